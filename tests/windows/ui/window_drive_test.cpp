@@ -430,6 +430,13 @@ TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
     main.close();
 }
 
+// Where a tiling put a window, for a failure's message.
+std::string TiledPlace(const QAction& tile, const QMdiSubWindow& sub, const QRect& room) {
+    return tile.text().toStdString() + ": \"" + sub.windowTitle().toStdString() + "\" at " + std::to_string(sub.x()) +
+           "," + std::to_string(sub.y()) + " " + std::to_string(sub.width()) + "x" + std::to_string(sub.height()) +
+           " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+}
+
 // Window > Tile Sites/Readings/Graphs, Tile Vertical and Tile Horizontal,
 // with each window maximised first: every window wholly inside the area.
 TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
@@ -450,10 +457,7 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
         const QRect room(QPoint(0, 0), area.viewport()->size());
         for (QMdiSubWindow* sub : area.subWindowList()) {
             if (sub->isHidden()) continue;
-            const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() + "\" at " +
-                                      std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
-                                      std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
-                                      " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+            const std::string where = TiledPlace(*tile, *sub, room);
             EXPECT_TRUE(room.contains(sub->geometry())) << where;
             // Not squeezed below the least size its content takes, where the area has room.
             const QWidget* content = sub->widget();
@@ -484,10 +488,7 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
         const QRect room(QPoint(0, 0), area.viewport()->size());
         for (QMdiSubWindow* sub : area.subWindowList()) {
             if (sub->isHidden()) continue;
-            const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() + "\" at " +
-                                      std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
-                                      std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
-                                      " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+            const std::string where = TiledPlace(*tile, *sub, room);
             EXPECT_TRUE(room.contains(sub->geometry())) << where;
             // Its content not cut off inside it, as far as the area has room.
             const QSize least = sub->widget()->minimumSize().grownBy(sub->contentsMargins()).boundedTo(room.size());
