@@ -430,11 +430,28 @@ TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
     main.close();
 }
 
-// Where a tiling put a window, for a failure's message.
-std::string TiledPlace(const QAction& tile, const QMdiSubWindow& sub, const QRect& room) {
-    return tile.text().toStdString() + ": \"" + sub.windowTitle().toStdString() + "\" at " + std::to_string(sub.x()) +
-           "," + std::to_string(sub.y()) + " " + std::to_string(sub.width()) + "x" + std::to_string(sub.height()) +
-           " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+// Runs item of the Window menu and expects every window it tiled wholly
+// inside the area and, when asked, not squeezed below the least size its
+// content takes, as far as the area has room.
+void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
+    QAction* tile = MenuItem(main, "mnu_Window", item);
+    ASSERT_NE(tile, nullptr);
+    tile->trigger();
+    QApplication::processEvents();
+    const QMdiArea& area = *main.MdiArea();
+    const QRect room(QPoint(0, 0), area.viewport()->size());
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        if (sub->isHidden()) continue;
+        const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() + "\" at " +
+                                  std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
+                                  std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
+                                  " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+        EXPECT_TRUE(room.contains(sub->geometry())) << where;
+        if (!wholeContent || sub->widget()->minimumSize().isNull()) continue;
+        const QSize least = sub->widget()->minimumSize().grownBy(sub->contentsMargins()).boundedTo(room.size());
+        EXPECT_GE(sub->width(), least.width()) << where;
+        EXPECT_GE(sub->height(), least.height()) << where;
+    }
 }
 
 // Window > Tile Sites/Readings/Graphs, Tile Vertical and Tile Horizontal,
@@ -450,23 +467,7 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
             sub->showMaximized();
             QApplication::processEvents();
         }
-        QAction* tile = MenuItem(main, "mnu_Window", item);
-        ASSERT_NE(tile, nullptr);
-        tile->trigger();
-        QApplication::processEvents();
-        const QRect room(QPoint(0, 0), area.viewport()->size());
-        for (QMdiSubWindow* sub : area.subWindowList()) {
-            if (sub->isHidden()) continue;
-            const std::string where = TiledPlace(*tile, *sub, room);
-            EXPECT_TRUE(room.contains(sub->geometry())) << where;
-            // Not squeezed below the least size its content takes, where the area has room.
-            const QWidget* content = sub->widget();
-            const QSize least = (content->minimumSize() + sub->size() - content->size()).boundedTo(room.size());
-            if (item == 1 && !content->minimumSize().isNull()) {
-                EXPECT_GE(sub->width(), least.width()) << where;
-                EXPECT_GE(sub->height(), least.height()) << where;
-            }
-        }
+        ExpectTiledInside(main, item, item == 1);
     }
     main.close();
 }
@@ -479,23 +480,7 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
     StartOnTheScreen(main);
     for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
     QApplication::processEvents();
-    QMdiArea& area = *main.MdiArea();
-    for (int item : {2, 3}) {
-        QAction* tile = MenuItem(main, "mnu_Window", item);
-        ASSERT_NE(tile, nullptr);
-        tile->trigger();
-        QApplication::processEvents();
-        const QRect room(QPoint(0, 0), area.viewport()->size());
-        for (QMdiSubWindow* sub : area.subWindowList()) {
-            if (sub->isHidden()) continue;
-            const std::string where = TiledPlace(*tile, *sub, room);
-            EXPECT_TRUE(room.contains(sub->geometry())) << where;
-            // Its content not cut off inside it, as far as the area has room.
-            const QSize least = sub->widget()->minimumSize().grownBy(sub->contentsMargins()).boundedTo(room.size());
-            EXPECT_GE(sub->width(), least.width()) << where;
-            EXPECT_GE(sub->height(), least.height()) << where;
-        }
-    }
+    for (int item : {2, 3}) ExpectTiledInside(main, item, true);
     main.close();
 }
 
