@@ -253,8 +253,18 @@ void Frm_DeleteColumnsLogic::Command() {
     command.description = description;
     command.areYouSure = true;
     command.site = [this, choice] { return DeleteReadings(seasons_, choice); };
-    command.setProcessing = [this](bool) { Refresh(view_); };
+    // Once a run ends, the label names the column now current, not the one
+    // it may have deleted.
+    command.setProcessing = [this](bool on) {
+        if (!on) ShowCurrentColumn();
+        Refresh(view_);
+    };
     panel_.Run(command);
+}
+
+void Frm_DeleteColumnsLogic::ShowCurrentColumn() {
+    CVCRData* store = StoreWithColumn(seasons_);
+    c_.currentColumn->SetText(store ? Format(Variant::Date(store->CurrentDateValue()), kDateFormat) : std::string("-"));
 }
 
 bool Frm_DeleteColumnsLogic::QueryClose() {

@@ -72,6 +72,8 @@ public:
 private:
     void ControlsLoad();
     void ControlsSave();
+    // The label names the current column as it stands, "-" when none.
+    void ShowCurrentColumn();
     bool ReadDate(int box, double& value);
 
     CSeasons& seasons_;

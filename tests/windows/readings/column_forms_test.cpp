@@ -116,6 +116,8 @@ TEST_F(DeleteFormTest, ACurrentColumnIsChosenAndGreysThePanelButItsCurrentOption
     form.Command();
     EXPECT_TRUE(program.Shown("Are you sure ?"));
     EXPECT_EQ(Rows(1), (std::vector<Row>{{1, kApril2 + 1}}));
+    // The label names the column now current, not the one that went.
+    EXPECT_EQ(f.current.text, "3 Apr 2024 00:00");
 }
 
 TEST_F(DeleteFormTest, ABadDateIsRefusedWithTheFocusOnIt) {
