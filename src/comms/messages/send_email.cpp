@@ -298,11 +298,6 @@ bool CSendEmail::SendSmtp(std::string_view as_Road, bool ab_Formatted) {
             fb_TraceAfterError = true;
             TraceSMTPSettings();
             TraceD(line);
-            // The user's one message of the failure: the status label that
-            // shows the reason is overwritten by the caller's summary.
-            ShowAndTrace("CSendEmail:ChilkatError:" + name + "()\r\nReason:" + result.reason +
-                             "\r\nDetails in trace file",
-                         true, false);
         }
     } catch (...) {
         Fail(name + "()");

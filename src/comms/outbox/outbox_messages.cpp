@@ -374,6 +374,9 @@ bool InternetOutbox::SendEmailAndDelete(int row) {
         mail.EmailBody = emails_[i].message;
         if (!sendMail(mail)) {
             Trace("SMTP.Send():fail", TraceError);
+            // The run's count replaces the status line that held the reason:
+            // the reason is said once here (held on an automatic run).
+            Message(mail.EmailMessage().empty() ? std::string("email not sent") : mail.EmailMessage());
             stopRequested_ = true;
             Trace("/SendEmailAndDelete()", TraceExit);
             return false;

@@ -271,12 +271,9 @@ TEST_F(SendEmailTest, AnUnreachableServerEndsAsNotSentAndStartsTheSmtpTrace) {
     EXPECT_GT(mail.EmailMessage().size(), std::string("email not sent:reason=").size());
     // From the first failure on, status lines are copied to the SMTP trace.
     EXPECT_NE(test::ReadFile(program.Home() + "traceSMTP.txt").find("[Status]email not sent"), std::string::npos);
-    // The user is told once, with the reason: a caller's run summary hides
-    // the status line at once.
-    const std::string reason = mail.EmailMessage().substr(std::string("email not sent:reason=").size());
-    ASSERT_EQ(program.Messages().shown.size(), 1U);
-    EXPECT_NE(program.Messages().shown[0].text.find("Reason:" + reason), std::string::npos)
-        << program.Messages().shown[0].text;
+    // The sender shows no box: each caller tells the user once, with the
+    // reason (the backup and the test button have boxes of their own).
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 }  // namespace

@@ -406,6 +406,18 @@ TEST_F(OutboxTest, FailedAutomaticRunKeepsTheWindowAndShowsNoBox) {
     EXPECT_FALSE(outbox.AutoSendFiles());
 }
 
+// "Send all emails" says why a mail did not go, once, and keeps it queued.
+TEST_F(OutboxTest, AFailedMailIsToldOnceAndStaysQueued) {
+    outbox.Emails().push_back({"G", "", "a@x.test", "s", "b"});
+    outbox.Emails().push_back({"G", "", "b@x.test", "s", "b"});
+    mailWorks = false;
+    outbox.DoEmail(0);
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_EQ(program.Messages().shown[0].text.rfind("email not sent", 0), 0U) << program.Messages().shown[0].text;
+    EXPECT_EQ(mails.size(), 1U);
+    EXPECT_EQ(outbox.Emails().size(), 2U);
+}
+
 TEST_F(OutboxTest, MailFailureStopsBeforeTheSms) {
     outbox.AddEmail(21, 2101, "s", "b");
     outbox.AddSMS(21, 2101, "t");
