@@ -164,7 +164,7 @@ void Frm_DeleteColumnsLogic::Activate() {
             currentFound_ = true;
             Set_Option(*c_.panel.whichColumn, Variant(0));
             const double date = store->CurrentDateValue();
-            c_.currentColumn->SetText(Format(Variant::Date(date), kDateFormat));
+            ShowCurrentColumn();
             SetValue(*c_.columnTypes, Variant(static_cast<int>(store->ColumnType())));
             dates_[0].SetValue(Variant::Date(date));
             dates_[1].SetValue(Variant::Date(date));
@@ -172,7 +172,7 @@ void Frm_DeleteColumnsLogic::Activate() {
         } else {
             currentFound_ = false;
             Set_Option(*c_.panel.whichColumn, Variant(1));
-            c_.currentColumn->SetText("-");
+            ShowCurrentColumn();
             dates_[0].SetValue(Variant::Date(Now()));
             dates_[1].SetValue(Variant::Date(Now()));
         }
