@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <random>
 
 #include "base/kernel/program_context.h"
@@ -90,6 +92,16 @@ public:
     bool Admits(int, int lineType) const override { return lineType == TraceError; }
 };
 
+// The count of write transactions SQLite keeps in a rollback-journal
+// file's header.
+std::uint32_t FileChangeCounter(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[28] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return (std::uint32_t{header[24]} << 24) | (std::uint32_t{header[25]} << 16) | (std::uint32_t{header[26]} << 8) |
+           header[27];
+}
+
 class FullImportTest : public StoreImportTest {
 protected:
     void SetUp() override {
@@ -112,13 +124,12 @@ protected:
 
 TEST_F(FullImportTest, ARunWritesEverySiteOnceAndARerunAddsNothing) {
     const double start = DateSerial(2024, 1, 1);
-    const auto began = std::chrono::steady_clock::now();
+    const std::uint32_t before = FileChangeCounter(file);
     ASSERT_TRUE(Import(HourlyLines(start, 5000)));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_EQ(Count("TYPE = 1"), 5000);
-    // A save per line took half a minute; one save of all of them takes a
-    // fraction of a second (a second or two in a checked debug build).
-    EXPECT_LT(seconds, 3.0);
+    // A save per line took half a minute: the lines go into the file in
+    // one save, not one write a line.
+    EXPECT_EQ(FileChangeCounter(file) - before, 1u);
 
     // The same file again: every line is a reading the site holds.
     ASSERT_TRUE(Import(HourlyLines(start, 5000)));
