@@ -1116,8 +1116,9 @@ void Frm_GPSLogic::PlotSymbol(double x, double y, const std::string& text, int k
             dev.Polygon(points);
         }
         if (Valid(x, y)) {
-            dev.SetCurrentX(static_cast<float>(x - dev.TextWidth(text) / 2));
-            dev.SetCurrentY(static_cast<float>(y - fd_SymbolSize - 2 * dev.TextHeight(text)));
+            const auto [left, top] = LabelPlace(x, y, dev.TextWidth(text), dev.TextHeight(text));
+            dev.SetCurrentX(static_cast<float>(left));
+            dev.SetCurrentY(static_cast<float>(top));
             dev.Print(text);
         }
         if (selected) {
@@ -1132,6 +1133,21 @@ void Frm_GPSLogic::PlotSymbol(double x, double y, const std::string& text, int k
         dev.Rectangle(px - 10, py, px + 10, py);
         dev.Rectangle(px, py - 10, px, py + 10);
     });
+}
+
+std::pair<double, double> Frm_GPSLogic::LabelPlace(double x, double y, double width, double height) const {
+    // Centred just above the mark.
+    double left = x - width / 2;
+    double top = y - fd_SymbolSize - 2 * height;
+    const bool onMap = x >= fd_Min[0] && x <= fd_Max[0] && y >= fd_Min[1] && y <= fd_Max[1];
+    if (!onMap) return {left, top};
+    // A mark near an edge keeps its whole label on the map: moved along
+    // the edge, or below the mark when the top edge is too near.
+    left = std::max(std::min(left, fd_Max[0] - width), fd_Min[0]);
+    if (top > fd_Max[1]) top = y + fd_SymbolSize + height;
+    // A label wider or taller than the map keeps its start in sight.
+    top = std::min(std::max(top, fd_Min[1] - height), fd_Max[1]);
+    return {left, top};
 }
 
 void Frm_GPSLogic::PositionMapInViewport() {

@@ -221,6 +221,9 @@ private:
     std::string AllSeasonsFile() const;
     long NodeID(int node) const;
     draw::Device& Dev() { return map_.Dev(); }
+    // Top-left corner of a node's label, in map units, for a text of the
+    // given width and height (negative upwards).
+    std::pair<double, double> LabelPlace(double x, double y, double width, double height) const;
 
     draw::Surface& map_;
     View view_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 
 #include "base/kernel/program_context.h"
 #include "base/vb/locale_profile.h"
@@ -158,6 +159,61 @@ TEST_F(GpsFixture, ClickingAGrowerFramesItsSitesAndDrawsOnlyThem) {
     const auto [sx, sy] = pixel(147.30, -35.50);
     EXPECT_EQ(polygons[2], points({{sx - 3, sy - 6}, {sx - 3, sy + 6}, {sx + 3, sy + 6}, {sx + 3, sy - 6}}) +
                                " pen=solid/1/000000 brush=solid/00C4C4");
+}
+
+// Each node's label as printed: its text and its box in pixels.
+struct PrintedLabel {
+    std::string text;
+    int left, top, right, bottom;
+};
+
+std::vector<PrintedLabel> Labels(draw::RecordingSurface& map) {
+    std::vector<PrintedLabel> labels;
+    draw::Device& dev = map.Dev();
+    const std::regex print("^(-?[0-9]+),(-?[0-9]+) \"(.*)\" font=");
+    for (const auto& call : map.Recorder().Calls()) {
+        std::smatch m;
+        if (call.op != "Print" || !std::regex_search(call.args, m, print)) continue;
+        const int left = std::stoi(m[1]);
+        const int top = std::stoi(m[2]);
+        const int w = static_cast<int>(std::lround(dev.ScaleX(static_cast<float>(dev.TextWidth(m[3].str())),
+                                                              draw::ScaleUser, draw::ScalePixels)));
+        const int h = static_cast<int>(std::lround(std::abs(dev.ScaleY(static_cast<float>(dev.TextHeight(m[3].str())),
+                                                                       draw::ScaleUser, draw::ScalePixels))));
+        labels.push_back({m[3], left, top, left + w, top + h});
+    }
+    return labels;
+}
+
+TEST_F(GpsFixture, LabelsOfNodesNearTheMapsEdgesStayWholeOnTheMap) {
+    // Top Paddock is the north-west corner of Barker's frame and Creek its
+    // south-east one; a far east Creek makes the map a strip too low for a
+    // label above or below a mark.
+    const struct {
+        const char* why;
+        const char* sql;
+    } cases[] = {{"corners", "UPDATE SITES SET NAME = 'Creek Flats East' WHERE SITE = 2"},
+                 {"flat strip", "UPDATE SITES SET LONGITUDE = 148.5 WHERE SITE = 2"}};
+    for (const auto& c : cases) {
+        Exec(c.sql);
+        gps->RefreshSiteList();
+        map.Recorder().ClearLog();
+        gps->NodeClick(Node("G3"));
+        const std::vector<PrintedLabel> labels = Labels(map);
+        ASSERT_EQ(labels.size(), 3u) << c.why;
+        for (const PrintedLabel& l : labels) {
+            EXPECT_GE(l.left, 0) << c.why << ": " << l.text;
+            EXPECT_LE(l.right, gps->c.mapWidth) << c.why << ": " << l.text;
+            EXPECT_GE(l.top, 0) << c.why << ": " << l.text;
+            EXPECT_LE(l.bottom, gps->c.mapHeight) << c.why << ": " << l.text;
+        }
+        if (&c != &cases[0]) continue;
+        // Away from the edges a label stays centred just above its mark.
+        const double px = gps->f_Scale.AnswerX(147.20);
+        const double py = gps->f_Scale.AnswerY(-35.45);
+        EXPECT_NEAR((labels[0].left + labels[0].right) / 2.0, px, 1) << labels[0].text;
+        EXPECT_LT(labels[0].bottom, py) << labels[0].text;
+    }
 }
 
 TEST_F(GpsFixture, MoveSitesStretchesPositionsOntoTheFrameAndPlacesTheRestInIt) {
