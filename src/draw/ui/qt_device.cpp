@@ -366,7 +366,17 @@ int QtDevice::DrawTextIn(const RectI& rect, std::string_view text, int flags, co
     if (flags & DtWordBreak) align |= Qt::TextWordWrap;
     if (flags & DtExpandTabs) align |= Qt::TextExpandTabs;
     if (flags & DtSingleLine) align |= Qt::TextSingleLine;
-    const QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    // A left-aligned line's first capital or digit keeps its left bearing
+    // from the box's edge; the last glyph of a right-aligned one (a digit,
+    // an "r") has next to none on its right and reads as touching a rule
+    // there. Right-aligned text keeps that bearing, the same for every
+    // text of a font so a column of numbers still lines up, when the text
+    // fits on one line with it.
+    if ((flags & DtRight) != 0 && (flags & DtCenter) == 0 && text.find_first_of("\r\n") == std::string_view::npos) {
+        const int bearing = std::max(0, MetricsOf("H", spec).ink.left());
+        if (bearing > 0 && MetricsOf(text, spec).size.x + bearing <= r.width()) r.setWidth(r.width() - bearing);
+    }
     QRect used;
     // A clip costs the painter a pass over the picture's every line when a
     // glyph meets its edge, which a tall pane of many rows pays per text: a
