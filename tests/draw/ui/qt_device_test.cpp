@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "cups_daemon.h"
 #include "draw/cprinter.h"
@@ -132,6 +133,43 @@ TEST(QtDeviceTextTest, TextInABoxIsTheToolkitsTextClippedToTheBox) {
         p.end();
         EXPECT_EQ(surface.Image(), expected) << c.text;
     }
+}
+
+// Where a text's ink starts and ends across a picture, -1 when it has none.
+std::pair<int, int> InkAcross(const QImage& image) {
+    int left = -1, right = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (left < 0) left = x;
+                right = x;
+            }
+    return {left, right};
+}
+
+TEST(QtDeviceTextTest, RightAlignedTextKeepsTheBearingALeftAlignedCapitalKeeps) {
+    // A big font, so a glyph's bearing is several pixels.
+    const auto ink = [](const char* text, int flags) {
+        QtImageSurface surface("text", 200, 60);
+        Device& dev = surface.Dev();
+        dev.SetScaleMode(ScalePixels);
+        dev.SetBackColor(White);
+        dev.Clear();
+        dev.SetForeColor(Black);
+        dev.SelectFont(FontSpec{60, 0, 400, "Arial"});
+        dev.DrawText(RectI{10, 0, 190, 60}, text, flags);
+        return InkAcross(surface.Image());
+    };
+    const int capital = ink("H", DtSingleLine).first - 10;
+    ASSERT_GT(capital, 2);
+    // "r" and "0" end with next to no bearing of their own.
+    for (const int flags : {DtSingleLine | DtRight, DtWordBreak | DtRight}) {
+        const int r = 190 - 1 - ink("water", flags).second;
+        EXPECT_GE(r, capital) << flags;
+        EXPECT_LE(r, capital + 2) << flags;
+    }
+    // Every text of the font moves alike: numbers still end in one line.
+    EXPECT_EQ(ink("10", DtRight).second, ink("990", DtRight).second);
 }
 
 TEST(QtFontTest, ArialIsMetricCompatible) {
