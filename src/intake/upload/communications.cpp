@@ -698,6 +698,10 @@ void Communications::EndSteps(int from, bool& ok, bool judge) {
     if (from <= 2) ClosePostFile();
     view_.postFileBack = kWhite;
     timerOn_.fill(false);
+    // The timers that put the transmit and receive lights out are stopped:
+    // a run whose logger never answered would leave them lit.
+    view_.leds[LedTransmit] = kButtonFace;
+    view_.leds[LedReceive] = kButtonFace;
     fi_Uploading = false;
     DisplayPortStatus();
     PrintPostFile();

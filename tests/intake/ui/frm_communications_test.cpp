@@ -56,6 +56,14 @@ QColor At(QWidget& window, QWidget* control) {
     return image.pixelColor(static_cast<int>(centre.x() * ratio), static_cast<int>(centre.y() * ratio));
 }
 
+// The colour of an indicator beside its caption, inside its frame.
+QColor LightOf(QWidget& window, QWidget* light) {
+    const QImage image = window.grab().toImage();
+    const QPoint at = light->mapTo(&window, QPoint(3, light->height() / 2));
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(static_cast<int>(at.x() * ratio), static_cast<int>(at.y() * ratio));
+}
+
 class CommunicationsWindowTest : public test::ProgramTest {
 protected:
     void SetUp() override { program.SetNow(46010.5); }
@@ -133,6 +141,37 @@ TEST_F(CommunicationsWindowTest, UploadPostWithNoLoggerAnsweringIsOneBoxThatSays
     EXPECT_EQ(post.shown, 0);
     EXPECT_EQ(Program().TraceSink().messages, messagesBefore) << "a line that would bring up the message log";
     EXPECT_FALSE(ShowTraceIfMessages());
+}
+
+// The port reports each finished send, which lights the receive light; a
+// run that ends without an answer puts both lights out as a good run does.
+TEST_F(CommunicationsWindowTest, LightsGoOutWhenARunEndsWithoutAnAnswer) {
+    struct Case {
+        const char* name;
+        bool cancel;
+    } cases[] = {{"no logger answers", false}, {"the user stops the wake-up", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = Open();
+        int writes = 0;
+        port.onWrite = [&](const std::string&) {
+            port.RaiseEvent(SerialSendDone);
+            if (c.cancel && ++writes == 2) {
+                program.Messages().answers = {vbYes};
+                window->Command(2)->click();
+            }
+        };
+        window->Command(2)->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(window->Logic().Uploading());
+        EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
+        EXPECT_EQ(program.Shown(GetLanguageText(132)), c.cancel);
+        const QString face = QColor(240, 240, 240).name();
+        EXPECT_EQ(LightOf(*window, window->Led(LedReceive)).name(), face);
+        EXPECT_EQ(LightOf(*window, window->Led(LedTransmit)).name(), face);
+        window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_communications_no_answer.png"));
+        port.onWrite = nullptr;
+    }
 }
 
 TEST_F(CommunicationsWindowTest, FirstKeyOpensThePortAndEnterThenGoesToTheLogger) {
