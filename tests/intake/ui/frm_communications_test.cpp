@@ -195,6 +195,36 @@ TEST_F(CommunicationsWindowTest, FirstKeyOpensThePortAndEnterThenGoesToTheLogger
     EXPECT_NE(At(*window, window->Led(LedTransmit)), QColor(0, 192, 0));
 }
 
+// The terminal area has the focus when the window opens: Tab and Shift+Tab
+// move on through the window, before and after a key was sent, and reach
+// the logger neither way.
+TEST_F(CommunicationsWindowTest, TabLeavesTheTerminalAreaAndSendsNothing) {
+    struct Case {
+        const char* name;
+        bool keySent;
+        int key;
+        QString text;
+    } cases[] = {{"Tab at the opening", false, Qt::Key_Tab, QStringLiteral("\t")},
+                 {"Tab after a key", true, Qt::Key_Tab, QStringLiteral("\t")},
+                 {"Shift+Tab after a key", true, Qt::Key_Backtab, QString()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = Open();
+        window->activateWindow();
+        window->Terminal()->setFocus();
+        if (c.keySent) Type(window->Terminal(), Qt::Key_A, QStringLiteral("a"));
+        const std::string sent = port.Written();
+        const int opens = port.opens;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier, c.text);
+        QApplication::sendEvent(window->Terminal(), &press);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), window->Terminal());
+        EXPECT_EQ(port.Written(), sent);
+        EXPECT_EQ(port.opens, opens);
+        EXPECT_FALSE(window->Terminal()->toPlainText().contains('\t'));
+    }
+}
+
 TEST_F(CommunicationsWindowTest, EnterBeforeAnyKeyUploadsAndCaptionsComeFromTheLanguageFile) {
     auto window = Open();
     for (QWidget* w : window->findChildren<QWidget*>()) {
