@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QWindow>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -232,6 +233,39 @@ TEST_F(PostReadingsWindowTest, StatusAndSiteShowWholeAndMoveNothingDuringARun) {
         EXPECT_EQ(window->lbl_Status->text().toStdString(), GetLanguageText(133));
         EXPECT_EQ(FrameOf(*window), before);
         test::ExpectWrappedLabelsWhole(*window);
+    }
+}
+
+// The window is kept between showings: moved by the user and closed, by
+// Escape or by "Close", it comes back where it was, not over its parent.
+TEST_F(PostReadingsWindowTest, ComesBackWhereTheUserLeftIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    } cases[] = {{"Escape", [this] {
+                      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                      QApplication::sendEvent(window.get(), &escape);
+                  }},
+                 {"Close", [this] { window->cmd_doit[0]->click(); }}};
+    QPoint place(40, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!window->isVisible()) window->show();
+        QApplication::processEvents();
+        // Where the window manager puts it when the user drags its title bar.
+        place += QPoint(37, 21);
+        window->windowHandle()->setFramePosition(place);
+        QApplication::processEvents();
+        const QPoint left = window->frameGeometry().topLeft();
+        ASSERT_EQ(left.x(), place.x());
+        ASSERT_EQ(left.y(), place.y());
+        c.close();
+        QApplication::processEvents();
+        ASSERT_FALSE(window->isVisible());
+        window->show();
+        QApplication::processEvents();
+        EXPECT_EQ(window->frameGeometry().x(), left.x());
+        EXPECT_EQ(window->frameGeometry().y(), left.y());
     }
 }
 

@@ -809,6 +809,9 @@ void frm_PostReadingsFile::SelectPostFile(const QString& name) {
 
 void frm_PostReadingsFile::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The window is kept while hidden; shown again it stays where the user
+    // left it instead of being centred over its parent once more.
+    setAttribute(Qt::WA_Moved);
     hiding_ = false;
     Activate();
 }
