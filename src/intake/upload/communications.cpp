@@ -449,6 +449,12 @@ void Communications::OnComm(int event) {
         case SerialSendDone:
             DisplayLed(LedTransmit, false);
             DisplayLed(LedReceive, true);
+            // Its timer puts it out as after a receive: with no logger
+            // answering nothing else would.
+            if (!timerOn_[2]) {
+                timerOn_[2] = true;
+                timerDue_[2] = nowMs_() + 1000;
+            }
             break;
         case SerialCtsChange:
         case SerialDsrChange:

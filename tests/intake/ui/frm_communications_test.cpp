@@ -3,6 +3,9 @@
 // area and the settings dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -166,12 +169,50 @@ TEST_F(CommunicationsWindowTest, LightsGoOutWhenARunEndsWithoutAnAnswer) {
         ASSERT_FALSE(window->Logic().Uploading());
         EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
         EXPECT_EQ(program.Shown(GetLanguageText(132)), c.cancel);
-        const QString face = QColor(240, 240, 240).name();
-        EXPECT_EQ(LightOf(*window, window->Led(LedReceive)).name(), face);
-        EXPECT_EQ(LightOf(*window, window->Led(LedTransmit)).name(), face);
+        const std::string face = "#f0f0f0";
+        EXPECT_EQ(LightOf(*window, window->Led(LedReceive)).name().toStdString(), face);
+        EXPECT_EQ(LightOf(*window, window->Led(LedTransmit)).name().toStdString(), face);
         window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_communications_no_answer.png"));
         port.onWrite = nullptr;
     }
+}
+
+// Light and dark pixels inside an indicator's frame: its caption against
+// its colour.
+std::pair<int, int> CaptionInks(QWidget& window, QWidget* light) {
+    const QImage image = window.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect inside(light->mapTo(&window, QPoint(3, 3)) * ratio, (light->size() - QSize(6, 6)) * ratio);
+    int white = 0, black = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::min({c.red(), c.green(), c.blue()}) > 200) ++white;
+            if (std::max({c.red(), c.green(), c.blue()}) < 60) ++black;
+        }
+    return {white, black};
+}
+
+// A key sent from the terminal area with no logger there: the port's
+// finished send lights the receive light blue, its caption readable in
+// white, and a second later the light goes out.
+TEST_F(CommunicationsWindowTest, ReceiveLightOfATerminalSendReadsAndGoesOut) {
+    auto window = Open();
+    port.onWrite = [&](const std::string&) { port.RaiseEvent(SerialSendDone); };
+    Type(window->Terminal(), Qt::Key_A, QStringLiteral("a"));
+    port.DispatchEvents();
+    QApplication::processEvents();
+    QLabel* rx = window->Led(LedReceive);
+    EXPECT_EQ(LightOf(*window, rx).name().toStdString(), "#0000ff");
+    const auto [white, black] = CaptionInks(*window, rx);
+    EXPECT_GT(white, 5);
+    EXPECT_EQ(black, 0);
+    window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_communications_rx_lit.png"));
+    clock += 1100;
+    window->Logic().RunDueTimers();
+    QApplication::processEvents();
+    EXPECT_EQ(LightOf(*window, rx).name().toStdString(), "#f0f0f0");
+    port.onWrite = nullptr;
 }
 
 TEST_F(CommunicationsWindowTest, FirstKeyOpensThePortAndEnterThenGoesToTheLogger) {

@@ -251,7 +251,10 @@ void frm_Communications::ShowView() {
     for (std::size_t i = 0; i < leds_.size(); ++i) {
         if (leds_[i] == nullptr || shownLeds_[i] == v.leds[i]) continue;
         shownLeds_[i] = v.leds[i];
-        leds_[i]->setStyleSheet(QStringLiteral("background-color: %1;").arg(Css(v.leds[i])));
+        // Black on the face and on green, white on the blue of a lit line.
+        leds_[i]->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                    .arg(Css(v.leds[i]), v.leds[i] == kLedTrue ? QStringLiteral("white")
+                                                                                : QStringLiteral("black")));
     }
     // Received text goes after what is there, typed keys included; when the
     // area was emptied it starts again.
