@@ -449,6 +449,12 @@ void Communications::OnComm(int event) {
         case SerialSendDone:
             DisplayLed(LedTransmit, false);
             DisplayLed(LedReceive, true);
+            // Its timer puts it out as after a receive: with no logger
+            // answering nothing else would.
+            if (!timerOn_[2]) {
+                timerOn_[2] = true;
+                timerDue_[2] = nowMs_() + 1000;
+            }
             break;
         case SerialCtsChange:
         case SerialDsrChange:
@@ -698,6 +704,10 @@ void Communications::EndSteps(int from, bool& ok, bool judge) {
     if (from <= 2) ClosePostFile();
     view_.postFileBack = kWhite;
     timerOn_.fill(false);
+    // The timers that put the transmit and receive lights out are stopped:
+    // a run whose logger never answered would leave them lit.
+    view_.leds[LedTransmit] = kButtonFace;
+    view_.leds[LedReceive] = kButtonFace;
     fi_Uploading = false;
     DisplayPortStatus();
     PrintPostFile();

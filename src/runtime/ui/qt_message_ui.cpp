@@ -2,14 +2,37 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
+#include <QStyle>
 
 #include "runtime/ui/qt_text.h"
 
 namespace terva {
+
+namespace {
+
+// A window manager centres the title between the window's icon and its three
+// buttons; the box keeps room for about one, so a box with a short text lost
+// its title.
+void LeaveRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    // Three buttons a side and half a bar's gap, each as wide as the bar is high.
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 7 * bar;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
 
 int QtMessageUi::ShowMessage(std::string_view text, int buttons, std::string_view title) {
     QMessageBox box(QApplication::activeWindow());
@@ -32,6 +55,7 @@ int QtMessageUi::ShowMessage(std::string_view text, int buttons, std::string_vie
     }
     // Closing the box with the window's button counts as Cancel where there is one.
     if ((buttons & 7) == vbOKCancel || (buttons & 7) == vbYesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
+    LeaveRoomForTitle(box);
     switch (box.exec()) {
         case QMessageBox::Cancel: return vbCancel;
         case QMessageBox::Yes: return vbYes;

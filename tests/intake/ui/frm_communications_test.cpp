@@ -3,6 +3,9 @@
 // area and the settings dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,6 +57,14 @@ QColor At(QWidget& window, QWidget* control) {
     const QPoint centre = control->mapTo(&window, control->rect().center());
     const qreal ratio = image.devicePixelRatio();
     return image.pixelColor(static_cast<int>(centre.x() * ratio), static_cast<int>(centre.y() * ratio));
+}
+
+// The colour of an indicator beside its caption, inside its frame.
+QColor LightOf(QWidget& window, QWidget* light) {
+    const QImage image = window.grab().toImage();
+    const QPoint at = light->mapTo(&window, QPoint(3, light->height() / 2));
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(static_cast<int>(at.x() * ratio), static_cast<int>(at.y() * ratio));
 }
 
 class CommunicationsWindowTest : public test::ProgramTest {
@@ -135,6 +146,75 @@ TEST_F(CommunicationsWindowTest, UploadPostWithNoLoggerAnsweringIsOneBoxThatSays
     EXPECT_FALSE(ShowTraceIfMessages());
 }
 
+// The port reports each finished send, which lights the receive light; a
+// run that ends without an answer puts both lights out as a good run does.
+TEST_F(CommunicationsWindowTest, LightsGoOutWhenARunEndsWithoutAnAnswer) {
+    struct Case {
+        const char* name;
+        bool cancel;
+    } cases[] = {{"no logger answers", false}, {"the user stops the wake-up", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = Open();
+        int writes = 0;
+        port.onWrite = [&](const std::string&) {
+            port.RaiseEvent(SerialSendDone);
+            if (c.cancel && ++writes == 2) {
+                program.Messages().answers = {vbYes};
+                window->Command(2)->click();
+            }
+        };
+        window->Command(2)->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(window->Logic().Uploading());
+        EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
+        EXPECT_EQ(program.Shown(GetLanguageText(132)), c.cancel);
+        const std::string face = "#f0f0f0";
+        EXPECT_EQ(LightOf(*window, window->Led(LedReceive)).name().toStdString(), face);
+        EXPECT_EQ(LightOf(*window, window->Led(LedTransmit)).name().toStdString(), face);
+        window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_communications_no_answer.png"));
+        port.onWrite = nullptr;
+    }
+}
+
+// Light and dark pixels inside an indicator's frame: its caption against
+// its colour.
+std::pair<int, int> CaptionInks(QWidget& window, QWidget* light) {
+    const QImage image = window.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect inside(light->mapTo(&window, QPoint(3, 3)) * ratio, (light->size() - QSize(6, 6)) * ratio);
+    int white = 0, black = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::min({c.red(), c.green(), c.blue()}) > 200) ++white;
+            if (std::max({c.red(), c.green(), c.blue()}) < 60) ++black;
+        }
+    return {white, black};
+}
+
+// A key sent from the terminal area with no logger there: the port's
+// finished send lights the receive light blue, its caption readable in
+// white, and a second later the light goes out.
+TEST_F(CommunicationsWindowTest, ReceiveLightOfATerminalSendReadsAndGoesOut) {
+    auto window = Open();
+    port.onWrite = [&](const std::string&) { port.RaiseEvent(SerialSendDone); };
+    Type(window->Terminal(), Qt::Key_A, QStringLiteral("a"));
+    port.DispatchEvents();
+    QApplication::processEvents();
+    QLabel* rx = window->Led(LedReceive);
+    EXPECT_EQ(LightOf(*window, rx).name().toStdString(), "#0000ff");
+    const auto [white, black] = CaptionInks(*window, rx);
+    EXPECT_GT(white, 5);
+    EXPECT_EQ(black, 0);
+    window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_communications_rx_lit.png"));
+    clock += 1100;
+    window->Logic().RunDueTimers();
+    QApplication::processEvents();
+    EXPECT_EQ(LightOf(*window, rx).name().toStdString(), "#f0f0f0");
+    port.onWrite = nullptr;
+}
+
 TEST_F(CommunicationsWindowTest, FirstKeyOpensThePortAndEnterThenGoesToTheLogger) {
     auto window = Open();
     EXPECT_TRUE(window->Command(2)->isDefault());
@@ -154,6 +234,36 @@ TEST_F(CommunicationsWindowTest, FirstKeyOpensThePortAndEnterThenGoesToTheLogger
     window->Logic().RunDueTimers();
     QApplication::processEvents();
     EXPECT_NE(At(*window, window->Led(LedTransmit)), QColor(0, 192, 0));
+}
+
+// The terminal area has the focus when the window opens: Tab and Shift+Tab
+// move on through the window, before and after a key was sent, and reach
+// the logger neither way.
+TEST_F(CommunicationsWindowTest, TabLeavesTheTerminalAreaAndSendsNothing) {
+    struct Case {
+        const char* name;
+        bool keySent;
+        int key;
+        QString text;
+    } cases[] = {{"Tab at the opening", false, Qt::Key_Tab, QStringLiteral("\t")},
+                 {"Tab after a key", true, Qt::Key_Tab, QStringLiteral("\t")},
+                 {"Shift+Tab after a key", true, Qt::Key_Backtab, QString()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = Open();
+        window->activateWindow();
+        window->Terminal()->setFocus();
+        if (c.keySent) Type(window->Terminal(), Qt::Key_A, QStringLiteral("a"));
+        const std::string sent = port.Written();
+        const int opens = port.opens;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier, c.text);
+        QApplication::sendEvent(window->Terminal(), &press);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), window->Terminal());
+        EXPECT_EQ(port.Written(), sent);
+        EXPECT_EQ(port.opens, opens);
+        EXPECT_FALSE(window->Terminal()->toPlainText().contains('\t'));
+    }
 }
 
 TEST_F(CommunicationsWindowTest, EnterBeforeAnyKeyUploadsAndCaptionsComeFromTheLanguageFile) {

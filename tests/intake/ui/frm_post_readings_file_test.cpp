@@ -14,9 +14,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QWindow>
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <ostream>
 
 #include "base/vb/vb_date.h"
 #include "intake/posting/post_readings.h"
@@ -24,6 +26,7 @@
 #include "intake/upload/upload_settings.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -173,6 +176,97 @@ TEST_F(PostReadingsWindowTest, ReturnAtTheFirstWaitConfirmsAndStartsNoUpload) {
     EXPECT_TRUE(returnPosted);
     EXPECT_FALSE(uploaded);
     EXPECT_EQ(StoredColumns(3) - before3, 1);
+}
+
+// Where the tabs and buttons lie and how big the window is: what a status
+// or site text must not move.
+struct Frame {
+    QSize window;
+    QRect tabs, post, close;
+    bool operator==(const Frame&) const = default;
+};
+Frame FrameOf(frm_PostReadingsFile& w) {
+    return {w.size(), w.SSTab1->geometry(), w.cmd_doit[1]->geometry(), w.cmd_doit[0]->geometry()};
+}
+std::ostream& operator<<(std::ostream& out, const Frame& f) {
+    return out << f.window.width() << "x" << f.window.height() << " tabs " << f.tabs.height() << " post at "
+               << f.post.x() << "," << f.post.y();
+}
+
+// While a run waits and once it has finished, the status and the site being
+// posted show whole in the room kept for them, at the window's first size
+// and large: the window, the tabs and the buttons stay where they were.
+TEST_F(PostReadingsWindowTest, StatusAndSiteShowWholeAndMoveNothingDuringARun) {
+    struct Case {
+        const char* name;
+        QSize size;  // empty: the smallest the window lets itself be
+    } cases[] = {{"smallest", QSize()}, {"large", QSize(1400, 900)}};
+    PostReadingsLogic& logic = window->Logic();
+    const auto steered = logic.waitWhile;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.WriteFile("pf/27FEB26.PST", test::ReadFile(program.Home() + "pf/27FEB26.PST").replace(0, 1, " "));
+        if (!window->isVisible()) window->show();
+        window->resize(c.size.isEmpty() ? window->minimumSizeHint() : c.size);
+        QApplication::processEvents();
+        window->Logic().RefreshPostFilesDropdown();
+        window->chk_pause->setChecked(true);
+        window->Chk_CloseAfterPosting->setChecked(false);
+        const Frame before = FrameOf(*window);
+        std::vector<std::string> statuses, sites;
+        logic.waitWhile = [&](const std::function<bool()>& waiting) {
+            QApplication::processEvents();
+            statuses.push_back(window->lbl_Status->text().toStdString());
+            sites.push_back(window->lbl_SiteName->text().toStdString());
+            EXPECT_EQ(FrameOf(*window), before) << statuses.back();
+            test::ExpectWrappedLabelsWhole(*window);
+            window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/post_readings_status_" +
+                                                       c.name + ".png"));
+            steered(waiting);
+        };
+        window->cmd_doit[1]->click();
+        logic.waitWhile = steered;
+        QApplication::processEvents();
+        ASSERT_EQ(statuses.size(), 2u);
+        EXPECT_EQ(statuses[0], "Confirm date/time, dwu");
+        EXPECT_NE(sites[1].find("[5]"), std::string::npos) << sites[1];
+        EXPECT_EQ(window->lbl_Status->text().toStdString(), GetLanguageText(133));
+        EXPECT_EQ(FrameOf(*window), before);
+        test::ExpectWrappedLabelsWhole(*window);
+    }
+}
+
+// The window is kept between showings: moved by the user and closed, by
+// Escape or by "Close", it comes back where it was, not over its parent.
+TEST_F(PostReadingsWindowTest, ComesBackWhereTheUserLeftIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    } cases[] = {{"Escape", [this] {
+                      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                      QApplication::sendEvent(window.get(), &escape);
+                  }},
+                 {"Close", [this] { window->cmd_doit[0]->click(); }}};
+    QPoint place(40, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!window->isVisible()) window->show();
+        QApplication::processEvents();
+        // Where the window manager puts it when the user drags its title bar.
+        place += QPoint(37, 21);
+        window->windowHandle()->setFramePosition(place);
+        QApplication::processEvents();
+        const QPoint left = window->frameGeometry().topLeft();
+        ASSERT_EQ(left.x(), place.x());
+        ASSERT_EQ(left.y(), place.y());
+        c.close();
+        QApplication::processEvents();
+        ASSERT_FALSE(window->isVisible());
+        window->show();
+        QApplication::processEvents();
+        EXPECT_EQ(window->frameGeometry().x(), left.x());
+        EXPECT_EQ(window->frameGeometry().y(), left.y());
+    }
 }
 
 // The posting season of a first start is the year, which names no season

@@ -8,20 +8,25 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <memory>
 #include <string>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "runtime/controls/form_routines.h"
 #include "runtime/system/monitors.h"
 #include "runtime/settings/settings.h"
@@ -285,6 +290,39 @@ TEST(PointerUiTest, HourglassNestsOverTheQtCursor) {
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A box as wide as its title needs beside the window manager's icon and
+// three title-bar buttons on each side of the centred title, however short
+// its text; a long text still widens it.
+TEST(MessageBoxTest, LeavesItsTitleRoomBesideTheTitleBarButtons) {
+    test::TestProgram program;
+    Program().SetUi(std::make_unique<QtMessageUi>());
+    struct Case {
+        const char* title;
+        const char* text;
+    } cases[] = {{"Veldamo", "Done"},
+                 {"Veldamo", "Posting finished"},
+                 {"Veldamo", "The logger did not answer: check the cable, the port and that the logger is switched on"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int width = 0, textWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->text() == c.text) textWidth = label->width();
+            box->accept();
+        });
+        MyMsgBox(c.text, vbInformation, c.title);
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int button = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        EXPECT_GE(width, QFontMetrics(font).horizontalAdvance(c.title) + 2 * 3 * button);
+        EXPECT_GT(textWidth, 0);
+        EXPECT_GE(width, textWidth);
+    }
 }
 
 // A picture made larger or smaller keeps what was drawn where it was; new

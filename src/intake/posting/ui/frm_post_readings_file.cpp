@@ -56,6 +56,11 @@ QComboBox* Combo(const char* name, bool editable, int index = -1) {
 
 std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
 
+// The height of two lines of a label's text inside its frame.
+int TwoLinesHigh(const QLabel* label) {
+    return label->fontMetrics().lineSpacing() * 2 + 2 * label->frameWidth() + 2 * label->margin() + 2;
+}
+
 }  // namespace
 
 frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
@@ -80,20 +85,26 @@ frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
     for (int i = 0; i < 10; ++i)
         if (captions[i] && !cmd_doit[static_cast<std::size_t>(i)])
             cmd_doit[static_cast<std::size_t>(i)] = Element(new QPushButton(captions[i]), "cmd_doit", i, tags[i]);
+    // A line of its own across the window, two lines high whatever it says:
+    // beside the buttons it had a few words' width and grew a line a word.
     lbl_Status = Named(new QLabel, "lbl_Status");
     lbl_Status->setWordWrap(true);
     lbl_Status->setFrameShape(QFrame::StyledPanel);
+    lbl_Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lbl_Status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lbl_Status->setFixedHeight(TwoLinesHigh(lbl_Status));
     Cmb_DRType = Combo("Cmb_DRType", false);
     Cmb_DRType->setStyleSheet("background-color: rgb(255,251,240); color: black;");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Caption("&Logger:", "lbl_DRType", 38200, Cmb_DRType));
     buttons->addWidget(Cmb_DRType);
-    buttons->addWidget(lbl_Status, 1);
+    buttons->addStretch(1);
     for (int i : {1, 4, 6, 9, 5, 0}) buttons->addWidget(cmd_doit[static_cast<std::size_t>(i)]);
     cmd_doit[1]->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1, 1);
+    layout->addWidget(lbl_Status);
     layout->addLayout(buttons);
 
     Bind();
@@ -112,7 +123,13 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     cmb_PostYear = Combo("cmb_PostYear", false);
     Lst_Sites = Named(new QListWidget, "Lst_Sites");
     Lst_Sites->setStyleSheet("background-color: rgb(255,251,240); color: black;");
+    // Farm and site can be longer than the list is wide: they wrap onto a
+    // second line kept for them, and never widen the window.
     lbl_SiteName = Named(new QLabel, "lbl_SiteName");
+    lbl_SiteName->setWordWrap(true);
+    lbl_SiteName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_SiteName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lbl_SiteName->setFixedHeight(TwoLinesHigh(lbl_SiteName));
     Cmb_CurrentPostFolder = Combo("Cmb_CurrentPostFolder", true);
     Cmb_PostFile = Combo("Cmb_PostFile", true);
     cmd_EditPostFile = Named(new QPushButton("Edit"), "cmd_EditPostFile", 38201);
@@ -564,12 +581,19 @@ void frm_PostReadingsFile::Bind() {
         Chk_CreateGroup[1]->setEnabled(b.newGroup);
         txt_PostFile->setEnabled(b.fixedName);
     };
-    logic.status = [this](const std::string& t) { lbl_Status->setText(QString::fromStdString(t)); };
+    // Past its two lines a text is whole in the tooltip.
+    logic.status = [this](const std::string& t) {
+        lbl_Status->setText(QString::fromStdString(t));
+        lbl_Status->setToolTip(lbl_Status->text());
+    };
     logic.gainsNote = [this](const std::string& t) {
         Lbl_Mode[2]->setText(QString::fromStdString(t));
         Lbl_Mode[2]->setVisible(!t.empty());
     };
-    logic.siteName = [this](const std::string& t) { lbl_SiteName->setText(QString::fromStdString(t)); };
+    logic.siteName = [this](const std::string& t) {
+        lbl_SiteName->setText(QString::fromStdString(t));
+        lbl_SiteName->setToolTip(lbl_SiteName->text());
+    };
     logic.waitWhile = [this](const std::function<bool()>& waiting) {
         QPointer<frm_PostReadingsFile> self(this);
         QEventLoop loop;
@@ -785,6 +809,9 @@ void frm_PostReadingsFile::SelectPostFile(const QString& name) {
 
 void frm_PostReadingsFile::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The window is kept while hidden; shown again it stays where the user
+    // left it instead of being centred over its parent once more.
+    setAttribute(Qt::WA_Moved);
     hiding_ = false;
     Activate();
 }

@@ -86,6 +86,7 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
 
     terminal_ = Named(new QPlainTextEdit(this), "txt_Term", -1, kFormId + 18);
     terminal_->setMinimumHeight(120);
+    terminal_->setTabChangesFocus(true);
     terminal_->installEventFilter(this);
 
     // The control panel: post file, indicators, commands, display choices.
@@ -250,7 +251,10 @@ void frm_Communications::ShowView() {
     for (std::size_t i = 0; i < leds_.size(); ++i) {
         if (leds_[i] == nullptr || shownLeds_[i] == v.leds[i]) continue;
         shownLeds_[i] = v.leds[i];
-        leds_[i]->setStyleSheet(QStringLiteral("background-color: %1;").arg(Css(v.leds[i])));
+        // Black on the face and on green, white on the blue of a lit line.
+        leds_[i]->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                    .arg(Css(v.leds[i]), v.leds[i] == kLedTrue ? QStringLiteral("white")
+                                                                                : QStringLiteral("black")));
     }
     // Received text goes after what is there, typed keys included; when the
     // area was emptied it starts again.
@@ -284,6 +288,9 @@ void frm_Communications::ShowView() {
 bool frm_Communications::eventFilter(QObject* watched, QEvent* event) {
     if (watched != terminal_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    // Tab goes on to the next control, as from any box: the area has the
+    // focus when the window opens, and a Tab sent to the port kept it there.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return QDialog::eventFilter(watched, event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (!logic_->TerminalActive()) {
             // Before the first key, Enter uploads and Esc closes.
