@@ -160,7 +160,8 @@ bool SitesWindowLogic::Synchronise(const std::string& caller) {
         FormTrace("Synchronise:" + caller, TraceStart, TraceSynchronise);
         bool result = true;
         const int changed = ConfigureNavigation(caller);
-        if (changed <= Changed_Season) {
+        // A new sort of the site lists changes no navigation text.
+        if (changed <= Changed_Season || Seasons().SortUsed() != sortRead_) {
             CSites& sites = SitesStore();
             if (!sites.LoadParentData()) {
                 FormTrace("LoadParentData():fail", TraceError, TraceSynchronise);
@@ -381,8 +382,9 @@ bool SitesWindowLogic::ConfigureData() {
         FormTrace("ConfigureData()", TraceStart);
         Seasons().CheckFilter();
         const std::string condition = Seasons().Criteria();
+        sortRead_ = Seasons().SortUsed();
         const std::string order = sites::SortFieldsOnly(
-            Seasons().SortUsed(), [this](std::string_view t, std::string_view f) { return FieldOfQueryTables(t, f); });
+            sortRead_, [this](std::string_view t, std::string_view f) { return FieldOfQueryTables(t, f); });
         const int kind = Seasons().WhichSites();
         CheckSQLChanged();
         fi_RefreshData = 0;

@@ -214,6 +214,9 @@ private:
     bool SuppressRowColChange = false;
     RecordsetPtr rs_;
     std::string sql_;
+    // The sort the rows were last read in: the navigation tracker follows the
+    // navigation lists' order, which need not be this one.
+    std::string sortRead_;
     long fl_RowCount = 0;
     std::vector<sites::SitesGridRow> f_Rows;
     std::array<draw::Pixels, 2> checkBoxes_;

@@ -13,7 +13,9 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 #include "base/paths/program_home.h"
@@ -26,6 +28,7 @@
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
+#include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -364,6 +367,33 @@ TEST_F(SitesNewUser, AFixedColumnWidensByDraggingItsEdge) {
     // The fixed columns still end where the next column of the grid begins.
     EXPECT_EQ(fixed->geometry().right() + 1, window.MSHFlexGrid_Sites->viewport()->geometry().left() +
                                                  window.MSHFlexGrid_Sites->columnViewportPosition(column + 1));
+}
+
+// Sites > "S&ort...": the open window shows its rows in the chosen order at
+// once, not only after "Refresh".
+TEST_F(SitesNewUser, ShowsTheRowsInTheOrderChosenInSortOptions) {
+    frm_Sites2 window;
+    Open(window);
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        const QAbstractItemModel* model = window.MSHFlexGrid_Sites->model();
+        for (int r = 1; r < model->rowCount(); ++r) shown.push_back(model->index(r, 1).data().toString().toStdString());
+        return shown;
+    };
+    std::vector<std::string> descending = names();
+    ASSERT_EQ(descending.size(), 12u);
+    std::sort(descending.rbegin(), descending.rend());
+    ASSERT_NE(names(), descending);
+
+    frm_SortOptions sort;
+    sort.show();
+    sort.opt_Order1[4]->click();  // first by "Site Name"
+    sort.Opt_Asc[1]->click();     // "Descending"
+    sort.cmd_Sort->click();
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().SitesSort(), "NAME DESC,SITE");
+    EXPECT_EQ(names(), descending);
+    window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_name_descending.png"));
 }
 
 // At the window's smallest size every button, combo and the status label
