@@ -106,7 +106,11 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     logic_.setCaption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
     logic_.status = [this](const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); };
     logic_.rebind = [this] { FillGrid(); };
-    logic_.findStyle = [this](int style) { ShowGraphStyleWindow(this, style); };
+    logic_.findStyle = [this](int style) {
+        ShowGraphStyleWindow(this, style);
+        // The editor may have renamed styles or added some.
+        StylesLoadGridCombo(*grid_, 2);
+    };
 
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <filesystem>
 
 #include "draw/styles/plot_styles.h"
+#include "draw/ui/frm_graph_style.h"
 #include "draw/ui/frm_select_row.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "options/graph_options.h"
@@ -108,6 +112,39 @@ TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {
     emit window.TV_Sites->itemClicked(farm, 0);
     EXPECT_EQ(window.lbl_Status->text(), "choose a site");
     EXPECT_EQ(logic.RowMap(), rows);
+}
+
+// "Styles" opens the style editor on the current row's style: a name typed
+// there shows in the row's Style cell once the editor closes.
+TEST_F(FrmSelectRowTest, AStyleRenamedInTheEditorShowsInTheGridOnReturn) {
+    frm_SelectRow window;
+    window.resize(760, 480);
+    window.show();
+    QApplication::processEvents();
+    SelectRowLogic& logic = window.Logic();
+    ASSERT_GT(logic.RowCount(), 2);
+    QAbstractItemModel& grid = *window.TDBGrid1->model();
+    window.TDBGrid1->setCurrentIndex(grid.index(2, 0));
+    const int style = CurrentSiteStore(Seasons())->gStyle(logic.RowMap()[2]);
+    ASSERT_GT(style, 0);
+    const QString before = grid.index(2, 2).data().toString().trimmed();
+    ASSERT_FALSE(before.isEmpty());
+
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<Frm_GraphStyle*>(QApplication::activeModalWidget());
+        if (!editor) return;
+        QLineEdit* name = editor->Txt_Style[4];
+        name->setText("Moisture at 30");
+        emit name->textEdited(name->text());
+        editor->cmd_Doit[1]->click();  // "&Ok"
+        edited = true;
+    });
+    window.cmd_Styles->click();
+    ASSERT_TRUE(edited) << "the style editor did not open";
+    ASSERT_EQ(PlotStyles().Style(style).Name, "Moisture at 30");
+    EXPECT_EQ(window.TDBGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(grid.index(2, 2).data().toString().trimmed().toStdString(), PlotStyles().StyleDisplayName(style));
 }
 
 }  // namespace
