@@ -202,6 +202,26 @@ void GetSeasonSiteLogic::SeasonChosen() {
 
 void GetSeasonSiteLogic::NodeClicked() {
     if (loading_) return;
+    Guarded("FGetSeasonSite:NodeClick", [&] {
+        // The row list names the chosen site's rows, so that "Rows" can be
+        // taken for a site other than the one the text named; rows of the
+        // same names stay chosen.
+        const long site = ChosenSite();
+        if (site <= 0 || !c_.rowList || !Seasons().Sites().FindRID(site, false)) return;
+        loading_ = true;
+        std::vector<std::string> chosen;
+        for (int i = 0; i < c_.rowList->ListCount(); ++i) {
+            if (c_.rowList->Selected(i)) chosen.push_back(c_.rowList->List(i));
+        }
+        LoadFieldNames(Seasons().Sites(), *c_.rowList, false, false);
+        for (int i = 0; i < c_.rowList->ListCount(); ++i) {
+            for (const std::string& row : chosen) {
+                if (SameText(c_.rowList->List(i), row)) c_.rowList->SetSelected(i, true);
+            }
+        }
+        loading_ = false;
+    });
+    loading_ = false;
     ConvertToText();
     EnableOK();
 }

@@ -250,6 +250,43 @@ TEST_F(EditSiteNewUser, ChoosesAnAssociatedSiteAndComesBackToTheSeasonAndSiteOfB
     EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
 }
 
+// On an empty text the user picks a season, a site and "Rows": the row list
+// names that site's rows, and a row chosen there goes into the text.
+TEST_F(EditSiteNewUser, ChoosesRowsOfASitePickedInTheChooser) {
+    Frm_EditSite w;
+    w.show();
+    RegisterSeasonSiteChooser(&w);
+    Frm_GetSeasonSite& chooser = SharedSeasonSiteChooser(&w);
+    const long season = Seasons().RID();
+    std::string row;
+    chooser.beforeShow = [&](Frm_GetSeasonSite& c) {
+        QApplication::processEvents();
+        ASSERT_EQ(c.Lst_Rowlist->count(), 0);
+        ASSERT_GE(c.Lst_Seasons->count(), 1);
+        c.Lst_Seasons->setCurrentRow(0);
+        emit c.Lst_Seasons->itemClicked(c.Lst_Seasons->item(0));
+        QTreeWidgetItem* site = Item(c.TV_Sites, "Riverbend Pear Row [3]");
+        ASSERT_NE(site, nullptr);
+        c.TV_Sites->setCurrentItem(site);
+        emit c.TV_Sites->itemClicked(site, 0);
+        ASSERT_GT(c.Lst_Rowlist->count(), 1);
+        QListWidgetItem* second = c.Lst_Rowlist->item(1);
+        row = second->text().toUpper().toStdString();
+        c.Lst_Rowlist->setCurrentItem(second);
+        emit c.Lst_Rowlist->itemClicked(second);
+        EXPECT_TRUE(c.opt_PlotWhichRow[1]->isChecked());
+        EXPECT_TRUE(c.Cmd_DoIt[1]->isEnabled());
+        Save(c, "Frm_GetSeasonSite_rows");
+        c.Cmd_DoIt[1]->click();
+    };
+    w.SSTab1->setCurrentIndex(6);
+    w.Txt_Associated[1]->clear();
+    w.cmd_FindAssociated[1]->click();
+    ASSERT_FALSE(row.empty());
+    const std::string text = w.Txt_Associated[1]->text().toStdString();
+    EXPECT_EQ(text.rfind(std::to_string(season) + ":3:" + row + ":0:0:", 0), 0u) << text;
+}
+
 // A keydata formula reads the site's readings rows once they are loaded.
 TEST_F(EditSiteNewUser, AKeydataFormulaReadsTheSitesReadingsRows) {
     // As in the program: the readings find the season register.
