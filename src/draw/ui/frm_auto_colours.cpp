@@ -112,6 +112,8 @@ Frm_AutoColours::Frm_AutoColours(QWidget* parent) : QDialog(parent) {
 
 Frm_AutoColours::~Frm_AutoColours() = default;
 
+void Frm_AutoColours::reject() { logic_.Cmd_Doit_Click(0, labels_); }
+
 Frm_AutoColours* FindAutoColoursWindow() { return Loaded().data(); }
 
 void ShowAutoColoursWindow(QWidget* parent) {

@@ -31,6 +31,10 @@ public:
     std::array<QPushButton*, 4> cmd_Doit{};
     QLabel* Lbl_ToolTipText = nullptr;
 
+protected:
+    // Escape and the close box are "&Cancel".
+    void reject() override;
+
 private:
     AutoColoursLogic logic_;
     std::vector<std::unique_ptr<QtTextControl>> boxes_;

@@ -2,6 +2,7 @@
 // makes the demonstration season, then the window opened, one colour changed
 // through the colour dialog, and the window opened again.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -103,6 +104,39 @@ TEST_F(FrmAutoColoursTest, ANewUserChangesColourThreeOnTheDemonstrationSeason) {
     again->show();
     EXPECT_EQ(again->lbl_Colour[3]->text().toStdString(), std::to_string(RGB(128, 64, 192)));
     EXPECT_EQ(BoxColour(*again, 3, "auto-colours-reopened.png"), QColor(128, 64, 192));
+}
+
+// Escape and the close box are "&Cancel": a colour picked and not confirmed
+// is not shown again at the next opening.
+TEST_F(FrmAutoColoursTest, EscapeOrTheCloseBoxDropsAColourNotConfirmed) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        auto* window = new Frm_AutoColours;
+        window->show();
+        test::ScriptedDialogs dialogs;
+        test::DialogAnswer violet;
+        violet.color = RGB(128, 64, 192);
+        dialogs.answers = {violet};
+        window->cmd_GetColor[3]->click();
+        ASSERT_EQ(BoxColour(*window, 3, "auto-colours-picked.png"), QColor(128, 64, 192));
+        if (escape) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(window, &key);
+        } else {
+            window->close();
+        }
+        EXPECT_FALSE(window->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(AutoColour()[3], DefaultAutoColour(3));
+
+        // The next opening, as the style editor's "..." makes it.
+        Frm_AutoColours* again = FindAutoColoursWindow();
+        if (!again) again = new Frm_AutoColours;
+        again->show();
+        EXPECT_EQ(again->lbl_Colour[3]->text().toStdString(), std::to_string(DefaultAutoColour(3)));
+        EXPECT_EQ(BoxColour(*again, 3, "auto-colours-after-cancel.png"), QColor(0, 255, 255));
+        delete again;
+    }
 }
 
 }  // namespace
