@@ -35,10 +35,22 @@ public:
     std::array<QPushButton*, 4> cmd_doit{};
 
 private:
+    // Puts each box after its caption as wide as the caption's font needs.
+    void PlaceCaptions();
     void Show(const ReadingsOptionsValues& values);
     void SetColour(int index, std::int32_t colour);
     void SetColumnSizes();
     void ShowDateSample();
+
+    std::array<QLabel*, 3> widthCaption_{};
+    std::array<QLabel*, 3> heightCaption_{};
+    QLabel* formatCaption_ = nullptr;
+    // How far the sample sits right of and below its designed place, in
+    // pixels, so that no caption lies over another.
+    int sampleDx_ = 0;
+    int sampleDy_ = 0;
+    int buttonsBottom_ = 0;
+    int minimumRight_ = 0;
 };
 
 // Shows the dialog modally; true when the user saved.

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -281,6 +284,49 @@ TEST_F(ReadingsOptionsDialog, ShowsTheSampleGridAndStoresOnlyOnSave) {
     EXPECT_EQ(GetLocalSetting("READINGS", "ShowPWP", Variant("")).ToText(), "1");
     EXPECT_TRUE(ReadingsOptionsOf().ShowPWP());
     EXPECT_EQ(ReadingsOptionsOf().ColumnWidth(2), "60");
+}
+
+// Every caption, box and button shows whole: none lies over another or over
+// a sample strip, and all lie inside the dialog, with and without the PWP
+// strip.
+TEST_F(ReadingsOptionsDialog, NoCaptionOrBoxLiesOverAnother) {
+    for (const bool pwp : {false, true}) {
+        SCOPED_TRACE(pwp ? "PWP shown" : "PWP hidden");
+        frm_ReadingsOptions dialog;
+        dialog.chk_ShowPWP->setChecked(pwp);
+        dialog.show();
+        QApplication::processEvents();
+        std::vector<QWidget*> items;
+        std::vector<QWidget*> strips;
+        for (QWidget* w : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible()) continue;
+            EXPECT_TRUE(dialog.rect().contains(w->geometry())) << w->objectName().toStdString();
+            // The date sample is a grid cell at its true size: it may cut its date.
+            if (w->objectName() == "lbl_Colour" || w == dialog.lbl_ReadingsDateFormat) {
+                strips.push_back(w);
+                continue;
+            }
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) {
+                EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+            } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 4) << b->objectName().toStdString();
+            }
+            items.push_back(w);
+        }
+        const auto name = [](QWidget* w) {
+            const auto* label = qobject_cast<QLabel*>(w);
+            return w->objectName().toStdString() + " " + (label ? label->text().toStdString() : std::string());
+        };
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                EXPECT_FALSE(items[i]->geometry().intersects(items[j]->geometry())) << name(items[i]) << " / " << name(items[j]);
+            }
+            for (QWidget* strip : strips) {
+                EXPECT_FALSE(items[i]->geometry().intersects(strip->geometry())) << name(items[i]) << " / " << name(strip);
+            }
+        }
+        dialog.grab().save(QString::fromStdString(test::ArtefactFolder() + "/readings_options_" + (pwp ? "pwp" : "plain") + ".png"));
+    }
 }
 
 }  // namespace
