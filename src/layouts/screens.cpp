@@ -60,6 +60,7 @@ std::int16_t CScreens::ColumnCount() { return Layout().ColumnCount; }
 std::int16_t CScreens::ActiveColumns() { return Layout().ActiveColumns; }
 std::int16_t CScreens::LayoutOption(int i) { return Element(Layout().Options, i); }
 void CScreens::SetLayoutOption(int i, std::int16_t value) { Element(Layout().Options, i) = value; }
+void CScreens::MarkLayoutChanged() { Layout().Dirty = true; }
 std::int32_t CScreens::Colour(int i) { return Element(Layout().Colours, i); }
 void CScreens::SetColour(int i, std::int32_t colour) { Element(Layout().Colours, i) = colour; }
 std::int16_t CScreens::FixedColumn() { return Layout().FixedColumn; }

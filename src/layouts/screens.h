@@ -116,6 +116,9 @@ public:
     std::int16_t ActiveColumns();
     std::int16_t LayoutOption(int i);
     void SetLayoutOption(int i, std::int16_t value);
+    // Writing an option leaves the layout unmarked; a caller that keeps the
+    // user's choice there marks it, so that the next save writes it.
+    void MarkLayoutChanged();
     std::int32_t Colour(int i);
     void SetColour(int i, std::int32_t colour);
     std::int16_t FixedColumn();

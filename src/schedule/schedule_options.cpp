@@ -142,7 +142,9 @@ void ScheduleOptionsLogic::SaveLayoutOptions() {
     // Only what changed is written, so an untouched layout is not marked
     // as changed.
     auto option = [&](int i, int value) {
-        if (s.LayoutOption(i) != value) s.SetLayoutOption(i, static_cast<std::int16_t>(value));
+        if (s.LayoutOption(i) == value) return;
+        s.SetLayoutOption(i, static_cast<std::int16_t>(value));
+        s.MarkLayoutChanged();
     };
     option(2, sitesSort_);
     option(0, alternateColours_ ? 1 : 0);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "base/kernel/message_box.h"
 #include "base/vb/vb_date.h"
 #include "forecast/forecast_window.h"
 #include "layouts/screens.h"
@@ -141,6 +143,48 @@ TEST_F(ScheduleOptionsTest, AMissingLayoutLeavesTheLayoutOptionsQuietly) {
     options->SetShow(0, true);
     options->Close();  // nothing to write the options into, nothing raised
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// An option the layout keeps, changed and closed with "Close", is asked
+// about when the layouts are next saved and is there after the layouts
+// are read again from their file, as at the next start.
+TEST_F(ScheduleOptionsTest, ALayoutOptionChangedSurvivesTheLayoutFileBeingReadAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(ScheduleOptionsLogic&)> change;
+        std::function<int(const ScheduleOptionsLogic&)> read;
+    };
+    const Case cases[] = {
+        {"sort by site", [](ScheduleOptionsLogic& o) { o.ChooseSitesSort(5); },
+         [](const ScheduleOptionsLogic& o) { return o.SitesSort(); }},
+        {"grid", [](ScheduleOptionsLogic& o) { o.SetGrid(!o.ShowGrid()); },
+         [](const ScheduleOptionsLogic& o) { return o.ShowGrid() ? 1 : 0; }},
+        {"separate rain scale", [](ScheduleOptionsLogic& o) { o.ChooseRainScale(1 - o.RainScale()); },
+         [](const ScheduleOptionsLogic& o) { return o.RainScale(); }},
+        {"amount scale", [](ScheduleOptionsLogic& o) { o.ChooseAmountScale(1 - o.AmountScale()); },
+         [](const ScheduleOptionsLogic& o) { return o.AmountScale(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.WriteFile("Reports/SCHEDULE.SPT", ShippedFile("Reports/SCHEDULE.SPT"));
+        Screens().ReLoadReports();
+        FakeOptionsView view;
+        auto options = Open(view);
+        const int before = c.read(*options);
+        c.change(*options);
+        const int chosen = c.read(*options);
+        ASSERT_NE(chosen, before);
+        options->Close();
+        program.Messages().answers = {vbYes};
+        program.Messages().shown.clear();
+        EXPECT_TRUE(Screens().SaveScreenDefinitionIfDirty());
+        EXPECT_EQ(program.Messages().shown.size(), 1u) << "no question about the changed layout";
+
+        Screens().ReLoadReports();
+        FakeOptionsView again;
+        auto restarted = Open(again);
+        EXPECT_EQ(c.read(*restarted), chosen);
+    }
 }
 
 }  // namespace
