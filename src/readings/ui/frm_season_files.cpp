@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,6 +138,9 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     logic_->browse = [](std::string& name) { return BrowseSharedFile(0, name, "Season", "DWU;RDI;PAN;LO;HI;ET"); };
     logic_->shellEdit = [](const std::string& path) { ShellEdit(path); };
 
+    // Return in a box presses no button: the first of them in the focus
+    // chain was "Edit", which opens the text editor.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     LoadCaptions(this);
     loading_ = true;
     LoadComboWithFiles(*files_, "", "dwu;rdi;fac;lo;hi", true, FolderShared);
@@ -382,6 +386,19 @@ void Frm_EditDWU::Redraw() {
 }
 
 bool Frm_EditDWU::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (QLineEdit* box : {txt_XScale[0], txt_XScale[1], txt_YScale[0], txt_YScale[1]})
+                if (watched == box) {
+                    // Return takes the typed scale, as leaving the box does.
+                    TakeOptions();
+                    ShowScale();
+                    Redraw();
+                    return true;
+                }
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         for (QLineEdit* box : {txt_XScale[0], txt_XScale[1], txt_YScale[0], txt_YScale[1]})
             if (watched == box) {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -117,6 +118,39 @@ TEST_F(FrmSeasonFilesTest, SmallestSizeKeepsEveryControlInside) {
         const QRect inside(control->mapTo(&w, QPoint(0, 0)), control->size());
         EXPECT_TRUE(w.rect().contains(inside)) << control->objectName().toStdString();
     }
+}
+
+// Return in a scale box takes the typed scale and redraws; in any box it
+// presses no button (it opened the text editor before).
+TEST_F(FrmSeasonFilesTest, ReturnInABoxTakesItsTextAndOpensNothing) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    int edits = 0;
+    w.Logic().shellEdit = [&edits](const std::string&) { ++edits; };
+    program.Messages().shown.clear();
+    QLineEdit* ymax = w.txt_YScale[0];
+    ymax->setFocus();
+    ymax->setText("20");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ymax, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ymax, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(edits, 0);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_DOUBLE_EQ(w.Logic().Options().ymax, 20);
+    EXPECT_EQ(ymax->text(), "20");
+
+    // Nor in the start date's box.
+    w.txt_StartDate->setFocus();
+    QApplication::sendEvent(w.txt_StartDate, &press);
+    QApplication::sendEvent(w.txt_StartDate, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(edits, 0);
+    EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace
