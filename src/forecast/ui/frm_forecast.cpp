@@ -249,7 +249,7 @@ void Frm_Forecast::Build() {
                                                {"copy", 5, 36004},
                                                {"up", 3, 36005},
                                                {"down", 4, 36006}}));
-    ListWithButtons(left, "S&cenarios:", 36007, "Lst_Scenarios", 1,
+    ListWithButtons(left, "Scenari&os:", 36007, "Lst_Scenarios", 1,
                     Buttons("cmd_DoScenario",
                             {{"new", 1, 36008}, {"delete", 2, 36009}, {"up", 3, 36020}, {"down", 4, 36021}}));
     top->addLayout(left, 1);
@@ -320,12 +320,12 @@ QWidget* Frm_Forecast::BuildScenariosTab() {
     g->addWidget(Caption("&File:", 36045, file), 3, 0);
     g->addLayout(fileRow, 3, 1, 1, 2);
     Row(g, 4, "File date:", 36048, Value("Lbl_FileDate", 1), 2);
-    Row(g, 5, "&Header lines:", 36049, Box("Txt_Headers"));
+    Row(g, 5, "H&eader lines:", 36049, Box("Txt_Headers"));
     g->addWidget(Help("Header lines to skip", 36050), 5, 2);
     Row(g, 6, "&Date column:", 36051, Combo("Cmb_DateColumn"));
     Row(g, 7, "T&ime column:", 36052, Combo("Cmb_TimeColumn"));
     Row(g, 8, "&Value column:", 36053, Combo("Cmb_ValueColumn"));
-    Row(g, 9, "Fa&ctor:", 36054, Box("Txt_Factor"));
+    Row(g, 9, "F&actor:", 36054, Box("Txt_Factor"));
     g->addWidget(Help("Value in file is multiplied by factor", 36055), 9, 2);
     auto* units = Frame("Units", "Frame_Units", 36056);
     OptionButtons(this, "Opt_Units", {"mm", "ins"}, 36057, new QHBoxLayout(units));

@@ -37,6 +37,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 
 namespace terva {
 namespace {
@@ -430,6 +431,17 @@ TEST_F(FrmForecastTest, AtItsSmallestSizeEveryControlIsInside) {
         Grab(w, tab, "smallest-" + std::to_string(tab));
         test::ExpectControlsInsideWithWholeCaptions(w);
     }
+    w.reject();
+}
+
+// Alt and a letter reaches one control on every tab: "&Close" shared its
+// letter with the scenarios list, and the scenario's header lines and factor
+// shared theirs with "&Help" and "&Close", so those keys only moved the focus.
+TEST_F(FrmForecastTest, EachAltLetterReachesOneControlOnEveryTab) {
+    FirstStart();
+    Frm_Forecast w;
+    w.show();
+    test::ExpectNoSharedMnemonicOnAnyTab(w, *w.SSTab1);
     w.reject();
 }
 
