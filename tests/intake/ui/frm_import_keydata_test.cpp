@@ -34,6 +34,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 
 namespace terva {
 namespace {
@@ -162,12 +163,20 @@ TEST_F(ImportKeydataWindowTest, SmallestSizeKeepsEveryControlWhole) {
     test::ExpectControlsInsideWithWholeCaptions(*window);
 }
 
+// Alt and a letter reaches one control or menu on each tab: the
+// configuration menu had the letter of "&Close", the sort menu that of the
+// season, and the file menu that of the date format, so those keys only
+// moved between them.
+TEST_F(ImportKeydataWindowTest, EachAltLetterReachesOneControlOnEveryTab) {
+    test::ExpectNoSharedMnemonicOnAnyTab(*window, *window->SSTab1);
+}
+
 TEST_F(ImportKeydataWindowTest, MenusOpenSaveAsAndHelp) {
     auto* bar = window->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QStringList titles;
     for (QAction* a : bar->actions()) titles << a->text();
-    EXPECT_EQ(titles.join(",").toStdString(), "&File,&Configuration,&Sort,&Help");
+    EXPECT_EQ(titles.join(",").toStdString(), "&File,Co&nfiguration,&Sort,&Help");
     // The Sort menu works the sort options.
     QAction* byName = nullptr;
     for (QAction* a : window->findChildren<QAction*>("mnu_SortBy"))

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -31,7 +32,7 @@ inline QChar MnemonicOf(const QString& text) {
 }
 
 // The controls that show, by the letter that reaches them: buttons, group
-// boxes, tabs, and labels that hand the focus to a buddy.
+// boxes, tabs, menu titles, and labels that hand the focus to a buddy.
 inline std::map<QChar, std::vector<std::string>> ShownMnemonics(QWidget& window) {
     std::map<QChar, std::vector<std::string>> letters;
     auto add = [&letters](QWidget* control, const QString& text) {
@@ -48,6 +49,11 @@ inline std::map<QChar, std::vector<std::string>> ShownMnemonics(QWidget& window)
         if (auto* g = qobject_cast<QGroupBox*>(control)) add(g, g->title());
         if (auto* t = qobject_cast<QTabBar*>(control)) {
             for (int i = 0; i < t->count(); ++i) add(t, t->tabText(i));
+        }
+        if (auto* m = qobject_cast<QMenuBar*>(control)) {
+            for (QAction* a : m->actions()) {
+                if (a->isVisible()) add(m, a->text());
+            }
         }
     }
     return letters;

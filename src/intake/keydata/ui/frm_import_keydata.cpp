@@ -106,7 +106,7 @@ QWidget* frm_ImportKeydata::BuildSitesPage() {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
     auto* lists = new QHBoxLayout;
-    auto* seasonLabel = Named(new QLabel("&Season:"), "lbl_Season", 37010);
+    auto* seasonLabel = Named(new QLabel("S&eason:"), "lbl_Season", 37010);
     seasonLabel->setBuddy(Cmb_Seasons);
     lists->addWidget(seasonLabel);
     lists->addWidget(Cmb_Seasons, 2);
@@ -162,7 +162,7 @@ QWidget* frm_ImportKeydata::BuildOptionsPage() {
     grid->addWidget(Chk_AllowSizing, 0, 0, 1, 2);
     grid->addWidget(Chk_PostSameDay, 1, 0);
     grid->addWidget(help, 1, 1, 1, 2);
-    auto* dateLabel = Named(new QLabel("Date &format:"), "lbl_DateFormat", 37032);
+    auto* dateLabel = Named(new QLabel("&Date format:"), "lbl_DateFormat", 37032);
     dateLabel->setBuddy(Cmb_DateFormat);
     grid->addWidget(dateLabel, 2, 0);
     grid->addWidget(Cmb_DateFormat, 2, 1);
@@ -302,7 +302,7 @@ QMenuBar* frm_ImportKeydata::BuildMenus() {
     item(file, "Save &as...", "mnu_SaveAs", 37063, [this] { DoCommand(4); });
     file->addSeparator();
     item(file, "&Close", "mnu_Close", 37064, [this] { Cmd_Close->click(); });
-    QMenu* configuration = menu("&Configuration", "mnu_Configuration", 37065);
+    QMenu* configuration = menu("Co&nfiguration", "mnu_Configuration", 37065);
     item(configuration, "&Edit", "mnu_EditConfiguration", 37066, [this] { Cmd_Edit->click(); });
     QMenu* sort = menu("&Sort", "mnu_Sort", 37067);
     // The menu's choices are the sort options' buttons, kept in step both ways.
