@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <charconv>
@@ -96,6 +98,9 @@ frm_International::frm_International(QWidget* parent) : QDialog(parent) {
         auto& row = units_[static_cast<std::size_t>(i)];
         row.label = new QLineEdit(units);
         row.label->setObjectName(QStringLiteral("txt_Label_") + key);
+        // The stored unit is split at commas: one in the label would move the
+        // places and the factor along, and the factor read would be another.
+        row.label->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), row.label));
         row.places = new QSpinBox(units);
         row.places->setObjectName(QStringLiteral("spn_Places_") + key);
         row.places->setRange(0, 6);

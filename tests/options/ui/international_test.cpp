@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -76,6 +78,30 @@ TEST_F(InternationalTest, CancelSavesNothing) {
     EXPECT_EQ(Unit("DWU"), "unset");
     EXPECT_EQ(reread, 0);
     EXPECT_EQ(GetLocalSetting("PostGains", "DateFormat", "unset").ToText(), "unset");
+}
+
+// A comma typed into a label stays out of it: the stored unit is split at
+// commas, so "hr, x" would have come back as the label "hr" with the pump
+// rate's factor 24 read as 1.
+TEST_F(InternationalTest, ALabelTakesNoComma) {
+    {
+        frm_International w;
+        w.show();
+        QLineEdit* label = Find<QLineEdit>(w, "txt_Label_PUMPRATE");
+        label->setFocus();
+        label->selectAll();
+        for (const QChar c : QStringLiteral("hr, x")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(label, &key);
+        }
+        EXPECT_EQ(label->text(), "hr x");
+        Find<QPushButton>(w, "cmd_OK")->click();
+    }
+    EXPECT_EQ(Unit("PUMPRATE"), "hr x,1,24");
+    frm_International again;
+    EXPECT_EQ(Find<QLineEdit>(again, "txt_Label_PUMPRATE")->text(), "hr x");
+    EXPECT_EQ(Find<QLineEdit>(again, "txt_Factor_PUMPRATE")->text(), "24");
+    EXPECT_EQ(Find<QSpinBox>(again, "spn_Places_PUMPRATE")->value(), 1);
 }
 
 }  // namespace
