@@ -129,7 +129,7 @@ frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
     BuildTrace();
     BuildGeneral();
 
-    auto* buttons = OkCancelButtons(this, kSystemOptionsID + 63, kSystemOptionsID + 64, [this] { SaveValues(); });
+    auto* buttons = OkCancelButtons(this, kSystemOptionsID + 63, kSystemOptionsID + 64, [this] { return SaveValues(); });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
@@ -407,7 +407,8 @@ void frm_SystemOptionsWindow::LoadValues() {
     }
 }
 
-void frm_SystemOptionsWindow::SaveValues() {
+bool frm_SystemOptionsWindow::SaveValues() {
+    QLineEdit* refused = nullptr;
     try {
         auto& options = SystemOptions();
         bool sharedChanged = false;
@@ -435,20 +436,31 @@ void frm_SystemOptionsWindow::SaveValues() {
             options.SaveTraceLog(s, level);
             traceLoaded_[static_cast<std::size_t>(s)] = level;
         }
+        // A database that cannot be opened or made has said why; the file in
+        // use stays, and the window stays open on the name typed.
         const std::string calibrations = FromQt(calibrations_->text());
         if (calibrations != calibrationsLoaded_) {
             SetCalibrationsDatabase(calibrations);
-            calibrationsLoaded_ = calibrations;
             // An existing file gets its table checked, a new one created.
-            if (options.hooks.checkCalibrationsTable) options.hooks.checkCalibrationsTable(PathExists(calibrations) ? 1 : 4);
-            databaseChanged = true;
+            if (options.hooks.checkCalibrationsTable &&
+                !options.hooks.checkCalibrationsTable(PathExists(calibrations) ? 1 : 4)) {
+                SetCalibrationsDatabase(calibrationsLoaded_);
+                refused = calibrations_;
+            } else {
+                calibrationsLoaded_ = calibrations;
+                databaseChanged = true;
+            }
         }
         const std::string groups = FromQt(groups_->text());
         if (groups != groupsLoaded_) {
             SetGroupsDatabase(groups);
-            groupsLoaded_ = groups;
-            if (options.hooks.checkGroupsTables) options.hooks.checkGroupsTables(PathExists(groups) ? 1 : 4);
-            databaseChanged = true;
+            if (options.hooks.checkGroupsTables && !options.hooks.checkGroupsTables(PathExists(groups) ? 1 : 4)) {
+                SetGroupsDatabase(groupsLoaded_);
+                if (!refused) refused = groups_;
+            } else {
+                groupsLoaded_ = groups;
+                databaseChanged = true;
+            }
         }
         if (sharedChanged) GOptions().DoFiles();
         if (options.hooks.checkAllSiteMDB) {
@@ -461,6 +473,13 @@ void frm_SystemOptionsWindow::SaveValues() {
     } catch (...) {
         ErrorReport("frm_SystemOptions: SaveValues", true, true);
     }
+    if (!refused) return true;
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (tabs_->widget(i)->isAncestorOf(refused)) tabs_->setCurrentIndex(i);
+    }
+    refused->setFocus();
+    refused->selectAll();
+    return false;
 }
 
 void frm_SystemOptionsWindow::SetProgessMin(std::int16_t value) { progress_->setMinimum(value); }

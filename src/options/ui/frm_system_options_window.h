@@ -33,8 +33,9 @@ public:
 
     // Shows the stored values again.
     void LoadValues();
-    // Saves what differs from the values shown when they were loaded.
-    void SaveValues();
+    // Saves what differs from the values shown when they were loaded; false
+    // when a changed database cannot be opened or made, which keeps its file.
+    bool SaveValues();
 
     void SetProgessMin(std::int16_t value) override;
     void SetProgessMax(std::int32_t value) override;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <type_traits>
 #include <utility>
 
 namespace terva {
@@ -17,7 +18,12 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog, int okTag, int cancelTag, Sav
     buttons->button(QDialogButtonBox::Ok)->setProperty("Tag", okTag);
     buttons->button(QDialogButtonBox::Cancel)->setProperty("Tag", cancelTag);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, save = std::move(save)] {
-        save();
+        // A save that answers false keeps the window open.
+        if constexpr (std::is_same_v<std::invoke_result_t<Save&>, bool>) {
+            if (!save()) return;
+        } else {
+            save();
+        }
         dialog->accept();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

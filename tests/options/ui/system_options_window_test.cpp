@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <tuple>
 #include <vector>
@@ -122,6 +123,37 @@ TEST_F(SystemOptionsWindowTest, ChangedDatabasesAreCheckedThenEverySeasonFile) {
     Find<QCheckBox>(w, "chk_DataFolderOption")->setChecked(true);
     Find<QPushButton>(w, "cmd_OK")->click();
     EXPECT_EQ(calls, (std::vector<std::tuple<char, int, int>>{{'a', 2, 0}}));
+}
+
+// A calibrations file that cannot be opened or made (its check has said why)
+// is not taken: the file in use stays, and the window stays open on the name
+// typed, so it can be put right. It used to close with the bad name saved.
+TEST_F(SystemOptionsWindowTest, ADatabaseThatCannotBeMadeKeepsTheFileInUseAndTheWindowOpen) {
+    std::vector<int> modes;
+    bool opens = false;
+    SystemOptions().hooks.checkCalibrationsTable = [&](int mode) {
+        modes.push_back(mode);
+        return opens;
+    };
+    frm_SystemOptionsWindow w;
+    w.show();
+    w.Tabs()->setCurrentIndex(0);
+    auto* box = Find<QLineEdit>(w, "txt_CalibrationsFile");
+    Find<QLineEdit>(w, "txt_TextEditor")->setText("gedit");
+    box->setText("/nonexistent/CAL.MDB");
+    Find<QPushButton>(w, "cmd_OK")->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Tabs()->tabText(w.Tabs()->currentIndex()), "Databases");
+    EXPECT_EQ(box->text(), "/nonexistent/CAL.MDB");
+    EXPECT_EQ(GetLocalSetting("GENERAL", "CalibrationsMDBfile", "VQLOCAL.MDB").ToText(), "VQLOCAL.MDB");
+    EXPECT_EQ(Local("GENERAL", "TextEditor"), "gedit");
+
+    opens = true;
+    box->setText(QString::fromStdString(program.Home() + "CAL.MDB"));
+    Find<QPushButton>(w, "cmd_OK")->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Local("GENERAL", "CalibrationsMDBfile"), "CAL.MDB");
+    EXPECT_EQ(modes, (std::vector<int>{4, 4}));
 }
 
 TEST_F(SystemOptionsWindowTest, BadStoredNumbersShowTheirDefaultsWithoutACrash) {
