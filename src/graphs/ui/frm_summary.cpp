@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "draw/ui/qt_surfaces.h"
@@ -60,6 +61,11 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
     });
     connect(chk_OnTop, &QCheckBox::toggled, this, [this](bool on) { logic_.SetOnTop(on); });
     LoadCaptions(this);
+    // The design size is small: each button only as wide as its caption.
+    for (QPushButton* b : {cmd_Refresh, cmd_Close}) {
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) + 2 * margin + 8);
+    }
     logic_.Load();
     chk_OnTop->setChecked(logic_.OnTop());
 }
@@ -85,6 +91,9 @@ void RegisterSummaryWindow(MDIForm_Terva& main) {
         if (!owner) return;
         auto* window = new Frm_Summary;
         QMdiSubWindow* sub = owner->AddChild(window);
+        // Never narrower than its buttons and "On top" need, whatever size
+        // was designed or saved.
+        sub->setMinimumSize(sub->minimumSizeHint());
         WindowLoadState(sub, "Summary", 2640, 4245, 0);
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
 #include <QDialog>
 #include <QClipboard>
 #include <QLabel>
@@ -37,6 +40,7 @@
 #include "windows/main_window_fakes.h"
 #include "readings/ui/frm_update.h"
 #include "readings/ui/frm_post_gains.h"
+#include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/window_tiling.h"
 
@@ -128,6 +132,42 @@ TEST_F(MainWindowTest, ChildWithoutSavedPlaceFillsNinetyPercent) {
     const QSize area = Area();
     EXPECT_EQ(child->geometry(), QRect(qRound(0.05 * area.width()), qRound(0.05 * area.height()),
                                        qRound(0.9 * area.width()), qRound(0.9 * area.height())));
+}
+
+// The summary opens at its design size, which the buttons' captions outgrew:
+// "On top" showed as "On tc". The window is never narrower than they need.
+TEST_F(MainWindowTest, TheSummaryShowsItsButtonsWhole) {
+    ChildWindows().Open("Frm_Summary");
+    QApplication::processEvents();
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* w : main->MdiArea()->subWindowList()) {
+        if (w->widget() && w->widget()->objectName() == "Frm_Summary") sub = w;
+    }
+    ASSERT_NE(sub, nullptr);
+    // A caption's width with what the style draws beside it.
+    auto needed = [](QAbstractButton* b) {
+        const int text = b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
+        QStyle* style = b->style();
+        if (qobject_cast<QCheckBox*>(b)) {
+            return text + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        }
+        return text + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    };
+    auto check = [&](const char* when) {
+        QApplication::processEvents();
+        sub->grab().save(QString::fromStdString(test::ArtefactFolder() + "/summary-" + when + ".png"));
+        const QRect inside = sub->widget()->rect();
+        for (QAbstractButton* b : sub->widget()->findChildren<QAbstractButton*>()) {
+            EXPECT_GE(b->width(), needed(b)) << when << " " << b->text().toStdString();
+            EXPECT_TRUE(inside.contains(QRect(b->mapTo(sub->widget(), QPoint(0, 0)), b->size())))
+                << when << " " << b->text().toStdString();
+        }
+    };
+    check("opened");
+    sub->resize(1, 1);
+    check("smallest");
+    sub->close();
 }
 
 TEST_F(MainWindowTest, ChildSavedOffTheAreaIsPulledBack) {
