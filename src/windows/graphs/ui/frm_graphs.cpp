@@ -569,6 +569,9 @@ void ShowGraphsWindow() {
     if (main->MdiArea()->activeSubWindow() != sub) window->Activate();
 }
 
-void RegisterGraphsWindowOpener() { ChildWindows().SetOpener(window_names::kGraphs, [] { ShowGraphsWindow(); }); }
+void RegisterGraphsWindowOpener() {
+    ChildWindows().SetOpener(window_names::kGraphs, [] { ShowGraphsWindow(); });
+    SetStackWindowOpener([](QWidget* parent) { ShowStackWindow(parent); });
+}
 
 }  // namespace terva

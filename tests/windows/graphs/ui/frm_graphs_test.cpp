@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <regex>
 
@@ -22,6 +23,7 @@
 #include "draw/program_printer.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/cups_daemon.h"
+#include "draw/ui/frm_graph_style.h"
 #include "draw/ui/frm_preview.h"
 #include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
@@ -319,6 +321,25 @@ TEST_F(GraphsWindowUser, StackWindowTicksTheSoilWaterStyles) {
     EXPECT_EQ(w.Lbl_VSW[0]->y(), w.Lbl_RelativePosition[0]->y());
     Save(w, "stack_first_look.png");
     w.reject();
+}
+
+// The style editor's "Stack" opens the stacked-scales window with no graph
+// window open; it used to do nothing then.
+TEST_F(GraphsWindowUser, TheStyleEditorsStackOpensWithoutAGraphWindow) {
+    RegisterGraphsWindowOpener();
+    Frm_GraphStyle styles;
+    styles.show();
+    QCoreApplication::processEvents();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->windowTitle();
+            modal->close();
+        }
+    });
+    styles.cmd_Doit[5]->click();
+    EXPECT_THAT(shown.toStdString(), HasSubstr("Stack VSW scales"));
+    styles.close();
 }
 
 // The style and report editors reach the graph window only through the port:
