@@ -188,6 +188,13 @@ void FrmStackLogic::LabelXY(draw::Device& pic, const std::string& text, double x
     if (code == 0 || code == 4 || code == 8) x -= w / 2;
     if (code == 1 || code == 7 || code == 8) y -= h;
     if (code == 0 || code == 2 || code == 6) y -= h / 2;
+    // A text that would run past the picture's side is moved in, clear of
+    // the edge: a style's label starts at the last sample, a tenth from the
+    // right edge, and was cut there ("Depth" for "Depth 1").
+    const double left = pic.ScaleLeft(), right = left + pic.ScaleWidth();
+    const double gap = pic.TextWidth(" ") / 2;
+    if (x + w > right - gap) x = right - gap - w;
+    if (x < left) x = left;
     pic.SetCurrentX(static_cast<float>(x));
     pic.SetCurrentY(static_cast<float>(y));
     pic.Print(text);

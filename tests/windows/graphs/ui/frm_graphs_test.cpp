@@ -323,6 +323,31 @@ TEST_F(GraphsWindowUser, StackWindowTicksTheSoilWaterStyles) {
     w.reject();
 }
 
+// Each style's label, printed from its last sample a tenth from the right
+// edge, shows whole: it ran past the edge ("Depth" for "Depth 1").
+TEST_F(GraphsWindowUser, TheStackedStylesLabelsShowWhole) {
+    frm_Stack w;
+    w.resize(700, 460);
+    w.show();
+    QCoreApplication::processEvents();
+    program.Messages().answers = {vbYes};
+    w.Cmd_Command[1]->click();
+    QCoreApplication::processEvents();
+    const QImage image = w.Pic_Graph->grab().toImage();
+    Save(w, "stack_stacked.png");
+    // The first ticked style's ink (dark blue): its trace ends at the last
+    // sample, so only its label reaches further right.
+    const auto blue = [](QColor c) { return c.blue() > 90 && c.red() < 90 && c.green() < 90; };
+    const int lastSample = static_cast<int>(image.width() * 0.9);
+    int right = -1;
+    for (int x = lastSample; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (blue(image.pixelColor(x, y))) right = x;
+    ASSERT_GT(right, lastSample + 4) << "no label drawn";
+    EXPECT_LT(right, image.width() - 2);
+    w.reject();
+}
+
 // The style editor's "Stack" opens the stacked-scales window with no graph
 // window open; it used to do nothing then.
 TEST_F(GraphsWindowUser, TheStyleEditorsStackOpensWithoutAGraphWindow) {
