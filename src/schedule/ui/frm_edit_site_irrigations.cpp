@@ -314,7 +314,7 @@ void Frm_EditSiteIrrigations::Build() {
     auto* datesLayout = new QGridLayout(dates);
     Cmb_Crop = new QComboBox;
     Named(Cmb_Crop, "Cmb_Crop");
-    datesLayout->addWidget(Caption("&Crop:", 12470, Cmb_Crop), 0, 0);
+    datesLayout->addWidget(Caption("C&rop:", 12470, Cmb_Crop), 0, 0);
     datesLayout->addWidget(Cmb_Crop, 0, 1);
     datesLayout->addWidget(Caption("CropID", 12471), 0, 2);
     datesLayout->addWidget(Txt_Site[27], 0, 3);

@@ -26,6 +26,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/demo_season.h"
 #include "windows/main_window_fakes.h"
 
@@ -249,6 +250,16 @@ TEST_F(ScheduleEditing, SiteDeliverySmallestSizeShowsEveryCaption) {
         }
     }
     Grab(d, "Frm_EditSiteIrrigations_smallest-x" + std::to_string(static_cast<int>(d.devicePixelRatio())));
+    d.hide();
+}
+
+// Alt and a letter reaches one control on every tab: the crop's letter was
+// that of "&Cancel" and "&Close".
+TEST_F(ScheduleEditing, SiteDeliveryAltLettersReachOneControlEach) {
+    Frm_EditSiteIrrigations d;
+    d.show();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonicOnAnyTab(d, *d.SSTab1);
     d.hide();
 }
 

@@ -31,8 +31,9 @@ inline QChar MnemonicOf(const QString& text) {
     return {};
 }
 
-// The controls that show, by the letter that reaches them: buttons, group
-// boxes, tabs, menu titles, and labels that hand the focus to a buddy.
+// The controls that show and are enabled (a disabled one takes no key), by
+// the letter that reaches them: buttons, group boxes, tabs, menu titles,
+// and labels that hand the focus to a buddy.
 inline std::map<QChar, std::vector<std::string>> ShownMnemonics(QWidget& window) {
     std::map<QChar, std::vector<std::string>> letters;
     auto add = [&letters](QWidget* control, const QString& text) {
@@ -43,7 +44,7 @@ inline std::map<QChar, std::vector<std::string>> ShownMnemonics(QWidget& window)
         letters[letter].push_back(name + " \"" + text.toStdString() + "\"");
     };
     for (QWidget* control : window.findChildren<QWidget*>()) {
-        if (!control->isVisible()) continue;
+        if (!control->isVisible() || !control->isEnabled()) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(control)) add(b, b->text());
         if (auto* l = qobject_cast<QLabel*>(control); l && l->buddy()) add(l, l->text());
         if (auto* g = qobject_cast<QGroupBox*>(control)) add(g, g->title());
