@@ -15,6 +15,8 @@ namespace terva {
 namespace {
 
 std::int16_t WholeNumber(const Variant& value) {
+    // A tick is True, -1, as the stored flag has it.
+    if (value.IsBoolean()) return BooleanOrFalse(value) ? -1 : 0;
     const double n = std::nearbyint(NumberOrZero(value));
     return n > 32767 || n < -32768 ? 0 : static_cast<std::int16_t>(n);
 }

@@ -112,6 +112,8 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
     logic_ = std::make_unique<GlobalFormulasLogic>(std::move(view));
     grid_->SetAdapter(&logic_->Adapter());
     grid_->SetColumnDefault(6, Variant(1));
+    // "Selected" is a tick, not the flag's number.
+    grid_->SetColumnCheckBox(0);
     // The computed column cannot be stored; its colour says so.
     grid_->SetColumnBackColor(5, GOptions().Colour(22));
 

@@ -63,5 +63,25 @@ TEST_F(FormulasNewUser, SeesTheFormulasWithTheirValuesAndCancelKeepsEditsOpen) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// "Selected" shows a tick, not the stored 0 or -1, and a tick stores -1.
+TEST_F(FormulasNewUser, SelectedIsATick) {
+    Frm_GlobalFormulas window;
+    window.show();
+    QApplication::processEvents();
+    QAbstractItemModel* model = window.TDBGrid1->model();
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_TRUE(model->index(1, 0).data(Qt::DisplayRole).toString().isEmpty());
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(GlobalFormulas().Selected(1), -1);
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    ASSERT_TRUE(model->setData(model->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(GlobalFormulas().Selected(2), 0);
+    window.TDBGrid1->viewport()->grab().save(QString::fromStdString(test::ArtefactFolder() + "/formulas-selected.png"));
+    program.Messages().answers = {vbNo};
+    window.cmd_Doit[0]->click();
+}
+
 }  // namespace
 }  // namespace terva
