@@ -19,8 +19,10 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QVariant>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "runtime/controls/form_routines.h"
@@ -49,6 +51,162 @@ QMdiArea* MainMdiArea() {
     QMainWindow* main = MainForm();
     return main == nullptr ? nullptr : main->findChild<QMdiArea*>();
 }
+
+namespace {
+
+PixelRect ToPixelRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Keeps a window of its own where it is meant to be: at each showing its
+// frame, title bar included, goes where it was asked to go (wholly inside
+// the screen), or back where it was hidden, or over its parent the first
+// time. The window manager frames a window only once it is on the screen,
+// and a place given before that may land on the inside instead, a title
+// bar lower or higher; so the place is checked again once it is framed.
+class FramePlacer : public QObject {
+public:
+    static FramePlacer* Of(QWidget* window) {
+        FramePlacer* placer = Find(window);
+        return placer ? placer : new FramePlacer(window);
+    }
+    static FramePlacer* Find(QWidget* window) {
+        for (QObject* child : window->children()) {
+            if (child->objectName() == QLatin1String(kName)) return static_cast<FramePlacer*>(child);
+        }
+        return nullptr;
+    }
+
+    void SetCentre(bool centre) { centre_ = centre; }
+    // Where the frame's corner is to go at the next showing.
+    void Ask(QPoint frame) { asked_ = frame; }
+    // Moved on the screen by the program: that is the place to keep.
+    void Moved(QPoint frame) { wanted_ = frame; }
+    // For a window already on its way to the screen.
+    void PlaceNow() { Place(); }
+
+    // On the screen with its frame: a move now places the frame.
+    bool Framed() const {
+        const QWindow* handle = window_->windowHandle();
+        return window_->isVisible() && handle && handle->isExposed();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_->windowHandle() && watched != window_) {
+            // On the screen now: framed, or never to be.
+            if (event->type() == QEvent::Expose && settle_.isActive()) Settle();
+            return false;
+        }
+        if (watched != window_) return false;
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            // A form that became a child window is placed by its parent.
+            if (window_->isWindow()) Place();
+        } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            if (settle_.isActive()) {
+                Settle();
+            } else if (event->type() == QEvent::Move && Framed() && window_->frameGeometry() != window_->geometry()) {
+                // Where the user or the program has put it since.
+                last_ = window_->frameGeometry().topLeft();
+            }
+        } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            if (settle_.isActive()) {
+                last_ = wanted_;
+            } else if (window_->frameGeometry() != window_->geometry()) {
+                last_ = window_->frameGeometry().topLeft();
+            }
+            settle_.stop();
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kName = "FramePlacer";
+
+    explicit FramePlacer(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+        settle_.setInterval(40);
+        connect(&settle_, &QTimer::timeout, this, [this] { Settle(); });
+    }
+
+    void Place() {
+        if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+            shown_ = true;
+            return;
+        }
+        QWidget* parentWindow = window_->parentWidget() ? window_->parentWidget()->window() : MainForm();
+        if (parentWindow == window_) parentWindow = nullptr;
+        QScreen* screen = parentWindow && parentWindow->screen() ? parentWindow->screen() : window_->screen();
+        if (!screen) return;
+        const QRect inner = window_->geometry();
+        const QRect frame = window_->frameGeometry();
+        // Not yet framed, a title bar is reckoned below the frame's corner.
+        const QSize border = Framed() && frame != inner
+                                 ? frame.size() - inner.size()
+                                 : QSize(0, window_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        QPoint from = frame.topLeft();
+        if (asked_) {
+            from = *asked_;
+        } else if (shown_ && last_) {
+            from = *last_;
+        }
+        const bool centre = centre_ && !asked_ && !shown_;
+        const QSize least = window_->minimumSize().expandedTo(window_->minimumSizeHint()) + border;
+        PixelRect placed{from.x(), from.y(), inner.width() + border.width(), inner.height() + border.height()};
+        // Shown again where the user left it on this screen, it stays there,
+        // also when an edge was dragged past the screen's.
+        if (asked_ || !shown_ || !last_) {
+            placed = FitFrameIntoScreen(placed, parentWindow ? ToPixelRect(parentWindow->frameGeometry()) : PixelRect{},
+                                        ToPixelRect(screen->availableGeometry()), least.width(), least.height(),
+                                        centre && parentWindow);
+        }
+        if (placed.width - border.width() != inner.width() || placed.height - border.height() != inner.height()) {
+            window_->resize(placed.width - border.width(), placed.height - border.height());
+        }
+        asked_.reset();
+        shown_ = true;
+        wanted_ = QPoint(placed.left, placed.top);
+        if (QWindow* handle = window_->windowHandle()) handle->installEventFilter(this);
+        MoveFrame();
+        corrections_ = 0;
+        ticks_ = 0;
+        settle_.start();
+    }
+
+    void MoveFrame() {
+        // Also the widget's own place, so that showing it does not put back
+        // an older one; and a move is no longer the toolkit's to make.
+        window_->move(wanted_);
+        if (QWindow* handle = window_->windowHandle(); handle && !Framed()) handle->setFramePosition(wanted_);
+    }
+
+    // Until the window is framed and its frame is where it was meant to go;
+    // not long, so that a user's own dragging is never undone.
+    void Settle() {
+        if (!window_->isVisible() || ++ticks_ > 50) {
+            settle_.stop();
+            return;
+        }
+        if (!Framed()) return;
+        if (window_->frameGeometry().topLeft() == wanted_ || window_->windowState() != Qt::WindowNoState) {
+            settle_.stop();
+        } else if (corrections_++ < 3) {
+            window_->move(wanted_);
+        } else {
+            settle_.stop();
+        }
+    }
+
+    QWidget* window_;
+    bool centre_ = false;
+    bool shown_ = false;
+    std::optional<QPoint> asked_;
+    std::optional<QPoint> last_;
+    QPoint wanted_;
+    QTimer settle_;
+    int ticks_ = 0;
+    int corrections_ = 0;
+};
+
+}  // namespace
 
 // --- QtForm ---
 
@@ -131,8 +289,16 @@ void QtForm::Move(const PixelRect& p) {
     if (SubWindow() != nullptr) {
         window->setGeometry(p.left, p.top, p.width, p.height);
     } else {
-        window->move(p.left, p.top);
         window->resize(p.width, p.height);
+        window->move(p.left, p.top);
+        // Not yet framed, a window's move may place its inside; the placer
+        // puts the frame there when it is shown.
+        if (FramePlacer* placer = FramePlacer::Find(window); placer && placer->Framed()) {
+            placer->Moved(QPoint(p.left, p.top));
+        } else if (placer) {
+            placer->Ask(QPoint(p.left, p.top));
+            if (window->isVisible()) placer->PlaceNow();
+        }
     }
 }
 
@@ -362,59 +528,6 @@ void WindowSaveState(QWidget* window, std::string_view as_Section) {
 
 namespace {
 
-PixelRect ToPixelRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-
-// Puts a window of its own, when it is first shown, over its parent (when
-// it has no place of its own yet) and wholly inside the screen, title bar
-// included; then leaves.
-class FramePlacer : public QObject {
-public:
-    FramePlacer(QWidget* window, bool centre) : QObject(window), window_(window), centre_(centre) {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            // A form that became a child window is placed by its parent.
-            if (window_->isWindow()) Place();
-            window_->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    void Place() {
-        QWidget* parentWindow = window_->parentWidget() ? window_->parentWidget()->window() : MainForm();
-        if (parentWindow == window_) parentWindow = nullptr;
-        QScreen* screen = parentWindow && parentWindow->screen() ? parentWindow->screen() : window_->screen();
-        if (!screen) return;
-        const QRect inner = window_->geometry();
-        QRect frame = window_->frameGeometry();
-        // Before the window manager has framed it, its place is where the
-        // frame's corner goes, and a title bar is reckoned below it.
-        if (frame == inner) frame.setHeight(inner.height() + window_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
-        const QSize border(frame.width() - inner.width(), frame.height() - inner.height());
-        const QSize least = window_->minimumSize().expandedTo(window_->minimumSizeHint()) + border;
-        const PixelRect placed = FitFrameIntoScreen(
-            ToPixelRect(frame), parentWindow ? ToPixelRect(parentWindow->frameGeometry()) : PixelRect{},
-            ToPixelRect(screen->availableGeometry()), least.width(), least.height(), centre_ && parentWindow);
-        if (placed.width != frame.width() || placed.height != frame.height()) {
-            window_->resize(placed.width - border.width(), placed.height - border.height());
-        }
-        if (placed.left == frame.left() && placed.top == frame.top()) return;
-        // A move now would place the inside, not the frame: one place saved
-        // and loaded again would creep up by a title bar at each showing.
-        if (QWindow* handle = window_->windowHandle()) {
-            handle->setFramePosition(QPoint(placed.left, placed.top));
-        } else {
-            window_->move(placed.left, placed.top);
-        }
-    }
-
-    QWidget* window_;
-    bool centre_;
-};
-
 }  // namespace
 
 void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t al_Width, std::int32_t al_Height,
@@ -431,15 +544,18 @@ void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t 
     // screen.
     // A key never written reads as an empty text, not as Empty.
     const bool placed = !GetLocalSetting(as_Section, "WindowLeft" + MonitorSuffix(), Variant()).ToText().empty();
-    if (window->isWindow()) new FramePlacer(window, !placed);
+    FramePlacer* placer = window->isWindow() ? FramePlacer::Of(window) : nullptr;
+    if (placer) placer->SetCentre(!placed);
     if (!placed) {
         if (al_Width > 0 && al_Height > 0) {
             const QSize wanted(CLng(al_Width / TwipsPerPixelX()), CLng(al_Height / TwipsPerPixelY()));
             window->resize(wanted.expandedTo(window->minimumSizeHint()));
         }
-        return;
+    } else {
+        WindowLoadState(form, form, as_Section, al_Width, al_Height, ai_Orientate);
     }
-    WindowLoadState(form, form, as_Section, al_Width, al_Height, ai_Orientate);
+    // Loaded while it is being shown: placed now, not at the next showing.
+    if (placer && !placed && window->isVisible()) placer->PlaceNow();
 }
 
 void WindowCheckPosition(QWidget* window) {

@@ -9,12 +9,15 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <cstdlib>
 #include <cmath>
@@ -302,6 +305,42 @@ TEST_F(AllocationPreview, PublishesAPictureOfEachGrowerAsHighAsItsBlock) {
     }
     EXPECT_GE(pictures, 1);
     EXPECT_TRUE(report.WebProblems().empty()) << report.WebProblems().front();
+}
+
+// Put away by Escape, by its close box or by Close, the window opens again
+// where it was, whether it was kept hidden or loaded afresh.
+TEST_F(AllocationNewUser, OpensAgainWhereItWasHoweverItIsClosed) {
+    QWidget parent;
+    parent.resize(1000, 700);
+    parent.show();
+    QApplication::processEvents();
+    const auto at = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+    const std::pair<const char*, std::function<void(frm_Allocation&)>> ways[] = {
+        {"Escape", [](frm_Allocation& w) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&w, &key);
+         }},
+        {"close box", [](frm_Allocation& w) { w.close(); }},
+        {"Close", [](frm_Allocation& w) { w.cmd_docmd[0]->click(); }},
+    };
+    std::string first;
+    for (const auto& [name, close] : ways) {
+        for (int opening = 1; opening <= 3; ++opening) {
+            std::string seen;
+            QTimer::singleShot(0, &parent, [&] {
+                frm_Allocation* w = LoadedAllocationWindow();
+                ASSERT_NE(w, nullptr);
+                QApplication::processEvents();
+                seen = at(w->frameGeometry().topLeft());
+                close(*w);
+            });
+            ShowAllocationWindow(&parent, allocation::Historical);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (first.empty()) first = seen;
+            EXPECT_EQ(seen, first) << name << ", opening " << opening;
+        }
+    }
+    if (frm_Allocation* w = LoadedAllocationWindow()) delete w;
 }
 
 TEST_F(AllocationNewUser, SmallestSizeShowsEveryControlWhole) {

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
@@ -197,6 +198,84 @@ TEST_F(ToolWindowTest, ADialogComesBackWhereItWasClosed) {
         WindowSaveState(&dialog, "Back");
         EXPECT_EQ(GetLocalSetting("Back", "WindowTop" + monitor, Variant()).ToText(), std::to_string(place.y()))
             << "showing " << showing;
+    }
+}
+
+// A dialog that reads its place only when it is first shown.
+class LoadsWhileShowing : public QDialog {
+public:
+    LoadsWhileShowing(QWidget* parent, std::string section) : QDialog(parent), section_(std::move(section)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        if (loaded_) return;
+        loaded_ = true;
+        WindowLoadState(this, section_, 3000, 1500, 0);
+    }
+
+private:
+    std::string section_;
+    bool loaded_ = false;
+};
+
+// However its place is read and however it is put away, a dialog opens
+// again where it was, and its first showing is where it was asked to be.
+TEST_F(ToolWindowTest, ADialogOpensAgainWhereItWas) {
+    struct Case {
+        const char* name;
+        bool saved;          // closed somewhere before
+        bool whileShowing;   // reads its place in its first showing
+        bool anew;           // made anew at each opening, not hidden and shown
+    };
+    const Case cases[] = {
+        {"never closed, read before showing", false, false, false},
+        {"never closed, read while showing", false, true, false},
+        {"closed before, read before showing", true, false, false},
+        {"closed before, read while showing", true, true, false},
+        {"closed before, read while showing, made anew", true, true, true},
+    };
+    const QRect screen = main.screen()->availableGeometry();
+    const QPoint place(screen.left() + 120, screen.top() + 150);
+    const std::string monitor = MonitorSuffix();
+    const auto at = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string section = "Again" + std::to_string(++n);
+        if (c.saved) {
+            SaveLocalSetting(section, "WindowState" + monitor, Variant(std::string("0")));
+            SaveLocalSetting(section, "WindowLeft" + monitor, Variant(std::to_string(place.x())));
+            SaveLocalSetting(section, "WindowTop" + monitor, Variant(std::to_string(place.y())));
+            SaveLocalSetting(section, "WindowWidth" + monitor, Variant(std::string("300")));
+            SaveLocalSetting(section, "WindowHeight" + monitor, Variant(std::string("200")));
+        }
+        auto make = [&] {
+            if (c.whileShowing) return std::unique_ptr<QDialog>(new LoadsWhileShowing(&main, section));
+            auto dialog = std::make_unique<QDialog>(&main);
+            WindowLoadState(dialog.get(), section, 3000, 1500, 0);
+            return dialog;
+        };
+        std::unique_ptr<QDialog> dialog = make();
+        QPoint first;
+        for (int showing = 1; showing <= 3; ++showing) {
+            if (c.anew && showing > 1) dialog = make();
+            dialog->show();
+            QApplication::processEvents();
+            const QRect frame = dialog->frameGeometry();
+            if (showing == 1) {
+                first = frame.topLeft();
+                if (c.saved) {
+                    EXPECT_EQ(at(first), at(place)) << c.name;
+                } else {
+                    const QPoint off = frame.center() - main.frameGeometry().center();
+                    EXPECT_LE(off.manhattanLength(), 30) << c.name << ": over the main window";
+                }
+            }
+            EXPECT_EQ(at(frame.topLeft()), at(first)) << c.name << ", showing " << showing;
+            WindowSaveState(dialog.get(), section);
+            dialog->hide();
+            QApplication::processEvents();
+        }
     }
 }
 
