@@ -144,9 +144,8 @@ bool CPredict::CloseDripPeriod(int predict, int& gain, double periodStart, doubl
     } else {
         AddLine(g.Note, "PredictDrip()CheckDelivered()");
     }
-    PredictStep& s0 = g.Steps[0];
-    s0.Amount = g.HighestAmount;
-    s0.Date = g.EndDate;
+    FigureToSet(g, 0, PredictSteps::kAmount) = g.HighestAmount;
+    FigureToSet(g, 0, PredictSteps::kDate) = g.EndDate;
     r.DayDate = periodEnd;
     if (Tracing(TraceDetail2))
         Trace(TraceDetail2, fmt::format("--period closed:gain={} effective={} delivered={}", gain, g.EffectiveAmount, g.DeliverAmount));
@@ -206,7 +205,7 @@ int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate
             // The rain's gain as a cyclic prediction makes it; its step says
             // what fell.
             if (!AddRain(predict, gain, rainDate, rainAmount, event)) return -1;
-            r.Gains[static_cast<std::size_t>(gain)].Steps[0].Note = "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true);
+            SetStepNote(r.Gains[static_cast<std::size_t>(gain)], 0, "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true));
         }
         if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/HandleDripRain():count={}", count));
     } catch (...) {

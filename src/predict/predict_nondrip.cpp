@@ -105,7 +105,9 @@ void CPredict::PredictNonDrip(int predict) {
                 shortcut = shortcutNow();
             }
             MoveDay(r, nextDate);
-            AddStep(predict, gain);
+            if (static_cast<std::size_t>(gain) >= r.Gains.size() ||
+                !AddOpenStep(r, r.Gains[static_cast<std::size_t>(gain)], predict))
+                AddStep(predict, gain);
             lastLower = nextLower;
             if (cropType_ != 0) {
                 dayLowerKnown_ = true;
@@ -259,10 +261,9 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
     r.DayAmount = g.HighestAmount;
     r.DayKs = SoilFactorOf(r);
     g.Drainage = r.DayDrainage;
-    PredictStep& s0 = g.Steps[0];
-    s0.Amount = r.DayAmount;
-    s0.Date = r.DayDate;
-    s0.DWU = r.DayDWU;
+    FigureToSet(g, 0, PredictSteps::kAmount) = r.DayAmount;
+    FigureToSet(g, 0, PredictSteps::kDate) = r.DayDate;
+    FigureToSet(g, 0, PredictSteps::kDWU) = r.DayDWU;
     return true;
 }
 
@@ -287,11 +288,10 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
         if (!DayNote.empty() || !g.Note.empty()) g.Note = DayNote;
         g.NoteStatus = DayNote.empty() ? 0 : 2;
         g.EffectiveAmount = g.HighestAmount - g.LowestAmount;
-        PredictStep& s0 = g.Steps[0];
-        s0.Amount = g.HighestAmount;
-        s0.Date = rainDate;
-        s0.DWU = r.DayDWU;
-        s0.ET = r.DayET;
+        FigureToSet(g, 0, PredictSteps::kAmount) = g.HighestAmount;
+        FigureToSet(g, 0, PredictSteps::kDate) = rainDate;
+        FigureToSet(g, 0, PredictSteps::kDWU) = r.DayDWU;
+        FigureToSet(g, 0, PredictSteps::kET) = r.DayET;
         r.DayDate = rainDate;
         r.DayAmount = g.HighestAmount;
         return true;

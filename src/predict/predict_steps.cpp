@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -251,7 +252,7 @@ void PredictSteps::Renew(std::size_t bounds) {
     // over the same gains needs the same room. So do its numbers: a packing
     // as long writes over them without filling the block with zeros first.
     textBytes_ = 0;
-    packed_ = false;
+    packed_ = plain_ = false;
     bounds_ = static_cast<std::uint32_t>(bounds);
     made_ = 0;
 }
@@ -312,6 +313,7 @@ std::size_t NumbersOf(std::uint8_t kind, std::size_t steps) { return NumbersOfKi
 }  // namespace
 
 std::size_t PredictSteps::Offset(Figure figure) const {
+    if (plain_) return static_cast<std::size_t>(figure) * made_;
     std::size_t offset = 0;
     for (int f = 0; f < figure; ++f) offset += NumbersOf(kinds_[static_cast<std::size_t>(f)], made_);
     return offset;
@@ -361,8 +363,16 @@ double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (step >= made_) return 0;
     if (!packed_) return FigureIn(items_[step], figure);
+    if (plain_) return PlainValue(step, figure);
     return PackedValue(numbers_.data() + Offset(figure), kinds_[figure], step);
 }
+
+namespace {
+
+// A plain figure whose packing is not found yet.
+constexpr std::uint8_t kNotFound = 0xFF;
+
+}  // namespace
 
 void PredictSteps::Pack() { PackFor(*this); }
 
@@ -444,7 +454,10 @@ void PredictSteps::Unpack() {
     }
     // As at() reads each step, with each column found once.
     const double* column = numbers_.data();
-    for (int f = 0; f < kFigures; ++f) {
+    for (int f = 0; plain_ && f < kFigures; ++f)
+        for (std::size_t i = 0; i < made_; ++i)
+            SetFigure(full[i], static_cast<Figure>(f), PlainValue(i, static_cast<Figure>(f)));
+    for (int f = 0; !plain_ && f < kFigures; ++f) {
         const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
         for (std::size_t i = 0; i < made_; ++i) SetFigure(full[i], static_cast<Figure>(f), PackedValue(column, kind, i));
         column += NumbersOf(kind, made_);
@@ -469,7 +482,321 @@ void PredictSteps::Unpack() {
 void PredictSteps::DropPacked() {
     Numbers().swap(numbers_);
     textBytes_ = 0;
-    packed_ = false;
+    packed_ = plain_ = false;
+}
+
+void PredictStepColumns::EmptyFrom(std::size_t from, std::size_t to) {
+    for (auto& column : figures) std::fill(column.begin() + static_cast<std::ptrdiff_t>(from), column.begin() + static_cast<std::ptrdiff_t>(to), 0.0);
+    const std::uint16_t none = PairOf({}, {}, {});
+    std::fill(texts.begin() + static_cast<std::ptrdiff_t>(from), texts.begin() + static_cast<std::ptrdiff_t>(to), none);
+}
+
+std::uint16_t PredictStepColumns::NewPair(std::string_view source, std::string_view note, std::string_view more) {
+    const std::uint16_t pair = SamePairOrNew(source, note, more);
+    lastPlain = pairs[pair].second.empty();
+    lastSource = pairs[pair].first;
+    return pair;
+}
+
+std::uint16_t PredictStepColumns::SamePairOrNew(std::string_view source, std::string_view note, std::string_view more) {
+    if (pairCount > 0) {
+        const auto& last = pairs[pairCount - 1];
+        if (SameShortText(last.first, source)) {
+            const std::string_view kept = last.second;
+            if (kept.size() == note.size() + more.size() && kept.substr(0, note.size()) == note &&
+                kept.substr(note.size()) == more)
+                return static_cast<std::uint16_t>(pairCount - 1);
+        }
+    }
+    if (pairCount == pairs.size()) pairs.emplace_back();
+    // The slot mostly holds the same source from the gain before.
+    auto& made = pairs[pairCount];
+    if (!SameShortText(made.first, source)) made.first.assign(source);
+    if (note.empty() && more.empty()) {
+        made.second.clear();
+    } else {
+        made.second.assign(note);
+        made.second.append(more);
+    }
+    return static_cast<std::uint16_t>(pairCount++);
+}
+
+namespace {
+
+std::uint64_t BitsOf(double value) {
+    std::uint64_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+}
+
+// The kind of a column of n values, as KindOf finds it for the same values
+// after the one pass over the steps.
+Kind ColumnKind(const double* v, std::size_t n, bool shownOnly) {
+    // Steps with the first one's bits hold its value, but where it is not
+    // a number: then no later step is the same value.
+    const std::uint64_t first = BitsOf(v[0]);
+    // Four steps a turn: most columns hold one value, read to their end.
+    std::size_t differs = 1;
+    for (; differs + 4 <= n; differs += 4) {
+        const std::uint64_t d = (BitsOf(v[differs]) ^ first) | (BitsOf(v[differs + 1]) ^ first) |
+                                (BitsOf(v[differs + 2]) ^ first) | (BitsOf(v[differs + 3]) ^ first);
+        if (d != 0) break;
+    }
+    while (differs < n && BitsOf(v[differs]) == first) ++differs;
+    if (differs == n) return kSame;
+    if (v[0] != v[0]) differs = 1;
+    while (differs < n && v[differs] == v[0]) ++differs;
+    if (differs == n) return kSame;
+    if (differs == 1) {
+        const double step = v[1] - v[0];
+        std::size_t i = 1;
+        while (i < n && v[i] == v[0] + static_cast<double>(i) * step) ++i;
+        if (i == n) return kEvenly;
+    }
+    if (!shownOnly) return kEach;
+    for (std::size_t i = 0; i < n; ++i)
+        if (NearARoundingEdgeKept(v[i])) return kEach;
+    return kEachFloat;
+}
+
+void WriteColumnOf(double* column, std::uint8_t kind, const double* v, std::size_t n) {
+    switch (kind) {
+    case kSame: column[0] = v[0]; break;
+    case kEvenly:
+        column[0] = v[0];
+        column[1] = v[1] - column[0];
+        break;
+    case kEach:
+        // A gain has a few steps: no call for so few.
+        for (std::size_t i = 0; i < n; ++i) column[i] = v[i];
+        break;
+    default:
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto value = static_cast<float>(v[i]);
+            std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
+        }
+    }
+}
+
+}  // namespace
+
+void PredictSteps::MoveInto(PredictStepColumns& columns) {
+    if (packed_) Unpack();
+    columns.Clear();
+    for (std::size_t i = 0; i < made_; ++i) {
+        columns.MakeTo(i);
+        for (int f = 0; f < kFigures; ++f)
+            columns.figures[static_cast<std::size_t>(f)][i] = FigureIn(items_[i], static_cast<Figure>(f));
+        columns.texts[i] = columns.PairOf(items_[i].ETSource, items_[i].Note, {});
+    }
+    made_ = 0;
+    decltype(items_)().swap(items_);
+}
+
+void PredictSteps::PackFrom(const PredictStepColumns& columns) {
+    const std::size_t n = columns.made;
+    textBytes_ = 0;
+    made_ = static_cast<std::uint32_t>(n);
+    decltype(items_)().swap(items_);
+    if (n == 0) {
+        Numbers().swap(numbers_);
+        packed_ = true;
+        return;
+    }
+    const std::array<std::size_t, 4> counts = NumbersOfKinds(n);
+    std::size_t numbers = 0;
+    for (int f = 0; f < kFigures; ++f) {
+        const auto figure = static_cast<Figure>(f);
+        const Kind kind = ColumnKind(columns.figures[static_cast<std::size_t>(f)].data(), n, ShownOnly(figure));
+        kinds_[static_cast<std::size_t>(f)] = kind;
+        numbers += counts[kind];
+    }
+    // A pair a step where any step's texts differ from the first step's.
+    const std::uint16_t firstPair = columns.texts[0];
+    unsigned other = 0;
+    for (std::size_t i = 1; i < n; ++i) other |= static_cast<unsigned>(columns.texts[i] ^ firstPair);
+    bool each = false;
+    for (std::size_t i = 1; other != 0 && i < n && !each; ++i)
+        each = columns.texts[i] != firstPair && columns.TextsOf(i) != columns.TextsOf(0);
+    textsEach_ = each;
+    const std::size_t pairs = textsEach_ ? n : 1;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const auto& t = columns.TextsOf(i);
+        bytes += t.first.size() + t.second.size() + 2;
+    }
+    textBytes_ = static_cast<std::uint32_t>(bytes);
+    // Room as PackFor takes it.
+    const std::size_t starts = textsEach_ ? (n + 1) / 2 : 0;
+    const std::size_t need = numbers + starts + (bytes + sizeof(double) - 1) / sizeof(double);
+    if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
+    numbers_.resize(need);
+    double* column = numbers_.data();
+    for (int f = 0; f < kFigures; ++f) {
+        const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
+        WriteColumnOf(column, kind, columns.figures[static_cast<std::size_t>(f)].data(), n);
+        column += counts[kind];
+    }
+    char* const table = reinterpret_cast<char*>(column);
+    char* const first = reinterpret_cast<char*>(column + starts);
+    char* text = first;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        if (textsEach_) {
+            const auto start = static_cast<std::uint32_t>(text - first);
+            std::memcpy(table + i * sizeof start, &start, sizeof start);
+        }
+        const auto& t = columns.TextsOf(i);
+        for (const std::string* part : {&t.first, &t.second}) {
+            CopyText(text, *part);
+            text += part->size();
+            *text++ = '\0';
+        }
+    }
+    packed_ = true;
+    plain_ = false;
+}
+
+void PredictSteps::KeepFrom(const PredictStepColumns& columns) {
+    const std::size_t n = columns.made;
+    made_ = static_cast<std::uint32_t>(n);
+    decltype(items_)().swap(items_);
+    const std::uint16_t firstPair = columns.texts[0];
+    unsigned other = 0;
+    for (std::size_t i = 1; i < n; ++i) other |= static_cast<unsigned>(columns.texts[i] ^ firstPair);
+    bool each = false;
+    for (std::size_t i = 1; other != 0 && i < n && !each; ++i)
+        each = columns.texts[i] != firstPair && columns.TextsOf(i) != columns.TextsOf(0);
+    textsEach_ = each;
+    const std::size_t pairs = n == 0 ? 0 : textsEach_ ? n : 1;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const auto& t = columns.TextsOf(i);
+        bytes += t.first.size() + t.second.size() + 2;
+    }
+    textBytes_ = static_cast<std::uint32_t>(bytes);
+    const std::size_t starts = textsEach_ ? (n + 1) / 2 : 0;
+    const std::size_t need = kFigures * n + starts + (bytes + sizeof(double) - 1) / sizeof(double);
+    if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
+    numbers_.resize(need);
+    double* column = numbers_.data();
+    for (const auto& figure : columns.figures) {
+        std::memcpy(column, figure.data(), n * sizeof(double));
+        column += n;
+    }
+    char* const table = reinterpret_cast<char*>(column);
+    char* const first = reinterpret_cast<char*>(column + starts);
+    char* text = first;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        if (textsEach_) {
+            const auto start = static_cast<std::uint32_t>(text - first);
+            std::memcpy(table + i * sizeof start, &start, sizeof start);
+        }
+        const auto& t = columns.TextsOf(i);
+        for (const std::string* part : {&t.first, &t.second}) {
+            CopyText(text, *part);
+            text += part->size();
+            *text++ = '\0';
+        }
+    }
+    kinds_.fill(kNotFound);
+    packed_ = plain_ = true;
+}
+
+double PredictSteps::PlainValue(std::size_t step, Figure figure) const {
+    const double* column = numbers_.data() + static_cast<std::size_t>(figure) * made_;
+    std::uint8_t& kind = kinds_[static_cast<std::size_t>(figure)];
+    if (kind == kNotFound) kind = ColumnKind(column, made_, ShownOnly(figure));
+    switch (kind) {
+    case kSame: return column[0];
+    case kEachFloat: return static_cast<float>(column[step]);
+    default: return column[step];
+    }
+}
+
+namespace {
+
+// The open columns of the thread's runs, made once; a run that starts while
+// another's are open (none does) has its own.
+struct SharedColumns {
+    std::unique_ptr<PredictStepColumns> columns;
+    bool busy = false;
+};
+
+SharedColumns& Shared() {
+    thread_local SharedColumns shared;
+    return shared;
+}
+
+}  // namespace
+
+CPredict::PeriodSumsScope::PeriodSumsScope(CPredict& predict, int which) : predict_(predict), which_(which) {
+    predict_.StartPeriodSums(which, 0);
+    if (!predict_.inRun_ || predict_.open_) return;
+    SharedColumns& shared = Shared();
+    PredictStepColumns* columns;
+    if (!shared.busy) {
+        if (!shared.columns) shared.columns = std::make_unique<PredictStepColumns>();
+        shared.busy = shared_ = true;
+        columns = shared.columns.get();
+    } else {
+        own_ = std::make_unique<PredictStepColumns>();
+        columns = own_.get();
+    }
+    predict_.P(which).Gains.at(0).Steps.MoveInto(*columns);
+    predict_.open_ = columns;
+    predict_.openGain_ = 0;
+    predict_.openSteps_ = &predict_.P(which).Gains[0].Steps;
+}
+
+CPredict::PeriodSumsScope::~PeriodSumsScope() {
+    predict_.periodSums_[static_cast<std::size_t>(which_)].on = false;
+    if (!shared_ && !own_) return;
+    PredictStepColumns* columns = predict_.open_;
+    predict_.open_ = nullptr;
+    predict_.openSteps_ = nullptr;
+    try {
+        auto& gains = predict_.Predicts[static_cast<std::size_t>(which_)].Gains;
+        if (static_cast<std::size_t>(predict_.openGain_) < gains.size()) {
+            PredictSteps& last = gains[static_cast<std::size_t>(predict_.openGain_)].Steps;
+            if (predict_.keepScheduleOnly_ && which_ == 3)
+                last.PackFrom(*columns);
+            else
+                last.KeepFrom(*columns);
+        }
+    } catch (...) {
+        predict_.Fail("PackSteps");
+    }
+    columns->Clear();
+    if (shared_) Shared().busy = false;
+}
+
+double& CPredict::FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure) {
+    if (IsOpen(g)) {
+        open_->MakeTo(step);
+        return open_->figures[static_cast<std::size_t>(figure)][step];
+    }
+    PredictStep& s = g.Steps[step];
+    switch (figure) {
+    case PredictSteps::kDWU: return s.DWU;
+    case PredictSteps::kET: return s.ET;
+    case PredictSteps::kCropFactor: return s.CropFactor;
+    case PredictSteps::kKs: return s.Ks;
+    case PredictSteps::kAmount: return s.Amount;
+    case PredictSteps::kDate: return s.Date;
+    case PredictSteps::kPump: return s.Pump;
+    case PredictSteps::kDrainage: return s.Drainage;
+    default: throw std::logic_error("the flags are no figure to set");
+    }
+}
+
+void CPredict::SetStepNote(PredictGain& g, std::size_t step, const std::string& note) {
+    if (IsOpen(g)) {
+        open_->MakeTo(step);
+        const std::string source = open_->TextsOf(step).first;
+        open_->texts[step] = open_->PairOf(source, note, {});
+        return;
+    }
+    g.Steps[step].Note = note;
 }
 
 int CPredict::AddGain(int predict, int type, double date, double amount) {
@@ -528,7 +855,19 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         // nothing reads its steps again but the kept results, which are
         // packed. An object that keeps only the schedule prediction lets
         // the others' gains go after the run: their steps go now.
-        if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
+        if (open_) {
+            // Those steps are in the open columns: packed from there, or let
+            // go, and the columns are the new gain's.
+            // The schedule's rows keep their memory tightest: packed now.
+            PredictSteps& closed = gains[static_cast<std::size_t>(openGain_)].Steps;
+            if (!keepScheduleOnly_)
+                closed.KeepFrom(*open_);
+            else if (predict == 3)
+                closed.PackFrom(*open_);
+            open_->Clear();
+            openGain_ = gain;
+            openSteps_ = &g.Steps;
+        } else if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
             PredictSteps& closed = gains[static_cast<std::size_t>(gain) - 1].Steps;
             if (keepScheduleOnly_ && predict != 3)
                 closed.DropFor(g.Steps);
@@ -549,6 +888,23 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
 
 bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
+        if (IsOpen(g)) {
+            PredictStepColumns& c = *open_;
+            const auto i = static_cast<std::size_t>(step);
+            if (i >= g.Steps.size()) throw std::out_of_range("step past the bounds");
+            c.MakeTo(i);
+            c.figures[PredictSteps::kDate][i] = r.DayDate;
+            c.figures[PredictSteps::kAmount][i] = r.DayAmount;
+            c.figures[PredictSteps::kDWU][i] = r.DayDWU;
+            c.figures[PredictSteps::kET][i] = r.DayET;
+            c.figures[PredictSteps::kCropFactor][i] = r.DayKc;
+            c.figures[PredictSteps::kKs][i] = r.DayKs;
+            c.figures[PredictSteps::kPump][i] = r.DayPump;
+            c.figures[PredictSteps::kDrainage][i] = r.DayDrainage;
+            c.figures[PredictSteps::kFlags][i] = static_cast<double>(r.DayUseCropFactor + 2 * r.DayUseKs);
+            c.texts[i] = c.PairOf(r.DayETSource, GainNote, DayNote);
+            return true;
+        }
         // Every field is written below.
         PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
         s.Date = r.DayDate;
@@ -594,13 +950,16 @@ int CPredict::AddStep(int predict, int gain) {
         }
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
         const bool written = WriteStep(r, g, step);
+        PredictStepColumns* const open = open_;
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just
         // written.
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
         if (sums.on) {
             if (written) {
-                const double days = r.DayDate - g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
+                const double before = open && IsOpen(g) ? open->figures[PredictSteps::kDate][static_cast<std::size_t>(step) - 1]
+                                                        : g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
+                const double days = r.DayDate - before;
                 sums.total += days;
                 sums.dwu += days * r.DayDWU;
                 sums.et += days * r.DayET;
