@@ -129,8 +129,8 @@ private:
     // pair starts.
     bool packed_ = false;
     bool textsEach_ = false;
-    // Kept as written (packed_ too): every figure a value a step, and kinds_
-    // the packing each figure reads as, once it is found.
+    // Kept as written (packed_ too): a row of every figure a step, and
+    // kinds_ the packing each figure reads as, once it is found.
     bool plain_ = false;
     mutable std::array<std::uint8_t, kFigures> kinds_{};
     std::uint32_t textBytes_ = 0;
@@ -142,23 +142,32 @@ private:
     std::string_view Text(std::size_t text) const;
 };
 
-// The steps of the gain a run has open, a column a figure (the flags as
-// UseCropFactor + 2 UseKs) and a pair of texts a step: writing a step is a
-// store a figure, and the gain packs straight from the columns when it
-// closes. Texts are kept once for a stretch of steps that name the same.
+// The steps of the gain a run has open, a row of figures a step (the flags
+// as UseCropFactor + 2 UseKs) and a pair of texts a step: writing a step is
+// a store a figure, and a closed gain keeps the rows in one copy or packs
+// straight from them. Texts are kept once for a stretch of steps that name
+// the same.
 struct PredictStepColumns {
     // A gain has at most CPredict::kMaxStep + 1 steps.
     static constexpr std::size_t kSteps = 256;
-    std::array<std::array<double, kSteps>, PredictSteps::kFigures> figures{};
+    std::array<std::array<double, PredictSteps::kFigures>, kSteps> rows{};
     std::array<std::uint16_t, kSteps> texts{};
     // Source and note; pairs past pairCount are memory kept.
     std::vector<std::pair<std::string, std::string>> pairs;
     std::size_t pairCount = 0;
     std::size_t made = 0;
+    // The last pair stays as pair 0 when it has no note: the next gain's
+    // steps mostly name the same source.
     void Clear() {
         made = 0;
-        pairCount = 0;
-        lastPlain = false;
+        if (pairCount > 0 && lastPlain) {
+            if (pairCount > 1) pairs[0].swap(pairs[pairCount - 1]);
+            lastSource = pairs[0].first;
+            pairCount = 1;
+        } else {
+            pairCount = 0;
+            lastPlain = dayPlain = false;
+        }
     }
     // Steps made up to this one, those never written empty.
     void MakeTo(std::size_t step) {
@@ -182,6 +191,14 @@ struct PredictStepColumns {
     // finding the pair.
     std::string_view lastSource;
     bool lastPlain = false;
+    // The last pair is the run's day source with no note, as the day steps
+    // write it: true only while that source is not named anew.
+    bool dayPlain = false;
+    // Before a run's first step: nothing of an earlier run's pairs counts.
+    void Reset() {
+        made = pairCount = 0;
+        lastPlain = dayPlain = false;
+    }
     const std::pair<std::string, std::string>& TextsOf(std::size_t step) const { return pairs[texts[step]]; }
 };
 
@@ -612,10 +629,29 @@ private:
     bool IsOpen(const PredictGain& g) const { return &g.Steps == openSteps_; }
     // A figure of the open gain's step (written by the day steps) to set.
     double& FigureToSet(PredictGain& g, std::size_t step, PredictSteps::Figure figure) {
-        if (IsOpen(g) && step < open_->made) return open_->figures[static_cast<std::size_t>(figure)][step];
+        if (IsOpen(g) && step < open_->made) return open_->rows[step][static_cast<std::size_t>(figure)];
         return FigureToSetElsewhere(g, step, figure);
     }
     double& FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure);
+    // The texts of a step written from the day state: the last pair while
+    // the day names the same source and no note, without comparing them.
+    [[gnu::always_inline]] std::uint16_t DayPair(PredictStepColumns& c, const PredictRecord& r) {
+        const bool plain = GainNote.empty() && DayNote.empty();
+        if (plain && c.dayPlain) return static_cast<std::uint16_t>(c.pairCount - 1);
+        const std::uint16_t pair = c.PairOf(r.DayETSource, GainNote, DayNote);
+        c.dayPlain = plain;
+        return pair;
+    }
+    // The day's source named anew: the open steps compare it again.
+    void DaySourceNamed() {
+        if (open_) open_->dayPlain = false;
+    }
+    // A day step into the gain: AddOpenStep where it can, else AddStep.
+    [[gnu::always_inline]] int AddDayStep(PredictRecord& r, int predict, int gain) {
+        if (static_cast<std::size_t>(gain) < r.Gains.size() && AddOpenStep(r, r.Gains[static_cast<std::size_t>(gain)], predict))
+            return r.Gains[static_cast<std::size_t>(gain)].LastStep;
+        return AddStep(predict, gain);
+    }
     // The day step AddStep adds, where the gain is open and has room: the
     // same step and sums without the checks of a step added from outside.
     // False where AddStep is to add it.
@@ -627,20 +663,20 @@ private:
         if (step > kMaxStep || i >= g.Steps.size() || i != c.made) return false;
         g.LastStep = step;
         c.made = i + 1;
-        auto& f = c.figures;
-        f[PredictSteps::kDate][i] = r.DayDate;
-        f[PredictSteps::kAmount][i] = r.DayAmount;
-        f[PredictSteps::kDWU][i] = r.DayDWU;
-        f[PredictSteps::kET][i] = r.DayET;
-        f[PredictSteps::kCropFactor][i] = r.DayKc;
-        f[PredictSteps::kKs][i] = r.DayKs;
-        f[PredictSteps::kPump][i] = r.DayPump;
-        f[PredictSteps::kDrainage][i] = r.DayDrainage;
-        f[PredictSteps::kFlags][i] = static_cast<double>(r.DayUseCropFactor + 2 * r.DayUseKs);
-        c.texts[i] = c.PairOf(r.DayETSource, GainNote, DayNote);
+        auto& f = c.rows[i];
+        f[PredictSteps::kDate] = r.DayDate;
+        f[PredictSteps::kAmount] = r.DayAmount;
+        f[PredictSteps::kDWU] = r.DayDWU;
+        f[PredictSteps::kET] = r.DayET;
+        f[PredictSteps::kCropFactor] = r.DayKc;
+        f[PredictSteps::kKs] = r.DayKs;
+        f[PredictSteps::kPump] = r.DayPump;
+        f[PredictSteps::kDrainage] = r.DayDrainage;
+        f[PredictSteps::kFlags] = static_cast<double>(r.DayUseCropFactor + 2 * r.DayUseKs);
+        c.texts[i] = DayPair(c, r);
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
         if (sums.on) {
-            const double days = r.DayDate - f[PredictSteps::kDate][i - 1];
+            const double days = r.DayDate - c.rows[i - 1][PredictSteps::kDate];
             sums.total += days;
             sums.dwu += days * r.DayDWU;
             sums.et += days * r.DayET;

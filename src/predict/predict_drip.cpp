@@ -69,7 +69,7 @@ void CPredict::PredictDrip(int predict) {
                 break;
             }
             SetCurrentDate(predict, nextDate);
-            if (AddStep(predict, gain) == 0) {
+            if (AddDayStep(r, predict, gain) == 0) {
                 stop = -1;
                 break;
             }
@@ -85,7 +85,7 @@ void CPredict::PredictDrip(int predict) {
             if (r.DayDate > fd_ScheduleEndDate) stop = 1;
         }
         r.DayDate = fd_ScheduleEndDate;
-        if (AddStep(predict, gain) != 0) {
+        if (AddDayStep(r, predict, gain) != 0) {
             gain = AddGain(predict, 15, r.DayDate, r.DayAmount);
             if (gain > 0) {
                 // The season's end gives no water; an earlier run's amounts in

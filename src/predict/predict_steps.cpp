@@ -26,6 +26,9 @@ namespace {
 // step in double or single precision.
 enum Kind : std::uint8_t { kSame = 0, kEvenly = 1, kEach = 2, kEachFloat = 3 };
 
+// A plain figure whose packing is not found yet.
+constexpr std::uint8_t kNotFound = 0xFF;
+
 double FigureIn(const PredictStep& s, PredictSteps::Figure figure) {
     switch (figure) {
     case PredictSteps::kDWU: return s.DWU;
@@ -313,7 +316,8 @@ std::size_t NumbersOf(std::uint8_t kind, std::size_t steps) { return NumbersOfKi
 }  // namespace
 
 std::size_t PredictSteps::Offset(Figure figure) const {
-    if (plain_) return static_cast<std::size_t>(figure) * made_;
+    // Plain steps are read by row: only where their texts start is asked.
+    if (plain_) return std::size_t{kFigures} * made_;
     std::size_t offset = 0;
     for (int f = 0; f < figure; ++f) offset += NumbersOf(kinds_[static_cast<std::size_t>(f)], made_);
     return offset;
@@ -366,13 +370,6 @@ double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
     if (plain_) return PlainValue(step, figure);
     return PackedValue(numbers_.data() + Offset(figure), kinds_[figure], step);
 }
-
-namespace {
-
-// A plain figure whose packing is not found yet.
-constexpr std::uint8_t kNotFound = 0xFF;
-
-}  // namespace
 
 void PredictSteps::Pack() { PackFor(*this); }
 
@@ -486,12 +483,14 @@ void PredictSteps::DropPacked() {
 }
 
 void PredictStepColumns::EmptyFrom(std::size_t from, std::size_t to) {
-    for (auto& column : figures) std::fill(column.begin() + static_cast<std::ptrdiff_t>(from), column.begin() + static_cast<std::ptrdiff_t>(to), 0.0);
+    for (std::size_t i = from; i < to; ++i) rows[i].fill(0.0);
     const std::uint16_t none = PairOf({}, {}, {});
     std::fill(texts.begin() + static_cast<std::ptrdiff_t>(from), texts.begin() + static_cast<std::ptrdiff_t>(to), none);
 }
 
 std::uint16_t PredictStepColumns::NewPair(std::string_view source, std::string_view note, std::string_view more) {
+    // Whoever asks, the last pair may now be another than the day's.
+    dayPlain = false;
     const std::uint16_t pair = SamePairOrNew(source, note, more);
     lastPlain = pairs[pair].second.empty();
     lastSource = pairs[pair].first;
@@ -529,9 +528,16 @@ std::uint64_t BitsOf(double value) {
     return b;
 }
 
-// The kind of a column of n values, as KindOf finds it for the same values
+// A figure's values in rows of the figures, a step a row.
+struct Strided {
+    const double* at;
+    std::size_t stride;
+    double operator[](std::size_t i) const { return at[i * stride]; }
+};
+
+// The kind of a figure's n values, as KindOf finds it for the same values
 // after the one pass over the steps.
-Kind ColumnKind(const double* v, std::size_t n, bool shownOnly) {
+Kind ColumnKind(Strided v, std::size_t n, bool shownOnly) {
     // Steps with the first one's bits hold its value, but where it is not
     // a number: then no later step is the same value.
     const std::uint64_t first = BitsOf(v[0]);
@@ -559,7 +565,7 @@ Kind ColumnKind(const double* v, std::size_t n, bool shownOnly) {
     return kEachFloat;
 }
 
-void WriteColumnOf(double* column, std::uint8_t kind, const double* v, std::size_t n) {
+void WriteColumnOf(double* column, std::uint8_t kind, Strided v, std::size_t n) {
     switch (kind) {
     case kSame: column[0] = v[0]; break;
     case kEvenly:
@@ -586,7 +592,7 @@ void PredictSteps::MoveInto(PredictStepColumns& columns) {
     for (std::size_t i = 0; i < made_; ++i) {
         columns.MakeTo(i);
         for (int f = 0; f < kFigures; ++f)
-            columns.figures[static_cast<std::size_t>(f)][i] = FigureIn(items_[i], static_cast<Figure>(f));
+            columns.rows[i][static_cast<std::size_t>(f)] = FigureIn(items_[i], static_cast<Figure>(f));
         columns.texts[i] = columns.PairOf(items_[i].ETSource, items_[i].Note, {});
     }
     made_ = 0;
@@ -607,7 +613,7 @@ void PredictSteps::PackFrom(const PredictStepColumns& columns) {
     std::size_t numbers = 0;
     for (int f = 0; f < kFigures; ++f) {
         const auto figure = static_cast<Figure>(f);
-        const Kind kind = ColumnKind(columns.figures[static_cast<std::size_t>(f)].data(), n, ShownOnly(figure));
+        const Kind kind = ColumnKind(Strided{&columns.rows[0][static_cast<std::size_t>(f)], kFigures}, n, ShownOnly(figure));
         kinds_[static_cast<std::size_t>(f)] = kind;
         numbers += counts[kind];
     }
@@ -634,7 +640,7 @@ void PredictSteps::PackFrom(const PredictStepColumns& columns) {
     double* column = numbers_.data();
     for (int f = 0; f < kFigures; ++f) {
         const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
-        WriteColumnOf(column, kind, columns.figures[static_cast<std::size_t>(f)].data(), n);
+        WriteColumnOf(column, kind, Strided{&columns.rows[0][static_cast<std::size_t>(f)], kFigures}, n);
         column += counts[kind];
     }
     char* const table = reinterpret_cast<char*>(column);
@@ -656,15 +662,34 @@ void PredictSteps::PackFrom(const PredictStepColumns& columns) {
     plain_ = false;
 }
 
+namespace {
+
+// Whether any of the first n steps names other texts than the first step:
+// four steps a word.
+bool OtherPairs(const PredictStepColumns& columns, std::size_t n) {
+    const std::uint16_t firstPair = columns.texts[0];
+    const std::uint64_t four = 0x0001000100010001ULL * firstPair;
+    std::uint64_t other = 0;
+    std::size_t i = 1;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, &columns.texts[i], sizeof word);
+        other |= word ^ four;
+    }
+    for (; i < n; ++i) other |= static_cast<std::uint64_t>(columns.texts[i] ^ firstPair);
+    return other != 0;
+}
+
+}  // namespace
+
 void PredictSteps::KeepFrom(const PredictStepColumns& columns) {
     const std::size_t n = columns.made;
     made_ = static_cast<std::uint32_t>(n);
     decltype(items_)().swap(items_);
     const std::uint16_t firstPair = columns.texts[0];
-    unsigned other = 0;
-    for (std::size_t i = 1; i < n; ++i) other |= static_cast<unsigned>(columns.texts[i] ^ firstPair);
+    const bool other = n > 1 && OtherPairs(columns, n);
     bool each = false;
-    for (std::size_t i = 1; other != 0 && i < n && !each; ++i)
+    for (std::size_t i = 1; other && i < n && !each; ++i)
         each = columns.texts[i] != firstPair && columns.TextsOf(i) != columns.TextsOf(0);
     textsEach_ = each;
     const std::size_t pairs = n == 0 ? 0 : textsEach_ ? n : 1;
@@ -677,12 +702,12 @@ void PredictSteps::KeepFrom(const PredictStepColumns& columns) {
     const std::size_t starts = textsEach_ ? (n + 1) / 2 : 0;
     const std::size_t need = kFigures * n + starts + (bytes + sizeof(double) - 1) / sizeof(double);
     if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
-    numbers_.resize(need);
-    double* column = numbers_.data();
-    for (const auto& figure : columns.figures) {
-        std::memcpy(column, figure.data(), n * sizeof(double));
-        column += n;
-    }
+    // A run again over the same gains needs the same room.
+    if (numbers_.size() != need) numbers_.resize(need);
+    // The rows as they are, in one copy.
+    static_assert(sizeof(columns.rows[0]) == kFigures * sizeof(double));
+    if (n > 0) std::memcpy(numbers_.data(), columns.rows.data(), n * sizeof(columns.rows[0]));
+    double* const column = numbers_.data() + kFigures * n;
     char* const table = reinterpret_cast<char*>(column);
     char* const first = reinterpret_cast<char*>(column + starts);
     char* text = first;
@@ -703,7 +728,7 @@ void PredictSteps::KeepFrom(const PredictStepColumns& columns) {
 }
 
 double PredictSteps::PlainValue(std::size_t step, Figure figure) const {
-    const double* column = numbers_.data() + static_cast<std::size_t>(figure) * made_;
+    const Strided column{numbers_.data() + static_cast<std::size_t>(figure), kFigures};
     std::uint8_t& kind = kinds_[static_cast<std::size_t>(figure)];
     if (kind == kNotFound) kind = ColumnKind(column, made_, ShownOnly(figure));
     switch (kind) {
@@ -742,6 +767,7 @@ CPredict::PeriodSumsScope::PeriodSumsScope(CPredict& predict, int which) : predi
         own_ = std::make_unique<PredictStepColumns>();
         columns = own_.get();
     }
+    columns->Reset();
     predict_.P(which).Gains.at(0).Steps.MoveInto(*columns);
     predict_.open_ = columns;
     predict_.openGain_ = 0;
@@ -773,7 +799,7 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
 double& CPredict::FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure) {
     if (IsOpen(g)) {
         open_->MakeTo(step);
-        return open_->figures[static_cast<std::size_t>(figure)][step];
+        return open_->rows[step][static_cast<std::size_t>(figure)];
     }
     PredictStep& s = g.Steps[step];
     switch (figure) {
@@ -893,16 +919,16 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
             const auto i = static_cast<std::size_t>(step);
             if (i >= g.Steps.size()) throw std::out_of_range("step past the bounds");
             c.MakeTo(i);
-            c.figures[PredictSteps::kDate][i] = r.DayDate;
-            c.figures[PredictSteps::kAmount][i] = r.DayAmount;
-            c.figures[PredictSteps::kDWU][i] = r.DayDWU;
-            c.figures[PredictSteps::kET][i] = r.DayET;
-            c.figures[PredictSteps::kCropFactor][i] = r.DayKc;
-            c.figures[PredictSteps::kKs][i] = r.DayKs;
-            c.figures[PredictSteps::kPump][i] = r.DayPump;
-            c.figures[PredictSteps::kDrainage][i] = r.DayDrainage;
-            c.figures[PredictSteps::kFlags][i] = static_cast<double>(r.DayUseCropFactor + 2 * r.DayUseKs);
-            c.texts[i] = c.PairOf(r.DayETSource, GainNote, DayNote);
+            c.rows[i][PredictSteps::kDate] = r.DayDate;
+            c.rows[i][PredictSteps::kAmount] = r.DayAmount;
+            c.rows[i][PredictSteps::kDWU] = r.DayDWU;
+            c.rows[i][PredictSteps::kET] = r.DayET;
+            c.rows[i][PredictSteps::kCropFactor] = r.DayKc;
+            c.rows[i][PredictSteps::kKs] = r.DayKs;
+            c.rows[i][PredictSteps::kPump] = r.DayPump;
+            c.rows[i][PredictSteps::kDrainage] = r.DayDrainage;
+            c.rows[i][PredictSteps::kFlags] = static_cast<double>(r.DayUseCropFactor + 2 * r.DayUseKs);
+            c.texts[i] = DayPair(c, r);
             return true;
         }
         // Every field is written below.
@@ -957,7 +983,7 @@ int CPredict::AddStep(int predict, int gain) {
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
         if (sums.on) {
             if (written) {
-                const double before = open && IsOpen(g) ? open->figures[PredictSteps::kDate][static_cast<std::size_t>(step) - 1]
+                const double before = open && IsOpen(g) ? open->rows[static_cast<std::size_t>(step) - 1][PredictSteps::kDate]
                                                         : g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
                 const double days = r.DayDate - before;
                 sums.total += days;
