@@ -633,6 +633,11 @@ private:
         return FigureToSetElsewhere(g, step, figure);
     }
     double& FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure);
+    // The day's flags as the figure a step keeps: looked up, not converted.
+    static double FlagsFigure(const PredictRecord& r) {
+        static constexpr double kFlags[4] = {0, 1, 2, 3};
+        return kFlags[static_cast<unsigned>(r.DayUseCropFactor) + 2U * static_cast<unsigned>(r.DayUseKs)];
+    }
     // The texts of a step written from the day state: the last pair while
     // the day names the same source and no note, without comparing them.
     [[gnu::always_inline]] std::uint16_t DayPair(PredictStepColumns& c, const PredictRecord& r) {
@@ -672,7 +677,7 @@ private:
         f[PredictSteps::kKs] = r.DayKs;
         f[PredictSteps::kPump] = r.DayPump;
         f[PredictSteps::kDrainage] = r.DayDrainage;
-        f[PredictSteps::kFlags] = static_cast<double>(r.DayUseCropFactor + 2 * r.DayUseKs);
+        f[PredictSteps::kFlags] = FlagsFigure(r);
         c.texts[i] = DayPair(c, r);
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
         if (sums.on) {

@@ -864,7 +864,23 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.Drainage = r.DayDrainage;
         // Only irrigations and drip periods average the days before them;
         // the others show the run's figure, as PeriodAverage answers them.
-        g.GainDWU = type == 2 || type == 4 || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
+        const PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
+        if ((type == 2 || type == 4) && sums.on && !Tracing(TraceDetail1) && !Tracing(TraceDetail2)) {
+            // PeriodAverage from the run's sums, without its traces.
+            const double period = g.PredictDate - gains[static_cast<std::size_t>(sums.start)].PredictDate;
+            if (period > 0) {
+                g.AverageDWU = sums.dwu / period;
+                g.AverageET = sums.et / period;
+                g.AverageKc = sums.kc / period;
+                g.AverageKs = sums.ks / period;
+                if (predict == 3 && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
+                g.GainDWU = g.AverageDWU;
+            } else {
+                g.GainDWU = r.DWU;
+            }
+        } else {
+            g.GainDWU = type == 2 || type == 4 || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
+        }
         // A drip gain starts the next period.
         if (type == 4 && periodSums_[static_cast<std::size_t>(predict)].on) StartPeriodSums(predict, gain);
         if (!GainNote.empty()) {
@@ -927,7 +943,7 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
             c.rows[i][PredictSteps::kKs] = r.DayKs;
             c.rows[i][PredictSteps::kPump] = r.DayPump;
             c.rows[i][PredictSteps::kDrainage] = r.DayDrainage;
-            c.rows[i][PredictSteps::kFlags] = static_cast<double>(r.DayUseCropFactor + 2 * r.DayUseKs);
+            c.rows[i][PredictSteps::kFlags] = FlagsFigure(r);
             c.texts[i] = DayPair(c, r);
             return true;
         }
