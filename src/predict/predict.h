@@ -49,8 +49,9 @@ struct PredictStep {
 // precision where every value shows the same text so, the date, amount,
 // water use, pump and drainage in full. So a
 // season of steps takes a fraction of its full size. Writing a step unpacks
-// the whole array.
-struct PredictStepColumns;
+// the whole array. A run's steps may instead be kept as the run wrote them
+// (KeepFrom), each figure in full, and read as they would packed.
+struct PredictStepRows;
 
 class PredictSteps {
 public:
@@ -99,16 +100,16 @@ public:
     // for a gain that no one reads once it is closed.
     void DropFor(PredictSteps& heir);
     bool Packed() const { return packed_; }
-    // The steps made move into a run's columns, which hold them from then
-    // on; the array keeps its bounds and reads none made.
-    void MoveInto(PredictStepColumns& columns);
-    // Packs the columns' steps as Pack packs the same steps written here.
-    void PackFrom(const PredictStepColumns& columns);
-    // Keeps the columns' steps as they are, every figure a value a step,
+    // The steps made move into a run's open rows, which hold them from
+    // then on; the array keeps its bounds and reads none made.
+    void MoveInto(PredictStepRows& open);
+    // Packs the rows' steps as Pack packs the same steps written here.
+    void PackFrom(const PredictStepRows& open);
+    // Keeps the rows' steps as they are, every figure a value a step,
     // without working out which figures pack: they read as packed steps
     // read, each figure's packing found when it is first read. Pack leaves
     // them so.
-    void KeepFrom(const PredictStepColumns& columns);
+    void KeepFrom(const PredictStepRows& open);
 
 private:
     // Makes the steps up to this one, emptied, the last one only if asked.
@@ -147,7 +148,7 @@ private:
 // a store a figure, and a closed gain keeps the rows in one copy or packs
 // straight from them. Texts are kept once for a stretch of steps that name
 // the same.
-struct PredictStepColumns {
+struct PredictStepRows {
     // A gain has at most CPredict::kMaxStep + 1 steps.
     static constexpr std::size_t kSteps = 256;
     std::array<std::array<double, PredictSteps::kFigures>, kSteps> rows{};
@@ -256,10 +257,11 @@ public:
     // Outside 0 to 3 is reported and the choice stays.
     void SetWhichPrediction(int which);
 
-    // After each run the steps are packed; an object that keeps only the
-    // schedule prediction (the schedule's rows, which read nothing else)
-    // also lets the other three's gains and steps go, keeping their figures
-    // (DWU, source, message).
+    // After each run the steps are kept as the run wrote them, reading as
+    // packed steps; an object that keeps only the schedule prediction (the
+    // schedule's rows, which read nothing else) packs them, and lets the
+    // other three's gains and steps go, keeping their figures (DWU, source,
+    // message).
     bool DoPredictions() override;
     void KeepScheduleOnly(bool keep) { keepScheduleOnly_ = keep; }
 
@@ -603,9 +605,9 @@ private:
     // From the period's first gain and the steps it already has.
     void StartPeriodSums(int predict, int start);
     static void AddToSums(PeriodSums& sums, const PredictGain& gain, int step);
-    // For the length of one prediction's run.
-    // Within a run the open gain's steps live in the run's columns, from
-    // gain 0 on, and the last gain open is packed as the scope ends.
+    // For the length of one prediction's run. Within a run the open gain's
+    // steps live in the run's rows, from gain 0 on, and the gain open last
+    // is kept (the schedule's rows: packed) as the scope ends.
     class PeriodSumsScope {
     public:
         PeriodSumsScope(CPredict& predict, int which);
@@ -617,15 +619,15 @@ private:
         CPredict& predict_;
         int which_;
         bool shared_ = false;
-        std::unique_ptr<PredictStepColumns> own_;
+        std::unique_ptr<PredictStepRows> own_;
     };
-    // The open gain's columns while a prediction runs, else null.
-    PredictStepColumns* open_ = nullptr;
+    // The open gain's rows while a prediction runs, else null.
+    PredictStepRows* open_ = nullptr;
     int openGain_ = 0;
-    // The open gain's array, null with no columns open; only adding a gain
+    // The open gain's array, null with no rows open; only adding a gain
     // moves the gains, and it sets this again.
     const PredictSteps* openSteps_ = nullptr;
-    // Whether the gain is the one whose steps are in the open columns.
+    // Whether the gain is the one whose steps are in the open rows.
     bool IsOpen(const PredictGain& g) const { return &g.Steps == openSteps_; }
     // A figure of the open gain's step (written by the day steps) to set.
     double& FigureToSet(PredictGain& g, std::size_t step, PredictSteps::Figure figure) {
@@ -640,7 +642,7 @@ private:
     }
     // The texts of a step written from the day state: the last pair while
     // the day names the same source and no note, without comparing them.
-    [[gnu::always_inline]] std::uint16_t DayPair(PredictStepColumns& c, const PredictRecord& r) {
+    [[gnu::always_inline]] std::uint16_t DayPair(PredictStepRows& c, const PredictRecord& r) {
         const bool plain = GainNote.empty() && DayNote.empty();
         if (plain && c.dayPlain) return static_cast<std::uint16_t>(c.pairCount - 1);
         const std::uint16_t pair = c.PairOf(r.DayETSource, GainNote, DayNote);
@@ -664,7 +666,7 @@ private:
         if (!IsOpen(g)) return false;
         const int step = g.LastStep + 1;
         const auto i = static_cast<std::size_t>(step);
-        PredictStepColumns& c = *open_;
+        PredictStepRows& c = *open_;
         if (step > kMaxStep || i >= g.Steps.size() || i != c.made) return false;
         g.LastStep = step;
         c.made = i + 1;

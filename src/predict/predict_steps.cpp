@@ -482,13 +482,13 @@ void PredictSteps::DropPacked() {
     packed_ = plain_ = false;
 }
 
-void PredictStepColumns::EmptyFrom(std::size_t from, std::size_t to) {
+void PredictStepRows::EmptyFrom(std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) rows[i].fill(0.0);
     const std::uint16_t none = PairOf({}, {}, {});
     std::fill(texts.begin() + static_cast<std::ptrdiff_t>(from), texts.begin() + static_cast<std::ptrdiff_t>(to), none);
 }
 
-std::uint16_t PredictStepColumns::NewPair(std::string_view source, std::string_view note, std::string_view more) {
+std::uint16_t PredictStepRows::NewPair(std::string_view source, std::string_view note, std::string_view more) {
     // Whoever asks, the last pair may now be another than the day's.
     dayPlain = false;
     const std::uint16_t pair = SamePairOrNew(source, note, more);
@@ -497,7 +497,7 @@ std::uint16_t PredictStepColumns::NewPair(std::string_view source, std::string_v
     return pair;
 }
 
-std::uint16_t PredictStepColumns::SamePairOrNew(std::string_view source, std::string_view note, std::string_view more) {
+std::uint16_t PredictStepRows::SamePairOrNew(std::string_view source, std::string_view note, std::string_view more) {
     if (pairCount > 0) {
         const auto& last = pairs[pairCount - 1];
         if (SameShortText(last.first, source)) {
@@ -586,21 +586,21 @@ void WriteColumnOf(double* column, std::uint8_t kind, Strided v, std::size_t n) 
 
 }  // namespace
 
-void PredictSteps::MoveInto(PredictStepColumns& columns) {
+void PredictSteps::MoveInto(PredictStepRows& open) {
     if (packed_) Unpack();
-    columns.Clear();
+    open.Clear();
     for (std::size_t i = 0; i < made_; ++i) {
-        columns.MakeTo(i);
+        open.MakeTo(i);
         for (int f = 0; f < kFigures; ++f)
-            columns.rows[i][static_cast<std::size_t>(f)] = FigureIn(items_[i], static_cast<Figure>(f));
-        columns.texts[i] = columns.PairOf(items_[i].ETSource, items_[i].Note, {});
+            open.rows[i][static_cast<std::size_t>(f)] = FigureIn(items_[i], static_cast<Figure>(f));
+        open.texts[i] = open.PairOf(items_[i].ETSource, items_[i].Note, {});
     }
     made_ = 0;
     decltype(items_)().swap(items_);
 }
 
-void PredictSteps::PackFrom(const PredictStepColumns& columns) {
-    const std::size_t n = columns.made;
+void PredictSteps::PackFrom(const PredictStepRows& open) {
+    const std::size_t n = open.made;
     textBytes_ = 0;
     made_ = static_cast<std::uint32_t>(n);
     decltype(items_)().swap(items_);
@@ -613,22 +613,22 @@ void PredictSteps::PackFrom(const PredictStepColumns& columns) {
     std::size_t numbers = 0;
     for (int f = 0; f < kFigures; ++f) {
         const auto figure = static_cast<Figure>(f);
-        const Kind kind = ColumnKind(Strided{&columns.rows[0][static_cast<std::size_t>(f)], kFigures}, n, ShownOnly(figure));
+        const Kind kind = ColumnKind(Strided{&open.rows[0][static_cast<std::size_t>(f)], kFigures}, n, ShownOnly(figure));
         kinds_[static_cast<std::size_t>(f)] = kind;
         numbers += counts[kind];
     }
     // A pair a step where any step's texts differ from the first step's.
-    const std::uint16_t firstPair = columns.texts[0];
+    const std::uint16_t firstPair = open.texts[0];
     unsigned other = 0;
-    for (std::size_t i = 1; i < n; ++i) other |= static_cast<unsigned>(columns.texts[i] ^ firstPair);
+    for (std::size_t i = 1; i < n; ++i) other |= static_cast<unsigned>(open.texts[i] ^ firstPair);
     bool each = false;
     for (std::size_t i = 1; other != 0 && i < n && !each; ++i)
-        each = columns.texts[i] != firstPair && columns.TextsOf(i) != columns.TextsOf(0);
+        each = open.texts[i] != firstPair && open.TextsOf(i) != open.TextsOf(0);
     textsEach_ = each;
     const std::size_t pairs = textsEach_ ? n : 1;
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < pairs; ++i) {
-        const auto& t = columns.TextsOf(i);
+        const auto& t = open.TextsOf(i);
         bytes += t.first.size() + t.second.size() + 2;
     }
     textBytes_ = static_cast<std::uint32_t>(bytes);
@@ -640,7 +640,7 @@ void PredictSteps::PackFrom(const PredictStepColumns& columns) {
     double* column = numbers_.data();
     for (int f = 0; f < kFigures; ++f) {
         const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
-        WriteColumnOf(column, kind, Strided{&columns.rows[0][static_cast<std::size_t>(f)], kFigures}, n);
+        WriteColumnOf(column, kind, Strided{&open.rows[0][static_cast<std::size_t>(f)], kFigures}, n);
         column += counts[kind];
     }
     char* const table = reinterpret_cast<char*>(column);
@@ -651,7 +651,7 @@ void PredictSteps::PackFrom(const PredictStepColumns& columns) {
             const auto start = static_cast<std::uint32_t>(text - first);
             std::memcpy(table + i * sizeof start, &start, sizeof start);
         }
-        const auto& t = columns.TextsOf(i);
+        const auto& t = open.TextsOf(i);
         for (const std::string* part : {&t.first, &t.second}) {
             CopyText(text, *part);
             text += part->size();
@@ -666,36 +666,36 @@ namespace {
 
 // Whether any of the first n steps names other texts than the first step:
 // four steps a word.
-bool OtherPairs(const PredictStepColumns& columns, std::size_t n) {
-    const std::uint16_t firstPair = columns.texts[0];
+bool OtherPairs(const PredictStepRows& open, std::size_t n) {
+    const std::uint16_t firstPair = open.texts[0];
     const std::uint64_t four = 0x0001000100010001ULL * firstPair;
     std::uint64_t other = 0;
     std::size_t i = 1;
     for (; i + 4 <= n; i += 4) {
         std::uint64_t word;
-        std::memcpy(&word, &columns.texts[i], sizeof word);
+        std::memcpy(&word, &open.texts[i], sizeof word);
         other |= word ^ four;
     }
-    for (; i < n; ++i) other |= static_cast<std::uint64_t>(columns.texts[i] ^ firstPair);
+    for (; i < n; ++i) other |= static_cast<std::uint64_t>(open.texts[i] ^ firstPair);
     return other != 0;
 }
 
 }  // namespace
 
-void PredictSteps::KeepFrom(const PredictStepColumns& columns) {
-    const std::size_t n = columns.made;
+void PredictSteps::KeepFrom(const PredictStepRows& open) {
+    const std::size_t n = open.made;
     made_ = static_cast<std::uint32_t>(n);
     decltype(items_)().swap(items_);
-    const std::uint16_t firstPair = columns.texts[0];
-    const bool other = n > 1 && OtherPairs(columns, n);
+    const std::uint16_t firstPair = open.texts[0];
+    const bool other = n > 1 && OtherPairs(open, n);
     bool each = false;
     for (std::size_t i = 1; other && i < n && !each; ++i)
-        each = columns.texts[i] != firstPair && columns.TextsOf(i) != columns.TextsOf(0);
+        each = open.texts[i] != firstPair && open.TextsOf(i) != open.TextsOf(0);
     textsEach_ = each;
     const std::size_t pairs = n == 0 ? 0 : textsEach_ ? n : 1;
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < pairs; ++i) {
-        const auto& t = columns.TextsOf(i);
+        const auto& t = open.TextsOf(i);
         bytes += t.first.size() + t.second.size() + 2;
     }
     textBytes_ = static_cast<std::uint32_t>(bytes);
@@ -705,8 +705,8 @@ void PredictSteps::KeepFrom(const PredictStepColumns& columns) {
     // A run again over the same gains needs the same room.
     if (numbers_.size() != need) numbers_.resize(need);
     // The rows as they are, in one copy.
-    static_assert(sizeof(columns.rows[0]) == kFigures * sizeof(double));
-    if (n > 0) std::memcpy(numbers_.data(), columns.rows.data(), n * sizeof(columns.rows[0]));
+    static_assert(sizeof(open.rows[0]) == kFigures * sizeof(double));
+    if (n > 0) std::memcpy(numbers_.data(), open.rows.data(), n * sizeof(open.rows[0]));
     double* const column = numbers_.data() + kFigures * n;
     char* const table = reinterpret_cast<char*>(column);
     char* const first = reinterpret_cast<char*>(column + starts);
@@ -716,7 +716,7 @@ void PredictSteps::KeepFrom(const PredictStepColumns& columns) {
             const auto start = static_cast<std::uint32_t>(text - first);
             std::memcpy(table + i * sizeof start, &start, sizeof start);
         }
-        const auto& t = columns.TextsOf(i);
+        const auto& t = open.TextsOf(i);
         for (const std::string* part : {&t.first, &t.second}) {
             CopyText(text, *part);
             text += part->size();
@@ -740,15 +740,15 @@ double PredictSteps::PlainValue(std::size_t step, Figure figure) const {
 
 namespace {
 
-// The open columns of the thread's runs, made once; a run that starts while
+// The open rows of the thread's runs, made once; a run that starts while
 // another's are open (none does) has its own.
-struct SharedColumns {
-    std::unique_ptr<PredictStepColumns> columns;
+struct SharedRows {
+    std::unique_ptr<PredictStepRows> rows;
     bool busy = false;
 };
 
-SharedColumns& Shared() {
-    thread_local SharedColumns shared;
+SharedRows& Shared() {
+    thread_local SharedRows shared;
     return shared;
 }
 
@@ -757,19 +757,19 @@ SharedColumns& Shared() {
 CPredict::PeriodSumsScope::PeriodSumsScope(CPredict& predict, int which) : predict_(predict), which_(which) {
     predict_.StartPeriodSums(which, 0);
     if (!predict_.inRun_ || predict_.open_) return;
-    SharedColumns& shared = Shared();
-    PredictStepColumns* columns;
+    SharedRows& shared = Shared();
+    PredictStepRows* rows;
     if (!shared.busy) {
-        if (!shared.columns) shared.columns = std::make_unique<PredictStepColumns>();
+        if (!shared.rows) shared.rows = std::make_unique<PredictStepRows>();
         shared.busy = shared_ = true;
-        columns = shared.columns.get();
+        rows = shared.rows.get();
     } else {
-        own_ = std::make_unique<PredictStepColumns>();
-        columns = own_.get();
+        own_ = std::make_unique<PredictStepRows>();
+        rows = own_.get();
     }
-    columns->Reset();
-    predict_.P(which).Gains.at(0).Steps.MoveInto(*columns);
-    predict_.open_ = columns;
+    rows->Reset();
+    predict_.P(which).Gains.at(0).Steps.MoveInto(*rows);
+    predict_.open_ = rows;
     predict_.openGain_ = 0;
     predict_.openSteps_ = &predict_.P(which).Gains[0].Steps;
 }
@@ -777,7 +777,7 @@ CPredict::PeriodSumsScope::PeriodSumsScope(CPredict& predict, int which) : predi
 CPredict::PeriodSumsScope::~PeriodSumsScope() {
     predict_.periodSums_[static_cast<std::size_t>(which_)].on = false;
     if (!shared_ && !own_) return;
-    PredictStepColumns* columns = predict_.open_;
+    PredictStepRows* rows = predict_.open_;
     predict_.open_ = nullptr;
     predict_.openSteps_ = nullptr;
     try {
@@ -785,14 +785,14 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
         if (static_cast<std::size_t>(predict_.openGain_) < gains.size()) {
             PredictSteps& last = gains[static_cast<std::size_t>(predict_.openGain_)].Steps;
             if (predict_.keepScheduleOnly_ && which_ == 3)
-                last.PackFrom(*columns);
+                last.PackFrom(*rows);
             else
-                last.KeepFrom(*columns);
+                last.KeepFrom(*rows);
         }
     } catch (...) {
-        predict_.Fail("PackSteps");
+        predict_.Fail("KeepSteps");
     }
-    columns->Clear();
+    rows->Clear();
     if (shared_) Shared().busy = false;
 }
 
@@ -898,8 +898,8 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         // packed. An object that keeps only the schedule prediction lets
         // the others' gains go after the run: their steps go now.
         if (open_) {
-            // Those steps are in the open columns: packed from there, or let
-            // go, and the columns are the new gain's.
+            // Those steps are in the open rows: kept or packed from there, or
+            // let go, and the rows are the new gain's.
             // The schedule's rows keep their memory tightest: packed now.
             PredictSteps& closed = gains[static_cast<std::size_t>(openGain_)].Steps;
             if (!keepScheduleOnly_)
@@ -931,7 +931,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
 bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
         if (IsOpen(g)) {
-            PredictStepColumns& c = *open_;
+            PredictStepRows& c = *open_;
             const auto i = static_cast<std::size_t>(step);
             if (i >= g.Steps.size()) throw std::out_of_range("step past the bounds");
             c.MakeTo(i);
@@ -992,7 +992,7 @@ int CPredict::AddStep(int predict, int gain) {
         }
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
         const bool written = WriteStep(r, g, step);
-        PredictStepColumns* const open = open_;
+        PredictStepRows* const open = open_;
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just
         // written.

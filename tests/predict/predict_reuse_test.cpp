@@ -647,7 +647,7 @@ TEST(PredictSteps, StepsKeptFromARunsRowsReadAsTheSameStepsPacked) {
         SCOPED_TRACE(c.name);
         const auto bounds = static_cast<std::size_t>(c.steps + 3);
         PredictSteps written(bounds);
-        PredictStepColumns rows;
+        PredictStepRows rows;
         for (int i = 0; i < c.steps; ++i) {
             PredictStep& s = written[static_cast<std::size_t>(i)];
             s.Date = 45000.25 + i;
