@@ -244,8 +244,8 @@ void FirstRun(benchmark::State& state, int sites, bool rows) {
 
 void BM_DoPredictions500SitesFirstRun(benchmark::State& state) { FirstRun(state, 500, false); }
 BENCHMARK(BM_DoPredictions500SitesFirstRun)->Unit(benchmark::kMillisecond);
-// The same at ten times the sites: about 740 MB of objects, which the block
-// pool holds on a machine of 6 GB or more.
+// The same at ten times the sites: about 1.1 GB of objects, which the block
+// pool holds on a machine of 9 GB or more.
 void BM_DoPredictions5000SitesFirstRun(benchmark::State& state) { FirstRun(state, 5000, false); }
 BENCHMARK(BM_DoPredictions5000SitesFirstRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Objects as the schedule's rows keep them, at 500 and 5,000 sites.

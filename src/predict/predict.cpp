@@ -112,9 +112,12 @@ bool CPredict::DoPredictions() {
     struct RunScope {
         bool& on;
         bool& cutBackKnown;
-        RunScope(bool& flag, bool& known) : on(flag), cutBackKnown(known) { on = true; }
-        ~RunScope() { on = cutBackKnown = false; }
-    } scope(inRun_, cutBackKnown_);
+        bool& useCorrectionKnown;
+        RunScope(bool& flag, bool& known, bool& useKnown) : on(flag), cutBackKnown(known), useCorrectionKnown(useKnown) {
+            on = true;
+        }
+        ~RunScope() { on = cutBackKnown = useCorrectionKnown = false; }
+    } scope(inRun_, cutBackKnown_, useCorrectionKnown_);
     try {
         DebugOn = false;
         Trace(TraceStart, "DoPredictions()");
@@ -137,6 +140,8 @@ bool CPredict::DoPredictions() {
         inputs_->SelectScenario(location, 0);
         cutBack_ = inputs_->SiteOption(61) != 0;
         cutBackKnown_ = true;
+        useCorrection_ = inputs_->UseCorrection();
+        useCorrectionKnown_ = true;
         for (int p = 0; p <= 3; ++p) {
             if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
             if (Drip)

@@ -7,9 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/kernel/trace.h"
@@ -17,6 +20,7 @@
 #include "predict/predict_memory.h"
 #include "predict/prediction_inputs.h"
 #include "predict/prediction_outputs.h"
+#include "predict/short_text.h"
 #include "readings/readings_services.h"
 
 namespace terva {
@@ -45,7 +49,10 @@ struct PredictStep {
 // precision where every value shows the same text so, the date, amount,
 // water use, pump and drainage in full. So a
 // season of steps takes a fraction of its full size. Writing a step unpacks
-// the whole array.
+// the whole array. A run's steps may instead be kept as the run wrote them
+// (KeepFrom), each figure in full, and read as they would packed.
+struct PredictStepRows;
+
 class PredictSteps {
 public:
     PredictSteps() = default;
@@ -93,6 +100,16 @@ public:
     // for a gain that no one reads once it is closed.
     void DropFor(PredictSteps& heir);
     bool Packed() const { return packed_; }
+    // The steps made move into a run's open rows, which hold them from
+    // then on; the array keeps its bounds and reads none made.
+    void MoveInto(PredictStepRows& open);
+    // Packs the rows' steps as Pack packs the same steps written here.
+    void PackFrom(const PredictStepRows& open);
+    // Keeps the rows' steps as they are, every figure a value a step,
+    // without working out which figures pack: they read as packed steps
+    // read, each figure's packing found when it is first read. Pack leaves
+    // them so.
+    void KeepFrom(const PredictStepRows& open);
 
 private:
     // Makes the steps up to this one, emptied, the last one only if asked.
@@ -113,13 +130,77 @@ private:
     // pair starts.
     bool packed_ = false;
     bool textsEach_ = false;
-    std::array<std::uint8_t, kFigures> kinds_{};
+    // Kept as written (packed_ too): a row of every figure a step, and
+    // kinds_ the packing each figure reads as, once it is found.
+    bool plain_ = false;
+    mutable std::array<std::uint8_t, kFigures> kinds_{};
     std::uint32_t textBytes_ = 0;
     Numbers numbers_;
     std::size_t Offset(Figure figure) const;
+    double PlainValue(std::size_t step, Figure figure) const;
     std::size_t StartsWords() const;
     std::string_view Texts() const;
     std::string_view Text(std::size_t text) const;
+};
+
+// The steps of the gain a run has open, a row of figures a step (the flags
+// as UseCropFactor + 2 UseKs) and a pair of texts a step: writing a step is
+// a store a figure, and a closed gain keeps the rows in one copy or packs
+// straight from them. Texts are kept once for a stretch of steps that name
+// the same.
+struct PredictStepRows {
+    // A gain has at most CPredict::kMaxStep + 1 steps.
+    static constexpr std::size_t kSteps = 256;
+    std::array<std::array<double, PredictSteps::kFigures>, kSteps> rows{};
+    std::array<std::uint16_t, kSteps> texts{};
+    // Source and note; pairs past pairCount are memory kept.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t pairCount = 0;
+    std::size_t made = 0;
+    // The last pair stays as pair 0 when it has no note: the next gain's
+    // steps mostly name the same source.
+    void Clear() {
+        made = 0;
+        if (pairCount > 0 && lastPlain) {
+            if (pairCount > 1) pairs[0].swap(pairs[pairCount - 1]);
+            lastSource = pairs[0].first;
+            pairCount = 1;
+        } else {
+            pairCount = 0;
+            lastPlain = dayPlain = false;
+        }
+    }
+    // Steps made up to this one, those never written empty.
+    void MakeTo(std::size_t step) {
+        if (step >= kSteps) throw std::out_of_range("step past the bounds");
+        if (step >= made) {
+            if (step > made) EmptyFrom(made, step);
+            made = step + 1;
+        }
+    }
+    void EmptyFrom(std::size_t from, std::size_t to);
+    // The pair of a source and a note made of two parts: the last pair when
+    // it holds the same, as it mostly does (a source and no note).
+    [[gnu::always_inline]] std::uint16_t PairOf(std::string_view source, std::string_view note, std::string_view more) {
+        if (lastPlain && note.empty() && more.empty() && SameShortText(lastSource, source))
+            return static_cast<std::uint16_t>(pairCount - 1);
+        return NewPair(source, note, more);
+    }
+    std::uint16_t NewPair(std::string_view source, std::string_view note, std::string_view more);
+    std::uint16_t SamePairOrNew(std::string_view source, std::string_view note, std::string_view more);
+    // The last pair's source, when it has no note: compared without
+    // finding the pair.
+    std::string_view lastSource;
+    bool lastPlain = false;
+    // The last pair is the run's day source with no note, as the day steps
+    // write it: true only while that source is not named anew.
+    bool dayPlain = false;
+    // Before a run's first step: nothing of an earlier run's pairs counts.
+    void Reset() {
+        made = pairCount = 0;
+        lastPlain = dayPlain = false;
+    }
+    const std::pair<std::string, std::string>& TextsOf(std::size_t step) const { return pairs[texts[step]]; }
 };
 
 struct PredictGain {
@@ -176,10 +257,11 @@ public:
     // Outside 0 to 3 is reported and the choice stays.
     void SetWhichPrediction(int which);
 
-    // After each run the steps are packed; an object that keeps only the
-    // schedule prediction (the schedule's rows, which read nothing else)
-    // also lets the other three's gains and steps go, keeping their figures
-    // (DWU, source, message).
+    // After each run the steps are kept as the run wrote them, reading as
+    // packed steps; an object that keeps only the schedule prediction (the
+    // schedule's rows, which read nothing else) packs them, and lets the
+    // other three's gains and steps go, keeping their figures (DWU, source,
+    // message).
     bool DoPredictions() override;
     void KeepScheduleOnly(bool keep) { keepScheduleOnly_ = keep; }
 
@@ -421,6 +503,9 @@ private:
     // Whether amounts over Full are cut back: asked once a run, the day
     // steps ask it every day.
     bool cutBackKnown_ = false, cutBack_ = false;
+    // Whether the soil correction is used: set up before the runs and asked
+    // once for them, where every day step asks it.
+    bool useCorrectionKnown_ = false, useCorrection_ = false;
     double dayLowerDate_ = 0, dayLower_ = 0;
     // Full, with the note that says why.
     double CutBack(double amount);
@@ -437,7 +522,7 @@ private:
     double DayDWUFromSite(PredictRecord& r, int predict, int mode);
     double TracedDWUValue(PredictRecord& r, int predict, int gain, int mode);
     double SoilFactorOf(PredictRecord& r) {
-        const bool use = inputs_->UseCorrection();
+        const bool use = useCorrectionKnown_ ? useCorrection_ : inputs_->UseCorrection();
         r.DayKs = 1.0;
         r.DayDrainage = 0;
         if (use) {
@@ -520,20 +605,94 @@ private:
     // From the period's first gain and the steps it already has.
     void StartPeriodSums(int predict, int start);
     static void AddToSums(PeriodSums& sums, const PredictGain& gain, int step);
-    // For the length of one prediction's run.
+    // For the length of one prediction's run. Within a run the open gain's
+    // steps live in the run's rows, from gain 0 on, and the gain open last
+    // is kept (the schedule's rows: packed) as the scope ends.
     class PeriodSumsScope {
     public:
-        PeriodSumsScope(CPredict& predict, int which) : predict_(predict), which_(which) {
-            predict_.StartPeriodSums(which, 0);
-        }
-        ~PeriodSumsScope() { predict_.periodSums_[static_cast<std::size_t>(which_)].on = false; }
+        PeriodSumsScope(CPredict& predict, int which);
+        ~PeriodSumsScope();
         PeriodSumsScope(const PeriodSumsScope&) = delete;
         PeriodSumsScope& operator=(const PeriodSumsScope&) = delete;
 
     private:
         CPredict& predict_;
         int which_;
+        bool shared_ = false;
+        std::unique_ptr<PredictStepRows> own_;
     };
+    // The open gain's rows while a prediction runs, else null.
+    PredictStepRows* open_ = nullptr;
+    int openGain_ = 0;
+    // The open gain's array, null with no rows open; only adding a gain
+    // moves the gains, and it sets this again.
+    const PredictSteps* openSteps_ = nullptr;
+    // Whether the gain is the one whose steps are in the open rows.
+    bool IsOpen(const PredictGain& g) const { return &g.Steps == openSteps_; }
+    // A figure of the open gain's step (written by the day steps) to set.
+    double& FigureToSet(PredictGain& g, std::size_t step, PredictSteps::Figure figure) {
+        if (IsOpen(g) && step < open_->made) return open_->rows[step][static_cast<std::size_t>(figure)];
+        return FigureToSetElsewhere(g, step, figure);
+    }
+    double& FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure);
+    // The day's flags as the figure a step keeps: looked up, not converted.
+    static double FlagsFigure(const PredictRecord& r) {
+        static constexpr double kFlags[4] = {0, 1, 2, 3};
+        return kFlags[static_cast<unsigned>(r.DayUseCropFactor) + 2U * static_cast<unsigned>(r.DayUseKs)];
+    }
+    // The texts of a step written from the day state: the last pair while
+    // the day names the same source and no note, without comparing them.
+    [[gnu::always_inline]] std::uint16_t DayPair(PredictStepRows& c, const PredictRecord& r) {
+        const bool plain = GainNote.empty() && DayNote.empty();
+        if (plain && c.dayPlain) return static_cast<std::uint16_t>(c.pairCount - 1);
+        const std::uint16_t pair = c.PairOf(r.DayETSource, GainNote, DayNote);
+        c.dayPlain = plain;
+        return pair;
+    }
+    // The day's source named anew: the open steps compare it again.
+    void DaySourceNamed() {
+        if (open_) open_->dayPlain = false;
+    }
+    // A day step into the gain: AddOpenStep where it can, else AddStep.
+    [[gnu::always_inline]] int AddDayStep(PredictRecord& r, int predict, int gain) {
+        if (static_cast<std::size_t>(gain) < r.Gains.size() && AddOpenStep(r, r.Gains[static_cast<std::size_t>(gain)], predict))
+            return r.Gains[static_cast<std::size_t>(gain)].LastStep;
+        return AddStep(predict, gain);
+    }
+    // The day step AddStep adds, where the gain is open and has room: the
+    // same step and sums without the checks of a step added from outside.
+    // False where AddStep is to add it.
+    [[gnu::always_inline]] bool AddOpenStep(PredictRecord& r, PredictGain& g, int predict) {
+        if (!IsOpen(g)) return false;
+        const int step = g.LastStep + 1;
+        const auto i = static_cast<std::size_t>(step);
+        PredictStepRows& c = *open_;
+        if (step > kMaxStep || i >= g.Steps.size() || i != c.made) return false;
+        g.LastStep = step;
+        c.made = i + 1;
+        auto& f = c.rows[i];
+        f[PredictSteps::kDate] = r.DayDate;
+        f[PredictSteps::kAmount] = r.DayAmount;
+        f[PredictSteps::kDWU] = r.DayDWU;
+        f[PredictSteps::kET] = r.DayET;
+        f[PredictSteps::kCropFactor] = r.DayKc;
+        f[PredictSteps::kKs] = r.DayKs;
+        f[PredictSteps::kPump] = r.DayPump;
+        f[PredictSteps::kDrainage] = r.DayDrainage;
+        f[PredictSteps::kFlags] = FlagsFigure(r);
+        c.texts[i] = DayPair(c, r);
+        PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
+        if (sums.on) {
+            const double days = r.DayDate - c.rows[i - 1][PredictSteps::kDate];
+            sums.total += days;
+            sums.dwu += days * r.DayDWU;
+            sums.et += days * r.DayET;
+            sums.kc += days * r.DayKc;
+            sums.ks += days * r.DayKs;
+        }
+        return true;
+    }
+    void SetStepNote(PredictGain& g, std::size_t step, const std::string& note);
 };
 
 // The inputs of the current site that a store's prediction object reads;

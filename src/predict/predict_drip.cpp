@@ -69,7 +69,7 @@ void CPredict::PredictDrip(int predict) {
                 break;
             }
             SetCurrentDate(predict, nextDate);
-            if (AddStep(predict, gain) == 0) {
+            if (AddDayStep(r, predict, gain) == 0) {
                 stop = -1;
                 break;
             }
@@ -85,7 +85,7 @@ void CPredict::PredictDrip(int predict) {
             if (r.DayDate > fd_ScheduleEndDate) stop = 1;
         }
         r.DayDate = fd_ScheduleEndDate;
-        if (AddStep(predict, gain) != 0) {
+        if (AddDayStep(r, predict, gain) != 0) {
             gain = AddGain(predict, 15, r.DayDate, r.DayAmount);
             if (gain > 0) {
                 // The season's end gives no water; an earlier run's amounts in
@@ -144,9 +144,8 @@ bool CPredict::CloseDripPeriod(int predict, int& gain, double periodStart, doubl
     } else {
         AddLine(g.Note, "PredictDrip()CheckDelivered()");
     }
-    PredictStep& s0 = g.Steps[0];
-    s0.Amount = g.HighestAmount;
-    s0.Date = g.EndDate;
+    FigureToSet(g, 0, PredictSteps::kAmount) = g.HighestAmount;
+    FigureToSet(g, 0, PredictSteps::kDate) = g.EndDate;
     r.DayDate = periodEnd;
     if (Tracing(TraceDetail2))
         Trace(TraceDetail2, fmt::format("--period closed:gain={} effective={} delivered={}", gain, g.EffectiveAmount, g.DeliverAmount));
@@ -206,7 +205,7 @@ int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate
             // The rain's gain as a cyclic prediction makes it; its step says
             // what fell.
             if (!AddRain(predict, gain, rainDate, rainAmount, event)) return -1;
-            r.Gains[static_cast<std::size_t>(gain)].Steps[0].Note = "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true);
+            SetStepNote(r.Gains[static_cast<std::size_t>(gain)], 0, "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true));
         }
         if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/HandleDripRain():count={}", count));
     } catch (...) {

@@ -42,6 +42,7 @@ void CPredict::PredictNonDrip(int predict) {
         RainTotal = 0;
         double lastLower = cropType_ == 0 ? Refill : LowerAmount;
         double hitDate = 0, hitRZ1 = 0;
+        double rainDate = 0, rainAmount = 0;
         const bool useRain = inputs_->SiteOption(59) != 0;
         // Whether the stretch to the end date ends so clearly above the limit
         // that CheckIntersect would find nothing: most days need no division.
@@ -88,7 +89,6 @@ void CPredict::PredictNonDrip(int predict) {
                 }
             }
             if (useRain) {
-                double rainDate = 0, rainAmount = 0;
                 while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, rainCursor)) {
                     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
                     if (!clearlyNone(lastLower, nextLower, rainDate)) {
@@ -105,7 +105,7 @@ void CPredict::PredictNonDrip(int predict) {
                 shortcut = shortcutNow();
             }
             MoveDay(r, nextDate);
-            AddStep(predict, gain);
+            AddDayStep(r, predict, gain);
             lastLower = nextLower;
             if (cropType_ != 0) {
                 dayLowerKnown_ = true;
@@ -208,7 +208,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
     PredictRecord& r = P(predict);
     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("AddIrrigation({}):date={} amount={}", type, date, amount));
     MoveDay(r, date);
-    if (AddStep(predict, gain) == 0) {
+    if (AddDayStep(r, predict, gain) == 0) {
         Trace(TraceError, "--AddIrrigation():AddStep failed");
         return false;
     }
@@ -259,10 +259,9 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
     r.DayAmount = g.HighestAmount;
     r.DayKs = SoilFactorOf(r);
     g.Drainage = r.DayDrainage;
-    PredictStep& s0 = g.Steps[0];
-    s0.Amount = r.DayAmount;
-    s0.Date = r.DayDate;
-    s0.DWU = r.DayDWU;
+    FigureToSet(g, 0, PredictSteps::kAmount) = r.DayAmount;
+    FigureToSet(g, 0, PredictSteps::kDate) = r.DayDate;
+    FigureToSet(g, 0, PredictSteps::kDWU) = r.DayDWU;
     return true;
 }
 
@@ -271,7 +270,7 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
         PredictRecord& r = P(predict);
         if (r.NumIrrigations == 0) RainTotal += rainAmount;
         MoveDay(r, rainDate);
-        if (AddStep(predict, gain) == 0) return false;
+        if (AddDayStep(r, predict, gain) == 0) return false;
         const int added = AddGain(predict, 3, r.DayDate, r.DayAmount);
         if (added == 0) return false;
         gain = added;
@@ -287,11 +286,10 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
         if (!DayNote.empty() || !g.Note.empty()) g.Note = DayNote;
         g.NoteStatus = DayNote.empty() ? 0 : 2;
         g.EffectiveAmount = g.HighestAmount - g.LowestAmount;
-        PredictStep& s0 = g.Steps[0];
-        s0.Amount = g.HighestAmount;
-        s0.Date = rainDate;
-        s0.DWU = r.DayDWU;
-        s0.ET = r.DayET;
+        FigureToSet(g, 0, PredictSteps::kAmount) = g.HighestAmount;
+        FigureToSet(g, 0, PredictSteps::kDate) = rainDate;
+        FigureToSet(g, 0, PredictSteps::kDWU) = r.DayDWU;
+        FigureToSet(g, 0, PredictSteps::kET) = r.DayET;
         r.DayDate = rainDate;
         r.DayAmount = g.HighestAmount;
         return true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ namespace {
 // A figure kept as one value, as a first value and a difference, or one a
 // step in double or single precision.
 enum Kind : std::uint8_t { kSame = 0, kEvenly = 1, kEach = 2, kEachFloat = 3 };
+
+// A plain figure whose packing is not found yet.
+constexpr std::uint8_t kNotFound = 0xFF;
 
 double FigureIn(const PredictStep& s, PredictSteps::Figure figure) {
     switch (figure) {
@@ -251,7 +255,7 @@ void PredictSteps::Renew(std::size_t bounds) {
     // over the same gains needs the same room. So do its numbers: a packing
     // as long writes over them without filling the block with zeros first.
     textBytes_ = 0;
-    packed_ = false;
+    packed_ = plain_ = false;
     bounds_ = static_cast<std::uint32_t>(bounds);
     made_ = 0;
 }
@@ -312,6 +316,8 @@ std::size_t NumbersOf(std::uint8_t kind, std::size_t steps) { return NumbersOfKi
 }  // namespace
 
 std::size_t PredictSteps::Offset(Figure figure) const {
+    // Plain steps are read by row: only where their texts start is asked.
+    if (plain_) return std::size_t{kFigures} * made_;
     std::size_t offset = 0;
     for (int f = 0; f < figure; ++f) offset += NumbersOf(kinds_[static_cast<std::size_t>(f)], made_);
     return offset;
@@ -361,6 +367,7 @@ double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (step >= made_) return 0;
     if (!packed_) return FigureIn(items_[step], figure);
+    if (plain_) return PlainValue(step, figure);
     return PackedValue(numbers_.data() + Offset(figure), kinds_[figure], step);
 }
 
@@ -444,7 +451,10 @@ void PredictSteps::Unpack() {
     }
     // As at() reads each step, with each column found once.
     const double* column = numbers_.data();
-    for (int f = 0; f < kFigures; ++f) {
+    for (int f = 0; plain_ && f < kFigures; ++f)
+        for (std::size_t i = 0; i < made_; ++i)
+            SetFigure(full[i], static_cast<Figure>(f), PlainValue(i, static_cast<Figure>(f)));
+    for (int f = 0; !plain_ && f < kFigures; ++f) {
         const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
         for (std::size_t i = 0; i < made_; ++i) SetFigure(full[i], static_cast<Figure>(f), PackedValue(column, kind, i));
         column += NumbersOf(kind, made_);
@@ -469,7 +479,350 @@ void PredictSteps::Unpack() {
 void PredictSteps::DropPacked() {
     Numbers().swap(numbers_);
     textBytes_ = 0;
-    packed_ = false;
+    packed_ = plain_ = false;
+}
+
+void PredictStepRows::EmptyFrom(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) rows[i].fill(0.0);
+    const std::uint16_t none = PairOf({}, {}, {});
+    std::fill(texts.begin() + static_cast<std::ptrdiff_t>(from), texts.begin() + static_cast<std::ptrdiff_t>(to), none);
+}
+
+std::uint16_t PredictStepRows::NewPair(std::string_view source, std::string_view note, std::string_view more) {
+    // Whoever asks, the last pair may now be another than the day's.
+    dayPlain = false;
+    const std::uint16_t pair = SamePairOrNew(source, note, more);
+    lastPlain = pairs[pair].second.empty();
+    lastSource = pairs[pair].first;
+    return pair;
+}
+
+std::uint16_t PredictStepRows::SamePairOrNew(std::string_view source, std::string_view note, std::string_view more) {
+    if (pairCount > 0) {
+        const auto& last = pairs[pairCount - 1];
+        if (SameShortText(last.first, source)) {
+            const std::string_view kept = last.second;
+            if (kept.size() == note.size() + more.size() && kept.substr(0, note.size()) == note &&
+                kept.substr(note.size()) == more)
+                return static_cast<std::uint16_t>(pairCount - 1);
+        }
+    }
+    if (pairCount == pairs.size()) pairs.emplace_back();
+    // The slot mostly holds the same source from the gain before.
+    auto& made = pairs[pairCount];
+    if (!SameShortText(made.first, source)) made.first.assign(source);
+    if (note.empty() && more.empty()) {
+        made.second.clear();
+    } else {
+        made.second.assign(note);
+        made.second.append(more);
+    }
+    return static_cast<std::uint16_t>(pairCount++);
+}
+
+namespace {
+
+std::uint64_t BitsOf(double value) {
+    std::uint64_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+}
+
+// A figure's values in rows of the figures, a step a row.
+struct Strided {
+    const double* at;
+    std::size_t stride;
+    double operator[](std::size_t i) const { return at[i * stride]; }
+};
+
+// The kind of a figure's n values, as KindOf finds it for the same values
+// after the one pass over the steps.
+Kind ColumnKind(Strided v, std::size_t n, bool shownOnly) {
+    // Steps with the first one's bits hold its value, but where it is not
+    // a number: then no later step is the same value.
+    const std::uint64_t first = BitsOf(v[0]);
+    // Four steps a turn: most columns hold one value, read to their end.
+    std::size_t differs = 1;
+    for (; differs + 4 <= n; differs += 4) {
+        const std::uint64_t d = (BitsOf(v[differs]) ^ first) | (BitsOf(v[differs + 1]) ^ first) |
+                                (BitsOf(v[differs + 2]) ^ first) | (BitsOf(v[differs + 3]) ^ first);
+        if (d != 0) break;
+    }
+    while (differs < n && BitsOf(v[differs]) == first) ++differs;
+    if (differs == n) return kSame;
+    if (v[0] != v[0]) differs = 1;
+    while (differs < n && v[differs] == v[0]) ++differs;
+    if (differs == n) return kSame;
+    if (differs == 1) {
+        const double step = v[1] - v[0];
+        std::size_t i = 1;
+        while (i < n && v[i] == v[0] + static_cast<double>(i) * step) ++i;
+        if (i == n) return kEvenly;
+    }
+    if (!shownOnly) return kEach;
+    for (std::size_t i = 0; i < n; ++i)
+        if (NearARoundingEdgeKept(v[i])) return kEach;
+    return kEachFloat;
+}
+
+void WriteColumnOf(double* column, std::uint8_t kind, Strided v, std::size_t n) {
+    switch (kind) {
+    case kSame: column[0] = v[0]; break;
+    case kEvenly:
+        column[0] = v[0];
+        column[1] = v[1] - column[0];
+        break;
+    case kEach:
+        // A gain has a few steps: no call for so few.
+        for (std::size_t i = 0; i < n; ++i) column[i] = v[i];
+        break;
+    default:
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto value = static_cast<float>(v[i]);
+            std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
+        }
+    }
+}
+
+}  // namespace
+
+void PredictSteps::MoveInto(PredictStepRows& open) {
+    if (packed_) Unpack();
+    open.Clear();
+    for (std::size_t i = 0; i < made_; ++i) {
+        open.MakeTo(i);
+        for (int f = 0; f < kFigures; ++f)
+            open.rows[i][static_cast<std::size_t>(f)] = FigureIn(items_[i], static_cast<Figure>(f));
+        open.texts[i] = open.PairOf(items_[i].ETSource, items_[i].Note, {});
+    }
+    made_ = 0;
+    decltype(items_)().swap(items_);
+}
+
+void PredictSteps::PackFrom(const PredictStepRows& open) {
+    const std::size_t n = open.made;
+    textBytes_ = 0;
+    made_ = static_cast<std::uint32_t>(n);
+    decltype(items_)().swap(items_);
+    if (n == 0) {
+        Numbers().swap(numbers_);
+        packed_ = true;
+        return;
+    }
+    const std::array<std::size_t, 4> counts = NumbersOfKinds(n);
+    std::size_t numbers = 0;
+    for (int f = 0; f < kFigures; ++f) {
+        const auto figure = static_cast<Figure>(f);
+        const Kind kind = ColumnKind(Strided{&open.rows[0][static_cast<std::size_t>(f)], kFigures}, n, ShownOnly(figure));
+        kinds_[static_cast<std::size_t>(f)] = kind;
+        numbers += counts[kind];
+    }
+    // A pair a step where any step's texts differ from the first step's.
+    const std::uint16_t firstPair = open.texts[0];
+    unsigned other = 0;
+    for (std::size_t i = 1; i < n; ++i) other |= static_cast<unsigned>(open.texts[i] ^ firstPair);
+    bool each = false;
+    for (std::size_t i = 1; other != 0 && i < n && !each; ++i)
+        each = open.texts[i] != firstPair && open.TextsOf(i) != open.TextsOf(0);
+    textsEach_ = each;
+    const std::size_t pairs = textsEach_ ? n : 1;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const auto& t = open.TextsOf(i);
+        bytes += t.first.size() + t.second.size() + 2;
+    }
+    textBytes_ = static_cast<std::uint32_t>(bytes);
+    // Room as PackFor takes it.
+    const std::size_t starts = textsEach_ ? (n + 1) / 2 : 0;
+    const std::size_t need = numbers + starts + (bytes + sizeof(double) - 1) / sizeof(double);
+    if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
+    numbers_.resize(need);
+    double* column = numbers_.data();
+    for (int f = 0; f < kFigures; ++f) {
+        const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
+        WriteColumnOf(column, kind, Strided{&open.rows[0][static_cast<std::size_t>(f)], kFigures}, n);
+        column += counts[kind];
+    }
+    char* const table = reinterpret_cast<char*>(column);
+    char* const first = reinterpret_cast<char*>(column + starts);
+    char* text = first;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        if (textsEach_) {
+            const auto start = static_cast<std::uint32_t>(text - first);
+            std::memcpy(table + i * sizeof start, &start, sizeof start);
+        }
+        const auto& t = open.TextsOf(i);
+        for (const std::string* part : {&t.first, &t.second}) {
+            CopyText(text, *part);
+            text += part->size();
+            *text++ = '\0';
+        }
+    }
+    packed_ = true;
+    plain_ = false;
+}
+
+namespace {
+
+// Whether any of the first n steps names other texts than the first step:
+// four steps a word.
+bool OtherPairs(const PredictStepRows& open, std::size_t n) {
+    const std::uint16_t firstPair = open.texts[0];
+    const std::uint64_t four = 0x0001000100010001ULL * firstPair;
+    std::uint64_t other = 0;
+    std::size_t i = 1;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, &open.texts[i], sizeof word);
+        other |= word ^ four;
+    }
+    for (; i < n; ++i) other |= static_cast<std::uint64_t>(open.texts[i] ^ firstPair);
+    return other != 0;
+}
+
+}  // namespace
+
+void PredictSteps::KeepFrom(const PredictStepRows& open) {
+    const std::size_t n = open.made;
+    made_ = static_cast<std::uint32_t>(n);
+    decltype(items_)().swap(items_);
+    const std::uint16_t firstPair = open.texts[0];
+    const bool other = n > 1 && OtherPairs(open, n);
+    bool each = false;
+    for (std::size_t i = 1; other && i < n && !each; ++i)
+        each = open.texts[i] != firstPair && open.TextsOf(i) != open.TextsOf(0);
+    textsEach_ = each;
+    const std::size_t pairs = n == 0 ? 0 : textsEach_ ? n : 1;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const auto& t = open.TextsOf(i);
+        bytes += t.first.size() + t.second.size() + 2;
+    }
+    textBytes_ = static_cast<std::uint32_t>(bytes);
+    const std::size_t starts = textsEach_ ? (n + 1) / 2 : 0;
+    const std::size_t need = kFigures * n + starts + (bytes + sizeof(double) - 1) / sizeof(double);
+    if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
+    // A run again over the same gains needs the same room.
+    if (numbers_.size() != need) numbers_.resize(need);
+    // The rows as they are, in one copy.
+    static_assert(sizeof(open.rows[0]) == kFigures * sizeof(double));
+    if (n > 0) std::memcpy(numbers_.data(), open.rows.data(), n * sizeof(open.rows[0]));
+    double* const column = numbers_.data() + kFigures * n;
+    char* const table = reinterpret_cast<char*>(column);
+    char* const first = reinterpret_cast<char*>(column + starts);
+    char* text = first;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        if (textsEach_) {
+            const auto start = static_cast<std::uint32_t>(text - first);
+            std::memcpy(table + i * sizeof start, &start, sizeof start);
+        }
+        const auto& t = open.TextsOf(i);
+        for (const std::string* part : {&t.first, &t.second}) {
+            CopyText(text, *part);
+            text += part->size();
+            *text++ = '\0';
+        }
+    }
+    kinds_.fill(kNotFound);
+    packed_ = plain_ = true;
+}
+
+double PredictSteps::PlainValue(std::size_t step, Figure figure) const {
+    const Strided column{numbers_.data() + static_cast<std::size_t>(figure), kFigures};
+    std::uint8_t& kind = kinds_[static_cast<std::size_t>(figure)];
+    if (kind == kNotFound) kind = ColumnKind(column, made_, ShownOnly(figure));
+    switch (kind) {
+    case kSame: return column[0];
+    case kEachFloat: return static_cast<float>(column[step]);
+    default: return column[step];
+    }
+}
+
+namespace {
+
+// The open rows of the thread's runs, made once; a run that starts while
+// another's are open (none does) has its own.
+struct SharedRows {
+    std::unique_ptr<PredictStepRows> rows;
+    bool busy = false;
+};
+
+SharedRows& Shared() {
+    thread_local SharedRows shared;
+    return shared;
+}
+
+}  // namespace
+
+CPredict::PeriodSumsScope::PeriodSumsScope(CPredict& predict, int which) : predict_(predict), which_(which) {
+    predict_.StartPeriodSums(which, 0);
+    if (!predict_.inRun_ || predict_.open_) return;
+    SharedRows& shared = Shared();
+    PredictStepRows* rows;
+    if (!shared.busy) {
+        if (!shared.rows) shared.rows = std::make_unique<PredictStepRows>();
+        shared.busy = shared_ = true;
+        rows = shared.rows.get();
+    } else {
+        own_ = std::make_unique<PredictStepRows>();
+        rows = own_.get();
+    }
+    rows->Reset();
+    predict_.P(which).Gains.at(0).Steps.MoveInto(*rows);
+    predict_.open_ = rows;
+    predict_.openGain_ = 0;
+    predict_.openSteps_ = &predict_.P(which).Gains[0].Steps;
+}
+
+CPredict::PeriodSumsScope::~PeriodSumsScope() {
+    predict_.periodSums_[static_cast<std::size_t>(which_)].on = false;
+    if (!shared_ && !own_) return;
+    PredictStepRows* rows = predict_.open_;
+    predict_.open_ = nullptr;
+    predict_.openSteps_ = nullptr;
+    try {
+        auto& gains = predict_.Predicts[static_cast<std::size_t>(which_)].Gains;
+        if (static_cast<std::size_t>(predict_.openGain_) < gains.size()) {
+            PredictSteps& last = gains[static_cast<std::size_t>(predict_.openGain_)].Steps;
+            if (predict_.keepScheduleOnly_ && which_ == 3)
+                last.PackFrom(*rows);
+            else
+                last.KeepFrom(*rows);
+        }
+    } catch (...) {
+        predict_.Fail("KeepSteps");
+    }
+    rows->Clear();
+    if (shared_) Shared().busy = false;
+}
+
+double& CPredict::FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure) {
+    if (IsOpen(g)) {
+        open_->MakeTo(step);
+        return open_->rows[step][static_cast<std::size_t>(figure)];
+    }
+    PredictStep& s = g.Steps[step];
+    switch (figure) {
+    case PredictSteps::kDWU: return s.DWU;
+    case PredictSteps::kET: return s.ET;
+    case PredictSteps::kCropFactor: return s.CropFactor;
+    case PredictSteps::kKs: return s.Ks;
+    case PredictSteps::kAmount: return s.Amount;
+    case PredictSteps::kDate: return s.Date;
+    case PredictSteps::kPump: return s.Pump;
+    case PredictSteps::kDrainage: return s.Drainage;
+    default: throw std::logic_error("the flags are no figure to set");
+    }
+}
+
+void CPredict::SetStepNote(PredictGain& g, std::size_t step, const std::string& note) {
+    if (IsOpen(g)) {
+        open_->MakeTo(step);
+        const std::string source = open_->TextsOf(step).first;
+        open_->texts[step] = open_->PairOf(source, note, {});
+        return;
+    }
+    g.Steps[step].Note = note;
 }
 
 int CPredict::AddGain(int predict, int type, double date, double amount) {
@@ -511,7 +864,23 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         g.Drainage = r.DayDrainage;
         // Only irrigations and drip periods average the days before them;
         // the others show the run's figure, as PeriodAverage answers them.
-        g.GainDWU = type == 2 || type == 4 || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
+        const PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
+        if ((type == 2 || type == 4) && sums.on && !Tracing(TraceDetail1) && !Tracing(TraceDetail2)) {
+            // PeriodAverage from the run's sums, without its traces.
+            const double period = g.PredictDate - gains[static_cast<std::size_t>(sums.start)].PredictDate;
+            if (period > 0) {
+                g.AverageDWU = sums.dwu / period;
+                g.AverageET = sums.et / period;
+                g.AverageKc = sums.kc / period;
+                g.AverageKs = sums.ks / period;
+                if (predict == 3 && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
+                g.GainDWU = g.AverageDWU;
+            } else {
+                g.GainDWU = r.DWU;
+            }
+        } else {
+            g.GainDWU = type == 2 || type == 4 || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
+        }
         // A drip gain starts the next period.
         if (type == 4 && periodSums_[static_cast<std::size_t>(predict)].on) StartPeriodSums(predict, gain);
         if (!GainNote.empty()) {
@@ -528,7 +897,19 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         // nothing reads its steps again but the kept results, which are
         // packed. An object that keeps only the schedule prediction lets
         // the others' gains go after the run: their steps go now.
-        if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
+        if (open_) {
+            // Those steps are in the open rows: kept or packed from there, or
+            // let go, and the rows are the new gain's.
+            // The schedule's rows keep their memory tightest: packed now.
+            PredictSteps& closed = gains[static_cast<std::size_t>(openGain_)].Steps;
+            if (!keepScheduleOnly_)
+                closed.KeepFrom(*open_);
+            else if (predict == 3)
+                closed.PackFrom(*open_);
+            open_->Clear();
+            openGain_ = gain;
+            openSteps_ = &g.Steps;
+        } else if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
             PredictSteps& closed = gains[static_cast<std::size_t>(gain) - 1].Steps;
             if (keepScheduleOnly_ && predict != 3)
                 closed.DropFor(g.Steps);
@@ -549,6 +930,23 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
 
 bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     try {
+        if (IsOpen(g)) {
+            PredictStepRows& c = *open_;
+            const auto i = static_cast<std::size_t>(step);
+            if (i >= g.Steps.size()) throw std::out_of_range("step past the bounds");
+            c.MakeTo(i);
+            c.rows[i][PredictSteps::kDate] = r.DayDate;
+            c.rows[i][PredictSteps::kAmount] = r.DayAmount;
+            c.rows[i][PredictSteps::kDWU] = r.DayDWU;
+            c.rows[i][PredictSteps::kET] = r.DayET;
+            c.rows[i][PredictSteps::kCropFactor] = r.DayKc;
+            c.rows[i][PredictSteps::kKs] = r.DayKs;
+            c.rows[i][PredictSteps::kPump] = r.DayPump;
+            c.rows[i][PredictSteps::kDrainage] = r.DayDrainage;
+            c.rows[i][PredictSteps::kFlags] = FlagsFigure(r);
+            c.texts[i] = DayPair(c, r);
+            return true;
+        }
         // Every field is written below.
         PredictStep& s = g.Steps.Overwrite(static_cast<std::size_t>(step));
         s.Date = r.DayDate;
@@ -594,13 +992,16 @@ int CPredict::AddStep(int predict, int gain) {
         }
         if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
         const bool written = WriteStep(r, g, step);
+        PredictStepRows* const open = open_;
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just
         // written.
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
         if (sums.on) {
             if (written) {
-                const double days = r.DayDate - g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
+                const double before = open && IsOpen(g) ? open->rows[static_cast<std::size_t>(step) - 1][PredictSteps::kDate]
+                                                        : g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
+                const double days = r.DayDate - before;
                 sums.total += days;
                 sums.dwu += days * r.DayDWU;
                 sums.et += days * r.DayET;

@@ -96,12 +96,18 @@ int CPredict::NameDaySource(PredictRecord& r, int predict) {
             fmt::format_to(std::back_inserter(scheduleETSource_), "{}{{{}}}", name, ScheduleWith);
             scheduleETSourceMade_ = true;
         }
-        if (!SameShortText(r.DayETSource, scheduleETSource_)) r.DayETSource = scheduleETSource_;
+        if (!SameShortText(r.DayETSource, scheduleETSource_)) {
+            r.DayETSource = scheduleETSource_;
+            DaySourceNamed();
+        }
         return 3;
     }
     // Every day of the run names the same source: written once.
     constexpr std::string_view siteFormula = "Site formula";
-    if (!SameShortText(r.DayETSource, siteFormula)) r.DayETSource.assign(siteFormula);
+    if (!SameShortText(r.DayETSource, siteFormula)) {
+        r.DayETSource.assign(siteFormula);
+        DaySourceNamed();
+    }
     return 2;
 }
 

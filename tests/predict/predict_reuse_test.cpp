@@ -619,5 +619,94 @@ TEST_F(PredictReuse, AnObjectKeepingTheScheduleOnlyGivesTheSameSchedulePredictio
     }
 }
 
+// A run writes its open gain's steps into rows of figures and keeps them as
+// written or packs them straight from there: either way they read as the
+// same steps written one by one and packed, figure for figure and bit for
+// bit. A figure of one value, values evenly apart, a crop factor single
+// precision would show otherwise, 0 and -0 in one figure, a value that is
+// not a number, texts alike or not.
+TEST(PredictSteps, StepsKeptFromARunsRowsReadAsTheSameStepsPacked) {
+    struct Case {
+        const char* name;
+        int steps;
+        bool edge, signs, texts;
+    };
+    const Case cases[] = {
+        {"one step", 1, false, false, false},
+        {"a season's gain", 9, false, false, false},
+        {"a crop factor on a rounding edge", 7, true, false, false},
+        {"0 and -0, and not a number", 6, false, true, false},
+        {"texts a step", 8, true, true, true},
+    };
+    const auto bits = [](double value) {
+        std::uint64_t b;
+        std::memcpy(&b, &value, sizeof b);
+        return b;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bounds = static_cast<std::size_t>(c.steps + 3);
+        PredictSteps written(bounds);
+        PredictStepRows rows;
+        for (int i = 0; i < c.steps; ++i) {
+            PredictStep& s = written[static_cast<std::size_t>(i)];
+            s.Date = 45000.25 + i;
+            s.Amount = 100 - 2.0 * i;
+            s.DWU = 4 + 0.1 * (i % 3);
+            s.ET = c.signs ? std::nan("7") : 6;
+            s.CropFactor = c.edge && i == 2 ? 0.815 : 0.8 + 0.01 * i + 0.0003 * i * i;
+            s.Ks = 1.0 / (i + 1);
+            s.Pump = c.signs && i % 2 ? -0.0 : 0.0;
+            s.Drainage = 0;
+            s.ETSource = c.texts && i % 2 ? "ET file" : "EDWU";
+            s.Note = c.texts && i == 3 ? "RZ1 120 over full (110), and not usingKSoil, so cut back to full" : "";
+            s.UseCropFactor = i % 2 != 0;
+            s.UseKs = true;
+            const auto at = static_cast<std::size_t>(i);
+            rows.MakeTo(at);
+            const double figures[] = {s.DWU, s.ET, s.CropFactor, s.Ks, s.Amount, s.Date, s.Pump, s.Drainage,
+                                      static_cast<double>(s.UseCropFactor + 2 * s.UseKs)};
+            for (int f = 0; f < PredictSteps::kFigures; ++f) rows.rows[at][static_cast<std::size_t>(f)] = figures[f];
+            rows.texts[at] = rows.PairOf(s.ETSource, s.Note, {});
+        }
+        written.Pack();
+        const PredictSteps& view = written;
+        PredictSteps kept(bounds), packed(bounds);
+        kept.KeepFrom(rows);
+        packed.PackFrom(rows);
+        const auto expectAsWritten = [&](const PredictSteps& steps) {
+            for (std::size_t i = 0; i < bounds; ++i) {
+                SCOPED_TRACE(i);
+                const PredictStep w = view.at(i);
+                const PredictStep r = steps.at(i);
+                for (int f = 0; f < PredictSteps::kFigures; ++f) {
+                    const auto figure = static_cast<PredictSteps::Figure>(f);
+                    EXPECT_EQ(bits(steps.FigureOf(i, figure)), bits(view.FigureOf(i, figure))) << f;
+                }
+                EXPECT_EQ(bits(r.CropFactor), bits(w.CropFactor));
+                EXPECT_EQ(r.ETSource, w.ETSource);
+                EXPECT_EQ(r.Note, w.Note);
+                EXPECT_EQ(r.UseCropFactor, w.UseCropFactor);
+                EXPECT_EQ(r.UseKs, w.UseKs);
+            }
+            EXPECT_THROW(steps.at(bounds), std::out_of_range);
+        };
+        {
+            SCOPED_TRACE("kept");
+            expectAsWritten(kept);
+        }
+        {
+            SCOPED_TRACE("packed");
+            expectAsWritten(packed);
+        }
+        // Writing a kept step unpacks the steps as they read.
+        kept[0].Amount = 77;
+        written[0].Amount = 77;
+        written.Pack();
+        SCOPED_TRACE("written after keeping");
+        expectAsWritten(kept);
+    }
+}
+
 }  // namespace
 }  // namespace terva::test
