@@ -233,7 +233,12 @@ Frm_InsertColumns::Frm_InsertColumns(QWidget* parent)
                                                       }});
     panel_.Connect(logic_->Panel());
     connect(txtStartDate, &QLineEdit::textEdited, this, [this] { logic_->StartChanged(); });
-    connect(txtStartDate, &QLineEdit::editingFinished, this, [this] { logic_->StartLostFocus(); });
+    // Return keeps the focus and runs the default button, which checks the
+    // text as typed; converting it here too would report a bad date twice
+    // and clear what the user typed.
+    connect(txtStartDate, &QLineEdit::editingFinished, this, [this] {
+        if (!txtStartDate->hasFocus()) logic_->StartLostFocus();
+    });
     progress_.Initialise(status_, 0, 100);
     LoadCaptions(this);
     Guarded("FInsertColumns:Load", [&] { logic_->Load(&progress_, Now()); });

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <filesystem>
@@ -142,6 +143,35 @@ TEST_F(ColumnDialogsTest, ANewUserInsertsTwoColumnsAndDeletesThemAgain) {
     ASSERT_TRUE(Seasons().RefreshReadings());
     EXPECT_EQ(store->RecordCount(), before);
     EXPECT_TRUE(After20Feb().empty());
+}
+
+// Return in a start date that does not read: one message, and the text
+// stays for the user to correct; nothing is inserted.
+TEST_F(ColumnDialogsTest, ReturnOnABadStartDateAsksOnceAndKeepsTheText) {
+    Frm_InsertColumns w;
+    w.resize(w.sizeHint());
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.txtStartDate->setFocus();
+    ASSERT_TRUE(w.txtStartDate->hasFocus());
+    w.txtStartDate->selectAll();
+    for (const char c : std::string("abc")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(w.txtStartDate, &key);
+    }
+    ASSERT_EQ(w.txtStartDate->text(), "abc");
+    program.Messages().shown.clear();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w.txtStartDate, &enter);
+    std::vector<std::string> texts;
+    for (const auto& m : program.Messages().shown) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Enter a starting date"}));
+    EXPECT_EQ(w.txtStartDate->text(), "abc");
+    const QImage look = Grab(w, "insert-bad-start");
+    EXPECT_GT(DarkPixels(look, Within(w, w.txtStartDate)), 20);
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    EXPECT_EQ(store->RecordCount(), before);
 }
 
 TEST_F(ColumnDialogsTest, TheAverageDialogWithoutATubeColumnOffersAll) {
