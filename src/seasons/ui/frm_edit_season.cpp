@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
 #include "db/season_files.h"
@@ -359,13 +361,31 @@ void frm_EditSeason::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    unloaded_ = true;
     QDialog::closeEvent(event);
 }
 
+namespace {
+
+QPointer<frm_EditSeason>& TheEditor() {
+    static QPointer<frm_EditSeason> editor;
+    return editor;
+}
+
+}  // namespace
+
+// "&Close" only hides the editor: the next show finds it as it was left,
+// "&Advanced..." included. The close box unloads it. Either way it opens
+// again where the user last had it.
 void ShowEditSeason(QWidget* parent, bool addMode) {
-    frm_EditSeason dialog(parent);
-    if (addMode) dialog.AddMode();
-    dialog.exec();
+    QPointer<frm_EditSeason>& editor = TheEditor();
+    if (!editor) editor = new frm_EditSeason(parent);
+    if (addMode) editor->AddMode();
+    WindowLoadState(editor, "EditSeason", 0, 0, 0);
+    editor->exec();
+    if (!editor) return;
+    WindowSaveState(editor, "EditSeason");
+    if (editor->Unloaded()) delete editor.data();
 }
 
 }  // namespace terva

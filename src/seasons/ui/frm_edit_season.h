@@ -34,6 +34,9 @@ public:
     // What each showing does; tests call it after show().
     void Activate();
     void AddMode() { logic_->AddMode(); }
+    // True once the close box has closed the window: the next use builds a
+    // fresh one.
+    bool Unloaded() const { return unloaded_; }
     void DisplayStatus();
 
     QListWidget* lst_Seasons = nullptr;
@@ -75,6 +78,7 @@ private:
     QButtonGroup* copyGroup_ = nullptr;
     QButtonGroup* emptyGroup_ = nullptr;
     bool showing_ = false;
+    bool unloaded_ = false;
 };
 
 // Opens the editor modally; with addMode on a new record.

@@ -11,6 +11,10 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QTimer>
+
+#include <functional>
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
@@ -128,6 +132,47 @@ TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
     EXPECT_GE(DCount(file, "*", table), 1);
     EXPECT_EQ(DCount(file, "*", table, "TYPE>=0"), 0);
     EXPECT_EQ(editor.lst_Seasons->count(), 2);
+}
+
+// Opens the season editor as the menus do, lets `step` work on it while it
+// shows, and answers where it was and whether its maintenance frame showed.
+struct EditorSeen {
+    QPoint place;
+    bool maintenance = false;
+};
+EditorSeen OpenEditSeason(QWidget& owner, const std::function<void(frm_EditSeason&)>& step) {
+    EditorSeen seen;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<frm_EditSeason*>(QApplication::activeModalWidget());
+        if (editor == nullptr) return;
+        seen = {editor->pos(), editor->Frame_Maintenance->isVisible()};
+        step(*editor);
+    });
+    ShowEditSeason(&owner, false);
+    return seen;
+}
+
+// "&Close" hides the editor: shown again it is where the user moved it and
+// still advanced. The close box unloads it: it comes back fresh, but in the
+// same place.
+TEST_F(SeasonWindowsNewUser, TheSeasonEditorOpensAgainWhereItWasLeft) {
+    QWidget owner;
+    owner.resize(900, 700);
+    owner.show();
+    const QPoint moved(40, 60);
+    OpenEditSeason(owner, [&](frm_EditSeason& e) {
+        e.cmd_doit[11]->click();
+        ASSERT_TRUE(e.Frame_Maintenance->isVisible());
+        e.move(moved);
+        e.cmd_doit[0]->click();
+    });
+    const EditorSeen again = OpenEditSeason(owner, [](frm_EditSeason& e) { e.close(); });
+    EXPECT_EQ(again.place, moved);
+    EXPECT_TRUE(again.maintenance);
+    const EditorSeen fresh = OpenEditSeason(owner, [](frm_EditSeason& e) { e.cmd_doit[0]->click(); });
+    EXPECT_EQ(fresh.place, moved);
+    EXPECT_FALSE(fresh.maintenance);
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
 }
 
 TEST_F(SeasonWindowsNewUser, SortAndFilterDialogsComposeFromTheirChoices) {
