@@ -12,6 +12,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <functional>
@@ -30,6 +36,11 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+
+// The toolkit's own step that offers a key to the shortcuts first; true
+// when a shortcut took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace terva {
 namespace {
@@ -74,6 +85,56 @@ TEST_F(SeasonWindowsNewUser, AllSeasonsShowsTheDemoSeasonSelectedAndAClickStores
     EXPECT_LE(list->geometry().right(), window.cmd_doit[16]->geometry().left());
     EXPECT_LE(list->geometry().bottom(), window.Pic_Status->geometry().top());
     EXPECT_EQ(NumberOrZero(GetLocalSetting("SEASONS", "CurrentSeason", Variant(""))), Seasons().RID());
+}
+
+// Alt and a button's underlined letter press that button, also where a
+// menu of the main window has the same letter.
+TEST_F(SeasonWindowsNewUser, AllSeasonsButtonsAnswerTheirLettersBeforeTheMenus) {
+    QMainWindow main;
+    for (const char* title : {"&File", "&Edit", "&Seasons", "&Sites", "&Help"}) main.menuBar()->addMenu(title)->addAction("x");
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto* window = new frm_Seasons;
+    std::vector<std::string> ran;
+    SeasonsWindowLogic::View& tasks = window->Tasks();
+    tasks.showSites = [&] { ran.push_back("sites"); };
+    tasks.editSeason = [&] { ran.push_back("edit season"); };
+    tasks.uploadAndPost = [&] { ran.push_back("upload"); };
+    tasks.exitProgram = [&] { ran.push_back("exit"); };
+    area->addSubWindow(window)->show();
+    main.resize(900, 600);
+    main.show();
+    main.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    window->lst_Seasons->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* letter;
+        const char* task;
+    } cases[] = {{Qt::Key_S, "s", "sites"}, {Qt::Key_E, "e", "edit season"}, {Qt::Key_U, "u", "upload"},
+                 {Qt::Key_X, "x", "exit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        ran.clear();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const QString text = QString::fromLatin1(c.letter);
+        if (!qt_sendShortcutOverrideEvent(focus, 0, c.key, Qt::AltModifier, text, false, 1)) {
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::AltModifier, text);
+            QApplication::sendEvent(focus, &press);
+        }
+        // A button pressed by its letter is seen pressed for a moment first.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(ran, std::vector<std::string>{c.task});
+        // No menu dropped open instead.
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        main.menuBar()->setActiveAction(nullptr);
+        window->lst_Seasons->setFocus();
+    }
 }
 
 TEST_F(SeasonWindowsNewUser, AllSeasonsAtItsSmallestSizeKeepsEveryButtonWhole) {
