@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QPushButton>
@@ -204,7 +205,33 @@ ControlType ControlTypeOf(const QObject* object) {
 
 // --- list box -------------------------------------------------------------------
 
-QtListBox::QtListBox(QListWidget* list, bool checkBoxes) : list_(list), checkBoxes_(checkBoxes) {}
+namespace {
+
+// A press below a list box's last item would take the highlight off the
+// item chosen while the window still works on it: such a press is let go by.
+class KeepChoice : public QObject {
+public:
+    static constexpr const char* kName = "keepChoice";
+    explicit KeepChoice(QListWidget* list) : QObject(list), list_(list) { setObjectName(kName); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+        if (list_->selectionMode() != QAbstractItemView::SingleSelection) return false;
+        return list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr;
+    }
+
+private:
+    QListWidget* list_;
+};
+
+}  // namespace
+
+QtListBox::QtListBox(QListWidget* list, bool checkBoxes) : list_(list), checkBoxes_(checkBoxes) {
+    // Once a list: a window may wrap the same list again at each use.
+    if (list != nullptr && !checkBoxes &&
+        list->findChild<QObject*>(KeepChoice::kName, Qt::FindDirectChildrenOnly) == nullptr) {
+        list->viewport()->installEventFilter(new KeepChoice(list));
+    }
+}
 
 QListWidget& QtListBox::Widget() const {
     if (!list_) Gone();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -61,6 +62,31 @@ TEST_F(QtControlsTest, SingleChoiceListSelectsByItemData) {
     // A plain list box has style 0: its text selects the item of that text.
     Set_TextValue(list, "East");
     EXPECT_EQ(Get_Value(list), 12);
+}
+
+// A press on an item chooses it; a press below the last item leaves the
+// choice as it was, as the list box of the windows always did.
+TEST_F(QtControlsTest, APressBelowTheItemsKeepsTheChoice) {
+    QListWidget widget;
+    Fill(widget);
+    QtListBox list(&widget);
+    widget.resize(200, 300);
+    widget.show();
+    QApplication::processEvents();
+    const auto press = [&](QPoint at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, widget.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(widget.viewport(), &e);
+        }
+    };
+    press(widget.visualItemRect(widget.item(1)).center());
+    EXPECT_EQ(Get_Value(list), 9);
+    const QPoint below(10, widget.viewport()->height() - 5);
+    ASSERT_EQ(widget.itemAt(below), nullptr);
+    press(below);
+    EXPECT_EQ(Get_Value(list), 9);
+    EXPECT_TRUE(widget.item(1)->isSelected());
 }
 
 TEST_F(QtControlsTest, MultipleChoiceAndCheckBoxLists) {

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <functional>
@@ -135,6 +136,36 @@ TEST_F(SeasonWindowsNewUser, AllSeasonsButtonsAnswerTheirLettersBeforeTheMenus) 
         main.menuBar()->setActiveAction(nullptr);
         window->lst_Seasons->setFocus();
     }
+}
+
+// A click on the empty part of the list leaves the current season's line
+// highlighted.
+TEST_F(SeasonWindowsNewUser, AllSeasonsKeepsTheCurrentLineHighlightedAfterAClickBelowIt) {
+    frm_Seasons window;
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    QListWidget* list = window.lst_Seasons;
+    ASSERT_EQ(list->count(), 1);
+    const QPoint below(20, list->viewport()->height() - 10);
+    ASSERT_EQ(list->itemAt(below), nullptr);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, below, list->viewport()->mapToGlobal(below), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &click);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(list->item(0)->isSelected());
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect line = list->visualItemRect(list->item(0));
+    // Right of the text the line shows the highlight, not the list's paper.
+    const QColor seen = image.pixelColor(Scaled(image, QRect(line.right() - 6, line.center().y(), 1, 1)).topLeft());
+    EXPECT_NE(seen, QColor(255, 251, 240));
+    const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_LE(std::abs(seen.red() - highlight.red()) + std::abs(seen.green() - highlight.green()) +
+                  std::abs(seen.blue() - highlight.blue()),
+              12)
+        << seen.name().toStdString();
 }
 
 TEST_F(SeasonWindowsNewUser, AllSeasonsAtItsSmallestSizeKeepsEveryButtonWhole) {
