@@ -372,7 +372,9 @@ bool Communications::GetHeader() {
         ShowCommsTrace("/GetHeader():EXIT:fi_HeaderComing=True");
         return true;
     }
-    fi_QuitUpload = QuitNoHeader;
+    // A stop the user asked for during the wake-up stays the reason: the
+    // upload then ends quietly instead of blaming the cable or the logger.
+    if (fi_QuitUpload != QuitUserCancel) fi_QuitUpload = QuitNoHeader;
     ShowCommsTrace("---HeaderComing=False, so quit because: " + QuitReasonText(fi_QuitUpload));
     waitingForHeader_ = false;
     ShowCommsTrace("/GetHeader():EXIT:fi_HeaderComing=False");

@@ -118,6 +118,25 @@ TEST_F(CommunicationsWindowTest, DemoSeasonUploadGoesOnToPostingTheNewFile) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// "Stop" pressed while the logger is being woken, answered Yes: the upload
+// ends as the user asked, with no box that blames the cable or the logger.
+TEST_F(CommunicationsWindowTest, AStopDuringTheWakeUpIsNoLoggerThatDidNotAnswer) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    auto window = Open();
+    int writes = 0;
+    port.onWrite = [&](const std::string&) {
+        if (++writes == 1) window->Command(2)->click();
+    };
+    window->Command(2)->click();
+    ASSERT_GE(writes, 1);
+    std::vector<std::string> texts;
+    for (const auto& m : program.Messages().shown) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{GetLanguageText(132) + " ?"});
+    EXPECT_FALSE(window->StatusText()->text().contains(QString::fromStdString(GetLanguageText(14041))))
+        << window->StatusText()->text().toStdString();
+    EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
+}
+
 // "Upload/Post" with no logger answering on the port: the one box that says
 // what to check, and no message log after it.
 TEST_F(CommunicationsWindowTest, UploadPostWithNoLoggerAnsweringIsOneBoxThatSaysWhatToCheck) {
