@@ -584,6 +584,67 @@ void WriteColumnOf(double* column, std::uint8_t kind, Strided v, std::size_t n) 
     }
 }
 
+// Whether any of the first n steps names other texts than the first step:
+// four steps a word.
+bool OtherPairs(const PredictStepRows& open, std::size_t n) {
+    const std::uint16_t firstPair = open.texts[0];
+    const std::uint64_t four = 0x0001000100010001ULL * firstPair;
+    std::uint64_t other = 0;
+    std::size_t i = 1;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, &open.texts[i], sizeof word);
+        other |= word ^ four;
+    }
+    for (; i < n; ++i) other |= static_cast<std::uint64_t>(open.texts[i] ^ firstPair);
+    return other != 0;
+}
+
+// How the texts of a gain's rows are kept: a pair a step where any step's
+// texts differ from the first step's, else one pair.
+struct TextsPlan {
+    bool each = false;
+    std::size_t pairs = 0, bytes = 0;
+    // In numbers: the table of where each pair starts, and the whole.
+    std::size_t Starts(std::size_t steps) const { return each ? (steps + 1) / 2 : 0; }
+    std::size_t Room(std::size_t steps) const { return Starts(steps) + (bytes + sizeof(double) - 1) / sizeof(double); }
+};
+
+TextsPlan PlanTexts(const PredictStepRows& open, std::size_t n) {
+    TextsPlan plan;
+    if (n == 0) return plan;
+    const std::uint16_t firstPair = open.texts[0];
+    const bool other = n > 1 && OtherPairs(open, n);
+    for (std::size_t i = 1; other && i < n && !plan.each; ++i)
+        plan.each = open.texts[i] != firstPair && open.TextsOf(i) != open.TextsOf(0);
+    plan.pairs = plan.each ? n : 1;
+    for (std::size_t i = 0; i < plan.pairs; ++i) {
+        const auto& t = open.TextsOf(i);
+        plan.bytes += t.first.size() + t.second.size() + 2;
+    }
+    return plan;
+}
+
+// The texts after the figures' columns: the table of starts when there is a
+// pair a step, then each pair's two texts, each ended by a zero.
+void WriteTexts(double* column, std::size_t steps, const PredictStepRows& open, const TextsPlan& plan) {
+    char* const table = reinterpret_cast<char*>(column);
+    char* const first = reinterpret_cast<char*>(column + plan.Starts(steps));
+    char* text = first;
+    for (std::size_t i = 0; i < plan.pairs; ++i) {
+        if (plan.each) {
+            const auto start = static_cast<std::uint32_t>(text - first);
+            std::memcpy(table + i * sizeof start, &start, sizeof start);
+        }
+        const auto& t = open.TextsOf(i);
+        for (const std::string* part : {&t.first, &t.second}) {
+            CopyText(text, *part);
+            text += part->size();
+            *text++ = '\0';
+        }
+    }
+}
+
 }  // namespace
 
 void PredictSteps::MoveInto(PredictStepRows& open) {
@@ -617,24 +678,11 @@ void PredictSteps::PackFrom(const PredictStepRows& open) {
         kinds_[static_cast<std::size_t>(f)] = kind;
         numbers += counts[kind];
     }
-    // A pair a step where any step's texts differ from the first step's.
-    const std::uint16_t firstPair = open.texts[0];
-    unsigned other = 0;
-    for (std::size_t i = 1; i < n; ++i) other |= static_cast<unsigned>(open.texts[i] ^ firstPair);
-    bool each = false;
-    for (std::size_t i = 1; other != 0 && i < n && !each; ++i)
-        each = open.texts[i] != firstPair && open.TextsOf(i) != open.TextsOf(0);
-    textsEach_ = each;
-    const std::size_t pairs = textsEach_ ? n : 1;
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const auto& t = open.TextsOf(i);
-        bytes += t.first.size() + t.second.size() + 2;
-    }
-    textBytes_ = static_cast<std::uint32_t>(bytes);
+    const TextsPlan plan = PlanTexts(open, n);
+    textsEach_ = plan.each;
+    textBytes_ = static_cast<std::uint32_t>(plan.bytes);
     // Room as PackFor takes it.
-    const std::size_t starts = textsEach_ ? (n + 1) / 2 : 0;
-    const std::size_t need = numbers + starts + (bytes + sizeof(double) - 1) / sizeof(double);
+    const std::size_t need = numbers + plan.Room(n);
     if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
     numbers_.resize(need);
     double* column = numbers_.data();
@@ -643,86 +691,26 @@ void PredictSteps::PackFrom(const PredictStepRows& open) {
         WriteColumnOf(column, kind, Strided{&open.rows[0][static_cast<std::size_t>(f)], kFigures}, n);
         column += counts[kind];
     }
-    char* const table = reinterpret_cast<char*>(column);
-    char* const first = reinterpret_cast<char*>(column + starts);
-    char* text = first;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        if (textsEach_) {
-            const auto start = static_cast<std::uint32_t>(text - first);
-            std::memcpy(table + i * sizeof start, &start, sizeof start);
-        }
-        const auto& t = open.TextsOf(i);
-        for (const std::string* part : {&t.first, &t.second}) {
-            CopyText(text, *part);
-            text += part->size();
-            *text++ = '\0';
-        }
-    }
+    WriteTexts(column, n, open, plan);
     packed_ = true;
     plain_ = false;
 }
-
-namespace {
-
-// Whether any of the first n steps names other texts than the first step:
-// four steps a word.
-bool OtherPairs(const PredictStepRows& open, std::size_t n) {
-    const std::uint16_t firstPair = open.texts[0];
-    const std::uint64_t four = 0x0001000100010001ULL * firstPair;
-    std::uint64_t other = 0;
-    std::size_t i = 1;
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, &open.texts[i], sizeof word);
-        other |= word ^ four;
-    }
-    for (; i < n; ++i) other |= static_cast<std::uint64_t>(open.texts[i] ^ firstPair);
-    return other != 0;
-}
-
-}  // namespace
 
 void PredictSteps::KeepFrom(const PredictStepRows& open) {
     const std::size_t n = open.made;
     made_ = static_cast<std::uint32_t>(n);
     decltype(items_)().swap(items_);
-    const std::uint16_t firstPair = open.texts[0];
-    const bool other = n > 1 && OtherPairs(open, n);
-    bool each = false;
-    for (std::size_t i = 1; other && i < n && !each; ++i)
-        each = open.texts[i] != firstPair && open.TextsOf(i) != open.TextsOf(0);
-    textsEach_ = each;
-    const std::size_t pairs = n == 0 ? 0 : textsEach_ ? n : 1;
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const auto& t = open.TextsOf(i);
-        bytes += t.first.size() + t.second.size() + 2;
-    }
-    textBytes_ = static_cast<std::uint32_t>(bytes);
-    const std::size_t starts = textsEach_ ? (n + 1) / 2 : 0;
-    const std::size_t need = kFigures * n + starts + (bytes + sizeof(double) - 1) / sizeof(double);
+    const TextsPlan plan = PlanTexts(open, n);
+    textsEach_ = plan.each;
+    textBytes_ = static_cast<std::uint32_t>(plan.bytes);
+    const std::size_t need = kFigures * n + plan.Room(n);
     if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
     // A run again over the same gains needs the same room.
     if (numbers_.size() != need) numbers_.resize(need);
     // The rows as they are, in one copy.
     static_assert(sizeof(open.rows[0]) == kFigures * sizeof(double));
     if (n > 0) std::memcpy(numbers_.data(), open.rows.data(), n * sizeof(open.rows[0]));
-    double* const column = numbers_.data() + kFigures * n;
-    char* const table = reinterpret_cast<char*>(column);
-    char* const first = reinterpret_cast<char*>(column + starts);
-    char* text = first;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        if (textsEach_) {
-            const auto start = static_cast<std::uint32_t>(text - first);
-            std::memcpy(table + i * sizeof start, &start, sizeof start);
-        }
-        const auto& t = open.TextsOf(i);
-        for (const std::string* part : {&t.first, &t.second}) {
-            CopyText(text, *part);
-            text += part->size();
-            *text++ = '\0';
-        }
-    }
+    WriteTexts(numbers_.data() + kFigures * n, n, open, plan);
     kinds_.fill(kNotFound);
     packed_ = plain_ = true;
 }
