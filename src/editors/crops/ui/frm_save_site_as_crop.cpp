@@ -83,7 +83,15 @@ frm_SaveSiteAsCrop::frm_SaveSiteAsCrop(QWidget* parent) : QDialog(parent) {
         if (Lst_Crops->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) logic_->ListClick();
     });
     connect(Cmd_Save, &QPushButton::clicked, this, [this] {
-        logic_->Save();
+        if (!logic_->Save()) {
+            if (logic_->SaveAsWhich() == 1) {
+                Lst_Crops->setFocus();
+            } else {
+                Txt_CropName->setFocus();
+                Txt_CropName->selectAll();
+            }
+            return;
+        }
         WindowSaveState(this, "SaveSiteAsCrop");
         hide();
         done(Accepted);

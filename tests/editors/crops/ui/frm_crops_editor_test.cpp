@@ -172,6 +172,59 @@ TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {
     EXPECT_GE(Row(w.lst_Crops, "Copy of Riverbend North Block"), 0);
 }
 
+// Save keeps the name dialog open, saying why, on an answer that would make a
+// crop the lists cannot tell apart, or that has no crop to save over.
+TEST_F(CropsEditorNewUser, TheNameDialogRefusesAnEmptyOrTakenNameAndStaysOpen) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    struct Case {
+        const char* typed;
+        int option;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 0, "Type a name for the new crop"},
+        {"   ", 0, "Type a name for the new crop"},
+        {"Apples", 0, "There is a crop called Apples already"},
+        {" apples ", 0, "There is a crop called Apples already"},
+        {"Copy of Riverbend North Block", 1, "Choose the crop to save the site over"},
+    };
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        frm_SaveSiteAsCrop* dialog = LoadedSaveSiteAsCrop();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(Row(dialog->Lst_Crops, "Apples"), 0);
+        dialog->Lst_Crops->clearSelection();
+        dialog->Lst_Crops->setCurrentRow(-1);
+        for (const Case& c : cases) {
+            program.Messages().shown.clear();
+            dialog->Txt_CropName->setText(c.typed);
+            dialog->Opt_SaveAs[c.option]->setChecked(true);
+            dialog->Cmd_Save->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(dialog->isVisible()) << "\"" << c.typed << "\"";
+            ASSERT_EQ(program.Messages().shown.size(), 1u) << "\"" << c.typed << "\"";
+            EXPECT_NE(program.Messages().shown[0].text.find(c.message), std::string::npos)
+                << program.Messages().shown[0].text;
+        }
+        Save(*dialog, "frm_SaveSiteAsCrop_refused");
+        // A name of its own goes through.
+        program.Messages().shown.clear();
+        dialog->Opt_SaveAs[0]->setChecked(true);
+        dialog->Txt_CropName->setText("Apples 2");
+        answered = true;
+        dialog->Cmd_Save->click();
+    });
+    EXPECT_TRUE(w.Logic().CopyCurrentSiteAsCrop());
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.lst_Crops->count(), 5);
+    EXPECT_EQ(Row(w.lst_Crops, ""), -1);
+    EXPECT_GE(Row(w.lst_Crops, "Apples 2"), 0);
+}
+
 TEST_F(CropsEditorNewUser, CopiesApplesDatesIntoTheSeasonOfItsSites) {
     Frm_CropsEditor& w = CropsEditor(nullptr);
     w.show();
