@@ -147,5 +147,33 @@ TEST_F(FrmSelectRowTest, AStyleRenamedInTheEditorShowsInTheGridOnReturn) {
     EXPECT_EQ(grid.index(2, 2).data().toString().trimmed().toStdString(), PlotStyles().StyleDisplayName(style));
 }
 
+// "choose a site" on the status line, at the window's smallest and at the
+// size it opens at: the window keeps its size and the text shows whole.
+TEST_F(FrmSelectRowTest, AStatusTextLeavesTheWindowItsSize) {
+    frm_SelectRow window;
+    window.show();
+    QApplication::processEvents();
+    QTreeWidgetItem* farm = window.TV_Sites->topLevelItem(0);
+    ASSERT_NE(farm, nullptr);
+    ASSERT_GT(farm->childCount(), 0);
+    for (bool smallest : {true, false}) {
+        if (smallest) window.resize(window.minimumSizeHint());
+        emit window.TV_Sites->itemClicked(farm->child(0), 0);
+        QApplication::processEvents();
+        ASSERT_EQ(window.lbl_Status->text(), "");
+        const QSize before = window.size();
+        emit window.TV_Sites->itemClicked(farm, 0);
+        QApplication::processEvents();
+        ASSERT_EQ(window.lbl_Status->text(), "choose a site");
+        EXPECT_EQ(window.size(), before) << (smallest ? "smallest" : "as opened");
+        EXPECT_LE(window.lbl_Status->fontMetrics().horizontalAdvance("choose a site"),
+                  window.lbl_Status->contentsRect().width());
+        const QRect status(window.lbl_Status->mapTo(&window, QPoint(0, 0)), window.lbl_Status->size());
+        EXPECT_TRUE(window.rect().contains(status));
+        window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/select-row-status-" +
+                                                  (smallest ? "smallest" : "opened") + ".png"));
+    }
+}
+
 }  // namespace
 }  // namespace terva
