@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "base/vb/vb_date.h"
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
+#include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -151,6 +155,44 @@ TEST_F(FrmSeasonFilesTest, ReturnInABoxTakesItsTextAndOpensNothing) {
     QApplication::processEvents();
     EXPECT_EQ(edits, 0);
     EXPECT_TRUE(w.isVisible());
+}
+
+// A new file's status at the size the window opens at and at its smallest:
+// its start and the file's name show, the middle of the path left out where
+// it is too long, the tooltip gives it whole, and the window keeps its size.
+TEST_F(FrmSeasonFilesTest, ANewFilesStatusShowsItsNameWithTheWholePathInItsTooltip) {
+    Frm_EditDWU w;
+    w.show();
+    QApplication::processEvents();
+    QLabel* status = w.Lbl_status;
+    const QString full = status->text();
+    ASSERT_TRUE(full.startsWith("New file: ")) << full.toStdString();
+    const QString name = QFileInfo(full.mid(10)).fileName();
+    ASSERT_TRUE(name.endsWith(".DWU")) << full.toStdString();
+    for (bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "as opened");
+        if (smallest) w.resize(w.minimumSizeHint());
+        QApplication::processEvents();
+        const QSize size = w.size();
+        w.Logic().LoadAndShow(true);  // the status written again
+        QApplication::processEvents();
+        ASSERT_EQ(status->text(), full);
+        EXPECT_EQ(w.size(), size);
+        auto* elided = dynamic_cast<QtElidedLabel*>(status);
+        const QString shown = elided ? elided->ShownText() : full;
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+        EXPECT_TRUE(shown.startsWith("New file: ")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(name)) << shown.toStdString();
+        if (shown != full) {
+            const QPoint inside(4, status->height() / 2);
+            QHelpEvent help(QEvent::ToolTip, inside, status->mapToGlobal(inside));
+            QApplication::sendEvent(status, &help);
+            EXPECT_EQ(QToolTip::text(), full);
+            QToolTip::hideText();
+        }
+        w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/season_files_status_" +
+                                             (smallest ? "smallest" : "opened") + ".png"));
+    }
 }
 
 }  // namespace
