@@ -3,9 +3,12 @@
 // name dialog, a copy to the sites of a crop, and the window at its smallest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -223,6 +226,48 @@ TEST_F(CropsEditorNewUser, TheNameDialogRefusesAnEmptyOrTakenNameAndStaysOpen) {
     EXPECT_EQ(w.lst_Crops->count(), 5);
     EXPECT_EQ(Row(w.lst_Crops, ""), -1);
     EXPECT_GE(Row(w.lst_Crops, "Apples 2"), 0);
+}
+
+// Opened, the name dialog takes typing into the name, over the one proposed,
+// and Tab goes down the window. It opened on the list, where a typed letter
+// chose a crop by it and switched to "Existing Crop".
+TEST_F(CropsEditorNewUser, TheNameDialogTakesTypingIntoTheNameAndTabsTopToBottom) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    const auto key = [](int code, const QString& text = {}) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    };
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        frm_SaveSiteAsCrop* dialog = LoadedSaveSiteAsCrop();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        for (QChar c : QString("Peaches")) key(0, QString(c));
+        EXPECT_EQ(dialog->Txt_CropName->text(), "Peaches");
+        EXPECT_TRUE(dialog->Opt_SaveAs[0]->isChecked());
+        EXPECT_TRUE(dialog->Lst_Crops->selectedItems().isEmpty());
+        // Each Tab lands lower down, the list before the buttons.
+        std::vector<std::string> walked{QApplication::focusWidget()->objectName().toStdString()};
+        int y = QApplication::focusWidget()->mapTo(dialog, QPoint(0, 0)).y();
+        while (QApplication::focusWidget() != dialog->Cmd_Save && walked.size() < 8) {
+            key(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            walked.push_back(now->objectName().toStdString());
+            EXPECT_GT(now->mapTo(dialog, QPoint(0, 0)).y(), y) << walked.back();
+            y = now->mapTo(dialog, QPoint(0, 0)).y();
+        }
+        EXPECT_NE(std::find(walked.begin(), walked.end(), "Lst_Crops"), walked.end());
+        EXPECT_EQ(walked.back(), "Cmd_Save");
+        answered = true;
+        dialog->Cmd_Cancel->click();
+    });
+    EXPECT_FALSE(w.Logic().CopyCurrentSiteAsCrop());
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(CropsEditorNewUser, CopiesApplesDatesIntoTheSeasonOfItsSites) {
