@@ -409,6 +409,18 @@ bool Frm_EditDWU::eventFilter(QObject* watched, QEvent* event) {
                 Redraw();
             }
     }
+    if (watched == Pic_Graph && event->type() == QEvent::Resize && isVisible() && !redrawQueued_) {
+        // Drawn again at its new size once the picture has taken it: the old
+        // drawing lost its axis labels when the window shrank.
+        redrawQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                redrawQueued_ = false;
+                if (isVisible()) Redraw();
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == Pic_Graph && event->type() == QEvent::MouseButtonPress) {
         TakeOptions();
         Redraw();

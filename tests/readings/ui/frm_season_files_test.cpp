@@ -157,6 +157,36 @@ TEST_F(FrmSeasonFilesTest, ReturnInABoxTakesItsTextAndOpensNothing) {
     EXPECT_TRUE(w.isVisible());
 }
 
+// Made smaller and larger, the plot is drawn again at the picture's new size,
+// with its date labels below it; it kept the drawing of the size before.
+TEST_F(FrmSeasonFilesTest, ThePlotIsDrawnAgainAtEachSize) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    auto* grid = qobject_cast<QtUnboundGrid*>(w.TDBGrid1->model());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->AddNewRow({Variant("0"), Variant(""), Variant("2")}));
+    ASSERT_TRUE(grid->AddNewRow({Variant("180"), Variant(""), Variant("6")}));
+    w.cmd_Doit[4]->click();  // Plot
+    QApplication::processEvents();
+    for (QSize size : {w.minimumSizeHint(), QSize(1400, 900)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QImage shown = w.Pic_Graph->grab().toImage();
+        w.cmd_Doit[4]->click();
+        QApplication::processEvents();
+        const QImage drawn = w.Pic_Graph->grab().toImage();
+        EXPECT_TRUE(shown == drawn);
+        const QRect below(0, shown.height() * 9 / 10, shown.width(), shown.height() / 10);
+        EXPECT_GT(test::DarkPixels(shown, below), 20);
+        shown.save(QString::fromStdString(test::ArtefactFolder() + "/season_files_plot_" +
+                                          std::to_string(size.width()) + ".png"));
+    }
+}
+
 // A new file's status at the size the window opens at and at its smallest:
 // its start and the file's name show, the middle of the path left out where
 // it is too long, the tooltip gives it whole, and the window keeps its size.
