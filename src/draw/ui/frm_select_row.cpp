@@ -101,6 +101,9 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lbl_Status, 1);
     for (QPushButton* b : {cmd_Deselect, cmd_Save, Cmd_SetDefaultStyles, cmd_Styles, help, ok}) buttons->addWidget(b);
+    // Tab along the row as it stands: Ok was made before Help.
+    setTabOrder(cmd_Styles, help);
+    setTabOrder(help, ok);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 // season: an override shown, boxes ticked, and a farm node.
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +174,26 @@ TEST_F(FrmSelectRowTest, AStatusTextLeavesTheWindowItsSize) {
         window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/select-row-status-" +
                                                   (smallest ? "smallest" : "opened") + ".png"));
     }
+}
+
+// Tab walks the buttons along their row, left to right, to "Ok".
+TEST_F(FrmSelectRowTest, TabWalksTheButtonsLeftToRight) {
+    frm_SelectRow window;
+    window.show();
+    QApplication::processEvents();
+    window.cmd_Deselect->setFocus();
+    std::vector<std::string> walked{"De-Select-All"};
+    int x = window.cmd_Deselect->mapTo(&window, QPoint(0, 0)).x();
+    while (walked.size() < 7) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        auto* now = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (!now) break;
+        walked.push_back(now->text().remove('&').toStdString());
+        EXPECT_GT(now->mapTo(&window, QPoint(0, 0)).x(), x) << walked.back();
+        x = now->mapTo(&window, QPoint(0, 0)).x();
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"De-Select-All", "Save", "Set Default Styles", "Styles", "Help", "Ok"}));
 }
 
 }  // namespace
