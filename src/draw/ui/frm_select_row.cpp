@@ -20,6 +20,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "seasons/seasons.h"
@@ -68,8 +69,10 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
             ShowBoxes();
         });
     }
-    lbl_Status = new QLabel(this);
+    // Its texts come and go as sites are chosen: they must not resize the window.
+    lbl_Status = new QtElidedLabel(this);
     lbl_Status->setObjectName(QStringLiteral("lbl_Status"));
+    lbl_Status->setMinimumWidth(lbl_Status->fontMetrics().horizontalAdvance(QStringLiteral("Load readings...")) + 8);
     cmd_Deselect = new QPushButton(QStringLiteral("De-Select-All"), this);
     cmd_Deselect->setObjectName(QStringLiteral("cmd_Deselect"));
     cmd_Save = new QPushButton(QStringLiteral("Save"), this);
@@ -98,6 +101,9 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lbl_Status, 1);
     for (QPushButton* b : {cmd_Deselect, cmd_Save, Cmd_SetDefaultStyles, cmd_Styles, help, ok}) buttons->addWidget(b);
+    // Tab along the row as it stands: Ok was made before Help.
+    setTabOrder(cmd_Styles, help);
+    setTabOrder(help, ok);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);

@@ -29,7 +29,10 @@ public:
     // again with the line chosen before kept.
     void Activate();
     void ListClick();
-    void Save() { ok_ = true; }
+    // False, after saying why, when the answer would make a crop the lists
+    // cannot tell apart (no name, or a listed crop's name) or has no crop to
+    // save over; the window then stays open on it.
+    bool Save();
     void Cancel() { ok_ = false; }
 
     bool OK() const { return ok_; }

@@ -32,6 +32,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
@@ -77,7 +78,8 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     SSTab1->addTab(BuildMainTab(), "Main");
     SSTab1->addTab(BuildOptionsTab(), "Options");
     SSTab1->addTab(BuildValuesTab(), "Values");
-    Lbl_status = Named(new QLabel, "Lbl_status");
+    // A new file's whole path is longer than the room beside the buttons.
+    Lbl_status = Named(new QtElidedLabel, "Lbl_status");
     Lbl_status->setMinimumWidth(200);
 
     auto* menuBar = new QMenuBar(this);
@@ -406,6 +408,18 @@ bool Frm_EditDWU::eventFilter(QObject* watched, QEvent* event) {
                 ShowScale();
                 Redraw();
             }
+    }
+    if (watched == Pic_Graph && event->type() == QEvent::Resize && isVisible() && !redrawQueued_) {
+        // Drawn again at its new size once the picture has taken it: the old
+        // drawing lost its axis labels when the window shrank.
+        redrawQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                redrawQueued_ = false;
+                if (isVisible()) Redraw();
+            },
+            Qt::QueuedConnection);
     }
     if (watched == Pic_Graph && event->type() == QEvent::MouseButtonPress) {
         TakeOptions();

@@ -88,6 +88,7 @@ private:
     bool loading_ = false;
     bool activated_ = false;
     bool closed_ = false;
+    bool redrawQueued_ = false;
 };
 
 // Shows a new window modally over the parent.

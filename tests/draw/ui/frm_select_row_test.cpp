@@ -2,6 +2,7 @@
 // season: an override shown, boxes ticked, and a farm node.
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +146,54 @@ TEST_F(FrmSelectRowTest, AStyleRenamedInTheEditorShowsInTheGridOnReturn) {
     ASSERT_EQ(PlotStyles().Style(style).Name, "Moisture at 30");
     EXPECT_EQ(window.TDBGrid1->currentIndex().row(), 2);
     EXPECT_EQ(grid.index(2, 2).data().toString().trimmed().toStdString(), PlotStyles().StyleDisplayName(style));
+}
+
+// "choose a site" on the status line, at the window's smallest and at the
+// size it opens at: the window keeps its size and the text shows whole.
+TEST_F(FrmSelectRowTest, AStatusTextLeavesTheWindowItsSize) {
+    frm_SelectRow window;
+    window.show();
+    QApplication::processEvents();
+    QTreeWidgetItem* farm = window.TV_Sites->topLevelItem(0);
+    ASSERT_NE(farm, nullptr);
+    ASSERT_GT(farm->childCount(), 0);
+    for (bool smallest : {true, false}) {
+        if (smallest) window.resize(window.minimumSizeHint());
+        emit window.TV_Sites->itemClicked(farm->child(0), 0);
+        QApplication::processEvents();
+        ASSERT_EQ(window.lbl_Status->text(), "");
+        const QSize before = window.size();
+        emit window.TV_Sites->itemClicked(farm, 0);
+        QApplication::processEvents();
+        ASSERT_EQ(window.lbl_Status->text(), "choose a site");
+        EXPECT_EQ(window.size(), before) << (smallest ? "smallest" : "as opened");
+        EXPECT_LE(window.lbl_Status->fontMetrics().horizontalAdvance("choose a site"),
+                  window.lbl_Status->contentsRect().width());
+        const QRect status(window.lbl_Status->mapTo(&window, QPoint(0, 0)), window.lbl_Status->size());
+        EXPECT_TRUE(window.rect().contains(status));
+        window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/select-row-status-" +
+                                                  (smallest ? "smallest" : "opened") + ".png"));
+    }
+}
+
+// Tab walks the buttons along their row, left to right, to "Ok".
+TEST_F(FrmSelectRowTest, TabWalksTheButtonsLeftToRight) {
+    frm_SelectRow window;
+    window.show();
+    QApplication::processEvents();
+    window.cmd_Deselect->setFocus();
+    std::vector<std::string> walked{"De-Select-All"};
+    int x = window.cmd_Deselect->mapTo(&window, QPoint(0, 0)).x();
+    while (walked.size() < 7) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        auto* now = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (!now) break;
+        walked.push_back(now->text().remove('&').toStdString());
+        EXPECT_GT(now->mapTo(&window, QPoint(0, 0)).x(), x) << walked.back();
+        x = now->mapTo(&window, QPoint(0, 0)).x();
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"De-Select-All", "Save", "Set Default Styles", "Styles", "Help", "Ok"}));
 }
 
 }  // namespace

@@ -504,5 +504,44 @@ TEST_F(PostReadingsWindowTest, NewPagesLookWhole) {
     EXPECT_EQ(window->lbl_Status->parentWidget(), window.get());
 }
 
+// Large, the Post page's dates and amounts keep a date's width and show
+// their texts whole, a longer date format's too; at any size the Diviner
+// lookup's "Edit" lines up with the "..." above and below it.
+TEST_F(PostReadingsWindowTest, ValueBoxesKeepTheirWidthAndLookupButtonsLineUp) {
+    frm_PostReadingsFile& w = *window;
+    QWidget* post = w.SSTab1->widget(0);
+    for (const char* format : {"d mmm yyyy HH:MM", "dddd d mmmm yyyy HH:MM"}) {
+        SCOPED_TRACE(format);
+        w.Cmb_DateFormat->setCurrentText(format);
+        w.resize(1600, 1000);
+        w.SSTab1->setCurrentIndex(0);
+        QApplication::processEvents();
+        for (int i : {0, 1, 3, 4, 6, 7}) {
+            QLineEdit* box = w.txt_Edit[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(box->text().toStdString());
+            EXPECT_LE(box->width(), post->width() / 4);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->width() - 8);
+        }
+        // The folder and the file take the width instead.
+        EXPECT_GT(w.Cmb_CurrentPostFolder->width(), post->width() / 2);
+        w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/post_readings_large_" +
+                                             (w.txt_Edit[0]->text().size() > 20 ? "long" : "short") + ".png"));
+    }
+    for (QSize size : {w.minimumSizeHint(), QSize(1600, 1000)}) {
+        w.resize(size);
+        ShowPageOf(w, w.Cmb_LookupFile2);
+        QApplication::processEvents();
+        const auto left = [&w](QWidget* b) { return b->mapTo(&w, QPoint(0, 0)).x(); };
+        for (QWidget* above : {static_cast<QWidget*>(w.Cmd_GetFolder2), static_cast<QWidget*>(w.Cmd_GetFile[11])}) {
+            EXPECT_EQ(left(w.cmd_EditLookupFile[2]), left(above)) << above->objectName().toStdString();
+            EXPECT_EQ(w.cmd_EditLookupFile[2]->width(), above->width()) << above->objectName().toStdString();
+        }
+        EXPECT_GT(left(w.cmd_NewLookupFile[2]), left(w.cmd_EditLookupFile[2]) + w.cmd_EditLookupFile[2]->width());
+        test::ExpectControlsInsideWithWholeCaptions(w);
+        w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/post_readings_diviner_" +
+                                             std::to_string(size.width()) + ".png"));
+    }
+}
+
 }  // namespace
 }  // namespace terva

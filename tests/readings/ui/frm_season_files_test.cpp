@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "base/vb/vb_date.h"
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
+#include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -151,6 +155,74 @@ TEST_F(FrmSeasonFilesTest, ReturnInABoxTakesItsTextAndOpensNothing) {
     QApplication::processEvents();
     EXPECT_EQ(edits, 0);
     EXPECT_TRUE(w.isVisible());
+}
+
+// Made smaller and larger, the plot is drawn again at the picture's new size,
+// with its date labels below it; it kept the drawing of the size before.
+TEST_F(FrmSeasonFilesTest, ThePlotIsDrawnAgainAtEachSize) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    auto* grid = qobject_cast<QtUnboundGrid*>(w.TDBGrid1->model());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->AddNewRow({Variant("0"), Variant(""), Variant("2")}));
+    ASSERT_TRUE(grid->AddNewRow({Variant("180"), Variant(""), Variant("6")}));
+    w.cmd_Doit[4]->click();  // Plot
+    QApplication::processEvents();
+    for (QSize size : {w.minimumSizeHint(), QSize(1400, 900)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QImage shown = w.Pic_Graph->grab().toImage();
+        w.cmd_Doit[4]->click();
+        QApplication::processEvents();
+        const QImage drawn = w.Pic_Graph->grab().toImage();
+        EXPECT_TRUE(shown == drawn);
+        const QRect below(0, shown.height() * 9 / 10, shown.width(), shown.height() / 10);
+        EXPECT_GT(test::DarkPixels(shown, below), 20);
+        shown.save(QString::fromStdString(test::ArtefactFolder() + "/season_files_plot_" +
+                                          std::to_string(size.width()) + ".png"));
+    }
+}
+
+// A new file's status at the size the window opens at and at its smallest:
+// its start and the file's name show, the middle of the path left out where
+// it is too long, the tooltip gives it whole, and the window keeps its size.
+TEST_F(FrmSeasonFilesTest, ANewFilesStatusShowsItsNameWithTheWholePathInItsTooltip) {
+    Frm_EditDWU w;
+    w.show();
+    QApplication::processEvents();
+    QLabel* status = w.Lbl_status;
+    const QString full = status->text();
+    ASSERT_TRUE(full.startsWith("New file: ")) << full.toStdString();
+    const QString name = QFileInfo(full.mid(10)).fileName();
+    ASSERT_TRUE(name.endsWith(".DWU")) << full.toStdString();
+    for (bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "as opened");
+        if (smallest) w.resize(w.minimumSizeHint());
+        QApplication::processEvents();
+        const QSize size = w.size();
+        w.Logic().LoadAndShow(true);  // the status written again
+        QApplication::processEvents();
+        ASSERT_EQ(status->text(), full);
+        EXPECT_EQ(w.size(), size);
+        auto* elided = dynamic_cast<QtElidedLabel*>(status);
+        const QString shown = elided ? elided->ShownText() : full;
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+        EXPECT_TRUE(shown.startsWith("New file: ")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(name)) << shown.toStdString();
+        if (shown != full) {
+            const QPoint inside(4, status->height() / 2);
+            QHelpEvent help(QEvent::ToolTip, inside, status->mapToGlobal(inside));
+            QApplication::sendEvent(status, &help);
+            EXPECT_EQ(QToolTip::text(), full);
+            QToolTip::hideText();
+        }
+        w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/season_files_status_" +
+                                             (smallest ? "smallest" : "opened") + ".png"));
+    }
 }
 
 }  // namespace

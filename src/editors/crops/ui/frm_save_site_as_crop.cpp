@@ -70,6 +70,13 @@ frm_SaveSiteAsCrop::frm_SaveSiteAsCrop(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Frame1, 1);
     layout->addLayout(buttons);
 
+    // Top to bottom as they stand; made in another order, the list came first.
+    setTabOrder(Opt_SaveAs[0], Txt_CropName);
+    setTabOrder(Txt_CropName, Opt_SaveAs[1]);
+    setTabOrder(Opt_SaveAs[1], Lst_Crops);
+    setTabOrder(Lst_Crops, Cmd_Save);
+    setTabOrder(Cmd_Save, Cmd_Cancel);
+
     list_ = std::make_unique<QtListBox>(Lst_Crops);
     name_ = std::make_unique<QtTextControl>(Txt_CropName);
     options_ = std::make_unique<QtOptionGroup>(group_);
@@ -83,7 +90,15 @@ frm_SaveSiteAsCrop::frm_SaveSiteAsCrop(QWidget* parent) : QDialog(parent) {
         if (Lst_Crops->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) logic_->ListClick();
     });
     connect(Cmd_Save, &QPushButton::clicked, this, [this] {
-        logic_->Save();
+        if (!logic_->Save()) {
+            if (logic_->SaveAsWhich() == 1) {
+                Lst_Crops->setFocus();
+            } else {
+                Txt_CropName->setFocus();
+                Txt_CropName->selectAll();
+            }
+            return;
+        }
         WindowSaveState(this, "SaveSiteAsCrop");
         hide();
         done(Accepted);
@@ -103,6 +118,14 @@ void frm_SaveSiteAsCrop::Activate() {
 void frm_SaveSiteAsCrop::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Activate();
+    // Typing goes to the name, over the one proposed: opened on the list, a
+    // typed letter picked a crop by it and switched to "Existing Crop".
+    if (logic_->SaveAsWhich() == 1) {
+        Lst_Crops->setFocus();
+    } else {
+        Txt_CropName->setFocus();
+        Txt_CropName->selectAll();
+    }
 }
 
 void frm_SaveSiteAsCrop::reject() {

@@ -1,5 +1,7 @@
 #include "intake/posting/ui/frm_post_readings_file.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,6 +62,21 @@ std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
 int TwoLinesHigh(const QLabel* label) {
     return label->fontMetrics().lineSpacing() * 2 + 2 * label->frameWidth() + 2 * label->margin() + 2;
 }
+
+// A date or amount box: as wide as a date, or as its own longer text (as
+// another date format gives), and no wider however large the page.
+class ValueBox : public QLineEdit {
+public:
+    ValueBox() {
+        connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override {
+        QSize size = QLineEdit::sizeHint();
+        const int date = fontMetrics().horizontalAdvance(QStringLiteral("00 Www 0000 00:00"));
+        size.setWidth(std::max(date, fontMetrics().horizontalAdvance(text())) + 12);
+        return size;
+    }
+};
 
 }  // namespace
 
@@ -134,7 +151,10 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     Cmb_PostFile = Combo("Cmb_PostFile", true);
     cmd_EditPostFile = Named(new QPushButton("Edit"), "cmd_EditPostFile", 38201);
     Cmd_GetPostFolder[1] = Element(new QPushButton("New"), "Cmd_GetPostFolder", 1, 38202);
-    for (std::size_t i = 0; i < txt_Edit.size(); ++i) txt_Edit[i] = Element(new QLineEdit, "txt_Edit", static_cast<int>(i));
+    for (std::size_t i = 0; i < txt_Edit.size(); ++i) {
+        const bool value = i == 0 || i == 1 || i == 3 || i == 4 || i == 6 || i == 7;
+        txt_Edit[i] = Element(value ? new ValueBox : new QLineEdit, "txt_Edit", static_cast<int>(i));
+    }
     txt_Edit[0]->setMinimumWidth(txt_Edit[0]->fontMetrics().horizontalAdvance("0000-00-00 00:00") + 16);
     cmd_now = Named(new QPushButton("Now"), "cmd_now", 38017);
     chk_pause = Named(new QCheckBox("Pause at each site"), "chk_pause", 38019);
@@ -164,6 +184,7 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     alsoGrid->addWidget(txt_Edit[6], 2, 1);
     alsoGrid->addWidget(txt_Edit[7], 2, 2);
     alsoGrid->addWidget(Lbl_Mode[2], 3, 0, 1, 3);
+    alsoGrid->setColumnStretch(3, 1);
 
     auto* grid = new QGridLayout;
     grid->addWidget(Caption("Post to season:", "lbl_PostYear", 38010, cmb_PostYear), 0, 0);
@@ -175,10 +196,10 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     grid->addWidget(Cmb_PostFile, 2, 1);
     grid->addWidget(cmd_EditPostFile, 2, 2);
     grid->addWidget(Caption("Post &date:", "lbl_PostDate", 38016, txt_Edit[0]), 3, 0);
-    grid->addWidget(txt_Edit[0], 3, 1);
+    grid->addWidget(txt_Edit[0], 3, 1, Qt::AlignLeft);
     grid->addWidget(cmd_now, 3, 2);
     grid->addWidget(Caption("Estimated DWU:", "lbl_Dwu", 38018, txt_Edit[1]), 4, 0);
-    grid->addWidget(txt_Edit[1], 4, 1);
+    grid->addWidget(txt_Edit[1], 4, 1, Qt::AlignLeft);
     grid->addWidget(chk_pause, 5, 0, 1, 2);
     grid->addWidget(Chk_Sort, 6, 0, 1, 2);
     grid->addWidget(chk_ChangeID, 7, 0, 1, 2);
@@ -188,6 +209,8 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     grid->addWidget(Lbl_Mode[1], 10, 1, 1, 2);
     grid->addWidget(Lbl_Debugstatus, 11, 0, 1, 3);
     grid->setRowStretch(12, 1);
+    // The folder and file take the room a large window gives; the values keep their width.
+    grid->setColumnStretch(1, 1);
 
     auto* right = new QVBoxLayout;
     right->addWidget(Caption("Site:", "lbl_Site", 38011));
@@ -311,10 +334,23 @@ void frm_PostReadingsFile::AddFileBox(QGridLayout* grid, int row, int index, con
     }
 }
 
-QLayout* frm_PostReadingsFile::LookupRow(int index, QComboBox* combo) {
+void frm_PostReadingsFile::MakeLookupButtons(int index) {
     const auto i = static_cast<std::size_t>(index);
     cmd_EditLookupFile[i] = Element(new QPushButton("Edit"), "cmd_EditLookupFile", index, 38271);
     cmd_NewLookupFile[i] = Element(new QPushButton("New"), "cmd_NewLookupFile", index, 38272);
+}
+
+void frm_PostReadingsFile::AddLookupRow(QGridLayout* grid, int row, int index, QComboBox* combo) {
+    MakeLookupButtons(index);
+    const auto i = static_cast<std::size_t>(index);
+    grid->addWidget(combo, row, 1);
+    grid->addWidget(cmd_EditLookupFile[i], row, 2);
+    grid->addWidget(cmd_NewLookupFile[i], row, 3);
+}
+
+QLayout* frm_PostReadingsFile::LookupRow(int index, QComboBox* combo) {
+    MakeLookupButtons(index);
+    const auto i = static_cast<std::size_t>(index);
     auto* row = new QHBoxLayout;
     row->addWidget(combo, 1);
     row->addWidget(cmd_EditLookupFile[i]);
@@ -366,7 +402,7 @@ QWidget* frm_PostReadingsFile::BuildAlterTab() {
     auto* grid = new QGridLayout(page);
     AddFileBox(grid, 0, 6, "Alter/Sort output file", 38060);
     grid->addWidget(Caption("Lookup file:", "lbl_Lookup0", 38061, Cmb_LookupFile0), 1, 0);
-    grid->addLayout(LookupRow(0, Cmb_LookupFile0), 1, 1, 1, 3);
+    AddLookupRow(grid, 1, 0, Cmb_LookupFile0);
     grid->addWidget(chk_Outer, 2, 1, 1, 3);
     grid->addWidget(chk_Ascending, 3, 1, 1, 3);
     auto* row = new QHBoxLayout;
@@ -474,7 +510,7 @@ QWidget* frm_PostReadingsFile::BuildDivinerTab() {
     grid->addWidget(txt_SerialNumber2, r++, 1);
     grid->addWidget(Chk_DoLookup2, r++, 1);
     grid->addWidget(Caption("Lookup file:", "lbl_Lookup2", 38077, Cmb_LookupFile2), r, 0);
-    grid->addLayout(LookupRow(2, Cmb_LookupFile2), r++, 1, 1, 2);
+    AddLookupRow(grid, r++, 2, Cmb_LookupFile2);
     grid->addWidget(Caption("Sort:", "lbl_SortBy2", 38078, Cmb_SortBy2), r, 0);
     grid->addWidget(Cmb_SortBy2, r++, 1);
     grid->addWidget(Caption("Last Post Date:", "lbl_LastPostDate", 38079, Txt_LastPostDate), r, 0);

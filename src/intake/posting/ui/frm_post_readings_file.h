@@ -144,6 +144,10 @@ private:
     void AddFileBox(QGridLayout* grid, int row, int index, const char* caption, int tag, bool edit = true);
     // A lookup combo with its "Edit" and "New".
     QLayout* LookupRow(int index, QComboBox* combo);
+    // The same in a grid row of file boxes: the combo in the boxes' column,
+    // "Edit" and "New" in the columns of their "..." and "Edit".
+    void AddLookupRow(QGridLayout* grid, int row, int index, QComboBox* combo);
+    void MakeLookupButtons(int index);
     void LoadLookupCombos();
     QWidget* BuildDivinerTab();
     QWidget* BuildTraseTab();

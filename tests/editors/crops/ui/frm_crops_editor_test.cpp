@@ -3,9 +3,12 @@
 // name dialog, a copy to the sites of a crop, and the window at its smallest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,6 +173,101 @@ TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {
     w.show();
     QApplication::processEvents();
     EXPECT_GE(Row(w.lst_Crops, "Copy of Riverbend North Block"), 0);
+}
+
+// Save keeps the name dialog open, saying why, on an answer that would make a
+// crop the lists cannot tell apart, or that has no crop to save over.
+TEST_F(CropsEditorNewUser, TheNameDialogRefusesAnEmptyOrTakenNameAndStaysOpen) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    struct Case {
+        const char* typed;
+        int option;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 0, "Type a name for the new crop"},
+        {"   ", 0, "Type a name for the new crop"},
+        {"Apples", 0, "There is a crop called Apples already"},
+        {" apples ", 0, "There is a crop called Apples already"},
+        {"Copy of Riverbend North Block", 1, "Choose the crop to save the site over"},
+    };
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        frm_SaveSiteAsCrop* dialog = LoadedSaveSiteAsCrop();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(Row(dialog->Lst_Crops, "Apples"), 0);
+        dialog->Lst_Crops->clearSelection();
+        dialog->Lst_Crops->setCurrentRow(-1);
+        for (const Case& c : cases) {
+            program.Messages().shown.clear();
+            dialog->Txt_CropName->setText(c.typed);
+            dialog->Opt_SaveAs[c.option]->setChecked(true);
+            dialog->Cmd_Save->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(dialog->isVisible()) << "\"" << c.typed << "\"";
+            ASSERT_EQ(program.Messages().shown.size(), 1u) << "\"" << c.typed << "\"";
+            EXPECT_NE(program.Messages().shown[0].text.find(c.message), std::string::npos)
+                << program.Messages().shown[0].text;
+        }
+        Save(*dialog, "frm_SaveSiteAsCrop_refused");
+        // A name of its own goes through.
+        program.Messages().shown.clear();
+        dialog->Opt_SaveAs[0]->setChecked(true);
+        dialog->Txt_CropName->setText("Apples 2");
+        answered = true;
+        dialog->Cmd_Save->click();
+    });
+    EXPECT_TRUE(w.Logic().CopyCurrentSiteAsCrop());
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.lst_Crops->count(), 5);
+    EXPECT_EQ(Row(w.lst_Crops, ""), -1);
+    EXPECT_GE(Row(w.lst_Crops, "Apples 2"), 0);
+}
+
+// Opened, the name dialog takes typing into the name, over the one proposed,
+// and Tab goes down the window. It opened on the list, where a typed letter
+// chose a crop by it and switched to "Existing Crop".
+TEST_F(CropsEditorNewUser, TheNameDialogTakesTypingIntoTheNameAndTabsTopToBottom) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    const auto key = [](int code, const QString& text = {}) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    };
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        frm_SaveSiteAsCrop* dialog = LoadedSaveSiteAsCrop();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        for (QChar c : QString("Peaches")) key(0, QString(c));
+        EXPECT_EQ(dialog->Txt_CropName->text(), "Peaches");
+        EXPECT_TRUE(dialog->Opt_SaveAs[0]->isChecked());
+        EXPECT_TRUE(dialog->Lst_Crops->selectedItems().isEmpty());
+        // Each Tab lands lower down, the list before the buttons.
+        std::vector<std::string> walked{QApplication::focusWidget()->objectName().toStdString()};
+        int y = QApplication::focusWidget()->mapTo(dialog, QPoint(0, 0)).y();
+        while (QApplication::focusWidget() != dialog->Cmd_Save && walked.size() < 8) {
+            key(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            walked.push_back(now->objectName().toStdString());
+            EXPECT_GT(now->mapTo(dialog, QPoint(0, 0)).y(), y) << walked.back();
+            y = now->mapTo(dialog, QPoint(0, 0)).y();
+        }
+        EXPECT_NE(std::find(walked.begin(), walked.end(), "Lst_Crops"), walked.end());
+        EXPECT_EQ(walked.back(), "Cmd_Save");
+        answered = true;
+        dialog->Cmd_Cancel->click();
+    });
+    EXPECT_FALSE(w.Logic().CopyCurrentSiteAsCrop());
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(CropsEditorNewUser, CopiesApplesDatesIntoTheSeasonOfItsSites) {
