@@ -1227,6 +1227,82 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     main.close();
 }
 
+// With no print queue, Cancel in the PDF file box of a report ends its
+// print: the box is asked once, one message says nothing was printed, and
+// the next Print asks for its file again and writes it.
+TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a print queue";
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    // Every PDF box shown: cancelled, or the file named when one is given.
+    int boxes = 0;
+    std::string file;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        ++boxes;
+        if (file.empty()) {
+            box->reject();
+            return;
+        }
+        box->selectFile(QString::fromStdString(file));
+        static_cast<QDialog*>(box)->accept();
+    });
+    watch.start(10);
+    const auto answerPrintDialog = [] {
+        test::WhenShown([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
+                                        ? QApplication::activeModalWidget()
+                                        : nullptr; },
+                        [](QWidget& window) { static_cast<QDialog&>(window).accept(); });
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> print;
+        std::function<void()> open;
+    };
+    const auto printButton = [](QWidget& window) {
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (Plain(b->text()) == "Print") return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const std::vector<Case> cases = {
+        {"Irrigation History", [](QWidget& w) { static_cast<frm_Allocation&>(w).cmd_docmd[1]->click(); },
+         [&] { MenuItem(main, "mnu_Export", 3)->trigger(); }},
+        {"Readings", [&](QWidget& w) { printButton(w)->click(); }, [&] { MenuItem(main, "mnu_Export", 1)->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        const std::string pdf = test::ArtefactFolder() + "/after-a-cancel.pdf";
+        std::filesystem::remove(pdf);
+        std::vector<Box> said;
+        int boxesAtCancel = -1;
+        test::WhenShown([] { auto* w = QApplication::activeModalWidget(); return w && w->objectName() != "Frm_PrintToPdf" ? w : nullptr; },
+                        [&](QWidget& window) {
+                            boxes = 0;
+                            file.clear();
+                            messages_->boxes.clear();
+                            answerPrintDialog();
+                            c.print(window);
+                            boxesAtCancel = boxes;
+                            said = messages_->boxes;
+                            file = pdf;
+                            answerPrintDialog();
+                            c.print(window);
+                            static_cast<QDialog&>(window).reject();
+                        });
+        c.open();
+        QApplication::processEvents();
+        EXPECT_EQ(boxesAtCancel, 1) << c.name << ": the PDF box after its Cancel";
+        ASSERT_EQ(said.size(), 1U) << c.name;
+        EXPECT_EQ(said[0].text.rfind("Nothing was printed: no file was chosen", 0), 0U) << c.name << ": " << said[0].text;
+        EXPECT_EQ(boxes, 2) << c.name << ": the next Print asks for its file";
+        EXPECT_TRUE(std::filesystem::exists(pdf)) << c.name << ": the next Print writes it";
+    }
+    watch.stop();
+    main.close();
+}
+
 // The graph window's printed time graph, alone and under the depth graph:
 // the key's entries stand inside the frame, none crossed by its top rule.
 TEST_F(PageTest, TheGraphPrintsKeepTheirKeysInsideTheFrame) {
