@@ -175,16 +175,19 @@ std::string BasicDevice::FontText(const FontSpec& font) {
 
 // --- document
 
-void BasicDevice::BeginOutput() {
-    if (!printerPage_ || documentOpen_) return;
+bool BasicDevice::BeginOutput() {
+    if (!printerPage_ || documentOpen_) return true;
+    // Said once, as the document would start; not asked again at each call.
+    if (DocumentDeclined()) return false;
     StartDocument();
     documentOpen_ = true;
     if (Logging()) Log("StartDoc", "");
+    return true;
 }
 
 void BasicDevice::NewPage() {
     if (!printerPage_) return;
-    BeginOutput();
+    if (!BeginOutput()) return;
     FinishPage();
     if (Logging()) Log("NewPage", "");
 }
@@ -412,7 +415,7 @@ FontSpec BasicDevice::CurrentFont() const {
 // --- toolkit primitives
 
 void BasicDevice::Print(std::string_view text) {
-    BeginOutput();
+    if (!BeginOutput()) return;
     const PointI at{Px(PxX(currentX_)), Px(PxY(currentY_))};
     const FontSpec font = CurrentFont();
     if (Logging()) {
@@ -431,7 +434,7 @@ void BasicDevice::Print(std::string_view text) {
 }
 
 void BasicDevice::Line(float x1, float y1, float x2, float y2) {
-    BeginOutput();
+    if (!BeginOutput()) return;
     const PointI a{Px(PxX(x1)), Px(PxY(y1))};
     const PointI b{Px(PxX(x2)), Px(PxY(y2))};
     const PenSpec pen = CurrentPen();
@@ -443,7 +446,7 @@ void BasicDevice::Line(float x1, float y1, float x2, float y2) {
 
 void BasicDevice::LineBox(float x1, float y1, float x2, float y2, Rgb colour) {
     CheckColour(colour);
-    BeginOutput();
+    if (!BeginOutput()) return;
     RectI r = Normalised(Px(PxX(x1)), Px(PxY(y1)), Px(PxX(x2)), Px(PxY(y2)));
     // The toolkit's box takes in both corners.
     r.right += 1;
@@ -459,7 +462,7 @@ void BasicDevice::LineBox(float x1, float y1, float x2, float y2, Rgb colour) {
 
 void BasicDevice::Circle(float x, float y, float radius, Rgb colour) {
     CheckColour(colour);
-    BeginOutput();
+    if (!BeginOutput()) return;
     const int cx = Px(PxX(x));
     const int cy = Px(PxY(y));
     const int rx = Px(std::abs(LengthPxX(radius)));
@@ -487,7 +490,7 @@ void BasicDevice::Circle(float x, float y, float radius, Rgb colour) {
 
 void BasicDevice::PaintPicture(const Picture& picture, float x, float y, float width, float height) {
     if (picture.Empty()) Raise(481, "Invalid picture");
-    BeginOutput();
+    if (!BeginOutput()) return;
     const int left = Px(PxX(x));
     const int top = Px(PxY(y));
     const RectI r{left, top, left + Px(LengthPxX(width)), top + Px(LengthPxY(height))};
@@ -520,7 +523,7 @@ void BasicDevice::LineTo(int x, int y) {
         path_.back().push_back(to);
         if (Logging()) Log("LineTo", Pt(x, y) + " path");
     } else {
-        BeginOutput();
+        if (!BeginOutput()) return;
         const PenSpec pen = CurrentPen();
         if (Logging()) {
             std::string args = Args();
@@ -535,7 +538,7 @@ void BasicDevice::LineTo(int x, int y) {
 }
 
 void BasicDevice::Rectangle(int x1, int y1, int x2, int y2) {
-    BeginOutput();
+    if (!BeginOutput()) return;
     const RectI r = Normalised(x1, y1, x2, y2);
     const PenSpec pen = CurrentPen();
     const BrushSpec brush = CurrentBrush();
@@ -544,7 +547,7 @@ void BasicDevice::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void BasicDevice::Ellipse(int x1, int y1, int x2, int y2) {
-    BeginOutput();
+    if (!BeginOutput()) return;
     const RectI r = Normalised(x1, y1, x2, y2);
     const PenSpec pen = CurrentPen();
     const BrushSpec brush = CurrentBrush();
@@ -554,7 +557,7 @@ void BasicDevice::Ellipse(int x1, int y1, int x2, int y2) {
 
 void BasicDevice::Polygon(std::span<const PointI> points) {
     if (points.size() < 2) return;
-    BeginOutput();
+    if (!BeginOutput()) return;
     const PenSpec pen = CurrentPen();
     const BrushSpec brush = CurrentBrush();
     if (Logging()) {
@@ -597,7 +600,7 @@ void BasicDevice::EndPath() {
 
 void BasicDevice::StrokePath() {
     if (pathOpen_) Raise(5, "Invalid procedure call or argument");
-    BeginOutput();
+    if (!BeginOutput()) return;
     const PenSpec pen = CurrentPen();
     if (Logging()) Log("StrokePath", "pen=" + PenText(pen));
     if (!path_.empty()) DrawPolylines(path_, pen);
@@ -616,7 +619,7 @@ void BasicDevice::RestoreFont() {
 }
 
 void BasicDevice::TextOut(int x, int y, std::string_view text) {
-    BeginOutput();
+    if (!BeginOutput()) return;
     const FontSpec font = CurrentFont();
     if (Logging()) {
         std::string args = Args();
@@ -637,7 +640,7 @@ void BasicDevice::TextOut(int x, int y, std::string_view text) {
 }
 
 int BasicDevice::DrawText(const RectI& rect, std::string_view text, int flags) {
-    BeginOutput();
+    if (!BeginOutput()) return 0;
     const FontSpec font = CurrentFont();
     if (Logging()) {
         std::string args = Args();

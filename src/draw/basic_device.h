@@ -126,8 +126,11 @@ protected:
     void SetPageGeometry(int widthPx, int heightPx, double paperTwipsW, double paperTwipsH);
     void SetDpi(double dpiX, double dpiY);
 
-    // The document of a printer page opens at the first output.
-    void BeginOutput();
+    // The document of a printer page opens at the first output. False when
+    // the user declined this run's document: the output goes nowhere.
+    bool BeginOutput();
+    // True once the user declined the run's document (cancelled its file).
+    virtual bool DocumentDeclined() const { return false; }
 
     // Calls worth a line in a log; the default keeps nothing.
     virtual bool Logging() const { return false; }

@@ -61,6 +61,8 @@ void CPrinter::SetCanvasPrinter() {
             const std::int16_t kind = KindOf(PrinterKeeper().PrinterName());
             fi_IsPrinter = kind;
             f_Picture = nullptr;
+            // A new run on the printer asks for the document it may have declined before.
+            PrinterKeeper().PrinterDevice().ForgetDeclinedDocument();
             break;
         } catch (...) {
             if (!Report("SetCanvas")) break;

@@ -110,6 +110,9 @@ public:
     virtual void EndDoc() = 0;
     virtual void AbortDoc() = 0;
     virtual bool DocumentOpen() const = 0;
+    // A new run on the printer: a document the user declined to start
+    // earlier may be asked for again.
+    virtual void ForgetDeclinedDocument() {}
     // Paper (printer) or outer size (picture).
     virtual double WidthTwips() const = 0;
     virtual double HeightTwips() const = 0;

@@ -189,7 +189,10 @@ void QtDevice::StartDocument() {
     if (printer_ == nullptr) return;
     if (oneFilePerJob && printer_->outputFileName().isEmpty() && chooseOutputFile) {
         const std::string file = chooseOutputFile(printer_->docName().toStdString());
-        if (file.empty()) Raise(PrinterJobError, "Nothing was printed: no file was chosen");
+        if (file.empty()) {
+            fileDeclined_ = true;
+            Raise(PrinterJobError, "Nothing was printed: no file was chosen");
+        }
         printer_->setOutputFileName(QString::fromStdString(file));
     }
     job_ = std::make_unique<PrintJob>(*printer_, jobOptions);
@@ -203,6 +206,16 @@ void QtDevice::StartDocument() {
     usedFont_.reset();
     usedMode_ = -1;
     OnClipChanged();
+}
+
+void QtDevice::EndDoc() {
+    fileDeclined_ = false;
+    BasicDevice::EndDoc();
+}
+
+void QtDevice::AbortDoc() {
+    fileDeclined_ = false;
+    BasicDevice::AbortDoc();
 }
 
 void QtDevice::FinishPage() {

@@ -68,6 +68,9 @@ public:
     // answers the file, or empty when the user cancels), and the file is
     // forgotten once the document is done.
     bool oneFilePerJob = false;
+    void ForgetDeclinedDocument() override { fileDeclined_ = false; }
+    void EndDoc() override;
+    void AbortDoc() override;
     // Options a print server's queue gets with each job, and with the
     // document being printed only (set before it ends).
     std::vector<std::pair<std::string, std::string>> jobOptions;
@@ -79,6 +82,7 @@ public:
 
 protected:
     bool Logging() const override;
+    bool DocumentDeclined() const override { return fileDeclined_; }
     void Log(std::string_view op, std::string args) override;
     void StartDocument() override;
     void FinishPage() override;
@@ -98,6 +102,8 @@ protected:
     PointI Measure(std::string_view text, const FontSpec& font) const override;
 
 private:
+    // The user cancelled the file of the run's document.
+    bool fileDeclined_ = false;
     int imageTop_ = 0;
     QPainter& Painter();
     void Use(const PenSpec& pen, const BrushSpec& brush);

@@ -225,6 +225,8 @@ void QtPrinterKeeper::SetCopies(std::int16_t value) {
     if (value < 1) Refuse();
     printer_->setCopyCount(value);
     copies_ = value;
+    // Each confirmed print dialog sets the copies: its run asks for its file afresh.
+    page_->ForgetDeclinedDocument();
 }
 
 void QtPrinterKeeper::SetDocName(std::string_view name) {

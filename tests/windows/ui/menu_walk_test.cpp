@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@
 #include "readings/ui/frm_post_gains.h"
 #include "readings/vcr_data.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/cups_daemon.h"
 #include "support/ui/when_shown.h"
 #include "draw/ui/qt_device.h"
 #include "draw/ui/qt_surfaces.h"
@@ -1222,6 +1224,141 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     ASSERT_EQ(said.size(), 5U) << "each report's print dialog showed";
     for (const std::string& text : said) EXPECT_EQ(text, "No printer is set up: the report goes to a PDF file");
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+// With no print queue, Cancel in the PDF file box of a report ends its
+// print: the box is asked once, one message says nothing was printed, and
+// the next Print asks for its file again and writes it.
+TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a print queue";
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    // Every PDF box shown: cancelled, or the file named when one is given.
+    int boxes = 0;
+    std::string file;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        ++boxes;
+        if (file.empty()) {
+            box->reject();
+            return;
+        }
+        box->selectFile(QString::fromStdString(file));
+        static_cast<QDialog*>(box)->accept();
+    });
+    watch.start(10);
+    const auto answerPrintDialog = [] {
+        test::WhenShown([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
+                                        ? QApplication::activeModalWidget()
+                                        : nullptr; },
+                        [](QWidget& window) { static_cast<QDialog&>(window).accept(); });
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> print;
+        std::function<void()> open;
+    };
+    const auto printButton = [](QWidget& window) {
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (Plain(b->text()) == "Print") return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const std::vector<Case> cases = {
+        {"Irrigation History", [](QWidget& w) { static_cast<frm_Allocation&>(w).cmd_docmd[1]->click(); },
+         [&] { MenuItem(main, "mnu_Export", 3)->trigger(); }},
+        {"Readings", [&](QWidget& w) { printButton(w)->click(); }, [&] { MenuItem(main, "mnu_Export", 1)->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        const std::string pdf = test::ArtefactFolder() + "/after-a-cancel.pdf";
+        std::filesystem::remove(pdf);
+        std::vector<Box> said;
+        int boxesAtCancel = -1;
+        test::WhenShown([] { auto* w = QApplication::activeModalWidget(); return w && w->objectName() != "Frm_PrintToPdf" ? w : nullptr; },
+                        [&](QWidget& window) {
+                            boxes = 0;
+                            file.clear();
+                            messages_->boxes.clear();
+                            answerPrintDialog();
+                            c.print(window);
+                            boxesAtCancel = boxes;
+                            said = messages_->boxes;
+                            file = pdf;
+                            answerPrintDialog();
+                            c.print(window);
+                            static_cast<QDialog&>(window).reject();
+                        });
+        c.open();
+        QApplication::processEvents();
+        EXPECT_EQ(boxesAtCancel, 1) << c.name << ": the PDF box after its Cancel";
+        ASSERT_EQ(said.size(), 1U) << c.name;
+        EXPECT_EQ(said[0].text.rfind("Nothing was printed: no file was chosen", 0), 0U) << c.name << ": " << said[0].text;
+        EXPECT_EQ(boxes, 2) << c.name << ": the next Print asks for its file";
+        EXPECT_TRUE(std::filesystem::exists(pdf)) << c.name << ": the next Print writes it";
+    }
+    watch.stop();
+    main.close();
+}
+
+// The graph window's printed time graph, alone and under the depth graph:
+// the key's entries stand inside the frame, none crossed by its top rule.
+TEST_F(PageTest, TheGraphPrintsKeepTheirKeysInsideTheFrame) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a print queue";
+    if (test::CommandOutput("command -v pdftoppm").empty()) GTEST_SKIP() << "pdftoppm is not installed";
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    const std::string folder = test::ArtefactFolder() + "/";
+    // Time and both graphs; the depth graph has no key.
+    for (const auto& [mode, name] : {std::pair{0, "graph-key-time"}, std::pair{2, "graph-key-both"}}) {
+        const std::string pdf = folder + name + ".pdf";
+        std::filesystem::remove(pdf);
+        graphs->Logic().DoCommand(7 + mode);
+        QApplication::processEvents();
+        test::WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+                        [pdf](QWidget& window) {
+                            auto& box = static_cast<QFileDialog&>(window);
+                            box.selectFile(QString::fromStdString(pdf));
+                            static_cast<QDialog&>(box).accept();
+                        });
+        graphs->Logic().DoCommand(0);
+        QApplication::processEvents();
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << name;
+        const std::string stem = folder + name;
+        ASSERT_EQ(std::system(("pdftoppm -png -r 100 -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
+        const QImage page(QString::fromStdString(stem + ".png"));
+        ASSERT_FALSE(page.isNull());
+        // The key's words as the page's text layer places them (points): in
+        // the column of "Predicted"; the Full and Refill labels, which stand
+        // on their lines, are not of the key.
+        const std::string words = test::CommandOutput("pdftotext -bbox '" + pdf + "' -");
+        const std::regex word(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]+)<)re");
+        std::smatch predicted;
+        ASSERT_TRUE(std::regex_search(words, predicted, std::regex(R"re(xMin="([0-9.]+)"[^>]*>Predicted<)re"))) << name;
+        const std::string keyColumn = predicted[1];
+        int keyed = 0;
+        for (auto m = std::sregex_iterator(words.begin(), words.end(), word); m != std::sregex_iterator(); ++m) {
+            if ((*m)[1] != keyColumn) continue;
+            const int top = static_cast<int>(std::stod((*m)[2]) * 100 / 72), bottom = static_cast<int>(std::stod((*m)[3]) * 100 / 72);
+            // A rule is a row dark over half the page's width.
+            for (int y = std::max(0, top); y <= bottom && y < page.height(); ++y) {
+                int dark = 0;
+                for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+                EXPECT_LT(dark, page.width() / 2) << name << ": a rule crosses \"" << (*m)[4] << "\" at row " << y;
+            }
+            ++keyed;
+        }
+        EXPECT_GE(keyed, 4) << name << ": the key's entries";
+    }
+    ChildWindows().Unload(window_names::kGraphs);
+    QApplication::processEvents();
     main.close();
 }
 
