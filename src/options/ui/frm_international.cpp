@@ -24,6 +24,7 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "base/text/line_parsing.h"
@@ -131,7 +132,7 @@ frm_International::frm_International(QWidget* parent) : QDialog(parent) {
                      graphFormats_[static_cast<std::size_t>(i)]);
     }
 
-    auto* buttons = OkCancelButtons(this, kUnitsID + 13, kUnitsID + 14, [this] { SaveValues(); });
+    auto* buttons = OkCancelButtons(this, kUnitsID + 13, kUnitsID + 14, [this] { return SaveValues(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(units);
@@ -185,16 +186,38 @@ void frm_International::LoadValues() {
     }
 }
 
-void frm_International::SaveValues() {
+bool frm_International::CheckValues() {
+    // A factor that is not a number (or is 0) is put back to the one in
+    // force; the user is told once, and the window stays open on the first
+    // so that the factor meant can be typed. (The places box takes digits
+    // only.)
+    std::string refused;
+    QLineEdit* first = nullptr;
+    for (int i = 0; i < UnitCount; ++i) {
+        auto& row = units_[static_cast<std::size_t>(i)];
+        const std::string factor = FromQt(row.factor->text().trimmed());
+        if (IsNumericText(factor) && NumberOrZero(factor) != 0) continue;
+        // A stored factor that is no number is read as 1.
+        std::string kept = Fields(row.loaded)[2];
+        if (!IsNumericText(kept) || NumberOrZero(kept) == 0) kept = "1";
+        refused += "\r\n" + std::string(UnitKeys()[static_cast<std::size_t>(i)]) +
+                   ": the factor must be a number other than 0, not \"" + factor + "\"; " + kept + " is kept.";
+        row.factor->setText(ToQt(kept));
+        if (!first) first = row.factor;
+    }
+    if (!first) return true;
+    MyMsgBox("Display Units:" + refused, vbExclamation);
+    first->setFocus();
+    first->selectAll();
+    return false;
+}
+
+bool frm_International::SaveValues() {
     try {
+        if (!CheckValues()) return false;
         bool unitsChanged = false;
         for (int i = 0; i < UnitCount; ++i) {
             auto& row = units_[static_cast<std::size_t>(i)];
-            // A factor that is not a number keeps the one shown at loading.
-            const std::string factor = FromQt(row.factor->text().trimmed());
-            if (!IsNumericText(factor) || NumberOrZero(factor) == 0) {
-                row.factor->setText(ToQt(Fields(row.loaded)[2]));
-            }
             const std::string text = Text(row);
             if (text == row.loaded) continue;
             SaveLocalSetting(keys::UnitsSection, UnitKeys()[static_cast<std::size_t>(i)], text);
@@ -214,6 +237,7 @@ void frm_International::SaveValues() {
     } catch (...) {
         ErrorReport("frm_International: SaveValues", true, true);
     }
+    return true;
 }
 
 }  // namespace terva

@@ -33,7 +33,8 @@ public:
     explicit frm_International(QWidget* parent = nullptr);
 
     void LoadValues();
-    void SaveValues();
+    // False when a value was refused: the window stays open.
+    bool SaveValues();
 
 private:
     struct UnitRow {
@@ -43,6 +44,7 @@ private:
         std::string loaded;
     };
     QComboBox* DateCombo(const QString& name);
+    bool CheckValues();
     static std::string Text(const UnitRow& row);
 
     std::array<UnitRow, UnitCount> units_{};

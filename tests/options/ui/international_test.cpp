@@ -53,7 +53,6 @@ TEST_F(InternationalTest, OkSavesTheChangedUnitsAndReadsThemAgain) {
     frm_International w;
     Find<QLineEdit>(w, "txt_Label_AREA")->setText("ac");
     Find<QLineEdit>(w, "txt_Factor_AREA")->setText("2.47");
-    Find<QLineEdit>(w, "txt_Factor_VSW")->setText("abc");  // not a number: the old factor stays
     Find<QSpinBox>(w, "spn_Places_VSW")->setValue(2);
     Find<QComboBox>(w, "cmb_ReadingsDateFormat")->setEditText("d mmm yy");
     Find<QComboBox>(w, "cmb_GraphDateFormat2")->setEditText("HH:NN");
@@ -78,6 +77,46 @@ TEST_F(InternationalTest, CancelSavesNothing) {
     EXPECT_EQ(Unit("DWU"), "unset");
     EXPECT_EQ(reread, 0);
     EXPECT_EQ(GetLocalSetting("PostGains", "DateFormat", "unset").ToText(), "unset");
+}
+
+// A factor that is not a number, or is 0, is refused once with a message
+// naming the unit; the box shows the factor in force again and the window
+// stays open, saving nothing until OK is pressed again.
+TEST_F(InternationalTest, AFactorThatIsNoNumberIsRefusedWithAMessage) {
+    const struct {
+        const char* key;
+        const char* stored;  // nullptr: none
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"VSW", nullptr, "abc", "1"},
+                 {"PUMPRATE", nullptr, "0", "24"},
+                 {"AREA", "ac,1,2.47", "", "2.47"},
+                 {"DEPTH", "ft,0,many", "x", "1"}};  // a stored factor that is no number is read as 1
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (c.stored) SaveLocalSetting("UNITS", c.key, c.stored);
+        SaveLocalSetting("UNITS", "DWU", "mm/day,1,1");
+        program.Messages().shown.clear();
+        frm_International w;
+        w.show();
+        QLineEdit* factor = Find<QLineEdit>(w, (std::string("txt_Factor_") + c.key).c_str());
+        factor->setText(c.typed);
+        Find<QLineEdit>(w, "txt_Label_DWU")->setText("in/day");
+        Find<QPushButton>(w, "cmd_OK")->click();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_NE(text.find(std::string(c.key) + ": the factor must be a number other than 0, not \"" + c.typed +
+                            "\"; " + c.kept + " is kept."),
+                  std::string::npos)
+            << text;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(factor->text().toStdString(), c.kept);
+        EXPECT_EQ(Unit("DWU"), "mm/day,1,1");
+        Find<QPushButton>(w, "cmd_OK")->click();
+        EXPECT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(Unit("DWU"), "in/day,1,1");
+    }
 }
 
 // A comma typed into a label stays out of it: the stored unit is split at
