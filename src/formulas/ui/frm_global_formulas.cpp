@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/paths/file_paths.h"
 #include "draw/styles/style_lists.h"
@@ -137,9 +140,13 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
         FormatsLoadGridCombo(*grid_, 4);
         StylesLoadGridCombo(*grid_, 6);
         grid_->Refresh();
-        TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+        // No narrower than the caption, so none is cut; the last one, which
+        // stretches, shrinks no further than its caption either.
         const int widths[] = {60, 50, 120, 200, 80, 80};
-        for (int c = 0; c < 6; ++c) TDBGrid1->setColumnWidth(c, widths[c]);
+        QHeaderView* header = TDBGrid1->horizontalHeader();
+        for (int c = 0; c < 6; ++c) TDBGrid1->setColumnWidth(c, std::max(widths[c], header->sectionSizeHint(c)));
+        TDBGrid1->setColumnWidth(6, header->sectionSizeHint(6));
+        header->setStretchLastSection(true);
     }
 }
 
@@ -168,6 +175,23 @@ void Frm_GlobalFormulas::ShowDictionary(const std::vector<DictionaryRow>& rows) 
         }
     }
     g->setUpdatesEnabled(true);
+}
+
+// The window opens wide enough for every column, the last one's caption
+// whole, without scrolling; only the opening size: a user's resize stands.
+void Frm_GlobalFormulas::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (opened_) return;
+    opened_ = true;
+    const QHeaderView* header = TDBGrid1->horizontalHeader();
+    const int last = header->count() - 1;
+    if (last < 0) return;
+    int needed = header->sectionSizeHint(last);
+    for (int c = 0; c < last; ++c) needed += header->sectionSize(c);
+    // Room for the scroll bar that more formulas bring.
+    if (!TDBGrid1->verticalScrollBar()->isVisible()) needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int lack = needed - TDBGrid1->viewport()->width();
+    if (lack > 0) resize(width() + lack, height());
 }
 
 // The close box and Escape ask to save as Ok and Cancel do.

@@ -37,11 +37,15 @@ public:
 public slots:
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowDictionary(const std::vector<DictionaryRow>& rows);
     QtUnboundGrid* grid_ = nullptr;
     std::unique_ptr<GlobalFormulasLogic> logic_;
     bool closing_ = false;
+    bool opened_ = false;
 };
 
 void ShowGlobalFormulas(QWidget* parent);

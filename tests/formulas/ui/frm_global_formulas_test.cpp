@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -61,6 +63,29 @@ TEST_F(FormulasNewUser, SeesTheFormulasWithTheirValuesAndCancelKeepsEditsOpen) {
     program.Messages().answers = {vbNo};
     window.cmd_Doit[0]->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+// At the opening size every column's caption shows whole, the last one
+// ("Graph Style") too, with nothing to scroll.
+TEST_F(FormulasNewUser, EveryCaptionShowsWholeAtTheOpeningSize) {
+    Frm_GlobalFormulas window;
+    window.show();
+    QApplication::processEvents();
+    const QHeaderView* header = window.TDBGrid1->horizontalHeader();
+    ASSERT_EQ(header->count(), 7);
+    EXPECT_EQ(header->model()->headerData(6, Qt::Horizontal).toString(), "Graph Style");
+    const int visible = window.TDBGrid1->viewport()->width();
+    for (int c = 0; c < header->count(); ++c) {
+        SCOPED_TRACE(header->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+        const int left = header->sectionViewportPosition(c);
+        EXPECT_GE(left, 0);
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+        EXPECT_LE(left + header->sectionSizeHint(c), visible);
+    }
+    EXPECT_EQ(window.TDBGrid1->horizontalScrollBar()->maximum(), 0);
+    window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/formulas-opening.png"));
+    program.Messages().answers = {vbNo};
+    window.cmd_Doit[0]->click();
 }
 
 // "Selected" shows a tick, not the stored 0 or -1, and a tick stores -1.
