@@ -421,6 +421,42 @@ TEST_F(FrmForecastTest, EveryCaptionComesFromTheLanguageFile) {
     EXPECT_FALSE(program.Shown("Cannot find form ID"));
 }
 
+// The days typed name the aggregate ("365-day aggregate:") once the box is
+// left; the window keeps its size, a usual number of days shows whole and
+// a longer one is elided.
+TEST_F(FrmForecastTest, TypingTheDaysRenamesTheAggregateWithoutResizingTheWindow) {
+    FirstStart();
+    Frm_Forecast w;
+    w.show();
+    w.SSTab1->setCurrentIndex(TabValues);
+    QApplication::processEvents();
+    auto* days = qobject_cast<QLineEdit*>(w.Control("Txt_Days"));
+    auto* label = qobject_cast<QLabel*>(w.Control("Lbl_PeriodAggregate"));
+    ASSERT_NE(days, nullptr);
+    ASSERT_NE(label, nullptr);
+    const QSize opened = w.size();
+    const struct {
+        const char* days;
+        bool whole;
+    } cases[] = {{"10", true}, {"365", true}, {"1", true}, {"123456789", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        days->setText(c.days);
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(days, &out);
+        QApplication::processEvents();
+        Grab(w, TabValues, std::string("aggregate-") + c.days);
+        const QString text = QString::fromLatin1(c.days) + "-day aggregate:";
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(w.width(), opened.width());
+        EXPECT_EQ(w.height(), opened.height());
+        if (c.whole) {
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text));
+        }
+    }
+    w.reject();
+}
+
 TEST_F(FrmForecastTest, AtItsSmallestSizeEveryControlIsInside) {
     FirstStart();
     Frm_Forecast w;
