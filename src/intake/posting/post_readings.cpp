@@ -204,6 +204,11 @@ void PostReadingsLogic::Unload() {
     mode_ = ModeStart;
     BoxesToOptions();
     SavePostingOptions(options_);
+    // Unloaded, the window comes back as a new one: without the last run's
+    // status, site and gains note. Hidden by "Close" it keeps them.
+    if (status) status("");
+    if (siteName) siteName("");
+    if (gainsNote) gainsNote("");
 }
 
 void PostReadingsLogic::SetMode(int mode) {

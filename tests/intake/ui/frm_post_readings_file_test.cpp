@@ -269,6 +269,49 @@ TEST_F(PostReadingsWindowTest, ComesBackWhereTheUserLeftIt) {
     }
 }
 
+// Closed by Escape or the close box, the window comes back as a new one
+// would: no status and no site of the last run. Hidden by "Close", it
+// comes back as it was left.
+TEST_F(PostReadingsWindowTest, ClosedItComesBackWithoutTheLastRunsStatusAndSite) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        bool keeps;
+    } cases[] = {{"Escape",
+                  [this] {
+                      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                      QApplication::sendEvent(window.get(), &escape);
+                  },
+                  false},
+                 {"close box", [this] { window->close(); }, false},
+                 {"Close", [this] { window->cmd_doit[0]->click(); }, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.WriteFile("pf/27FEB26.PST", test::ReadFile(program.Home() + "pf/27FEB26.PST").replace(0, 1, " "));
+        if (!window->isVisible()) window->show();
+        QApplication::processEvents();
+        window->Logic().RefreshPostFilesDropdown();
+        window->chk_pause->setChecked(false);
+        window->Chk_CloseAfterPosting->setChecked(false);
+        window->cmd_doit[1]->click();
+        QApplication::processEvents();
+        const QString status = window->lbl_Status->text();
+        const QString site = window->lbl_SiteName->text();
+        ASSERT_EQ(status.toStdString(), GetLanguageText(133));
+        ASSERT_TRUE(site.contains("[5]")) << site.toStdString();
+        c.close();
+        QApplication::processEvents();
+        ASSERT_FALSE(window->isVisible());
+        window->show();
+        QApplication::processEvents();
+        window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/post_readings_reopened_" + c.name +
+                                                   ".png"));
+        EXPECT_EQ(window->lbl_Status->text().toStdString(), c.keeps ? status.toStdString() : "");
+        EXPECT_EQ(window->lbl_SiteName->text().toStdString(), c.keeps ? site.toStdString() : "");
+        EXPECT_EQ(window->lbl_Status->toolTip(), window->lbl_Status->text());
+    }
+}
+
 // The posting season of a first start is the year, which names no season
 // of the register: the season in use stands in, without an error line.
 TEST_F(PostReadingsWindowTest, APostSeasonTheRegisterLacksGivesWayToTheCurrentSeason) {
