@@ -29,18 +29,25 @@ enum Kind : std::uint8_t { kSame = 0, kEvenly = 1, kEach = 2, kEachFloat = 3 };
 // A plain figure whose packing is not found yet.
 constexpr std::uint8_t kNotFound = 0xFF;
 
-double FigureIn(const PredictStep& s, PredictSteps::Figure figure) {
+// The member of a step a figure names; the flags are two members, so none.
+template <class Step>
+auto* FieldOf(Step& s, PredictSteps::Figure figure) {
     switch (figure) {
-    case PredictSteps::kDWU: return s.DWU;
-    case PredictSteps::kET: return s.ET;
-    case PredictSteps::kCropFactor: return s.CropFactor;
-    case PredictSteps::kKs: return s.Ks;
-    case PredictSteps::kAmount: return s.Amount;
-    case PredictSteps::kDate: return s.Date;
-    case PredictSteps::kPump: return s.Pump;
-    case PredictSteps::kDrainage: return s.Drainage;
-    default: return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0);
+    case PredictSteps::kDWU: return &s.DWU;
+    case PredictSteps::kET: return &s.ET;
+    case PredictSteps::kCropFactor: return &s.CropFactor;
+    case PredictSteps::kKs: return &s.Ks;
+    case PredictSteps::kAmount: return &s.Amount;
+    case PredictSteps::kDate: return &s.Date;
+    case PredictSteps::kPump: return &s.Pump;
+    case PredictSteps::kDrainage: return &s.Drainage;
+    default: return static_cast<decltype(&s.DWU)>(nullptr);
     }
+}
+
+double FigureIn(const PredictStep& s, PredictSteps::Figure figure) {
+    if (const double* field = FieldOf(s, figure)) return *field;
+    return (s.UseCropFactor ? 1.0 : 0.0) + (s.UseKs ? 2.0 : 0.0);
 }
 
 void SetFigure(PredictStep& s, PredictSteps::Figure figure, double value) {
@@ -789,18 +796,8 @@ double& CPredict::FigureToSetElsewhere(PredictGain& g, std::size_t step, Predict
         open_->MakeTo(step);
         return open_->rows[step][static_cast<std::size_t>(figure)];
     }
-    PredictStep& s = g.Steps[step];
-    switch (figure) {
-    case PredictSteps::kDWU: return s.DWU;
-    case PredictSteps::kET: return s.ET;
-    case PredictSteps::kCropFactor: return s.CropFactor;
-    case PredictSteps::kKs: return s.Ks;
-    case PredictSteps::kAmount: return s.Amount;
-    case PredictSteps::kDate: return s.Date;
-    case PredictSteps::kPump: return s.Pump;
-    case PredictSteps::kDrainage: return s.Drainage;
-    default: throw std::logic_error("the flags are no figure to set");
-    }
+    if (double* field = FieldOf(g.Steps[step], figure)) return *field;
+    throw std::logic_error("the flags are no figure to set");
 }
 
 void CPredict::SetStepNote(PredictGain& g, std::size_t step, const std::string& note) {
