@@ -98,7 +98,10 @@ public:
         if (watched != window_) return false;
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             // A form that became a child window is placed by its parent.
-            if (window_->isWindow()) Place();
+            if (window_->isWindow()) {
+                UnmaximiseWhileHidden();
+                Place();
+            }
         } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
             if (settle_.isActive()) {
                 Settle();
@@ -169,6 +172,20 @@ private:
         corrections_ = 0;
         ticks_ = 0;
         settle_.start();
+    }
+
+    // Hidden while maximised, a window keeps the screen's size; shown so,
+    // the window manager takes that as the size to restore it to. So it is
+    // given back its own size, then maximised again, before it is shown.
+    void UnmaximiseWhileHidden() {
+        const Qt::WindowStates state = window_->windowState();
+        if (!(state & Qt::WindowMaximized) || (state & (Qt::WindowFullScreen | Qt::WindowMinimized))) return;
+        if (const QWindow* handle = window_->windowHandle(); handle && handle->isVisible()) return;
+        const QRect normal = window_->normalGeometry();
+        if (!normal.isValid() || normal == window_->geometry()) return;
+        window_->setWindowState(state & ~Qt::WindowMaximized);
+        window_->setGeometry(normal);
+        window_->setWindowState(state);
     }
 
     void MoveFrame() {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -34,6 +35,7 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "reports/allocation/allocation_window.h"
 #include "reports/allocation/ui/frm_allocation.h"
+#include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
@@ -340,6 +342,78 @@ TEST_F(AllocationNewUser, OpensAgainWhereItWasHoweverItIsClosed) {
             EXPECT_EQ(seen, first) << name << ", opening " << opening;
         }
     }
+    if (frm_Allocation* w = LoadedAllocationWindow()) delete w;
+}
+
+// Put away maximised and kept hidden, the window opens again maximised and,
+// restored, takes the size it had before it was maximised, not the screen's:
+// it is shown at that size, which the window manager keeps to restore it to,
+// and that size is what is saved once it is put away restored.
+TEST_F(AllocationNewUser, PutAwayMaximisedRestoresToItsOwnSize) {
+    QWidget parent;
+    parent.resize(1000, 700);
+    parent.show();
+    QApplication::processEvents();
+    const auto text = [](QRect r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    const auto escape = [](frm_Allocation& w) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &key);
+    };
+    // Takes the size the window is given as it goes on the screen.
+    struct ShownAt : QObject {
+        QWidget* window = nullptr;
+        QRect at;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) at = window->geometry();
+            return false;
+        }
+    } shown;
+    QRect own;
+    QTimer::singleShot(0, &parent, [&] {
+        frm_Allocation* w = LoadedAllocationWindow();
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        w->resize(w->minimumSizeHint().expandedTo(QSize(720, 480)));
+        QApplication::processEvents();
+        own = w->geometry();
+        w->showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->isMaximized());
+        ASSERT_NE(w->size(), own.size()) << "maximised on a screen no larger than the window";
+        shown.window = w;
+        w->windowHandle()->installEventFilter(&shown);
+        escape(*w);
+    });
+    ShowAllocationWindow(&parent, allocation::Historical);
+    ASSERT_NE(LoadedAllocationWindow(), nullptr) << "kept hidden";
+    bool maximised = false;
+    QRect normal;
+    QRect restored;
+    QTimer::singleShot(0, &parent, [&] {
+        frm_Allocation* w = LoadedAllocationWindow();
+        ASSERT_NE(w, nullptr);
+        maximised = w->isMaximized();
+        normal = w->normalGeometry();
+        w->showNormal();
+        QApplication::processEvents();
+        restored = w->geometry();
+        escape(*w);
+    });
+    ShowAllocationWindow(&parent, allocation::Historical);
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(text(shown.at), text(own)) << "shown again at the screen's size";
+    EXPECT_EQ(text(normal), text(own));
+    EXPECT_EQ(text(restored), text(own));
+    const std::string monitor = MonitorSuffix();
+    const auto saved = [&](const char* key) {
+        return GetLocalSetting("Allocation", key + monitor, Variant()).ToText();
+    };
+    EXPECT_EQ(saved("WindowState"), "0");
+    EXPECT_EQ(saved("WindowWidth") + "x" + saved("WindowHeight"),
+              std::to_string(own.width()) + "x" + std::to_string(own.height()));
     if (frm_Allocation* w = LoadedAllocationWindow()) delete w;
 }
 
