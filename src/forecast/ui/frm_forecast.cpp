@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -51,6 +53,26 @@ constexpr const char* kPeriodHelpDesign = "Total in this period";
 // The width of a period total without a note, in pixels.
 int PlainTotalWidth() {
     return static_cast<int>(std::lround(PlacePeriodTotal(false, false).amountWidth / TwipsPerPixelX()));
+}
+
+// The help's room is that of its widest text, so that neither a reason
+// ("30 Dec 2026 00:00 / is after / ...") nor a date being typed resizes the
+// window: a date of each month, its digits as wide as the widest digit.
+int WidestPeriodHelp(const QFontMetrics& metrics) {
+    int widestDigit = 0;
+    for (char d = '0'; d <= '9'; ++d) widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(d)));
+    int widest = 0;
+    for (const char* text : {kPeriodHelpDesign, "total in period", "is before", "is after", "no location"}) {
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(text)));
+    }
+    constexpr double kMidJanuary2026 = 46037.5;
+    for (int month = 0; month < 12; ++month) {
+        const QString date = QString::fromStdString(FormatDateOrInvalid(Variant(kMidJanuary2026 + month * 30.5), false));
+        int width = 0;
+        for (const QChar c : date) width += c.isDigit() ? widestDigit : metrics.horizontalAdvance(c);
+        widest = std::max(widest, width);
+    }
+    return widest;
 }
 
 std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
@@ -744,7 +766,7 @@ void Frm_Forecast::PlaceAmount(const PeriodTotalPlace& place) {
     // unless it is raised; above the total, as wide as its longest line and
     // as high as it ever goes.
     const QFontMetrics helpMetrics(periodHelp_->font());
-    int helpWidth = helpMetrics.horizontalAdvance(kPeriodHelpDesign);
+    int helpWidth = WidestPeriodHelp(helpMetrics);
     for (const QString& line : periodHelp_->text().split(QLatin1Char('\n'))) {
         helpWidth = std::max(helpWidth, helpMetrics.horizontalAdvance(line.trimmed()));
     }
@@ -817,6 +839,15 @@ void Frm_Forecast::Activate() {
 void Frm_Forecast::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!activated_) Activate();
+    // A page never shown counts its controls as hidden, and the values'
+    // indent under the total is set once they are laid out: the window took
+    // the values' width only when the user turned to them. Shown and hidden
+    // here, before anything is painted, the window opens at that width.
+    if (QWidget* values = SSTab1->widget(TabValues); values != nullptr && !values->isVisible()) {
+        values->setVisible(true);
+        values->setVisible(false);
+        AlignPeriodTotal();
+    }
 }
 
 void Frm_Forecast::resizeEvent(QResizeEvent* event) {

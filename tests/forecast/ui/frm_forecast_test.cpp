@@ -408,6 +408,63 @@ TEST_F(FrmForecastTest, ThePeriodTotalStandsUnderTheEventValuesWithItsHelpBeside
     w.reject();
 }
 
+// The total's help explains a period outside the file in three lines of
+// dates: the window keeps the size it opened with when the user turns to
+// the values and types dates, and every line of the help shows whole.
+TEST_F(FrmForecastTest, ThePeriodHelpShowsWholeWithoutResizingTheWindow) {
+    FirstStart();
+    program.WriteFile("Shared/Riverbend_rain.csv",
+                      "2025/11/18 06:00,9.5\r\n2025/11/20 06:00,1.5\r\n2025/12/03 06:00,4\r\n");
+    Frm_Forecast w;
+    w.SSTab1->setCurrentIndex(TabDownload);
+    w.show();
+    QApplication::processEvents();
+    const QSize opened = w.size();
+    w.SSTab1->setCurrentIndex(TabValues);
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), opened.width()) << "on turning to the values";
+    EXPECT_EQ(w.height(), opened.height()) << "on turning to the values";
+    auto* date = qobject_cast<QLineEdit*>(w.Control("Txt_Date"));
+    auto* help = qobject_cast<QLabel*>(w.Control("Lbl_Help", 8));
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(help, nullptr);
+    const struct {
+        const char* from;
+        const char* says;
+        int lines;
+    } cases[] = {
+        {"1 Nov 2025", "is before", 3},
+        {"30 Dec 2026", "is after", 3},
+        {"28 May 2088", "is after", 3},
+        {"20 Nov 2025", "total in period", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        date->setText(c.from);
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(date, &out);
+        QApplication::processEvents();
+        Grab(w, TabValues, std::string("period-help-") + c.from);
+        EXPECT_EQ(w.width(), opened.width());
+        EXPECT_EQ(w.height(), opened.height());
+        const QStringList lines = help->text().split('\n');
+        ASSERT_EQ(lines.size(), c.lines) << help->text().toStdString();
+        EXPECT_TRUE(help->text().contains(c.says)) << help->text().toStdString();
+        for (const QString& line : lines) {
+            EXPECT_GE(help->contentsRect().width(), help->fontMetrics().horizontalAdvance(line.trimmed()))
+                << line.toStdString();
+        }
+        EXPECT_GE(help->contentsRect().height(), c.lines * help->fontMetrics().height());
+        w.SSTab1->setCurrentIndex(TabDownload);
+        QApplication::processEvents();
+        w.SSTab1->setCurrentIndex(TabValues);
+        QApplication::processEvents();
+        EXPECT_EQ(w.width(), opened.width()) << "after turning to the download and back";
+        EXPECT_EQ(w.height(), opened.height()) << "after turning to the download and back";
+    }
+    w.reject();
+}
+
 TEST_F(FrmForecastTest, EveryCaptionComesFromTheLanguageFile) {
     FirstStart();
     Frm_Forecast w;
