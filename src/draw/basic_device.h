@@ -129,8 +129,6 @@ protected:
     // The document of a printer page opens at the first output. False when
     // the user declined this run's document: the output goes nowhere.
     bool BeginOutput();
-    // True once the user declined the run's document (cancelled its file).
-    virtual bool DocumentDeclined() const { return false; }
 
     // Calls worth a line in a log; the default keeps nothing.
     virtual bool Logging() const { return false; }

@@ -113,6 +113,8 @@ public:
     // A new run on the printer: a document the user declined to start
     // earlier may be asked for again.
     virtual void ForgetDeclinedDocument() {}
+    // True once the user declined the run's document (cancelled its file).
+    virtual bool DocumentDeclined() const { return false; }
     // Paper (printer) or outer size (picture).
     virtual double WidthTwips() const = 0;
     virtual double HeightTwips() const = 0;

@@ -69,6 +69,7 @@ public:
     // forgotten once the document is done.
     bool oneFilePerJob = false;
     void ForgetDeclinedDocument() override { fileDeclined_ = false; }
+    bool DocumentDeclined() const override { return fileDeclined_; }
     void EndDoc() override;
     void AbortDoc() override;
     // Options a print server's queue gets with each job, and with the
@@ -82,7 +83,6 @@ public:
 
 protected:
     bool Logging() const override;
-    bool DocumentDeclined() const override { return fileDeclined_; }
     void Log(std::string_view op, std::string args) override;
     void StartDocument() override;
     void FinishPage() override;

@@ -358,8 +358,10 @@ void Frm_GraphsLogic::DoCommand(int index) {
                 if (!data_.PrintGraphPage()) {
                     TraceFGraph("Seasons.Sites.Readings.Graph.C.InitialiseToPrinter():fail", 11);
                     view_.SetHourglass(false);
-                    // Pressing Print and seeing nothing happen helps no one.
-                    MyMsgBox("Nothing was printed: the printer could not be prepared.");
+                    // Pressing Print and seeing nothing happen helps no one; a
+                    // cancelled file is the user's choice, not a failure.
+                    MyMsgBox(data_.PrintFileDeclined() ? "Nothing was printed: no file was chosen"
+                                                       : "Nothing was printed: the printer could not be prepared.");
                 }
                 view_.SetHourglass(false);
                 // A page written to a PDF file: the status line names it.

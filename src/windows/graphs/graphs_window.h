@@ -129,6 +129,8 @@ public:
     // Print and preview of the graph page of the current mode; false when
     // the printer could not be prepared.
     virtual bool PrintGraphPage() = 0;
+    // After a failed print: the user cancelled the file it was to go to.
+    virtual bool PrintFileDeclined() = 0;
     virtual void PreparePreview() = 0;
     // The canvas back on the screen after a print or preview.
     virtual void EndOutput() = 0;

@@ -234,6 +234,10 @@ public:
         }
         return true;
     }
+    bool PrintFileDeclined() override {
+        CVQGraph* g = Graph();
+        return g && g->C().Printer().Dc().DocumentDeclined();
+    }
     void PreparePreview() override {
         StartOutput();
         GReports().Destination = 3;

@@ -192,6 +192,7 @@ public:
         calls.push_back("Print");
         return printerReady;
     }
+    bool PrintFileDeclined() override { return false; }
     void PreparePreview() override {}
     void EndOutput() override {}
 

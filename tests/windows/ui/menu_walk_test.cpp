@@ -1303,6 +1303,55 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
     main.close();
 }
 
+// With no print queue, Cancel in the graph window's PDF file box: the box
+// is asked once and one message gives the user's own cancel as the reason,
+// not a printer that could not be prepared; the next Print writes its file.
+TEST_F(PageTest, CancelInTheGraphWindowsPdfBoxSaysNoFileWasChosen) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a print queue";
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    int boxes = 0;
+    std::string file;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        ++boxes;
+        if (file.empty()) {
+            box->reject();
+            return;
+        }
+        box->selectFile(QString::fromStdString(file));
+        static_cast<QDialog*>(box)->accept();
+    });
+    watch.start(10);
+    messages_->boxes.clear();
+    graphs->Logic().DoCommand(0);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes, 1) << "the PDF box after its Cancel";
+    ASSERT_EQ(messages_->boxes.size(), 1U);
+    EXPECT_EQ(messages_->boxes[0].text, "Nothing was printed: no file was chosen");
+
+    const std::string pdf = test::ArtefactFolder() + "/graph-after-a-cancel.pdf";
+    std::filesystem::remove(pdf);
+    file = pdf;
+    messages_->boxes.clear();
+    graphs->Logic().DoCommand(0);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes, 2) << "the next Print asks for its file";
+    EXPECT_TRUE(std::filesystem::exists(pdf)) << "the next Print writes it";
+    EXPECT_TRUE(messages_->boxes.empty()) << messages_->boxes.front().text;
+    watch.stop();
+    ChildWindows().Unload(window_names::kGraphs);
+    QApplication::processEvents();
+    main.close();
+}
+
 // The graph window's printed time graph, alone and under the depth graph:
 // the key's entries stand inside the frame, none crossed by its top rule.
 TEST_F(PageTest, TheGraphPrintsKeepTheirKeysInsideTheFrame) {
