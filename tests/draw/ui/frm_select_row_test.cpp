@@ -30,6 +30,12 @@ namespace {
 
 class FrmSelectRowTest : public test::ProgramTest {
 protected:
+    // Large enough for every column of the grid.
+    static void ShowAtWorkingSize(frm_SelectRow& window) {
+        window.resize(760, 480);
+        window.show();
+        QApplication::processEvents();
+    }
     void SetUp() override {
         std::filesystem::create_directories(program.Home() + "Shared");
         ASSERT_TRUE(test::UseDemoSeason(program));
@@ -44,9 +50,7 @@ protected:
 
 TEST_F(FrmSelectRowTest, TheGridShowsAndStoresEachRowsChoices) {
     frm_SelectRow window;
-    window.resize(760, 480);
-    window.show();
-    QApplication::processEvents();
+    ShowAtWorkingSize(window);
     SelectRowLogic& logic = window.Logic();
     ASSERT_GT(logic.RowCount(), 1);
     CVCRData& store = *CurrentSiteStore(Seasons());
@@ -78,9 +82,7 @@ TEST_F(FrmSelectRowTest, TheGridShowsAndStoresEachRowsChoices) {
 
 TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {
     frm_SelectRow window;
-    window.resize(760, 480);
-    window.show();
-    QApplication::processEvents();
+    ShowAtWorkingSize(window);
     SelectRowLogic& logic = window.Logic();
     ASSERT_GT(logic.RowCount(), 2);
     CVCRData& store = *CurrentSiteStore(Seasons());
@@ -119,9 +121,7 @@ TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {
 // there shows in the row's Style cell once the editor closes.
 TEST_F(FrmSelectRowTest, AStyleRenamedInTheEditorShowsInTheGridOnReturn) {
     frm_SelectRow window;
-    window.resize(760, 480);
-    window.show();
-    QApplication::processEvents();
+    ShowAtWorkingSize(window);
     SelectRowLogic& logic = window.Logic();
     ASSERT_GT(logic.RowCount(), 2);
     QAbstractItemModel& grid = *window.TDBGrid1->model();
