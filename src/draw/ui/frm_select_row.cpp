@@ -70,9 +70,10 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
         });
     }
     // Its texts come and go as sites are chosen: they must not resize the window.
-    lbl_Status = new QtElidedLabel(this);
+    auto* status = new QtElidedLabel(this);
+    status->KeepRoomFor(QStringLiteral("Load readings..."));
+    lbl_Status = status;
     lbl_Status->setObjectName(QStringLiteral("lbl_Status"));
-    lbl_Status->setMinimumWidth(lbl_Status->fontMetrics().horizontalAdvance(QStringLiteral("Load readings...")) + 8);
     cmd_Deselect = new QPushButton(QStringLiteral("De-Select-All"), this);
     cmd_Deselect->setObjectName(QStringLiteral("cmd_Deselect"));
     cmd_Save = new QPushButton(QStringLiteral("Save"), this);

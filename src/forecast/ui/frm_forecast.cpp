@@ -13,12 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSpacerItem>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +32,7 @@
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
@@ -131,31 +130,6 @@ QLabel* Value(const char* name, int index = -1, const char* design = "") {
     label->setWordWrap(true);
     return label;
 }
-
-// A caption whose text follows what is typed elsewhere: its room is kept
-// for its longest usual text and a longer one is elided, so that typing
-// never resizes the window.
-class RoomedLabel : public QLabel {
-public:
-    RoomedLabel(const QString& text, const QString& longest) : QLabel(text), longest_(longest) {}
-    QSize sizeHint() const override {
-        const QMargins m = contentsMargins();
-        return {fontMetrics().horizontalAdvance(longest_) + 2 * margin() + m.left() + m.right(),
-                QLabel::sizeHint().height()};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect room = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
-        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(),
-                              fontMetrics().elidedText(text(), Qt::ElideRight, room.width()), foregroundRole());
-    }
-
-private:
-    QString longest_;
-};
 
 QLabel* Help(const char* text, int tag) {
     auto* label = Named(new QLabel(Q(text)), "Lbl_Help", tag);
@@ -454,7 +428,10 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     g->addLayout(period, 3, 1, 1, 2);
     auto* aggregate = Combo("Cmb_PeriodAggregate");
     // The caption follows the days typed above: room for three digits.
-    g->addWidget(Named(new RoomedLabel("7 day aggregate:", "999-day aggregate:"), "Lbl_PeriodAggregate"), 4, 0);
+    auto* aggregateCaption = new QtElidedLabel;
+    aggregateCaption->setText(Q("7 day aggregate:"));
+    aggregateCaption->KeepRoomFor(Q("999-day aggregate:"));
+    g->addWidget(Named(aggregateCaption, "Lbl_PeriodAggregate"), 4, 0);
     g->addWidget(aggregate, 4, 1);
     g->addWidget(Help("Average or Total the values in the 7 day period", 36081), 4, 2);
     Row(g, 5, "Period:", 36082, Value("Lbl_Count", 1));

@@ -26,6 +26,11 @@ QRect QtElidedLabel::TextRect() const {
     return r;
 }
 
+void QtElidedLabel::KeepRoomFor(const QString& text) {
+    const QMargins m = contentsMargins();
+    setMinimumWidth(fontMetrics().horizontalAdvance(text) + 2 * margin() + m.left() + m.right());
+}
+
 QString QtElidedLabel::ShownText() const {
     const int width = TextRect().width();
     QStringList lines = text().split(QLatin1Char('\n'));

@@ -14,6 +14,9 @@ public:
     // The text as the label draws it at its present width.
     QString ShownText() const;
     bool Elided() const { return ShownText() != text(); }
+    // Never narrower than this text needs: a caption whose usual texts
+    // should all show whole.
+    void KeepRoomFor(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
