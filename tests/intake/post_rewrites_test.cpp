@@ -2,6 +2,8 @@
 // site, and the IBIS layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
 #include "intake/posting/post_rewrites.h"
@@ -122,6 +124,33 @@ TEST_F(PostRewritesTest, IbisRefusesFilesOfAnotherLayout) {
                           Case{IbisFile("5,0,15035,8800"), "Line 18 does not have an ID=0"}}) {
         EXPECT_FALSE(IbisPostFile(Files(c.content), true, DateSerial(2026, 6, 1))) << c.message;
         EXPECT_TRUE(program.Shown(c.message)) << c.message;
+    }
+}
+
+
+// A sorted or IBIS file chosen again names itself as its output: writing it
+// emptied the file before it was read, and the readings were lost.
+TEST_F(PostRewritesTest, SortAndIbisRefuseToWriteOverTheirInput) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::function<bool(const RewriteFiles&)> rewrite;
+    };
+    const Case cases[] = {
+        {"sort", " 03,1,CNT,1,0,1\r\nc1\r\nc2\r\n22,0,1\r\n21,0,1\r\n",
+         [](const RewriteFiles& f) { return SortPostFile(f, true); }},
+        {"ibis", IbisFile("0,0,15035,8800"),
+         [](const RewriteFiles& f) { return IbisPostFile(f, true, DateSerial(2026, 6, 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        RewriteFiles files = Files(c.content);
+        files.output = files.input;
+        EXPECT_FALSE(c.rewrite(files));
+        EXPECT_EQ(test::ReadFile(files.input), c.content);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, "InputFile [" + files.input + "] = OutputFile [" + files.input + "]");
     }
 }
 

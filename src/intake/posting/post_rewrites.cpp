@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -49,16 +50,24 @@ std::string FieldOf(const FieldArray& fields, int count, int i) {
     return i >= 1 && i <= count ? fields[static_cast<std::size_t>(i)] : std::string();
 }
 
+// A rewrite whose output is its input would empty the file before reading
+// it, as when a sorted file is chosen and sorted again into the same name.
+bool WritesOverInput(const RewriteFiles& files) {
+    std::error_code ec;
+    if (!EqualNoCase(files.input, files.output) && !std::filesystem::equivalent(files.input, files.output, ec)) {
+        return false;
+    }
+    ShowAndTrace("InputFile [" + files.input + "] = OutputFile [" + files.output + "]", true, true);
+    return true;
+}
+
 }  // namespace
 
 long LineNumberOf(std::string_view line) { return PostWholeNumber(line); }
 
 bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnknown,
                    const std::function<void(std::string_view)>& trace) {
-    if (EqualNoCase(files.input, files.output)) {
-        ShowAndTrace("InputFile [" + files.input + "] = OutputFile [" + files.output + "]", true, true);
-        return false;
-    }
+    if (WritesOverInput(files)) return false;
     try {
         OpenPair pair;
         bool empty = false;
@@ -122,6 +131,7 @@ void SortHeldLines(std::vector<std::string>& lines, bool ascending) {
 }
 
 bool SortPostFile(const RewriteFiles& files, bool ascending) {
+    if (WritesOverInput(files)) return false;
     try {
         OpenPair pair;
         bool empty = false;
@@ -151,6 +161,7 @@ bool SortPostFile(const RewriteFiles& files, bool ascending) {
 }
 
 bool IbisPostFile(const RewriteFiles& files, bool splitTube, double now) {
+    if (WritesOverInput(files)) return false;
     try {
         OpenPair pair;
         bool empty = false;

@@ -178,6 +178,29 @@ TEST_F(PostReadingsWindowTest, ReturnAtTheFirstWaitConfirmsAndStartsNoUpload) {
     EXPECT_EQ(StoredColumns(3) - before3, 1);
 }
 
+// Sort writes the output-file box's file, which then shows in the post-file
+// list. Chosen there and sorted again, the file was its own output: it was
+// emptied before it was read and its readings were lost.
+TEST_F(PostReadingsWindowTest, SortingTheSortedFileAgainKeepsItWhole) {
+    ASSERT_NE(window->Txt_File[6], nullptr);
+    window->Txt_File[6]->setText("SORTED.PST");
+    window->cmd_doit[2]->click();
+    const std::string sorted = program.Home() + "pf/SORTED.PST";
+    const std::string once = test::ReadFile(sorted);
+    ASSERT_NE(once.find("3,46080.4375,1550,1320,1210"), std::string::npos);
+    const int index = window->Cmb_PostFile->findText("SORTED.PST");
+    ASSERT_GE(index, 0);
+    window->Cmb_PostFile->setCurrentIndex(index);
+
+    program.Messages().shown.clear();
+    window->cmd_doit[2]->click();
+    EXPECT_EQ(test::ReadFile(sorted), once);
+    std::vector<std::string> shown;
+    for (const auto& m : program.Messages().shown) shown.push_back(m.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{GetLanguageText(38113) + ": " + sorted,
+                                               "InputFile [" + sorted + "] = OutputFile [" + sorted + "]"}));
+}
+
 // Where the tabs and buttons lie and how big the window is: what a status
 // or site text must not move.
 struct Frame {
