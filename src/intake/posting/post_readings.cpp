@@ -362,6 +362,16 @@ std::string PostReadingsLogic::NextFileName(std::string_view extension) const {
     return terva::NextFileName(PostFileFolder(), options_.postFileFormat, extension, now ? now : [] { return Now(); });
 }
 
+// A rewrite of the chosen post file goes to a file beside it, named by its
+// kind, and the output box shows that name: a post-file extension, so the
+// new file is listed to be posted, and never the chosen file itself.
+RewriteFiles PostReadingsLogic::RewriteOfPostFile(std::string_view extension) {
+    const std::string input = PostFilePath();
+    const std::string output = SiblingFileName(input, extension);
+    options_.outputFile = OutputFileText(output, PostFileFolder());
+    return {input, OutputFilePath(options_.outputFile, PostFileFolder()), 16};
+}
+
 void PostReadingsLogic::RefreshPostFilesDropdown() {
     if (!c_.postFile) return;
     const int count = terva::RefreshPostFilesDropdown(*c_.postFile, PostFileFolder());
@@ -428,7 +438,7 @@ void PostReadingsLogic::Cmd_Doit_Click(int index) {
                 break;
             case 2: {
                 if (MyMsgBox(GetLanguageText(38113) + ": " + PostFilePath(), vbOKCancel) != vbOK) break;
-                RewriteFiles files{PostFilePath(), OutputFilePath(options_.outputFile, PostFileFolder()), 16};
+                RewriteFiles files = RewriteOfPostFile("PSA");
                 if (SortPostFile(files, options_.ascending)) ConfirmOverWrite();
                 break;
             }
@@ -439,7 +449,7 @@ void PostReadingsLogic::Cmd_Doit_Click(int index) {
                     break;
                 CLookupText table;
                 if (!table.Create(lookup, 1, 2, 1, 0)) break;
-                RewriteFiles files{PostFilePath(), OutputFilePath(options_.outputFile, PostFileFolder()), 16};
+                RewriteFiles files = RewriteOfPostFile("PAA");
                 if (AlterPostFile(files, table, options_.outer,
                                   [](std::string_view t) { TraceLine("FPostReadings:" + std::string(t)); }))
                     ConfirmOverWrite();
@@ -459,7 +469,7 @@ void PostReadingsLogic::Cmd_Doit_Click(int index) {
                 break;
             case 8: {
                 if (MyMsgBox(GetLanguageText(38102) + ": " + PostFilePath(), vbOKCancel) != vbOK) break;
-                RewriteFiles files{PostFilePath(), OutputFilePath(options_.outputFile, PostFileFolder()), 16};
+                RewriteFiles files = RewriteOfPostFile("PSI");
                 if (IbisPostFile(files, options_.Ibis(), now ? now() : Now())) ConfirmOverWrite();
                 break;
             }

@@ -19,6 +19,8 @@
 
 namespace terva {
 
+struct RewriteFiles;
+
 class IListControl;
 class ITextControl;
 
@@ -199,6 +201,7 @@ public:
     std::string OutputFile() const { return outputPath_; }
 
 private:
+    RewriteFiles RewriteOfPostFile(std::string_view extension);
     void Trace(std::string_view text, int lineType = 4) const;
     void Post();
     void LoadSitesOfPostSeason();

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <ostream>
 
 #include "base/vb/vb_date.h"
@@ -178,27 +179,37 @@ TEST_F(PostReadingsWindowTest, ReturnAtTheFirstWaitConfirmsAndStartsNoUpload) {
     EXPECT_EQ(StoredColumns(3) - before3, 1);
 }
 
-// Sort writes the output-file box's file, which then shows in the post-file
-// list. Chosen there and sorted again, the file was its own output: it was
-// emptied before it was read and its readings were lost.
-TEST_F(PostReadingsWindowTest, SortingTheSortedFileAgainKeepsItWhole) {
-    ASSERT_NE(window->Txt_File[6], nullptr);
-    window->Txt_File[6]->setText("SORTED.PST");
-    window->cmd_doit[2]->click();
-    const std::string sorted = program.Home() + "pf/SORTED.PST";
-    const std::string once = test::ReadFile(sorted);
-    ASSERT_NE(once.find("3,46080.4375,1550,1320,1210"), std::string::npos);
-    const int index = window->Cmb_PostFile->findText("SORTED.PST");
-    ASSERT_GE(index, 0);
-    window->Cmb_PostFile->setCurrentIndex(index);
-
-    program.Messages().shown.clear();
-    window->cmd_doit[2]->click();
-    EXPECT_EQ(test::ReadFile(sorted), once);
-    std::vector<std::string> shown;
-    for (const auto& m : program.Messages().shown) shown.push_back(m.text);
-    EXPECT_EQ(shown, (std::vector<std::string>{GetLanguageText(38113) + ": " + sorted,
-                                               "InputFile [" + sorted + "] = OutputFile [" + sorted + "]"}));
+// Sort writes the chosen post file's sorted copy beside it, named in the
+// output box, and lists it to be posted. Sorting that copy again writes a
+// copy of its own and leaves it whole. The sort went to the box's
+// "SORTED.DAT", which the list of post files does not show; named as a post
+// file and sorted again, it was its own output and was emptied.
+TEST_F(PostReadingsWindowTest, SortTwiceListsEachSortedCopyAndKeepsItWhole) {
+    ASSERT_EQ(window->Txt_File[6]->text().toStdString(), "SORTED.DAT");
+    const std::string post = program.Home() + "pf/27FEB26.PST";
+    const std::string original = test::ReadFile(post);
+    struct Case {
+        const char* input;
+        const char* output;
+    } cases[] = {{"27FEB26.PST", "27FEB26.PSA"}, {"27FEB26.PSA", "27FEB26.PSB"}};
+    std::map<std::string, std::string> written;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const int index = window->Cmb_PostFile->findText(c.input);
+        ASSERT_GE(index, 0);
+        window->Cmb_PostFile->setCurrentIndex(index);
+        program.Messages().shown.clear();
+        window->cmd_doit[2]->click();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, GetLanguageText(38113) + ": " + program.Home() + "pf/" + c.input);
+        EXPECT_EQ(window->Txt_File[6]->text().toStdString(), c.output);
+        EXPECT_GE(window->Cmb_PostFile->findText(c.output), 0);
+        written[c.output] = test::ReadFile(program.Home() + "pf/" + c.output);
+        EXPECT_NE(written[c.output].find("3,46080.4375,1550,1320,1210"), std::string::npos);
+    }
+    EXPECT_EQ(test::ReadFile(post), original);
+    EXPECT_EQ(test::ReadFile(program.Home() + "pf/27FEB26.PSA"), written["27FEB26.PSA"]);
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/SORTED.DAT"));
 }
 
 // Where the tabs and buttons lie and how big the window is: what a status

@@ -661,6 +661,8 @@ void frm_PostReadingsFile::Connect() {
         connect(cmd_doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             ReadOptions();
             logic_->Cmd_Doit_Click(i);
+            // A rewrite names its output in the output box.
+            if (i == 2 || i == 3 || i == 8) ShowOptions();
         });
     }
     connect(cmd_now, &QPushButton::clicked, this, [&logic] { logic.Cmd_Now_Click(); });
