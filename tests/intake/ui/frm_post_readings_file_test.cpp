@@ -179,36 +179,46 @@ TEST_F(PostReadingsWindowTest, ReturnAtTheFirstWaitConfirmsAndStartsNoUpload) {
     EXPECT_EQ(StoredColumns(3) - before3, 1);
 }
 
-// Sort writes the chosen post file's sorted copy beside it, named in the
-// output box, and lists it to be posted. Sorting that copy again writes a
-// copy of its own and leaves it whole. The sort went to the box's
+// Sort and Alter write the chosen post file's copy beside it, named in the
+// output box, and list it to be posted. Run again on that copy, each writes
+// a copy of its own and leaves the first whole. They wrote the box's
 // "SORTED.DAT", which the list of post files does not show; named as a post
-// file and sorted again, it was its own output and was emptied.
-TEST_F(PostReadingsWindowTest, SortTwiceListsEachSortedCopyAndKeepsItWhole) {
+// file and rewritten again, it was its own output and was emptied.
+TEST_F(PostReadingsWindowTest, RewritesTwiceListEachCopyAndKeepItWhole) {
     ASSERT_EQ(window->Txt_File[6]->text().toStdString(), "SORTED.DAT");
+    program.WriteFile("Shared/SAMPLE.LKP", "3,3\r\n5,5\r\n99,99\r\n");
     const std::string post = program.Home() + "pf/27FEB26.PST";
     const std::string original = test::ReadFile(post);
     struct Case {
-        const char* input;
-        const char* output;
-    } cases[] = {{"27FEB26.PST", "27FEB26.PSA"}, {"27FEB26.PSA", "27FEB26.PSB"}};
-    std::map<std::string, std::string> written;
+        const char* name;
+        std::size_t button;
+        int question;
+        const char* first;
+        const char* second;
+    } cases[] = {{"Sort", 2, 38113, "27FEB26.PSA", "27FEB26.PSB"}, {"Alter", 3, 38100, "27FEB26.PAA", "27FEB26.PAB"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.input);
-        const int index = window->Cmb_PostFile->findText(c.input);
-        ASSERT_GE(index, 0);
-        window->Cmb_PostFile->setCurrentIndex(index);
-        program.Messages().shown.clear();
-        window->cmd_doit[2]->click();
-        ASSERT_EQ(program.Messages().shown.size(), 1u);
-        EXPECT_EQ(program.Messages().shown[0].text, GetLanguageText(38113) + ": " + program.Home() + "pf/" + c.input);
-        EXPECT_EQ(window->Txt_File[6]->text().toStdString(), c.output);
-        EXPECT_GE(window->Cmb_PostFile->findText(c.output), 0);
-        written[c.output] = test::ReadFile(program.Home() + "pf/" + c.output);
-        EXPECT_NE(written[c.output].find("3,46080.4375,1550,1320,1210"), std::string::npos);
+        SCOPED_TRACE(c.name);
+        std::string firstWritten;
+        for (const char* input : {"27FEB26.PST", c.first}) {
+            const char* output = input == c.first ? c.second : c.first;
+            const int index = window->Cmb_PostFile->findText(input);
+            ASSERT_GE(index, 0) << input;
+            window->Cmb_PostFile->setCurrentIndex(index);
+            program.Messages().shown.clear();
+            window->cmd_doit[c.button]->click();
+            ASSERT_EQ(program.Messages().shown.size(), 1u) << input;
+            EXPECT_EQ(program.Messages().shown[0].text.rfind(
+                          GetLanguageText(c.question) + ": " + program.Home() + "pf/" + input, 0),
+                      0u);
+            EXPECT_EQ(window->Txt_File[6]->text().toStdString(), output);
+            EXPECT_GE(window->Cmb_PostFile->findText(output), 0);
+            const std::string written = test::ReadFile(program.Home() + "pf/" + output);
+            EXPECT_NE(written.find("3,46080.4375,1550,1320,1210"), std::string::npos) << output;
+            if (firstWritten.empty()) firstWritten = written;
+        }
+        EXPECT_EQ(test::ReadFile(program.Home() + "pf/" + c.first), firstWritten);
     }
     EXPECT_EQ(test::ReadFile(post), original);
-    EXPECT_EQ(test::ReadFile(program.Home() + "pf/27FEB26.PSA"), written["27FEB26.PSA"]);
     EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/SORTED.DAT"));
 }
 
