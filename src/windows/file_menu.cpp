@@ -91,10 +91,16 @@ void MainWindowLogic::mnu_file_Click(int index) {
 }
 
 // The backup and transfer windows work on the files with every child window
-// closed; the register is read again after them.
+// closed; the register is read again after them. A reading edited and not
+// yet saved is saved (or asked about) first: closing the readings window
+// keeps it in memory only, so the archive or the files sent would lack it.
 bool MainWindowLogic::ReopenAfter(const char* window) {
     RequireWindow(window);
     AllWindowsSave();
+    if (!services_.SaveReadings()) {
+        FormTrace("SaveReadings():fail", TraceError);
+        return false;
+    }
     if (!AllWindowsClose()) {
         FormTrace("AllWindowsClose():fail", TraceError);
         return false;

@@ -162,8 +162,26 @@ TEST_F(FileMenu, BackupClosesTheWindowsShowsItsWindowAndReopensThem) {
     children.Openable("frm_Sites2", kWindowSites);
     ChildWindows().SetOpener("Frm_Backup", [this] { rig.log.push_back("Frm_Backup shown"); });
     rig.logic.mnu_file_Click(3);
-    EXPECT_THAT(rig.log, ElementsAre("Unload frm_Sites2", "Frm_Backup shown", "Seasons.RefreshSeasons " + Seasons().DatabaseName(),
-                                     "Open frm_Sites2"));
+    EXPECT_THAT(rig.log, ElementsAre("SaveReadings", "Unload frm_Sites2", "Frm_Backup shown",
+                                     "Seasons.RefreshSeasons " + Seasons().DatabaseName(), "Open frm_Sites2"));
+}
+
+// Readings that cannot be saved would be missing from the archive or the
+// files sent: neither window opens and every window stays.
+TEST_F(FileMenu, ReadingsThatCannotBeSavedKeepBackupAndTransferShut) {
+    rig.services.realSeasons = false;
+    rig.services.readingsSaved = false;
+    children.Make("frm_Sites2", kWindowSites);
+    for (const char* window : {"Frm_Backup", "frm_Transfer"}) {
+        ChildWindows().SetOpener(window, [this, window] { rig.log.push_back(std::string(window) + " shown"); });
+    }
+    for (const int item : {3, 9}) {
+        SCOPED_TRACE(item);
+        rig.log.clear();
+        rig.logic.mnu_file_Click(item);
+        EXPECT_THAT(rig.log, ElementsAre("SaveReadings"));
+        EXPECT_TRUE(ChildWindows().FormLoaded("frm_Sites2"));
+    }
 }
 
 TEST_F(FileMenu, CloseHidesTheActiveWindowAndExitCloses) {

@@ -3,7 +3,8 @@
 // arrow keys and "Find date", closed and opened again; windows maximised,
 // restored, tiled and closed by their close boxes, dialogs and the layout
 // editor by Escape, asking nothing where nothing changed; the predictions
-// window moved to another site; the program started again on the same folder. What a window drew is compared
+// window moved to another site; the program started again on the same folder;
+// a backup and a transfer started with a reading typed and not yet saved. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
 #include <QAbstractSlider>
@@ -23,14 +24,24 @@
 #include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "draw/ui/qt_surfaces.h"
+#include "platform/zip/zip_archive.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
+#include "support/database_contents.h"
+#include "transfer/ui/frm_backup.h"
 #include "predict/predictions/ui/frm_predictions.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/when_shown.h"
@@ -590,6 +601,116 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
         if (sub->widget() && sub->widget()->objectName() == QLatin1String(window_names::kSeasons)) {
             EXPECT_FALSE(sub->isMaximized()) << "the seasons window opens as it was, not maximised";
         }
+    }
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+// File > "Backup data..." and "Transfer..." with a reading typed into the
+// grid and not yet saved: the season file holds the reading by the time
+// either window shows, so the archive made there holds it too, and the
+// readings window comes back showing it.
+void PressKey(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void ClickAt(QWidget* w, QPoint at) {
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &release);
+}
+
+CVCRData& ShownStore() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
+
+// Types a value into the first depth of the last reading, as a user does:
+// a click on the cell, the value, Return. Nothing is saved by it.
+void TypeIntoLastReading(Frm_Readings& w, const QString& value) {
+    Frm_ReadingsLogic& logic = w.Logic();
+    logic.SetCell(5, 1);
+    PressKey(&w, Qt::Key_End);
+    const GridSpan& cell = logic.ColSpan(logic.DisplayColumn(ShownStore().RecordCount()));
+    const GridSpan& row = logic.RowSpan(5);
+    ClickAt(w.Pic_Grid[1], QPoint(cell.Start + 10, row.Start + 5));
+    ASSERT_TRUE(w.txt_DataEntry->isVisible());
+    w.txt_DataEntry->selectAll();
+    for (QChar c : value) PressKey(w.txt_DataEntry, c.unicode(), QString(c));
+    PressKey(w.txt_DataEntry, Qt::Key_Return);
+}
+
+std::string ShownReading() { return ShownStore().Text(ShownStore().FirstProbeRow(), ShownStore().RecordCount()); }
+
+// The season file inside the one archive of the backup folder, as rows.
+std::string ArchivedSeason(const std::string& home, const std::string& season) {
+    std::vector<std::string> archives;
+    for (const auto& e : std::filesystem::directory_iterator(home + "Backup"))
+        if (e.path().extension() == ".zip") archives.push_back(e.path().string());
+    if (archives.size() != 1) return std::to_string(archives.size()) + " archives";
+    zip::ZipReader reader;
+    if (!reader.Open(archives[0])) return "cannot open " + archives[0] + ": " + reader.LastError();
+    const std::int64_t entry = reader.FindFile(season);
+    if (entry < 0) return "no " + season + " in " + archives[0];
+    const std::string copy = home + "unpacked.MDB";
+    const int fd = ::open(copy.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    if (fd < 0) return "cannot write " + copy;
+    const bool ok = reader.ExtractEntry(entry, fd);
+    ::close(fd);
+    return ok ? test::DatabaseContents(copy) : "cannot unpack: " + reader.LastError();
+}
+
+TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    // The backup asks before it zips; the user goes on.
+    messages_->agree = true;
+    const std::string season = program.Home() + "2025DATA.MDB";
+    struct Case {
+        const char* command;
+        int item;
+        const char* value;
+    };
+    for (const Case& c : {Case{"File > Backup data...", 3, "77"}, Case{"File > Transfer...", 9, "66"}}) {
+        SCOPED_TRACE(c.command);
+        messages_->item = c.command;
+        auto* readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+        const std::string before = test::DatabaseContents(season);
+        TypeIntoLastReading(*readings, QString::fromLatin1(c.value));
+        ASSERT_EQ(ShownReading().rfind(c.value, 0), 0u) << ShownReading();
+
+        std::string whenShown;
+        const bool backup = c.item == 3;
+        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
+            whenShown = test::DatabaseContents(season);
+            if (auto* b = qobject_cast<Frm_Backup*>(&window)) {
+                b->Cmd_DoIt[1]->click();
+                b->Cmd_DoIt[0]->click();
+            } else {
+                window.close();
+            }
+        });
+        QAction* item = MenuItem(main, "mnu_file", c.item);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QApplication::processEvents();
+
+        // The rows compared whole; a failure names the difference, not the rows.
+        EXPECT_TRUE(whenShown != before) << "the window showed with the reading not in the season file";
+        EXPECT_TRUE(whenShown == test::DatabaseContents(season)) << "the reading reached the season file only afterwards";
+        if (backup) {
+            const std::string archived = ArchivedSeason(program.Home(), "2025DATA.MDB");
+            EXPECT_TRUE(archived == whenShown) << "the archive holds other rows than the season file: "
+                                               << archived.substr(0, 80);
+        }
+        readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr) << "the readings window comes back";
+        EXPECT_EQ(ShownReading().rfind(c.value, 0), 0u) << ShownReading();
     }
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
