@@ -164,6 +164,31 @@ TEST_F(BackupTest, ASecondBackupOnTheDayKeepsTheFirstAndEntriesUnpackInPlace) {
     EXPECT_FALSE(fs::exists(program.Home() + "terva/S2026_09_Nov_2026_2.zip"));
 }
 
+// A link left at the archive's name or at its copy's (an older backup moved
+// away and linked back, say) is not written through: the file it points to,
+// outside the folders, keeps its bytes, the run stops with one box that says
+// why, and no link is kept beside it as an earlier backup.
+TEST_F(BackupTest, ALinkAtTheArchivesNameIsNotWrittenThrough) {
+    for (const std::string name : {"terva/S2026_09_Nov_2026.zip", "copies/S2026_09_Nov_2026.zip"}) {
+        SCOPED_TRACE(name);
+        Prepare(0);
+        for (const std::string folder : {"terva/", "copies/"})
+            for (const auto& e : fs::directory_iterator(program.Home() + folder))
+                if (e.path().extension() == ".zip") fs::remove(e.path());
+        program.Messages().shown.clear();
+        const std::string outside = program.Home() + "elsewhere.zip";
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << "not to be touched";
+        fs::create_symlink(outside, program.Home() + name);
+        EXPECT_FALSE(logic.DoBackupData(false));
+        EXPECT_EQ(test::ReadFile(outside), "not to be touched");
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find("link"), std::string::npos) << program.Messages().shown[0].text;
+        const std::string kept = program.Home() + name.substr(0, name.size() - 4) + "_1.zip";
+        EXPECT_FALSE(fs::is_symlink(kept)) << "a link kept as an earlier backup";
+        fs::remove(program.Home() + name);
+    }
+}
+
 TEST_F(BackupTest, DefaultRootFolderIsNoCopyFolder) {
     Prepare(0);
     logic.lbl_Destination[0] = "\\";

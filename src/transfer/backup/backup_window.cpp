@@ -1,6 +1,7 @@
 #include "transfer/backup/backup_window.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -112,7 +113,10 @@ std::string FolderSetting(const char* key) {
 bool KeepEarlierBeside(const std::string& path, std::string& keptAs, std::string& why) {
     keptAs.clear();
     const std::string native = NativePath(path);
-    if (::access(native.c_str(), F_OK) != 0) return true;
+    // A link at the name is no earlier backup: the write refuses it, and a
+    // kept link beside it would be left behind.
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return true;
     const std::string ext = FileExtensionUpper(native).empty() ? "" : native.substr(native.rfind('.'));
     const std::string stem = native.substr(0, native.size() - ext.size());
     for (int n = 1; n < 10000; ++n) {
