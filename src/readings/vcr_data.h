@@ -137,6 +137,10 @@ public:
     // The fixed records among those the load read.
     bool LoadFixedData(const RecordsetPtr& rs, const std::vector<db::Bookmark>& records);
     bool SaveReadings();
+    // As SaveReadings, but a Cancel to its question keeps the changes
+    // pending and answers false, so that the closing or the command that
+    // asked stops instead of dropping them.
+    bool SaveReadingsUnlessCancelled();
     bool Update(bool wholeSeason);
     // Writes one field of the record with the ID (the newest column's when
     // id is 0 or less; that ID comes back in id). False when it was not
@@ -480,6 +484,8 @@ private:
     SaveOutcome WriteChangesOnce(const Database& db, bool mayUseKept);
     void Keep(RecordsetPtr rs);
     bool WriteChanges();
+    // The save behind SaveReadings and SaveReadingsUnlessCancelled.
+    bool SaveAsAnswered(bool cancelStops);
     bool UpdateReadingsPrivate(bool wholeSeason);
     void ClearRecordOrRaise(const RecordsetPtr& rs, std::int16_t type);
 

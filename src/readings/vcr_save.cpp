@@ -356,10 +356,19 @@ bool CVCRData::WriteChanges() {
     return false;
 }
 
-bool CVCRData::SaveReadings() {
+bool CVCRData::SaveReadings() { return SaveAsAnswered(false); }
+
+bool CVCRData::SaveReadingsUnlessCancelled() { return SaveAsAnswered(true); }
+
+bool CVCRData::SaveAsAnswered(bool cancelStops) {
     try {
         if (!readingsDirty_ && !fixedDirty_) return true;
-        if (!AskSaveReadings(name_)) {
+        const int answer = cancelStops ? AskSaveReadingsOrCancel(name_) : (AskSaveReadings(name_) ? vbYes : vbNo);
+        if (answer == vbCancel) {
+            Trace(TraceReadings, TraceLog, "SaveReadings():cancelled, changes kept");
+            return false;
+        }
+        if (answer != vbYes) {
             readingsDirty_ = false;
             ++cleanStamp_;
             fixedDirty_ = false;

@@ -145,7 +145,12 @@ public:
     }
     bool SaveReadings() override {
         CSeasons* seasons = Program().Existing<CSeasons>();
-        return seasons == nullptr || seasons->Sites().Readings().SaveReadings();
+        if (seasons == nullptr) return true;
+        ISiteReadings& readings = seasons->Sites().Readings();
+        // Cancel to the save question keeps the edit and stops the closing
+        // or the command.
+        CVCRData* store = StoreOfSiteReadings(readings);
+        return store ? store->SaveReadingsUnlessCancelled() : readings.SaveReadings();
     }
     int DoAutomaticBackup() override {
         return MainWindowHooksOf().doAutomaticBackup ? MainWindowHooksOf().doAutomaticBackup() : vbNo;

@@ -59,4 +59,12 @@ bool AskSaveReadings(std::string_view name) {
     }
 }
 
+int AskSaveReadingsOrCancel(std::string_view name) {
+    switch (ReadingsSaveOption()) {
+        case 1: return AskYesNoCancel(name);
+        case 2: return vbNo;
+        default: return vbYes;
+    }
+}
+
 }  // namespace terva

@@ -22,5 +22,9 @@ bool AskLanguageQuestion(std::string_view item);
 // Whether a site's changed readings are to be saved, by the system option
 // ReadingsSave: 1 asks, 2 never saves, anything else saves without asking.
 bool AskSaveReadings(std::string_view name);
+// The same question where the user's Cancel can stop what is being done:
+// vbYes to save, vbNo to leave the changes unsaved, vbCancel to keep them
+// pending and stop.
+int AskSaveReadingsOrCancel(std::string_view name);
 
 }  // namespace terva

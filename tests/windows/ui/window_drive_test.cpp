@@ -40,6 +40,7 @@
 #include "platform/zip/zip_archive.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
+#include "runtime/settings/settings.h"
 #include "support/database_contents.h"
 #include "transfer/ui/frm_backup.h"
 #include "predict/predictions/ui/frm_predictions.h"
@@ -714,6 +715,54 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
     }
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
+}
+
+// Answers every box with one button and counts the boxes.
+class AnswerWith : public IMessageUi {
+public:
+    int ShowMessage(std::string_view text, int, std::string_view) override {
+        texts.emplace_back(text);
+        return answer;
+    }
+    int MousePointer() const override { return vbDefault; }
+    void SetMousePointer(int) override {}
+    int answer = vbCancel;
+    std::vector<std::string> texts;
+};
+
+// With the option to ask before readings are saved, Cancel to the question
+// at the end of the run keeps the program open and the reading typed; Yes
+// then saves it and ends the run, each time with one question.
+TEST_F(DriveTest, CancelToTheSaveQuestionAtExitKeepsTheProgramAndTheReading) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string before = test::DatabaseContents(season);
+    TypeIntoLastReading(*readings, QStringLiteral("88"));
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+
+    main.close();
+    QApplication::processEvents();
+    EXPECT_TRUE(main.isVisible()) << "the program ended at Cancel";
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(ShownStore().Name()), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(ShownReading().rfind("88", 0), 0u) << ShownReading();
+    EXPECT_TRUE(test::DatabaseContents(season) == before) << "Cancel saved the reading";
+
+    boxes.answer = vbYes;
+    boxes.texts.clear();
+    main.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(test::DatabaseContents(season) != before) << "Yes did not save the reading";
 }
 
 }  // namespace
