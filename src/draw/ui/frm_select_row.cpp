@@ -1,5 +1,7 @@
 #include "draw/ui/frm_select_row.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTreeWidget>
@@ -38,6 +41,9 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     TV_Sites->setObjectName(QStringLiteral("TV_Sites"));
     TV_Sites->setHeaderHidden(true);
     TV_Sites->setMinimumWidth(160);
+    // The sites' names whole; a narrower tree scrolls sideways to them.
+    TV_Sites->header()->setStretchLastSection(false);
+    TV_Sites->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TDBGrid1 = new QTableView(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     grid_ = new QtUnboundGrid({QStringLiteral("Plot"), QStringLiteral("Row"), QStringLiteral("Style"),
@@ -50,7 +56,13 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     grid_->SetAdapter(&adapter_);
     StylesLoadGridCombo(*grid_, 2);
     TDBGrid1->verticalHeader()->setVisible(false);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Every column in the view beside the vertical scroll bar, down to an
+    // 800-pixel screen: the values take the room their texts need and the
+    // row's name what is left, rather than fixed widths that put
+    // "Override" out of sight.
+    QHeaderView* header = TDBGrid1->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->setMinimumSize(360, 200);
@@ -96,6 +108,7 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     rightLayout->addWidget(TDBGrid1, 1);
     rightLayout->addWidget(frame);
     auto* splitter = new QSplitter(this);
+    splitter_ = splitter;
     splitter->addWidget(TV_Sites);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
@@ -145,6 +158,15 @@ frm_SelectRow::~frm_SelectRow() { WindowSaveState(this, "SelectRow"); }
 void frm_SelectRow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Activate();
+    if (!opened_) {
+        opened_ = true;
+        // The tree opens as wide as its names, the grid taking the rest for
+        // its columns.
+        const QList<int> sizes = splitter_->sizes();
+        const int names = std::max(TV_Sites->minimumWidth(), TV_Sites->header()->sectionSize(0) + 2 * TV_Sites->frameWidth() +
+                                                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        if (sizes.size() == 2 && names < sizes[0]) splitter_->setSizes({names, sizes[0] + sizes[1] - names});
+    }
 }
 
 void frm_SelectRow::Activate() {

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTreeWidget;
 
@@ -51,6 +52,8 @@ private:
     CUnboundGrid adapter_;
     std::unique_ptr<QtTreeView> tree_;
     bool syncing_ = false;
+    QSplitter* splitter_ = nullptr;
+    bool opened_ = false;
 };
 
 void ShowSelectRowWindow(QWidget* parent);

@@ -2,6 +2,8 @@
 // season: an override shown, boxes ticked, and a farm node.
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +175,46 @@ TEST_F(FrmSelectRowTest, AStatusTextLeavesTheWindowItsSize) {
         EXPECT_TRUE(window.rect().contains(status));
         window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/select-row-status-" +
                                                   (smallest ? "smallest" : "opened") + ".png"));
+    }
+}
+
+// As it opens, maximised on an 800-pixel screen, and at that width as low
+// as the window goes with the vertical scroll bar shown: every column lies
+// in the view with its caption whole, "Override" last, without scrolling
+// sideways, and the rows' names show whole.
+TEST_F(FrmSelectRowTest, EveryColumnShowsAtEightHundredPixelsBesideTheScrollBar) {
+    frm_SelectRow window;
+    QTableView& grid = *window.TDBGrid1;
+    QHeaderView& header = *grid.horizontalHeader();
+    for (const char* size : {"as opened", "maximised", "as low as it goes"}) {
+        SCOPED_TRACE(size);
+        if (size == std::string("as opened")) {
+            window.show();
+        } else if (size == std::string("maximised")) {
+            window.showMaximized();
+            QApplication::processEvents();
+            ASSERT_EQ(window.frameGeometry().width(), 800) << "the test screen is 800 pixels wide";
+        } else {
+            window.showNormal();
+            window.resize(800, window.minimumSizeHint().height());
+            QApplication::processEvents();
+            ASSERT_TRUE(grid.verticalScrollBar()->isVisible()) << "fewer rows shown than the site has";
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+        const int room = grid.viewport()->width();
+        for (int c = 0; c < header.count(); ++c) {
+            const QString caption = grid.model()->headerData(c, Qt::Horizontal).toString();
+            const int left = header.sectionViewportPosition(c), right = left + header.sectionSize(c);
+            EXPECT_GE(left, 0) << caption.toStdString();
+            EXPECT_LE(right, room) << caption.toStdString() << " ends past the view's " << room;
+            EXPECT_LE(header.fontMetrics().horizontalAdvance(caption) + 8, header.sectionSize(c)) << caption.toStdString();
+        }
+        for (int r = 0; r < grid.model()->rowCount(); ++r) {
+            const QString name = grid.model()->index(r, 1).data().toString();
+            EXPECT_LE(grid.fontMetrics().horizontalAdvance(name) + 8, grid.columnWidth(1)) << name.toStdString();
+        }
+        window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/select-row-800-" + size + ".png"));
     }
 }
 
