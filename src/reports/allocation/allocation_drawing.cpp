@@ -36,11 +36,13 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
     Guarded("FAllocation:PlotText", [&] {
         if (date < s_.FromDate || date > s_.ToDate || dev_ == nullptr || s_.NColumns < 1) return;
         const auto centre = static_cast<float>(dateScale_.AnswerX(date));
-        // The amount stays inside the column of its date, off its rules.
+        // The amount stays inside the column of its date, a point clear of
+        // its rules' ink in whole pixels: the same gap in every column.
         int column = 1;
         while (column < s_.NColumns && leftMargin_ + Column(column).Right <= centre) ++column;
-        const float pad = PointsToCmX(1);
-        const float left = leftMargin_ + Column(column).Left + pad, right = leftMargin_ + Column(column).Right - pad;
+        const int gap = PointsInPixels(1);
+        const float left = CmOfPixelX(RuleInk(Column(column).Left, DateRuleWidth(column - 1)).second + 1 + gap);
+        const float right = CmOfPixelX(RuleInk(Column(column).Right, DateRuleWidth(column)).first - gap);
         const float keptSize = dev_->FontSize();
         auto width = static_cast<float>(dev_->TextWidth(text));
         float x = std::clamp(centre - width / 2, left, std::max(left, right - width));

@@ -486,9 +486,22 @@ void AllocationReport::DrawHorizontalLine(float x1, float x2, float y, float wid
 
 void AllocationReport::DrawVerticalLine(float x, float y1, float y2, float width) {
     Guarded("FAllocation:DrawVerticalLine", [&] {
-        const float half = std::max(PointsToCmX(width), dev_->ScaleX(1, draw::ScalePixels, draw::ScaleCentimetres)) / 2;
-        DrawRuleBox(x - half, y1, x + half, y2);
+        const auto [first, last] = RuleInk(x, width);
+        DrawRuleBox(CmOfPixelX(first) - leftMargin_, y1, CmOfPixelX(last) - leftMargin_, y2);
     });
+}
+
+std::pair<int, int> AllocationReport::RuleInk(float x, float width) const {
+    // A box takes in both its corners: a pixel more than the width asks,
+    // so a strong rule stays thicker than a thin one on the screen too.
+    const float pixels = std::max(dev_->ScaleX(width, draw::ScalePoints, draw::ScalePixels), 1.0F);
+    const int ink = static_cast<int>(std::ceil(pixels - 1e-3F)) + 1;
+    const int first = PixelsX(leftMargin_ + x) - ink / 2;
+    return {first, first + ink - 1};
+}
+
+float AllocationReport::DateRuleWidth(int edge) const {
+    return edge <= 0 || edge >= s_.NColumns ? lineWidths_[2] : thinLineWidth_;
 }
 
 void AllocationReport::DrawRuleBox(float x1, float y1, float x2, float y2) {
@@ -582,6 +595,10 @@ float AllocationReport::PointsToCmY(float points) const {
 
 int AllocationReport::PixelsX(float cm) const {
     return static_cast<int>(std::lround(dev_->ScaleX(cm, draw::ScaleCentimetres, draw::ScalePixels)));
+}
+
+float AllocationReport::CmOfPixelX(int pixel) const {
+    return dev_->ScaleX(static_cast<float>(pixel), draw::ScalePixels, draw::ScaleCentimetres);
 }
 
 int AllocationReport::PixelsY(float cm) const {

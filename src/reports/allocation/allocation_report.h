@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "draw/canvas/scale.h"
@@ -213,6 +214,13 @@ private:
     float PointsToCmY(float points) const;
     int PixelsX(float cm) const;
     int PixelsY(float cm) const;
+    float CmOfPixelX(int pixel) const;
+    // The first and last device pixel of a vertical rule's ink at x (from
+    // the left margin): whole pixels, so every rule of a width is as thick
+    // and what keeps clear of a rule keeps the same gap at every column.
+    std::pair<int, int> RuleInk(float x, float width) const;
+    // The width of the rule after date column `edge` (0: before the first).
+    float DateRuleWidth(int edge) const;
     float TextHeightX() const;
     draw::PointI WrappedText(const std::string& text, int width) const;
     void GrowColumn(int index, float by);

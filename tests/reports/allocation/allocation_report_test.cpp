@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -634,6 +635,55 @@ TEST_F(AllocationDrawingTest, AmountsOfNeighbouringDaysStayApartInsideTheirColum
     EXPECT_GT(xs[1].left, xs[0].right) << "the 4th's amount apart from the 3rd's";
     EXPECT_NEAR((xs[3].left + xs[3].right) / 2.0, page.Recorder().PxX(report.DateScale().AnswerX(Mar(9, 12))), 2)
         << "room enough: on its date";
+}
+
+// Amounts at the very start or end of their day stop against the rule
+// there: the gap between an amount and its rule is the same at every rule,
+// on the screen's preview as on paper. Rules of a width are as thick.
+TEST_F(AllocationReportTest, AmountsKeepTheSameGapToTheirRulesInEveryColumn) {
+    AddSite("North 1");
+    choices.Option2[8] = true;  // the rules between the date columns
+    for (const double dpi : {96.0, 254.0, 600.0}) {
+        SCOPED_TRACE(dpi);
+        const double perCm = dpi / 2.54;
+        draw::RecordingSurface on{"Pic_HiddenPicture", static_cast<int>(21 * perCm), static_cast<int>(29.7 * perCm), dpi};
+        ASSERT_TRUE(Preview(1, on));
+        on.Recorder().ClearLog();
+        report.DrawRowVerticalLines();
+        for (int day = 1; day <= 11; ++day) {
+            report.PlotText("90", Mar(day, 0.5), 0);  // against the rule on its left
+            report.PlotText("90", Mar(day, 23.5), 1);  // against the rule on its right
+        }
+        struct Span {
+            int left, right;  // first pixel and the one past the last
+        };
+        std::vector<Span> rules, texts;
+        const std::regex box("(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+)");
+        for (const draw::DeviceCall& call : on.Recorder().Calls()) {
+            std::smatch m;
+            if (call.op == "LineBox" && std::regex_search(call.args, m, box)) rules.push_back({std::stoi(m[1]), std::stoi(m[3])});
+            if (call.op == "Print") {
+                const int x = std::stoi(call.args);
+                texts.push_back({x, x + on.Dev().TextExtent(Quoted(call.args)).x});
+            }
+        }
+        ASSERT_EQ(texts.size(), 22U);
+        std::map<int, int> thickness;  // of each rule's ink, by how often
+        for (const Span& rule : rules) ++thickness[rule.right - rule.left];
+        EXPECT_EQ(thickness.size(), 2U) << "thin rules between the days, strong ones round them";
+        std::set<int> gaps;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const Span& text = texts[i];
+            int gap = 1 << 20;
+            for (const Span& rule : rules) {
+                if (i % 2 == 0 && rule.right <= text.left) gap = std::min(gap, text.left - rule.right);
+                if (i % 2 == 1 && rule.left >= text.right) gap = std::min(gap, rule.left - text.right);
+            }
+            gaps.insert(gap);
+        }
+        ASSERT_EQ(gaps.size(), 1U) << "from " << *gaps.begin() << " to " << *gaps.rbegin() << " pixels";
+        EXPECT_GE(*gaps.begin(), 1) << "clear of the rule";
+    }
 }
 
 TEST_F(AllocationDrawingTest, TextAtAPointNeedsAText) {
