@@ -591,7 +591,9 @@ std::vector<std::string> SitesGridFaults(frm_Sites2& sites) {
             QFont font = grid.font();
             font.setBold(index.data(Qt::FontRole).value<QFont>().bold());
             const QFontMetrics metrics(font);
-            const QRect room(0, 0, grid.columnWidth(c) - 4, grid.rowHeight(r) - 2);
+            // The headings, row 0, are drawn in the grid's header.
+            const int height = r == 0 ? grid.horizontalHeader()->height() : grid.rowHeight(r);
+            const QRect room(0, 0, grid.columnWidth(c) - 4, height - 2);
             QSize needed = metrics.boundingRect(room, Qt::TextWordWrap, text).size();
             for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
                 needed.setWidth(std::max(needed.width(), metrics.horizontalAdvance(word)));

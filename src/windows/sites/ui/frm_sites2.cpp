@@ -150,6 +150,42 @@ private:
     SitesGridModel& model_;
 };
 
+// A header that paints the headings row of the model in its sections, as the
+// cells paint it, with the table's rules.
+class SitesHeadings : public QHeaderView {
+public:
+    SitesHeadings(SitesGridModel& model, QTableView& table)
+        : QHeaderView(Qt::Horizontal, &table), model_(model), table_(table) {
+        setSectionResizeMode(QHeaderView::Interactive);
+        setHighlightSections(false);
+        // A click on a heading chooses no column.
+        setSectionsClickable(false);
+        // Their tooltips, as the cells have theirs.
+        viewport()->setMouseTracking(true);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (model_.rowCount() == 0) return;
+        QStyleOptionViewItem option;
+        option.initFrom(&table_);
+        option.rect = rect;
+        option.font = table_.font();
+        option.state &= ~QStyle::State_Selected;
+        table_.itemDelegate()->paint(painter, option, model_.index(0, logicalIndex));
+        const auto rule = static_cast<QRgb>(table_.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &table_));
+        painter->save();
+        painter->setPen(QColor::fromRgba(rule));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    SitesGridModel& model_;
+    QTableView& table_;
+};
+
 }  // namespace
 
 frm_Sites2::frm_Sites2(QWidget* parent) : QWidget(parent) {
@@ -227,10 +263,11 @@ void frm_Sites2::Build() {
     MSHFlexGrid_Sites->verticalHeader()->hide();
     MSHFlexGrid_Sites->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
     MSHFlexGrid_Sites->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // A thin header row to drag column widths by; the headings are row 0.
+    // The headings are row 0, fixed above the sites as they scroll: the
+    // header shows them, and column widths are dragged there.
+    MSHFlexGrid_Sites->setHorizontalHeader(new SitesHeadings(*model_, *MSHFlexGrid_Sites));
     MSHFlexGrid_Sites->horizontalHeader()->setFixedHeight(6);
-    MSHFlexGrid_Sites->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    MSHFlexGrid_Sites->horizontalHeader()->setHighlightSections(false);
+    MSHFlexGrid_Sites->horizontalHeader()->viewport()->installEventFilter(this);
     MSHFlexGrid_Sites->viewport()->installEventFilter(this);
     // Enter on a row opens it as a double click does.
     MSHFlexGrid_Sites->installEventFilter(this);
@@ -247,9 +284,11 @@ void frm_Sites2::Build() {
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozen_->verticalHeader()->hide();
     frozen_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
+    // The fixed columns lie over the grid's own, their headings too: their
+    // edges are dragged here.
+    frozen_->setHorizontalHeader(new SitesHeadings(*model_, *frozen_));
     frozen_->horizontalHeader()->setFixedHeight(6);
-    // The fixed columns lie over the grid's own: their edges are dragged here.
-    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    frozen_->horizontalHeader()->viewport()->installEventFilter(this);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollMode(MSHFlexGrid_Sites->verticalScrollMode());
@@ -362,7 +401,8 @@ void frm_Sites2::PlaceFrozenColumns() {
             width += MSHFlexGrid_Sites->columnWidth(c);
         }
     }
-    for (int r = 0; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, MSHFlexGrid_Sites->rowHeight(r));
+    for (int r = 1; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, MSHFlexGrid_Sites->rowHeight(r));
+    FreezeHeadings();
     const int frame = MSHFlexGrid_Sites->frameWidth();
     frozen_->setGeometry(frame, frame, width, MSHFlexGrid_Sites->viewport()->height() +
                                                   MSHFlexGrid_Sites->horizontalHeader()->height());
@@ -380,6 +420,23 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == MSHFlexGrid_Sites) return false;
+    for (QTableView* table : {MSHFlexGrid_Sites, frozen_}) {
+        const QHeaderView* headings = table != nullptr ? table->horizontalHeader() : nullptr;
+        if (headings == nullptr || watched != headings->viewport() || !logic_) continue;
+        // The headings are row 0 to the window, wherever they are drawn.
+        if (event->type() == QEvent::MouseMove) {
+            logic_->MouseMove(0, headings->logicalIndexAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int column = headings->logicalIndexAt(mouse->position().toPoint());
+            const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
+            if (column >= 0 && model_->rowCount() > 0) logic_->MouseUp(button, 0, column);
+        }
+        return false;
+    }
+    // A scroll bar that comes or goes with a column's width changes the
+    // rows' room: the fixed columns follow it, row for row.
+    if (watched == MSHFlexGrid_Sites->viewport() && event->type() == QEvent::Resize) PlaceFrozenColumns();
     if (watched == MSHFlexGrid_Sites->viewport() || (frozen_ != nullptr && watched == frozen_->viewport())) {
         auto* table = frozen_ != nullptr && watched == frozen_->viewport() ? frozen_ : MSHFlexGrid_Sites;
         if (event->type() == QEvent::MouseButtonPress) pressing_ = true;
@@ -435,6 +492,8 @@ void frm_Sites2::SetRefreshToolTip(const std::string& text) { Cmd_DoIt[5]->setTo
 
 void frm_Sites2::SetGridToolTip(const std::string& text) {
     MSHFlexGrid_Sites->viewport()->setToolTip(QString::fromStdString(text));
+    MSHFlexGrid_Sites->horizontalHeader()->viewport()->setToolTip(QString::fromStdString(text));
+    frozen_->horizontalHeader()->viewport()->setToolTip(QString::fromStdString(text));
 }
 
 void frm_Sites2::SetGridPointer(int pointer) {
@@ -512,11 +571,26 @@ void frm_Sites2::Reshape(int rows, int columns, int fixedColumns) {
     model_->Reshape(rows, columns);
     fixedColumns_ = fixedColumns;
     for (int r = 0; r < rows; ++r) MSHFlexGrid_Sites->setRowHeight(r, kRowHeightPx);
+    headingHeight_ = kRowHeightPx;
+    FreezeHeadings();
+}
+
+void frm_Sites2::FreezeHeadings() {
+    const bool headings = model_->rowCount() > 0;
+    for (QTableView* view : {MSHFlexGrid_Sites, frozen_}) {
+        if (headings) view->setRowHidden(0, true);
+        // With no sites, a thin header to drag column widths by.
+        view->horizontalHeader()->setFixedHeight(headings ? headingHeight_ : 6);
+    }
 }
 
 int frm_Sites2::Rows() const { return model_->rowCount(); }
 int frm_Sites2::Columns() const { return model_->columnCount(); }
-void frm_Sites2::SetHeadingTwoLines() { MSHFlexGrid_Sites->setRowHeight(0, 2 * MSHFlexGrid_Sites->rowHeight(1)); }
+void frm_Sites2::SetHeadingTwoLines() {
+    headingHeight_ = 2 * MSHFlexGrid_Sites->rowHeight(1);
+    MSHFlexGrid_Sites->setRowHeight(0, headingHeight_);
+    FreezeHeadings();
+}
 
 void frm_Sites2::SetColumn(const sites::GridColumnSpec& spec) {
     model_->SetAlignment(spec.column, spec.alignment);
@@ -538,7 +612,7 @@ void frm_Sites2::SetColumn(const sites::GridColumnSpec& spec) {
 int frm_Sites2::ColumnWidthTwips(int column) const { return ToTwipsX(MSHFlexGrid_Sites->columnWidth(column)); }
 void frm_Sites2::SetCell(int row, int column, const SitesCell& cell) { model_->SetCell(row, column, cell); }
 const SitesCell& frm_Sites2::Cell(int row, int column) const { return model_->At(row, column); }
-int frm_Sites2::RowHeightPx(int row) const { return MSHFlexGrid_Sites->rowHeight(row); }
+int frm_Sites2::RowHeightPx(int row) const { return row == 0 ? headingHeight_ : MSHFlexGrid_Sites->rowHeight(row); }
 
 void frm_Sites2::SetCurrentCell(int row, int column) {
     settingCell_ = true;

@@ -95,8 +95,13 @@ private:
     void EnsureVisible(int row) override;
     TwipRect CellRect(int row, int column) const override;
 
+    // The headings, row 0, shown in each view's header, which stays in
+    // sight as the sites scroll; the row itself is hidden.
+    void FreezeHeadings();
+
     SitesGridModel* model_ = nullptr;
     QTableView* frozen_ = nullptr;
+    int headingHeight_ = 0;
     int fixedColumns_ = 0;
     std::unique_ptr<QtComboBox> seasons_, farms_;
     std::array<std::unique_ptr<QtTextControl>, 2> boxes_;

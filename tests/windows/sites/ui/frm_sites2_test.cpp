@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
@@ -229,7 +230,8 @@ TEST_F(SitesNewUser, OpensReadableOnALaptopScreenAndKeepsItsMaximisedState) {
     QApplication::processEvents();
     EXPECT_EQ(grid->currentIndex().row(), rows - 1);
     const QRect viewport = grid->viewport()->rect();
-    EXPECT_TRUE(viewport.contains(grid->visualRect(grid->model()->index(0, 1)))) << "the headings in sight";
+    EXPECT_TRUE(grid->horizontalHeader()->isVisible()) << "the headings in sight";
+    EXPECT_EQ(grid->horizontalHeader()->height(), 2 * grid->rowHeight(1)) << "on their two lines";
     EXPECT_TRUE(viewport.contains(grid->visualRect(grid->model()->index(rows - 1, 1)))) << "the last site whole";
     for (QComboBox* combo : {window->Cmb_Season, window->cmb_farm}) {
         const int text = combo->fontMetrics().horizontalAdvance(combo->currentText());
@@ -325,16 +327,68 @@ TEST_F(SitesNewUser, KeysAndClicksNeverChooseTheHeadings) {
 
     grid->setCurrentIndex(grid->model()->index(4, 2));
     const long fourth = Seasons().Sites().CurrentRID();
-    const QPoint heading = CellCentre(grid, 0, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, heading, grid->viewport()->mapToGlobal(heading), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, heading, grid->viewport()->mapToGlobal(heading), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &press);
-    QApplication::sendEvent(grid->viewport(), &release);
+    // The headings stand in the grid's header, above the rows.
+    QHeaderView* headings = grid->horizontalHeader();
+    const QPoint heading(headings->sectionViewportPosition(2) + headings->sectionSize(2) / 2, headings->height() / 2);
+    QWidget* port = headings->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, heading, port->mapToGlobal(heading), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, heading, port->mapToGlobal(heading), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    QApplication::sendEvent(port, &release);
     QApplication::processEvents();
     EXPECT_EQ(grid->currentIndex().row(), 4);
     EXPECT_EQ(Seasons().Sites().CurrentRID(), fourth);
+}
+
+// The headings are a fixed row: scrolled to the last site, and then to the
+// last column, the grid still shows them above the rows, the fixed columns'
+// headings where they were and the others above their own columns.
+TEST_F(SitesNewUser, TheHeadingsStayInSightAsTheSitesScroll) {
+    frm_Sites2 window;
+    Open(window);
+    window.resize(window.minimumSize().width(), 300);
+    QTableView* grid = window.MSHFlexGrid_Sites;
+    // A column widened past the window, as by dragging its edge.
+    grid->setColumnWidth(grid->model()->columnCount() - 2, 500);
+    QApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0) << "fewer sites in sight than the season has";
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0) << "fewer columns in sight than the layout has";
+    // The band above the first site as the window opens: the headings.
+    const QPoint top = grid->viewport()->mapTo(&window, grid->visualRect(grid->model()->index(1, 0)).topLeft());
+    const QPoint origin = grid->mapTo(&window, QPoint(grid->frameWidth(), grid->frameWidth()));
+    const QRect band(origin, QPoint(origin.x() + grid->viewport()->width() - 1, top.y() - 1));
+    ASSERT_GT(band.height(), grid->rowHeight(1)) << "the headings on two lines";
+    const auto* fixed = window.findChild<QTableView*>("MSHFlexGrid_SitesFixed");
+    ASSERT_TRUE(fixed != nullptr && fixed->isVisible());
+    const QRect fixedBand(band.topLeft(), QSize(fixed->width(), band.height()));
+    const QImage opened = window.grab().toImage();
+    EXPECT_GT(test::DarkPixels(opened, band), 100) << "the headings' words";
+
+    // The bar's thumb dragged to its foot.
+    grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    // The fixed columns' rows stay level with the rest of their rows.
+    const int lastRow = grid->model()->rowCount() - 1;
+    const auto rowTop = [&](const QTableView* view) {
+        return view->viewport()->mapTo(&window, view->visualRect(view->model()->index(lastRow, 1)).topLeft()).y();
+    };
+    EXPECT_EQ(rowTop(fixed), rowTop(grid)) << "the last site's name level with its cells";
+    const QImage scrolled = window.grab().toImage();
+    scrolled.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_scrolled.png"));
+    EXPECT_TRUE(scrolled.copy(band) == opened.copy(band)) << "the headings, not a site, above the rows";
+
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QImage across = window.grab().toImage();
+    across.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_scrolled_across.png"));
+    EXPECT_TRUE(across.copy(fixedBand) == opened.copy(fixedBand)) << "the grower's and site's headings stay";
+    const int last = grid->model()->columnCount() - 1;
+    const QRect lastHeading(origin + QPoint(grid->columnViewportPosition(last) + 2, 2),
+                            QSize(grid->columnWidth(last) - 4, band.height() - 4));
+    EXPECT_GT(test::DarkPixels(across, lastHeading), 10) << "the last column's heading above it";
 }
 
 // A fixed column (the grower and the site stay in sight when the grid
