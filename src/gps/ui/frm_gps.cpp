@@ -1,5 +1,7 @@
 #include "gps/ui/frm_gps.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -18,7 +20,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QHeaderView>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -221,11 +225,16 @@ void Frm_GPS::Build() {
     outer->addLayout(seasons);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter_ = splitter;
     TreeView1 = new QTreeWidget(splitter);
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setRootIsDecorated(true);
     TreeView1->setMinimumWidth(160);
+    // Names are never cut short: a tree narrower than they are scrolls
+    // sideways to them.
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     SSTab1 = Tagged(new QTabWidget(splitter), kFormID + 10);
     SSTab1->setObjectName("SSTab1");
     SSTab1->addTab(MapPage(), "Map");
@@ -728,7 +737,21 @@ void Frm_GPS::showEvent(QShowEvent* event) {
     if (!activated_) {
         activated_ = true;
         Activate();
+        OpenTreeToItsNames();
     }
+}
+
+// The tree opens as wide as its names where the pages beside it keep their
+// own least width.
+void Frm_GPS::OpenTreeToItsNames() {
+    QList<int> sizes = splitter_->sizes();
+    if (sizes.size() != 2) return;
+    const int names = TreeView1->header()->sectionSize(0) + 2 * TreeView1->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int total = sizes[0] + sizes[1];
+    const int tree = std::min(std::max(sizes[0], names), total - SSTab1->minimumSizeHint().width());
+    if (tree <= sizes[0]) return;
+    splitter_->setSizes({tree, total - tree});
 }
 
 bool Frm_GPS::eventFilter(QObject* watched, QEvent* event) {

@@ -18,6 +18,7 @@ class QTimer;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -118,6 +119,7 @@ private:
     QWidget* LocationPage();
     void Connect();
     void MirrorTree();
+    void OpenTreeToItsNames();
     // Steps the port search and watches the open port's descriptor.
     void StepSearch();
     void WatchPort();
@@ -131,6 +133,7 @@ private:
     QTimer* searchTimer_ = nullptr;
     QSocketNotifier* portWatch_ = nullptr;
     std::vector<QTreeWidgetItem*> items_;
+    QSplitter* splitter_ = nullptr;
     bool activated_ = false;
     bool showing_ = false;
 };

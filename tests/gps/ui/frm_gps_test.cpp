@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include <pty.h>
@@ -183,6 +185,35 @@ TEST_F(FrmGpsTest, AMapMadeLargerIsWhiteToItsCorners) {
         const QPoint corners[] = {{2, 2}, {map.width() - 3, 2}, {2, map.height() - 3}, {map.width() - 3, map.height() - 3}};
         for (const QPoint& p : corners)
             EXPECT_EQ(QColor(map.pixel(p)).name().toStdString(), "#ffffff") << p.x() << "," << p.y();
+    });
+}
+
+// As the window opens the tree shows every grower's and site's name whole
+// ("1: Riverbend North Block", not "1: Riverbend North Bl..."); at the
+// smallest size the names stay whole and the tree scrolls sideways to them.
+TEST_F(FrmGpsTest, TheTreeShowsEveryNameWhole) {
+    WhileOpen([&](Frm_GPS& w) {
+        QTreeWidget& tree = *w.TreeView1;
+        for (const bool smallest : {false, true}) {
+            SCOPED_TRACE(smallest ? "smallest" : "as opened");
+            if (smallest) w.resize(w.minimumSizeHint());
+            QApplication::processEvents();
+            int names = 0;
+            for (QTreeWidgetItemIterator it(&tree); *it; ++it, ++names) {
+                QTreeWidgetItem* item = *it;
+                const std::string text = item->text(0).toStdString();
+                // The text's room in its row: the row from the item's indent on, less its icon.
+                const QRect row = tree.visualItemRect(item);
+                const int room = row.width() - tree.iconSize().width() - 8;
+                EXPECT_GE(room, tree.fontMetrics().horizontalAdvance(item->text(0))) << text << " is cut short";
+                if (!smallest) {
+                    EXPECT_LE(row.right(), tree.viewport()->width()) << text << " runs out of sight";
+                }
+            }
+            EXPECT_EQ(names, 16);
+            Save(w, smallest ? "gps_tree_smallest.png" : "gps_tree.png");
+        }
+        EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0) << "at the smallest size the names are scrolled to";
     });
 }
 
