@@ -162,6 +162,9 @@ void frm_Schedule::Build() {
         if (i == 2 || i == 3) pane->SetBand(0, 1);
         Pic_ListBox[static_cast<std::size_t>(i)] = pane;
     }
+    // What scrolls goes under what stays: the rows under the totals and
+    // the headings, and the dated columns under the fixed ones to their left.
+    for (int i : {3, 2, 5, 4, 1, 0}) Pic_ListBox[static_cast<std::size_t>(i)]->raise();
     VScroll_Sites = new QScrollBar(Qt::Vertical, this);
     VScroll_Sites->setObjectName("VScroll_Sites");
     VScroll_SubTotals = new QScrollBar(Qt::Vertical, this);

@@ -241,6 +241,32 @@ TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill";
 }
 
+// Scrolled down, the headings stay above the rows; scrolled sideways, the
+// site column stays whole on the left and the dated columns pass under it.
+TEST_F(ScheduleNewUser, TheHeadingsAndTheSiteColumnStayAsThePanesScroll) {
+    frm_Schedule window;
+    ShowEverySite(window, 700, 560);
+    ASSERT_GT(window.VScroll_Sites->maximum(), 0);
+    ASSERT_GT(window.HScroll1->maximum(), 0);
+    const QWidget& port = *window.Pic_ViewPort;
+    const QPoint origin = port.mapTo(&window, QPoint(0, 0));
+    const QWidget& headings = *window.Pic_ListBox[0];
+    const QRect band(origin, QSize(port.width(), headings.height()));
+    // The site column, headings and rows, down to the totals.
+    const QRect sites(origin, QSize(headings.width(), window.Pic_ListBox[4]->y()));
+    const QImage opened = Grab(window, "frm_Schedule_opened");
+    EXPECT_GT(test::DarkPixels(opened, band), 200) << "the headings' words";
+
+    window.VScroll_Sites->setValue(window.VScroll_Sites->maximum());
+    const QImage down = Grab(window, "frm_Schedule_scrolled_down");
+    EXPECT_TRUE(down.copy(band) == opened.copy(band)) << "the headings, not a row, above the rows";
+
+    window.HScroll1->setValue(window.HScroll1->maximum());
+    const QImage across = Grab(window, "frm_Schedule_scrolled_across");
+    EXPECT_TRUE(across.copy(sites) == down.copy(sites)) << "the site column whole, its names not covered";
+    EXPECT_FALSE(across.copy(band) == down.copy(band)) << "the dated headings moved with their columns";
+}
+
 // The mouse wheel over the rows turns the rows' bar and over the totals the
 // totals' bar, as the bars' own wheel does.
 TEST_F(ScheduleNewUser, TheWheelOverThePanesScrollsThem) {
