@@ -157,10 +157,13 @@ struct PredictStepRows {
     std::vector<std::pair<std::string, std::string>> pairs;
     std::size_t pairCount = 0;
     std::size_t made = 0;
+    // Steps from here to made are day steps whose period sums are still to
+    // be added.
+    std::size_t summed = 0;
     // The last pair stays as pair 0 when it has no note: the next gain's
     // steps mostly name the same source.
     void Clear() {
-        made = 0;
+        made = summed = 0;
         if (pairCount > 0 && lastPlain) {
             if (pairCount > 1) pairs[0].swap(pairs[pairCount - 1]);
             lastSource = pairs[0].first;
@@ -197,7 +200,7 @@ struct PredictStepRows {
     bool dayPlain = false;
     // Before a run's first step: nothing of an earlier run's pairs counts.
     void Reset() {
-        made = pairCount = 0;
+        made = pairCount = summed = 0;
         lastPlain = dayPlain = false;
     }
     const std::pair<std::string, std::string>& TextsOf(std::size_t step) const { return pairs[texts[step]]; }
@@ -624,6 +627,17 @@ private:
     // The open gain's rows while a prediction runs, else null.
     PredictStepRows* open_ = nullptr;
     int openGain_ = 0;
+    // The record and sums of the prediction whose gain is open, null with
+    // no rows open.
+    PredictRecord* openRecord_ = nullptr;
+    std::size_t openPredict_ = 0;
+    // The day steps' period sums wait in the open rows and are added in one
+    // pass, in the order the steps were made, before anything reads the
+    // sums or makes a step another way.
+    void AddPendingSums() {
+        if (open_ && open_->summed < open_->made) AddPendingSumsOf(*open_);
+    }
+    void AddPendingSumsOf(PredictStepRows& c);
     // The open gain's array, null with no rows open; only adding a gain
     // moves the gains, and it sets this again.
     const PredictSteps* openSteps_ = nullptr;
@@ -631,7 +645,7 @@ private:
     bool IsOpen(const PredictGain& g) const { return &g.Steps == openSteps_; }
     // A figure of the open gain's step (written by the day steps) to set.
     double& FigureToSet(PredictGain& g, std::size_t step, PredictSteps::Figure figure) {
-        if (IsOpen(g) && step < open_->made) return open_->rows[step][static_cast<std::size_t>(figure)];
+        if (IsOpen(g) && step < open_->summed) return open_->rows[step][static_cast<std::size_t>(figure)];
         return FigureToSetElsewhere(g, step, figure);
     }
     double& FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure);
@@ -653,17 +667,19 @@ private:
     void DaySourceNamed() {
         if (open_) open_->dayPlain = false;
     }
-    // A day step into the gain: AddOpenStep where it can, else AddStep.
+    // A day step into the gain: AddOpenStep where it is the open one, else
+    // AddStep. The open gain is within the record's gains.
     [[gnu::always_inline]] int AddDayStep(PredictRecord& r, int predict, int gain) {
-        if (static_cast<std::size_t>(gain) < r.Gains.size() && AddOpenStep(r, r.Gains[static_cast<std::size_t>(gain)], predict))
-            return r.Gains[static_cast<std::size_t>(gain)].LastStep;
+        if (gain == openGain_ && &r == openRecord_) {
+            PredictGain& g = r.Gains.data()[static_cast<std::size_t>(gain)];
+            if (AddOpenStep(r, g)) return g.LastStep;
+        }
         return AddStep(predict, gain);
     }
-    // The day step AddStep adds, where the gain is open and has room: the
-    // same step and sums without the checks of a step added from outside.
-    // False where AddStep is to add it.
-    [[gnu::always_inline]] bool AddOpenStep(PredictRecord& r, PredictGain& g, int predict) {
-        if (!IsOpen(g)) return false;
+    // The day step AddStep adds, where the gain is the open one and has
+    // room: the same step without the checks of a step added from outside,
+    // its sums added later. False where AddStep is to add it.
+    [[gnu::always_inline]] bool AddOpenStep(PredictRecord& r, PredictGain& g) {
         const int step = g.LastStep + 1;
         const auto i = static_cast<std::size_t>(step);
         PredictStepRows& c = *open_;
@@ -681,15 +697,6 @@ private:
         f[PredictSteps::kDrainage] = r.DayDrainage;
         f[PredictSteps::kFlags] = FlagsFigure(r);
         c.texts[i] = DayPair(c, r);
-        PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
-        if (sums.on) {
-            const double days = r.DayDate - c.rows[i - 1][PredictSteps::kDate];
-            sums.total += days;
-            sums.dwu += days * r.DayDWU;
-            sums.et += days * r.DayET;
-            sums.kc += days * r.DayKc;
-            sums.ks += days * r.DayKs;
-        }
         return true;
     }
     void SetStepNote(PredictGain& g, std::size_t step, const std::string& note);

@@ -764,17 +764,22 @@ CPredict::PeriodSumsScope::PeriodSumsScope(CPredict& predict, int which) : predi
     }
     rows->Reset();
     predict_.P(which).Gains.at(0).Steps.MoveInto(*rows);
+    rows->summed = rows->made;
     predict_.open_ = rows;
     predict_.openGain_ = 0;
+    predict_.openRecord_ = &predict_.P(which);
+    predict_.openPredict_ = static_cast<std::size_t>(which);
     predict_.openSteps_ = &predict_.P(which).Gains[0].Steps;
 }
 
 CPredict::PeriodSumsScope::~PeriodSumsScope() {
+    if (shared_ || own_) predict_.AddPendingSums();
     predict_.periodSums_[static_cast<std::size_t>(which_)].on = false;
     if (!shared_ && !own_) return;
     PredictStepRows* rows = predict_.open_;
     predict_.open_ = nullptr;
     predict_.openSteps_ = nullptr;
+    predict_.openRecord_ = nullptr;
     try {
         auto& gains = predict_.Predicts[static_cast<std::size_t>(which_)].Gains;
         if (static_cast<std::size_t>(predict_.openGain_) < gains.size()) {
@@ -791,9 +796,34 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
     if (shared_) Shared().busy = false;
 }
 
+void CPredict::AddPendingSumsOf(PredictStepRows& c) {
+    PeriodSums& sums = periodSums_[openPredict_];
+    const std::size_t made = c.made;
+    if (sums.on) {
+        double total = sums.total, dwu = sums.dwu, et = sums.et, kc = sums.kc, ks = sums.ks;
+        for (std::size_t i = c.summed > 0 ? c.summed : 1; i < made; ++i) {
+            const auto& f = c.rows[i];
+            const double days = f[PredictSteps::kDate] - c.rows[i - 1][PredictSteps::kDate];
+            total += days;
+            dwu += days * f[PredictSteps::kDWU];
+            et += days * f[PredictSteps::kET];
+            kc += days * f[PredictSteps::kCropFactor];
+            ks += days * f[PredictSteps::kKs];
+        }
+        sums.total = total;
+        sums.dwu = dwu;
+        sums.et = et;
+        sums.kc = kc;
+        sums.ks = ks;
+    }
+    c.summed = made;
+}
+
 double& CPredict::FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure) {
     if (IsOpen(g)) {
+        AddPendingSums();
         open_->MakeTo(step);
+        open_->summed = open_->made;
         return open_->rows[step][static_cast<std::size_t>(figure)];
     }
     if (double* field = FieldOf(g.Steps[step], figure)) return *field;
@@ -802,7 +832,9 @@ double& CPredict::FigureToSetElsewhere(PredictGain& g, std::size_t step, Predict
 
 void CPredict::SetStepNote(PredictGain& g, std::size_t step, const std::string& note) {
     if (IsOpen(g)) {
+        AddPendingSums();
         open_->MakeTo(step);
+        open_->summed = open_->made;
         const std::string source = open_->TextsOf(step).first;
         open_->texts[step] = open_->PairOf(source, note, {});
         return;
@@ -814,6 +846,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     int result = 0;
     try {
         PredictRecord& r = P(predict);
+        AddPendingSums();
         const int gain = ++r.LastGain;
         if (gain > kMaxGain) {
             Trace(TraceError, fmt::format("--AddGain():fail:too many gains:{}", gain));
@@ -919,7 +952,9 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
             PredictStepRows& c = *open_;
             const auto i = static_cast<std::size_t>(step);
             if (i >= g.Steps.size()) throw std::out_of_range("step past the bounds");
+            AddPendingSums();
             c.MakeTo(i);
+            c.summed = c.made;
             c.rows[i][PredictSteps::kDate] = r.DayDate;
             c.rows[i][PredictSteps::kAmount] = r.DayAmount;
             c.rows[i][PredictSteps::kDWU] = r.DayDWU;
@@ -964,6 +999,7 @@ int CPredict::AddStep(int predict, int gain) {
     int result = 0;
     try {
         PredictRecord& r = P(predict);
+        AddPendingSums();
         // Against the end, not the size, which takes a division; at() gives
         // the bounds error.
         auto& gains = r.Gains;

@@ -134,6 +134,7 @@ double CPredict::PeriodAverage(int predict, int gain) {
         PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
         if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("PeriodAverage():predict={}:gain={}:{}", predict, gain, GainTypeName(g.GainType)));
         if (g.GainType != 2 && g.GainType != 4) return r.DWU;
+        AddPendingSums();
         PeriodSums sums = periodSums_[static_cast<std::size_t>(predict)];
         if (!sums.on) {
             // Outside a run: summed afresh over the gains as they stand.
@@ -170,6 +171,7 @@ double CPredict::PeriodAverage(int predict, int gain) {
 }
 
 void CPredict::StartPeriodSums(int predict, int start) {
+    AddPendingSums();
     PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
     sums = PeriodSums{};
     sums.on = true;
