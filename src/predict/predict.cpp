@@ -8,6 +8,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "predict/rain_list.h"
 #include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 
@@ -116,7 +117,10 @@ bool CPredict::DoPredictions() {
         RunScope(bool& flag, bool& known, bool& useKnown) : on(flag), cutBackKnown(known), useCorrectionKnown(useKnown) {
             on = true;
         }
-        ~RunScope() { on = cutBackKnown = useCorrectionKnown = false; }
+        ~RunScope() {
+            on = cutBackKnown = useCorrectionKnown = false;
+            ThreadRainList().Forget();
+        }
     } scope(inRun_, cutBackKnown_, useCorrectionKnown_);
     try {
         DebugOn = false;
@@ -142,6 +146,11 @@ bool CPredict::DoPredictions() {
         cutBackKnown_ = true;
         useCorrection_ = inputs_->UseCorrection();
         useCorrectionKnown_ = true;
+        // The day steps read the rains from a copy, unless the forecast's
+        // own walk through them is traced.
+        ThreadRainList().Forget();
+        if (!Drip && inputs_->SiteOption(59) != 0 && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
+            ThreadRainList().Read(*inputs_, this);
         for (int p = 0; p <= 3; ++p) {
             if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
             if (Drip)

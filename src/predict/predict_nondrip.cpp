@@ -5,6 +5,7 @@
 
 #include "predict/crossing.h"
 #include "predict/predict.h"
+#include "predict/rain_list.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 
@@ -44,6 +45,11 @@ void CPredict::PredictNonDrip(int predict) {
         double hitDate = 0, hitRZ1 = 0;
         double rainDate = 0, rainAmount = 0;
         const bool useRain = inputs_->SiteOption(59) != 0;
+        RainList* const rains = ThreadRainList().ReadFor(this) ? &ThreadRainList() : nullptr;
+        const auto nextRain = [&](double start, double end) {
+            return rains ? rains->Next(*inputs_, start, end, rainDate, rainAmount, rainCursor)
+                         : inputs_->NextRain(start, end, rainDate, rainAmount, rainCursor);
+        };
         // Whether the stretch to the end date ends so clearly above the limit
         // that CheckIntersect would find nothing: most days need no division.
         // Interval irrigation, the traced parallel lines, the fixed schedule
@@ -89,7 +95,7 @@ void CPredict::PredictNonDrip(int predict) {
                 }
             }
             if (useRain) {
-                while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, rainCursor)) {
+                while (nextRain(r.DayDate, nextDate)) {
                     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
                     if (!clearlyNone(lastLower, nextLower, rainDate)) {
                         if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
