@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 #include "base/kernel/errors.h"
@@ -143,6 +144,7 @@ bool CPredict::DoPredictions() {
         if (!InitialisePredicts()) return false;
         inputs_->SelectScenario(location, 0);
         cutBack_ = inputs_->SiteOption(61) != 0;
+        cutBackOver_ = cutBack_ ? Full : std::numeric_limits<double>::quiet_NaN();
         cutBackKnown_ = true;
         useCorrection_ = inputs_->UseCorrection();
         useCorrectionKnown_ = true;

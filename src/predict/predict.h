@@ -437,8 +437,8 @@ public:
     // Every day step asks this: the note is made apart.
     double CutBackToFull(double amount) {
         DayNote.clear();
-        if (inputs_ && (cutBackKnown_ ? cutBack_ : inputs_->SiteOption(61) != 0) && amount > Full)
-            return CutBack(amount);
+        if (cutBackKnown_) return amount > cutBackOver_ ? CutBack(amount) : amount;
+        if (inputs_ && inputs_->SiteOption(61) != 0 && amount > Full) return CutBack(amount);
         return amount;
     }
     void AddToNote(const std::string& text);
@@ -506,6 +506,9 @@ private:
     // Whether amounts over Full are cut back: asked once a run, the day
     // steps ask it every day.
     bool cutBackKnown_ = false, cutBack_ = false;
+    // While known, what is cut back is over this: Full, or not a number
+    // where nothing is.
+    double cutBackOver_ = 0;
     // Whether the soil correction is used: set up before the runs and asked
     // once for them, where every day step asks it.
     bool useCorrectionKnown_ = false, useCorrection_ = false;
@@ -631,6 +634,8 @@ private:
     // no rows open.
     PredictRecord* openRecord_ = nullptr;
     std::size_t openPredict_ = 0;
+    // The open gain itself: only adding a gain moves the gains.
+    PredictGain* openGainRecord_ = nullptr;
     // The day steps' period sums wait in the open rows and are added in one
     // pass, in the order the steps were made, before anything reads the
     // sums or makes a step another way.
@@ -671,7 +676,7 @@ private:
     // AddStep. The open gain is within the record's gains.
     [[gnu::always_inline]] int AddDayStep(PredictRecord& r, int predict, int gain) {
         if (gain == openGain_ && &r == openRecord_) {
-            PredictGain& g = r.Gains.data()[static_cast<std::size_t>(gain)];
+            PredictGain& g = *openGainRecord_;
             if (AddOpenStep(r, g)) return g.LastStep;
         }
         return AddStep(predict, gain);

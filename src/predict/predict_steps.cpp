@@ -768,6 +768,7 @@ CPredict::PeriodSumsScope::PeriodSumsScope(CPredict& predict, int which) : predi
     predict_.open_ = rows;
     predict_.openGain_ = 0;
     predict_.openRecord_ = &predict_.P(which);
+    predict_.openGainRecord_ = &predict_.P(which).Gains[0];
     predict_.openPredict_ = static_cast<std::size_t>(which);
     predict_.openSteps_ = &predict_.P(which).Gains[0].Steps;
 }
@@ -780,6 +781,7 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
     predict_.open_ = nullptr;
     predict_.openSteps_ = nullptr;
     predict_.openRecord_ = nullptr;
+    predict_.openGainRecord_ = nullptr;
     try {
         auto& gains = predict_.Predicts[static_cast<std::size_t>(which_)].Gains;
         if (static_cast<std::size_t>(predict_.openGain_) < gains.size()) {
@@ -926,6 +928,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
                 closed.PackFrom(*open_);
             open_->Clear();
             openGain_ = gain;
+            openGainRecord_ = &g;
             openSteps_ = &g.Steps;
         } else if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
             PredictSteps& closed = gains[static_cast<std::size_t>(gain) - 1].Steps;
