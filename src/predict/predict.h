@@ -110,6 +110,13 @@ public:
     // read, each figure's packing found when it is first read. Pack leaves
     // them so.
     void KeepFrom(const PredictStepRows& open);
+    // The block the last KeepFrom left, for a renewed array's open rows to
+    // be written straight into and kept there: its data, and in rows how
+    // many it holds (0 where the array is not renewed).
+    double* RowBlock(std::size_t& rows) {
+        rows = packed_ || made_ > 0 ? 0 : numbers_.size() / kFigures;
+        return numbers_.data();
+    }
 
 private:
     // Makes the steps up to this one, emptied, the last one only if asked.
@@ -151,7 +158,28 @@ private:
 struct PredictStepRows {
     // A gain has at most CPredict::kMaxStep + 1 steps.
     static constexpr std::size_t kSteps = 256;
-    std::array<std::array<double, PredictSteps::kFigures>, kSteps> rows{};
+    using Row = std::array<double, PredictSteps::kFigures>;
+    PredictStepRows() = default;
+    PredictStepRows(const PredictStepRows&) = delete;
+    PredictStepRows& operator=(const PredictStepRows&) = delete;
+    // The rows: room of them here, or in the block of the gain they are to
+    // be kept in, so that closing the gain copies nothing.
+    std::array<Row, kSteps> own{};
+    Row* rows = own.data();
+    std::size_t room = kSteps;
+    bool InBlock() const { return rows != own.data(); }
+    // Rows from here on, before any is made.
+    void Into(double* block, std::size_t count) {
+        rows = reinterpret_cast<Row*>(block);
+        room = count < kSteps ? count : kSteps;
+    }
+    // The rows made move here, before their block moves or runs out.
+    void ToOwn() {
+        if (!InBlock()) return;
+        for (std::size_t i = 0; i < made; ++i) own[i] = rows[i];
+        rows = own.data();
+        room = kSteps;
+    }
     std::array<std::uint16_t, kSteps> texts{};
     // Source and note; pairs past pairCount are memory kept.
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -164,6 +192,8 @@ struct PredictStepRows {
     // steps mostly name the same source.
     void Clear() {
         made = summed = 0;
+        rows = own.data();
+        room = kSteps;
         if (pairCount > 0 && lastPlain) {
             if (pairCount > 1) pairs[0].swap(pairs[pairCount - 1]);
             lastSource = pairs[0].first;
@@ -176,6 +206,7 @@ struct PredictStepRows {
     // Steps made up to this one, those never written empty.
     void MakeTo(std::size_t step) {
         if (step >= kSteps) throw std::out_of_range("step past the bounds");
+        if (step >= room) ToOwn();
         if (step >= made) {
             if (step > made) EmptyFrom(made, step);
             made = step + 1;
@@ -201,6 +232,8 @@ struct PredictStepRows {
     // Before a run's first step: nothing of an earlier run's pairs counts.
     void Reset() {
         made = pairCount = summed = 0;
+        rows = own.data();
+        room = kSteps;
         lastPlain = dayPlain = false;
     }
     const std::pair<std::string, std::string>& TextsOf(std::size_t step) const { return pairs[texts[step]]; }
@@ -688,7 +721,7 @@ private:
         const int step = g.LastStep + 1;
         const auto i = static_cast<std::size_t>(step);
         PredictStepRows& c = *open_;
-        if (step > kMaxStep || i >= g.Steps.size() || i != c.made) return false;
+        if (step > kMaxStep || i >= g.Steps.size() || i != c.made || i >= c.room) return false;
         g.LastStep = step;
         c.made = i + 1;
         auto& f = c.rows[i];

@@ -711,12 +711,24 @@ void PredictSteps::KeepFrom(const PredictStepRows& open) {
     textsEach_ = plan.each;
     textBytes_ = static_cast<std::uint32_t>(plan.bytes);
     const std::size_t need = kFigures * n + plan.Room(n);
-    if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
-    // A run again over the same gains needs the same room.
-    if (numbers_.size() != need) numbers_.resize(need);
-    // The rows as they are, in one copy.
     static_assert(sizeof(open.rows[0]) == kFigures * sizeof(double));
-    if (n > 0) std::memcpy(numbers_.data(), open.rows.data(), n * sizeof(open.rows[0]));
+    const std::size_t rowBytes = n * sizeof(open.rows[0]);
+    if (open.rows == reinterpret_cast<const PredictStepRows::Row*>(numbers_.data())) {
+        // Written here already: only the room is set.
+        if (numbers_.capacity() > need + need / 8) {
+            Numbers tight(need);
+            if (n > 0) std::memcpy(tight.data(), numbers_.data(), rowBytes);
+            numbers_.swap(tight);
+        } else if (numbers_.size() != need) {
+            numbers_.resize(need);
+        }
+    } else {
+        if (numbers_.capacity() > need + need / 8) Numbers().swap(numbers_);
+        // A run again over the same gains needs the same room.
+        if (numbers_.size() != need) numbers_.resize(need);
+        // The rows as they are, in one copy.
+        if (n > 0) std::memcpy(numbers_.data(), open.rows, rowBytes);
+    }
     WriteTexts(numbers_.data() + kFigures * n, n, open, plan);
     kinds_.fill(kNotFound);
     packed_ = plain_ = true;
@@ -858,6 +870,8 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         auto& gains = r.Gains;
         const int upper = static_cast<int>(gains.size()) - 1;
         if (gain > upper - 2) {
+            // The open rows may lie in a gain's block, which moves.
+            if (open_) open_->ToOwn();
             gains.resize(static_cast<std::size_t>(gain + 11));
             for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i) gains[i].Steps.Renew(11);
         } else {
@@ -927,6 +941,12 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             else if (predict == 3)
                 closed.PackFrom(*open_);
             open_->Clear();
+            // The new gain's rows go straight into the block it kept last run.
+            if (!keepScheduleOnly_) {
+                std::size_t room = 0;
+                double* block = g.Steps.RowBlock(room);
+                if (room >= 2) open_->Into(block, room);
+            }
             openGain_ = gain;
             openGainRecord_ = &g;
             openSteps_ = &g.Steps;
