@@ -706,8 +706,17 @@ void PredictSteps::PackFrom(const PredictStepRows& open) {
 void PredictSteps::KeepFrom(const PredictStepRows& open) {
     const std::size_t n = open.made;
     made_ = static_cast<std::uint32_t>(n);
-    decltype(items_)().swap(items_);
-    const TextsPlan plan = PlanTexts(open, n);
+    if (items_.capacity() != 0) decltype(items_)().swap(items_);
+    // Mostly every step names the one pair: its texts need no plan.
+    const bool onePair = n == 1 || (n > 1 && !OtherPairs(open, n));
+    TextsPlan plan;
+    if (onePair) {
+        const auto& t = open.TextsOf(0);
+        plan.pairs = 1;
+        plan.bytes = t.first.size() + t.second.size() + 2;
+    } else {
+        plan = PlanTexts(open, n);
+    }
     textsEach_ = plan.each;
     textBytes_ = static_cast<std::uint32_t>(plan.bytes);
     const std::size_t need = kFigures * n + plan.Room(n);
@@ -729,7 +738,17 @@ void PredictSteps::KeepFrom(const PredictStepRows& open) {
         // The rows as they are, in one copy.
         if (n > 0) std::memcpy(numbers_.data(), open.rows, rowBytes);
     }
-    WriteTexts(numbers_.data() + kFigures * n, n, open, plan);
+    if (onePair) {
+        const auto& t = open.TextsOf(0);
+        char* text = reinterpret_cast<char*>(numbers_.data() + kFigures * n);
+        CopyText(text, t.first);
+        text += t.first.size();
+        *text++ = '\0';
+        CopyText(text, t.second);
+        text[t.second.size()] = '\0';
+    } else {
+        WriteTexts(numbers_.data() + kFigures * n, n, open, plan);
+    }
     kinds_.fill(kNotFound);
     packed_ = plain_ = true;
 }
