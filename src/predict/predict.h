@@ -167,6 +167,10 @@ struct PredictStepRows {
     std::array<Row, kSteps> own{};
     Row* rows = own.data();
     std::size_t room = kSteps;
+    // Day steps below this may be added without asking more: within the
+    // room, the gain's bounds and its most steps. None until the gain is
+    // opened.
+    std::size_t limit = 0;
     bool InBlock() const { return rows != own.data(); }
     // Rows from here on, before any is made.
     void Into(double* block, std::size_t count) {
@@ -191,7 +195,7 @@ struct PredictStepRows {
     // The last pair stays as pair 0 when it has no note: the next gain's
     // steps mostly name the same source.
     void Clear() {
-        made = summed = 0;
+        made = summed = limit = 0;
         rows = own.data();
         room = kSteps;
         if (pairCount > 0 && lastPlain) {
@@ -231,7 +235,7 @@ struct PredictStepRows {
     bool dayPlain = false;
     // Before a run's first step: nothing of an earlier run's pairs counts.
     void Reset() {
-        made = pairCount = summed = 0;
+        made = pairCount = summed = limit = 0;
         rows = own.data();
         room = kSteps;
         lastPlain = dayPlain = false;
@@ -669,6 +673,14 @@ private:
     std::size_t openPredict_ = 0;
     // The open gain itself: only adding a gain moves the gains.
     PredictGain* openGainRecord_ = nullptr;
+    // The open rows' limit for day steps, after the gain or its bounds change.
+    void SetOpenLimit() {
+        if (!open_ || !openGainRecord_) return;
+        std::size_t limit = open_->room;
+        if (openGainRecord_->Steps.size() < limit) limit = openGainRecord_->Steps.size();
+        if (static_cast<std::size_t>(kMaxStep) + 1 < limit) limit = static_cast<std::size_t>(kMaxStep) + 1;
+        open_->limit = limit;
+    }
     // The day steps' period sums wait in the open rows and are added in one
     // pass, in the order the steps were made, before anything reads the
     // sums or makes a step another way.
@@ -721,7 +733,7 @@ private:
         const int step = g.LastStep + 1;
         const auto i = static_cast<std::size_t>(step);
         PredictStepRows& c = *open_;
-        if (step > kMaxStep || i >= g.Steps.size() || i != c.made || i >= c.room) return false;
+        if (i != c.made || i >= c.limit) return false;
         g.LastStep = step;
         c.made = i + 1;
         auto& f = c.rows[i];

@@ -800,6 +800,7 @@ CPredict::PeriodSumsScope::PeriodSumsScope(CPredict& predict, int which) : predi
     predict_.openGain_ = 0;
     predict_.openRecord_ = &predict_.P(which);
     predict_.openGainRecord_ = &predict_.P(which).Gains[0];
+    predict_.SetOpenLimit();
     predict_.openPredict_ = static_cast<std::size_t>(which);
     predict_.openSteps_ = &predict_.P(which).Gains[0].Steps;
 }
@@ -969,6 +970,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             openGain_ = gain;
             openGainRecord_ = &g;
             openSteps_ = &g.Steps;
+            SetOpenLimit();
         } else if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
             PredictSteps& closed = gains[static_cast<std::size_t>(gain) - 1].Steps;
             if (keepScheduleOnly_ && predict != 3)
@@ -1053,7 +1055,10 @@ int CPredict::AddStep(int predict, int gain) {
             g.LastStep = kMaxStep;
             return 0;
         }
-        if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + 11));
+        if (step > static_cast<int>(g.Steps.size()) - 1) {
+            g.Steps.resize(static_cast<std::size_t>(step + 11));
+            if (IsOpen(g)) SetOpenLimit();
+        }
         const bool written = WriteStep(r, g, step);
         PredictStepRows* const open = open_;
         // The step is final once made: the sums take it now, as
