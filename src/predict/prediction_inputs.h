@@ -79,6 +79,9 @@ public:
     virtual bool InitialiseForecast(long location, int type, double start, double days) = 0;
     virtual bool SelectScenario(long location, int type) = 0;
     // The next rain after index within [start, end]; index moves to it.
+    // The first in list order, and within a run the same question gets the
+    // same answer: a quiet run reads every event once through this and
+    // answers its day steps from the copy.
     virtual bool NextRain(double start, double end, double& date, double& amount, int& index) = 0;
 
     // Evaluator scope and date for the run's formulas.
