@@ -212,19 +212,54 @@ std::int16_t CVQGraph::ChangeSymbol() {
     return g.CurrentSymbol;
 }
 
+namespace {
+
+// A key entry stands on a box of the page's colour, painted over the grid
+// and the shading inside the plot area's frame: a grid line that falls on
+// the entry would otherwise run through its text or against its first
+// letter. The frame itself stays whole.
+// Device pixels from the plot area's edge to the inner side of its frame,
+// which the axes draw in line width 1.
+std::int32_t FrameInset(CCanvas& c) {
+    c.UseDrawWidth(1);
+    return c.DrawWidth() / 2 + 1;
+}
+
+// The plot area's right edge, inside its frame, as a fraction of the page.
+double PlotRightFraction(CCanvas& c) {
+    const double span = c.DeviceX(1.0) - c.DeviceX(0.0);
+    return span > 0 ? (c.GraphRightD(1) - FrameInset(c) - c.DeviceX(0.0)) / span : 1.0;
+}
+
+void PaintKeyBox(CCanvas& c, double x1, double y1, double x2, double y2) {
+    const std::int32_t inset = FrameInset(c);
+    const std::int32_t left = std::max(c.DeviceX(std::min(x1, x2)), c.GraphLeftD(1) + inset);
+    const std::int32_t right = std::min(c.DeviceX(std::max(x1, x2)), c.GraphRightD(1) - inset);
+    const std::int32_t top = std::max(std::min(c.DeviceY(y1), c.DeviceY(y2)), c.GraphLeftD(2) + inset);
+    const std::int32_t bottom = std::min(std::max(c.DeviceY(y1), c.DeviceY(y2)), c.GraphRightD(2) - inset);
+    CPrinter& p = c.Printer();
+    const std::int16_t fillStyle = p.FillStyle();
+    const draw::Rgb fillColour = p.FillColor();
+    c.SetDrawWidth(1);
+    c.SetDrawStyle(5);
+    p.SetFillStyle(0);
+    // A printer has no back colour of its own: its page is the paper's white.
+    p.SetFillColor(p.IsPrinter() ? 0xFFFFFF : p.BackColor());
+    // An entry outside the frame gets an empty box rather than none: a
+    // picture's drawing calls stay the same whatever its font measures.
+    c.PlotBoxDev(left, top, std::max(left, right), std::max(top, bottom), {}, -1);
+    p.SetFillStyle(fillStyle);
+    p.SetFillColor(fillColour);
+}
+
+}  // namespace
+
 void CVQGraph::PlotLegend(std::string text) {
     if (!f_Legend || GraphUserMode) return;
     CCanvas& c = *f_C;
     GraphRecord& g = Graph();
     Attempt("PlotLegend", [&] {
         c.SetScaleModePercent();
-        try {
-            c.SetDrawWidthPoints(f_YStyle.Width);
-        } catch (...) {
-            TraceModule("SetStyle: UserWidth:" + Format(static_cast<double>(f_YStyle.Width), ""), TraceDetail2);
-        }
-        c.SetDrawStyle(f_YStyle.DrawStyle);
-        c.SetForeColor(f_Colour);
         g.CurrentSymbol = f_Symbol;
         if (f_ValueOnLegend) text += " (" + f_ValueText + ")";
         const double h = c.TextHeight();
@@ -232,9 +267,20 @@ void CVQGraph::PlotLegend(std::string text) {
         g.LegendY -= h;
         const double y = g.LegendY + 0.6 * h;
         // An entry that would run past the page's right edge moves left to
-        // end on it.
+        // end on it; one that starts in the plot area ends inside its frame,
+        // which would otherwise cross its text.
         const double width = 3 * w + c.TextWidth(text);
-        const double x = std::max(0.0, g.LegendLeftward ? g.LegendX - width : std::min(g.LegendX, 1.0 - width));
+        const double plotRight = PlotRightFraction(c);
+        const double limit = g.LegendX < plotRight ? std::min(1.0, plotRight - w / 2) : 1.0;
+        const double x = std::max(0.0, g.LegendLeftward ? g.LegendX - width : std::min(g.LegendX, limit - width));
+        PaintKeyBox(c, x - w / 2, g.LegendY, x + width + w / 2, g.LegendY + h);
+        try {
+            c.SetDrawWidthPoints(f_YStyle.Width);
+        } catch (...) {
+            TraceModule("SetStyle: UserWidth:" + Format(static_cast<double>(f_YStyle.Width), ""), TraceDetail2);
+        }
+        c.SetDrawStyle(f_YStyle.DrawStyle);
+        c.SetForeColor(f_Colour);
         c.LineXyToXy(x, y, x + 2 * w, y);
         if (f_PlotSymbols) c.PlotSymbolXY(g.CurrentSymbol, x + w, y, {}, 2);
         c.LabelXY(text, x + 3 * w, g.LegendY, 3, 100, 0, false, {}, false);

@@ -24,6 +24,33 @@ constexpr const char* kSection = "GraphPreview";
 
 bool IsNoGraphReport(std::string_view name) { return name.empty() || name == "None"; }
 
+namespace {
+
+// The mode's graphs alone do not say whose they are: their page is headed
+// with the site and its farm, as the shipped page reports are. Overlaid
+// graphs name each site in their key instead.
+void HeadPageWithSite(CVQGraph& graph) {
+    if (GReports().Overlaid) return;
+    std::string heading;
+    try {
+        CSites& sites = Seasons().Sites();
+        heading = sites.RName();
+        const std::string farm = sites.GetFieldS("FarmName");
+        if (!heading.empty() && !farm.empty()) heading += " (" + farm + ")";
+    } catch (...) {
+        return;
+    }
+    if (heading.empty()) return;
+    CCanvas& c = graph.C();
+    c.DoClipping2(0, "PlotModeGraphs()");
+    c.SetScaleModePercent();
+    c.SetForeColor(0);
+    c.LabelXY(heading, 0, 0, 3, 150, 0, true);
+    c.SetScaleModeProblem();
+}
+
+}  // namespace
+
 void PlotModeGraphs(CVQGraph& graph) {
     const int mode = GOptions().GraphMode();
     // Graph 0 is the depth graph, 1 the time graph; mode 2 shows both.
@@ -32,6 +59,7 @@ void PlotModeGraphs(CVQGraph& graph) {
         graph.SetCurrentGraphIndex(static_cast<std::int16_t>(which));
         graph.PlotGraphPrivate();
     }
+    HeadPageWithSite(graph);
 }
 
 void GraphPreviewLogic::Activate(IListControl& reports, IListControl& sites, ITextControl* status, draw::Surface& page,

@@ -148,7 +148,13 @@ bool AllocationReport::PlotIrrigationBarDrawn(double start, double end, double d
         // Written as the site column's amounts are: a volume summed from
         // hourly rates carries float dust ("1001.00000000008"). A bar of
         // nothing has no height to hold a label.
-        if (amount > 0) PrintAtXY(m_.FormatValue(Amount{amount}), (xs + xe) / 2, (yV + yB) / 2, 0, 0);
+        if (amount > 0) {
+            // A bar lower than its label would run its top edge through
+            // the figures: the label keeps its own background.
+            dev_->SetFontTransparent(false);
+            PrintAtXY(m_.FormatValue(Amount{amount}), (xs + xe) / 2, (yV + yB) / 2, 0, 0);
+            dev_->SetFontTransparent(true);
+        }
         RestoreDrawState();
         return true;
     });

@@ -246,6 +246,9 @@ private:
     int jobPages_ = 0;
     // A page begun and its footer not yet drawn.
     bool pageOpen_ = false;
+    // The site whose blocks go on over a page break: its next page's header
+    // names it.
+    std::string continuedSite_;
 
     // Page geometry.
     double leftMargin_ = 0, rightMargin_ = 0, topMargin_ = 0, bottomMargin_ = 0;

@@ -294,6 +294,9 @@ void ReadingsExportLogic::PrintPageHeader() {
         AdvancePoints(2);
         dev_->SetFontBold(true);
         PrintTextLine(seasons_.FarmName(), 0, 12);
+        // A page that goes on with a site's readings says whose they are:
+        // its own heading stands on an earlier page.
+        if (!continuedSite_.empty()) PrintTextLine(continuedSite_ + " (continued)", 1, 10);
         HorizontalRule(0, printableWidth_, pageHeaderHeight_, 1);
         posY_ = pageHeaderHeight_;
     });

@@ -72,7 +72,10 @@ bool ReadingsExportLogic::OutputSite() {
         const int fields = store_->FieldCount();
         for (int block = 1;; ++block) {
             const double needed = blockHeight_ + (block == 1 ? PointsToCmY(16) : 0);
-            if (!CheckPageRoom(needed)) break;
+            continuedSite_ = block == 1 ? std::string() : seasons_.SiteName();
+            const bool room = CheckPageRoom(needed);
+            continuedSite_.clear();
+            if (!room) break;
             if (block == 1) {
                 AdvancePoints(4);
                 dev_->SetFontBold(true);

@@ -137,7 +137,8 @@ TEST_F(AppliedTest, DripSiteIrrigationAsBlocksOrBars) {
     EXPECT_EQ(second.x, C().DeviceX(45001));
     EXPECT_EQ(second.x2, C().DeviceX(45004));
     EXPECT_EQ(second.y, C().DeviceY(7));
-    EXPECT_EQ(Occurrences(Log(), "Rectangle"), 2) << Log();
+    // Two blocks; the key's entry stands on a box of its own, drawn with no pen.
+    EXPECT_EQ(Occurrences(Log(), "Rectangle") - Occurrences(Log(), "pen=null"), 2) << Log();
     // The same style drawing bars heads them as any site's irrigation.
     drip.PlotAs = 0;
     hotSpots.points.clear();

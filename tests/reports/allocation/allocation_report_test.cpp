@@ -602,6 +602,22 @@ TEST_F(AllocationDrawingTest, ABarEndingBeforeThePeriodIsNotDrawn) {
     EXPECT_EQ(Count(Texts(page.Recorder(), "TextOut"), "10"), 1);
 }
 
+// A bar lower than its label would run its top edge through the figures:
+// the label is written on the paper's white, the bar kept under it.
+TEST_F(AllocationDrawingTest, ABarsAmountIsWrittenOnItsOwnBackground) {
+    state.ScheduleDelivered = 10;
+    state.MaxDelivery = 100;
+    ASSERT_TRUE(report.PlotIrrigationBarDrawn(Mar(0, 20), Mar(1, 6), Mar(1, 6), 10));
+    const std::vector<draw::DeviceCall>& calls = page.Recorder().Calls();
+    const auto label = std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) {
+        return c.op == "TextOut" && c.args.find("\"10\"") != std::string::npos;
+    });
+    ASSERT_NE(label, calls.end());
+    EXPECT_NE(label->args.find(" opaque=FFFFFF"), std::string::npos) << label->args;
+    const auto bar = std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) { return c.op == "LineBox"; });
+    EXPECT_LT(bar - calls.begin(), label - calls.begin()) << "the bar first, its label over it";
+}
+
 // Amounts of gains on neighbouring days ("942 660") stand apart, each
 // inside its day's column and off its rules; one that finds no room left
 // in its column is not written (the totals count it).

@@ -189,6 +189,37 @@ TEST_F(FrmReadingsExportTest, CloseDuringPrintingLeavesNoDocumentInTheQueue) {
     EXPECT_TRUE(cups->WaitForOutput("Terva-PDF")) << "the queue wrote no document";
 }
 
+// A site whose readings run over several pages: each page after its first
+// names it in the page header, as its first does over its readings.
+TEST_F(FrmReadingsExportTest, APrintedSitesLaterPagesNameTheSite) {
+    if (test::CommandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+    const std::string pdf = program.Home() + "readings.pdf";
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    const std::string site = Seasons().Sites().RName();
+    ASSERT_FALSE(site.empty());
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer answer;
+    PrinterDialogSettings chosen;
+    chosen.deviceName = "Terva-PDF";
+    chosen.copies = 1;
+    answer.printer = chosen;
+    dialogs.answers.push_back(answer);
+    window->cmd_docmd[1]->click();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    int pages = 0;
+    for (int p = 1;; ++p) {
+        const std::string text = test::CommandOutput("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                                                     " '" + pdf + "' - 2>/dev/null");
+        if (text.empty()) break;
+        pages = p;
+        EXPECT_NE(text.find(site), std::string::npos) << "page " << p << " does not name " << site << ":\n" << text;
+        if (p > 1) {
+            EXPECT_NE(text.find(site + " (continued)"), std::string::npos) << "page " << p << ":\n" << text;
+        }
+    }
+    EXPECT_GE(pages, 2) << "the demonstration site's season fits on one page";
+}
+
 TEST_F(FrmReadingsExportTest, TheCurrentSiteAsTextOnTheClipboardAndInAFile) {
     const long site = Seasons().Sites().CurrentRID();
     QApplication::clipboard()->setText("earlier");
