@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,38 +207,98 @@ void FreshCopies(const Files& f) {
     mark.put(' ');
 }
 
-void BM_PostingRun(benchmark::State& state) {
-    const int sites = static_cast<int>(state.range(0)) / kTubes;
-    const Files& f = Prepared(sites);
-    terva::PostingOptions options;
-    options.bottomToTop = 1;
-    int saved = 0;
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+// A run made ready outside the timing: a fresh copy of the season, opened,
+// and the run's window and sites.
+struct ReadyRun {
+    ReadyRun(const Files& f, int sites) : season(f.season, sites) {
         FreshCopies(f);
-        terva::Database db;
         if (!terva::OpenDatabase(f.season, db)) std::abort();
-        const std::int64_t before = db->ChangeStamp().changes;
-        TableSites season(f.season, sites);
-        PostingWithoutPauses ui;
-        terva::PostingRunSetup setup;
+        before = db->ChangeStamp().changes;
+        options.bottomToTop = 1;
         setup.postFilePath = f.postFile;
         setup.postFileName = std::filesystem::path(f.postFile).filename().string();
         setup.folder = f.folder;
         setup.season = 2025;
-        state.ResumeTiming();
+    }
+    bool Post(int sites) {
         terva::PostingRun run(ui, season, options, setup);
-        if (!run.Run() || season.saved < sites) state.SkipWithError("the run did not post every site");
-        saved = season.saved;
+        return run.Run() && season.saved >= sites;
+    }
+    std::int64_t RowsWritten() const { return db->ChangeStamp().changes - before; }
+
+    terva::Database db;
+    std::int64_t before = 0;
+    TableSites season;
+    PostingWithoutPauses ui;
+    terva::PostingOptions options;
+    terva::PostingRunSetup setup;
+};
+
+void BM_PostingRun(benchmark::State& state) {
+    const int sites = static_cast<int>(state.range(0)) / kTubes;
+    const Files& f = Prepared(sites);
+    int saved = 0;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
         state.PauseTiming();
-        rows = db->ChangeStamp().changes - before;
+        ReadyRun ready(f, sites);
+        state.ResumeTiming();
+        if (!ready.Post(sites)) state.SkipWithError("the run did not post every site");
+        state.PauseTiming();
+        saved = ready.season.saved;
+        rows = ready.RowsWritten();
         state.ResumeTiming();
     }
     state.counters["sites_saved"] = saved;
     state.counters["rows_written_a_site"] = static_cast<double>(rows) / sites;
 }
 BENCHMARK(BM_PostingRun)->Arg(999)->Arg(9990)->Unit(benchmark::kMillisecond);
+
+// The cost a reading at 9,990 readings over the same at 999 ("growth"). Run
+// minutes apart, the two sizes meet different loads of a shared host, and
+// the load's change lands in their ratio; here they take turns. A round is
+// half of ten runs at 999, one run at 9,990 and the other half, so the two
+// sizes cover the same stretch of time and a host growing busier or quieter
+// through the round weighs on both alike. Each run is timed on the
+// process's CPU clock, its copy of the season made outside. The growth is
+// the median of the rounds'.
+void BM_PostingGrowth(benchmark::State& state) {
+    constexpr int kSmall = 999 / kTubes;
+    constexpr int kLarge = 9990 / kTubes;
+    constexpr int kSmallRuns = kLarge / kSmall;
+    const Files& small = Prepared(kSmall);
+    const Files& large = Prepared(kLarge);
+    const auto post = [&](const Files& f, int sites, double& seconds) {
+        {
+            ReadyRun ready(f, sites);
+            bool posted = false;
+            terva::bench::Turns::Time(seconds, [&] { posted = ready.Post(sites); });
+            if (!posted) state.SkipWithError("the run did not post every site");
+        }
+        // Only the size whose turn it is keeps its season open.
+        terva::CloseDatabase(f.season);
+    };
+    std::vector<double> growth;
+    double smallSeconds = 0;
+    double largeSeconds = 0;
+    for (auto _ : state) {
+        double smallRound = 0;
+        double largeRound = 0;
+        for (int i = 0; i < kSmallRuns / 2; ++i) post(small, kSmall, smallRound);
+        post(large, kLarge, largeRound);
+        for (int i = kSmallRuns / 2; i < kSmallRuns; ++i) post(small, kSmall, smallRound);
+        growth.push_back(largeRound / smallRound);
+        smallSeconds += smallRound;
+        largeSeconds += largeRound;
+    }
+    const double smallReadings = static_cast<double>(state.iterations()) * kSmallRuns * kSmall * kTubes;
+    const double largeReadings = static_cast<double>(state.iterations()) * kLarge * kTubes;
+    state.counters["us_a_reading_999"] = smallSeconds * 1e6 / smallReadings;
+    state.counters["us_a_reading_9990"] = largeSeconds * 1e6 / largeReadings;
+    std::sort(growth.begin(), growth.end());
+    state.counters["growth"] = growth.empty() ? 0.0 : growth[growth.size() / 2];
+}
+BENCHMARK(BM_PostingGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One site's tubes averaged, as the run averages a site's lines.
 struct PlainSite {
