@@ -4,7 +4,8 @@
 // restored, tiled and closed by their close boxes, dialogs and the layout
 // editor by Escape, asking nothing where nothing changed; the predictions
 // window moved to another site; the program started again on the same folder;
-// a backup and a transfer started with a reading typed and not yet saved. What a window drew is compared
+// a backup and a transfer started with a reading typed and not yet saved;
+// Cancel to the save question as that reading's site is left. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
 #include <QAbstractSlider>
@@ -883,6 +884,10 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
             const std::string typed = std::to_string(++value);
             TypeIntoLastReading(*readings, QString::fromStdString(typed));
             const std::string name = ShownStore().Name();
+            QApplication::processEvents();
+            draw::QtPictureSurface& grid = *readings->Pic_Grid[1];
+            const QImage typedOnScreen = OnScreen(grid, InView(grid));
+            ASSERT_FALSE(InView(grid).isEmpty()) << "the grid is on the screen";
             boxes.answer = answer;
 
             c.make(*readings);
@@ -897,6 +902,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
                     << "the site box left the site shown";
                 EXPECT_EQ(sites->MSHFlexGrid_Sites->currentIndex().row(), siteRow) << "the sites list left the site";
                 EXPECT_EQ(ShownReading().rfind(typed, 0), 0u) << "the reading typed is gone: " << ShownReading();
+                EXPECT_TRUE(OnScreen(grid, InView(grid)) == typedOnScreen) << "the grid on the screen changed";
                 EXPECT_TRUE(after == before) << "Cancel saved the reading";
                 // Still pending: the next move asks again.
                 boxes.texts.clear();
