@@ -46,6 +46,7 @@
 #include "support/database_contents.h"
 #include "transfer/ui/frm_backup.h"
 #include "draw/ui/frm_select_row.h"
+#include "editors/comments/ui/frm_comments.h"
 #include "predict/predictions/ui/frm_predictions.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/when_shown.h"
@@ -795,11 +796,13 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
     ChildWindows().Open(window_names::kSites);
     ChildWindows().Open(window_names::kGraphs);
+    ChildWindows().Open(window_names::kComments);
     ChildWindows().Open(window_names::kReadings);
     QApplication::processEvents();
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
-    ASSERT_TRUE(sites && graphs);
+    auto* comments = OpenChild<frm_Comments>(main);
+    ASSERT_TRUE(sites && graphs && comments);
     const std::string season = program.Home() + "2025DATA.MDB";
     const long start = Seasons().Sites().CurrentRID();
     auto answers = std::make_unique<AnswerWith>();
@@ -837,6 +840,13 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
              const int row = grid.currentIndex().row() == 1 ? 2 : 1;
              const QRect cell = grid.visualRect(grid.model()->index(row, 1));
              ClickAt(grid.viewport(), cell.center());
+         }},
+        {"another site picked in the comments window's site box", true,
+         [&](Frm_Readings&) {
+             QComboBox& box = *comments->Cmb_Parent;
+             PickAnotherSite(box);
+             const long now = Seasons().Sites().CurrentRID();
+             EXPECT_EQ(box.currentData().toLongLong(), now) << "the comments window's site box left the current site";
          }},
         {"another site clicked in the row chooser's tree", true,
          [](Frm_Readings& w) {
