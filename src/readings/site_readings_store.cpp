@@ -22,6 +22,7 @@ public:
 
     bool RefreshReadings(int special) override { return store_.RefreshReadings(special); }
     bool SaveReadings() override { return store_.SaveReadings(); }
+    bool SaveReadingsUnlessCancelled() override { return store_.SaveReadingsUnlessCancelled(); }
     long RecordCount() override { return store_.RecordCount(); }
     long CurrentColumn() override { return store_.CurrentColumn(); }
     bool AppendRecord(const FieldPairs& pairs, int count) override {

@@ -76,6 +76,9 @@ bool CSeasons::FindYearSite(const Variant& text, long& seasonID, long& siteID) {
 bool CSeasons::FindRidAndSynchronise(long seasonID, std::string_view caller) {
     try {
         if (seasonID == currentSeason_) return true;
+        // The readings typed in this season are settled before it is left;
+        // a Cancel keeps them and the season.
+        if (!sites_->Readings().SaveReadingsUnlessCancelled()) return false;
         if (!FindRID(seasonID)) return false;
         if (!sites_->RefreshSites()) return true;
         sites_->SynchroniseAllForms(caller);

@@ -375,6 +375,21 @@ long CNavigate::Value() {
     });
 }
 
+void CNavigate::SelectCurrentSite() {
+    Guarded(Tag("SelectCurrentSite"), false, [&] {
+        IControl* control = nullptr;
+        switch (fi_Kind) {
+            case 1: control = f_TreeView; break;
+            case 2: control = f_Accelerator; break;
+            case 3:
+            case 4: control = f_List; break;
+            default: break;
+        }
+        if (control) source_.SelectSite(*control, source_.SiteID());
+        return true;
+    });
+}
+
 bool CNavigate::Click() {
     return Guarded(Tag("Click"), false, [&] {
         Trace(TraceStart, fmt::format("Click():sites={}", fi_SiteCount));

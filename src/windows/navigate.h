@@ -76,6 +76,9 @@ public:
     // After a pick in the chooser: a heading moves on to the next site.
     // False when there is no site to go to.
     bool Click();
+    // Puts the chooser back on the current site after a move that did not
+    // happen.
+    void SelectCurrentSite();
     // Expands (value not 0) or collapses every node of a bound tree; a
     // negative value follows the selection's state. Always 0.
     int Expand(int value);

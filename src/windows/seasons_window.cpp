@@ -165,7 +165,11 @@ void SeasonsWindowLogic::SeasonClicked() {
     const long id = list_.ListIndex() < 0 ? -1 : list_.ItemData(list_.ListIndex());
     if (settingUp_) return;
     Guarded("FSeasons:Seasons_Click", [&] {
-        if (!Seasons().FindRidAndSynchronise(id, kName)) return;
+        if (!Seasons().FindRidAndSynchronise(id, kName)) {
+            // The list stays on the season still current.
+            SynchroniseCurrentRecord();
+            return;
+        }
         WriteCurrentSeason();
         if (view_.configureAllMenus) view_.configureAllMenus();
     });

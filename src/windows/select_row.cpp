@@ -170,7 +170,12 @@ void SelectRowLogic::Styles() {
 void SelectRowLogic::NodeClick(const std::string& key) {
     if (loading_) return;
     Guarded(Proc("NodeClick"), [&] {
-        Save();
+        // Cancel to the save question keeps the changes and this site.
+        CVCRData* data = store ? store() : nullptr;
+        if (data && !data->SaveReadingsUnlessCancelled()) {
+            if (stay) stay();
+            return;
+        }
         const long id = key.size() > 1 ? static_cast<long>(NumberOrZero(key.substr(1))) : 0;
         if (key.empty() || key[0] != 'S' || !findSite || !findSite(id)) {
             if (status) status("choose a site");

@@ -32,6 +32,8 @@ public:
     std::function<CVCRData*()> store;
     // Makes the site current; false when no site has the ID.
     std::function<bool(long siteID)> findSite;
+    // The tree back on the current site, after a click that did not move.
+    std::function<void()> stay;
     std::function<std::string()> siteCaption;
     std::function<void(const std::string&)> setCaption;
     std::function<void(const std::string&)> status;

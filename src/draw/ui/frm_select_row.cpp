@@ -20,6 +20,7 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/styles/style_lists.h"
 #include "draw/ui/frm_graph_style.h"
+#include "runtime/controls/list_routines.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
@@ -126,6 +127,11 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     logic_.setCaption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
     logic_.status = [this](const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); };
     logic_.rebind = [this] { FillGrid(); };
+    logic_.stay = [this] {
+        syncing_ = true;
+        SetValue(*tree_, Variant(Seasons().Sites().CurrentRID()));
+        syncing_ = false;
+    };
     logic_.findStyle = [this](int style) {
         ShowGraphStyleWindow(this, style);
         // The editor may have renamed styles or added some.

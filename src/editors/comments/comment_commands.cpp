@@ -315,6 +315,10 @@ void CommentsLogic::GoToSite(long siteID) {
             CommentsTrace("GoToSite():settingup=True, so Exit Sub", TraceDetail1);
         } else if (!program_.FindRidAndSynchronise(siteID, "COMMENTS")) {
             CommentsTrace("FindRidAndSynchronise():fail", TraceError);
+            // Refused (Cancel to the save question): the chooser stays on
+            // the site still shown.
+            settingUp = true;
+            bar_.SelectCurrentSite();
         } else {
             CommentsTrace(Synchronise("CLICK") ? "Synchronise():ok" : "Synchronise():fail", TraceLog);
         }

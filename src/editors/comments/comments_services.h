@@ -84,6 +84,8 @@ public:
     virtual bool ButtonEnabled(int index) = 0;
     // Index 0 is the chooser's own.
     virtual std::string ToolTipText(int index) = 0;
+    // The chooser back on the current site after a move that did not happen.
+    virtual void SelectCurrentSite() {}
 };
 
 // The sites window's row redraw, set by the windows layer.

@@ -37,6 +37,9 @@ public:
     // Saves changed readings of the current site; true also when nothing
     // needed saving.
     virtual bool SaveReadings() = 0;
+    // As SaveReadings, but a Cancel to its question keeps the changes
+    // pending and answers false, so that the move that asked stays put.
+    virtual bool SaveReadingsUnlessCancelled() { return SaveReadings(); }
 
     // Reading records are columns 1 to RecordCount in date order.
     virtual long RecordCount() { return 0; }

@@ -401,6 +401,12 @@ bool CSites::FindRidAndSynchronise(long rid, std::string_view caller) {
     try {
         ProcedureTraceL(TraceSynchronise, "CSites", TraceStart,
                         "FindRidAndSynchronise():RID=" + std::to_string(rid) + ":caller=" + std::string(caller));
+        // Readings typed on this site are settled before leaving it; a
+        // Cancel there keeps them, and the user, where they are.
+        if (rid != CurrentRID() && !readings_->SaveReadingsUnlessCancelled()) {
+            Seasons().Windows().ConfigureAllMenus();
+            return false;
+        }
         found = FindRID(rid, true);
         if (found) {
             Seasons().SaveField("CurrentSite", Variant(rid));

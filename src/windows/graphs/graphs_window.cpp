@@ -261,6 +261,10 @@ void Frm_GraphsLogic::GoToSite(long rid) {
         Trap("GoToSite:" + std::to_string(rid), [&] {
             if (!data_.FindRidAndSynchronise(rid, "GRAPHS")) {
                 TraceFGraph("FindRidAndSynchronise():fail", 11);
+                // Refused (Cancel to the save question): the chooser stays
+                // on the site still shown.
+                SettingUp_ = true;
+                f_Navigate.SelectCurrentSite();
                 return;
             }
             if (!Synchronise("CLICK")) TraceFGraph("Synchronise():fail", 11);

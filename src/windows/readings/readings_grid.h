@@ -245,6 +245,8 @@ private:
     void TraceFR(const std::string& text, int lineType, int section = 3);
     void RefreshReadingsMenu();
     int ConfigureNavigation(const std::string& caller);
+    // The chooser and the site buttons back on the site shown.
+    void StayOnCurrentSite();
     bool ConfigureRows();
     void PositionViewports();
     // Width of the row-label column: its longest label, within bounds.

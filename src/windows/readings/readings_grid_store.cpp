@@ -21,6 +21,7 @@ public:
     explicit VcrGridStore(CVCRData& store) : s_(store) {}
     bool RefreshReadings() override { return s_.RefreshReadings(); }
     bool SaveReadings() override { return s_.SaveReadings(); }
+    bool SaveReadingsUnlessCancelled() override { return s_.SaveReadingsUnlessCancelled(); }
     bool Update(bool wholeSeason) override { return s_.Update(wholeSeason); }
     void SetVisibleRows(std::vector<std::int16_t>& list) override { s_.SetVisibleRows(list); }
     int VisibleRows() override { return s_.VisibleRows(); }

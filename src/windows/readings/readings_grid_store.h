@@ -20,6 +20,8 @@ public:
     virtual ~IReadingsGridStore() = default;
     virtual bool RefreshReadings() = 0;
     virtual bool SaveReadings() = 0;
+    // False also when the user cancelled its question; the changes stay.
+    virtual bool SaveReadingsUnlessCancelled() { return SaveReadings(); }
     virtual bool Update(bool wholeSeason) = 0;
     // list[k] is the store row of grid row k (list[0] unused).
     virtual void SetVisibleRows(std::vector<std::int16_t>& list) = 0;

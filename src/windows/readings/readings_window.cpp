@@ -177,6 +177,12 @@ int Frm_ReadingsLogic::ConfigureNavigation(const std::string& caller) {
     return changed;
 }
 
+void Frm_ReadingsLogic::StayOnCurrentSite() {
+    settingUp_ = true;
+    f_Navigate.SelectCurrentSite();
+    ControlsEnable(false);
+}
+
 void Frm_ReadingsLogic::MyRefresh(const std::string& reason) {
     TraceFR("MyRefresh():m=" + reason + ":formloaded=" + std::to_string(formloaded), 1, 12);
     if (formloaded != 0) {
@@ -233,7 +239,8 @@ void Frm_ReadingsLogic::Command(int index) {
                 MyRefresh("AfterUpdate");
                 break;
             case 3:
-                if (f_Readings) f_Readings->SaveReadings();
+                // Cancel to the save question keeps the window and the edit.
+                if (f_Readings && !f_Readings->SaveReadingsUnlessCancelled()) break;
                 view_.HideWindow();
                 break;
             case 4:
@@ -258,8 +265,13 @@ void Frm_ReadingsLogic::GoToSite(long rid) {
         TraceFR("settingup=1, so Exit Sub", 4);
     } else {
         Trap("GoToSite:" + std::to_string(rid), [&] {
-            if (f_Readings) f_Readings->SaveReadings();
-            if (sites_.FindRidAndSynchronise(rid, "READINGS")) ConfigureAll();
+            // Cancel to the save question keeps the edit and this site.
+            if ((f_Readings && !f_Readings->SaveReadingsUnlessCancelled()) ||
+                !sites_.FindRidAndSynchronise(rid, "READINGS")) {
+                StayOnCurrentSite();
+                return;
+            }
+            ConfigureAll();
             settingUp_ = false;
         });
     }

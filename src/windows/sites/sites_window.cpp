@@ -297,6 +297,14 @@ void SitesWindowLogic::Cmb_Season_Click() {
     if (settingup) return;
     try {
         const long season = Get_Value(view_.SeasonCombo());
+        // Cancel to the save question keeps the readings typed and the
+        // season they belong to.
+        if (season != Seasons().RID() && !SitesStore().Readings().SaveReadingsUnlessCancelled()) {
+            settingup = true;
+            SetValue(view_.SeasonCombo(), Variant(Seasons().RID()));
+            settingup = false;
+            return;
+        }
         if (!Seasons().FindRID(season)) {
             FormTrace("FindRID():fail", TraceError, TraceSynchronise);
             return;
@@ -757,6 +765,9 @@ void SitesWindowLogic::RowColChange() {
         if (r < 1 || r >= static_cast<int>(f_Rows.size())) return;
         const long site = f_Rows[static_cast<std::size_t>(r)].SiteID;
         const bool ok = SitesStore().FindRidAndSynchronise(site, "SITES");
+        // A move refused (Cancel to the save question) leaves the row on
+        // the site still current.
+        if (!ok && SitesStore().CurrentRID() != site) SelectRow(SitesStore().CurrentRID());
         FormTrace("RowColChange:site=" + std::to_string(site) + (ok ? ":ok" : ":fail"), ok ? TraceLog : TraceError,
                   TraceSynchronise);
     } catch (...) {

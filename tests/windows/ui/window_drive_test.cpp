@@ -4,7 +4,8 @@
 // restored, tiled and closed by their close boxes, dialogs and the layout
 // editor by Escape, asking nothing where nothing changed; the predictions
 // window moved to another site; the program started again on the same folder;
-// a backup and a transfer started with a reading typed and not yet saved. What a window drew is compared
+// a backup and a transfer started with a reading typed and not yet saved;
+// Cancel to the save question as that reading's site is left. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
 #include <QAbstractSlider>
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <fcntl.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -43,6 +45,8 @@
 #include "runtime/settings/settings.h"
 #include "support/database_contents.h"
 #include "transfer/ui/frm_backup.h"
+#include "draw/ui/frm_select_row.h"
+#include "editors/comments/ui/frm_comments.h"
 #include "predict/predictions/ui/frm_predictions.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/when_shown.h"
@@ -763,6 +767,166 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtExitKeepsTheProgramAndTheReading) {
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_TRUE(test::DatabaseContents(season) != before) << "Yes did not save the reading";
+}
+
+// Picks the site in a window's site box, as a user does.
+void PickSite(QComboBox& box, long id) {
+    int i = box.count() - 1;
+    while (i >= 0 && box.itemData(i).toLongLong() != id) --i;
+    ASSERT_GE(i, 0) << "the site box lists no site " << id;
+    box.setCurrentIndex(i);
+    emit box.activated(i);
+}
+
+void PickAnotherSite(QComboBox& box) {
+    for (int i = 0; i < box.count(); ++i) {
+        const long id = box.itemData(i).toLongLong();
+        if (id > 0 && id != Seasons().Sites().CurrentRID()) return PickSite(box, id);
+    }
+    ADD_FAILURE() << "the site box lists no other site";
+}
+
+// With the option to ask before readings are saved, a reading typed and then
+// left by another site, or by the readings window's "Close", asks once;
+// Cancel stays where the user was with the reading shown and unsaved, No
+// goes on without it, Yes saves it and goes on.
+TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    ChildWindows().Open(window_names::kSites);
+    ChildWindows().Open(window_names::kGraphs);
+    ChildWindows().Open(window_names::kComments);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* comments = OpenChild<frm_Comments>(main);
+    ASSERT_TRUE(sites && graphs && comments);
+    const std::string season = program.Home() + "2025DATA.MDB";
+    const long start = Seasons().Sites().CurrentRID();
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+
+    const auto readingsWindow = [&] {
+        ChildWindows().Open(window_names::kReadings);
+        QApplication::processEvents();
+        return OpenChild<Frm_Readings>(main);
+    };
+    struct Case {
+        const char* move;
+        // False for a move that closes the readings window.
+        bool leavesTheSite;
+        std::function<void(Frm_Readings&)> make;
+    };
+    const Case cases[] = {
+        {"the site bar's next or previous button", true,
+         [](Frm_Readings& w) {
+             const bool next = w.cmd_GoToSitez[NavigateNext]->isEnabled();
+             w.cmd_GoToSitez[next ? NavigateNext : NavigatePrevious]->click();
+         }},
+        {"another site picked in the site box", true, [](Frm_Readings& w) { PickAnotherSite(*w.Cmb_ParentOD); }},
+        {"another site picked in the graph window's site box", true,
+         [&](Frm_Readings&) {
+             QComboBox& box = *graphs->Cmb_ParentOD;
+             PickAnotherSite(box);
+             const long now = Seasons().Sites().CurrentRID();
+             EXPECT_EQ(box.currentData().toLongLong(), now) << "the graph window's site box left the current site";
+         }},
+        {"another row clicked in the sites list", true,
+         [&](Frm_Readings&) {
+             QTableView& grid = *sites->MSHFlexGrid_Sites;
+             const int row = grid.currentIndex().row() == 1 ? 2 : 1;
+             const QRect cell = grid.visualRect(grid.model()->index(row, 1));
+             ClickAt(grid.viewport(), cell.center());
+         }},
+        {"another site picked in the comments window's site box", true,
+         [&](Frm_Readings&) {
+             QComboBox& box = *comments->Cmb_Parent;
+             PickAnotherSite(box);
+             const long now = Seasons().Sites().CurrentRID();
+             EXPECT_EQ(box.currentData().toLongLong(), now) << "the comments window's site box left the current site";
+         }},
+        {"another site clicked in the row chooser's tree", true,
+         [](Frm_Readings& w) {
+             test::WhenShown([] { return qobject_cast<frm_SelectRow*>(QApplication::activeModalWidget()); },
+                             [](QWidget& window) {
+                                 auto& dialog = static_cast<frm_SelectRow&>(window);
+                                 const QString here = QStringLiteral("S%1").arg(Seasons().Sites().CurrentRID());
+                                 for (QTreeWidgetItemIterator it(dialog.TV_Sites); *it; ++it) {
+                                     const QString key = (*it)->data(0, Qt::UserRole).toString();
+                                     if (!key.startsWith('S') || key == here) continue;
+                                     dialog.TV_Sites->setCurrentItem(*it);
+                                     emit dialog.TV_Sites->itemClicked(*it, 0);
+                                     break;
+                                 }
+                                 const QTreeWidgetItem* shown = dialog.TV_Sites->currentItem();
+                                 const QString now = QStringLiteral("S%1").arg(Seasons().Sites().CurrentRID());
+                                 EXPECT_TRUE(shown && shown->data(0, Qt::UserRole).toString() == now)
+                                     << "the tree left the current site";
+                                 dialog.accept();
+                             });
+             ShowSelectRowWindow(&w);
+         }},
+        {"the readings window's Close", false, [](Frm_Readings& w) { w.cmd_doit[3]->click(); }},
+    };
+    // A new value each time, so that each Yes changes the file.
+    int value = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        const auto moved = [&](Frm_Readings& w) {
+            return c.leavesTheSite ? Seasons().Sites().CurrentRID() != start : !w.parentWidget()->isVisible();
+        };
+        for (const int answer : {vbCancel, vbNo, vbYes}) {
+            SCOPED_TRACE(answer == vbCancel ? "Cancel" : answer == vbNo ? "No" : "Yes");
+            // Back to the first site, nothing typed, so nothing asked.
+            Frm_Readings* readings = readingsWindow();
+            ASSERT_NE(readings, nullptr);
+            boxes.texts.clear();
+            PickSite(*readings->Cmb_ParentOD, start);
+            QApplication::processEvents();
+            ASSERT_EQ(Seasons().Sites().CurrentRID(), start);
+            ASSERT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+            const QString siteShown = readings->Cmb_ParentOD->currentText();
+            const int siteRow = sites->MSHFlexGrid_Sites->currentIndex().row();
+            const std::string before = test::DatabaseContents(season);
+            const std::string typed = std::to_string(++value);
+            TypeIntoLastReading(*readings, QString::fromStdString(typed));
+            const std::string name = ShownStore().Name();
+            QApplication::processEvents();
+            draw::QtPictureSurface& grid = *readings->Pic_Grid[1];
+            const QImage typedOnScreen = OnScreen(grid, InView(grid));
+            ASSERT_FALSE(InView(grid).isEmpty()) << "the grid is on the screen";
+            boxes.answer = answer;
+
+            c.make(*readings);
+            QApplication::processEvents();
+            ASSERT_EQ(boxes.texts.size(), 1u) << "one question";
+            EXPECT_NE(boxes.texts[0].find(name), std::string::npos) << boxes.texts[0];
+            const std::string after = test::DatabaseContents(season);
+            if (answer == vbCancel) {
+                EXPECT_FALSE(moved(*readings)) << "the move went on at Cancel";
+                EXPECT_EQ(Seasons().Sites().CurrentRID(), start);
+                EXPECT_EQ(readings->Cmb_ParentOD->currentText().toStdString(), siteShown.toStdString())
+                    << "the site box left the site shown";
+                EXPECT_EQ(sites->MSHFlexGrid_Sites->currentIndex().row(), siteRow) << "the sites list left the site";
+                EXPECT_EQ(ShownReading().rfind(typed, 0), 0u) << "the reading typed is gone: " << ShownReading();
+                EXPECT_TRUE(OnScreen(grid, InView(grid)) == typedOnScreen) << "the grid on the screen changed";
+                EXPECT_TRUE(after == before) << "Cancel saved the reading";
+                // Still pending: the next move asks again.
+                boxes.texts.clear();
+                boxes.answer = vbNo;
+                c.make(*readings);
+                QApplication::processEvents();
+                EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
+            } else {
+                EXPECT_TRUE(moved(*readings)) << "the move did not happen";
+                EXPECT_EQ(after != before, answer == vbYes) << (answer == vbYes ? "Yes did not save" : "No saved");
+            }
+        }
+    }
+    main.close();
 }
 
 }  // namespace

@@ -336,6 +336,7 @@ long frm_Comments::Value() { return navigate_.Value(); }
 bool frm_Comments::Click() { return navigate_.Click(); }
 bool frm_Comments::ButtonEnabled(int index) { return navigate_.ButtonEnabled(index); }
 std::string frm_Comments::ToolTipText(int index) { return navigate_.ToolTipText(index); }
+void frm_Comments::SelectCurrentSite() { navigate_.SelectCurrentSite(); }
 
 // --- Opening -----------------------------------------------------------------------
 

@@ -79,6 +79,7 @@ private:
     void HideWindow() override;
 
     // ICommentsSiteBar
+    void SelectCurrentSite() override;
     bool Load() override;
     int Changed() const override;
     bool Navigate(int code) override;
