@@ -168,8 +168,10 @@ void frm_SelectRow::showEvent(QShowEvent* event) {
         opened_ = true;
         // The tree opens as wide as its names, the grid taking the rest for
         // its columns.
+        // The names' own width: the column itself is at least the tree's.
         const QList<int> sizes = splitter_->sizes();
-        const int names = std::max(TV_Sites->minimumWidth(), TV_Sites->header()->sectionSize(0) + 2 * TV_Sites->frameWidth() +
+        const QAbstractItemView* tree = TV_Sites;
+        const int names = std::max(TV_Sites->minimumWidth(), tree->sizeHintForColumn(0) + 2 * TV_Sites->frameWidth() +
                                                                  style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         if (sizes.size() == 2 && names < sizes[0]) splitter_->setSizes({names, sizes[0] + sizes[1] - names});
     }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -52,6 +53,37 @@ constexpr int kIndentRole = Qt::UserRole + 2;
 constexpr int kNodeTagRole = Qt::UserRole + 3;
 // Whether a tree shows check boxes on its nodes.
 constexpr const char* kCheckboxesProperty = "tervaCheckboxes";
+// Whether a tree's column follows its names.
+constexpr const char* kNamesFitProperty = "tervaNamesFit";
+
+// Keeps a tree's one column as wide as its widest shown name, and at least
+// as wide as the tree so that the rows' bars and the selection reach across:
+// a tree narrower than its names scrolls sideways to them instead of
+// cutting them short.
+class TreeNamesFit : public QObject {
+public:
+    explicit TreeNamesFit(QTreeWidget* tree) : QObject(tree), tree_(tree) {
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        tree->viewport()->installEventFilter(this);
+        Fit();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The names' width is the header's to follow; the tree's width is its least.
+    void Fit() {
+        QHeaderView* header = tree_->header();
+        const int width = tree_->viewport()->width();
+        if (header->minimumSectionSize() == width) return;
+        header->setMinimumSectionSize(width);
+        header->resizeSections(QHeaderView::ResizeToContents);
+    }
+    QTreeWidget* tree_;
+};
 
 [[noreturn]] void Gone() { Raise(91, "Object variable or With block variable not set"); }
 [[noreturn]] void BadIndex() { Raise(381, "Invalid property array index"); }
@@ -745,6 +777,10 @@ void QtTreeView::SetLook(const Look& look) {
     tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree.setFrameShape(look.singleBorder ? QFrame::Box : QFrame::StyledPanel);
     tree.setHeaderHidden(true);
+    if (!tree.property(kNamesFitProperty).toBool()) {
+        tree.setProperty(kNamesFitProperty, true);
+        new TreeNamesFit(&tree);
+    }
     QPalette palette = tree.palette();
     if (!look.hideSelection) {
         // The selection stays visible when the tree loses the focus.

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/tree_names.h"
 
 namespace terva {
 namespace {
@@ -147,6 +150,25 @@ TEST_F(GraphToolsTest, TheGraphReportsWindowLocksTheSeasonsForTheCurrentSite) {
     window->cmd_Doit[0]->click();
     EXPECT_EQ(GetLocalSetting("GraphReports", "WhichSite", Variant("x")).ToText(), "0");
     EXPECT_EQ(GOptions().TimeScaleMode(), 1);
+    delete window;
+}
+
+// The tree of the "Print" choices shows its season's, growers' and sites'
+// names whole as opened and at the smallest size, where it scrolls sideways
+// to them.
+TEST_F(GraphToolsTest, TheGraphReportsSiteTreeShowsEveryNameWhole) {
+    auto* window = new Frm_GraphReports;
+    window->show();
+    window->Activate();
+    QTreeWidget& tree = *window->TV_Sites;
+    tree.expandAll();
+    for (const bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "as opened");
+        if (smallest) window->resize(window->minimumSizeHint());
+        Grab(*window, smallest ? "graph-reports-tree-smallest.png" : "graph-reports-tree.png");
+        EXPECT_GT(test::ExpectTreeNamesWhole(tree), 12);
+    }
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0) << "at the smallest size the names are scrolled to";
     delete window;
 }
 

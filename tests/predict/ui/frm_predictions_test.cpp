@@ -15,9 +15,11 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +40,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
+#include "support/ui/tree_names.h"
 #include "windows/child_windows.h"
 #include "windows/readings_graphs_menus.h"
 
@@ -341,6 +344,41 @@ TEST_F(FrmPredictionsTest, EveryCaptionComesFromTheLanguageFile) {
     for (QAction* a : w.m_View->actions()) EXPECT_FALSE(a->text().startsWith("NT"));
     EXPECT_TRUE(w.windowTitle().endsWith("Irrigation Scheduling")) << w.windowTitle().toStdString();
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// The season's name carries its file's path, longer than the tree is wide:
+// it and every grower's and site's name show whole, the tree scrolling
+// sideways to them, and the sites as opened are in sight unscrolled.
+TEST_F(FrmPredictionsTest, TheTreeShowsEveryNameWhole) {
+    FirstStart();
+    Frm_Predictions w;
+    w.show();
+    QApplication::processEvents();
+    QTreeWidget& tree = *w.TV_Sites;
+    tree.expandAll();
+    for (const bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "as opened");
+        if (smallest) w.resize(w.minimumSizeHint());
+        QApplication::processEvents();
+        Grab(w, 0, smallest ? "tree-smallest" : "tree");
+        EXPECT_EQ(test::ExpectTreeNamesWhole(tree), 1 + 3 + 12);
+        if (!smallest) {
+            // The sites are in sight unscrolled.
+            for (QTreeWidgetItemIterator it(&tree, QTreeWidgetItemIterator::NoChildren); *it; ++it) {
+                const int end = tree.visualItemRect(*it).left() + tree.fontMetrics().horizontalAdvance((*it)->text(0));
+                EXPECT_LE(end, tree.viewport()->width()) << (*it)->text(0).toStdString() << " runs out of sight";
+            }
+        }
+        EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0) << "the season's path is scrolled to";
+    }
+    // Scrolled to its end, the season's path ends in the view.
+    tree.horizontalScrollBar()->setValue(tree.horizontalScrollBar()->maximum());
+    QTreeWidgetItem* season = tree.topLevelItem(0);
+    const QRect end = tree.visualItemRect(season);
+    EXPECT_LE(end.right(), tree.viewport()->width());
+    EXPECT_GE(end.right(), tree.viewport()->width() - 2);
+    Grab(w, 0, "tree-scrolled");
+    w.reject();
 }
 
 TEST_F(FrmPredictionsTest, AtItsSmallestSizeEveryControlIsInside) {

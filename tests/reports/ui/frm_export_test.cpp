@@ -30,6 +30,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/tree_names.h"
 
 namespace terva {
 namespace {
@@ -153,6 +154,22 @@ TEST_F(ExportNewUser, TicksOneSiteInTheTreeAndWritesOnlyThatSite) {
     };
     w.cmd_DoOutputToFile->click();
     EXPECT_EQ(Lines(test::ReadFile(out)), 2) << test::ReadFile(out);
+    w.close();
+}
+
+// The "Which Sites" tree is wider than its names: they show whole, and each
+// grower's bar and the selection reach across it, with nothing to scroll.
+TEST_F(ExportNewUser, TheSitesTreeShowsEveryNameWholeAndItsRowsAcross) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(900, 620);
+    w.show();
+    w.SSTab1->setCurrentIndex(1);
+    QTreeWidget& tree = *w.TV_Sites;
+    tree.expandAll();
+    QApplication::processEvents();
+    EXPECT_GT(test::ExpectTreeNamesWhole(tree), 12);
+    EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0);
     w.close();
 }
 
