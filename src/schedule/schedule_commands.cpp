@@ -86,6 +86,7 @@ void ScheduleWindowLogic::DoOutput(int destination) {
     // drawing nowhere.
     const auto restore = [&] {
         keepPreviewPages_ = false;
+        webRunOfStyles_ = false;
         if (busy) view_.SetHourglass(false);
         if (orientation == 1 || orientation == 2) commands.SetPrinterOrientation(orientation);
         canvas_.fi_Destination = kOutputScreen;
@@ -113,9 +114,13 @@ void ScheduleWindowLogic::DoOutput(int destination) {
             WebRunStyles = styles;
             previewPages_.clear();
             keepPreviewPages_ = true;
+            webRunOfStyles_ = true;
+            webFarmsTold_ = false;
             for (int s : styles) {
                 if (choice.destination == kOutputWeb) {
                     queued += commands.WebReport(s, choice.growerIDs);
+                    // No farm to write or no web folder: so for every style.
+                    if (webSetUpFailed_) break;
                     continue;
                 }
                 if (choice.destination != kOutputPreview && choice.destination != kOutputPrinter) break;

@@ -44,6 +44,23 @@ std::string Html(std::string_view text) { return XMLEscape(text); }
 
 std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
 
+// The farms whose folder is refused, the first few by name: a long list
+// of boxes or names would only be clicked or scrolled through.
+std::string RefusedFarmsText(const std::vector<ScheduleWindowLogic::WebFarm>& farms) {
+    auto named = [](const ScheduleWindowLogic::WebFarm& farm) {
+        return "The web folder \"" + farm.Folder + "\" of the farm \"" + farm.FarmName + "\"";
+    };
+    if (farms.size() == 1) return named(farms.front()) + " is not a plain folder name.\r\nIts pages are not written.";
+    constexpr std::size_t kNamed = 5;
+    std::string text = std::to_string(farms.size()) +
+                       " farms have a web folder that is not a plain folder name.\r\nTheir pages are not written:";
+    for (std::size_t i = 0; i < farms.size() && i < kNamed; ++i) {
+        text += "\r\n" + farms[i].FarmName + " (\"" + farms[i].Folder + "\")";
+    }
+    if (farms.size() > kNamed) text += "\r\nand " + std::to_string(farms.size() - kNamed) + " more";
+    return text;
+}
+
 }  // namespace
 
 // --- One run of a style over the chosen farms -----------------------------------
@@ -58,12 +75,16 @@ int ScheduleWindowLogic::WebReport(int style, const std::string& farmIDs) {
     const std::int32_t keptRecord = fi_CurrentRecord;
     const std::int16_t keptDestination = canvas_.fi_Destination;
     canvas_.fi_Destination = kOutputWeb;
+    if (!webRunOfStyles_) webFarmsTold_ = false;
+    webSetUpFailed_ = false;
     {
         KeepCurrentSite keep;
         RunStep(canvas_.errorReport, "WebReport:style=" + std::to_string(style), [&] {
             if (!OutputInitialise(style, kOutputWeb)) return;
+            webSetUpFailed_ = true;
             if (!FarmsInitialise(farmIDs)) return;
             if (!WebStyleSheet()) return;
+            webSetUpFailed_ = false;
             do {
                 if (style == 1 || style == 2) PrepareSummaryTotals();
                 if (!WebOpenFile(style)) break;
@@ -130,6 +151,7 @@ bool ScheduleWindowLogic::FarmsInitialise(const std::string& farmIDs) {
         long count = 0;
         RecordsetPtr rs;
         if (file.empty() || !OpenRecordset(file, sql, db::dbOpenSnapshot, count, rs)) return;
+        std::vector<WebFarm> refusedFarms;
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             WebFarm farm;
             farm.ID = static_cast<std::int32_t>(NumberOrZero(rs->Value(0)));
@@ -139,12 +161,16 @@ bool ScheduleWindowLogic::FarmsInitialise(const std::string& farmIDs) {
             farm.FarmName = name.IsNull() ? std::string() : name.ToText();
             farm.Folder = folder.IsNull() ? std::string() : folder.ToText();
             if (!IsPlainFolderName(farm.Folder)) {
-                MyMsgBox("The web folder \"" + farm.Folder + "\" of the farm \"" + farm.FarmName +
-                             "\" is not a plain folder name.\r\nIts pages are not written.",
-                         vbOKOnly);
+                FormTrace("--not a plain folder name:" + farm.Folder + ":farm=" + std::to_string(farm.ID), TraceError);
+                refusedFarms.push_back(std::move(farm));
                 continue;
             }
             Farms.push_back(std::move(farm));
+        }
+        // Many farms may carry folders of an older layout: one box for all.
+        if (!refusedFarms.empty() && !webFarmsTold_) {
+            webFarmsTold_ = true;
+            MyMsgBox(RefusedFarmsText(refusedFarms), vbOKOnly);
         }
     });
     FarmCount = static_cast<int>(Farms.size());

@@ -583,6 +583,12 @@ private:
     bool keepPreviewPages_ = false;
     std::string webPage_;
     bool webOpen_ = false;
+    // An output run of several styles reads the same farms for each: what
+    // is wrong with them is told at the first style only, and a run whose
+    // farms or web folder fail stops there instead of failing again.
+    bool webRunOfStyles_ = false;
+    bool webFarmsTold_ = false;
+    bool webSetUpFailed_ = false;
 };
 
 // The schedule window that is loaded; null when none is.

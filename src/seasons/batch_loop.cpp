@@ -638,7 +638,9 @@ bool CSeasons::BigLoopMovePrevious() {
 
 bool CSeasons::BigLoopMoveNext() {
     if (batch_.cancel) {
-        if (!AskLanguageQuestion(GetLanguageText(134) + " " + GetLanguageText(210))) return false;
+        // Asked plainly: the language question would put "Add to the
+        // language file" before it.
+        if (!AskYesNo(GetLanguageText(134) + " " + GetLanguageText(210))) return false;
         batch_.cancel = false;
     }
     bool result = false;

@@ -130,7 +130,12 @@ bool CSeasons::ReAttachTableToEachSeason(std::string_view table, std::string_vie
                 ShowStatus(file + ":" + std::string(table));
                 Database db;
                 const bool linked = OpenDatabase(file, db) && ReAttachTableDB(table, db, databaseName);
-                if (!linked && !AskLanguageQuestion("Season")) break;
+                // Says which season failed: the language question read "Add
+                // to the language file Season ?".
+                if (!linked && !AskYesNo(file + ": the table " + std::string(table) +
+                                         " cannot be linked into it.\r\nGo on with the next season")) {
+                    break;
+                }
                 rs_->MoveNext();
             }
         }

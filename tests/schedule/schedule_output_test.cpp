@@ -627,6 +627,63 @@ TEST_F(ScheduleOutputTest, FarmFoldersOutsideTheWebFolderAreRefused) {
     }
 }
 
+// "All" builds three styles over the same farms: what is wrong with the
+// farms or the web folder is told once for the run, not once a farm and style.
+TEST_F(ScheduleOutputTest, AllStylesTellRefusedFarmsAndAnUnwritableFolderOnce) {
+    struct Case {
+        const char* northFolder;
+        const char* hillFolder;
+        bool blockedRoot;
+        const char* told;
+        bool hillWritten;
+    };
+    const Case cases[] = {
+        {"..\\x", "hill", false, "The web folder \"..\\x\" of the farm", true},
+        {"..\\x", "/tmp/terva-hill", false, "2 farms have a web folder that is not a plain folder name", false},
+        {"north7", "hill", true, "blocked", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        Run(all, std::string("UPDATE FARMS SET Folder='") + c.northFolder + "' WHERE ID=3");
+        Run(all, std::string("UPDATE FARMS SET Folder='") + c.hillFolder + "' WHERE ID=4");
+        fs::remove_all(webRoot);
+        if (c.blockedRoot) {
+            program.WriteFile("blocked", "x");
+            SaveSharedSetting("Export", "LocalDataRoot", Variant(program.Home() + "blocked/web/"));
+        }
+        ScheduleWindowLogic& w = Ready();
+        WindowCommands commands({4, kOutputWeb, "3,4", 1});
+        commands.window = &w;
+        w.SetCommands(&commands);
+        outbox.files.clear();
+        program.Messages().shown.clear();
+        // The question whether to send what was written is the run's own.
+        program.Messages().answers = {vbNo, vbNo};
+        w.DoOutput(kOutputWeb);
+        std::vector<std::string> told;
+        for (const test::ShownMessage& m : program.Messages().shown) {
+            if (m.text.rfind("Send ", 0) != 0) told.push_back(m.text);
+        }
+        EXPECT_EQ(told.size(), 1u) << (told.empty() ? "" : told.back());
+        const std::string first = told.empty() ? std::string() : told.front();
+        EXPECT_NE(first.find(c.told), std::string::npos) << first;
+        if (std::string(c.hillFolder) == "/tmp/terva-hill") {
+            EXPECT_NE(first.find("Hillside (\"/tmp/terva-hill\")"), std::string::npos) << first;
+        }
+        for (const char* page : {"sch.htm", "sch_dh.htm", "sch_sh.htm"}) {
+            EXPECT_EQ(fs::exists(webRoot + "hill/" + page), c.hillWritten) << page;
+        }
+        for (const std::string& f : outbox.files) {
+            if (f != "terva.css") {
+                EXPECT_EQ(f.rfind("hill/", 0), 0u) << f;
+            }
+        }
+        EXPECT_FALSE(fs::exists("/tmp/terva-hill"));
+        w.SetCommands(nullptr);
+        window.reset();
+    }
+}
+
 TEST_F(ScheduleOutputTest, NullNamesAndFoldersDoNotStopTheOtherFarms) {
     Run(all, "UPDATE FARMS SET Folder=NULL, FarmName=NULL WHERE ID=3");
     Run(all, "UPDATE FARMS SET Folder='hill' WHERE ID=4");

@@ -118,6 +118,7 @@ TEST_F(BatchTest, AfterACancelTheNextMoveAsksAndNoKeepsThePosition) {
     EXPECT_EQ(s.BigLoopPosition(), 2);
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].buttons & 7, vbYesNo);
+    EXPECT_EQ(program.Messages().shown[0].text, "Please confirm: Continue ?");
 
     program.Messages().answers = {vbYes};
     EXPECT_TRUE(s.BigLoopMoveNext());

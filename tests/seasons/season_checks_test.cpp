@@ -101,7 +101,9 @@ TEST_F(ChecksTest, ATableIsLinkedAgainIntoEverySeasonAndAFailureAsks) {
     EXPECT_EQ(status[1], program.Home() + "C2.MDB:CROPS");
     // Only the season whose file is missing asked.
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_NE(program.Messages().shown[0].text.find("Season ?"), std::string::npos);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              program.Home() + "C2.MDB: the table CROPS cannot be linked into it.\r\nGo on with the next season ?");
+    EXPECT_EQ(program.Messages().shown[0].buttons & 7, vbYesNo);
     EXPECT_EQ(Seasons().RID(), 3);
 
     // No ends the pass; it still answers true.

@@ -61,7 +61,7 @@ bool CWeatherDownloads::OpenMeteoProcess(std::string_view as_Reply, int ai_Locat
         JsonPath json;
         if (!json.Load(as_Reply)) {
             Status("Not valid JSON");
-            ErrorReportDebug("OpenMeteoProcess()", "Json.Load()", json.LastError());
+            ReplyNotJson("OpenMeteoProcess()", json.LastError(), "Not valid JSON");
             return false;
         }
         if (!json.IsObject("hourly_units")) {
@@ -113,7 +113,7 @@ bool CWeatherDownloads::MeteoBlueProcess(std::string_view as_Reply, int ai_Locat
         JsonPath json;
         if (!json.Load(as_Reply)) {
             Status("Not valid JSON");
-            ErrorReportDebug("ParseMeteoBlue()", "Json.Load()", json.LastError());
+            ReplyNotJson("ParseMeteoBlue()", json.LastError(), "Not valid JSON");
             return false;
         }
         // The time steps stand beside the values they time: at the top or in

@@ -158,6 +158,13 @@ private:
     void SetLabel(int ai_Slot, std::string_view as_Text);
     void Progress(std::string_view as_Text, int ai_Value);
     void Status(std::string_view as_Text);
+    // A reply that cannot be read: its problem goes to the run's summary;
+    // outside a run it is shown as well. In a run every location may fail
+    // alike (a wrong key), and a box for each would stop the run each time.
+    void ReplyProblem(std::string_view problem, std::string_view shown);
+    // The same for a reply that is no JSON: outside a run the JSON reader's
+    // error is shown with where it came from.
+    void ReplyNotJson(std::string_view procedure, std::string_view error, std::string_view problem);
     void Trace(std::string_view as_Text, int ai_LineType) const;
     bool ErrorReport(std::string_view as_Procedure) const;
     double NowTime() const;

@@ -82,7 +82,7 @@ bool CWeatherDownloads::WeatherStackProcess(std::string_view as_Reply, int ai_Lo
         }
         if (!problem.empty()) {
             Status(problem);
-            MyMsgBox(MaskKeys(problem + "\r\nWeatherStackProcess()"), vbExclamation);
+            ReplyProblem(problem, problem + "\r\nWeatherStackProcess()");
             Trace(problem, TraceError);
         }
         Trace("/WeatherStackProcess():" + std::string(ok ? "True" : "False"), TraceExit);
@@ -98,7 +98,7 @@ bool CWeatherDownloads::WeatherAPIProcess(std::string_view as_Reply, int ai_Loca
         JsonPath json;
         if (!json.Load(as_Reply)) {
             Status("Not valid JSON");
-            ErrorReportDebug("WeatherAPIProcess()", "Json.Load()", json.LastError());
+            ReplyNotJson("WeatherAPIProcess()", json.LastError(), "Not valid JSON");
             return false;
         }
         if (!json.IsArray("forecast.forecastday")) {
@@ -150,7 +150,7 @@ bool CWeatherDownloads::NorwayMetProcess(std::string_view as_Reply, int ai_Locat
         if (format != "json") {
             problem = (m ? m->Name : std::string()) + " cannot handle format=" + format;
         } else if (!json.Load(as_Reply)) {
-            ErrorReportDebug("NorwayMetProcess()", "Json.Load()", json.LastError());
+            ReplyNotJson("NorwayMetProcess()", json.LastError(), "not valid JSON");
             problem = "not valid JSON";
         } else if (properties = json.ObjectAt("properties"); !json.Found()) {
             problem = "'properties' not found in JSON";
@@ -192,7 +192,7 @@ bool CWeatherDownloads::NorwayMetProcess(std::string_view as_Reply, int ai_Locat
         }
         if (!problem.empty()) {
             Status(problem);
-            MyMsgBox("NorwayMetProcess():" + problem, vbExclamation);
+            ReplyProblem(problem, "NorwayMetProcess():" + problem);
             Trace(problem, TraceError);
         }
         Trace("/NorwayMetProcess():" + std::string(ok ? "True" : "False") + ":" + problem, TraceExit);

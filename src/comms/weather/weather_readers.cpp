@@ -146,7 +146,7 @@ bool CWeatherDownloads::OpenWeatherProcess(std::string_view as_Reply, int ai_Loc
         JsonPath json;
         if (!json.Load(as_Reply)) {
             Status("not valid JSON");
-            ErrorReportDebug("OpenWeatherProcess()", "Json.Load()", json.LastError());
+            ReplyNotJson("OpenWeatherProcess()", json.LastError(), "not valid JSON");
             return false;
         }
         const int count = json.ArraySize("daily");

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
@@ -82,6 +83,20 @@ bool CWeatherDownloads::ErrorReport(std::string_view as_Procedure) const {
 
 void CWeatherDownloads::Status(std::string_view as_Text) {
     if (IForecastStatus* parent = forecast_.Parent()) parent->Status(MaskKeys(std::string(as_Text)));
+}
+
+void CWeatherDownloads::ReplyProblem(std::string_view problem, std::string_view shown) {
+    if (currentProblem_.empty()) currentProblem_ = MaskKeys(std::string(problem));
+    if (!downloading_) MyMsgBox(MaskKeys(std::string(shown)), vbExclamation);
+}
+
+void CWeatherDownloads::ReplyNotJson(std::string_view procedure, std::string_view error, std::string_view problem) {
+    if (currentProblem_.empty()) currentProblem_ = std::string(problem);
+    if (!downloading_) {
+        ErrorReportDebug(procedure, "Json.Load()", error);
+        return;
+    }
+    Trace("Error:" + std::string(procedure) + ":Json.Load()\r\n" + std::string(error), TraceError);
 }
 
 void CWeatherDownloads::Progress(std::string_view as_Text, int ai_Value) {

@@ -232,8 +232,22 @@ bool GraphReportsLogic::Initialise(int destination) {
     return answer;
 }
 
+bool GraphReportsLogic::StopPrinting() {
+    if (!printing_) return false;
+    RunTrace("stop asked while printing");
+    host_.StopRun();
+    return true;
+}
+
 void GraphReportsLogic::DoCommand(int command) {
     RunTrace("DoCommand():Command=" + std::to_string(command));
+    // A print lets the window's events through to keep it painting: a
+    // second Print or Preview would start another run over the one going,
+    // and Close would hide the window while its print goes on unseen.
+    if (printing_) {
+        if (command == 0) StopPrinting();
+        return;
+    }
     ControlsSave();
     const int timeMode = GOptions().TimeScaleMode();
     const int depthMode = GOptions().DepthScaleMode();
@@ -277,11 +291,19 @@ void GraphReportsLogic::DoCommand(int command) {
                 }
                 // The print dialog's copies are made here, one run each:
                 // the printer is not also asked for them.
+                printing_ = true;
+                struct Done {
+                    bool& flag;
+                    ~Done() { flag = false; }
+                } done{printing_};
                 for (int i = 1; i <= copies; ++i) {
                     RunTrace("call PrintGraphs():li_copy=" + std::to_string(i) + "/" + std::to_string(copies));
                     host_.PrintGraphs();
                     host_.ClearOverlaidDoneFirst();
+                    // Stopped at a site: the copies after it are not begun.
+                    if (host_.RunStopped()) break;
                 }
+                printing_ = false;
                 host_.EndDoc();
                 if (const std::string said = PrintedStatus(""); !said.empty()) Status(said);
                 break;
@@ -477,6 +499,14 @@ void SeasonsGraphReportsHost::InitialiseRun(const RunProperties& run) {
 void SeasonsGraphReportsHost::PrintGraphs() { GReports().PrintGraphs(); }
 
 void SeasonsGraphReportsHost::ClearOverlaidDoneFirst() { GReports().OverlaidDoneFirst = false; }
+
+void SeasonsGraphReportsHost::StopRun() {
+    if (Seasons().BLProcessing()) Seasons().BLUserCancel();
+}
+
+// The register keeps the stop when the question at the next site is
+// answered No.
+bool SeasonsGraphReportsHost::RunStopped() { return Seasons().Batch().cancel; }
 
 bool SeasonsGraphReportsHost::MoveRun(int how) {
     CGraphReports& reports = GReports();

@@ -72,6 +72,10 @@ public:
     virtual void InitialiseRun(const RunProperties& run) = 0;
     virtual void PrintGraphs() = 0;
     virtual void ClearOverlaidDoneFirst() = 0;
+    // Asks the run to stop: the next site asks whether to go on.
+    virtual void StopRun() = 0;
+    // True when the last run was stopped before its end.
+    virtual bool RunStopped() = 0;
     // Steps through the run the last Initialise set up: 0 first, 1 previous,
     // 2 next, 3 last; false when there is no such site.
     virtual bool MoveRun(int how) = 0;
@@ -123,6 +127,8 @@ public:
     void InitialiseRun(const RunProperties& run) override;
     void PrintGraphs() override;
     void ClearOverlaidDoneFirst() override;
+    void StopRun() override;
+    bool RunStopped() override;
     bool MoveRun(int how) override;
     bool PrintGraph() override;
     bool PrintableSizeCm(double& width, double& height) override;
@@ -151,6 +157,11 @@ public:
     void ControlsLoad();
     void ControlsSave();
     void DoCommand(int command);
+    // True while a print runs; the window's events are handled meanwhile.
+    bool Printing() const { return printing_; }
+    // Escape or the close box: while a print runs, it is asked to stop and
+    // the window stays; true when so.
+    bool StopPrinting();
     bool Initialise(int destination);
     // Site and season choices and the list picks.
     void WhichSiteClick(int index);
@@ -175,6 +186,7 @@ private:
     GraphReportsChoices c_;
     bool loading_ = false;
     bool skipActivate_ = false;
+    bool printing_ = false;
 };
 
 // The loaded window's logic, or null: the preview prints through it.

@@ -429,6 +429,7 @@ void Frm_GraphReports::Take() {
 }
 
 void Frm_GraphReports::done(int result) {
+    if (!hiding_ && logic_->StopPrinting()) return;
     if (!hiding_) {
         // The title bar or Escape: the choices are kept and the window goes.
         Take();

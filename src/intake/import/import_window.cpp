@@ -564,9 +564,18 @@ void ImportWindowLogic::DoImportCommand(int command) {
                     season_.DoEvents();
                     if (!imported || fb_Cancelled) {
                         fb_SkipActivate = true;
-                        if (!AskLanguageQuestion("Importing")) {
+                        // Asked plainly: the language question would put "Add
+                        // to the language file" before it.
+                        if (!AskYesNo(GetLanguageText(134) + " " + GetLanguageText(210))) {
                             fi_Mode = 0;
                             break;
+                        }
+                        // Going on after a Cancel is the run as before it: the
+                        // next sites ask nothing, and the button stops it again.
+                        if (fb_Cancelled) {
+                            fb_Cancelled = false;
+                            fi_Mode = command;
+                            ControlsEnable();
                         }
                     }
                     if (!season_.BigLoopMoveNext()) break;

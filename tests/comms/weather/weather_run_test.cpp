@@ -263,6 +263,38 @@ TEST_F(RunTest, FailedFilesAreListedAndTheRunGoesOn) {
     EXPECT_EQ(wx->Summary(), "2 failed: Error:Response:the reply was empty :0 file downloaded :in 00:00 min:sec");
 }
 
+// Every location failing alike (a wrong key, a service that answers a web
+// page) is told once, by the run's closing line, not by a box a file; a
+// reply read outside a run still shows its box.
+TEST_F(RunTest, RepliesThatFailAlikeAreToldOnceByTheSummary) {
+    const struct {
+        int method;
+        const char* path;
+        const char* reply;
+        const char* summary;
+    } cases[] = {
+        {4, "/forecast", R"({"success":false,"error":{"code":101,"info":"You have not supplied a valid API Access Key."}})",
+         "3 failed: You have not supplied a valid API Access Key. :0 file downloaded :in 00:00 min:sec"},
+        {3, "/data/3.0/onecall/hourly", "<html>busy</html>", "3 failed: not valid JSON :0 file downloaded :in 00:00 min:sec"},
+        {6, "/weatherapi/locationforecast/2.0/compact", R"({"type":"Feature"})", "3 failed: 'properties' not found in JSON :0 file downloaded :in 00:00 min:sec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        Make({{.id = 1, .file = "a.csv", .method = c.method},
+              {.id = 2, .file = "b.csv", .method = c.method},
+              {.id = 3, .file = "c.csv", .method = c.method}});
+        store->SetDownloadFormat(store->FindMethodIndex(c.method), "json");
+        Reply(c.path, c.reply);
+        program.Messages().shown.clear();
+        wx->DownloadZ("all");
+        EXPECT_EQ(wx->ProcessedCount(), 3);
+        EXPECT_EQ(wx->Summary(), c.summary);
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        EXPECT_FALSE(wx->ProcessAny(c.reply, 1, 1));
+        EXPECT_EQ(program.Messages().shown.size(), 1u);
+    }
+}
+
 TEST_F(RunTest, TheLogStartsEachMonthWithItsHeader) {
     Make({{.id = 1, .file = "north_rain.csv", .headers = 1, .dateColumn = 1, .valueColumn = 2, .method = 3,
            .server = "srv"}});

@@ -46,8 +46,16 @@ public:
         run = r;
         log.push_back("InitialiseRun");
     }
-    void PrintGraphs() override { log.push_back("PrintGraphs"); }
+    void PrintGraphs() override {
+        log.push_back("PrintGraphs");
+        if (duringPrint) duringPrint();
+    }
     void ClearOverlaidDoneFirst() override { log.push_back("ClearOverlaid"); }
+    void StopRun() override {
+        log.push_back("StopRun");
+        stopped = true;
+    }
+    bool RunStopped() override { return stopped; }
     bool MoveRun(int how) override {
         static const char* const names[] = {"First", "Previous", "Next", "Last"};
         log.push_back(names[how]);
@@ -69,6 +77,9 @@ public:
     }
 
     std::vector<std::string> log;
+    // What the user does while a print runs (the run pumps events).
+    std::function<void()> duringPrint;
+    bool stopped = false;
     std::map<int, long> ids;
     std::map<int, long> chosen;
     int copies = 1;
@@ -104,6 +115,43 @@ TEST_F(GraphReportsWindowTest, TwoCopiesAreTwoRunsEachClearingTheOverlayThenOneE
     EXPECT_TRUE(host.run.overlaid);
     EXPECT_TRUE(host.run.globalScale);
     EXPECT_EQ(host.run.destination, 1);
+}
+
+// A print lets events through: what the user presses meanwhile must not
+// start a second run on the one going nor hide the window over it.
+TEST_F(GraphReportsWindowTest, CommandsDuringAPrintStartNothingAndCloseStopsIt) {
+    struct Case {
+        int command;
+        bool stops;
+    };
+    for (const Case c : {Case{1, false}, Case{4, false}, Case{5, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.command);
+        host.log.clear();
+        host.stopped = false;
+        host.copies = 3;
+        bool hidden = false;
+        logic.hide = [&] { hidden = true; };
+        host.duringPrint = [&, first = true]() mutable {
+            if (!first) return;
+            first = false;
+            EXPECT_TRUE(logic.Printing());
+            logic.DoCommand(c.command);
+        };
+        logic.DoCommand(1);
+        host.duringPrint = nullptr;
+        EXPECT_FALSE(hidden);
+        EXPECT_FALSE(logic.Printing());
+        const std::vector<std::string> stopped{"InitialiseRun", "PrintGraphs", "StopRun", "ClearOverlaid", "EndDoc"};
+        const std::vector<std::string> whole{"InitialiseRun", "PrintGraphs", "ClearOverlaid", "PrintGraphs",
+                                             "ClearOverlaid", "PrintGraphs", "ClearOverlaid", "EndDoc"};
+        EXPECT_EQ(host.log, c.stops ? stopped : whole);
+    }
+    // Once the print has ended, Close hides the window again.
+    bool hidden = false;
+    logic.hide = [&] { hidden = true; };
+    logic.DoCommand(0);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(logic.StopPrinting());
 }
 
 TEST_F(GraphReportsWindowTest, EveryCommandKeepsTheScaleModesAlsoWhenCancelled) {

@@ -29,6 +29,7 @@
 #include "options/graph_options.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -245,6 +246,64 @@ TEST_F(GraphToolsTest, TheGraphReportsWindowDrawsItsPageAndPanesAndStepsThroughA
     close->trigger();
     EXPECT_EQ(GetLocalSetting("GraphReports", "WhichGlobals", Variant("x")).ToText(), "2");
     EXPECT_FALSE(window->isVisible());
+    delete window;
+}
+
+// Escape while a print over every site runs asks whether to go on, as the
+// site loop's Cancel does; No ends the print at that site and the window
+// stays. The next Print is a whole run again.
+TEST_F(GraphToolsTest, EscapeDuringAPrintOverAllSitesAsksAndStopsItAndTheWindowStays) {
+    test::ScriptedDialogs dialogs;
+    auto* window = new Frm_GraphReports;
+    window->show();
+    window->Activate();
+    window->Opt_WhichSite->button(0)->click();
+    window->Opt_WhichSeason->button(2)->click();
+    QApplication::processEvents();
+    // The site loop lets events through between sites, as the program's
+    // does; the key comes at the first of them.
+    bool escape = false;
+    Seasons().WindowHooks().eventPump = [&] {
+        if (escape) {
+            escape = false;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(window, &press);
+        }
+        QApplication::processEvents();
+    };
+    // The sites printed: the run's trace line for each.
+    const auto printed = [&] {
+        int n = 0;
+        for (const std::string& line : program.Trace().lines) n += line.find("call PrintGraph()") != std::string::npos;
+        program.Trace().lines.clear();
+        return n;
+    };
+    const auto print = [&](bool withEscape) {
+        printed();
+        dialogs.answers = {test::DialogAnswer{}};
+        escape = withEscape;
+        window->cmd_Doit[1]->click();
+        QApplication::processEvents();
+        return printed();
+    };
+    const std::size_t before = program.Messages().shown.size();
+    program.Messages().answers = {vbNo};
+    const int stopped = print(true);
+    std::vector<std::string> asked;
+    for (std::size_t i = before; i < program.Messages().shown.size(); ++i) asked.push_back(program.Messages().shown[i].text);
+    ASSERT_EQ(asked.size(), 1u) << (asked.empty() ? "" : asked.back());
+    EXPECT_EQ(asked[0], "Please confirm: Continue ?");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(FindGraphReportsWindow(), window);
+    Grab(*window, "graph-reports-after-stop.png");
+
+    const long sites = Seasons().Sites().Count();
+    ASSERT_GT(sites, 2);
+    EXPECT_GE(stopped, 1);
+    EXPECT_LT(stopped, sites);
+    EXPECT_EQ(print(false), sites) << "one print a site";
+    EXPECT_EQ(program.Messages().shown.size(), before + 1);
+    Seasons().WindowHooks().eventPump = nullptr;
     delete window;
 }
 

@@ -332,9 +332,34 @@ TEST_F(WindowTest, ACancelBetweenSitesAsksWhetherToGoOn) {
     EXPECT_FALSE(closed);
     EXPECT_EQ(season.progressSteps, 0);
     ASSERT_EQ(program.Messages().shown.size(), 3u);
-    EXPECT_NE(program.Messages().shown[1].text.find("Importing"), std::string::npos);
+    EXPECT_EQ(program.Messages().shown[1].text, "Please confirm: Continue ?");
     EXPECT_EQ(logic->fi_Mode, 0);
     EXPECT_TRUE(logic->View().idleCommands);
+}
+
+// Yes after a Cancel goes on as the run did before it: the later sites are
+// checked without a question each, and a second Cancel is a Cancel again.
+TEST_F(WindowTest, GoingOnAfterACancelAsksOnceAndChecksTheRest) {
+    ThreeSites();
+    Open(logic);
+    int sitesSeen = 0;
+    std::vector<int> modes;
+    season.onEvents = [&] {
+        ++sitesSeen;
+        modes.push_back(logic->fi_Mode);
+        if (season.current == 0) logic->DoImportCommand(2);
+    };
+    program.Messages().shown.clear();
+    program.Messages().answers = {vbYes, vbOK};
+    logic->DoImportCommand(2);
+    EXPECT_EQ(sitesSeen, 3);
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Please confirm: Continue ?");
+    const std::string& summary = program.Messages().shown[1].text;
+    EXPECT_NE(summary.find("Sites checked: 3"), std::string::npos) << summary;
+    // The sites after the answer ran as a run: the button stopped it again.
+    EXPECT_EQ(modes, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(logic->fi_Mode, 0);
 }
 
 TEST_F(WindowTest, SaveAsCancelledKeepsTheEditsMarked) {
