@@ -41,6 +41,16 @@
 namespace terva {
 namespace {
 
+// The print box answered with the PDF queue, one copy.
+void AnswerThePdfPrinter(test::ScriptedDialogs& dialogs) {
+    test::DialogAnswer answer;
+    PrinterDialogSettings chosen;
+    chosen.deviceName = "Terva-PDF";
+    chosen.copies = 1;
+    answer.printer = chosen;
+    dialogs.answers.push_back(answer);
+}
+
 class FrmReadingsExportTest : public test::ProgramTest {
 protected:
     void SetUp() override {
@@ -165,12 +175,7 @@ TEST_F(FrmReadingsExportTest, CloseDuringPrintingLeavesNoDocumentInTheQueue) {
     window->Opt_WhichSite->button(0)->click();
     test::ScriptedDialogs dialogs;
     auto print = [&] {
-        test::DialogAnswer answer;
-        PrinterDialogSettings chosen;
-        chosen.deviceName = "Terva-PDF";
-        chosen.copies = 1;
-        answer.printer = chosen;
-        dialogs.answers.push_back(answer);
+        AnswerThePdfPrinter(dialogs);
         window->cmd_docmd[1]->click();
     };
 
@@ -198,12 +203,7 @@ TEST_F(FrmReadingsExportTest, APrintedSitesLaterPagesNameTheSite) {
     const std::string site = Seasons().Sites().RName();
     ASSERT_FALSE(site.empty());
     test::ScriptedDialogs dialogs;
-    test::DialogAnswer answer;
-    PrinterDialogSettings chosen;
-    chosen.deviceName = "Terva-PDF";
-    chosen.copies = 1;
-    answer.printer = chosen;
-    dialogs.answers.push_back(answer);
+    AnswerThePdfPrinter(dialogs);
     window->cmd_docmd[1]->click();
     ASSERT_TRUE(std::filesystem::exists(pdf));
     int pages = 0;
