@@ -231,6 +231,24 @@ double PlotRightFraction(CCanvas& c) {
     return span > 0 ? (c.GraphRightD(1) - FrameInset(c) - c.DeviceX(0.0)) / span : 1.0;
 }
 
+// An entry that the frame's top or bottom line would cross moves up to end
+// above that line: the box keeps the frame whole, so the line would run
+// through the entry's text. Returns the entry's top as a fraction of the page.
+double ClearOfFrameLines(CCanvas& c, double top, double h, double x1, double x2) {
+    if (c.DeviceX(x2) <= c.GraphLeftD(1) || c.DeviceX(x1) >= c.GraphRightD(1)) return top;
+    const double span = c.DeviceY(1.0) - c.DeviceY(0.0);
+    if (span <= 0) return top;
+    const std::int32_t inset = FrameInset(c);
+    const std::int32_t upper = std::min(c.GraphLeftD(2), c.GraphRightD(2));
+    const std::int32_t lower = std::max(c.GraphLeftD(2), c.GraphRightD(2));
+    // The lower line first: an entry moved above it may still meet the upper.
+    for (const std::int32_t line : {lower, upper}) {
+        if (c.DeviceY(top) < line + inset && c.DeviceY(top + h) > line - inset)
+            top = (line - inset - 0.5 - c.DeviceY(0.0)) / span - h;
+    }
+    return top;
+}
+
 void PaintKeyBox(CCanvas& c, double x1, double y1, double x2, double y2) {
     const std::int32_t inset = FrameInset(c);
     const std::int32_t left = std::max(c.DeviceX(std::min(x1, x2)), c.GraphLeftD(1) + inset);
@@ -265,7 +283,6 @@ void CVQGraph::PlotLegend(std::string text) {
         const double h = c.TextHeight();
         const double w = c.TextWidth("X");
         g.LegendY -= h;
-        const double y = g.LegendY + 0.6 * h;
         // An entry that would run past the page's right edge moves left to
         // end on it; one that starts in the plot area ends inside its frame,
         // which would otherwise cross its text.
@@ -273,6 +290,8 @@ void CVQGraph::PlotLegend(std::string text) {
         const double plotRight = PlotRightFraction(c);
         const double limit = g.LegendX < plotRight ? std::min(1.0, plotRight - w / 2) : 1.0;
         const double x = std::max(0.0, g.LegendLeftward ? g.LegendX - width : std::min(g.LegendX, limit - width));
+        g.LegendY = ClearOfFrameLines(c, g.LegendY, h, x, x + width);
+        const double y = g.LegendY + 0.6 * h;
         PaintKeyBox(c, x - w / 2, g.LegendY, x + width + w / 2, g.LegendY + h);
         try {
             c.SetDrawWidthPoints(f_YStyle.Width);

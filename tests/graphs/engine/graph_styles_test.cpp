@@ -217,6 +217,54 @@ TEST_F(GraphStylesTest, ALongLegendStaysOnThePageWithoutColumnsOverlapping) {
     }
 }
 
+// A key entry begun across the plot area's top or bottom line: the entry's
+// box keeps the frame whole, so the entry moves up to end above the line
+// rather than have the line run through its text.
+TEST_F(GraphStylesTest, AKeyEntryAcrossTheFramesLineEndsAboveIt) {
+    FiveReadings();
+    for (const bool topLine : {true, false}) {
+        SCOPED_TRACE(topLine ? "top line" : "bottom line");
+        CVQGraph& g = Graph();
+        Bind();
+        g.SetCurrentGraphIndex(1);
+        ASSERT_TRUE(store.PlotGraph());
+        g.SetCurrentGraph(1);
+        PlotStyles().Style(40).Legend = 1;
+        g.UseAndSetYStyle(40);
+        CCanvas& c = g.C();
+        const std::int32_t line = topLine ? std::min(c.GraphLeftD(2), c.GraphRightD(2))
+                                          : std::max(c.GraphLeftD(2), c.GraphRightD(2));
+        c.SetScaleModePercent();
+        const double h = c.TextHeight();
+        const double span = c.DeviceY(1.0) - c.DeviceY(0.0);
+        ASSERT_GT(span, 0);
+        // Halfway across the line, over the middle of the plot area.
+        const double across = (line - c.DeviceY(0.0)) / span;
+        const double middle = ((c.GraphLeftD(1) + c.GraphRightD(1)) / 2.0 - c.DeviceX(0.0)) /
+                              (c.DeviceX(1.0) - c.DeviceX(0.0));
+        const std::int32_t hD = c.DeviceY(h) - c.DeviceY(0.0);
+        c.SetScaleModeProblem();
+        GraphRecord& r = g.Graph(1);
+        r.LegendX0 = r.LegendX = middle;
+        r.LegendY0 = r.LegendY = across + h / 2;
+        r.LegendColumnLetters = 0;
+        r.LegendLeftmost = middle;
+        r.LegendLeftward = false;
+        picture.Recorder().ClearLog();
+        g.PlotLegend("Across");
+        int textY = -1;
+        for (const auto& call : picture.Recorder().Calls()) {
+            if (call.op != "TextOut" || call.args.find("\"Across\"") == std::string::npos) continue;
+            int x = 0;
+            ASSERT_EQ(std::sscanf(call.args.c_str(), "%d,%d", &x, &textY), 2) << call.args;
+        }
+        ASSERT_GE(textY, 0) << Log();
+        // Wholly above the line's pixels, and moved up by less than a line.
+        EXPECT_LE(textY + hD, line) << "the line at " << line << " runs through the text at " << textY;
+        EXPECT_GT(textY, line - 2 * hD);
+    }
+}
+
 TEST_F(GraphStylesTest, ReportLegendTakesItsColourText) {
     CVQGraph& g = Graph();
     Bind();
