@@ -180,6 +180,54 @@ TEST_F(PlotTest, TheDateAxisTicksDailyOrWeeklyWithTheirDatesInTheTips) {
     }
 }
 
+// What a user reads under the chart: every date text whole inside the
+// picture, none running into the next.
+TEST_F(PlotTest, TheDateTextsStayWholeInsideTheChartAndApart) {
+    struct Case {
+        double dayOffset;
+        double period;
+        std::string edgeText;  // the last day's text, half of whose day is on the chart
+    };
+    const Case cases[] = {
+        {0.5, 14, "2"},   // the last day's middle on the right edge
+        {0.0, 14, ""},    // the last tick on the edge itself: its day is not on the chart
+        {0.5, 50, ""},    // eight pixels a day: narrower than a date
+        {0.5, 70, ""},    // weekly
+    };
+    ticked[1] = true;
+    const double width = picture.Dev().ScaleWidth();
+    for (const Case& c : cases) {
+        view.currentDate = kDay + c.dayOffset;
+        view.period = c.period;
+        Plot();
+        std::vector<std::pair<double, std::string>> texts;
+        for (const draw::DeviceCall& call : picture.Recorder().Calls()) {
+            if (call.op != "Print") continue;
+            const std::size_t open = call.args.find('"');
+            texts.emplace_back(std::stod(call.args),
+                               call.args.substr(open + 1, call.args.find('"', open + 1) - open - 1));
+        }
+        ASSERT_GE(texts.size(), 3U) << c.period;
+        bool edge = c.edgeText.empty();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto& [left, text] = texts[i];
+            const double right = left + picture.Dev().TextWidth(text);
+            EXPECT_GE(left, 0) << text << " cut at the left, period " << c.period;
+            EXPECT_LE(right, width) << text << " cut at the right, period " << c.period;
+            if (i > 0) {
+                EXPECT_LT(texts[i - 1].first + picture.Dev().TextWidth(texts[i - 1].second), left)
+                    << texts[i - 1].second << " runs into " << text << ", period " << c.period;
+            }
+            if (text == c.edgeText) edge = true;
+        }
+        EXPECT_TRUE(edge) << c.edgeText << " left out, period " << c.period;
+        // Every day keeps its tip, the thinned ones too.
+        if (c.period <= 60) {
+            EXPECT_EQ(Tips("1616 Feb 2026 00:00").size(), 1U) << c.period;
+        }
+    }
+}
+
 TEST_F(PlotTest, StepLabelsCloserThanTheirWidthAreThinnedOut) {
     FakeGain g;
     g.type = GainIrrigation;

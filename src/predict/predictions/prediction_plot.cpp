@@ -1,5 +1,6 @@
 // The chart's redraw: ranges, date axis, fixed lines and bars, the
 // predicted curve and the gain layers in their order.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "draw/styles/plot_style_table.h"
 #include "draw/surface.h"
 #include "predict/predictions/prediction_chart.h"
+#include "predict/predictions/predictions_text.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
@@ -85,11 +87,25 @@ void PredictionChart::PlotDateAxis(double start) {
         const double last = std::nearbyint(XMax);
         const char* pattern = span < 8 ? "d mmm" : "d";
         SetForeColour(kBlack);
+        double lastRight = -1e9;
         for (double t = first; t <= last; t += step) {
             if (Ticked(6)) PlotLine("", t, YMax, t, YMin, kBlack, 1, -1);
             std::string text = FormatDateTime(t, pattern);
             if (step == 7) text = "wb " + text;
-            PlotText(text + FormatDateTime(t, "d mmm yyyy HH:NN"), text, t + step / 2, YMin, 8, 1);
+            const double middle = t + step / 2;
+            const std::string tip = text + FormatDateTime(t, "d mmm yyyy HH:NN");
+            l_AddInfoPoint(TrimmedText(tip + text), 1, middle, YMin, 0, 0, -99);
+            // A day past the right edge is not on the chart; the edge days'
+            // texts are pulled inside it rather than cut in half, and on a
+            // narrow chart a text that would run into the one before is left out.
+            if (t >= XMax) continue;
+            const double w = Dc().TextWidth(text);
+            const double half = w / 2 * DaysPerPixel;
+            const double x = std::max(std::min(middle, XMax - half), XMin + half);
+            const double left = static_cast<double>(XToPixel(x)) - w / 2;
+            if (left < lastRight + Dc().TextWidth(" ")) continue;
+            lastRight = left + w;
+            PlotText("", text, x, YMin, 8, 1);
         }
     });
 }
