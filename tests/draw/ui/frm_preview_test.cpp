@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -119,6 +120,47 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
     window.Cmd_DoCommand[0]->click();
     EXPECT_EQ(GetLocalSetting("GraphPreview", "ScaleFactor", "<none>").ToText(), "100 %");
     EXPECT_EQ(GetLocalSetting("GraphPreview", "Margins", "<none>").ToText(), "0");
+}
+
+// With the focus on a command button, as it is on opening, the page keys
+// read down the page; Tab reaches the bars, whose arrows then move it.
+TEST_F(FrmPreviewTest, ThePageKeysAndTheBarsArrowsMoveThePage) {
+    frm_Preview window;
+    window.resize(1100, 800);
+    window.show();
+    window.Cmb_ScaleFactor->setEditText("150 %");
+    ASSERT_TRUE(window.VScroll1->isEnabled());
+    ASSERT_TRUE(window.HScroll1->isEnabled());
+    const int top = window.Pic_Final->y();
+    const int max = window.VScroll1->maximum();
+    const int page = window.VScroll1->pageStep();
+    auto press = [](QWidget* to, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &down);
+    };
+    struct Case {
+        int key;
+        int value;
+    };
+    const Case cases[] = {{Qt::Key_PageDown, page}, {Qt::Key_PageDown, 2 * page}, {Qt::Key_PageUp, page},
+                          {Qt::Key_End, max},       {Qt::Key_Home, 0}};
+    for (const Case& c : cases) {
+        press(window.Cmd_DoCommand[0], c.key);
+        EXPECT_EQ(window.VScroll1->value(), std::min(c.value, max)) << c.key;
+        EXPECT_EQ(window.Pic_Final->y(), top - window.VScroll1->value()) << c.key;
+    }
+    for (QScrollBar* bar : {window.HScroll1, window.VScroll1}) {
+        EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus) << bar->objectName().toStdString();
+        bar->setFocus();
+        const bool across = bar == window.HScroll1;
+        bar->setValue(0);
+        press(bar, across ? Qt::Key_Right : Qt::Key_Down);
+        EXPECT_EQ(bar->value(), bar->singleStep()) << bar->objectName().toStdString();
+        press(bar, across ? Qt::Key_Left : Qt::Key_Up);
+        EXPECT_EQ(bar->value(), 0) << bar->objectName().toStdString();
+        press(bar, across ? Qt::Key_Right : Qt::Key_Down);
+    }
+    EXPECT_LT(window.Pic_Final->x(), 0) << "the page moved left with the bar";
 }
 
 TEST_F(FrmPreviewTest, TypedZoomsNeverFailOrFloodMemory) {
