@@ -30,6 +30,7 @@
 #include "reports/ui/designer_fixture.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/demo_season.h"
 
@@ -133,14 +134,7 @@ TEST_F(ExportEditing, TheEditorShowsTheItemTheListSelects) {
     QApplication::processEvents();
     const ReportDefinition& d = w.Logic().Definition();
     const auto click = [&](int row) {
-        QWidget* viewport = w.Lst_Items->viewport();
-        const QPoint at = w.Lst_Items->visualItemRect(w.Lst_Items->item(row)).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
-        QApplication::sendEvent(viewport, &release);
+        test::ClickAt(w.Lst_Items->viewport(), w.Lst_Items->visualItemRect(w.Lst_Items->item(row)).center());
         QApplication::processEvents();
     };
     for (const QString& section : {QString("Columns"), QString("Page Header")}) {

@@ -48,6 +48,7 @@
 #include "draw/ui/frm_select_row.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "predict/predictions/ui/frm_predictions.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/when_shown.h"
 #include "first_start.h"
@@ -622,13 +623,7 @@ void PressKey(QWidget* w, int key, const QString& text = {}) {
     QApplication::sendEvent(w, &release);
 }
 
-void ClickAt(QWidget* w, QPoint at) {
-    const QPointF global = w->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(w, &release);
-}
+using test::ClickAt;
 
 CVCRData& ShownStore() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
 

@@ -32,6 +32,7 @@
 #include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
 #include "windows/main_window_fakes.h"
 #include "windows/sites/ui/frm_sites2.h"
@@ -330,13 +331,7 @@ TEST_F(SitesNewUser, KeysAndClicksNeverChooseTheHeadings) {
     // The headings stand in the grid's header, above the rows.
     QHeaderView* headings = grid->horizontalHeader();
     const QPoint heading(headings->sectionViewportPosition(2) + headings->sectionSize(2) / 2, headings->height() / 2);
-    QWidget* port = headings->viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, heading, port->mapToGlobal(heading), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, heading, port->mapToGlobal(heading), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(port, &press);
-    QApplication::sendEvent(port, &release);
+    test::ClickAt(headings->viewport(), heading);
     QApplication::processEvents();
     EXPECT_EQ(grid->currentIndex().row(), 4);
     EXPECT_EQ(Seasons().Sites().CurrentRID(), fourth);
