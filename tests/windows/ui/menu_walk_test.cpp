@@ -851,6 +851,29 @@ void ExpectCaught(const std::vector<DrawnPage>& pages, const std::string& what, 
 
 class PageTest : public MenuWalkTest {};
 
+// Every PDF file box shown, counted: cancelled, or the file named when one
+// is given.
+struct PdfBoxes {
+    int shown = 0;
+    std::string file;
+    QTimer watch;
+    PdfBoxes() {
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            ++shown;
+            if (file.empty()) {
+                box->reject();
+                return;
+            }
+            box->selectFile(QString::fromStdString(file));
+            static_cast<QDialog*>(box)->accept();
+        });
+        watch.start(10);
+    }
+};
+
+
 // Every page of the reports a new user prints or previews on the
 // demonstration season: each text inside the page, none over another, none
 // cut by its cell, numbers rounded and page counts of the run that drew them.
@@ -1237,22 +1260,9 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     QApplication::processEvents();
-    // Every PDF box shown: cancelled, or the file named when one is given.
-    int boxes = 0;
-    std::string file;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        ++boxes;
-        if (file.empty()) {
-            box->reject();
-            return;
-        }
-        box->selectFile(QString::fromStdString(file));
-        static_cast<QDialog*>(box)->accept();
-    });
-    watch.start(10);
+    PdfBoxes pdfBoxes;
+    int& boxes = pdfBoxes.shown;
+    std::string& file = pdfBoxes.file;
     const auto answerPrintDialog = [] {
         test::WhenShown([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
                                         ? QApplication::activeModalWidget()
@@ -1301,7 +1311,7 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
         EXPECT_EQ(boxes, 2) << c.name << ": the next Print asks for its file";
         EXPECT_TRUE(std::filesystem::exists(pdf)) << c.name << ": the next Print writes it";
     }
-    watch.stop();
+    pdfBoxes.watch.stop();
     main.close();
 }
 
@@ -1317,21 +1327,9 @@ TEST_F(PageTest, CancelInTheGraphWindowsPdfBoxSaysNoFileWasChosen) {
     QApplication::processEvents();
     frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
     ASSERT_NE(graphs, nullptr);
-    int boxes = 0;
-    std::string file;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        ++boxes;
-        if (file.empty()) {
-            box->reject();
-            return;
-        }
-        box->selectFile(QString::fromStdString(file));
-        static_cast<QDialog*>(box)->accept();
-    });
-    watch.start(10);
+    PdfBoxes pdfBoxes;
+    int& boxes = pdfBoxes.shown;
+    std::string& file = pdfBoxes.file;
     messages_->boxes.clear();
     graphs->Logic().DoCommand(0);
     QApplication::processEvents();
@@ -1348,7 +1346,7 @@ TEST_F(PageTest, CancelInTheGraphWindowsPdfBoxSaysNoFileWasChosen) {
     EXPECT_EQ(boxes, 2) << "the next Print asks for its file";
     EXPECT_TRUE(std::filesystem::exists(pdf)) << "the next Print writes it";
     EXPECT_TRUE(messages_->boxes.empty()) << messages_->boxes.front().text;
-    watch.stop();
+    pdfBoxes.watch.stop();
     ChildWindows().Unload(window_names::kGraphs);
     QApplication::processEvents();
     main.close();
