@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -431,6 +433,9 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     auto* aggregateCaption = new QtElidedLabel;
     aggregateCaption->setText(Q("7 day aggregate:"));
     aggregateCaption->KeepRoomFor(Q("999-day aggregate:"));
+    // Its column keeps that room too: an ignored width let the box beside
+    // it cover the caption's end at the window's least width.
+    aggregateCaption->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     g->addWidget(Named(aggregateCaption, "Lbl_PeriodAggregate"), 4, 0);
     g->addWidget(aggregate, 4, 1);
     g->addWidget(Help("Average or Total the values in the 7 day period", 36081), 4, 2);
@@ -749,7 +754,7 @@ void Frm_Forecast::PlaceAmount(const PeriodTotalPlace& place) {
     }
     helpWidth += 2 * kHelpGap;
     periodHelpWidth_ = helpWidth;
-    const int beside = place.helpTop < 0 ? PlainTotalWidth() : width;
+    const int beside = place.helpTop < 0 ? PlainTotalWidth() + EventsBeside() : width;
     helpBeside_->changeSize(std::max(0, beside + helpWidth - width), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     const int above = static_cast<int>(std::lround(-PlacePeriodTotal(true, true).helpTop * PeriodRowScale()));
     helpRoom_->changeSize(helpWidth, above, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -767,6 +772,13 @@ double Frm_Forecast::PeriodRowScale() const {
     return row / static_cast<double>(kRowTwips);
 }
 
+int Frm_Forecast::EventsBeside() const {
+    // The values end inside the list, clear of its frame and of the bar a
+    // long file shows: room kept for the bar, so the width stays put.
+    return Lst_Events->frameWidth() +
+           Lst_Events->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Lst_Events->verticalScrollBar());
+}
+
 void Frm_Forecast::AlignPeriodTotal() {
     if (periodAmount_ == nullptr || periodHelp_ == nullptr) return;
     const int narrow = PlainTotalWidth();
@@ -775,7 +787,8 @@ void Frm_Forecast::AlignPeriodTotal() {
     const int stop = ListFirstTabStopX(*Lst_Events);
     if (stop >= 0) {
         const int inset = AmountTextInset(*periodAmount_);
-        Lst_Events->setFixedWidth(std::max(stop + narrow - inset, Lst_Events->minimumSizeHint().width()));
+        Lst_Events->setFixedWidth(
+            std::max(stop + narrow - inset + EventsBeside(), Lst_Events->minimumSizeHint().width()));
         // Both rows start at the same column; the total's row is laid out already.
         const int columnLeft = periodRow_->geometry().left();
         const int indent = std::max(0, periodAmount_->x() + inset - stop - columnLeft);
@@ -785,7 +798,7 @@ void Frm_Forecast::AlignPeriodTotal() {
     // The help: beside the total, or over it from where a plain total ends.
     const double row = PeriodRowScale();
     const bool raised = periodPlace_.helpTop < 0;
-    const int left = periodAmount_->x() + (raised ? narrow : periodAmount_->width()) + kHelpGap;
+    const int left = periodAmount_->x() + (raised ? narrow + EventsBeside() : periodAmount_->width()) + kHelpGap;
     const int top = periodAmount_->y() + static_cast<int>(std::lround(periodPlace_.helpTop * row));
     const int height = static_cast<int>(std::lround(periodPlace_.helpHeight * row));
     const QWidget* frame = periodHelp_->parentWidget();

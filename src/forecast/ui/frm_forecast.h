@@ -93,6 +93,8 @@ private:
     void PlaceStatusLabels();
     // The events list and the total's help, placed after the period total.
     void AlignPeriodTotal();
+    // What the events list takes right of its text: the frame and its bar.
+    int EventsBeside() const;
     // Pixels a twip of the Part's rows takes.
     double PeriodRowScale() const;
     static int AmountTextInset(const QLabel& amount);

@@ -16,10 +16,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "base/paths/file_paths.h"
@@ -408,6 +410,45 @@ TEST_F(FrmForecastTest, ThePeriodTotalStandsUnderTheEventValuesWithItsHelpBeside
     w.reject();
 }
 
+// A file longer than the list: the list shows its bar, and every value,
+// the widest too, still shows whole beside it with no sideways bar.
+TEST_F(FrmForecastTest, ALongFilesValuesShowWholeBesideTheListsBar) {
+    FirstStart();
+    std::string file;
+    for (int day = 1; day <= 40; ++day) {
+        char line[64];
+        std::snprintf(line, sizeof line, "2025/10/%02d 06:00,%s\r\n", day <= 31 ? day : day - 31,
+                      day == 20 ? "123.5" : "22");
+        file += line;
+    }
+    program.WriteFile("Shared/Riverbend_rain.csv", file);
+    Frm_Forecast w;
+    w.show();
+    w.SSTab1->setCurrentIndex(TabValues);
+    QApplication::processEvents();
+    auto* events = qobject_cast<QListWidget*>(w.Control("Lst_Events"));
+    ASSERT_EQ(events->count(), 40);
+    ASSERT_TRUE(events->verticalScrollBar()->isVisible()) << "the file is meant to be longer than the list";
+    EXPECT_FALSE(events->horizontalScrollBar()->isVisible()) << "a value reaches under the list's bar";
+    QListWidgetItem* widest = events->item(19);
+    ASSERT_TRUE(widest->text().endsWith("123.5 mm")) << widest->text().toStdString();
+    events->scrollToItem(widest);
+    const QImage image = Grab(w, TabValues, "values-long-file");
+    const qreal ratio = image.devicePixelRatio();
+    const QRect item = events->visualItemRect(widest) & events->viewport()->rect();
+    const QRect row(events->viewport()->mapTo(&w, item.topLeft()) * ratio,
+                    events->viewport()->mapTo(&w, item.bottomRight()) * ratio);
+    // The words of the line: the date's four, the value and its unit.
+    const std::vector<int> words = WordLefts(image, row, image.pixel(row.right(), row.center().y()),
+                                             static_cast<int>(3 * ratio));
+    ASSERT_EQ(words.size(), 6u);
+    // The unit drawn whole: its ink ends short of the list's edge by the
+    // width the font gives it.
+    const int unitEnd = words[5] + static_cast<int>(events->fontMetrics().horizontalAdvance("mm") * ratio);
+    EXPECT_LE(unitEnd, row.right()) << "\"mm\" of \"123.5 mm\" is cut by the list's edge";
+    w.reject();
+}
+
 // The total's help explains a period outside the file in three lines of
 // dates: the window keeps the size it opened with when the user turns to
 // the values and types dates, and every line of the help shows whole.
@@ -479,8 +520,8 @@ TEST_F(FrmForecastTest, EveryCaptionComesFromTheLanguageFile) {
 }
 
 // The days typed name the aggregate ("365-day aggregate:") once the box is
-// left; the window keeps its size, a usual number of days shows whole and
-// a longer one is elided.
+// left; the window keeps its size, a usual number of days shows whole, not
+// covered by the box beside it, and a longer one is elided.
 TEST_F(FrmForecastTest, TypingTheDaysRenamesTheAggregateWithoutResizingTheWindow) {
     FirstStart();
     Frm_Forecast w;
@@ -489,8 +530,10 @@ TEST_F(FrmForecastTest, TypingTheDaysRenamesTheAggregateWithoutResizingTheWindow
     QApplication::processEvents();
     auto* days = qobject_cast<QLineEdit*>(w.Control("Txt_Days"));
     auto* label = qobject_cast<QLabel*>(w.Control("Lbl_PeriodAggregate"));
+    QWidget* aggregate = w.Control("Cmb_PeriodAggregate");
     ASSERT_NE(days, nullptr);
     ASSERT_NE(label, nullptr);
+    ASSERT_NE(aggregate, nullptr);
     const QSize opened = w.size();
     const struct {
         const char* days;
@@ -509,6 +552,10 @@ TEST_F(FrmForecastTest, TypingTheDaysRenamesTheAggregateWithoutResizingTheWindow
         EXPECT_EQ(w.height(), opened.height());
         if (c.whole) {
             EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text));
+            // The box beside it, drawn over it, leaves the caption's end showing.
+            const int end = label->mapTo(&w, label->contentsRect().topLeft()).x() +
+                            label->fontMetrics().horizontalAdvance(text);
+            EXPECT_LE(end, aggregate->mapTo(&w, QPoint(0, 0)).x()) << "the box covers the caption's end";
         }
     }
     w.reject();
