@@ -1,5 +1,7 @@
 #include "windows/window_tiling.h"
 
+#include <algorithm>
+
 #include "runtime/controls/forms.h"
 #include "runtime/files/file_lists.h"
 
@@ -35,6 +37,20 @@ std::vector<TwipRect> TileEvenly(int count, std::int32_t width, std::int32_t hei
         const std::int32_t from = each * i;
         const std::int32_t size = i + 1 == count ? whole - from : each;
         places.push_back(sideBySide ? TwipRect{from, 0, size, height} : TwipRect{0, from, width, size});
+    }
+    return places;
+}
+
+std::vector<TwipRect> CascadeEvenly(int count, std::int32_t width, std::int32_t height, std::int32_t step) {
+    std::vector<TwipRect> places;
+    if (count <= 0) return places;
+    const std::int32_t most = step > 0 ? height / (3 * step) : 0;
+    const std::int32_t steps = std::min<std::int32_t>(count - 1, most);
+    const std::int32_t w = NonNegative(width - steps * step);
+    const std::int32_t h = NonNegative(height - steps * step);
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t at = steps > 0 ? (i % (steps + 1)) * step : 0;
+        places.push_back({at, at, w, h});
     }
     return places;
 }

@@ -38,4 +38,10 @@ TileLayout WindowsTile(const TileInput& in);
 // the last window takes what the division leaves.
 std::vector<TwipRect> TileEvenly(int count, std::int32_t width, std::int32_t height, bool sideBySide);
 
+// A cascade of count windows, back to front, each a step right of and below
+// the one behind it, all of one size: the area less the steps taken. The
+// steps start again at the corner before the front window would be less
+// than two thirds of the area's height, as the desktop's own cascade does.
+std::vector<TwipRect> CascadeEvenly(int count, std::int32_t width, std::int32_t height, std::int32_t step);
+
 }  // namespace terva

@@ -66,6 +66,31 @@ TEST(WindowsTile, EvenTilingLeavesNoGap) {
     EXPECT_TRUE(TileEvenly(0, 1000, 600, true).empty());
 }
 
+// Back to front, a step apart, all of one size; past two thirds of the
+// height in steps the cascade starts again at the corner.
+TEST(WindowsTile, CascadeStepsEachWindowAndStartsAgainAtTheCorner) {
+    struct Case {
+        const char* what;
+        int count;
+        std::int32_t width, height, step;
+        std::vector<TwipRect> places;
+    };
+    const Case cases[] = {
+        {"none", 0, 900, 600, 20, {}},
+        {"one fills the area", 1, 900, 600, 20, {{0, 0, 900, 600}}},
+        {"three", 3, 900, 600, 20, {{0, 0, 860, 560}, {20, 20, 860, 560}, {40, 40, 860, 560}}},
+        // 300 high: at most 300 / 60 = 5 steps, so the seventh window starts again.
+        {"more than the steps", 7, 400, 300, 20,
+         {{0, 0, 300, 200}, {20, 20, 300, 200}, {40, 40, 300, 200}, {60, 60, 300, 200}, {80, 80, 300, 200},
+          {100, 100, 300, 200}, {0, 0, 300, 200}}},
+        {"an area too low for a step", 2, 400, 50, 20, {{0, 0, 400, 50}, {0, 0, 400, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CascadeEvenly(c.count, c.width, c.height, c.step), c.places);
+    }
+}
+
 class WindowMenu : public test::ProgramTest {
 protected:
     void SetUp() override {

@@ -613,7 +613,23 @@ bool MDIForm_Terva::UnloadOtherForms() {
     return true;
 }
 
-void MDIForm_Terva::Cascade() { mdi_->cascadeSubWindows(); }
+void MDIForm_Terva::Cascade() {
+    // Qt's cascade gives each window its size hint, which leaves the
+    // readings window a row high; each window here takes the area less the
+    // steps, its title showing below the one behind it.
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::StackingOrder)) {
+        if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
+    }
+    if (shown.empty()) return;
+    // A step is a title bar with the frame above it.
+    if (shown.front()->isMaximized()) shown.front()->showNormal();
+    const int step = std::max(1, shown.front()->contentsMargins().top());
+    const QSize area = mdi_->contentsRect().size();
+    const auto places = terva::CascadeEvenly(static_cast<int>(shown.size()), area.width(), area.height(), step);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        PlaceInsideArea(*shown[i], QRect(places[i].left, places[i].top, places[i].width, places[i].height));
+}
 
 void MDIForm_Terva::TileEvenly(bool sideBySide) {
     std::vector<QMdiSubWindow*> shown;

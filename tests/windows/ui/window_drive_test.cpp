@@ -501,6 +501,48 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
     main.close();
 }
 
+// Window > Cascade with the sites, readings and graph windows open, one of
+// them maximised: every window inside the area and big enough to read (not
+// shrunk to the few rows of its size hint), each title showing below the one
+// behind it, and the front window still the active one.
+TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    QMdiArea& area = *main.MdiArea();
+    QMdiSubWindow* front = area.activeSubWindow();
+    ASSERT_NE(front, nullptr);
+    front->showMaximized();
+    QApplication::processEvents();
+    QAction* cascade = MenuItem(main, "mnu_Window", 0);
+    ASSERT_NE(cascade, nullptr);
+    cascade->trigger();
+    QApplication::processEvents();
+    const QRect room(QPoint(0, 0), area.viewport()->size());
+    const QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::StackingOrder);
+    ASSERT_GE(order.size(), 4) << "the seasons, sites, readings and graph windows";
+    for (int i = 0; i < order.size(); ++i) {
+        QMdiSubWindow* sub = order[i];
+        const std::string where = "\"" + sub->windowTitle().toStdString() + "\" at " + std::to_string(sub->x()) + "," +
+                                  std::to_string(sub->y()) + " " + std::to_string(sub->width()) + "x" +
+                                  std::to_string(sub->height()) + " in an area of " + std::to_string(room.width()) +
+                                  "x" + std::to_string(room.height());
+        EXPECT_FALSE(sub->isMaximized()) << where;
+        EXPECT_TRUE(room.contains(sub->geometry())) << where;
+        EXPECT_GE(sub->width(), room.width() / 2) << where;
+        EXPECT_GE(sub->height(), room.height() / 2) << where;
+        // The middle of its title bar lies under no window in front of it.
+        const QPoint title = sub->geometry().topLeft() + QPoint(sub->width() / 2, sub->contentsMargins().top() / 2);
+        for (int j = i + 1; j < order.size(); ++j) {
+            EXPECT_FALSE(order[j]->geometry().contains(title)) << where << " under \""
+                                                              << order[j]->windowTitle().toStdString() << "\"";
+        }
+    }
+    EXPECT_EQ(area.activeSubWindow(), front);
+    main.close();
+}
+
 // A child window opened wide, then the main window made smaller: the area
 // offers a bar that scrolls to the child's far edge.
 TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
