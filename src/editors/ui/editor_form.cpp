@@ -80,6 +80,9 @@ QTabWidget* EditorTabs(QWidget* parent, int tag, std::initializer_list<std::pair
     auto* tabs = new QTabWidget(parent);
     tabs->setObjectName("SSTab1");
     tabs->setProperty("Tag", tag);
+    // Every tab's caption shows: the window is no narrower than its tab bar,
+    // no tab hidden behind the bar's arrows.
+    tabs->setUsesScrollButtons(false);
     for (const auto& [page, caption] : pages) tabs->addTab(page, caption);
     return tabs;
 }

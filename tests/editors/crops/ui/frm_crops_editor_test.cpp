@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -48,7 +49,7 @@ protected:
         image.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
         return image;
     }
-    // Every visible button and label shows its whole caption, none a missing text.
+    // Every visible button, label and tab shows its whole caption, none a missing text.
     static void CaptionsFit(QWidget& w) {
         for (QPushButton* b : w.findChildren<QPushButton*>()) {
             if (!b->isVisible()) continue;
@@ -61,6 +62,17 @@ protected:
             if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text().remove('&')), l->width() + 1)
                 << l->text().toStdString();
+        }
+        // Every tab's caption on its bar: none behind the bar's arrows or past its end.
+        for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible()) continue;
+            const QTabBar* bar = tabs->tabBar();
+            for (int i = 0; i < bar->count(); ++i) {
+                const QRect r = bar->tabRect(i);
+                EXPECT_TRUE(r.left() >= 0 && r.right() < bar->width())
+                    << "tab \"" << bar->tabText(i).toStdString() << "\" at " << r.left() << ".." << r.right()
+                    << " on a bar " << bar->width() << " wide";
+            }
         }
         EXPECT_NE(w.windowTitle().left(2), "NT");
         EXPECT_FALSE(w.windowTitle().startsWith("Cannot find form ID"));
