@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
@@ -255,6 +256,47 @@ TEST_F(ExportNewUser, AMaximisedWindowPreviewsThePageInsideItself) {
     w.showNormal();
     QApplication::processEvents();
     EXPECT_FALSE(w.Pic_ViewPort->isVisible());
+    w.close();
+}
+
+// The page previewed in a maximised window scrolls under the mouse wheel as
+// by its bar: down and back up, over the page or beside it, the page
+// standing where its bar says.
+TEST_F(ExportNewUser, TheWheelOverTheMaximisedPreviewScrollsThePage) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.showMaximized();
+    QApplication::processEvents();
+    if (!w.isMaximized()) GTEST_SKIP() << "this platform does not maximise";
+    w.cmd_Preview->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.VScroll1->isEnabled()) << "the page is meant to be taller than the window";
+    auto wheel = [&](QWidget& over, int notches) {
+        const QPointF at(over.width() / 2.0, over.height() / 2.0);
+        QWheelEvent e(at, over.mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&over, &e);
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        QWidget* over;
+        int notches;
+    };
+    const Case cases[] = {{"down over the page", w.Pic_Preview, -3},
+                          {"down over the grey beside it", w.Pic_ViewPort, -2},
+                          {"back up over the page", w.Pic_Preview, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = w.VScroll1->value();
+        wheel(*c.over, c.notches);
+        if (c.notches < 0) {
+            EXPECT_GT(w.VScroll1->value(), before) << "the bar stays";
+        } else {
+            EXPECT_LT(w.VScroll1->value(), before) << "the bar stays";
+        }
+        EXPECT_EQ(w.Pic_Preview->y(), -w.VScroll1->value()) << "the page stands where its bar does not say";
+    }
     w.close();
 }
 

@@ -250,6 +250,8 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     Pic_Preview = new draw::QtPictureSurface(this);
     Pic_Preview->setObjectName("Pic_Preview");
     Pic_Preview->hide();
+    // In the maximised window's viewport the wheel over it turns the bars.
+    Pic_Preview->installEventFilter(this);
     logic.Writer().Run().MiniCanvas.SetCanvas(Pic_Preview);
     logic.Writer().SetScratchPicture(Pic_Preview);
 

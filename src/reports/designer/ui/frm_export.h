@@ -191,6 +191,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
+    // The wheel over the previewed page turns its bars.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* SectionsTab();

@@ -1,10 +1,14 @@
 // The report designer's preview area: a maximised window shows report pages
 // at the paper's real size under its controls, with two scroll bars.
+#include <QApplication>
 #include <QGridLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 #include "base/kernel/errors.h"
 #include "draw/printer_keeper.h"
@@ -37,6 +41,8 @@ void frm_Export::BuildPreviewArea(QVBoxLayout* layout) {
     grid->addWidget(HScroll1, 1, 0);
     area->hide();
     layout->addWidget(area, 0);
+    // Over the page or beside it, the wheel turns the bars.
+    Pic_ViewPort->installEventFilter(this);
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { ScrollPreview(); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { ScrollPreview(); });
     logic_->previewInWindow = [this] { PreviewInWindow(); };
@@ -92,6 +98,20 @@ void frm_Export::PreviewInWindow() {
     if (!isMaximized()) return;
     // Page 0 asks for the page shown before, the first at the start.
     logic_->Writer().PrintReport(*Pic_Preview, 0, 3);
+}
+
+bool frm_Export::eventFilter(QObject* watched, QEvent* event) {
+    const bool page = Pic_Preview != nullptr && watched == Pic_Preview && Pic_Preview->parentWidget() == Pic_ViewPort;
+    if ((watched == Pic_ViewPort || page) && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint turn = wheel->angleDelta();
+        // Sideways turns, or Shift with the wheel, go across the page.
+        const bool across = std::abs(turn.x()) > std::abs(turn.y()) || (wheel->modifiers() & Qt::ShiftModifier);
+        QScrollBar* bar = across ? HScroll1 : VScroll1;
+        if (bar->isEnabled()) QApplication::sendEvent(bar, wheel);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frm_Export::resizeEvent(QResizeEvent* event) {
