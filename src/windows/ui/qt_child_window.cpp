@@ -64,6 +64,8 @@ TwipRect QtChildWindow::Placement() const {
 
 void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place) {
     if (sub.isMaximized() || sub.isMinimized()) sub.showNormal();
+    // The least size an earlier placing left gives way to this one's.
+    sub.setMinimumSize(0, 0);
     QRect g = place;
     if (QMdiArea* area = sub.mdiArea()) {
         // The area without the scroll bars that go once the window is inside.
@@ -79,6 +81,11 @@ void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place) {
         if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
     }
     sub.setGeometry(g);
+    // Restored from maximised, a window grows to its least size, which
+    // without one set is what its controls would lay out: one placed
+    // smaller keeps that place as its least, and gets it back.
+    const QSize laidOut = sub.minimumSizeHint();
+    if (g.width() < laidOut.width() || g.height() < laidOut.height()) sub.setMinimumSize(laidOut.boundedTo(g.size()));
 }
 
 void QtChildWindow::MoveNormal(const TwipRect& place) {

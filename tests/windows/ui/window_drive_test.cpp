@@ -543,6 +543,35 @@ TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
     main.close();
 }
 
+// After each item of the Window menu, every window maximised and restored
+// again gets back the place the arrangement gave it, even one placed smaller
+// than its controls would lay out (the sites window in a narrow tile, the
+// graph window in a small main window).
+TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    QMdiArea& area = *main.MdiArea();
+    for (int item : {0, 1, 2, 3}) {
+        QAction* arrange = MenuItem(main, "mnu_Window", item);
+        ASSERT_NE(arrange, nullptr);
+        arrange->trigger();
+        QApplication::processEvents();
+        for (QMdiSubWindow* sub : area.subWindowList()) {
+            if (sub->isHidden()) continue;
+            const QRect placed = sub->geometry();
+            sub->showMaximized();
+            QApplication::processEvents();
+            sub->showNormal();
+            QApplication::processEvents();
+            EXPECT_EQ(sub->geometry(), placed) << arrange->text().toStdString() << ": \""
+                                               << sub->windowTitle().toStdString() << "\"";
+        }
+    }
+    main.close();
+}
+
 // A child window opened wide, then the main window made smaller: the area
 // offers a bar that scrolls to the child's far edge.
 TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
