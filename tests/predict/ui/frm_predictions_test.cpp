@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -378,6 +379,45 @@ TEST_F(FrmPredictionsTest, TheTreeShowsEveryNameWhole) {
     EXPECT_LE(end.right(), tree.viewport()->width());
     EXPECT_GE(end.right(), tree.viewport()->width() - 2);
     Grab(w, 0, "tree-scrolled");
+    w.reject();
+}
+
+// The arrow keys in the site tree move the window to the site they reach, as
+// a click does: the title and the latest state follow it; over a farm or the
+// season nothing moves.
+TEST_F(FrmPredictionsTest, ArrowKeysInTheTreeMoveToTheSiteTheyReach) {
+    FirstStart();
+    Frm_Predictions w;
+    w.show();
+    w.activateWindow();
+    QTreeWidget& tree = *w.TV_Sites;
+    tree.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree.hasFocus());
+    auto press = [&](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&tree, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&tree, &up);
+        QApplication::processEvents();
+    };
+    const std::string first = Seasons().Sites().RName();
+    ASSERT_TRUE(w.windowTitle().contains(QString::fromStdString(first)));
+    int moves = 0;
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
+        press(key);
+        QTreeWidgetItem* at = tree.currentItem();
+        ASSERT_NE(at, nullptr);
+        const bool site = at->childCount() == 0 && at->parent() != nullptr;
+        const std::string current = Seasons().Sites().RName();
+        if (!site) continue;
+        ++moves;
+        // "Hillside Pears [11]": the site's name before its number.
+        const QString name = at->text(0).section(QStringLiteral(" ["), 0, 0);
+        EXPECT_EQ(current, name.toStdString()) << "the key reached " << at->text(0).toStdString();
+        EXPECT_TRUE(w.windowTitle().endsWith(name)) << w.windowTitle().toStdString();
+    }
+    EXPECT_GE(moves, 3) << "the keys were meant to reach several sites";
     w.reject();
 }
 

@@ -968,6 +968,11 @@ void Frm_Predictions::Connect() {
         if (!logic_->IsLoading) logic_->TV_Sites_Expand(n);
     });
     connect(TV_Sites, &QTreeWidget::itemClicked, this, [&l](QTreeWidgetItem*, int) { l.TV_Sites_NodeClick(); });
+    // Keys move the selection as a click does; the program's own moves come
+    // while the tree has no focus or the logic is loading.
+    connect(TV_Sites, &QTreeWidget::currentItemChanged, this, [this, &l](QTreeWidgetItem* now, QTreeWidgetItem*) {
+        if (now != nullptr && TV_Sites->hasFocus()) l.TV_Sites_NodeClick();
+    });
 }
 
 bool Frm_Predictions::ChartMouse(QEvent* event) {
