@@ -139,8 +139,7 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName("VScroll1");
     for (QWidget* w : {Pic_ViewPort, static_cast<QWidget*>(Pic_Final)}) w->installEventFilter(this);
-    // The bars are reached by Tab and by a click, and then take the arrow keys.
-    for (QScrollBar* bar : {HScroll1, VScroll1}) bar->setFocusPolicy(Qt::StrongFocus);
+    LetBarsTakeKeys(HScroll1, VScroll1);
     HScroll1->installEventFilter(this);
 
     reports_ = std::make_unique<QtComboBox>(Cmb_Report);
@@ -365,35 +364,13 @@ bool frm_Preview::eventFilter(QObject* watched, QEvent* event) {
         SendWheelToBars(event, HScroll1, VScroll1);
         return true;
     }
-    // A sideways bar steps the other way round on Left and Right by itself.
-    if (watched == HScroll1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Left || key == Qt::Key_Right) {
-            const bool right = (key == Qt::Key_Right) != HScroll1->isRightToLeft();
-            HScroll1->triggerAction(right ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
-            return true;
-        }
-    }
+    if (watched == HScroll1 && StepAcross(HScroll1, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 
-// The page keys read down the page wherever the focus is, unless the
-// control there takes them itself (the zoom box steps its list).
+// The zoom box keeps the page keys for its list.
 void frm_Preview::keyPressEvent(QKeyEvent* event) {
-    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
-    switch (event->key()) {
-        case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
-        case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
-        case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
-        case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
-        default: break;
-    }
-    if (action == QAbstractSlider::SliderNoAction || !VScroll1->isEnabled()) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    VScroll1->triggerAction(action);
-    event->accept();
+    if (!ReadDown(VScroll1, event)) QDialog::keyPressEvent(event);
 }
 
 void frm_Preview::done(int result) {

@@ -72,6 +72,8 @@ Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
     VS_Preview = new QScrollBar(Qt::Vertical, this);
     VS_Preview->setObjectName("VS_Preview");
     for (QWidget* w : {pic_ViewPort, static_cast<QWidget*>(Pic_Preview)}) w->installEventFilter(this);
+    LetBarsTakeKeys(HS_Preview, VS_Preview);
+    HS_Preview->installEventFilter(this);
     setTabOrder(Cmd_DoCmd[0], Cmd_DoCmd[2]);
 
     connect(Cmb_Scale, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -143,7 +145,13 @@ bool Frm_PreviewReports::eventFilter(QObject* watched, QEvent* event) {
         SendWheelToBars(event, HS_Preview, VS_Preview);
         return true;
     }
+    if (watched == HS_Preview && StepAcross(HS_Preview, event)) return true;
     return QDialog::eventFilter(watched, event);
+}
+
+// The scale box keeps the page keys for its list.
+void Frm_PreviewReports::keyPressEvent(QKeyEvent* event) {
+    if (!ReadDown(VS_Preview, event)) QDialog::keyPressEvent(event);
 }
 
 void Frm_PreviewReports::done(int result) {

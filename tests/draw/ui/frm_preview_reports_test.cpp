@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -131,6 +132,65 @@ TEST_F(FrmPreviewReportsTest, TheWheelOverThePageScrollsIt) {
     wheel(QPoint(120, 0));
     EXPECT_NE(window.HS_Preview->value(), across);
     EXPECT_EQ(window.VS_Preview->value(), 0);
+}
+
+// With the focus on a button, as on opening, the page keys read down the
+// page; Tab reaches the bars, whose arrows then move it the way they point.
+TEST_F(FrmPreviewReportsTest, ThePageKeysAndTheBarsArrowsMoveThePage) {
+    ThreePages report;
+    Frm_PreviewReports window;
+    window.SetParent(&report);
+    window.resize(600, 500);
+    window.show();
+    ASSERT_GT(window.VS_Preview->maximum(), window.VS_Preview->pageStep()) << "the page fits";
+    ASSERT_GT(window.HS_Preview->maximum(), 0) << "the page fits across";
+    const int top = window.Pic_Preview->y();
+    const int left = window.Pic_Preview->x();
+    const int max = window.VS_Preview->maximum();
+    const int page = window.VS_Preview->pageStep();
+    auto press = [](QWidget* to, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &down);
+    };
+    struct Case {
+        QWidget* focus;
+        int key;
+        int value;
+    };
+    const Case cases[] = {{window.Cmd_DoCmd[0], Qt::Key_PageDown, page},
+                          {window.Chk_Visible, Qt::Key_PageDown, 2 * page},
+                          {window.Cmd_DoCmd[5], Qt::Key_PageUp, page},
+                          {window.Cmd_DoCmd[0], Qt::Key_End, max},
+                          {window.Cmd_DoCmd[0], Qt::Key_Home, 0}};
+    for (const Case& c : cases) {
+        press(c.focus, c.key);
+        EXPECT_EQ(window.VS_Preview->value(), std::min(c.value, max)) << c.key;
+        EXPECT_EQ(window.Pic_Preview->y(), top - window.VS_Preview->value()) << c.key;
+    }
+    // The scale box keeps them for its list.
+    const int scale = window.Cmb_Scale->currentIndex();
+    press(window.Cmb_Scale, Qt::Key_End);
+    EXPECT_NE(window.Cmb_Scale->currentIndex(), scale);
+    EXPECT_EQ(window.VS_Preview->value(), 0);
+    window.Cmb_Scale->setCurrentIndex(scale);
+
+    QList<QWidget*> chain;
+    for (QWidget* w = window.Cmd_DoCmd[0]->nextInFocusChain(); w != window.Cmd_DoCmd[0]; w = w->nextInFocusChain())
+        chain << w;
+    for (QScrollBar* bar : {window.HS_Preview, window.VS_Preview}) {
+        const std::string name = bar->objectName().toStdString();
+        EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus) << name;
+        EXPECT_TRUE(chain.contains(bar)) << name;
+        const bool across = bar == window.HS_Preview;
+        bar->setValue(0);
+        press(bar, across ? Qt::Key_Right : Qt::Key_Down);
+        EXPECT_EQ(bar->value(), bar->singleStep()) << name;
+        press(bar, across ? Qt::Key_Left : Qt::Key_Up);
+        EXPECT_EQ(bar->value(), 0) << name;
+        press(bar, across ? Qt::Key_Right : Qt::Key_Down);
+    }
+    EXPECT_EQ(window.Pic_Preview->x(), left - window.HS_Preview->singleStep()) << "the page moved left with the bar";
+    EXPECT_EQ(window.Pic_Preview->y(), top - window.VS_Preview->singleStep());
 }
 
 TEST_F(FrmPreviewReportsTest, TheStoredScaleAndTheSetupButtonFollowTheirSources) {
