@@ -402,6 +402,24 @@ void MPlotStyles::PlotStyleUpgrade(int style, std::string_view text) {
     TraceLine("PlotStyleUpgrade:" + std::string(text) + " from STD");
 }
 
+std::string MPlotStyles::StylesFileText() const {
+    std::string text = kHeader;
+    text += "\r\n";
+    for (int n = 0; n <= NumStyles; ++n) {
+        if (EditingSTDFile && Style(n).Source == 0) continue;
+        const PlotStyle& s = Style(n);
+        // Reading takes a final "_" off a name.
+        const std::string name = FieldText(s.Name) + (!s.Name.empty() && s.Name.back() == '_' ? "_" : "");
+        text += std::to_string(n) + ',' + name + ',' + FieldText(s.Label) + ',' + std::to_string(s.Type) + ',' +
+                std::to_string(s.Colour) + ',' + std::to_string(s.Symbol) + ',' + WidthText(s.Width) + ',' +
+                std::to_string(s.DrawStyle) + ',' + std::to_string(s.FillStyle) + ',' + std::to_string(s.FillColour) +
+                ',' + FieldText(CodedOptions(n)) + ',' + std::to_string(s.AxisID) + ',' + FieldText(s.Format) + ',' +
+                FieldText(s.ScaleMax) + ',' + FieldText(s.ScaleMin) + ',' + FieldText(s.AxisTitle) + ',' +
+                FieldText(s.RelativeMax) + ',' + FieldText(s.RelativeMin) + "\r\n";
+    }
+    return text;
+}
+
 bool MPlotStyles::SaveStylesToFile() {
     CMousePointer pointer;
     try {
@@ -416,26 +434,15 @@ bool MPlotStyles::SaveStylesToFile() {
             MyMsgBox("The graph styles file " + currentFile_ + " could not be read, so it is not written over.");
             return false;
         }
-        std::string text = kHeader;
-        text += "\r\n";
         for (int n = 0; n <= NumStyles; ++n) {
-            if (EditingSTDFile && Style(n).Source == 0) continue;
-            const std::string options = StyleOptionCode(n);
-            const PlotStyle& s = Style(n);
-            // Reading takes a final "_" off a name.
-            const std::string name = FieldText(s.Name) + (!s.Name.empty() && s.Name.back() == '_' ? "_" : "");
-            text += std::to_string(n) + ',' + name + ',' + FieldText(s.Label) + ',' +
-                    std::to_string(s.Type) + ',' + std::to_string(s.Colour) + ',' + std::to_string(s.Symbol) + ',' +
-                    WidthText(s.Width) + ',' + std::to_string(s.DrawStyle) + ',' + std::to_string(s.FillStyle) +
-                    ',' + std::to_string(s.FillColour) + ',' + FieldText(options) + ',' + std::to_string(s.AxisID) +
-                    ',' + FieldText(s.Format) + ',' + FieldText(s.ScaleMax) + ',' + FieldText(s.ScaleMin) + ',' +
-                    FieldText(s.AxisTitle) + ',' + FieldText(s.RelativeMax) + ',' + FieldText(s.RelativeMin) +
-                    "\r\n";
+            if (!EditingSTDFile || Style(n).Source != 0) StyleOptionCode(n);
         }
+        const std::string text = StylesFileText();
         std::string why;
         if (!whole_file::ReplaceTextFile(NativePath(currentFile_), text, why)) {
             Raise(vberr::PathFileAccess, why + ": " + currentFile_);
         }
+        fileText_ = text;
         Dirty = false;
         MStylesTrace("/SaveStylesToFile()", TraceExit);
         return true;
@@ -503,6 +510,7 @@ bool MPlotStyles::Initialise() {
                      UpgradeIDs);
         }
         LoadAssociatedStyles();
+        fileText_ = StylesFileText();
         MStylesTrace("/Initialise()", TraceExit);
         return result;
     } catch (...) {

@@ -209,9 +209,16 @@ void MPlotStyles::DecodeStyleOptions(int style) {
     }
 }
 
+std::string MPlotStyles::CodedOptions(int style) const {
+    const PlotStyle& s = Style(style);
+    std::string options = s.Options;
+    for (int n : kRecordOrder) SetCodedNumber(options, n, s.Option(n));
+    return options;
+}
+
 std::string MPlotStyles::StyleOptionCode(int style) {
     PlotStyle& s = Style(style);
-    for (int n : kRecordOrder) SetCodedNumber(s.Options, n, s.Option(n));
+    s.Options = CodedOptions(style);
     return s.Options;
 }
 

@@ -132,6 +132,7 @@ public:
     void DecodeStyleOptions(int style);
     // The record's Options text with the 23 option fields written into it.
     std::string StyleOptionCode(int style);
+    std::string CodedOptions(int style) const;
     void SetStylesDirty() { Dirty = true; }
     void SetStyleRelativeMax(int style, std::string_view text);
     void SetStyleRelativeMin(int style, std::string_view text);
@@ -156,6 +157,10 @@ public:
     void PlotStyleUpgrade(int style, std::string_view text);
     bool SaveStylesToFile();
     bool SaveStylesIfDirty();
+    // The table differs from what the styles file held when it was last read
+    // or written, so reading it again would lose something. A value changed
+    // and changed back is no difference.
+    bool ChangedSinceFile() const { return StylesFileText() != fileText_; }
     // "all" or a style number; false when the user answers No.
     bool SetDefaultValues(std::string_view which);
     // Field n of the line being read, or the default.
@@ -184,8 +189,11 @@ private:
     void LineProblem(const std::string& text);
     // The size of the texts of the line being read, as a rewrite keeps them.
     std::size_t StyleTextSize() const;
+    // The styles file's text as the table would be written now.
+    std::string StylesFileText() const;
 
     std::string currentFile_;
+    std::string fileText_;
     // The user's file is there but could not be read: it is not written over.
     bool userFileUnread_ = false;
     bool loaded_ = false;

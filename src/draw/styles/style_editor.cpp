@@ -511,8 +511,10 @@ void StyleEditorLogic::Cmd_Doit_Click(int index) {
         switch (index) {
             case 0:
                 // Yes drops every change since the styles file was last
-                // written; No keeps editing.
-                if (AskYesNo("Lose changes to styles")) {
+                // written; No keeps editing. With none there is nothing to ask.
+                if (!styles_.ChangedSinceFile()) {
+                    if (hide) hide();
+                } else if (AskYesNo("Lose changes to styles")) {
                     styles_.Dirty = false;
                     styles_.Initialise();
                     ReloadAfterTableChange();

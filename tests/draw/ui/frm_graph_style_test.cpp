@@ -3,6 +3,8 @@
 // type of axis styles, the example drawn, and the close box.
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -164,6 +166,46 @@ TEST_F(FrmGraphStyleTest, AxisStylesShowTheirLinesAndTheCloseBoxWritesTheChanged
     EXPECT_EQ(FindGraphStyleWindow(), nullptr);
     EXPECT_TRUE(program.Messages().shown.empty());
     EXPECT_NE(test::ReadFile(PlotStyles().CurrentStylesFile()).find("Soil tension"), std::string::npos);
+}
+
+// Cancel asks whether to lose changes only when there are some: a box
+// ticked and unticked again leaves nothing to lose.
+TEST_F(FrmGraphStyleTest, CancelAsksOnlyWhenTheStylesChanged) {
+    auto* window = new Frm_GraphStyle;
+    window->resize(900, 640);
+    QTreeWidgetItem* time = FirstOf(window->TV_Styles, "Time");
+    ASSERT_NE(time, nullptr);
+    struct Case {
+        const char* what;
+        int clicks;
+        bool asked;
+    };
+    for (const Case& c : {Case{"nothing changed", 0, false}, Case{"ticked and unticked", 2, false},
+                          Case{"ticked", 1, true}}) {
+        SCOPED_TRACE(c.what);
+        window->show();
+        window->TV_Styles->setCurrentItem(time);
+        emit window->TV_Styles->itemClicked(time, 0);
+        for (int i = 0; i < c.clicks; ++i) window->chk_Plot[2]->click();
+        program.Messages().shown.clear();
+        program.Messages().answers = {vbNo};
+        window->cmd_Doit[0]->click();
+        ASSERT_EQ(program.Messages().shown.size(), c.asked ? 1U : 0U);
+        if (c.asked) {
+            EXPECT_EQ(program.Messages().shown.front().text, "Lose changes to styles ?");
+        }
+        // No keeps the window open on the change; with nothing to lose it goes.
+        EXPECT_EQ(window->isVisible(), c.asked);
+    }
+    // Escape straight after opening asks nothing either.
+    window->chk_Plot[2]->click();
+    window->hide();
+    program.Messages().shown.clear();
+    window->show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(FrmGraphStyleTest, TheSmallestSizeKeepsEveryTabControlWhole) {
