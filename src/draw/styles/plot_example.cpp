@@ -159,7 +159,7 @@ void PlotExample::DrawExampleFrame() {
     DrawBox(data_.plotLeft, data_.plotTop, data_.plotRight, data_.plotBottom);
 }
 
-void PlotExample::LabelXY(const std::string& text, std::int32_t x, std::int32_t y, int position) {
+void PlotExample::LabelXY(const std::string& text, std::int32_t x, std::int32_t y, int position, int clearPx) {
     RetryStep("FGraphStyles:LabelXY:txt=" + text + ":x=" + std::to_string(x) + ":y=" + std::to_string(y), [&] {
         // Sizes carry the signs of the scale's axes, so the placements hold
         // whichever way y runs.
@@ -178,10 +178,31 @@ void PlotExample::LabelXY(const std::string& text, std::int32_t x, std::int32_t 
             case 8: left = x - w / 2, top = y - h; break;
             default: break;
         }
+        // The factors carry the axes' signs, so pixels outward stay outward;
+        // half a unit more keeps them so once the corner is rounded.
+        const int side = std::abs(position);
+        if (clearPx > 0 && xFactor_ != 0 && yFactor_ != 0) {
+            const auto out = [clearPx](double factor) { return clearPx / factor + std::copysign(0.5, factor); };
+            if (side >= 1 && side <= 3) left += out(xFactor_);
+            if (side >= 5 && side <= 7) left -= out(xFactor_);
+            if (side == 1 || side == 7 || side == 8) top -= out(yFactor_);
+            if (side >= 3 && side <= 5) top += out(yFactor_);
+        }
         dev_->SetCurrentX(static_cast<float>(Round(left)));
         dev_->SetCurrentY(static_cast<float>(Round(top)));
         dev_->Print(text);
     });
+}
+
+void PlotExample::LabelAtSymbol(const std::string& text, std::int32_t x, std::int32_t y, int position) {
+    int clear = 0;
+    if (plotSymbols_) {
+        // A triangle's tip reaches two thirds of the symbol's size from its
+        // point, the farthest any symbol reaches; a pixel more for its pen.
+        const std::int32_t w = Round(4.0 * Val(editor_.Controls().symbolSize));
+        clear = w - w / 3 + 2;
+    }
+    LabelXY(text, x, y, position, clear);
 }
 
 void PlotExample::PlotLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -287,7 +308,7 @@ void PlotExample::PlotDepthSeries(int date, int style, const std::string& legend
     SetStyle(style);
     if (!legend.empty()) exampleLabelText_ = legend;
     const auto v = [&](int i) { return Profile(date, i); };
-    if (startLabel_) LabelXY(labelText_, Round(v(1)), Round(kDepth[1]), style == 8 ? 1 : 7);
+    if (startLabel_) LabelAtSymbol(labelText_, Round(v(1)), Round(kDepth[1]), style == 8 ? 1 : 7);
     for (int i = 1; i <= 7; ++i) {
         PlotLine(Round(v(i)), Round(kDepth[i]), Round(v(i + 1)), Round(kDepth[i + 1]));
         PlotSymbol(v(i), kDepth[i]);
@@ -297,7 +318,7 @@ void PlotExample::PlotDepthSeries(int date, int style, const std::string& legend
         }
     }
     PlotSymbol(v(8), kDepth[8]);
-    if (endLabel_) LabelXY(labelText_, Round(v(8)), Round(kDepth[8]), style == 8 ? 3 : 5);
+    if (endLabel_) LabelAtSymbol(labelText_, Round(v(8)), Round(kDepth[8]), style == 8 ? 3 : 5);
 }
 
 // ------------------------------------------------------- frame, axes, dispatch
@@ -878,7 +899,7 @@ void PlotExample::PlotRootZoneGraph(int s) {
     };
     const auto line = [&](int i, int j) { PlotLine(at(i).first, at(i).second, at(j).first, at(j).second); };
 
-    if (startLabel_) LabelXY(labelText_, at(1).first, at(1).second, 6);
+    if (startLabel_) LabelAtSymbol(labelText_, at(1).first, at(1).second, 6);
     if (dataLabels_) {
         legendValue_ = whole(1);
         LabelXY(legendValue_, at(1).first, at(1).second, 8);
@@ -914,7 +935,7 @@ void PlotExample::PlotRootZoneGraph(int s) {
         const std::string text = endLabel_ && valueOnLast_ ? labelText_ + " (" + legendValue_ + ")"
                                  : endLabel_               ? labelText_
                                                            : legendValue_;
-        LabelXY(text, at(last).first, at(last).second, 2);
+        LabelAtSymbol(text, at(last).first, at(last).second, 2);
     }
 
     const struct {

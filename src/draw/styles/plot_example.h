@@ -66,7 +66,10 @@ public:
     // Positions of LabelXY: 0 centred, 1 right-above, 2 right, 3 right-below,
     // 4 below, 5 left-below, 6 left, 7 left-above, 8 above; negatives count
     // as their size, 9 and more as 3.
-    void LabelXY(const std::string& text, std::int32_t x, std::int32_t y, int position);
+    // clearPx moves the text that many pixels further out on its side.
+    void LabelXY(const std::string& text, std::int32_t x, std::int32_t y, int position, int clearPx = 0);
+    // A start or end label at a point with a symbol stands clear of it.
+    void LabelAtSymbol(const std::string& text, std::int32_t x, std::int32_t y, int position);
     void SymbolAtDev(int symbol, float size, std::int32_t x, std::int32_t y);
     void DrawArrow(double x1, double y1, double x2, double y2);
     double NudgeX(double x) const;

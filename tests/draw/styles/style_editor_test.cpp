@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -457,6 +459,42 @@ TEST_F(ExampleDrawing, LabelsSitAroundTheirAnchorOnTheScreenWhicheverWayTheScale
             const double slackY = std::abs(dev.ScaleY(0.5f, draw::ScaleUser, draw::ScalePixels)) + 1;
             EXPECT_NEAR(at[0].x, anchorX + c.across * w, slackX) << scale.type << " position " << c.position;
             EXPECT_NEAR(at[0].y, anchorY + c.down * h, slackY) << scale.type << " position " << c.position;
+        }
+    }
+}
+
+// A start or end label stands clear of the symbol at its point, whichever
+// symbol it is: a triangle pointing at the text covered its first letters.
+TEST_F(ExampleDrawing, StartAndEndLabelsStandClearOfTheirPointsSymbols) {
+    GOptions().SetSymbolSize(3);
+    S().Style(7).Type = StyleDepth;
+    for (int style : {2, 7}) {
+        for (int symbol : {1, 2, 3, 4, 5, 6, 7}) {
+            PlotStyle& st = S().Style(style);
+            st.Label = "Root zone 1";
+            st.Symbol = static_cast<std::int16_t>(symbol);
+            for (int option : {1, 3, 15}) st.SetOption(option, 1);
+            Draw(style);
+            const auto at = PrintsOf("Root zone 1");
+            ASSERT_EQ(at.size(), 2u) << style << " " << symbol << dev.Text();
+            const double w = TextPx("Root zone 1", true);
+            const double h = TextPx("Root zone 1", false);
+            for (const std::string& polygon : Calls("Polygon")) {
+                std::istringstream in(polygon);
+                int left = 1 << 20, right = -(1 << 20), top = 1 << 20, bottom = -(1 << 20);
+                std::string point;
+                while (in >> point && point.find(',') != std::string::npos && point.find('=') == std::string::npos) {
+                    int x = 0, y = 0;
+                    std::sscanf(point.c_str(), "%d,%d", &x, &y);
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+                for (const draw::PointI& p : at) {
+                    const bool apart = right < p.x || left > p.x + w || bottom < p.y || top > p.y + h;
+                    EXPECT_TRUE(apart) << "style " << style << " symbol " << symbol << ": text at " << p.x << ","
+                                       << p.y << " under " << polygon;
+                }
+            }
         }
     }
 }
