@@ -23,6 +23,7 @@
 #include "formulas/evaluate.h"
 #include "graphs/reports/graph_reports.h"
 #include "platform/ini/safe_file.h"
+#include "runtime/language/language.h"
 #include "runtime/units/units.h"
 #include "schedule/outbox.h"
 #include "schedule/schedule_keep_site.h"
@@ -47,17 +48,19 @@ std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfE
 // The farms whose folder is refused, the first few by name: a long list
 // of boxes or names would only be clicked or scrolled through.
 std::string RefusedFarmsText(const std::vector<ScheduleWindowLogic::WebFarm>& farms) {
-    auto named = [](const ScheduleWindowLogic::WebFarm& farm) {
-        return "The web folder \"" + farm.Folder + "\" of the farm \"" + farm.FarmName + "\"";
-    };
-    if (farms.size() == 1) return named(farms.front()) + " is not a plain folder name.\r\nIts pages are not written.";
-    constexpr std::size_t kNamed = 5;
-    std::string text = std::to_string(farms.size()) +
-                       " farms have a web folder that is not a plain folder name.\r\nTheir pages are not written:";
-    for (std::size_t i = 0; i < farms.size() && i < kNamed; ++i) {
-        text += "\r\n" + farms[i].FarmName + " (\"" + farms[i].Folder + "\")";
+    if (farms.size() == 1) {
+        const ScheduleWindowLogic::WebFarm& farm = farms.front();
+        return GetLanguageText(12640) + " " + Quoted(farm.Folder) + " " + GetLanguageText(12641) + " " +
+               Quoted(farm.FarmName) + " " + GetLanguageText(12642) + kCRLF + GetLanguageText(12643);
     }
-    if (farms.size() > kNamed) text += "\r\nand " + std::to_string(farms.size() - kNamed) + " more";
+    constexpr std::size_t kNamed = 5;
+    std::string text = std::to_string(farms.size()) + " " + GetLanguageText(12644) + kCRLF + GetLanguageText(12645);
+    for (std::size_t i = 0; i < farms.size() && i < kNamed; ++i) {
+        text += kCRLF + farms[i].FarmName + " (" + Quoted(farms[i].Folder) + ")";
+    }
+    if (farms.size() > kNamed) {
+        text += kCRLF + GetLanguageText(12646) + " " + std::to_string(farms.size() - kNamed) + " " + GetLanguageText(12647);
+    }
     return text;
 }
 

@@ -132,8 +132,8 @@ bool CSeasons::ReAttachTableToEachSeason(std::string_view table, std::string_vie
                 const bool linked = OpenDatabase(file, db) && ReAttachTableDB(table, db, databaseName);
                 // Says which season failed: the language question read "Add
                 // to the language file Season ?".
-                if (!linked && !AskYesNo(file + ": the table " + std::string(table) +
-                                         " cannot be linked into it.\r\nGo on with the next season")) {
+                if (!linked && !AskYesNo(file + ": " + GetLanguageText(155) + " " + std::string(table) + " " +
+                                         GetLanguageText(156) + "\r\n" + GetLanguageText(157))) {
                     break;
                 }
                 rs_->MoveNext();

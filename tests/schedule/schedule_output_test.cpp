@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -623,6 +624,36 @@ TEST_F(ScheduleOutputTest, FarmFoldersOutsideTheWebFolderAreRefused) {
         EXPECT_TRUE(fs::exists(webRoot + "hill/sch.htm"));
         EXPECT_FALSE(fs::exists("/tmp/terva-north7"));
         EXPECT_FALSE(fs::exists(program.Home() + "x"));
+        window.reset();
+    }
+}
+
+// The box naming refused farms reads its words from the language file.
+TEST_F(ScheduleOutputTest, RefusedFarmsAreToldInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n12640~0~Der Webordner\r\n12641~0~des Betriebs\r\n12642~0~ist kein Ordnername.\r\n"
+                      "12643~0~Seine Seiten fehlen.\r\n12644~0~Betriebe haben keinen Ordnernamen.\r\n"
+                      "12645~0~Ihre Seiten fehlen:\r\n");
+    struct Case {
+        const char* hillFolder;
+        const char* starts;
+        const char* ends;
+    };
+    const Case cases[] = {
+        {"hill", "Der Webordner \"..\\x\" des Betriebs \"", "\" ist kein Ordnername.\r\nSeine Seiten fehlen."},
+        {"/tmp/terva-hill", "2 Betriebe haben keinen Ordnernamen.\r\nIhre Seiten fehlen:\r\n", "(\"/tmp/terva-hill\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hillFolder);
+        Run(all, "UPDATE FARMS SET Folder='..\\x' WHERE ID=3");
+        Run(all, std::string("UPDATE FARMS SET Folder='") + c.hillFolder + "' WHERE ID=4");
+        ScheduleWindowLogic& w = Ready();
+        program.Messages().shown.clear();
+        w.WebReport(0, "3,4");
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
+        EXPECT_EQ(text.substr(text.size() - std::min(text.size(), std::strlen(c.ends))), c.ends) << text;
         window.reset();
     }
 }

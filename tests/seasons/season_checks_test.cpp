@@ -114,6 +114,17 @@ TEST_F(ChecksTest, ATableIsLinkedAgainIntoEverySeasonAndAFailureAsks) {
     EXPECT_NE(db->FindLink("CROPS")->connect.find("CROPS2.MDB"), std::string::npos);
 }
 
+TEST_F(ChecksTest, TheFailedSeasonsQuestionReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n155~0~die Tabelle\r\n156~0~kann nicht verbunden werden.\r\n"
+                                 "157~0~Weiter mit der naechsten Saison\r\n");
+    program.Messages().answers = {vbNo};
+    EXPECT_TRUE(Seasons().ReAttachTableToEachSeason("CROPS", Shared("CROPS2.MDB", {"CROPS"})));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, program.Home() +
+                                                    "C2.MDB: die Tabelle CROPS kann nicht verbunden werden.\r\n"
+                                                    "Weiter mit der naechsten Saison ?");
+}
+
 TEST_F(ChecksTest, ASeasonIsFoundByItsDatafileOrByItsId) {
     Run(all, "UPDATE YEARS SET DATABASENAME = 'C3.MDB' WHERE ID = 4");
     std::string file = program.Home() + "c3.mdb";

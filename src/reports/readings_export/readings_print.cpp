@@ -16,6 +16,7 @@
 #include "draw/surface.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
 #include "reports/readings_export/readings_export.h"
 #include "runtime/system/questions.h"
 
@@ -296,7 +297,7 @@ void ReadingsExportLogic::PrintPageHeader() {
         PrintTextLine(seasons_.FarmName(), 0, 12);
         // A page that goes on with a site's readings says whose they are:
         // its own heading stands on an earlier page.
-        if (!continuedSite_.empty()) PrintTextLine(continuedSite_ + " (continued)", 1, 10);
+        if (!continuedSite_.empty()) PrintTextLine(continuedSite_ + " " + GetLanguageText(46192), 1, 10);
         HorizontalRule(0, printableWidth_, pageHeaderHeight_, 1);
         posY_ = pageHeaderHeight_;
     });

@@ -112,8 +112,20 @@ const char* BuiltInText(std::int32_t id) {
         case 152: return "no sites";
         case 153: return "sites";
         case 154: return "no more sites";
+        case 155: return "the table";
+        case 156: return "cannot be linked into it.";
+        case 157: return "Go on with the next season";
         case 210: return "Continue";
         case 212: return "Screen layouts";
+        case 12640: return "The web folder";
+        case 12641: return "of the farm";
+        case 12642: return "is not a plain folder name.";
+        case 12643: return "Its pages are not written.";
+        case 12644: return "farms have a web folder that is not a plain folder name.";
+        case 12645: return "Their pages are not written:";
+        case 12646: return "and";
+        case 12647: return "more";
+        case 46192: return "(continued)";
         default: return "";
     }
 }

@@ -105,6 +105,22 @@ TEST_F(ReadingsPrintTest, ABlockThatDoesNotFitAboveTheFooterMovesWholeToTheNextP
     EXPECT_EQ(logic.PageNumber(), 3);
 }
 
+// A site's later page says "(continued)" after its name in the language
+// file's words.
+TEST_F(ReadingsPrintTest, ALaterPageOfASiteSaysContinuedFromTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n46192~0~(Fortsetzung)\r\n");
+    AddSite(1, 400);
+    Geometry(false);
+    Preview(1);
+    Preview(3);
+    ASSERT_EQ(logic.PageDetails(), "Page 2");
+    bool named = false;
+    for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+        named = named || (call.op == "Print" && call.args.find("\"Site 1 (Fortsetzung)\"") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << page.Recorder().Text();
+}
+
 TEST_F(ReadingsPrintTest, PreviewStepsThroughPagesAndStaysOnTheLast) {
     for (long id = 1; id <= 3; ++id) AddSite(id, 4);
     EXPECT_EQ(logic.PageDetails(), "");

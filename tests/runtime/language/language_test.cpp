@@ -198,6 +198,35 @@ TEST_F(LanguageTest, MissingFileIsReportedOnceAndTheProgramsTextsAnswer) {
     EXPECT_EQ(Shown(), 1u);
 }
 
+// Without a language file the program's own texts answer, and each is the
+// shipped file's text of its ID.
+TEST_F(LanguageTest, TheProgramsOwnTextsAreTheShippedFilesTexts) {
+    std::ifstream in(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG");
+    ASSERT_TRUE(in);
+    std::map<long, std::string> shipped;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find('~');
+        const auto second = line.find('~', first + 1);
+        if (first == std::string::npos || second == std::string::npos) continue;
+        const auto third = line.find('~', second + 1);
+        shipped[std::stol(line.substr(0, first))] = line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+    }
+    RuntimeOptionHooks().languageFile = [v = std::string("FRA.LNG")] { return AppFullPath(v); };
+    int own = 0;
+    for (const auto& [id, text] : shipped) {
+        const std::string answer = GetLanguageText(static_cast<std::int32_t>(id));
+        if (answer.empty()) continue;
+        ++own;
+        EXPECT_EQ(answer, text) << id;
+    }
+    // The season question and the refused farms box read whole.
+    for (long id : {155, 156, 157, 12640, 12645, 46192}) EXPECT_EQ(GetLanguageText(static_cast<std::int32_t>(id)), shipped[id]) << id;
+    EXPECT_GT(own, 10);
+}
+
 // Each case in a program of its own.
 TEST(LanguageFile, MalformedFilesFailTheLoadWithOneReport) {
     const std::string manyBlanks = "1 2 3 4 5 6 7 8 9";
