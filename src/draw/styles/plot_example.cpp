@@ -195,12 +195,34 @@ void PlotExample::LabelXY(const std::string& text, std::int32_t x, std::int32_t 
 }
 
 void PlotExample::LabelAtSymbol(const std::string& text, std::int32_t x, std::int32_t y, int position) {
-    int clear = 0;
-    if (plotSymbols_) {
-        // A triangle's tip reaches two thirds of the symbol's size from its
-        // point, the farthest any symbol reaches; a pixel more for its pen.
-        const std::int32_t w = Round(4.0 * Val(editor_.Controls().symbolSize));
-        clear = w - w / 3 + 2;
+    if (!plotSymbols_) {
+        LabelXY(text, x, y, position);
+        return;
+    }
+    // A triangle's tip reaches two thirds of the symbol's size from its
+    // point, the farthest any symbol reaches; a pixel more for its pen.
+    const std::int32_t size = Round(4.0 * Val(editor_.Controls().symbolSize));
+    const int clear = size - size / 3 + 2;
+    const int side = std::abs(position);
+    if ((side == 2 || side == 6) && xFactor_ != 0 && yFactor_ != 0) {
+        // A label beside its point that would cross the frame stands
+        // inside it against that side, under the symbol, where the frame
+        // cannot run through its text.
+        const double width = std::abs(dev_->TextWidth(text) * xFactor_);
+        const double frameLeft = std::min(XToPixel(data_.plotLeft), XToPixel(data_.plotRight)) + 2;
+        const double frameRight = std::max(XToPixel(data_.plotLeft), XToPixel(data_.plotRight)) - 2;
+        const double at = XToPixel(x);
+        const bool right = side == 2;
+        if (right ? at + clear + width > frameRight : at - clear - width < frameLeft) {
+            const double left = right ? frameRight - width : frameLeft;
+            const double top = YToPixel(y) + clear;
+            RetryStep("FGraphStyles:LabelXY:txt=" + text + ":x=" + std::to_string(x) + ":y=" + std::to_string(y), [&] {
+                dev_->SetCurrentX(static_cast<float>((left - xOffset_) / xFactor_));
+                dev_->SetCurrentY(static_cast<float>((top - yOffset_) / yFactor_));
+                dev_->Print(text);
+            });
+            return;
+        }
     }
     LabelXY(text, x, y, position, clear);
 }

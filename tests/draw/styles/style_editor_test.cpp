@@ -464,8 +464,9 @@ TEST_F(ExampleDrawing, LabelsSitAroundTheirAnchorOnTheScreenWhicheverWayTheScale
 }
 
 // A start or end label stands clear of the symbol at its point, whichever
-// symbol it is: a triangle pointing at the text covered its first letters.
-TEST_F(ExampleDrawing, StartAndEndLabelsStandClearOfTheirPointsSymbols) {
+// symbol it is (a triangle pointing at the text covered its first
+// letters), and inside the frame, whose side would cross it.
+TEST_F(ExampleDrawing, StartAndEndLabelsStandClearOfTheirPointsSymbolsAndTheFrame) {
     GOptions().SetSymbolSize(3);
     S().Style(7).Type = StyleDepth;
     for (int style : {2, 7}) {
@@ -479,6 +480,14 @@ TEST_F(ExampleDrawing, StartAndEndLabelsStandClearOfTheirPointsSymbols) {
             ASSERT_EQ(at.size(), 2u) << style << " " << symbol << dev.Text();
             const double w = TextPx("Root zone 1", true);
             const double h = TextPx("Root zone 1", false);
+            const auto frames = Calls("LineBox");
+            ASSERT_FALSE(frames.empty());
+            int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
+            std::sscanf(frames.back().c_str(), "%d,%d-%d,%d", &frameLeft, &frameTop, &frameRight, &frameBottom);
+            for (const draw::PointI& p : at) {
+                EXPECT_GT(p.x, frameLeft) << "style " << style << " symbol " << symbol;
+                EXPECT_LT(p.x + w, frameRight) << "style " << style << " symbol " << symbol;
+            }
             for (const std::string& polygon : Calls("Polygon")) {
                 std::istringstream in(polygon);
                 int left = 1 << 20, right = -(1 << 20), top = 1 << 20, bottom = -(1 << 20);
