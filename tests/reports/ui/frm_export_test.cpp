@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -297,6 +298,48 @@ TEST_F(ExportNewUser, TheWheelOverTheMaximisedPreviewScrollsThePage) {
         }
         EXPECT_EQ(w.Pic_Preview->y(), -w.VScroll1->value()) << "the page stands where its bar does not say";
     }
+    w.close();
+}
+
+// The bars of the page previewed in a maximised window are reached by Tab
+// and move the page by their keys, the sideways one the way its arrow points.
+TEST_F(ExportNewUser, TheMaximisedPreviewsBarsTakeTheFocusAndTheirKeys) {
+    // A landscape page, wider than the window as well as taller.
+    PrinterKeeper().SetOrientation(2);
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.showMaximized();
+    QApplication::processEvents();
+    if (!w.isMaximized()) GTEST_SKIP() << "this platform does not maximise";
+    w.cmd_Preview->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.VScroll1->isEnabled()) << "the page is meant to be taller than the window";
+    ASSERT_TRUE(w.HScroll1->isEnabled()) << "the page is meant to be wider than the window";
+    QList<QWidget*> chain;
+    for (QWidget* at = w.cmd_Preview->nextInFocusChain(); at != w.cmd_Preview; at = at->nextInFocusChain()) chain << at;
+    auto press = [](QWidget* to, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &down);
+        QApplication::processEvents();
+    };
+    struct Case {
+        QScrollBar* bar;
+        int forth, back;
+    };
+    for (const Case& c : {Case{w.VScroll1, Qt::Key_Down, Qt::Key_Up}, Case{w.HScroll1, Qt::Key_Right, Qt::Key_Left}}) {
+        const std::string name = c.bar->objectName().toStdString();
+        EXPECT_TRUE(c.bar->focusPolicy() & Qt::TabFocus) << name;
+        EXPECT_TRUE(chain.contains(c.bar)) << name;
+        c.bar->setValue(0);
+        press(c.bar, c.forth);
+        EXPECT_EQ(c.bar->value(), c.bar->singleStep()) << name;
+        press(c.bar, Qt::Key_PageDown);
+        EXPECT_EQ(c.bar->value(), c.bar->singleStep() + c.bar->pageStep()) << name;
+        press(c.bar, c.back);
+        EXPECT_EQ(c.bar->value(), c.bar->pageStep()) << name;
+    }
+    EXPECT_EQ(w.Pic_Preview->y(), -w.VScroll1->value());
+    EXPECT_EQ(w.Pic_Preview->x(), -w.HScroll1->value());
     w.close();
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/kernel/errors.h"
 #include "draw/printer_keeper.h"
+#include "draw/ui/qt_page_view.h"
 #include "draw/ui/qt_surfaces.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
@@ -43,6 +44,8 @@ void frm_Export::BuildPreviewArea(QVBoxLayout* layout) {
     layout->addWidget(area, 0);
     // Over the page or beside it, the wheel turns the bars.
     Pic_ViewPort->installEventFilter(this);
+    LetBarsTakeKeys(HScroll1, VScroll1);
+    HScroll1->installEventFilter(this);
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { ScrollPreview(); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { ScrollPreview(); });
     logic_->previewInWindow = [this] { PreviewInWindow(); };
@@ -111,6 +114,7 @@ bool frm_Export::eventFilter(QObject* watched, QEvent* event) {
         if (bar->isEnabled()) QApplication::sendEvent(bar, wheel);
         return true;
     }
+    if (watched == HScroll1 && StepAcross(HScroll1, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 
