@@ -536,6 +536,23 @@ void MDIWindowSaveState(QMainWindow* window, std::string_view as_Section) {
 void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section) {
     QtForm form(window);
     MDIWindowLoadState(static_cast<IForm&>(form), as_Section);
+    if (window->windowState() != Qt::WindowNoState) return;
+    // A place saved on a larger screen (or one since taken away) would leave
+    // the title bar and its buttons out of reach: the whole frame goes onto
+    // the screen the window is on, or else the first one.
+    const QRect inner(window->pos(), window->size());
+    QScreen* screen = QGuiApplication::screenAt(inner.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    // Not yet framed: a title bar is reckoned above the inside.
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    const PixelRect fitted =
+        FitFrameIntoScreen({inner.x(), inner.y(), inner.width(), inner.height() + title}, PixelRect{},
+                           ToPixelRect(screen->availableGeometry()), least.width(), least.height() + title, false);
+    if (fitted.width != inner.width() || fitted.height - title != inner.height())
+        window->resize(fitted.width, fitted.height - title);
+    if (QPoint(fitted.left, fitted.top) != inner.topLeft()) window->move(fitted.left, fitted.top);
 }
 
 void WindowSaveState(QWidget* window, std::string_view as_Section) {
