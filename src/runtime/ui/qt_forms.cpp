@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/kernel/errors.h"
 #include "runtime/controls/form_routines.h"
@@ -590,6 +591,33 @@ void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t 
     }
     // Loaded while it is being shown: placed now, not at the next showing.
     if (placer && !placed && window->isVisible()) placer->PlaceNow();
+}
+
+namespace {
+
+class PlaceKeeper : public QObject {
+public:
+    PlaceKeeper(QWidget* window, std::string_view section) : QObject(window), window_(window), section_(section) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous())
+            WindowSaveState(window_, section_);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::string section_;
+};
+
+}  // namespace
+
+void KeepWindowPlace(QWidget* window, std::string_view as_Section) {
+    WindowLoadState(window, as_Section, 0, 0, 0);
+    new PlaceKeeper(window, as_Section);
 }
 
 void WindowCheckPosition(QWidget* window) {

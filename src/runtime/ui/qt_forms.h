@@ -124,6 +124,10 @@ void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section);
 void WindowSaveState(QWidget* window, std::string_view as_Section);
 void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t al_Width, std::int32_t al_Height,
                      std::int16_t ai_Orientate);
+// A dialog made afresh at each opening: placed now from the section as
+// WindowLoadState places it, and its place saved there each time it is put
+// away, however it was closed, so that it opens again where it was.
+void KeepWindowPlace(QWidget* window, std::string_view as_Section);
 void WindowCheckPosition(QWidget* window);
 bool WindowShowAndBringToFront(QWidget* window);
 // The loaded windows: the top-level windows, then the child windows in the

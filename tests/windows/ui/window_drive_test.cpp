@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -344,6 +345,88 @@ TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
         drive.Choose(*action, item.name);
     }
     for (const std::string& failure : drive.failures) ADD_FAILURE() << failure;
+    main.close();
+}
+
+// The menu item under the menu bar's captions, "&" left out.
+QAction* ItemAt(MDIForm_Terva& main, const std::vector<const char*>& path) {
+    QList<QAction*> actions = main.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const char* caption : path) {
+        found = nullptr;
+        for (QAction* a : actions) {
+            if (a->menu()) emit a->menu()->aboutToShow();
+            if (QString(a->text()).remove('&') == QLatin1String(caption)) found = a;
+        }
+        if (!found) return nullptr;
+        if (found->menu()) actions = found->menu()->actions();
+    }
+    return found;
+}
+
+// The dialogs made afresh at each opening, resized by the user, closed by
+// Escape and opened again: each opens where it was left, at the size it was
+// left at; they had all come back centred at their first size.
+TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    // Inside the screen with room to its right: the graph reports window
+    // grows as it shows, and centred over a wider parent it would end past
+    // the screen's edge and be pulled back in at its next opening.
+    const QRect screen = main.screen()->availableGeometry();
+    main.setGeometry(screen.adjusted(0, 0, -screen.width() / 10, 0));
+    QApplication::processEvents();
+    const std::vector<std::vector<const char*>> items = {
+        {"File", "Print GraphReports..."}, {"Probe", "Calibrations..."},   {"Probe", "Display Units..."},
+        {"Probe", "System Options..."},    {"Probe", "Formulas..."},       {"Graphs", "Options", "Global"},
+        {"Graphs", "Options", "Local"},    {"Graphs", "Field Lists..."},
+    };
+    for (const auto& path : items) {
+        std::string name;
+        for (const char* caption : path) name += std::string(name.empty() ? "" : " > ") + caption;
+        SCOPED_TRACE(name);
+        QAction* item = ItemAt(main, path);
+        ASSERT_NE(item, nullptr);
+        QRect first;
+        QRect left;
+        for (int opening = 0; opening < 2; ++opening) {
+            QRect shown;
+            test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& dialog) {
+                // As laid out once shown.
+                QApplication::processEvents();
+                shown = dialog.geometry();
+                if (opening == 0) first = shown;
+                if (opening == 0) {
+                    // Made larger where the screen has room, else smaller.
+                    const QRect screen = dialog.screen()->availableGeometry();
+                    QSize size = shown.size();
+                    if (shown.right() + 24 <= screen.right()) size.rwidth() += 24;
+                    if (shown.bottom() + 16 <= screen.bottom()) size.rheight() += 16;
+                    dialog.resize(size == shown.size() ? size - QSize(24, 16) : size);
+                    QApplication::processEvents();
+                    left = dialog.geometry();
+                    EXPECT_NE(left.size(), shown.size()) << "cannot be resized";
+                }
+                // Some go at once: the graph reports delete themselves.
+                QPointer<QWidget> alive(&dialog);
+                Escape(dialog);
+                QApplication::processEvents();
+                if (alive && alive->isVisible()) {
+                    ADD_FAILURE() << "stays open after Escape";
+                    alive->close();
+                }
+            });
+            item->trigger();
+            QApplication::processEvents();
+            ASSERT_TRUE(shown.isValid()) << "opened no window";
+            if (opening == 1) {
+                EXPECT_EQ(shown, left) << "first at " << first.x() << "," << first.y() << " " << first.width() << "x"
+                                       << first.height() << ", left at " << left.x() << "," << left.y() << " " << left.width() << "x"
+                                       << left.height() << ", opened again at " << shown.x() << "," << shown.y()
+                                       << " " << shown.width() << "x" << shown.height();
+            }
+        }
+    }
     main.close();
 }
 
