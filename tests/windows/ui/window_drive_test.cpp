@@ -11,6 +11,7 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,6 +61,11 @@
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "schedule/ui/frm_schedule.h"
+
+// The toolkit's own step that offers a key to the shortcuts first; true
+// when a shortcut took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace terva {
 namespace {
@@ -425,6 +431,64 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
                                        << left.height() << ", opened again at " << shown.x() << "," << shown.y()
                                        << " " << shown.width() << "x" << shown.height();
             }
+        }
+    }
+    main.close();
+}
+
+// Alt and a letter as the desktop sends them: offered to the shortcuts
+// first, then to the widget with the focus.
+void AltLetter(Qt::Key key, const char* letter) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const QString text = QString::fromLatin1(letter);
+    if (qt_sendShortcutOverrideEvent(focus, 0, key, Qt::AltModifier, text, false, 1)) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, text);
+    QApplication::sendEvent(focus, &press);
+}
+
+// The sites window's buttons share their letters with the main window's
+// menus ("&Readings", "&Graphs", "&Schedule" with the Readings, Graphs and
+// Sites menus): the letter pressed in the window presses its button, with the
+// focus in the grid or in the farms box; it had dropped the menu open.
+TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    main.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    const struct {
+        Qt::Key key;
+        const char* letter;
+        const char* opens;
+    } cases[] = {{Qt::Key_R, "r", window_names::kReadings}, {Qt::Key_G, "g", window_names::kGraphs},
+                 {Qt::Key_S, "s", window_names::kSchedule}};
+    for (const char* focus : {"grid", "farms box"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(focus) + ", Alt+" + c.letter);
+            ChildWindows().Open(window_names::kSites);
+            QApplication::processEvents();
+            auto* sites = OpenChild<frm_Sites2>(main);
+            ASSERT_NE(sites, nullptr);
+            main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sites->parentWidget()));
+            QWidget* box = std::string(focus) == "grid" ? static_cast<QWidget*>(sites->findChild<QTableView*>())
+                                                        : sites->findChild<QComboBox*>("cmb_farm");
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            QApplication::processEvents();
+            AltLetter(c.key, c.letter);
+            // The button is seen pressed for a moment first.
+            QElapsedTimer waited;
+            waited.start();
+            while (!ChildWindows().FormLoaded(c.opens) && waited.elapsed() < 1000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_TRUE(ChildWindows().FormLoaded(c.opens)) << c.opens << " not opened";
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu dropped open instead";
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            main.menuBar()->setActiveAction(nullptr);
+            ChildWindows().Unload(c.opens);
+            ChildWindows().Unload(window_names::kSites);
+            QApplication::processEvents();
         }
     }
     main.close();
