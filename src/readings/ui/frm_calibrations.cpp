@@ -121,6 +121,8 @@ QWidget* frm_Calibrations::BuildCalibrationsTab() {
     lst_serial = Named(new QListWidget, "lst_serial");
     lst_serial->setMinimumWidth(120);
     TDBGridCalibrations = Named(new QTableView, "TDBGridCalibrations");
+    // Tab goes on to the next control; the arrows move between the rows.
+    TDBGridCalibrations->setTabKeyNavigation(false);
     TDBGridCalibrations->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGridCalibrations->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGridCalibrations->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -8,6 +8,7 @@
 // Cancel to the save question as that reading's site is left. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QComboBox>
@@ -491,6 +492,78 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
             QApplication::processEvents();
         }
     }
+    main.close();
+}
+
+// Tab and Shift+Tab from a grid go on to the window's other controls; they
+// moved from cell to cell and never left it, so what came after the grid
+// (Post, Close, the tabs...) could not be reached by the keyboard.
+void ExpectTabLeavesTheGrid(QWidget& window, const char* gridName) {
+    auto* grid = window.findChild<QAbstractItemView*>(QString::fromLatin1(gridName));
+    ASSERT_NE(grid, nullptr) << gridName;
+    // Its page in front.
+    for (QWidget* w = grid; w && w != &window; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(w);
+    }
+    window.activateWindow();
+    QApplication::processEvents();
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+        grid->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid) << "the grid takes no focus";
+        if (grid->model() && grid->model()->rowCount() > 0) grid->setCurrentIndex(grid->model()->index(0, 0));
+        QKeyEvent press(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(grid, &press);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_NE(now, grid) << "the focus stays in the grid";
+        EXPECT_TRUE(now && window.isAncestorOf(now)) << "the focus left the window";
+    }
+}
+
+TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    main.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    const struct {
+        std::vector<const char*> item;
+        const char* grid;
+    } dialogs[] = {
+        // A data grid (the shared one) and a grid of its own, each with rows.
+        {{"File", "Import", "Keydata..."}, "TDBGrid1"},
+        {{"Probe", "Calibrations..."}, "TDBGridCalibrations"},
+    };
+    for (const auto& d : dialogs) {
+        std::string name;
+        for (const char* caption : d.item) name += std::string(name.empty() ? "" : " > ") + caption;
+        SCOPED_TRACE(name);
+        QAction* item = ItemAt(main, d.item);
+        ASSERT_NE(item, nullptr);
+        bool shown = false;
+        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
+            shown = true;
+            QApplication::processEvents();
+            ExpectTabLeavesTheGrid(window, d.grid);
+            QPointer<QWidget> alive(&window);
+            Escape(window);
+            QApplication::processEvents();
+            if (alive && alive->isVisible()) alive->close();
+        });
+        item->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown);
+    }
+    SCOPED_TRACE("the sites window");
+    ChildWindows().Open(window_names::kSites);
+    QApplication::processEvents();
+    auto* sites = OpenChild<frm_Sites2>(main);
+    ASSERT_NE(sites, nullptr);
+    main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sites->parentWidget()));
+    ExpectTabLeavesTheGrid(*sites, "MSHFlexGrid_Sites");
     main.close();
 }
 
