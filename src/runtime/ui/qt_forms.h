@@ -127,7 +127,8 @@ void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t 
 // In a child window of the main window, Alt and a letter underlined on one
 // of its controls (a button, a label's buddy, a tab) reach that control, also
 // where a menu of the main window has the letter: the menus stay a press of
-// Alt or F10 away. A letter two controls share is left to the toolkit.
+// Alt away (Alt alone, then the arrows). A letter two controls share is left
+// to the toolkit.
 void LettersBeforeMenus(QWidget* content);
 
 // A dialog made afresh at each opening: placed now from the section as
