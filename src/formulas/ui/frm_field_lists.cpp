@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "runtime/ui/qt_forms.h"
 #include "base/paths/file_paths.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/system/owner.h"
@@ -160,6 +161,7 @@ Frm_FieldLists::Frm_FieldLists(std::function<bool()> menu, QWidget* parent) : QD
     connect(edit, &QPushButton::clicked, this, [this] { ShellEdit(AppFullPath(txt_File->text().toStdString())); });
     LoadCaptions(this);
     logic_->Load();
+    KeepWindowPlace(this, "FieldLists");
 }
 
 Frm_FieldLists::~Frm_FieldLists() = default;

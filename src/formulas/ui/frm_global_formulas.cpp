@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "runtime/ui/qt_forms.h"
 #include "base/paths/file_paths.h"
 #include "draw/styles/style_lists.h"
 #include "formulas/global_formulas.h"
@@ -148,6 +149,7 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
         TDBGrid1->setColumnWidth(6, header->sectionSizeHint(6));
         header->setStretchLastSection(true);
     }
+    KeepWindowPlace(this, "GlobalFormulas");
 }
 
 Frm_GlobalFormulas::~Frm_GlobalFormulas() = default;

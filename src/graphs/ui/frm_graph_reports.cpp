@@ -356,6 +356,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     logic_->Load();
     ShowControls();
     Loaded() = this;
+    KeepWindowPlace(this, "GraphReports");
 }
 
 Frm_GraphReports::~Frm_GraphReports() = default;

@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "runtime/ui/qt_forms.h"
 #include "options/ui/frm_graph_global_options.h"
 
 #include <QCheckBox>
@@ -71,6 +72,7 @@ frm_GraphGlobalOptions::frm_GraphGlobalOptions(QWidget* parent)
     layout->addWidget(buttons);
     LoadCaptions(this);
     LoadValues();
+    KeepWindowPlace(this, "GraphGlobalOptions");
 }
 
 void frm_GraphGlobalOptions::BuildPage() {

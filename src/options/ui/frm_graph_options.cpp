@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "runtime/ui/qt_forms.h"
 #include "options/ui/frm_graph_options.h"
 
 #include <QButtonGroup>
@@ -79,6 +80,7 @@ Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(ne
     layout->addWidget(buttons);
     LoadCaptions(this);
     LoadValues();
+    KeepWindowPlace(this, "GraphOptionsWindow");
 }
 
 void Frm_GraphOptions::LoadValues() {

@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "runtime/ui/qt_forms.h"
 #include "options/option_keys.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/units/units.h"
@@ -140,6 +141,7 @@ frm_International::frm_International(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     LoadCaptions(this);
     LoadValues();
+    KeepWindowPlace(this, "International");
 }
 
 QComboBox* frm_International::DateCombo(const QString& name) {

@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "runtime/ui/qt_forms.h"
 #include "options/option_keys.h"
 #include "options/ui/frm_system_options_window.h"
 
@@ -142,6 +143,7 @@ frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
     resize(620, 480);
     LoadCaptions(this);
     LoadValues();
+    KeepWindowPlace(this, "SystemOptions");
 }
 
 QLineEdit* frm_SystemOptionsWindow::AddText(QFormLayout* form, const QString& label, int tag, const char* name,

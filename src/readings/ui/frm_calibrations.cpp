@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "runtime/ui/qt_forms.h"
 #include "db/ui/qt_bound_table.h"
 #include "readings/calibrations_window.h"
 #include "readings/ui/qt_form_names.h"
@@ -106,6 +107,7 @@ frm_Calibrations::frm_Calibrations(QWidget* parent) : QDialog(parent), logic_(st
     LoadCaptions(this);
     SSTab1->setCurrentIndex(0);
     logic_->Load();
+    KeepWindowPlace(this, "Calibrations");
 }
 
 frm_Calibrations::~frm_Calibrations() {
@@ -119,6 +121,8 @@ QWidget* frm_Calibrations::BuildCalibrationsTab() {
     lst_serial = Named(new QListWidget, "lst_serial");
     lst_serial->setMinimumWidth(120);
     TDBGridCalibrations = Named(new QTableView, "TDBGridCalibrations");
+    // Tab goes on to the next control; the arrows move between the rows.
+    TDBGridCalibrations->setTabKeyNavigation(false);
     TDBGridCalibrations->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGridCalibrations->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGridCalibrations->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -10,6 +10,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QKeySequence>
+#include <QTabBar>
+#include <QLabel>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +27,7 @@
 #include <QWindow>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/kernel/errors.h"
 #include "runtime/controls/form_routines.h"
@@ -536,6 +541,23 @@ void MDIWindowSaveState(QMainWindow* window, std::string_view as_Section) {
 void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section) {
     QtForm form(window);
     MDIWindowLoadState(static_cast<IForm&>(form), as_Section);
+    if (window->windowState() != Qt::WindowNoState) return;
+    // A place saved on a larger screen (or one since taken away) would leave
+    // the title bar and its buttons out of reach: the whole frame goes onto
+    // the screen the window is on, or else the first one.
+    const QRect inner(window->pos(), window->size());
+    QScreen* screen = QGuiApplication::screenAt(inner.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    // Not yet framed: a title bar is reckoned above the inside.
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    const PixelRect fitted =
+        FitFrameIntoScreen({inner.x(), inner.y(), inner.width(), inner.height() + title}, PixelRect{},
+                           ToPixelRect(screen->availableGeometry()), least.width(), least.height() + title, false);
+    if (fitted.width != inner.width() || fitted.height - title != inner.height())
+        window->resize(fitted.width, fitted.height - title);
+    if (QPoint(fitted.left, fitted.top) != inner.topLeft()) window->move(fitted.left, fitted.top);
 }
 
 void WindowSaveState(QWidget* window, std::string_view as_Section) {
@@ -573,6 +595,108 @@ void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t 
     }
     // Loaded while it is being shown: placed now, not at the next showing.
     if (placer && !placed && window->isVisible()) placer->PlaceNow();
+}
+
+namespace {
+
+class PlaceKeeper : public QObject {
+public:
+    PlaceKeeper(QWidget* window, std::string_view section) : QObject(window), window_(window), section_(section) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous())
+            WindowSaveState(window_, section_);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::string section_;
+};
+
+}  // namespace
+
+namespace {
+
+// Sees the keys before any widget: the focused one (a text box among them)
+// would otherwise take an Alt letter as typing or pass it to the menus.
+class ChildLetters : public QObject {
+public:
+    static constexpr const char* kName = "ChildLetters";
+
+    explicit ChildLetters(QWidget* content) : QObject(content), content_(content) {
+        setObjectName(QLatin1String(kName));
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || (widget != content_ && !content_->isAncestorOf(widget))) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier) return false;
+        int tab = -1;
+        QWidget* control = Reached(key->keyCombination(), tab);
+        if (control == nullptr) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (auto* bar = qobject_cast<QTabBar*>(control)) {
+            bar->setCurrentIndex(tab);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->buddy()->setFocus(Qt::ShortcutFocusReason);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            if (button->focusPolicy() & Qt::TabFocus) button->setFocus(Qt::ShortcutFocusReason);
+            // Seen pressed for a moment, as the toolkit's own letters are.
+            button->animateClick();
+        }
+        return true;
+    }
+
+private:
+    // The one shown, enabled control whose letter this is.
+    QWidget* Reached(QKeyCombination key, int& tab) const {
+        QWidget* found = nullptr;
+        int count = 0;
+        const auto offer = [&](QWidget* control, const QString& text, int index) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+            if (mnemonic.isEmpty() || mnemonic[0] != key) return;
+            found = control;
+            tab = index;
+            ++count;
+        };
+        for (QWidget* w : content_->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled()) continue;
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                offer(button, button->text(), -1);
+            } else if (auto* label = qobject_cast<QLabel*>(w)) {
+                if (label->buddy() && label->buddy()->isEnabled()) offer(label, label->text(), -1);
+            } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->isTabEnabled(i) && bar->isTabVisible(i)) offer(bar, bar->tabText(i), i);
+            }
+        }
+        return count == 1 ? found : nullptr;
+    }
+
+    QWidget* content_;
+};
+
+}  // namespace
+
+void LettersBeforeMenus(QWidget* content) {
+    if (content->findChild<ChildLetters*>(QLatin1String(ChildLetters::kName), Qt::FindDirectChildrenOnly)) return;
+    new ChildLetters(content);
+}
+
+void KeepWindowPlace(QWidget* window, std::string_view as_Section) {
+    WindowLoadState(window, as_Section, 0, 0, 0);
+    new PlaceKeeper(window, as_Section);
 }
 
 void WindowCheckPosition(QWidget* window) {

@@ -124,6 +124,17 @@ void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section);
 void WindowSaveState(QWidget* window, std::string_view as_Section);
 void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t al_Width, std::int32_t al_Height,
                      std::int16_t ai_Orientate);
+// In a child window of the main window, Alt and a letter underlined on one
+// of its controls (a button, a label's buddy, a tab) reach that control, also
+// where a menu of the main window has the letter: the menus stay a press of
+// Alt away (Alt alone, then the arrows). A letter two controls share is left
+// to the toolkit.
+void LettersBeforeMenus(QWidget* content);
+
+// A dialog made afresh at each opening: placed now from the section as
+// WindowLoadState places it, and its place saved there each time it is put
+// away, however it was closed, so that it opens again where it was.
+void KeepWindowPlace(QWidget* window, std::string_view as_Section);
 void WindowCheckPosition(QWidget* window);
 bool WindowShowAndBringToFront(QWidget* window);
 // The loaded windows: the top-level windows, then the child windows in the

@@ -23,6 +23,9 @@ QString TextOf(const Variant& value) { return QString::fromStdString(value.ToTex
 QtUnboundGrid::QtUnboundGrid(const QStringList& columnNames, QTableView* view, QObject* parent)
     : QAbstractTableModel(parent ? parent : view), columns_(columnNames), view_(view) {
     if (view) {
+        // Tab goes on to the next control, as it did from the older grids;
+        // the arrows move between the cells.
+        view->setTabKeyNavigation(false);
         view->setModel(this);
         view->setItemDelegate(new QtValueListDelegate(this, view));
     }

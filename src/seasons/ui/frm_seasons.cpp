@@ -1,8 +1,6 @@
 #include "seasons/ui/frm_seasons.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -45,6 +43,9 @@ frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
     setProperty("WindowType", kWindowSeasons);
     setProperty("Tag", 4000);
     setWindowTitle("All Seasons");
+    // The main window's menus share letters with these buttons ("&Sites",
+    // "&Edit", "&Help"); here the letter is the button's.
+    LettersBeforeMenus(this);
     lst_Seasons = new QListWidget(this);
     lst_Seasons->setObjectName("lst_Seasons");
     lst_Seasons->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -155,35 +156,6 @@ void frm_Seasons::Resize() {
         cmd_doit[4]->setGeometry(x2, Pic_Virtual->geometry().bottom() + 1, ToPixelsX(1560), ToPixelsY(330));
         Lbl_Resources->setGeometry(x2, cmd_doit[4]->geometry().bottom() + 1, ToPixelsX(1680), ToPixelsY(330));
     });
-}
-
-QPushButton* frm_Seasons::ButtonForKey(const QKeyEvent& key) const {
-    for (const auto& [index, button] : cmd_doit) {
-        if (!button->isVisible() || !button->isEnabled()) continue;
-        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
-        if (!mnemonic.isEmpty() && mnemonic[0] == key.keyCombination()) return button;
-    }
-    return nullptr;
-}
-
-// The main window's menus share letters with these buttons ("&Sites",
-// "&Edit", "&Help"). In this window the letter underlined on its button is
-// the button's: the menus stay a press of Alt or F10 away.
-bool frm_Seasons::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && ButtonForKey(*static_cast<QKeyEvent*>(event)) != nullptr) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void frm_Seasons::keyPressEvent(QKeyEvent* event) {
-    if (QPushButton* button = ButtonForKey(*event)) {
-        button->setFocus(Qt::ShortcutFocusReason);
-        button->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void frm_Seasons::resizeEvent(QResizeEvent* event) {

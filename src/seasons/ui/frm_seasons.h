@@ -7,7 +7,6 @@
 #include "runtime/controls/progress.h"
 #include "windows/seasons_window.h"
 
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -47,17 +46,11 @@ public slots:
     void MyRefresh(const QString& reason);
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // The shown, enabled button whose underlined letter the key is; null
-    // when none is.
-    QPushButton* ButtonForKey(const QKeyEvent& key) const;
-
     std::unique_ptr<QtListBox> list_;
     SeasonsWindowLogic::View tasks_;
     std::unique_ptr<SeasonsWindowLogic> logic_;

@@ -90,6 +90,8 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
     Lbl_FTPConnected->setAutoFillBackground(true);
     MSFlexGrid1 = Named(new QTableWidget(this), "MSFlexGrid1", 0);
+    // Tab goes on to the next control; the arrows move between the cells.
+    MSFlexGrid1->setTabKeyNavigation(false);
     MSFlexGrid1->setColumnCount(8);
     MSFlexGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Get"), QStringLiteral("Send"), QStringLiteral("Zip"),
                                             QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Date"),

@@ -26,6 +26,7 @@ int ToPixelsY(std::int32_t twips) { return static_cast<int>(std::lround(twips / 
 
 QtChildWindow::QtChildWindow(QMdiSubWindow* sub, QWidget* content)
     : QObject(sub), sub_(sub), content_(content), form_(sub) {
+    if (content) LettersBeforeMenus(content);
     ChildWindows().Register(*this);
     registered_ = true;
 }

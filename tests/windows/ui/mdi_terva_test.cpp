@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QDialog>
 #include <QClipboard>
@@ -203,13 +205,14 @@ TEST_F(MainWindowTest, MaximisedChildStaysMaximised) {
 }
 
 TEST_F(MainWindowTest, MainWindowRoundTripsNormalAndMaximised) {
+    // A place wholly on the screen, title bar included.
     main->move(120, 80);
-    main->resize(800, 600);
+    main->resize(500, 400);
     QApplication::processEvents();
     // The closing saves the window's place; the recorded services do the rest.
     EXPECT_TRUE(main->close());
     EXPECT_EQ(Key("MDITerva", "WindowState"), "0");
-    EXPECT_EQ(Key("MDITerva", "WindowWidth"), "800");
+    EXPECT_EQ(Key("MDITerva", "WindowWidth"), "500");
 
     std::vector<std::string> calls;
     MDIForm_Terva second(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());
@@ -217,7 +220,7 @@ TEST_F(MainWindowTest, MainWindowRoundTripsNormalAndMaximised) {
     QApplication::processEvents();
     EXPECT_FALSE(second.isMaximized());
     EXPECT_EQ(second.pos(), QPoint(120, 80));
-    EXPECT_EQ(second.size(), QSize(800, 600));
+    EXPECT_EQ(second.size(), QSize(500, 400));
 
     second.showMaximized();
     QApplication::processEvents();
@@ -227,7 +230,43 @@ TEST_F(MainWindowTest, MainWindowRoundTripsNormalAndMaximised) {
     QApplication::processEvents();
     EXPECT_TRUE(third.isMaximized());
     // The size saved in the normal state is kept.
-    EXPECT_EQ(Key("MDITerva", "WindowWidth"), "800");
+    EXPECT_EQ(Key("MDITerva", "WindowWidth"), "500");
+}
+
+// A place saved on a larger screen: the next start opens the main window
+// with its whole frame on this one, so its title bar buttons can be reached.
+TEST_F(MainWindowTest, MainWindowSavedPastTheScreenOpensWhollyOnIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int title = main->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    struct Case {
+        const char* what;
+        QRect saved;
+    };
+    const Case cases[] = {
+        {"larger than the screen", QRect(150, 120, screen.width() + 600, screen.height() + 250)},
+        {"past the right and bottom edges", QRect(screen.right() - 100, screen.bottom() - 50, 400, 300)},
+        {"on a monitor to the right, since taken away", QRect(screen.right() + 900, 200, 400, 300)},
+    };
+    std::vector<std::string> calls;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveLocalSetting("MDITerva", "WindowState", "0");
+        SaveLocalSetting("MDITerva", "WindowLeft", std::to_string(c.saved.x()));
+        SaveLocalSetting("MDITerva", "WindowTop", std::to_string(c.saved.y()));
+        SaveLocalSetting("MDITerva", "WindowWidth", std::to_string(c.saved.width()));
+        SaveLocalSetting("MDITerva", "WindowHeight", std::to_string(c.saved.height()));
+        MDIForm_Terva started(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());
+        started.Load();
+        QApplication::processEvents();
+        ASSERT_FALSE(started.isMaximized());
+        EXPECT_TRUE(screen.contains(QRect(started.pos(), started.size() + QSize(0, title))))
+            << "at " << started.x() << "," << started.y() << " " << started.width() << "x" << started.height();
+        // Only as far as it must: a window smaller than the screen keeps its size.
+        if (c.saved.width() < screen.width()) {
+            EXPECT_EQ(started.size(), c.saved.size());
+        }
+        started.hide();
+    }
 }
 
 TEST_F(MainWindowTest, ToolWindowWithoutOnTopIsReported) {

@@ -8,11 +8,14 @@
 // Cancel to the save question as that reading's site is left. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -59,6 +62,11 @@
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "schedule/ui/frm_schedule.h"
+
+// The toolkit's own step that offers a key to the shortcuts first; true
+// when a shortcut took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace terva {
 namespace {
@@ -344,6 +352,218 @@ TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
         drive.Choose(*action, item.name);
     }
     for (const std::string& failure : drive.failures) ADD_FAILURE() << failure;
+    main.close();
+}
+
+// The menu item under the menu bar's captions, "&" left out.
+QAction* ItemAt(MDIForm_Terva& main, const std::vector<const char*>& path) {
+    QList<QAction*> actions = main.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const char* caption : path) {
+        found = nullptr;
+        for (QAction* a : actions) {
+            if (a->menu()) emit a->menu()->aboutToShow();
+            if (QString(a->text()).remove('&') == QLatin1String(caption)) found = a;
+        }
+        if (!found) return nullptr;
+        if (found->menu()) actions = found->menu()->actions();
+    }
+    return found;
+}
+
+// The dialogs made afresh at each opening, resized by the user, closed by
+// Escape and opened again: each opens where it was left, at the size it was
+// left at; they had all come back centred at their first size.
+TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    // Inside the screen with room to its right: the graph reports window
+    // grows as it shows, and centred over a wider parent it would end past
+    // the screen's edge and be pulled back in at its next opening.
+    const QRect screen = main.screen()->availableGeometry();
+    main.setGeometry(screen.adjusted(0, 0, -screen.width() / 10, 0));
+    QApplication::processEvents();
+    const std::vector<std::vector<const char*>> items = {
+        {"File", "Print GraphReports..."}, {"Probe", "Calibrations..."},   {"Probe", "Display Units..."},
+        {"Probe", "System Options..."},    {"Probe", "Formulas..."},       {"Graphs", "Options", "Global"},
+        {"Graphs", "Options", "Local"},    {"Graphs", "Field Lists..."},
+    };
+    for (const auto& path : items) {
+        std::string name;
+        for (const char* caption : path) name += std::string(name.empty() ? "" : " > ") + caption;
+        SCOPED_TRACE(name);
+        QAction* item = ItemAt(main, path);
+        ASSERT_NE(item, nullptr);
+        QRect first;
+        QRect left;
+        for (int opening = 0; opening < 2; ++opening) {
+            QRect shown;
+            test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& dialog) {
+                // As laid out once shown.
+                QApplication::processEvents();
+                shown = dialog.geometry();
+                if (opening == 0) first = shown;
+                if (opening == 0) {
+                    // Made larger where the screen has room, else smaller.
+                    const QRect screen = dialog.screen()->availableGeometry();
+                    QSize size = shown.size();
+                    if (shown.right() + 24 <= screen.right()) size.rwidth() += 24;
+                    if (shown.bottom() + 16 <= screen.bottom()) size.rheight() += 16;
+                    dialog.resize(size == shown.size() ? size - QSize(24, 16) : size);
+                    QApplication::processEvents();
+                    left = dialog.geometry();
+                    EXPECT_NE(left.size(), shown.size()) << "cannot be resized";
+                }
+                // Some go at once: the graph reports delete themselves.
+                QPointer<QWidget> alive(&dialog);
+                Escape(dialog);
+                QApplication::processEvents();
+                if (alive && alive->isVisible()) {
+                    ADD_FAILURE() << "stays open after Escape";
+                    alive->close();
+                }
+            });
+            item->trigger();
+            QApplication::processEvents();
+            ASSERT_TRUE(shown.isValid()) << "opened no window";
+            if (opening == 1) {
+                EXPECT_EQ(shown, left) << "first at " << first.x() << "," << first.y() << " " << first.width() << "x"
+                                       << first.height() << ", left at " << left.x() << "," << left.y() << " " << left.width() << "x"
+                                       << left.height() << ", opened again at " << shown.x() << "," << shown.y()
+                                       << " " << shown.width() << "x" << shown.height();
+            }
+        }
+    }
+    main.close();
+}
+
+// Alt and a letter as the desktop sends them: offered to the shortcuts
+// first, then to the widget with the focus.
+void AltLetter(Qt::Key key, const char* letter) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const QString text = QString::fromLatin1(letter);
+    if (qt_sendShortcutOverrideEvent(focus, 0, key, Qt::AltModifier, text, false, 1)) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, text);
+    QApplication::sendEvent(focus, &press);
+}
+
+// The sites window's buttons share their letters with the main window's
+// menus ("&Readings", "&Graphs", "&Schedule" with the Readings, Graphs and
+// Sites menus): the letter pressed in the window presses its button, with the
+// focus in the grid or in the farms box; it had dropped the menu open.
+TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    main.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    const struct {
+        Qt::Key key;
+        const char* letter;
+        const char* opens;
+    } cases[] = {{Qt::Key_R, "r", window_names::kReadings}, {Qt::Key_G, "g", window_names::kGraphs},
+                 {Qt::Key_S, "s", window_names::kSchedule}};
+    for (const char* focus : {"grid", "farms box"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(focus) + ", Alt+" + c.letter);
+            ChildWindows().Open(window_names::kSites);
+            QApplication::processEvents();
+            auto* sites = OpenChild<frm_Sites2>(main);
+            ASSERT_NE(sites, nullptr);
+            main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sites->parentWidget()));
+            QWidget* box = std::string(focus) == "grid" ? static_cast<QWidget*>(sites->findChild<QTableView*>())
+                                                        : sites->findChild<QComboBox*>("cmb_farm");
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            QApplication::processEvents();
+            AltLetter(c.key, c.letter);
+            // The button is seen pressed for a moment first.
+            QElapsedTimer waited;
+            waited.start();
+            while (!ChildWindows().FormLoaded(c.opens) && waited.elapsed() < 1000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_TRUE(ChildWindows().FormLoaded(c.opens)) << c.opens << " not opened";
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu dropped open instead";
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            main.menuBar()->setActiveAction(nullptr);
+            ChildWindows().Unload(c.opens);
+            ChildWindows().Unload(window_names::kSites);
+            QApplication::processEvents();
+        }
+    }
+    main.close();
+}
+
+// Tab and Shift+Tab from a grid go on to the window's other controls; they
+// moved from cell to cell and never left it, so what came after the grid
+// (Post, Close, the tabs...) could not be reached by the keyboard.
+void ExpectTabLeavesTheGrid(QWidget& window, const char* gridName) {
+    auto* grid = window.findChild<QAbstractItemView*>(QString::fromLatin1(gridName));
+    ASSERT_NE(grid, nullptr) << gridName;
+    // Its page in front.
+    for (QWidget* w = grid; w && w != &window; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(w);
+    }
+    window.activateWindow();
+    QApplication::processEvents();
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+        grid->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid) << "the grid takes no focus";
+        if (grid->model() && grid->model()->rowCount() > 0) grid->setCurrentIndex(grid->model()->index(0, 0));
+        QKeyEvent press(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(grid, &press);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_NE(now, grid) << "the focus stays in the grid";
+        EXPECT_TRUE(now && window.isAncestorOf(now)) << "the focus left the window";
+    }
+}
+
+TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    main.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    const struct {
+        std::vector<const char*> item;
+        const char* grid;
+    } dialogs[] = {
+        // A data grid (the shared one) and a grid of its own, each with rows.
+        {{"File", "Import", "Keydata..."}, "TDBGrid1"},
+        {{"Probe", "Calibrations..."}, "TDBGridCalibrations"},
+    };
+    for (const auto& d : dialogs) {
+        std::string name;
+        for (const char* caption : d.item) name += std::string(name.empty() ? "" : " > ") + caption;
+        SCOPED_TRACE(name);
+        QAction* item = ItemAt(main, d.item);
+        ASSERT_NE(item, nullptr);
+        bool shown = false;
+        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
+            shown = true;
+            QApplication::processEvents();
+            ExpectTabLeavesTheGrid(window, d.grid);
+            QPointer<QWidget> alive(&window);
+            Escape(window);
+            QApplication::processEvents();
+            if (alive && alive->isVisible()) alive->close();
+        });
+        item->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown);
+    }
+    SCOPED_TRACE("the sites window");
+    ChildWindows().Open(window_names::kSites);
+    QApplication::processEvents();
+    auto* sites = OpenChild<frm_Sites2>(main);
+    ASSERT_NE(sites, nullptr);
+    main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sites->parentWidget()));
+    ExpectTabLeavesTheGrid(*sites, "MSHFlexGrid_Sites");
     main.close();
 }
 

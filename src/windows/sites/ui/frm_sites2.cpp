@@ -255,6 +255,8 @@ void frm_Sites2::Build() {
     MSHFlexGrid_Sites->setObjectName("MSHFlexGrid_Sites");
     MSHFlexGrid_Sites->setModel(model_);
     MSHFlexGrid_Sites->setItemDelegate(new SitesCellDelegate(*model_, MSHFlexGrid_Sites));
+    // Tab goes on to the next control; the arrows move between the sites.
+    MSHFlexGrid_Sites->setTabKeyNavigation(false);
     MSHFlexGrid_Sites->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSHFlexGrid_Sites->setSelectionMode(QAbstractItemView::SingleSelection);
     MSHFlexGrid_Sites->setEditTriggers(QAbstractItemView::NoEditTriggers);
