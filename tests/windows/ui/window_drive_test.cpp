@@ -13,6 +13,7 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -1186,6 +1187,17 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
                         EXPECT_EQ(boxes.texts.size(), 1u) << "the move asks once";
                         EXPECT_EQ(Seasons().Sites().CurrentRID(), start) << "the site changed at Cancel";
                         EXPECT_EQ(predictions.TV_Sites->currentItem(), here) << "the tree left the current site";
+                        // The keys move the tree as a click does.
+                        boxes.texts.clear();
+                        predictions.TV_Sites->setFocus();
+                        Key(*predictions.TV_Sites, predictions.TV_Sites->currentItem() == other ? Qt::Key_Up : Qt::Key_End);
+                        QApplication::processEvents();
+                        EXPECT_EQ(boxes.texts.size(), 1u) << "the key's move asks once";
+                        EXPECT_EQ(Seasons().Sites().CurrentRID(), start) << "the key's move changed the site at Cancel";
+                        EXPECT_EQ(predictions.TV_Sites->currentItem(), here) << "the tree left the current site";
+                        auto* message = predictions.findChild<QLabel*>(QStringLiteral("lbl_message"));
+                        ASSERT_NE(message, nullptr);
+                        EXPECT_EQ(message->text().toStdString(), "") << "the status line";
                         predictions.close();
                         driven = true;
                     });
