@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -62,6 +63,7 @@
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "schedule/ui/frm_schedule.h"
+#include "seasons/ui/frm_seasons.h"
 #include "editors/groups/ui/frm_group_editor.h"
 #include "readings/ui/frm_update.h"
 #include "windows/get_big_loop.h"
@@ -1346,6 +1348,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     const long first = Seasons().RID();
+    const QString firstName = QString::fromStdString(Seasons().GetFieldS("NAME"));
     const long second = AddSecondSeason(program.Home());
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
     ChildWindows().Open(window_names::kSites);
@@ -1370,9 +1373,17 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
         box.setCurrentIndex(i);
         emit box.activated(i);
     };
+    auto* seasonsWindow = OpenChild<frm_Seasons>(main);
+    ASSERT_NE(seasonsWindow, nullptr);
+    // It listed the seasons before the second was added.
+    seasonsWindow->Logic().RefreshListBox();
     // Every season box that follows the current season.
     const auto boxesShow = [&](long id) {
         std::string wrong;
+        const QListWidgetItem* row = seasonsWindow->lst_Seasons->currentItem();
+        const QString name = id == first ? firstName : QStringLiteral("Second season");
+        if (!row || !row->text().contains(name))
+            wrong += "the seasons window shows " + (row ? row->text().toStdString() : std::string("nothing")) + "; ";
         for (const auto& [name, box] : {std::pair<const char*, QComboBox*>{"the sites list's", sites->Cmb_Season},
                                         {"the schedule's", schedule->Cmb_Season}})
             if (box->currentData().toLongLong() != id) wrong += std::string(name) + " shows " + box->currentText().toStdString() + "; ";
@@ -1385,6 +1396,13 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
     const Case cases[] = {
         {"the schedule's season box", [&](long id) { pick(*schedule->Cmb_Season, id); }},
         {"the sites list's season box", [&](long id) { pick(*sites->Cmb_Season, id); }},
+        {"the seasons window's list",
+         [&](long) {
+             QListWidget& list = *seasonsWindow->lst_Seasons;
+             for (int i = 0; i < list.count(); ++i)
+                 if (list.item(i)->text().contains(QStringLiteral("Second season"))) return list.setCurrentRow(i);
+             ADD_FAILURE() << "the seasons window lists no second season";
+         }},
         {"the group editor's season box",
          [&](long id) {
              test::WhenShown([] { return qobject_cast<Frm_GroupEditor*>(QApplication::activeModalWidget()); },
