@@ -1073,7 +1073,19 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
+        // A site chosen in the readings window itself first, so that the
+        // move is also one back to the site it showed before.
         const long before = Seasons().Sites().CurrentRID();
+        PickAnotherSite(*readings->Cmb_ParentOD);
+        QApplication::processEvents();
+        ASSERT_NE(Seasons().Sites().CurrentRID(), before);
+        PickSite(*graphs->Cmb_ParentOD, before);
+        QApplication::processEvents();
+        ASSERT_EQ(Seasons().Sites().CurrentRID(), before);
+        EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), before)
+            << "back to the site before, the readings window's site box shows "
+            << readings->Cmb_ParentOD->currentText().toStdString();
+        const int rowBefore = sites->MSHFlexGrid_Sites->currentIndex().row();
         c.make();
         QApplication::processEvents();
         const long now = Seasons().Sites().CurrentRID();
@@ -1081,6 +1093,13 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
         EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), now)
             << "the readings window's site box shows " << readings->Cmb_ParentOD->currentText().toStdString();
         EXPECT_EQ(ShownStore().Name(), Seasons().Sites().RName()) << "the grid shows another site";
+        // Back in the readings window: the window that moved follows too.
+        PickSite(*readings->Cmb_ParentOD, before);
+        QApplication::processEvents();
+        ASSERT_EQ(Seasons().Sites().CurrentRID(), before);
+        EXPECT_EQ(graphs->Cmb_ParentOD->currentData().toLongLong(), before) << "the graph window's site box";
+        EXPECT_EQ(comments->Cmb_Parent->currentData().toLongLong(), before) << "the comments window's site box";
+        EXPECT_EQ(sites->MSHFlexGrid_Sites->currentIndex().row(), rowBefore) << "the sites list's row";
     }
     main.close();
 }
