@@ -23,6 +23,8 @@ public:
     bool RefreshReadings(int special) override { return store_.RefreshReadings(special); }
     bool SaveReadings() override { return store_.SaveReadings(); }
     bool SaveReadingsUnlessCancelled() override { return store_.SaveReadingsUnlessCancelled(); }
+    bool ChangesKept() const override { return store_.ChangesKept(); }
+    void KeepChanges() override { store_.KeepChanges(); }
     long RecordCount() override { return store_.RecordCount(); }
     long CurrentColumn() override { return store_.CurrentColumn(); }
     bool AppendRecord(const FieldPairs& pairs, int count) override {

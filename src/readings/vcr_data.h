@@ -141,6 +141,10 @@ public:
     // pending and answers false, so that the closing or the command that
     // asked stops instead of dropping them.
     bool SaveReadingsUnlessCancelled();
+    // Changes kept unsaved at a Cancel to a refresh's question, nothing
+    // changed since; KeepChanges counts what changed since among them.
+    bool ChangesKept() const { return (readingsDirty_ || fixedDirty_) && keptAtStamp_ == stampCounter_; }
+    void KeepChanges() { keptAtStamp_ = stampCounter_; }
     bool Update(bool wholeSeason);
     // Writes one field of the record with the ID (the newest column's when
     // id is 0 or less; that ID comes back in id). False when it was not
@@ -588,6 +592,10 @@ private:
     std::uint64_t stampCounter_ = 0;
     std::uint64_t layoutStamp_ = 0;
     std::uint64_t cleanStamp_ = 0;
+    // The change stamp at which a refresh's save question was cancelled.
+    std::uint64_t keptAtStamp_ = ~std::uint64_t{0};
+    // The last save stopped at a Cancel to its question.
+    bool saveCancelled_ = false;
     // The latest column changes in stamp order; it answers for every change
     // after changesFrom_.
     struct Change {

@@ -337,7 +337,18 @@ bool CVCRData::HoldsParentSite() const {
 
 bool CVCRData::RefreshReadings(int special) {
     try {
-        if (!SaveReadings()) return false;
+        const bool held = loaded_ && parent_ && HoldsParentSite();
+        // Once cancelled, the same changes are not asked about again while
+        // nothing would be reloaded over them.
+        const bool asked = held && keptAtStamp_ == stampCounter_;
+        if (!asked && !SaveReadingsUnlessCancelled()) {
+            // A failed save reloads nothing either, but is a failure.
+            if (!saveCancelled_) return false;
+            // Cancel keeps the changes pending and the readings as they are:
+            // nothing is reloaded over them.
+            keptAtStamp_ = stampCounter_;
+            return held;
+        }
         if (!parent_) return LoadFailed("LoadParentData()");
         if (!HoldsParentSite()) loaded_ = false;
         if (loaded_) return true;

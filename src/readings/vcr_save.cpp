@@ -361,11 +361,13 @@ bool CVCRData::SaveReadings() { return SaveAsAnswered(false); }
 bool CVCRData::SaveReadingsUnlessCancelled() { return SaveAsAnswered(true); }
 
 bool CVCRData::SaveAsAnswered(bool cancelStops) {
+    saveCancelled_ = false;
     try {
         if (!readingsDirty_ && !fixedDirty_) return true;
         const int answer = cancelStops ? AskSaveReadingsOrCancel(name_) : (AskSaveReadings(name_) ? vbYes : vbNo);
         if (answer == vbCancel) {
             Trace(TraceReadings, TraceLog, "SaveReadings():cancelled, changes kept");
+            saveCancelled_ = true;
             return false;
         }
         if (answer != vbYes) {

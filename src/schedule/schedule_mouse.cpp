@@ -59,6 +59,13 @@ void ScheduleWindowLogic::MouseDown(int pane, int button, int /*shift*/, float x
         if (edited) ScreenShowCurrentRecordAndSubTotals();
         if (pane == 2 || pane == 3) {
             fi_MouseRecord = WhichRecord(y, fl_RowHeight);
+            // A row of another site makes that site current in every window,
+            // the readings typed settled first; a Cancel to that question
+            // keeps the row and the site shown.
+            const long site = fi_MouseRecord >= 1 && fi_MouseRecord <= fi_RecordCount ? Record(fi_MouseRecord).SiteID : 0;
+            if (site > 0 && site != Seasons().Sites().CurrentRID() &&
+                !Seasons().Sites().FindRidAndSynchronise(site, "SCHEDULE"))
+                return;
             if (!SetCurrentRecord(fi_MouseRecord)) FormTrace("Failed to set current record", TraceError);
         }
         if ((button & kRightButton) != 0) {

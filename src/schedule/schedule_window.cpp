@@ -391,6 +391,11 @@ void ScheduleWindowLogic::Cmb_Season_Click() {
         const std::int32_t id = Get_Value(view_.SeasonCombo());
         if (!Seasons().FindRidAndSynchronise(id, "SCHEDULE")) {
             FormTrace("FindRidAndSynchronise(" + std::to_string(id) + ",SCHEDULE):fail", TraceError);
+            // Refused (Cancel to the readings' save question): the box goes
+            // back to the season still current.
+            fi_SettingUp = true;
+            SetValue(view_.SeasonCombo(), Variant(static_cast<std::int32_t>(Seasons().RID())));
+            fi_SettingUp = false;
         } else {
             if (!Synchronise("CLICK")) FormTrace("Synchronise('CLICK'):fail", TraceError);
             Seasons().Sites().LoadParentData();

@@ -201,6 +201,13 @@ std::string CSeasons::FromClause(std::int16_t recordSource) {
 
 bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites, long id, bool loadReadings) {
     BatchState& b = batch_;
+    b.readingsKept = false;
+    // Readings typed on the current site are settled before the batch
+    // moves off it; a Cancel there keeps them, and the user, where they are.
+    if (!b.counting && sites_ && !sites_->Readings().SaveReadingsUnlessCancelled()) {
+        b.readingsKept = true;
+        return false;
+    }
     b.cancel = false;
     b.items.clear();
     b.items.reserve(50);
@@ -518,7 +525,9 @@ bool CSeasons::BigLoopInitialise() {
 }
 
 std::string CSeasons::BigLoopSiteCount(std::int16_t whichSeasons, std::int16_t whichSites, long id) {
+    batch_.counting = true;
     const bool made = BigLoopCreate(whichSeasons, whichSites, id, false);
+    batch_.counting = false;
     // Counting is not a run: the window may still close.
     batch_.processing = false;
     return "Sites: " + std::to_string(made ? BigLoopCount() : 0);
@@ -806,8 +815,15 @@ bool CSeasons::UpdateReadings(bool wholeSeason) {
         const long site = sites_->CurrentRID();
         if (!RefreshReadings()) return false;
         ISiteReadings& readings = sites_->Readings();
+        // Changes the user kept unsaved stay so, with the update's, and are
+        // not asked about again.
+        const bool kept = readings.ChangesKept();
         if (!readings.Update(wholeSeason)) return false;
-        if (!readings.SaveReadings()) return false;
+        if (kept) {
+            readings.KeepChanges();
+        } else if (!readings.SaveReadings()) {
+            return false;
+        }
         if (windowHooks_.redrawReadingsIfThisSeasonSite) windowHooks_.redrawReadingsIfThisSeasonSite(season, site);
         return true;
     } catch (...) {

@@ -45,6 +45,10 @@ struct BatchState {
     long id = 0;
     bool cancel = false;
     bool processing = false;
+    // Set while a batch is built only to count its sites: nothing is asked.
+    bool counting = false;
+    // The last build stopped at a Cancel to the readings' save question.
+    bool readingsKept = false;
     long startSeason = 0;
     long startSite = 0;
     std::vector<BatchItem> items;

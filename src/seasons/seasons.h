@@ -175,6 +175,9 @@ public:
     // Which seasons 0 all, 1 selected, 2 current; which sites 0 all,
     // 1 selected, 2 current, 3 group, 4 farm, 5 crop.
     bool BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites, long id, bool loadReadings);
+    // The last BigLoopCreate built nothing because the user cancelled the
+    // readings' save question.
+    bool BigLoopReadingsKept() const { return batch_.readingsKept; }
     // An extra condition and order for the next batch; one expression that
     // reads, and a list of columns, or they are refused.
     void BigLoopWhere(std::string_view condition);

@@ -152,8 +152,9 @@ void GetBigLoopLogic::Cmd_Doit_Click(int index) {
         whichSite_ = Chosen(c_.whichSite);
         if (whichSite_ >= BigLoopGroup) bigLoopID_ = Get_Value(ListOf(whichSite_));
         if (!source_.BigLoopCreate(whichSeason_, whichSite_, bigLoopID_)) {
-            // The user is told why nothing happened rather than left guessing.
-            c_.status.SetText("No site matches this choice");
+            // The user is told why nothing happened rather than left guessing;
+            // after a Cancel to the save question they know.
+            c_.status.SetText(source_.ReadingsKept() ? "" : "No site matches this choice");
             return;
         }
         ok_ = true;

@@ -46,6 +46,8 @@ public:
     virtual void SiteNodeClick(ITreeControl& tree, int node) = 0;
     virtual void DeselectAll(ITreeControl& tree) = 0;
     virtual bool BigLoopCreate(int whichSeason, int whichSite, long id) = 0;
+    // The last BigLoopCreate stopped at a Cancel to the readings' save question.
+    virtual bool ReadingsKept() { return false; }
 };
 
 IBigLoopSource& ProgramBigLoop();

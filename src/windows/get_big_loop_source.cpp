@@ -26,6 +26,7 @@ public:
         return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite),
                                        id, false);
     }
+    bool ReadingsKept() override { return Seasons().BigLoopReadingsKept(); }
 };
 
 }  // namespace

@@ -268,6 +268,13 @@ bool CTreeView::ChangeSite() {
         long seasonID = 0;
         long siteID = 0;
         if (!GetSeasonSite(seasonID, siteID)) return false;
+        // Readings typed on the current site are settled before the tree
+        // leaves it; a Cancel keeps the tree, and the user, on it.
+        const bool leaving = seasonID != source_.CurrentSeasonID() || siteID != source_.CurrentSiteID();
+        if (leaving && !source_.SaveReadingsUnlessCancelled()) {
+            SetCurrentSeasonSite();
+            return false;
+        }
         if (source_.FindYS(seasonID, siteID)) return true;
         MyMsgBox(fmt::format("Could not change to SeasonID={} SiteID={}", seasonID, siteID));
         return false;

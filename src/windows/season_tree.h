@@ -44,6 +44,9 @@ public:
     // Makes the season and site current, telling the user when it cannot.
     virtual bool FindYS(long seasonID, long siteID) = 0;
     virtual bool FindRID(long seasonID) = 0;
+    // Settles the readings typed on the current site; false when the user
+    // cancelled the question, the changes kept.
+    virtual bool SaveReadingsUnlessCancelled() { return true; }
     // "7 - Name [datafile]" of the current season.
     virtual std::string SeasonDescription() = 0;
 };

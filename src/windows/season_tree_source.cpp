@@ -58,6 +58,7 @@ public:
 
     bool FindYS(long seasonID, long siteID) override { return Seasons().FindYS(seasonID, siteID, 1); }
     bool FindRID(long seasonID) override { return Seasons().FindRID(seasonID); }
+    bool SaveReadingsUnlessCancelled() override { return Seasons().Sites().Readings().SaveReadingsUnlessCancelled(); }
     std::string SeasonDescription() override {
         return Seasons().RFullName() + " [" + Seasons().RDatabaseNameFull() + "]";
     }

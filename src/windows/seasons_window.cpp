@@ -171,6 +171,10 @@ void SeasonsWindowLogic::SeasonClicked() {
             return;
         }
         WriteCurrentSeason();
+        // The list's tracker takes the season it now shows: the other windows
+        // were told and this one was not, so a later move back elsewhere
+        // would otherwise look like no change and leave the list here.
+        navigate_->Calculate();
         if (view_.configureAllMenus) view_.configureAllMenus();
     });
 }

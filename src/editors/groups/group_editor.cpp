@@ -378,6 +378,11 @@ void GroupEditor::SeasonSelect() {
     try {
         Trace(TraceStart, "SeasonSelect()");
         if (!Seasons().FindRidAndSynchronise(Get_Value(*c_.season), "Groups:SeasonSelect")) {
+            // Refused (Cancel to the readings' save question): the box goes
+            // back to the season still current.
+            busy_ = true;
+            SetValue(*c_.season, Variant(Seasons().RID()));
+            busy_ = false;
             Trace(TraceExit, "/SeasonSelect()");
             return;
         }

@@ -467,7 +467,12 @@ void PredictionsLogic::TV_Sites_NodeClick() {
     } release{treeClickBusy_};
     SaveSiteData();
     bool changed = false;
-    PredictionsStep("TV_Sites_NodeClick", [&] { changed = tree_.ChangeSite(); });
+    PredictionsStep("TV_Sites_NodeClick", [&] {
+        // The tree put back on the site at a Cancel is the window's own move,
+        // not another pick.
+        LoadingScope own(*this);
+        changed = tree_.ChangeSite();
+    });
     if (changed) RefreshAll();
 }
 

@@ -40,6 +40,11 @@ public:
     // As SaveReadings, but a Cancel to its question keeps the changes
     // pending and answers false, so that the move that asked stays put.
     virtual bool SaveReadingsUnlessCancelled() { return SaveReadings(); }
+    // Changes the user kept unsaved at a Cancel, nothing changed since.
+    virtual bool ChangesKept() const { return false; }
+    // Counts the changes made since among those kept, not to be asked about
+    // again until the next change.
+    virtual void KeepChanges() {}
 
     // Reading records are columns 1 to RecordCount in date order.
     virtual long RecordCount() { return 0; }

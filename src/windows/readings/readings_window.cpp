@@ -271,6 +271,10 @@ void Frm_ReadingsLogic::GoToSite(long rid) {
                 StayOnCurrentSite();
                 return;
             }
+            // The tracker takes the site now shown: the other windows were
+            // told and this one was not, so a later move back elsewhere would
+            // otherwise look like no change and leave the site box here.
+            f_Navigate.Calculate();
             ConfigureAll();
             settingUp_ = false;
         });

@@ -29,6 +29,12 @@ void SetLoadedReadingsWindow(Frm_ReadingsLogic* window) {
     static OpenReadingsCommands commands;
     LoadedReadingsWindow() = window;
     ReadingsWindowCommands() = window ? &commands : nullptr;
+    // A site or season chosen in another window reaches the site box and
+    // the grid at once, not only when this window is next brought forward.
+    if (window)
+        Seasons().Windows().Register("READINGS", [window](const std::string& caller) { return window->Synchronise(caller); });
+    else
+        Seasons().Windows().Unregister("READINGS");
 }
 
 void WireReadingsWindow() {

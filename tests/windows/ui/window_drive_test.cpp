@@ -5,7 +5,9 @@
 // editor by Escape, asking nothing where nothing changed; the predictions
 // window moved to another site; the program started again on the same folder;
 // a backup and a transfer started with a reading typed and not yet saved;
-// Cancel to the save question as that reading's site is left. What a window drew is compared
+// Cancel to the save question as that reading's site or season is left, as a
+// run over sites starts or as the readings are reloaded; the readings window
+// following a site chosen elsewhere. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
 #include <QAbstractItemView>
@@ -13,7 +15,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiArea>
@@ -62,6 +66,12 @@
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "schedule/ui/frm_schedule.h"
+#include "seasons/ui/frm_seasons.h"
+#include "editors/groups/ui/frm_group_editor.h"
+#include "readings/ui/frm_update.h"
+#include "windows/get_big_loop.h"
+#include "windows/ui/frm_get_big_loop.h"
+#include "db/quillon.h"
 
 // The toolkit's own step that offers a key to the shortcuts first; true
 // when a shortcut took it.
@@ -1007,13 +1017,23 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
     main.close();
 }
 
-// Answers every box with one button and counts the boxes.
+// Answers every box with one button and counts the boxes. The comments
+// window's own question, for a comment it copied from the week before,
+// is answered No and kept apart.
 class AnswerWith : public IMessageUi {
 public:
     int ShowMessage(std::string_view text, int, std::string_view) override {
+        if (text.rfind("Save comment for:", 0) == 0) {
+            comments.emplace_back(text);
+            return vbNo;
+        }
         texts.emplace_back(text);
+        if (asked) asked();
         return answer;
     }
+    std::vector<std::string> comments;
+    // Called as each box is counted.
+    std::function<void()> asked;
     int MousePointer() const override { return vbDefault; }
     void SetMousePointer(int) override {}
     int answer = vbCancel;
@@ -1072,6 +1092,17 @@ void PickAnotherSite(QComboBox& box) {
     ADD_FAILURE() << "the site box lists no other site";
 }
 
+// Clicks the schedule's row of a site other than the current one.
+void ClickOtherScheduleRow(frm_Schedule& schedule) {
+    ScheduleWindowLogic& logic = schedule.Logic();
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+        if (logic.Record(r).SiteID == Seasons().Sites().CurrentRID()) continue;
+        ClickAt(schedule.Pic_ListBox[2], QPoint(20, (logic.Record(r).Top + logic.Record(r).Bottom) / 2));
+        return;
+    }
+    ADD_FAILURE() << "the schedule lists no other site";
+}
+
 // With the option to ask before readings are saved, a reading typed and then
 // left by another site, or by the readings window's "Close", asks once;
 // Cancel stays where the user was with the reading shown and unsaved, No
@@ -1083,12 +1114,14 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
     ChildWindows().Open(window_names::kSites);
     ChildWindows().Open(window_names::kGraphs);
     ChildWindows().Open(window_names::kComments);
+    ChildWindows().Open(window_names::kSchedule);
     ChildWindows().Open(window_names::kReadings);
     QApplication::processEvents();
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
     auto* comments = OpenChild<frm_Comments>(main);
-    ASSERT_TRUE(sites && graphs && comments);
+    auto* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_TRUE(sites && graphs && comments && schedule);
     const std::string season = program.Home() + "2025DATA.MDB";
     const long start = Seasons().Sites().CurrentRID();
     auto answers = std::make_unique<AnswerWith>();
@@ -1133,6 +1166,16 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
              PickAnotherSite(box);
              const long now = Seasons().Sites().CurrentRID();
              EXPECT_EQ(box.currentData().toLongLong(), now) << "the comments window's site box left the current site";
+         }},
+        {"another row clicked in the schedule", true,
+         [&](Frm_Readings&) {
+             ClickOtherScheduleRow(*schedule);
+             // The row highlighted, if any, is the current site's.
+             const ScheduleWindowLogic& logic = schedule->Logic();
+             if (logic.CurrentRecord() > 0) {
+                 EXPECT_EQ(logic.Record(logic.CurrentRecord()).SiteID, Seasons().Sites().CurrentRID())
+                     << "the schedule's row left the current site";
+             }
          }},
         {"another site clicked in the row chooser's tree", true,
          [](Frm_Readings& w) {
@@ -1209,6 +1252,448 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
             } else {
                 EXPECT_TRUE(moved(*readings)) << "the move did not happen";
                 EXPECT_EQ(after != before, answer == vbYes) << (answer == vbYes ? "Yes did not save" : "No saved");
+            }
+        }
+    }
+    main.close();
+}
+
+
+// Another window moving the current site brings the readings window's site
+// box and grid along to it.
+TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kSites);
+    ChildWindows().Open(window_names::kGraphs);
+    ChildWindows().Open(window_names::kComments);
+    ChildWindows().Open(window_names::kSchedule);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* comments = OpenChild<frm_Comments>(main);
+    auto* schedule = OpenChild<frm_Schedule>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_TRUE(sites && graphs && comments && schedule && readings);
+    struct Case {
+        const char* move;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"the graph window's site box", [&] { PickAnotherSite(*graphs->Cmb_ParentOD); }},
+        {"the comments window's site box", [&] { PickAnotherSite(*comments->Cmb_Parent); }},
+        {"a row of the sites list",
+         [&] {
+             QTableView& grid = *sites->MSHFlexGrid_Sites;
+             const int row = grid.currentIndex().row() == 1 ? 2 : 1;
+             ClickAt(grid.viewport(), grid.visualRect(grid.model()->index(row, 1)).center());
+         }},
+        {"a row of the schedule", [&] { ClickOtherScheduleRow(*schedule); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        // A site chosen in the readings window itself first, so that the
+        // move is also one back to the site it showed before.
+        const long before = Seasons().Sites().CurrentRID();
+        PickAnotherSite(*readings->Cmb_ParentOD);
+        QApplication::processEvents();
+        ASSERT_NE(Seasons().Sites().CurrentRID(), before);
+        PickSite(*graphs->Cmb_ParentOD, before);
+        QApplication::processEvents();
+        ASSERT_EQ(Seasons().Sites().CurrentRID(), before);
+        EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), before)
+            << "back to the site before, the readings window's site box shows "
+            << readings->Cmb_ParentOD->currentText().toStdString();
+        const int rowBefore = sites->MSHFlexGrid_Sites->currentIndex().row();
+        c.make();
+        QApplication::processEvents();
+        const long now = Seasons().Sites().CurrentRID();
+        EXPECT_NE(now, before) << "the site did not move";
+        EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), now)
+            << "the readings window's site box shows " << readings->Cmb_ParentOD->currentText().toStdString();
+        EXPECT_EQ(ShownStore().Name(), Seasons().Sites().RName()) << "the grid shows another site";
+        // Back in the readings window: the window that moved follows too.
+        PickSite(*readings->Cmb_ParentOD, before);
+        QApplication::processEvents();
+        ASSERT_EQ(Seasons().Sites().CurrentRID(), before);
+        EXPECT_EQ(graphs->Cmb_ParentOD->currentData().toLongLong(), before) << "the graph window's site box";
+        EXPECT_EQ(comments->Cmb_Parent->currentData().toLongLong(), before) << "the comments window's site box";
+        EXPECT_EQ(sites->MSHFlexGrid_Sites->currentIndex().row(), rowBefore) << "the sites list's row";
+    }
+    main.close();
+}
+
+
+// With the option to ask before readings are saved, a run over sites started
+// with a reading typed asks once before it leaves the site: Cancel starts no
+// run and keeps the reading shown and unsaved, No runs without it, Yes saves
+// it and runs.
+TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    const std::string season = program.Home() + "2025DATA.MDB";
+    const long start = Seasons().Sites().CurrentRID();
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+    frm_Update update(&main);
+    update.show();
+    update.Opt_WhichSite->button(0)->click();
+    QApplication::processEvents();
+
+    int value = 70;
+    for (const int answer : {vbCancel, vbNo, vbYes}) {
+        SCOPED_TRACE(answer == vbCancel ? "Cancel" : answer == vbNo ? "No" : "Yes");
+        const std::string before = test::DatabaseContents(season);
+        const std::string typed = std::to_string(++value);
+        TypeIntoLastReading(*readings, QString::fromStdString(typed));
+        const std::string name = ShownStore().Name();
+        QApplication::processEvents();
+        draw::QtPictureSurface& grid = *readings->Pic_Grid[1];
+        const QImage typedOnScreen = OnScreen(grid, InView(grid));
+        boxes.texts.clear();
+        boxes.answer = answer;
+        std::string atTheFirstSite;
+        boxes.asked = [&] {
+            if (boxes.texts.size() == 2) atTheFirstSite = test::DatabaseContents(season);
+        };
+
+        update.Cmd_DoIt[1]->click();
+        QApplication::processEvents();
+        // The run itself asks at each site it changed.
+        ASSERT_EQ(boxes.texts.size() == 1u, answer == vbCancel) << "one question";
+        EXPECT_NE(boxes.texts[0].find(name), std::string::npos) << boxes.texts[0];
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), start);
+        if (answer == vbCancel) {
+            EXPECT_EQ(update.Logic().LastRun().sites, 0) << "the run started at Cancel";
+            EXPECT_EQ(ShownReading().rfind(typed, 0), 0u) << "the reading typed is gone: " << ShownReading();
+            EXPECT_TRUE(OnScreen(grid, InView(grid)) == typedOnScreen) << "the grid on the screen changed";
+            EXPECT_TRUE(test::DatabaseContents(season) == before) << "Cancel saved the reading";
+            // Still pending: the readings window's Close asks again.
+            boxes.texts.clear();
+            boxes.answer = vbNo;
+            readings->cmd_doit[3]->click();
+            QApplication::processEvents();
+            EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
+            ChildWindows().Open(window_names::kReadings);
+            QApplication::processEvents();
+            readings = OpenChild<Frm_Readings>(main);
+            ASSERT_NE(readings, nullptr);
+        } else {
+            EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the run did not go over every site";
+            // The last column is an estimate that the run works out again:
+            // the file as the run's first site found it tells the answer.
+            EXPECT_EQ(atTheFirstSite != before, answer == vbYes) << (answer == vbYes ? "Yes did not save" : "No saved");
+        }
+        boxes.asked = nullptr;
+    }
+    update.close();
+    main.close();
+}
+
+// The predictions window reads the readings as it opens, which asks about
+// a reading typed; Cancel there and again at another site in its tree keeps
+// the tree and the site, with the changes still to be saved.
+TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    const long start = Seasons().Sites().CurrentRID();
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+    TypeIntoLastReading(*readings, QStringLiteral("66"));
+    bool driven = false;
+    test::WhenShown([] { return qobject_cast<Frm_Predictions*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& predictions = static_cast<Frm_Predictions&>(window);
+                        EXPECT_EQ(boxes.texts.size(), 1u) << "the opening asks once";
+                        QTreeWidgetItem* here = predictions.TV_Sites->currentItem();
+                        QTreeWidgetItem* other = AnotherSite(*predictions.TV_Sites);
+                        ASSERT_NE(other, nullptr) << "the tree holds no other site";
+                        boxes.texts.clear();
+                        predictions.TV_Sites->setCurrentItem(other);
+                        emit predictions.TV_Sites->itemClicked(other, 0);
+                        QApplication::processEvents();
+                        EXPECT_EQ(boxes.texts.size(), 1u) << "the move asks once";
+                        EXPECT_EQ(Seasons().Sites().CurrentRID(), start) << "the site changed at Cancel";
+                        EXPECT_EQ(predictions.TV_Sites->currentItem(), here) << "the tree left the current site";
+                        // The keys move the tree as a click does.
+                        boxes.texts.clear();
+                        predictions.TV_Sites->setFocus();
+                        Key(*predictions.TV_Sites, predictions.TV_Sites->currentItem() == other ? Qt::Key_Up : Qt::Key_End);
+                        QApplication::processEvents();
+                        EXPECT_EQ(boxes.texts.size(), 1u) << "the key's move asks once";
+                        EXPECT_EQ(Seasons().Sites().CurrentRID(), start) << "the key's move changed the site at Cancel";
+                        EXPECT_EQ(predictions.TV_Sites->currentItem(), here) << "the tree left the current site";
+                        auto* message = predictions.findChild<QLabel*>(QStringLiteral("lbl_message"));
+                        ASSERT_NE(message, nullptr);
+                        EXPECT_EQ(message->text().toStdString(), "") << "the status line";
+                        predictions.close();
+                        driven = true;
+                    });
+    QAction* scheduling = MenuItem(main, "mnu_Readings", 6);
+    ASSERT_NE(scheduling, nullptr);
+    scheduling->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(driven) << "the predictions window opened";
+    // The window's own update works out the estimates again, the last column
+    // among them; the changes are still to be saved.
+    boxes.texts.clear();
+    boxes.answer = vbNo;
+    readings->cmd_doit[3]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
+    main.close();
+}
+
+// The seasons-and-sites chooser's OK builds a run: Cancel to the question
+// keeps the chooser open on the same site, without telling the user that no
+// site matches; No closes it with the run built.
+TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    const std::string season = program.Home() + "2025DATA.MDB";
+    const long start = Seasons().Sites().CurrentRID();
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+    const std::string before = test::DatabaseContents(season);
+    TypeIntoLastReading(*readings, QStringLiteral("77"));
+    Frm_GetBigLoop& chooser = GetBigLoopDialog();
+    chooser.show();
+    QApplication::processEvents();
+    chooser.Opt_WhichSite[0]->click();
+
+    chooser.cmd_doit[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(chooser.isVisible()) << "the chooser closed at Cancel";
+    EXPECT_FALSE(chooser.Logic().OK());
+    EXPECT_EQ(chooser.lbl_status->text().toStdString(), "") << "the status blames the choice";
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), start);
+    EXPECT_EQ(ShownReading().rfind("77", 0), 0u) << ShownReading();
+    EXPECT_TRUE(test::DatabaseContents(season) == before) << "Cancel saved the reading";
+
+    boxes.texts.clear();
+    boxes.answer = vbNo;
+    chooser.cmd_doit[0]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_TRUE(chooser.Logic().OK());
+    Seasons().BigLoopEnd();
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), start);
+    main.close();
+}
+
+// A command that reloads the readings asks about a reading typed; Cancel
+// keeps it shown and still to be saved, with no second question.
+TEST_F(DriveTest, CancelToTheSaveQuestionAsTheReadingsReloadKeepsTheReadingTyped) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    const std::string season = program.Home() + "2025DATA.MDB";
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+    const auto menu = [&](const char* array, int index) {
+        return [&main, array, index] {
+            QAction* item = MenuItem(main, array, index);
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+        };
+    };
+    struct Case {
+        const char* command;
+        std::function<void()> give;
+    };
+    const Case cases[] = {
+        {"Display > Counts", menu("mnu_Display", 1)},
+        {"Display > Normal", menu("mnu_Display", 0)},
+        {"the graph window brought forward",
+         [&] {
+             ChildWindows().Open(window_names::kGraphs);
+             QApplication::processEvents();
+         }},
+    };
+    int value = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string before = test::DatabaseContents(season);
+        const std::string typed = std::to_string(++value);
+        TypeIntoLastReading(*readings, QString::fromStdString(typed));
+        boxes.texts.clear();
+        boxes.answer = vbCancel;
+        c.give();
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts.size(), 1u) << "one question";
+        EXPECT_EQ(ShownReading().rfind(typed, 0), 0u) << "the reading typed is gone: " << ShownReading();
+        EXPECT_TRUE(test::DatabaseContents(season) == before) << "Cancel saved the reading";
+        // Still to be saved: "Close" asks, and Yes saves it.
+        boxes.texts.clear();
+        boxes.answer = vbYes;
+        readings->cmd_doit[3]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
+        EXPECT_TRUE(test::DatabaseContents(season) != before) << "Yes did not save the reading";
+        ChildWindows().Open(window_names::kReadings);
+        QApplication::processEvents();
+        readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+    }
+    main.close();
+}
+
+// A second season beside the demonstration's, its file a copy.
+long AddSecondSeason(const std::string& home) {
+    const std::string all = Seasons().DatabaseName();
+    const long first = Seasons().RID();
+    const long id = first + 1;
+    std::filesystem::copy_file(home + "2025DATA.MDB", home + "2026DATA.MDB");
+    const std::string file = Seasons().GetFieldS("DatabaseName");
+    const std::string copy = file.substr(0, file.size() - std::string("2025DATA.MDB").size()) + "2026DATA.MDB";
+    EXPECT_TRUE(DoActionQuery("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" +
+                                  std::to_string(id) + ", '2026', 'Second season', '" + copy + "')",
+                              all));
+    // The register reads its seasons again.
+    Seasons().Sort();
+    EXPECT_TRUE(Seasons().FindRID(first));
+    return id;
+}
+
+// A season chosen in a season box with a reading typed asks first; Cancel
+// keeps the season, every season box on it and the reading typed.
+TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const long first = Seasons().RID();
+    const QString firstName = QString::fromStdString(Seasons().GetFieldS("NAME"));
+    const long second = AddSecondSeason(program.Home());
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    ChildWindows().Open(window_names::kSites);
+    ChildWindows().Open(window_names::kSchedule);
+    ChildWindows().Open(window_names::kGraphs);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* schedule = OpenChild<frm_Schedule>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_TRUE(sites && schedule && graphs && readings);
+    const std::string season = program.Home() + "2025DATA.MDB";
+    const long site = Seasons().Sites().CurrentRID();
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+
+    const auto pick = [](QComboBox& box, long id) {
+        const int i = box.findData(QVariant::fromValue<qlonglong>(id));
+        ASSERT_GE(i, 0) << "the season box lists no season " << id;
+        box.setCurrentIndex(i);
+        emit box.activated(i);
+    };
+    auto* seasonsWindow = OpenChild<frm_Seasons>(main);
+    ASSERT_NE(seasonsWindow, nullptr);
+    // It listed the seasons before the second was added.
+    seasonsWindow->Logic().RefreshListBox();
+    // Every season box that follows the current season.
+    const auto boxesShow = [&](long id) {
+        std::string wrong;
+        const QListWidgetItem* row = seasonsWindow->lst_Seasons->currentItem();
+        const QString name = id == first ? firstName : QStringLiteral("Second season");
+        if (!row || !row->text().contains(name))
+            wrong += "the seasons window shows " + (row ? row->text().toStdString() : std::string("nothing")) + "; ";
+        for (const auto& [name, box] : {std::pair<const char*, QComboBox*>{"the sites list's", sites->Cmb_Season},
+                                        {"the schedule's", schedule->Cmb_Season}})
+            if (box->currentData().toLongLong() != id) wrong += std::string(name) + " shows " + box->currentText().toStdString() + "; ";
+        return wrong;
+    };
+    struct Case {
+        const char* where;
+        std::function<void(long)> choose;
+    };
+    const Case cases[] = {
+        {"the schedule's season box", [&](long id) { pick(*schedule->Cmb_Season, id); }},
+        {"the sites list's season box", [&](long id) { pick(*sites->Cmb_Season, id); }},
+        {"the seasons window's list",
+         [&](long) {
+             QListWidget& list = *seasonsWindow->lst_Seasons;
+             for (int i = 0; i < list.count(); ++i)
+                 if (list.item(i)->text().contains(QStringLiteral("Second season"))) return list.setCurrentRow(i);
+             ADD_FAILURE() << "the seasons window lists no second season";
+         }},
+        {"the group editor's season box",
+         [&](long id) {
+             test::WhenShown([] { return qobject_cast<Frm_GroupEditor*>(QApplication::activeModalWidget()); },
+                             [&](QWidget& window) {
+                                 auto& editor = static_cast<Frm_GroupEditor&>(window);
+                                 const int i = editor.Cmb_Season->findData(QVariant::fromValue<qlonglong>(id));
+                                 ASSERT_GE(i, 0);
+                                 editor.Cmb_Season->setCurrentIndex(i);
+                                 QApplication::processEvents();
+                                 EXPECT_EQ(editor.Cmb_Season->currentData().toLongLong(), Seasons().RID())
+                                     << "the group editor's season box shows " << editor.Cmb_Season->currentText().toStdString();
+                                 editor.reject();
+                             });
+             ShowGroupEditor(&main);
+         }},
+    };
+    int value = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const int answer : {vbCancel, vbNo, vbYes}) {
+            SCOPED_TRACE(answer == vbCancel ? "Cancel" : answer == vbNo ? "No" : "Yes");
+            boxes.answer = vbNo;
+            if (Seasons().RID() != first) pick(*sites->Cmb_Season, first);
+            QApplication::processEvents();
+            ASSERT_EQ(Seasons().RID(), first);
+            ChildWindows().Open(window_names::kReadings);
+            QApplication::processEvents();
+            readings = OpenChild<Frm_Readings>(main);
+            ASSERT_NE(readings, nullptr);
+            ASSERT_EQ(boxesShow(first), "");
+            const std::string before = test::DatabaseContents(season);
+            const std::string typed = std::to_string(++value);
+            TypeIntoLastReading(*readings, QString::fromStdString(typed));
+            QApplication::processEvents();
+            boxes.texts.clear();
+            boxes.answer = answer;
+
+            c.choose(second);
+            QApplication::processEvents();
+            ASSERT_EQ(boxes.texts.size(), 1u) << "one question";
+            if (answer == vbCancel) {
+                EXPECT_EQ(Seasons().RID(), first) << "the season changed at Cancel";
+                EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+                EXPECT_EQ(boxesShow(first), "");
+                EXPECT_EQ(graphs->Cmb_ParentOD->currentData().toLongLong(), site);
+                EXPECT_EQ(ShownReading().rfind(typed, 0), 0u) << "the reading typed is gone: " << ShownReading();
+                EXPECT_TRUE(test::DatabaseContents(season) == before) << "Cancel saved the reading";
+            } else {
+                EXPECT_EQ(Seasons().RID(), second) << "the season did not change";
+                EXPECT_EQ(boxesShow(second), "");
+                EXPECT_EQ(test::DatabaseContents(season) != before, answer == vbYes)
+                    << (answer == vbYes ? "Yes did not save" : "No saved");
             }
         }
     }
