@@ -108,6 +108,15 @@ public:
         default: return 6;
         }
     }
+    // A row at a time, as a site held in memory hands a run its rows.
+    void ExtraValues(int series, const double* dates, int count, double* values) override {
+        if (series == 4) {
+            for (int i = 0; i < count; ++i) values[i] = MemorySite::ExtraValue(4, dates[i]);
+            return;
+        }
+        const double value = MemorySite::ExtraValue(series, 0);
+        for (int i = 0; i < count; ++i) values[i] = value;
+    }
     double ExtraAggregate(int series, double date, double) override { return ExtraValue(series, date); }
     int CorrectForLimits() override { return 0; }
     double ForecastDays() override { return 999; }

@@ -16,6 +16,63 @@ using crossing::Crossing;
 using crossing::kCrossed;
 using crossing::kParallel;
 
+namespace {
+
+// A quiet run's days and the site's rows on them, asked before its day loop:
+// the lower limit at each day's end, the water use's rows at its start.
+struct DayRows {
+    static constexpr int kSize = CPredict::kMaxDays + 1;
+    // Another run started from within the site's answers asks the site itself.
+    bool busy = false;
+    // Days the run can reach; date[k] ends day k and starts day k + 1.
+    int count = 0;
+    double date[kSize];
+    double lower[kSize];
+    // The series the water use reads, from the day it was first read on.
+    int useSeries = -1;
+    double et[kSize], kc[kSize];
+
+    void Start(double first, double step, double end) {
+        date[0] = first;
+        int k = 0;
+        do {
+            ++k;
+            date[k] = date[k - 1] + step;
+        } while (date[k] + step <= end && k < CPredict::kMaxDays);
+        count = k;
+        useSeries = -1;
+    }
+    void ReadUse(IPredictionInputs& inputs, int series, int from) {
+        inputs.ExtraValues(series, date + from, count - from, et + from);
+        inputs.ExtraValues(4, date + from, count - from, kc + from);
+        useSeries = series;
+    }
+};
+
+DayRows& ThreadDayRows() {
+    thread_local DayRows rows;
+    return rows;
+}
+
+// Holds the rows for one run; a run inside it does without.
+class DayRowsHold {
+public:
+    explicit DayRowsHold(bool want) : rows_(want && !ThreadDayRows().busy ? &ThreadDayRows() : nullptr) {
+        if (rows_) rows_->busy = true;
+    }
+    ~DayRowsHold() {
+        if (rows_) rows_->busy = false;
+    }
+    DayRowsHold(const DayRowsHold&) = delete;
+    DayRowsHold& operator=(const DayRowsHold&) = delete;
+    DayRows* get() const { return rows_; }
+
+private:
+    DayRows* rows_;
+};
+
+}  // namespace
+
 double CPredict::LowerAt(int cropType, double date) {
     return cropType == 0 ? Refill : SiteLowerOn(date);
 }
@@ -69,13 +126,24 @@ void CPredict::PredictNonDrip(int predict) {
         // day's water use comes from is asked once a stretch between
         // irrigations, which alone change it.
         const bool tracedUse = Tracing(TraceDetail1) || Tracing(TraceDetail2);
+        // A quiet run reads the site's rows for its days at once; the site's
+        // rows cannot change while it runs. A traced run keeps its questions
+        // in the order of its lines.
+        const DayRowsHold hold(!tracedUse);
+        DayRows* const rows = hold.get();
+        if (rows) {
+            rows->Start(r.DayDate, StepDays, fd_ScheduleEndDate);
+            if (cropType_ != 0) inputs_->ExtraValues(1, rows->date + 1, rows->count, rows->lower + 1);
+        }
         int useSeries = 0, useIrrigations = -1;
         int days = 0;
         int done = 0;
         while (done == 0) {
             ++days;
             const double nextDate = r.DayDate + StepDays;
-            const double nextLower = LowerAt(cropType_, nextDate);
+            // The day's start is the last day's end, the date its row was read for.
+            const bool onRow = rows && days <= rows->count;
+            const double nextLower = cropType_ == 0 ? Refill : onRow ? rows->lower[days] : SiteLowerOn(nextDate);
             if (tracedUse) {
                 CalculatedDWUValue(predict, gain, 3);
             } else {
@@ -83,9 +151,16 @@ void CPredict::PredictNonDrip(int predict) {
                     if (useIrrigations != r.NumIrrigations) {
                         useSeries = DayUseSeries(r, predict);
                         useIrrigations = r.NumIrrigations;
+                        if (onRow && useSeries != 0 && useSeries != rows->useSeries)
+                            rows->ReadUse(*inputs_, useSeries, days - 1);
                     }
                     if (useSeries == 0) {
                         r.DayDWU = r.DWU;
+                    } else if (onRow) {
+                        r.DayET = rows->et[days - 1];
+                        r.DayKc = rows->kc[days - 1];
+                        r.DayKs = SoilFactorOf(r);
+                        r.DayDWU = r.DayET * r.DayKc * r.DayKs;
                     } else {
                         r.DayKc = 1.0;
                         DayFiguresOn(r, useSeries);

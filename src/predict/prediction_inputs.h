@@ -52,6 +52,11 @@ public:
     // Extra rows: 0 Upper, 1 Lower, 2 SiteET, 3 ScheduleET, 4 CropFactor, 5 Target.
     virtual bool CalculateAllExtras() = 0;
     virtual double ExtraValue(int series, double date) = 0;
+    // The series on each of count dates, in their order: a run asks its
+    // days' rows at once, as they do not change while it runs.
+    virtual void ExtraValues(int series, const double* dates, int count, double* values) {
+        for (int i = 0; i < count; ++i) values[i] = ExtraValue(series, dates[i]);
+    }
     // Mean daily value over days from date.
     virtual double ExtraAggregate(int series, double date, double days) = 0;
 

@@ -76,6 +76,10 @@ double CSitePredictionInputs::ExtraValue(int series, double date) {
     return extra_ ? extra_->YValueByDate(series, date) : 0;
 }
 
+void CSitePredictionInputs::ExtraValues(int series, const double* dates, int count, double* values) {
+    for (int i = 0; i < count; ++i) values[i] = extra_ ? extra_->YValueByDate(series, dates[i]) : 0;
+}
+
 double CSitePredictionInputs::ExtraAggregate(int series, double date, double days) {
     // Method 2 divides the total by the days: the mean daily value.
     return extra_ ? extra_->YValueAggregateByDate(series, date, days, 2) : 0;

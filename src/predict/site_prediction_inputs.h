@@ -44,6 +44,7 @@ public:
 
     bool CalculateAllExtras() override;
     double ExtraValue(int series, double date) override;
+    void ExtraValues(int series, const double* dates, int count, double* values) override;
     double ExtraAggregate(int series, double date, double days) override;
 
     int CorrectForLimits() override;

@@ -15,6 +15,9 @@ public:
     explicit ScheduleRowInputs(CReadingsExtra& extra) : extra_(extra) {}
     bool CalculateAllExtras() override { return extra_.CalculateAll("CPredict"); }
     double ExtraValue(int series, double date) override { return extra_.YValueByDate(series, date); }
+    void ExtraValues(int series, const double* dates, int count, double* values) override {
+        for (int i = 0; i < count; ++i) values[i] = extra_.YValueByDate(series, dates[i]);
+    }
     double ExtraAggregate(int series, double date, double days) override {
         return extra_.YValueAggregateByDate(series, date, days, 2);
     }

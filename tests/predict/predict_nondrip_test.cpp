@@ -391,5 +391,73 @@ TEST_F(NonDrip, EachDaysSoilCorrectionTakesTheLimitOfItsStartAskedOncePerPredict
     EXPECT_EQ(rising.lowerAsked[kStart + 2], 4);
 }
 
+// A site whose every row changes from day to day: ET, crop factor and
+// lower limit by date, the soil correction by amount and limit.
+class DatedRowsSite : public FakePredictionInputs {
+public:
+    double ExtraValue(int series, double date) override {
+        const double day = date - 45000;
+        switch (series) {
+        case 1: return 60 + 0.4 * day;
+        case 2: return 4 + 0.25 * std::fmod(day, 9);
+        case 3: return 5 + 0.5 * std::fmod(day, 4);
+        case 4: return 0.6 + 0.05 * std::fmod(day, 7);
+        default: return FakePredictionInputs::ExtraValue(series, date);
+        }
+    }
+    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {
+        if (amount > lower + 30) return false;
+        factor = 0.5 + (amount - lower) / 60;
+        drainage = 0.1;
+        return true;
+    }
+};
+
+// A quiet run reads the site's rows for its days before the day loop, a
+// traced one asks them day by day: both give each day the rows of its own
+// date, so every step and gain comes out the same.
+TEST_F(NonDrip, AQuietRunTakesEachDaysRowsAsATracedRunAsksThem) {
+    DatedRowsSite dated;
+    dated.useKSoil = true;
+    dated.scheduleWith = 3;
+    dated.fields["CRNTDATE"] = kStart + 0.5;
+    dated.seasonEnd = kStart + 90;
+    dated.rains = {{kStart + 6.25, 12}, {kStart + 30.5, 20}, {kStart + 17, 8}};
+    predict.SetInputs(&dated);
+    const auto steps = [&] {
+        std::vector<std::vector<double>> all;
+        for (int p = 0; p < 4; ++p) {
+            const PredictRecord& r = predict.Record(p);
+            for (int g = 0; g <= r.LastGain; ++g) {
+                const PredictGain& gain = Gain(p, g);
+                all.push_back({double(p), double(g), gain.PredictDate, gain.LowestAmount, gain.HighestAmount,
+                               gain.DeliverAmount, gain.LowerLimit});
+                for (int s = 0; s <= gain.LastStep; ++s) {
+                    const PredictStep st = gain.Steps[static_cast<std::size_t>(s)];
+                    all.push_back({st.Date, st.Amount, st.DWU, st.ET, st.CropFactor, st.Ks, st.Drainage});
+                }
+            }
+        }
+        return all;
+    };
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    const auto traced = steps();
+    Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    const auto quiet = steps();
+    ASSERT_GT(traced.size(), 300U);
+    ASSERT_EQ(quiet.size(), traced.size());
+    for (std::size_t i = 0; i < traced.size(); ++i) EXPECT_EQ(quiet[i], traced[i]) << "row " << i;
+    // A day's water use takes the rows of the date it starts on.
+    const PredictGain& first = Gain(2, 0);
+    ASSERT_GT(first.LastStep, 3);
+    for (int s = 1; s <= 3; ++s) {
+        const PredictStep start = first.Steps[static_cast<std::size_t>(s - 1)];
+        const PredictStep end = first.Steps[static_cast<std::size_t>(s)];
+        EXPECT_EQ(end.ET, dated.ExtraValue(2, start.Date)) << "step " << s;
+        EXPECT_EQ(end.CropFactor, dated.ExtraValue(4, start.Date)) << "step " << s;
+    }
+}
+
 }  // namespace
 }  // namespace terva::test
