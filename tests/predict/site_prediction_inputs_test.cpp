@@ -16,6 +16,7 @@
 #include "readings/vcr_data.h"
 #include "runtime/units/units.h"
 
+#include <iterator>
 #include <memory>
 
 namespace terva {
@@ -74,6 +75,26 @@ TEST_F(SitePredictionTest, FallingSiteIsScheduledBeforeTheSeasonEnds) {
     EXPECT_GT(first.PredictDate, kToday);
     EXPECT_LT(first.PredictDate, kToday + 60);
     EXPECT_NEAR(first.PredictDate, kToday + 8, 1.0);
+}
+
+// A run asks its days' rows at once; the answers are the rows of each date.
+TEST_F(SitePredictionTest, RowsForManyDatesAreEachDatesRow) {
+    const FieldPairs limits = {{Variant("UPPER"), Variant("FULL")}, {Variant("LOWER"), Variant("REFILL")}};
+    ASSERT_TRUE(Sites().SaveData(limits, static_cast<int>(limits.size())));
+    CSitePredictionInputs& site = SitePredictionInputs();
+    site.SetStore(&store);
+    ASSERT_TRUE(site.CalculateAllExtras());
+    const double dates[] = {kToday - 0.5, kToday, kToday + 1, kToday + 30.25, kToday + 90};
+    bool anyRow = false;
+    for (int series = 0; series <= 4; ++series) {
+        double values[std::size(dates)] = {};
+        site.ExtraValues(series, dates, static_cast<int>(std::size(dates)), values);
+        for (std::size_t i = 0; i < std::size(dates); ++i) {
+            EXPECT_EQ(values[i], site.ExtraValue(series, dates[i])) << "series " << series << " date " << i;
+            anyRow = anyRow || values[i] != 0;
+        }
+    }
+    EXPECT_TRUE(anyRow);
 }
 
 TEST_F(SitePredictionTest, SiteAnswersTheStoresCurveOnlyForItself) {
