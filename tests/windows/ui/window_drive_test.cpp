@@ -773,6 +773,49 @@ TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
     main.close();
 }
 
+// Tile Vertical with the seasons, sites, readings, graph, comments, summary
+// and scheduling windows open: in every window each control lies inside it
+// and each button's and label's caption shows whole, the sites window's row of buttons wrapping in its
+// narrow tile and its fixed columns no wider than its grid. A column that
+// lies wholly past a window's right edge (the seasons window's checks) is
+// the part that shows once the window is widened.
+TEST_F(DriveTest, TiledSideBySideEveryButtonCaptionShowsWhole) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kComments,
+                             window_names::kSummary, window_names::kSchedule})
+        ChildWindows().Open(name);
+    QApplication::processEvents();
+    QAction* tile = MenuItem(main, "mnu_Window", 2);
+    ASSERT_NE(tile, nullptr);
+    tile->trigger();
+    QApplication::processEvents();
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
+        QWidget& window = *sub->widget();
+        SCOPED_TRACE(sub->windowTitle().toStdString() + " " + std::to_string(window.width()) + "x" +
+                     std::to_string(window.height()));
+        const QRect inside(QPoint(0, 0), window.size());
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
+                continue;
+            // A picture that scrolls inside its viewport is meant to reach past it.
+            if (control->property("ScrolledContent").toBool()) continue;
+            const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
+            if (at.left() >= inside.width()) continue;
+            const std::string name = control->objectName().toStdString();
+            EXPECT_TRUE(inside.contains(at)) << name;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+            if (auto* l = qobject_cast<QLabel*>(control); l && !l->wordWrap()) text = l->text();
+            if (text.isEmpty()) continue;
+            const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
+            EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
+        }
+        test::ExpectWrappedLabelsWhole(window);
+    }
+    main.close();
+}
+
 // Window > Cascade with the sites, readings and graph windows open, one of
 // them maximised: every window inside the area and big enough to read (not
 // shrunk to the few rows of its size hint), each title showing below the one
