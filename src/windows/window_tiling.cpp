@@ -28,16 +28,91 @@ TileLayout WindowsTile(const TileInput& in) {
     return t;
 }
 
-std::vector<TwipRect> TileEvenly(int count, std::int32_t width, std::int32_t height, bool sideBySide) {
+namespace {
+
+// Shares whole evenly among the entries, each given at least its bound (at
+// most, when capping) and the rest shared by the others; the last of those
+// takes what the division leaves.
+std::vector<std::int32_t> Level(std::int32_t whole, const std::vector<std::int32_t>& bound, bool capping) {
+    const std::size_t n = bound.size();
+    std::vector<bool> fixed(n, false);
+    std::vector<std::int32_t> share(n, 0);
+    for (;;) {
+        std::int64_t left = whole;
+        std::int64_t free = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (fixed[i]) left -= bound[i];
+            else ++free;
+        }
+        if (free == 0) break;
+        const std::int64_t each = std::max<std::int64_t>(0, left) / free;
+        bool changed = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (fixed[i]) continue;
+            if (capping ? bound[i] < each : bound[i] > each) {
+                fixed[i] = true;
+                changed = true;
+            }
+        }
+        if (changed) continue;
+        std::int64_t given = 0;
+        std::size_t last = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (fixed[i]) continue;
+            share[i] = static_cast<std::int32_t>(each);
+            given += each;
+            last = i;
+        }
+        if (last < n) share[last] += static_cast<std::int32_t>(std::max<std::int64_t>(0, left) - given);
+        break;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (fixed[i]) share[i] = bound[i];
+    }
+    return share;
+}
+
+}  // namespace
+
+std::vector<TwipRect> TileEvenly(int count, std::int32_t width, std::int32_t height, bool sideBySide,
+                                 const std::vector<std::int32_t>& least) {
     std::vector<TwipRect> places;
     if (count <= 0) return places;
     const std::int32_t whole = sideBySide ? width : height;
-    const std::int32_t each = whole / count;
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t from = each * i;
-        const std::int32_t size = i + 1 == count ? whole - from : each;
-        places.push_back(sideBySide ? TwipRect{from, 0, size, height} : TwipRect{0, from, width, size});
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<std::int32_t> floor(n, 0);
+    std::int64_t needed = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i < least.size()) floor[i] = std::clamp<std::int32_t>(least[i], 0, NonNegative(whole));
+        needed += floor[i];
     }
+    std::vector<std::int32_t> from(n, 0);
+    std::vector<std::int32_t> size;
+    if (needed <= whole) {
+        size = Level(whole, floor, false);
+        for (std::size_t i = 1; i < n; ++i) from[i] = from[i - 1] + size[i - 1];
+    } else {
+        // Too little room for every window's least: each keeps it (and at
+        // least an even share, so the one in front shows more than its
+        // title), the largest behind and the smallest whole in front at the
+        // far edge, the others showing strips of what that one leaves, none
+        // reaching past the edge.
+        for (std::int32_t& f : floor) f = std::max<std::int32_t>(f, whole / count);
+        size = floor;
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return floor[a] > floor[b]; });
+        std::vector<std::int32_t> caps;
+        for (std::size_t k = 0; k + 1 < n; ++k) caps.push_back(floor[order[k]]);
+        const std::vector<std::int32_t> strip = Level(NonNegative(whole - floor[order.back()]), caps, true);
+        std::int32_t at = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            from[order[k]] = std::min(at, NonNegative(whole - floor[order[k]]));
+            if (k < strip.size()) at += strip[k];
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        places.push_back(sideBySide ? TwipRect{from[i], 0, size[i], height} : TwipRect{0, from[i], width, size[i]});
     return places;
 }
 

@@ -35,8 +35,14 @@ TileLayout WindowsTile(const TileInput& in);
 
 // The platform's arrangements of count windows over an area, in the units
 // given: side by side (vertical tiling) or one above another (horizontal);
-// the last window takes what the division leaves.
-std::vector<TwipRect> TileEvenly(int count, std::int32_t width, std::int32_t height, bool sideBySide);
+// the last window takes what the division leaves. least gives, where it
+// has an entry, a window's least extent along the split: those that need
+// more than an even share get it and the others share the rest. When the
+// least extents together are more than the area, each window keeps its
+// least and they overlap, the larger behind the smaller (their order
+// along the split), each showing a strip of the area.
+std::vector<TwipRect> TileEvenly(int count, std::int32_t width, std::int32_t height, bool sideBySide,
+                                 const std::vector<std::int32_t>& least = {});
 
 // A cascade of count windows, back to front, each a step right of and below
 // the one behind it, all of one size: the area less the steps taken. The

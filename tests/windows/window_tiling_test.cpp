@@ -1,6 +1,8 @@
 // The program's own tiling in twips, over one monitor and several, and the
 // Window menu's items.
 #include <gmock/gmock.h>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "main_window_fakes.h"
@@ -64,6 +66,39 @@ TEST(WindowsTile, EvenTilingLeavesNoGap) {
     EXPECT_EQ(side[2], (TwipRect{666, 0, 334, 600}));
     EXPECT_EQ(TileEvenly(2, 1000, 600, false)[1], (TwipRect{0, 300, 1000, 300}));
     EXPECT_TRUE(TileEvenly(0, 1000, 600, true).empty());
+}
+
+// Windows with a least extent along the split: those that need more than an
+// even share keep it, the others share the rest; with too little room the
+// smallest (no less than an even share) lies whole at the far edge, the
+// larger behind it showing strips.
+TEST(WindowsTile, EvenTilingHonoursEachWindowsLeast) {
+    const struct {
+        const char* what;
+        std::vector<std::int32_t> least;
+        std::vector<std::pair<std::int32_t, std::int32_t>> expected;  // from, size
+    } cases[] = {
+        {"no least", {0, 0, 0}, {{0, 200}, {200, 200}, {400, 200}}},
+        {"one large", {0, 350, 0}, {{0, 125}, {125, 350}, {475, 125}}},
+        {"a large one makes a second need its least", {100, 400, 0}, {{0, 100}, {100, 400}, {500, 100}}},
+        {"least exactly the area", {300, 300}, {{0, 300}, {300, 300}}},
+        {"too little room", {200, 100, 200, 400}, {{150, 200}, {450, 150}, {300, 200}, {0, 400}}},
+        {"too little room, a small one as large as a share", {300, 20, 300, 550},
+         {{150, 300}, {450, 150}, {300, 300}, {0, 550}}},
+        {"too little room, none past the edge", {590, 580, 100}, {{0, 590}, {20, 580}, {400, 200}}},
+        {"one larger than the area", {900}, {{0, 600}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = static_cast<int>(c.least.size());
+        const auto down = TileEvenly(n, 1000, 600, false, c.least);
+        const auto across = TileEvenly(n, 600, 1000, true, c.least);
+        ASSERT_EQ(down.size(), c.expected.size());
+        for (std::size_t i = 0; i < down.size(); ++i) {
+            EXPECT_EQ(down[i], (TwipRect{0, c.expected[i].first, 1000, c.expected[i].second})) << i;
+            EXPECT_EQ(across[i], (TwipRect{c.expected[i].first, 0, c.expected[i].second, 1000})) << i;
+        }
+    }
 }
 
 // Back to front, a step apart, all of one size; past two thirds of the

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "draw/ui/frm_auto_colours.h"
+#include "runtime/ui/qt_controls.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/graph_window_port.h"
 #include "options/system_options.h"
@@ -192,6 +193,11 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     connect(TV_Styles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (!item || syncing_) return;
         const auto at = std::find(items_.begin(), items_.end(), item);
+        if (at != items_.end()) logic_.NodeClick(static_cast<int>(at - items_.begin()));
+    });
+    OnCurrentMovedByKey(TV_Styles, [this] {
+        if (syncing_) return;
+        const auto at = std::find(items_.begin(), items_.end(), TV_Styles->currentItem());
         if (at != items_.end()) logic_.NodeClick(static_cast<int>(at - items_.begin()));
     });
     connect(Txt_Style[4], &QLineEdit::textEdited, this, [this](const QString& text) { logic_.NameChanged(text.toStdString()); });

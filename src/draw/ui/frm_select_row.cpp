@@ -150,11 +150,13 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     connect(cmd_Styles, &QPushButton::clicked, this, [this] { logic_.Styles(); });
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(help, &QPushButton::clicked, this, [] { ShowHelp("GraphSelect"); });
-    connect(TV_Sites, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    const auto click = [this](QTreeWidgetItem* item) {
         if (syncing_ || !item) return;
         logic_.NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
         ShowBoxes();
-    });
+    };
+    connect(TV_Sites, &QTreeWidget::itemClicked, this, click);
+    OnCurrentMovedByKey(TV_Sites, [this, click] { click(TV_Sites->currentItem()); });
     LoadCaptions(this);
     WindowLoadState(this, "SelectRow", 9000, 6000, 0);
 }

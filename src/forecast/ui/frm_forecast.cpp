@@ -981,6 +981,7 @@ void Frm_Forecast::Connect() {
         for (int i : a.indexes) ConnectUserAct(Control(a.name, i), [l, h = a.handler, i] { (l->*h)(i); });
     }
     connect(Lst_Problems, &QListWidget::itemClicked, this, [l](QListWidgetItem*) { l->Lst_Problems_Click(); });
+    OnCurrentMovedByKey(Lst_Problems, [l] { l->Lst_Problems_Click(); });
     // Typing in the editable drop-downs.
     ConnectUserAct(qobject_cast<QComboBox*>(Control("Cmb_File"))->lineEdit(), [l] { l->Cmb_File_Change(); });
     ConnectUserAct(qobject_cast<QComboBox*>(Control("cmb_Format"))->lineEdit(), [l] { l->TypeFormatOrStyle_Click(); });

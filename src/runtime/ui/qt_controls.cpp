@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPersistentModelIndex>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +34,38 @@
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
+
+namespace {
+
+class KeyMoveWatch : public QObject {
+public:
+    KeyMoveWatch(QAbstractItemView* view, std::function<void()> picked)
+        : QObject(view), view_(view), picked_(std::move(picked)) {
+        view->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_ && event->type() == QEvent::KeyPress) {
+            // The view moves its current item after this; look once it has.
+            const QPersistentModelIndex before(view_->currentIndex());
+            QTimer::singleShot(0, this, [this, before] {
+                if (!view_) return;
+                const QModelIndex now = view_->currentIndex();
+                if (now.isValid() && before != now) picked_();
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QAbstractItemView> view_;
+    std::function<void()> picked_;
+};
+
+}  // namespace
+
+void OnCurrentMovedByKey(QAbstractItemView* view, std::function<void()> picked) {
+    if (view != nullptr) new KeyMoveWatch(view, std::move(picked));
+}
 
 bool WheelGoesAcross(const QEvent* wheel) {
     const QPoint delta = static_cast<const QWheelEvent*>(wheel)->angleDelta();

@@ -3,10 +3,12 @@
 // Qt::UserRole of the item (column 0 for trees). An adapter outlives its
 // widget safely: once the widget is gone every call raises VbError 91.
 #include <QPointer>
+#include <functional>
 
 #include "runtime/controls/controls.h"
 
 class QAbstractButton;
+class QAbstractItemView;
 class QEvent;
 class QButtonGroup;
 class QComboBox;
@@ -23,6 +25,11 @@ bool WheelGoesAcross(const QEvent* wheel);
 // A wheel over a picture that takes none turns the bar across or the bar
 // down, as the wheel goes.
 void SendWheelToBars(QEvent* wheel, QWidget* across, QWidget* down);
+
+// Calls picked once a key (an arrow, Home, End, Page Up or Down, a letter)
+// has moved the view's current item, as a click on the item does; the
+// program's own moves call nothing.
+void OnCurrentMovedByKey(QAbstractItemView* view, std::function<void()> picked);
 
 // The kind of any widget (or action, for menu items).
 ControlType ControlTypeOf(const QObject* object);

@@ -123,6 +123,7 @@ Frm_EditSiteIrrigations::Frm_EditSiteIrrigations(QWidget* parent) : QDialog(pare
     connect(Cmb_Crop, &QComboBox::activated, this, [this] { logic_->CropClick(); });
     connect(Cmb_Farms, &QComboBox::activated, this, [this] { logic_->FarmsClick(); });
     connect(Lst_Sites, &QListWidget::itemClicked, this, [this] { logic_->SitesClick(); });
+    OnCurrentMovedByKey(Lst_Sites, [this] { logic_->SitesClick(); });
     connect(Cmd_Save, &QPushButton::clicked, this, [this] { logic_->CmdSave(); });
     connect(Cmd_Cancel, &QPushButton::clicked, this, [this] { logic_->CmdCancel(); });
     connect(Cmd_Close, &QPushButton::clicked, this, [this] { logic_->CmdClose(); });

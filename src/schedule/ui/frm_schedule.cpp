@@ -155,6 +155,8 @@ void frm_Schedule::Build() {
         auto* pane = new draw::QtPictureSurface(i == 6 ? static_cast<QWidget*>(this) : Pic_ViewPort);
         pane->setObjectName("Pic_ListBox");
         pane->setProperty("Index", i);
+        // The panes scroll inside the viewport, reaching past it.
+        pane->setProperty("ScrolledContent", i != 6);
         pane->setGeometry(0, 0, 1, 1);
         if (i == 6) pane->hide();
         // The rows' panes are as tall as all rows: their pictures keep only

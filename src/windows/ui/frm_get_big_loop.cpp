@@ -165,6 +165,7 @@ void Frm_GetBigLoop::Build(IBigLoopSource& source) {
             [this, number](QTreeWidgetItem* item, int) { logic_->Tv_Sites_NodeCheck(number(item)); });
     connect(Tv_Sites, &QTreeWidget::itemClicked, this,
             [this, number](QTreeWidgetItem* item, int) { logic_->Tv_Sites_NodeClick(number(item)); });
+    OnCurrentMovedByKey(Tv_Sites, [this, number] { logic_->Tv_Sites_NodeClick(number(Tv_Sites->currentItem())); });
     connect(cmd_DeselectAll, &QPushButton::clicked, this, [this] { logic_->Cmd_DeselectAll_Click(); });
     connect(cmd_doit[0], &QPushButton::clicked, this, [this] { logic_->Cmd_Doit_Click(0); });
     connect(cmd_doit[1], &QPushButton::clicked, this, [this] { logic_->Cmd_Doit_Click(1); });

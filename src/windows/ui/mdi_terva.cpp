@@ -637,11 +637,30 @@ void MDIForm_Terva::TileEvenly(bool sideBySide) {
         if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
     }
     const QSize area = mdi_->contentsRect().size();
-    const auto places = terva::TileEvenly(static_cast<int>(shown.size()), area.width(), area.height(), sideBySide);
-    // A window whose least size is more than its share overlaps its
-    // neighbour rather than reaching past the area's edge.
+    // A window that cannot be drawn as small as an even share (the graph
+    // window) keeps its least and the others take less, so none covers
+    // another whole.
+    std::vector<std::int32_t> least;
+    for (QMdiSubWindow* sub : shown) {
+        if (sub->isMaximized()) sub->showNormal();
+        sub->setMinimumSize(0, 0);
+        const QSize size = LeastPlace(*sub);
+        least.push_back(sideBySide ? std::min(size.width(), area.width()) : std::min(size.height(), area.height()));
+    }
+    const auto places =
+        terva::TileEvenly(static_cast<int>(shown.size()), area.width(), area.height(), sideBySide, least);
     for (std::size_t i = 0; i < shown.size(); ++i)
         PlaceInsideArea(*shown[i], QRect(places[i].left, places[i].top, places[i].width, places[i].height));
+    std::int64_t needed = 0;
+    for (std::int32_t l : least) needed += l;
+    if (needed <= (sideBySide ? area.width() : area.height())) return;
+    // Overlapping, each lies in front of those that start before it, its
+    // strip showing.
+    std::vector<std::size_t> order(shown.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto from = [&](std::size_t i) { return sideBySide ? places[i].left : places[i].top; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return from(a) < from(b); });
+    for (std::size_t i : order) shown[i]->raise();
 }
 
 void MDIForm_Terva::TileVertical() { TileEvenly(true); }

@@ -89,6 +89,13 @@ void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place) {
     if (g.width() < laidOut.width() || g.height() < laidOut.height()) sub.setMinimumSize(laidOut.boundedTo(g.size()));
 }
 
+QSize LeastPlace(const QMdiSubWindow& sub) {
+    const QWidget* content = sub.widget();
+    if (content && !content->minimumSize().isNull())
+        return content->minimumSize().grownBy(sub.contentsMargins()).expandedTo(sub.minimumSize());
+    return sub.minimumSizeHint().expandedTo(sub.minimumSize());
+}
+
 void QtChildWindow::MoveNormal(const TwipRect& place) {
     if (!sub_) return;
     PlaceInsideArea(*sub_, QRect(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width),

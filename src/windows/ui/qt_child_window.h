@@ -5,6 +5,7 @@
 // it exists; it goes with its sub-window.
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include "runtime/ui/qt_forms.h"
 #include "windows/child_windows.h"
@@ -20,6 +21,11 @@ namespace terva {
 // as the area allows, and the window is moved back into the area rather than
 // left reaching past its edge, out of reach.
 void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place);
+
+// The least size a sub-window shows its content at, frame and title
+// included: its content's own least where it sets one, else what its
+// controls lay out.
+QSize LeastPlace(const QMdiSubWindow& sub);
 
 class QtChildWindow : public QObject, public IChildWindow {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <fstream>
 
@@ -193,6 +195,46 @@ TEST_F(ImportWindowTest, SmallestSizeKeepsEveryControlWhole) {
         QApplication::processEvents();
         test::ExpectControlsInsideWithWholeCaptions(*window);
     }
+}
+
+// The arrow keys in the site tree move the window to the site they reach, as
+// a click does: that site's files show, and back on the first site its data
+// file shows again.
+TEST_F(ImportWindowTest, ArrowKeysInTheSiteTreeMoveTheWindowToTheSite) {
+    QTreeWidget& tree = *window->TV_Sites;
+    const auto siteOf = [](const QTreeWidgetItem* item) {
+        const QString key = item != nullptr ? item->data(0, Qt::UserRole).toString() : QString();
+        return key.size() > 1 ? key.mid(1).toLong() : 0L;
+    };
+    QTreeWidgetItem* start = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        if (siteOf(*it) == site) start = *it;
+    }
+    ASSERT_NE(start, nullptr);
+    tree.setCurrentItem(start);
+    tree.setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), dataName);
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&tree, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&tree, &up);
+        QApplication::processEvents();
+    };
+    // Down to the next site, over any grower's row between.
+    for (int i = 0; i < 5 && (siteOf(tree.currentItem()) == 0 || siteOf(tree.currentItem()) == site); ++i)
+        press(Qt::Key_Down);
+    const long other = siteOf(tree.currentItem());
+    ASSERT_NE(other, 0L);
+    ASSERT_NE(other, site);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), other);
+    EXPECT_NE(window->Cmb_ImportDatafile->currentText().toStdString(), dataName)
+        << "the data file of the site left still shows";
+    while (tree.currentItem() != start && tree.currentItem() != tree.topLevelItem(0)) press(Qt::Key_Up);
+    ASSERT_EQ(tree.currentItem(), start);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    EXPECT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), dataName);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -15,7 +16,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "runtime/controls/list_routines.h"
 #include "support/test_program.h"
@@ -180,6 +183,37 @@ TEST_F(QtControlsTest, TreeSelectsReadsAndClears) {
     EXPECT_EQ(widget.topLevelItemCount(), 0);
     EXPECT_TRUE(widget.updatesEnabled());
     EXPECT_EQ(Get_Value(tree), -1);
+}
+
+// A key that moves a tree's or a list's current item calls the handler once
+// the item has moved, as a click would; a key that moves nothing and the
+// program's own moves call nothing.
+TEST_F(QtControlsTest, AKeyThatMovesTheCurrentItemCallsItsHandler) {
+    QTreeWidget tree;
+    for (const char* name : {"North", "South", "East"}) new QTreeWidgetItem(&tree, QStringList{QString::fromUtf8(name)});
+    QListWidget list;
+    Fill(list);
+    const auto press = [](QWidget& to, Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&to, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&to, &up);
+        QApplication::processEvents();
+    };
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{&tree, &list}) {
+        SCOPED_TRACE(view == &tree ? "tree" : "list");
+        std::vector<int> seen;
+        OnCurrentMovedByKey(view, [&] { seen.push_back(view->currentIndex().row()); });
+        view->show();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QApplication::processEvents();
+        EXPECT_TRUE(seen.empty()) << "the program's own move";
+        press(*view, Qt::Key_Down);
+        press(*view, Qt::Key_End);
+        press(*view, Qt::Key_End);
+        press(*view, Qt::Key_Home);
+        EXPECT_EQ(seen, (std::vector<int>{1, 2, 0})) << "End at the end moves nothing";
+    }
 }
 
 TEST_F(QtControlsTest, ButtonGroupAsOptionGroup) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -142,6 +144,39 @@ TEST_F(NewUser, ChoosesSeasonsAndSitesToCopyTo) {
     EXPECT_TRUE(dialog.Logic().OK());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// In the chooser on the current season, the arrow keys in the site tree make
+// the site they reach current, as a click does.
+TEST_F(NewUser, TheArrowKeysInTheChoosersTreeMoveToTheSiteTheyReach) {
+    Frm_GetBigLoop dialog(ProgramBigLoop(), nullptr);
+    dialog.Logic().SetBigLoopID(3);
+    dialog.show();
+    ASSERT_TRUE(dialog.Opt_WhichSeason[2]->isChecked());
+    QTreeWidget& tree = *dialog.Tv_Sites;
+    const auto siteOf = [](const QTreeWidgetItem* item) {
+        const QString key = item != nullptr ? item->data(0, Qt::UserRole).toString() : QString();
+        return key.size() > 1 ? key.mid(1).toLong() : 0L;
+    };
+    tree.setCurrentItem(tree.topLevelItem(0));
+    QApplication::processEvents();
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&tree, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&tree, &up);
+        QApplication::processEvents();
+    };
+    int reached = 0;
+    for (int i = 0; i < 6; ++i) {
+        press(Qt::Key_Down);
+        const long site = siteOf(tree.currentItem());
+        if (site == 0) continue;
+        ++reached;
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), site) << tree.currentItem()->text(0).toStdString();
+    }
+    EXPECT_GE(reached, 2);
+    dialog.reject();
 }
 
 // An upload that shows a quarter done, then looks at the window.

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTableView>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,6 +56,7 @@
 #include "draw/ui/frm_select_row.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "predict/predictions/ui/frm_predictions.h"
+#include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/when_shown.h"
@@ -728,6 +730,89 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
     for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
     QApplication::processEvents();
     for (int item : {2, 3}) ExpectTiledInside(main, item, true);
+    main.close();
+}
+
+// Tile Vertical and Tile Horizontal with the seasons, sites, readings and
+// graph windows open: every window shows a part of its title bar to click
+// on and a strip of its content, even where the graph window cannot be
+// drawn as small as an even share.
+TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    QMdiArea& area = *main.MdiArea();
+    const QRect room(QPoint(0, 0), area.viewport()->size());
+    for (int item : {2, 3}) {
+        QAction* tile = MenuItem(main, "mnu_Window", item);
+        ASSERT_NE(tile, nullptr);
+        tile->trigger();
+        QApplication::processEvents();
+        main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/mdi_tiled_evenly_" + std::to_string(item) +
+                                                ".png"));
+        const QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::StackingOrder);
+        ASSERT_GE(order.size(), 4) << "the seasons, sites, readings and graph windows";
+        for (int i = 0; i < order.size(); ++i) {
+            QMdiSubWindow* sub = order[i];
+            const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() +
+                                      "\" at " + std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
+                                      std::to_string(sub->width()) + "x" + std::to_string(sub->height());
+            EXPECT_TRUE(room.contains(sub->geometry())) << where;
+            QRegion shows = QRegion(sub->geometry()) & QRegion(room);
+            for (int j = i + 1; j < order.size(); ++j) shows -= QRegion(order[j]->geometry());
+            const QRect title(sub->pos(), QSize(sub->width(), sub->contentsMargins().top()));
+            // At least a square of its title bar to click on.
+            const QRect titleShows = (shows & QRegion(title)).boundingRect();
+            EXPECT_GE(titleShows.width(), title.height()) << where << ": its title is covered";
+            EXPECT_EQ(titleShows.height(), title.height()) << where << ": its title is covered";
+            const QRect content = sub->geometry().marginsRemoved(sub->contentsMargins());
+            EXPECT_FALSE((shows & content).isEmpty()) << where << ": none of its content shows";
+        }
+    }
+    main.close();
+}
+
+// Tile Vertical with the seasons, sites, readings, graph, comments, summary
+// and scheduling windows open: in every window each control lies inside it
+// and each button's and label's caption shows whole, the sites window's row of buttons wrapping in its
+// narrow tile and its fixed columns no wider than its grid. A column that
+// lies wholly past a window's right edge (the seasons window's checks) is
+// the part that shows once the window is widened.
+TEST_F(DriveTest, TiledSideBySideEveryButtonCaptionShowsWhole) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kComments,
+                             window_names::kSummary, window_names::kSchedule})
+        ChildWindows().Open(name);
+    QApplication::processEvents();
+    QAction* tile = MenuItem(main, "mnu_Window", 2);
+    ASSERT_NE(tile, nullptr);
+    tile->trigger();
+    QApplication::processEvents();
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
+        QWidget& window = *sub->widget();
+        SCOPED_TRACE(sub->windowTitle().toStdString() + " " + std::to_string(window.width()) + "x" +
+                     std::to_string(window.height()));
+        const QRect inside(QPoint(0, 0), window.size());
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
+                continue;
+            // A picture that scrolls inside its viewport is meant to reach past it.
+            if (control->property("ScrolledContent").toBool()) continue;
+            const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
+            if (at.left() >= inside.width()) continue;
+            const std::string name = control->objectName().toStdString();
+            EXPECT_TRUE(inside.contains(at)) << name;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
+            if (auto* l = qobject_cast<QLabel*>(control); l && !l->wordWrap()) text = l->text();
+            if (text.isEmpty()) continue;
+            const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
+            EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
+        }
+        test::ExpectWrappedLabelsWhole(window);
+    }
     main.close();
 }
 

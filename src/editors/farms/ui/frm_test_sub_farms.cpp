@@ -170,6 +170,11 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
         ShowFlags();
         ShowStatus(logic_.status);
     });
+    OnCurrentMovedByKey(tv_Navigation, [this] {
+        logic_.NodeClick(*tree_, NodeOf(tv_Navigation->currentItem()));
+        ShowFlags();
+        ShowStatus(logic_.status);
+    });
     connect(tv_Navigation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (logic_.tree.Usage() == kFarmTreeBigLoop && !logic_.flags.settingUp) {
             NodeCheck(Seasons().Sites(), *tree_, NodeOf(item));

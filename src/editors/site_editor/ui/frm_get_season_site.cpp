@@ -118,6 +118,10 @@ Frm_GetSeasonSite::Frm_GetSeasonSite(QWidget* parent) : QDialog(parent) {
     connect(Lst_Rowlist, &QListWidget::itemClicked, this, [this] { logic_->RowClicked(); });
     connect(Lst_Seasons, &QListWidget::itemClicked, this, [this] { logic_->SeasonChosen(); });
     connect(TV_Sites, &QTreeWidget::itemClicked, this, [this] { logic_->NodeClicked(); });
+    // Keys move the choice as clicks do.
+    OnCurrentMovedByKey(Lst_Rowlist, [this] { logic_->RowClicked(); });
+    OnCurrentMovedByKey(Lst_Seasons, [this] { logic_->SeasonChosen(); });
+    OnCurrentMovedByKey(TV_Sites, [this] { logic_->NodeClicked(); });
     connect(txt_NumLatest, &QLineEdit::textEdited, this, [this] { logic_->LatestChanged(); });
     for (QLineEdit* e : {Txt_Xoffset[0], Txt_Xoffset[1], Txt_yoffset[0], Txt_yoffset[1]})
         connect(e, &QLineEdit::textEdited, this, [this] { logic_->LatestChanged(); });

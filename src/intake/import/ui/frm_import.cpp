@@ -567,6 +567,7 @@ void Frm_Import::Connect() {
     // The frame.
     on(groups_[5], &QButtonGroup::idClicked, [&l, this] { l.Opt_WhichSites_Click(groups_[5]->checkedId()); });
     on(TV_Sites, &QTreeWidget::itemClicked, [&l] { l.TV_Sites_NodeClick(); });
+    OnCurrentMovedByKey(TV_Sites, [this, &l] { Event([&l] { l.TV_Sites_NodeClick(); }); });
     on(SSTab1, &QTabWidget::currentChanged, [&l, this] { l.Tab_Click(SSTab1->currentIndex()); });
     on(Cmd_Help, &QPushButton::clicked, [] { ShowHelp("import\\index.htm"); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { CloseWindow(); });

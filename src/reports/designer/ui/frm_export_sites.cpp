@@ -118,6 +118,8 @@ void frm_Export::ConnectSiteMarks() {
     connect(TV_Sites, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         logic_->SiteNodeClick(siteMarks_->sites, NodeNumber(TV_Sites, item));
     });
+    OnCurrentMovedByKey(TV_Sites,
+                        [this] { logic_->SiteNodeClick(siteMarks_->sites, NodeNumber(TV_Sites, TV_Sites->currentItem())); });
     connect(cmd_DeselectAll, &QPushButton::clicked, this, [this] { logic_->DeselectAllSites(siteMarks_->sites); });
     for (int n = 3; n <= 5; ++n) {
         connect(cmd_EditFGC[static_cast<std::size_t>(n)], &QPushButton::clicked, this, [this, n] {

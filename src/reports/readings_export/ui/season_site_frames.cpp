@@ -92,11 +92,13 @@ void SeasonSiteFrames::ConnectSeasonSiteFrames(QWidget* owner, SeasonSiteHandler
         const int node = siteTree_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
         if (node > 0) Seasons().NodeCheck(*siteTree_, node);
     });
-    QObject::connect(TV_Sites, &QTreeWidget::itemClicked, owner, [this](QTreeWidgetItem* item) {
+    const auto click = [this](QTreeWidgetItem* item) {
         if (showing_ || item == nullptr || handlers_.whichSeason() != 2) return;
         const int node = siteTree_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
         if (node > 0) NodeClick(Seasons().Sites(), *siteTree_, node);
-    });
+    };
+    QObject::connect(TV_Sites, &QTreeWidget::itemClicked, owner, click);
+    OnCurrentMovedByKey(TV_Sites, [this, click] { click(TV_Sites->currentItem()); });
     QObject::connect(cmd_DeselectAll, &QPushButton::clicked, owner, [this] {
         showing_ = true;
         DeSelectAllSitesConfirm(Seasons().Sites(), *siteTree_);

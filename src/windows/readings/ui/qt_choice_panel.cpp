@@ -1,5 +1,7 @@
 #include "windows/readings/ui/qt_choice_panel.h"
 
+#include "runtime/ui/qt_controls.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,6 +106,7 @@ void QtChoicePanel::Connect(ChoicePanel& panel) {
                      [this, &panel](QListWidgetItem* item) { panel.SeasonItemCheck(lstSeasons->row(item)); });
     QObject::connect(tvSites, &QTreeWidget::itemClicked, owner,
                      [this, &panel](QTreeWidgetItem* item) { panel.NodeClick(NodeNumber(tvSites, item)); });
+    OnCurrentMovedByKey(tvSites, [this, &panel] { panel.NodeClick(NodeNumber(tvSites, tvSites->currentItem())); });
     QObject::connect(tvSites, &QTreeWidget::itemChanged, owner,
                      [this, &panel](QTreeWidgetItem* item) { panel.NodeCheck(NodeNumber(tvSites, item)); });
     QObject::connect(optWhichSeason, &QButtonGroup::idClicked, owner, [&panel](int) { panel.SeasonOptionClick(); });

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -30,6 +29,7 @@
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_flow_layout.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
 #include "seasons/seasons.h"
@@ -213,7 +213,9 @@ void frm_Sites2::Build() {
     pic_Controls = new QWidget(this);
     pic_Controls->setObjectName("pic_Controls");
     pic_Controls->setProperty("Index", 0);
-    auto* strip = new QHBoxLayout(pic_Controls);
+    // In a narrow window the controls wrap onto more rows rather than
+    // squeeze their captions.
+    auto* strip = new FlowLayout(pic_Controls);
     strip->setContentsMargins(4, 4, 4, 2);
     const struct {
         int index;
@@ -247,7 +249,9 @@ void frm_Sites2::Build() {
     lbl_status = new QLabel(pic_Controls);
     lbl_status->setObjectName("lbl_status");
     lbl_status->setMinimumWidth(120);
-    strip->addWidget(lbl_status, 1);
+    // A long site name wraps in a narrow window instead of being cut.
+    lbl_status->setWordWrap(true);
+    strip->addStretchedWidget(lbl_status);
     layout->addWidget(pic_Controls);
 
     model_ = new SitesGridModel(this);
@@ -405,6 +409,12 @@ void frm_Sites2::PlaceFrozenColumns() {
     }
     for (int r = 1; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, MSHFlexGrid_Sites->rowHeight(r));
     FreezeHeadings();
+    // Fixed columns as wide as the grid would leave nothing to scroll and cut
+    // their own cells: the grid scrolls them with the rest.
+    if (width >= MSHFlexGrid_Sites->viewport()->width()) {
+        frozen_->hide();
+        return;
+    }
     const int frame = MSHFlexGrid_Sites->frameWidth();
     frozen_->setGeometry(frame, frame, width, MSHFlexGrid_Sites->viewport()->height() +
                                                   MSHFlexGrid_Sites->horizontalHeader()->height());

@@ -343,7 +343,8 @@ TEST_F(SitesNewUser, KeysAndClicksNeverChooseTheHeadings) {
 TEST_F(SitesNewUser, TheHeadingsStayInSightAsTheSitesScroll) {
     frm_Sites2 window;
     Open(window);
-    window.resize(window.minimumSize().width(), 300);
+    // Narrow, yet wide enough for the fixed columns and a few beside them.
+    window.resize(std::max(window.minimumSize().width(), 700), 300);
     QTableView* grid = window.MSHFlexGrid_Sites;
     // A column widened past the window, as by dragging its edge.
     grid->setColumnWidth(grid->model()->columnCount() - 2, 500);
