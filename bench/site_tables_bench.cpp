@@ -5,8 +5,9 @@
 // INDEX text, read off one table the program made before the timing) with
 // plain SQLite in one transaction, on a copy of the same file. SQLite itself
 // grows with the tables already in the file; the program's share above the
-// floor is to stay flat per site, which the last benchmark measures in turns
-// at both sizes.
+// floor is to stay flat per site, which the last two benchmarks measure in
+// turns at both sizes, above a floor whose commit is left out of its timing
+// and above one that commits each site as the program must.
 //
 // The files of 2,000 and 20,000 tables are made once, before any timing, by
 // plain SQLite; each run starts from a copy of one, already open (a session
@@ -232,7 +233,7 @@ BENCHMARK(BM_CreateSiteTablesFloor)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Un
 // memory, so SQLite's own scans of it, the same on both sides, are read
 // from memory and not at the speed the host reads its files. The means of
 // the differences are counted too.
-void BM_OwnShareGrowth(benchmark::State& state) {
+void ShareGrowth(benchmark::State& state, bool floorCommits) {
     struct Size {
         int held = 0;
         std::string file;
@@ -266,9 +267,17 @@ void BM_OwnShareGrowth(benchmark::State& state) {
                     [&] {
                         sqlite3* plain = size.ours->Handle();
                         const std::string table = "F" + std::to_string(s);
-                        sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
-                        terva::bench::Turns::Time(floor, [&] { PlainTable(plain, table); });
-                        if (sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+                        auto begin = [&] { sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr); };
+                        auto commit = [&] {
+                            if (sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+                        };
+                        if (!floorCommits) begin();
+                        terva::bench::Turns::Time(floor, [&] {
+                            if (floorCommits) begin();
+                            PlainTable(plain, table);
+                            if (floorCommits) commit();
+                        });
+                        if (!floorCommits) commit();
                     });
                 size.shares.push_back(program - floor);
             }
@@ -291,6 +300,15 @@ void BM_OwnShareGrowth(benchmark::State& state) {
     state.counters["mean_ms_20000"] = mean[kLarge];
     state.counters["mean_growth"] = mean[kSmall] > 0 ? mean[kLarge] / mean[kSmall] : 0.0;
 }
+
+void BM_OwnShareGrowth(benchmark::State& state) { ShareGrowth(state, false); }
 BENCHMARK(BM_OwnShareGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same beside a floor that commits each site's transaction in its
+// timing, as plain code making a site at a time must: the commit, SQLite's,
+// grows with the schema scanned just before it (its caches evicted) and
+// lands on both sides here, so what is left is the program's own work.
+void BM_OwnShareGrowthSiteCommits(benchmark::State& state) { ShareGrowth(state, true); }
+BENCHMARK(BM_OwnShareGrowthSiteCommits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
