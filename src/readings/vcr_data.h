@@ -141,6 +141,12 @@ public:
     // pending and answers false, so that the closing or the command that
     // asked stops instead of dropping them.
     bool SaveReadingsUnlessCancelled();
+    // A run over sites asks once about its own changes: the answer held
+    // (vbYes, vbNo, vbCancel) stands, else the user is asked; 0 when there
+    // is nothing to save and nothing was held.
+    int RunSaveAnswer(int held);
+    // Saves at vbYes, drops the changes at vbNo or vbCancel, asking nothing.
+    bool SaveReadingsAs(int answer);
     // Changes kept unsaved at a Cancel to a refresh's question, nothing
     // changed since; KeepChanges counts what changed since among them.
     bool ChangesKept() const { return (readingsDirty_ || fixedDirty_) && keptAtStamp_ == stampCounter_; }
@@ -490,6 +496,7 @@ private:
     bool WriteChanges();
     // The save behind SaveReadings and SaveReadingsUnlessCancelled.
     bool SaveAsAnswered(bool cancelStops);
+    bool SaveAsGiven(int answer);
     bool UpdateReadingsPrivate(bool wholeSeason);
     void ClearRecordOrRaise(const RecordsetPtr& rs, std::int16_t type);
 

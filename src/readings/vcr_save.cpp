@@ -370,33 +370,53 @@ bool CVCRData::SaveAsAnswered(bool cancelStops) {
             saveCancelled_ = true;
             return false;
         }
-        if (answer != vbYes) {
-            readingsDirty_ = false;
-            ++cleanStamp_;
-            fixedDirty_ = false;
-            return true;
-        }
-        long previous = 0;
-        bool moved = false;
-        if (parent_ && parent_->CurrentRID() != siteNumber_) {
-            previous = parent_->CurrentRID();
-            if (parent_->FindRID(siteNumber_)) {
-                moved = true;
-                UpdateReadingsPrivate(false);
-            } else {
-                Trace(TraceReadings, TraceLog, "SaveReadings():site to update not found:SiteNumber=" + std::to_string(siteNumber_));
-            }
-        }
-        // A failed write keeps the changes pending, so nothing reloads over them.
-        const bool ok = WriteChanges();
-        if (moved && !parent_->FindRID(previous)) {
-            Trace(TraceReadings, TraceLog, "SaveReadings():previous site not found again:SiteID=" + std::to_string(previous));
-        }
-        return ok;
+        return SaveAsGiven(answer);
     } catch (...) {
         Report("SaveReadings");
         return false;
     }
+}
+
+int CVCRData::RunSaveAnswer(int held) {
+    if (held != 0 || (!readingsDirty_ && !fixedDirty_)) return held;
+    return AskSaveReadingsOrCancel(name_);
+}
+
+bool CVCRData::SaveReadingsAs(int answer) {
+    saveCancelled_ = false;
+    try {
+        if (!readingsDirty_ && !fixedDirty_) return true;
+        return SaveAsGiven(answer);
+    } catch (...) {
+        Report("SaveReadings");
+        return false;
+    }
+}
+
+bool CVCRData::SaveAsGiven(int answer) {
+    if (answer != vbYes) {
+        readingsDirty_ = false;
+        ++cleanStamp_;
+        fixedDirty_ = false;
+        return true;
+    }
+    long previous = 0;
+    bool moved = false;
+    if (parent_ && parent_->CurrentRID() != siteNumber_) {
+        previous = parent_->CurrentRID();
+        if (parent_->FindRID(siteNumber_)) {
+            moved = true;
+            UpdateReadingsPrivate(false);
+        } else {
+            Trace(TraceReadings, TraceLog, "SaveReadings():site to update not found:SiteNumber=" + std::to_string(siteNumber_));
+        }
+    }
+    // A failed write keeps the changes pending, so nothing reloads over them.
+    const bool ok = WriteChanges();
+    if (moved && !parent_->FindRID(previous)) {
+        Trace(TraceReadings, TraceLog, "SaveReadings():previous site not found again:SiteID=" + std::to_string(previous));
+    }
+    return ok;
 }
 
 bool CVCRData::UpdateReadingsPrivate(bool wholeSeason) {

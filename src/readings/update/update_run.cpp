@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/text_helpers.h"
 #include "readings/readings_services.h"
@@ -33,7 +34,15 @@ public:
         if (store == nullptr || !exporter) return false;
         return exporter(*store, detail, saveAllocation);
     }
-    bool SaveReadings() override { return Seasons().Sites().Readings().SaveReadings(); }
+    int SaveAnswer(int held) override {
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        return store ? store->RunSaveAnswer(held) : held;
+    }
+    bool SaveReadings(int answer) override {
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        if (store == nullptr || answer == 0) return Seasons().Sites().Readings().SaveReadings();
+        return store->SaveReadingsAs(answer);
+    }
     bool BigLoopMoveNext() override { return Seasons().BigLoopMoveNext(); }
     void BigLoopEnd() override { Seasons().BigLoopEnd(); }
     void BLUserCancel() override { Seasons().BLUserCancel(); }
@@ -89,17 +98,28 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
     }
     result.started = true;
     result.completed = Guarded("FUpdate:Commmand", [&] {
+        // The user asked for the run's work: one question about its changes,
+        // not one a site, so that a run of many sites needs no one there.
+        int answer = 0;
         do {
             ++result.sites;
             if (!seasons_.RefreshReadings()) continue;
             HandOverFlags(choice);
             const bool ok = seasons_.Update(choice.wholeSeason);
+            answer = seasons_.SaveAnswer(answer);
+            if (answer == vbCancel) {
+                // Asked before the schedule is written: the site is left whole.
+                seasons_.SaveReadings(vbCancel);
+                Trace(TraceDetail1, "Site " + std::to_string(result.sites) + " not saved: cancelled");
+                result.cancelled = true;
+                break;
+            }
             Trace(TraceDetail1, "Site " + std::to_string(result.sites) + (ok ? " updated" : " not updated"));
             if (ok) {
                 ++result.updated;
                 if (choice.season) seasons_.ExportSchedule(choice.exportDetail, choice.saveAllocation);
             }
-            seasons_.SaveReadings();
+            seasons_.SaveReadings(answer);
         } while (seasons_.BigLoopMoveNext());
     });
     Guarded("FUpdate:Commmand", [&] { seasons_.BigLoopEnd(); });

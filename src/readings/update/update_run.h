@@ -26,7 +26,11 @@ public:
     virtual bool Update(bool wholeSeason) = 0;
     // The site's predicted season into the season's schedule tables.
     virtual bool ExportSchedule(bool detail, bool saveAllocation) = 0;
-    virtual bool SaveReadings() = 0;
+    // The answer for the current site's changes: the one held, else the
+    // user's; 0 when nothing is to be saved and nothing held.
+    virtual int SaveAnswer(int held) = 0;
+    // Saves at vbYes, drops the changes otherwise, asking nothing.
+    virtual bool SaveReadings(int answer) = 0;
     virtual bool BigLoopMoveNext() = 0;
     // Back to the season and site current before the run.
     virtual void BigLoopEnd() = 0;
@@ -57,6 +61,7 @@ struct UpdateRunResult {
     bool completed = false;   // every step ran (no failure)
     int sites = 0;            // entries reached
     int updated = 0;          // updates that succeeded
+    bool cancelled = false;   // stopped at a Cancel to the save question
 };
 
 // "Update and re-calculate all effective rainfalls,irrigations" and so on;
@@ -71,7 +76,9 @@ public:
     // user's answer, and on Yes the re-calculate flags are handed over.
     bool ConfirmUpdate(const UpdateRunChoice& choice);
     // The whole run; a failed step is reported and ends it, back on the
-    // season and site of before.
+    // season and site of before. The run asks once about its own changes
+    // and that answer stands for every site after; Cancel ends the run at
+    // that site, whose changes are dropped.
     UpdateRunResult Run(const UpdateRunChoice& choice, CProgress* progress);
     // Asks the running list to stop at its next step.
     void Cancel() { seasons_.BLUserCancel(); }

@@ -42,8 +42,13 @@ public:
         log.push_back("export " + std::to_string(site) + (detail ? " detail" : "") + (allocation ? " volume" : ""));
         return true;
     }
-    bool SaveReadings() override {
-        log.push_back("save " + std::to_string(site));
+    int SaveAnswer(int held) override {
+        if (held != 0 || site < changedFrom) return held;
+        log.push_back("ask " + std::to_string(site));
+        return answer;
+    }
+    bool SaveReadings(int given) override {
+        log.push_back(given == vbCancel ? "drop " + std::to_string(site) : "save " + std::to_string(site));
         return true;
     }
     bool BigLoopMoveNext() override { return ++site <= sites; }
@@ -55,6 +60,9 @@ public:
     int unreadable = 0;
     int failing = 0;
     int throwing = 0;
+    // Sites from this one on have changes to save; the user's answer.
+    int changedFrom = 99;
+    int answer = vbYes;
     Lines log;
 };
 
@@ -147,6 +155,41 @@ TEST_F(UpdateRunTest, AnEmptySelectionAsksNothing) {
     EXPECT_FALSE(result.started);
     EXPECT_TRUE(program.Messages().shown.empty());
     EXPECT_EQ(seasons.log, (Lines{"create 0"}));
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// One question a run, at the first site with changes; its answer holds for
+// the sites after it, and Cancel stops there before the schedule is written.
+TEST_F(UpdateRunTest, TheRunAsksOnceAndItsAnswerHolds) {
+    const struct {
+        int answer;
+        Lines log;
+        bool cancelled;
+    } cases[] = {
+        {vbYes,
+         {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "save 2", "update 3",
+          "export 3", "save 3", "end"},
+         false},
+        {vbCancel, {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "drop 2", "end"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        FakeRunSeasons sites;
+        sites.changedFrom = 2;
+        sites.answer = c.answer;
+        UpdateRun once{sites};
+        UpdateRunChoice choice;
+        choice.season = true;
+        const UpdateRunResult result = once.Run(choice, nullptr);
+        EXPECT_EQ(sites.log, c.log);
+        EXPECT_EQ(result.cancelled, c.cancelled);
+        EXPECT_EQ(result.updated, c.cancelled ? 1 : 3);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <sqlite3.h>
 #include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1451,8 +1452,8 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
 
         update.Cmd_DoIt[1]->click();
         QApplication::processEvents();
-        // The run itself asks at each site it changed.
-        ASSERT_EQ(boxes.texts.size() == 1u, answer == vbCancel) << "one question";
+        // The run itself asks once more, about its own changes.
+        ASSERT_EQ(boxes.texts.size(), answer == vbCancel ? 1u : 2u) << "one question";
         EXPECT_NE(boxes.texts[0].find(name), std::string::npos) << boxes.texts[0];
         EXPECT_EQ(Seasons().Sites().CurrentRID(), start);
         if (answer == vbCancel) {
@@ -1479,6 +1480,81 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
         boxes.asked = nullptr;
     }
     update.close();
+    main.close();
+}
+
+// Every site's deficits of the readings as a run over the whole season
+// would not leave them: what it works out again differs at every site.
+void SpoilDeficits(const std::string& season) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(season.c_str(), &db), SQLITE_OK);
+    for (int site = 1; site <= 12; ++site) {
+        const std::string sql = "UPDATE SITE" + std::to_string(site) + " SET DEFICIT = 999 WHERE TYPE > 0";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+}
+
+// With the option to ask before readings are saved, an update run over
+// every site started from its menu asks once about the changes it makes,
+// not once a site, and that answer holds for the run: Yes saves every site
+// as a run without the question does, No saves none, and Cancel stops the
+// run where it asked, with nothing of that site written.
+TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksOnceAboutItsChanges) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const std::string season = program.Home() + "2025DATA.MDB";
+    // The demonstration season holds what a run without the question saves.
+    const std::string worked = test::DatabaseContents(season);
+    SpoilDeficits(season);
+    const std::string spoilt = test::DatabaseContents(season);
+    ASSERT_NE(spoilt, worked);
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+    QAction* item = MenuItem(main, "mnu_Probe", 3);
+    ASSERT_NE(item, nullptr);
+    const auto runFromTheMenu = [&] {
+        UpdateRunResult run;
+        test::WhenShown([] { return qobject_cast<frm_Update*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& update = static_cast<frm_Update&>(window);
+                            update.Opt_WhichSite->button(0)->click();
+                            update.chk_WholeSeason->setChecked(true);
+                            update.Cmd_DoIt[1]->click();
+                            run = update.Logic().LastRun();
+                            update.close();
+                        });
+        boxes.texts.clear();
+        item->trigger();
+        QApplication::processEvents();
+        return run;
+    };
+
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    // Yes last: after it the run has nothing left to change.
+    for (const int answer : {vbCancel, vbNo, vbYes}) {
+        SCOPED_TRACE(answer == vbCancel ? "Cancel" : answer == vbNo ? "No" : "Yes");
+        boxes.answer = answer;
+        const UpdateRunResult run = runFromTheMenu();
+        ASSERT_EQ(boxes.texts.size(), 1u) << "one question a run";
+        EXPECT_EQ(boxes.texts[0].rfind("Save changes: ", 0), 0u) << boxes.texts[0];
+        EXPECT_EQ(run.cancelled, answer == vbCancel);
+        // Every site changes: Cancel comes at the first.
+        EXPECT_EQ(run.sites, answer == vbCancel ? 1 : 12);
+        const std::string now = test::DatabaseContents(season);
+        if (answer == vbYes) {
+            EXPECT_TRUE(now == worked) << "Yes left some site unsaved";
+        } else {
+            EXPECT_TRUE(now == spoilt) << "saved without a Yes";
+        }
+    }
+    // Without the question the run finds nothing that Yes left unsaved.
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(0));
+    const UpdateRunResult run = runFromTheMenu();
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(run.sites, 12);
+    EXPECT_TRUE(test::DatabaseContents(season) == worked);
     main.close();
 }
 
