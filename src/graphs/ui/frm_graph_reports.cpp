@@ -387,9 +387,28 @@ void Frm_GraphReports::PlotMultiPage() {
     if (logic_->PlotMultiPage(Pic_MultiPage->Dev())) Pic_MultiPage->update();
 }
 
+void Frm_GraphReports::setVisible(bool visible) {
+    // Filled before the window is placed, at the size it keeps: filled once
+    // shown, the current season's name widened it past the place it was
+    // given. A layout never shown keeps its controls' old sizes until told.
+    if (visible && !isVisible()) {
+        Activate();
+        activatedHidden_ = true;
+        for (QWidget* control : findChildren<QWidget*>()) control->updateGeometry();
+    }
+    QDialog::setVisible(visible);
+}
+
 void Frm_GraphReports::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Activate();
+    if (!activatedHidden_) {
+        Activate();
+        return;
+    }
+    // The pages are drawn only once they are on the screen.
+    activatedHidden_ = false;
+    ShowPages();
+    PlotMultiPage();
 }
 
 void Frm_GraphReports::ShowControls() {

@@ -71,6 +71,8 @@ public:
     void ShowPages();
     void PlotMultiPage();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<GraphReportsLogic> logic_;
     bool syncing_ = false;
     bool hiding_ = false;
+    bool activatedHidden_ = false;
 };
 
 Frm_GraphReports* FindGraphReportsWindow();

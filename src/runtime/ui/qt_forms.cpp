@@ -25,6 +25,7 @@
 #include <QVariant>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,6 +170,7 @@ private:
         if (placed.width - border.width() != inner.width() || placed.height - border.height() != inner.height()) {
             window_->resize(placed.width - border.width(), placed.height - border.height());
         }
+        fitted_ = asked_ || !shown_ || !last_;
         asked_.reset();
         shown_ = true;
         wanted_ = QPoint(placed.left, placed.top);
@@ -208,6 +210,10 @@ private:
             return;
         }
         if (!Framed()) return;
+        if (fitted_) {
+            fitted_ = false;
+            FitFramed();
+        }
         if (window_->frameGeometry().topLeft() == wanted_ || window_->windowState() != Qt::WindowNoState) {
             settle_.stop();
         } else if (corrections_++ < 3) {
@@ -217,8 +223,27 @@ private:
         }
     }
 
+    // Fitted into the screen before it was framed, the frame was only
+    // reckoned (a title bar, no sides): with the frame now known, a window
+    // a few pixels past the screen's edge is made smaller or moved in.
+    void FitFramed() {
+        const QScreen* screen = window_->screen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry();
+        const QSize border = window_->frameGeometry().size() - window_->size();
+        const QSize least = window_->minimumSize().expandedTo(window_->minimumSizeHint());
+        const QSize inner = window_->size().boundedTo(area.size() - border).expandedTo(least);
+        if (inner != window_->size()) window_->resize(inner);
+        const QSize frame = inner + border;
+        QPoint to = wanted_;
+        if (to.x() + frame.width() > area.x() + area.width()) to.setX(std::max(area.x(), area.x() + area.width() - frame.width()));
+        if (to.y() + frame.height() > area.y() + area.height()) to.setY(std::max(area.y(), area.y() + area.height() - frame.height()));
+        wanted_ = to;
+    }
+
     QWidget* window_;
     bool centre_ = false;
+    bool fitted_ = false;
     bool shown_ = false;
     std::optional<QPoint> asked_;
     std::optional<QPoint> last_;

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QKeyEvent>
@@ -170,6 +172,36 @@ TEST_F(GraphToolsTest, TheGraphReportsSiteTreeShowsEveryNameWhole) {
         EXPECT_GT(test::ExpectTreeNamesWhole(tree), 12);
     }
     EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0) << "at the smallest size the names are scrolled to";
+    delete window;
+}
+
+// Placed over a window at the screen's right edge, the window is placed at
+// the size it keeps: it grew after it was placed and stuck out past the edge.
+TEST_F(GraphToolsTest, TheGraphReportsWindowOpensAtItsFinalSizeWhollyOnTheScreen) {
+    QWidget owner;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(screen.right() - screen.width() / 3, screen.top() + 40, screen.width() / 3, screen.height() / 2);
+    owner.show();
+    QApplication::processEvents();
+    struct SizeAtShow : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) size = static_cast<QWidget*>(parent())->size();
+            return false;
+        }
+        QSize size;
+    };
+    auto* window = new Frm_GraphReports(&owner);
+    auto* atShow = new SizeAtShow;
+    atShow->setParent(window);
+    window->installEventFilter(atShow);
+    window->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), atShow->size) << "placed at one size, shown at another";
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                        << " on a screen of " << screen.width() << "x" << screen.height();
+    Grab(*window, "graph-reports-at-the-edge.png");
     delete window;
 }
 
