@@ -37,6 +37,7 @@
 #include "editors/ui/named_widgets.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_forms.h"
 
 namespace terva {
 
@@ -139,6 +140,7 @@ Frm_GPS::Frm_GPS(QWidget* parent, IGpsBaseMaps* baseMaps, SerialPort* port) : QD
     Connect();
     ShowState();
     resize(880, 560);
+    KeepWindowPlace(this, "GPS");
 }
 
 Frm_GPS::~Frm_GPS() {
@@ -231,6 +233,9 @@ void Frm_GPS::Build() {
     TreeView1->setHeaderHidden(true);
     TreeView1->setRootIsDecorated(true);
     TreeView1->setMinimumWidth(160);
+    // Sites sit two levels in: a narrower step keeps their names in view
+    // beside the pages on a screen 800 pixels wide.
+    TreeView1->setIndentation(14);
     // Names are never cut short: a tree narrower than they are scrolls
     // sideways to them.
     TreeView1->header()->setStretchLastSection(false);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -214,6 +215,25 @@ TEST_F(FrmGpsTest, TheTreeShowsEveryNameWhole) {
             Save(w, smallest ? "gps_tree_smallest.png" : "gps_tree.png");
         }
         EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0) << "at the smallest size the names are scrolled to";
+    });
+}
+
+// Moved and made smaller, closed and opened again: the window comes back
+// where and as large as it was left, wholly on the screen.
+TEST_F(FrmGpsTest, OpensAgainWhereAndAsLargeAsItWasLeft) {
+    QRect left;
+    WhileOpen([&](Frm_GPS& w) {
+        QApplication::processEvents();
+        const QRect screen = w.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(w.frameGeometry())) << "opened past the screen's edge";
+        w.setGeometry(QRect(w.pos() + QPoint(3, 5), w.size() - QSize(24, 16)));
+        QApplication::processEvents();
+        left = w.geometry();
+    });
+    ASSERT_TRUE(left.isValid());
+    WhileOpen([&](Frm_GPS& w) {
+        QApplication::processEvents();
+        EXPECT_EQ(w.geometry(), left) << "opened at " << w.x() << "," << w.y() << " " << w.width() << "x" << w.height();
     });
 }
 
