@@ -27,6 +27,8 @@ struct LayoutEditorControls {
     std::array<std::int32_t, 4> colour{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};  // lbl_Colour
     int gauge = 0;                      // Opt_Gauge
     std::map<std::string, bool> enabled;
+
+    bool operator==(const LayoutEditorControls&) const = default;
 };
 
 class LayoutEditorLogic {

@@ -339,14 +339,13 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
         });
     }
     connect(getFile, &QPushButton::clicked, this, [this] { logic_->GetFile(0); });
+    // A list left by Tab chooses again the entry its text names: no change.
     connect(Cmb_Opcodes, qOverload<int>(&QComboBox::activated), this, [this] {
-        Edited();
-        logic_->OpcodeClick();
+        if (Edited()) logic_->OpcodeClick();
     });
     for (QComboBox* combo : {cmb_Alignment, Cmb_FixedColumn, Cmb_Source, Cmb_Format}) {
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this] {
-            Edited();
-            logic_->RecordChanged();
+            if (Edited()) logic_->RecordChanged();
         });
     }
     for (QComboBox* combo : {Cmb_Source, Cmb_Format}) {
@@ -356,8 +355,7 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
         });
     }
     auto changed = [this] {
-        Edited();
-        logic_->RecordChanged();
+        if (Edited()) logic_->RecordChanged();
     };
     connect(Chk_Active, &QCheckBox::clicked, this, changed);
     for (QCheckBox* box : Chk_LayoutOption) connect(box, &QCheckBox::clicked, this, changed);
@@ -413,9 +411,10 @@ void Frm_EditSPT::ShowControls() {
     syncing_ = false;
 }
 
-void Frm_EditSPT::Edited() {
-    if (syncing_) return;
+bool Frm_EditSPT::Edited() {
+    if (syncing_) return false;
     LayoutEditorControls& c = logic_->Controls();
+    const LayoutEditorControls before = c;
     for (int i = 1; i <= 5; ++i) c.item[static_cast<std::size_t>(i)] = Txt_Item[static_cast<std::size_t>(i)]->text().toStdString();
     c.active = Check(Chk_Active);
     c.alignment = cmb_Alignment->currentIndex() >= 0 ? std::optional<int>(cmb_Alignment->currentData().toInt()) : std::nullopt;
@@ -425,6 +424,7 @@ void Frm_EditSPT::Edited() {
     for (int i = 1; i <= 5; ++i) c.columnOption[static_cast<std::size_t>(i)] = Check(Chk_ColumnOption[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 2; ++i) c.layoutOption[static_cast<std::size_t>(i)] = Check(Chk_LayoutOption[static_cast<std::size_t>(i)]);
     c.gauge = std::max(0, Opt_Gauge->checkedId());
+    return !(c == before);
 }
 
 void Frm_EditSPT::done(int result) {

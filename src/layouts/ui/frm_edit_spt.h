@@ -60,7 +60,8 @@ protected:
 private:
     QMenuBar* BuildMenus();
     void ShowControls();
-    void Edited();
+    // Takes the controls into the logic; false when none of them changed.
+    bool Edited();
 
     std::unique_ptr<QtListBox> layouts_;
     std::unique_ptr<QtListBox> items_;

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "draw/ui/qt_surfaces.h"
+#include "layouts/ui/frm_edit_spt.h"
 #include "platform/zip/zip_archive.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
@@ -382,6 +383,72 @@ QAction* ItemAt(MDIForm_Terva& main, const std::vector<const char*>& path) {
         if (found->menu()) actions = found->menu()->actions();
     }
     return found;
+}
+
+// The layout editor from Sites > Customise > Edit..., between the layouts
+// chosen from the same menu, its lists browsed and its controls gone round
+// by the keys: Escape asks nothing, for nobody changed a layout (Tab out of
+// the source's list chose its entry again and marked the layout changed);
+// a change made in it is asked about once.
+TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kSites);
+    QApplication::processEvents();
+    QAction* customise = ItemAt(main, {"Sites", "Customise"});
+    ASSERT_NE(customise, nullptr);
+    ASSERT_NE(customise->menu(), nullptr);
+    std::vector<std::string> layouts;
+    for (QAction* a : customise->menu()->actions())
+        if (a->isVisible() && a->objectName() == "mnu_SitesUseLayout") layouts.push_back(QString(a->text()).remove('&').toStdString());
+    ASSERT_GE(layouts.size(), 2u) << "the demonstration season offers its layouts";
+    // The questions Escape brought in the editor, after the change if any.
+    const auto editAndEscape = [&](bool change) {
+        messages_->boxes.clear();
+        bool shown = false;
+        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
+            shown = true;
+            auto* editor = qobject_cast<Frm_EditSPT*>(&window);
+            ASSERT_NE(editor, nullptr) << window.windowTitle().toStdString();
+            QApplication::processEvents();
+            for (QListWidget* list : {editor->Lst_Layouts, editor->Lst_Items}) {
+                list->setFocus();
+                Key(*list, Qt::Key_Down);
+                Key(*list, Qt::Key_Up);
+            }
+            // Round the controls by Tab, as a keyboard user looks them over.
+            for (int i = 0; i < 40; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == nullptr) break;
+                Key(*focus, Qt::Key_Tab);
+            }
+            if (change) editor->Chk_Active->click();
+            Escape(window);
+            QApplication::processEvents();
+            if (window.isVisible()) {
+                ADD_FAILURE() << "stays open after Escape";
+                window.hide();
+            }
+        });
+        ItemAt(main, {"Sites", "Customise", "Edit..."})->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown) << "no editor";
+        std::vector<std::string> asked;
+        for (const Box& box : messages_->boxes) asked.push_back(box.text);
+        messages_->boxes.clear();
+        return asked;
+    };
+    EXPECT_EQ(editAndEscape(false), std::vector<std::string>{}) << "opened first";
+    for (const std::string& layout : layouts) {
+        SCOPED_TRACE(layout);
+        QAction* use = ItemAt(main, {"Sites", "Customise", layout.c_str()});
+        ASSERT_NE(use, nullptr);
+        use->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(editAndEscape(false), std::vector<std::string>{});
+    }
+    EXPECT_EQ(editAndEscape(true), std::vector<std::string>{"Save changes: Screen layouts ?"}) << "a column made inactive";
+    main.close();
 }
 
 // The dialogs made afresh at each opening, resized by the user, closed by
