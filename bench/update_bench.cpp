@@ -470,7 +470,10 @@ public:
     bool RefreshReadings() override { return true; }
     bool Update(bool wholeSeason) override { return Pass(Store(), wholeSeason); }
     bool ExportSchedule(bool, bool) override { return true; }
-    bool SaveReadings() override { return Store().SaveReadings(); }
+    int SaveAnswer(int held) override { return Store().RunSaveAnswer(held); }
+    bool SaveReadings(int answer) override {
+        return answer == 0 ? Store().SaveReadings() : Store().SaveReadingsAs(answer);
+    }
     bool BigLoopMoveNext() override { return ++at_ < last_; }
     void BigLoopEnd() override {}
     void BLUserCancel() override {}
