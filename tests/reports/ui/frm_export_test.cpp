@@ -260,17 +260,24 @@ TEST_F(ExportNewUser, AMaximisedWindowPreviewsThePageInsideItself) {
     w.close();
 }
 
+// The designer maximised with its page previewed inside it; false where the
+// platform does not maximise.
+bool PreviewMaximised(frm_Export& w) {
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.showMaximized();
+    QApplication::processEvents();
+    if (!w.isMaximized()) return false;
+    w.cmd_Preview->click();
+    QApplication::processEvents();
+    return true;
+}
+
 // The page previewed in a maximised window scrolls under the mouse wheel as
 // by its bar: down and back up, over the page or beside it, the page
 // standing where its bar says.
 TEST_F(ExportNewUser, TheWheelOverTheMaximisedPreviewScrollsThePage) {
     frm_Export w;
-    w.Logic().SetUserDefinitionFile("Soil water");
-    w.showMaximized();
-    QApplication::processEvents();
-    if (!w.isMaximized()) GTEST_SKIP() << "this platform does not maximise";
-    w.cmd_Preview->click();
-    QApplication::processEvents();
+    if (!PreviewMaximised(w)) GTEST_SKIP() << "this platform does not maximise";
     ASSERT_TRUE(w.VScroll1->isEnabled()) << "the page is meant to be taller than the window";
     auto wheel = [&](QWidget& over, int notches) {
         const QPointF at(over.width() / 2.0, over.height() / 2.0);
@@ -307,12 +314,7 @@ TEST_F(ExportNewUser, TheMaximisedPreviewsBarsTakeTheFocusAndTheirKeys) {
     // A landscape page, wider than the window as well as taller.
     PrinterKeeper().SetOrientation(2);
     frm_Export w;
-    w.Logic().SetUserDefinitionFile("Soil water");
-    w.showMaximized();
-    QApplication::processEvents();
-    if (!w.isMaximized()) GTEST_SKIP() << "this platform does not maximise";
-    w.cmd_Preview->click();
-    QApplication::processEvents();
+    if (!PreviewMaximised(w)) GTEST_SKIP() << "this platform does not maximise";
     ASSERT_TRUE(w.VScroll1->isEnabled()) << "the page is meant to be taller than the window";
     ASSERT_TRUE(w.HScroll1->isEnabled()) << "the page is meant to be wider than the window";
     QList<QWidget*> chain;
