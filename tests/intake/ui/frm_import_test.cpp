@@ -37,6 +37,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/clicks.h"
 
 namespace terva {
 namespace {
@@ -215,13 +216,7 @@ TEST_F(ImportWindowTest, ArrowKeysInTheSiteTreeMoveTheWindowToTheSite) {
     tree.setFocus();
     QApplication::processEvents();
     ASSERT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), dataName);
-    const auto press = [&](Qt::Key key) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&tree, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(&tree, &up);
-        QApplication::processEvents();
-    };
+    const auto press = [&](Qt::Key key) { test::PressKey(tree, key); };
     // Down to the next site, over any grower's row between.
     for (int i = 0; i < 5 && (siteOf(tree.currentItem()) == 0 || siteOf(tree.currentItem()) == site); ++i)
         press(Qt::Key_Down);

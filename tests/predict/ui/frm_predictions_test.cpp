@@ -42,6 +42,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/tree_names.h"
+#include "support/ui/clicks.h"
 #include "windows/child_windows.h"
 #include "windows/readings_graphs_menus.h"
 
@@ -394,13 +395,7 @@ TEST_F(FrmPredictionsTest, ArrowKeysInTheTreeMoveToTheSiteTheyReach) {
     tree.setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(tree.hasFocus());
-    auto press = [&](Qt::Key key) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&tree, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(&tree, &up);
-        QApplication::processEvents();
-    };
+    const auto press = [&](Qt::Key key) { test::PressKey(tree, key); };
     const std::string first = Seasons().Sites().RName();
     ASSERT_TRUE(w.windowTitle().contains(QString::fromStdString(first)));
     int moves = 0;

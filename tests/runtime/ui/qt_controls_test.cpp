@@ -22,6 +22,7 @@
 
 #include "runtime/controls/list_routines.h"
 #include "support/test_program.h"
+#include "support/ui/clicks.h"
 
 namespace terva {
 namespace {
@@ -193,13 +194,6 @@ TEST_F(QtControlsTest, AKeyThatMovesTheCurrentItemCallsItsHandler) {
     for (const char* name : {"North", "South", "East"}) new QTreeWidgetItem(&tree, QStringList{QString::fromUtf8(name)});
     QListWidget list;
     Fill(list);
-    const auto press = [](QWidget& to, Qt::Key key) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&to, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(&to, &up);
-        QApplication::processEvents();
-    };
     for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{&tree, &list}) {
         SCOPED_TRACE(view == &tree ? "tree" : "list");
         std::vector<int> seen;
@@ -208,10 +202,10 @@ TEST_F(QtControlsTest, AKeyThatMovesTheCurrentItemCallsItsHandler) {
         view->setCurrentIndex(view->model()->index(0, 0));
         QApplication::processEvents();
         EXPECT_TRUE(seen.empty()) << "the program's own move";
-        press(*view, Qt::Key_Down);
-        press(*view, Qt::Key_End);
-        press(*view, Qt::Key_End);
-        press(*view, Qt::Key_Home);
+        test::PressKey(*view, Qt::Key_Down);
+        test::PressKey(*view, Qt::Key_End);
+        test::PressKey(*view, Qt::Key_End);
+        test::PressKey(*view, Qt::Key_Home);
         EXPECT_EQ(seen, (std::vector<int>{1, 2, 0})) << "End at the end moves nothing";
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A left click as the window system gives it: a press and a release at one
-// point of the widget, sent at once.
+// A left click and a key as the window system gives them: a press and a
+// release, sent at once.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QWidget>
@@ -14,6 +15,15 @@ inline void ClickAt(QWidget* w, QPoint at) {
     QApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(w, &release);
+}
+
+// A key pressed and let go on the widget, and what it set going run.
+inline void PressKey(QWidget& w, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&w, &up);
+    QApplication::processEvents();
 }
 
 }  // namespace terva::test

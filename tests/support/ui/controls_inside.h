@@ -12,14 +12,18 @@
 
 namespace terva::test {
 
-inline void ExpectControlsInsideWithWholeCaptions(QWidget& window) {
+// With passOverThoseBeyondTheRight, a control lying wholly past the right edge
+// (where a window lays its spare controls out of sight) is not checked.
+inline void ExpectControlsInsideWithWholeCaptions(QWidget& window, bool passOverThoseBeyondTheRight = false) {
     const QRect inside(QPoint(0, 0), window.size());
     for (QWidget* control : window.findChildren<QWidget*>()) {
         if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
         // A picture that scrolls inside its viewport is meant to reach past it.
         if (control->property("ScrolledContent").toBool()) continue;
+        const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
+        if (passOverThoseBeyondTheRight && at.left() >= inside.width()) continue;
         const std::string name = control->objectName().toStdString();
-        EXPECT_TRUE(inside.contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size()))) << name;
+        EXPECT_TRUE(inside.contains(at)) << name;
         QString text;
         if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
         if (auto* l = qobject_cast<QLabel*>(control); l && !l->wordWrap()) text = l->text();

@@ -19,6 +19,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/clicks.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "windows/command_window.h"
 #include "windows/get_big_loop.h"
@@ -160,13 +161,7 @@ TEST_F(NewUser, TheArrowKeysInTheChoosersTreeMoveToTheSiteTheyReach) {
     };
     tree.setCurrentItem(tree.topLevelItem(0));
     QApplication::processEvents();
-    const auto press = [&](Qt::Key key) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&tree, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(&tree, &up);
-        QApplication::processEvents();
-    };
+    const auto press = [&](Qt::Key key) { test::PressKey(tree, key); };
     int reached = 0;
     for (int i = 0; i < 6; ++i) {
         press(Qt::Key_Down);

@@ -862,23 +862,7 @@ TEST_F(DriveTest, TiledSideBySideEveryButtonCaptionShowsWhole) {
         QWidget& window = *sub->widget();
         SCOPED_TRACE(sub->windowTitle().toStdString() + " " + std::to_string(window.width()) + "x" +
                      std::to_string(window.height()));
-        const QRect inside(QPoint(0, 0), window.size());
-        for (QWidget* control : window.findChildren<QWidget*>()) {
-            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
-                continue;
-            // A picture that scrolls inside its viewport is meant to reach past it.
-            if (control->property("ScrolledContent").toBool()) continue;
-            const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
-            if (at.left() >= inside.width()) continue;
-            const std::string name = control->objectName().toStdString();
-            EXPECT_TRUE(inside.contains(at)) << name;
-            QString text;
-            if (auto* b = qobject_cast<QAbstractButton*>(control)) text = b->text();
-            if (auto* l = qobject_cast<QLabel*>(control); l && !l->wordWrap()) text = l->text();
-            if (text.isEmpty()) continue;
-            const int needed = control->fontMetrics().horizontalAdvance(QString(text).remove('&'));
-            EXPECT_GE(control->contentsRect().width(), needed) << name << " \"" << text.toStdString() << "\"";
-        }
+        test::ExpectControlsInsideWithWholeCaptions(window, true);
         test::ExpectWrappedLabelsWhole(window);
     }
     main.close();
@@ -1193,23 +1177,35 @@ public:
     std::vector<std::string> texts;
 };
 
+// The program's boxes answered, and counted, from here on.
+AnswerWith& AnswerBoxes() {
+    auto answers = std::make_unique<AnswerWith>();
+    AnswerWith& boxes = *answers;
+    Program().SetUi(std::move(answers));
+    return boxes;
+}
+
+// The readings window, opened with the option to ask before readings are
+// saved; null if it did not open.
+Frm_Readings* OpenReadingsThatAsk(MDIForm_Terva& main) {
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    return OpenChild<Frm_Readings>(main);
+}
+
 // With the option to ask before readings are saved, Cancel to the question
 // at the end of the run keeps the program open and the reading typed; Yes
 // then saves it and ends the run, each time with one question.
 TEST_F(DriveTest, CancelToTheSaveQuestionAtExitKeepsTheProgramAndTheReading) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const std::string season = program.Home() + "2025DATA.MDB";
     const std::string before = test::DatabaseContents(season);
     TypeIntoLastReading(*readings, QStringLiteral("88"));
-    auto answers = std::make_unique<AnswerWith>();
-    AnswerWith& boxes = *answers;
-    Program().SetUi(std::move(answers));
+    AnswerWith& boxes = AnswerBoxes();
 
     main.close();
     QApplication::processEvents();
@@ -1277,9 +1273,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
     ASSERT_TRUE(sites && graphs && comments && schedule);
     const std::string season = program.Home() + "2025DATA.MDB";
     const long start = Seasons().Sites().CurrentRID();
-    auto answers = std::make_unique<AnswerWith>();
-    AnswerWith& boxes = *answers;
-    Program().SetUi(std::move(answers));
+    AnswerWith& boxes = AnswerBoxes();
 
     const auto readingsWindow = [&] {
         ChildWindows().Open(window_names::kReadings);
@@ -1485,16 +1479,11 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
 TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const std::string season = program.Home() + "2025DATA.MDB";
     const long start = Seasons().Sites().CurrentRID();
-    auto answers = std::make_unique<AnswerWith>();
-    AnswerWith& boxes = *answers;
-    Program().SetUi(std::move(answers));
+    AnswerWith& boxes = AnswerBoxes();
     frm_Update update(&main);
     update.show();
     update.Opt_WhichSite->button(0)->click();
@@ -1576,9 +1565,7 @@ TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksOnceAboutItsChanges) {
     SpoilDeficits(season);
     const std::string spoilt = test::DatabaseContents(season);
     ASSERT_NE(spoilt, worked);
-    auto answers = std::make_unique<AnswerWith>();
-    AnswerWith& boxes = *answers;
-    Program().SetUi(std::move(answers));
+    AnswerWith& boxes = AnswerBoxes();
     QAction* item = MenuItem(main, "mnu_Probe", 3);
     ASSERT_NE(item, nullptr);
     const auto runFromTheMenu = [&] {
@@ -1631,15 +1618,10 @@ TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksOnceAboutItsChanges) {
 TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const long start = Seasons().Sites().CurrentRID();
-    auto answers = std::make_unique<AnswerWith>();
-    AnswerWith& boxes = *answers;
-    Program().SetUi(std::move(answers));
+    AnswerWith& boxes = AnswerBoxes();
     TypeIntoLastReading(*readings, QStringLiteral("66"));
     bool driven = false;
     test::WhenShown([] { return qobject_cast<Frm_Predictions*>(QApplication::activeModalWidget()); },
@@ -1691,16 +1673,11 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
 TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const std::string season = program.Home() + "2025DATA.MDB";
     const long start = Seasons().Sites().CurrentRID();
-    auto answers = std::make_unique<AnswerWith>();
-    AnswerWith& boxes = *answers;
-    Program().SetUi(std::move(answers));
+    AnswerWith& boxes = AnswerBoxes();
     const std::string before = test::DatabaseContents(season);
     TypeIntoLastReading(*readings, QStringLiteral("77"));
     Frm_GetBigLoop& chooser = GetBigLoopDialog();
@@ -1735,15 +1712,10 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
 TEST_F(DriveTest, CancelToTheSaveQuestionAsTheReadingsReloadKeepsTheReadingTyped) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const std::string season = program.Home() + "2025DATA.MDB";
-    auto answers = std::make_unique<AnswerWith>();
-    AnswerWith& boxes = *answers;
-    Program().SetUi(std::move(answers));
+    AnswerWith& boxes = AnswerBoxes();
     const auto menu = [&](const char* array, int index) {
         return [&main, array, index] {
             QAction* item = MenuItem(main, array, index);
@@ -1830,9 +1802,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
     ASSERT_TRUE(sites && schedule && graphs && readings);
     const std::string season = program.Home() + "2025DATA.MDB";
     const long site = Seasons().Sites().CurrentRID();
-    auto answers = std::make_unique<AnswerWith>();
-    AnswerWith& boxes = *answers;
-    Program().SetUi(std::move(answers));
+    AnswerWith& boxes = AnswerBoxes();
 
     const auto pick = [](QComboBox& box, long id) {
         const int i = box.findData(QVariant::fromValue<qlonglong>(id));
