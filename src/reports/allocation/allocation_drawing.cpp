@@ -37,9 +37,10 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
         if (date < s_.FromDate || date > s_.ToDate || dev_ == nullptr || s_.NColumns < 1) return;
         const auto centre = static_cast<float>(dateScale_.AnswerX(date));
         // The amount stays inside the column of its date, a point clear of
-        // its rules' ink in whole pixels: the same gap in every column.
-        int column = 1;
-        while (column < s_.NColumns && leftMargin_ + Column(column).Right <= centre) ++column;
+        // its rules' ink in whole pixels: the same gap in every column. A
+        // date on a boundary opens the next column, as a gain without
+        // length is counted there.
+        const int column = std::clamp(static_cast<int>(std::floor((date - s_.FromDate) / s_.DeltaDate)) + 1, 1, s_.NColumns);
         const int gap = PointsInPixels(1);
         const float left = CmOfPixelX(RuleInk(Column(column).Left, DateRuleWidth(column - 1)).second + 1 + gap);
         const float right = CmOfPixelX(RuleInk(Column(column).Right, DateRuleWidth(column)).first - gap);
