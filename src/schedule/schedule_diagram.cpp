@@ -379,8 +379,16 @@ ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x
     place.title = "Pump limit";
     place.heading = "Max=" + FormatRate(options_.GetValue(0), true);
     std::int32_t widest = std::max(canvas_.MyTextWidth(place.title), canvas_.MyTextWidth(place.heading));
+    const bool listed = canvas_.fi_Destination != kOutputScreen;
     for (int k = 0; k <= 12; ++k) {
         if (!IsShown(k)) continue;
+        if (k == 0 && listed) {
+            for (const bool drip : ListedIrrigationModes()) {
+                ++place.count;
+                widest = std::max(widest, canvas_.MyTextWidth(drip ? "Drip" : "Irrigation"));
+            }
+            continue;
+        }
         ++place.count;
         widest = std::max(widest, canvas_.MyTextWidth(LineNames[static_cast<std::size_t>(k)]));
     }
@@ -390,6 +398,16 @@ ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x
     place.top = top + (web ? place.h : 3 * place.h);
     place.bottom = place.top + (place.count + 3) * place.h;
     return place;
+}
+
+std::vector<bool> ScheduleWindowLogic::ListedIrrigationModes() const {
+    bool drip = false, other = false;
+    for (std::int32_t r = 1; r <= fi_RecordCount && r < static_cast<std::int32_t>(Records_.size()); ++r)
+        (Records_[static_cast<std::size_t>(r)].Drip ? drip : other) = true;
+    std::vector<bool> modes;
+    if (drip) modes.push_back(true);
+    if (other || !drip) modes.push_back(false);
+    return modes;
 }
 
 float ScheduleWindowLogic::PaperTotalsHeight() {
@@ -440,12 +458,24 @@ void ScheduleWindowLogic::PlotLegend() {
         canvas_.PlotTextAtXYDev(place.title, lx1, y, kBlack, 2);
         y += h;
         canvas_.PlotTextAtXYDev(place.heading, lx1, y, kBlack, 2);
-        for (int k = 0; k <= 12; ++k) {
-            if (!ShowLine(k)) continue;
+        const auto entry = [&](int k) {
             y += h;
             canvas_.PlotLineDev(lx1, y, lx2, y);
             canvas_.SetCanvasDefaults();
             canvas_.PlotTextAtXYDev(LineNames[static_cast<std::size_t>(k)], lx2 + w, y, kBlack, 2);
+        };
+        const bool listed = canvas_.fi_Destination != kOutputScreen;
+        for (int k = 0; k <= 12; ++k) {
+            if (k == 0 && listed) {
+                if (!IsShown(0)) continue;
+                for (const bool drip : ListedIrrigationModes()) {
+                    canvas_.SetCanvasDefaults();
+                    SetIrrigationLineStyle(drip);
+                    entry(0);
+                }
+                continue;
+            }
+            if (ShowLine(k)) entry(k);
         }
     });
     canvas_.fi_Canvas = kept;
