@@ -217,7 +217,7 @@ bool GraphReportsLogic::Initialise(int destination) {
         }
         const std::string pdf = host_.PDFFileName(c_.report);
         RunTrace("suggested PDF file name=" + pdf);
-        host_.SetPrinterFileName(pdf);
+        host_.SetPrinterFileName(c_.report, pdf);
         if (destination == 1) {
             if (!host_.InitialiseToPrinter()) {
                 RunTrace("InitialiseToPrinter()fail");
@@ -467,7 +467,13 @@ long SeasonsGraphReportsHost::BigLoopID(int whichSite) {
 
 std::string SeasonsGraphReportsHost::PDFFileName(const std::string& report) { return Seasons().BLPDFFileName(report); }
 
-void SeasonsGraphReportsHost::SetPrinterFileName(const std::string& name) { ProgramPrinter().SetFilename(name); }
+void SeasonsGraphReportsHost::SetPrinterFileName(const std::string& report, const std::string& name) {
+    // The title the job had stays to be put back; the PDF takes the
+    // report's and the season's names, its box proposes the file name.
+    ProgramPrinter().SetFilename(name);
+    NameNextDocument(report, Seasons().RID() > 0 ? Seasons().RName() : std::string());
+    PrinterKeeper().SetProposedFileName(name);
+}
 
 bool SeasonsGraphReportsHost::InitialiseToPrinter() {
     CVQGraph* graph = ReportSite().Graph();

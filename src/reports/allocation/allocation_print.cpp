@@ -10,6 +10,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "draw/device.h"
+#include "draw/printer_keeper.h"
 #include "draw/surface.h"
 #include "formulas/evaluate.h"
 #include "reports/allocation/allocation_report.h"
@@ -198,6 +199,8 @@ bool AllocationReport::OpenPrinter() {
             return false;
         }
         copies_ = std::max(1, copies);
+        NameNextDocument(c_.ReportType == Historical ? "Irrigation History" : "Irrigation Scheduling",
+                         src_.SeasonField("Name"));
         return true;
     });
 }

@@ -69,6 +69,7 @@ public:
     }
     long SiteID() override { return Seasons().Sites().CurrentRID(); }
     std::string SiteName() override { return Seasons().Sites().RName(); }
+    std::string SeasonName() override { return Seasons().RName(); }
     std::string FarmName() override { return TextOrEmpty(Seasons().Sites().RFarmName()); }
     IExportReadings& Readings() override {
         CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());

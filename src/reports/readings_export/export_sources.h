@@ -83,6 +83,8 @@ public:
     // --- The current site of the batch ----------------------------------------
     virtual long SiteID() = 0;
     virtual std::string SiteName() = 0;
+    // The current season's name; what a printed report's title names.
+    virtual std::string SeasonName() { return {}; }
     virtual std::string FarmName() = 0;
     virtual IExportReadings& Readings() = 0;
 

@@ -1154,6 +1154,16 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     };
     allocation(3, folder + "irrigation-history.pdf");
     allocation(4, folder + "irrigation-scheduling.pdf");
+    // The history report opened again tells its own last run, not the other's.
+    std::string reopened = "(not shown)";
+    test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
+        auto& form = static_cast<frm_Allocation&>(window);
+        reopened = form.Logic().View().status;
+        form.cmd_docmd[0]->click();
+    });
+    MenuItem(main, "mnu_Export", 3)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(reopened, "Written to the PDF file: " + folder + "irrigation-history.pdf");
 
     // File > Print and Export > Readings, Print.
     const std::string readingsFile = folder + "readings-report.pdf";
@@ -1186,6 +1196,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
         while (tick->isActive() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_FALSE(tick->isActive());
     }
+    const std::string site = Seasons().Sites().RName();
     const char* const modes[3] = {"graph-print-time.pdf", "graph-print-depth.pdf", "graph-print-both.pdf"};
     for (int mode = 0; mode < 3; ++mode) {
         const std::string file = folder + modes[mode];
@@ -1203,10 +1214,12 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
 
     // File > Print Graph&Reports..., Print; the designer's Soil water report, Print.
     const std::string graphReportsFile = folder + "print-graph-reports.pdf";
+    std::string graphReport;
     std::filesystem::remove(graphReportsFile);
     test::WhenShown([] { return qobject_cast<Frm_GraphReports*>(QApplication::activeModalWidget()); },
                     [&](QWidget& window) {
                         auto& reportsWindow = static_cast<Frm_GraphReports&>(window);
+                        graphReport = reportsWindow.cmb_GraphReport->currentText().toStdString();
                         answerPrintDialog();
                         answerPdfBox(graphReportsFile);
                         reportsWindow.cmd_Doit[1]->click();
@@ -1248,6 +1261,25 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
 
     ASSERT_EQ(said.size(), 5U) << "each report's print dialog showed";
     for (const std::string& text : said) EXPECT_EQ(text, "No printer is set up: the report goes to a PDF file");
+
+    // Each PDF is titled by its report and the season.
+    if (!test::CommandOutput("command -v pdfinfo").empty()) {
+        const std::string season = ": " + Seasons().RName();
+        const std::vector<std::pair<std::string, std::string>> titles = {
+            {"irrigation-history.pdf", "Irrigation History" + season},
+            {"irrigation-scheduling.pdf", "Irrigation Scheduling" + season},
+            {"readings-report.pdf", "Readings" + season},
+            {"graph-print-time.pdf", "Graph of " + site + season},
+            {"graph-print-both.pdf", "Graph of " + site + season},
+            {"print-graph-reports.pdf", graphReport + season},
+            {"soil-water-report.pdf", "Soil water" + season},
+        };
+        for (const auto& [file, title] : titles) {
+            std::string info;
+            test::RunCommand({"pdfinfo", folder + file}, &info);
+            EXPECT_NE(info.find("Title:           " + title + "\n"), std::string::npos) << file << ":\n" << info;
+        }
+    }
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
 }
