@@ -30,6 +30,9 @@ public:
     std::string typeText = "Probe";
     // The readings' time of day, and the DATE row's format.
     double time = 0;
+    // A probe serial in every reading's SN row when not 0, shown with the
+    // places of a row format.
+    double serial = 0;
     std::string dateFormat = "d mmm yyyy";
 
     int TypeRow() const { return 1; }
@@ -69,6 +72,7 @@ public:
     double ColumnDate(int column) override { return 45900 + column + time; }
     Variant Value(int row, int column) override {
         if (row == DateRow()) return column >= 1 ? Variant(ColumnDate(column)) : Variant::Null();
+        if (row == SNRow() && serial != 0) return Variant(serial);
         return Variant(static_cast<double>(row * 100 + column));
     }
     std::string Text(int row, int column) override {
@@ -80,6 +84,7 @@ public:
             return Mode() == 6 ? Format(ColumnDate(column), "") : DateText(column);
         }
         if (row == CommentRow()) return column >= 1 ? comment : std::string();
+        if (row == SNRow() && serial != 0) return Format(serial, "0.0");
         // Thousands separators show in the formatted mode.
         if (row == FirstDepthRow() && Mode() != 6) return "1,2" + std::to_string(column + 3);
         return std::to_string(row * 100 + column);
