@@ -326,8 +326,64 @@ void ScheduleCanvas::PlotCriticalDateSymbolDev(std::int32_t x1, std::int32_t y1,
     SetForeColor(keptFore);
 }
 
+void ScheduleCanvas::HoldLabels() {
+    holdingLabels_ = true;
+    heldLabels_.clear();
+}
+
+void ScheduleCanvas::DrawHeldLabels() {
+    holdingLabels_ = false;
+    std::vector<HeldLabel> labels;
+    labels.swap(heldLabels_);
+    const float keptSize = fn_BaseFontSize;
+    const std::int16_t keptCanvas = fi_Canvas;
+    for (const HeldLabel& l : labels) {
+        fn_BaseFontSize = l.fontSize;
+        fi_Canvas = l.canvas;
+        if (!CreateFont(100, 0, false)) continue;
+        Step(errorReport, "DrawHeldLabels", [&] {
+            draw::Device& d = Destination();
+            // The text's box as PlotTextAtXYDev places it, and two points of
+            // paper round it.
+            const draw::PointI size = d.TextExtent(l.text);
+            const draw::PointI x = d.TextExtent("X");
+            const std::int32_t gapX = l.alignment < 0 ? Nearest(x.x / 2.0) : 0, gapY = l.alignment < 0 ? Nearest(x.y / 2.0) : 0;
+            std::int32_t px = l.x, py = l.y;
+            switch (l.alignment < 0 ? -l.alignment : l.alignment) {
+                case 0: px = Nearest(l.x - size.x / 2.0); py = Nearest(l.y - size.y / 2.0); break;
+                case 1: px = l.x + gapX; py = l.y - size.y - gapY; break;
+                case 2: px = l.x + gapX; py = Nearest(l.y - size.y / 2.0); break;
+                case 3: px = l.x + gapX; py = l.y - gapY; break;
+                case 4: px = Nearest(l.x - size.x / 2.0); py = l.y - gapY; break;
+                case 5: px = l.x - size.x - gapX; py = l.y - gapY; break;
+                case 6: px = l.x - size.x - gapX; py = Nearest(l.y - size.y / 2.0); break;
+                case 7: px = l.x - size.x - gapX; py = l.y - size.y - gapY; break;
+                case 8: px = Nearest(l.x - size.x / 2.0); py = l.y - size.y - gapY; break;
+                default: break;
+            }
+            const std::int32_t pad = std::max(3, Nearest(d.ScaleX(2, draw::ScalePoints, draw::ScalePixels)));
+            const std::int16_t style = d.FillStyle();
+            const draw::Rgb fill = d.FillColor();
+            d.SelectPen(draw::PenSpec{0, 1, 0xFFFFFF});
+            d.SetFillStyle(0);
+            d.SetFillColor(0xFFFFFF);
+            d.Rectangle(px - pad, py - pad, px + size.x + pad, py + size.y + pad);
+            d.RestorePen();
+            d.SetFillStyle(style);
+            d.SetFillColor(fill);
+        });
+        PlotTextAtXYDev(l.text, l.x, l.y, l.colour, l.alignment, l.info);
+    }
+    fn_BaseFontSize = keptSize;
+    fi_Canvas = keptCanvas;
+}
+
 void ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
                                      std::int16_t alignment, const std::string& info) {
+    if (holdingLabels_) {
+        heldLabels_.push_back({std::string(text), info, x, y, colour, alignment, fn_BaseFontSize, fi_Canvas});
+        return;
+    }
     const draw::Rgb kept = fl_ForeColor;
     SetForeColor(colour);
     std::int32_t px = x, py = y;

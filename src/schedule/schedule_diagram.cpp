@@ -47,6 +47,10 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     // Nothing of the diagram may reach beyond its cell, even when a step fails.
     const ClipScope clip(clipped, fl_ScheduleLeft, rec.Top, fl_ScheduleRight, rec.Bottom, canvas_.errorReport);
     const auto step = [this](auto&& layer) { return RunStep(canvas_.errorReport, "PlotSchedule", layer); };
+    // On a page or a web picture the row's labels go over its lines, each on
+    // paper of its own; the screen draws them as they come.
+    const bool holdLabels = canvas_.fi_Destination != kOutputScreen;
+    if (holdLabels) canvas_.HoldLabels();
     bool going = step([&] {
         canvas_.SetCanvasDefaults();
         PPPlotGrid(rec.Top, rec.Bottom);
@@ -60,6 +64,10 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     if (going) going = step([&] { PlotLimitLines(r); });
     if (going) going = step([&] { PlotScheduleGains(r); });
     if (going) going = step([&] { PlotTodayLine(r); });
+    if (holdLabels) {
+        canvas_.SetCanvasDefaults();
+        canvas_.DrawHeldLabels();
+    }
     canvas_.SetCanvasDefaults();
     FormTrace("/PlotSchedule()", TraceExit);
 }
@@ -206,7 +214,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     canvas_.SetFillStyle(0);
                     canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom,
                                        "DripTargetAmountText(" + std::to_string(g) + "):" + p.DripTargetAmountText(g, true));
-                    if (p.IsFirstIrrigation(g)) {
+                    // The first block's drag line is a handle of the screen's.
+                    if (p.IsFirstIrrigation(g) && canvas_.fi_Destination == kOutputScreen) {
                         canvas_.SetForeColor(fl_HighlightColour);
                         canvas_.SetDrawWidthPoints(5);
                         canvas_.PlotLineDev(cell.XStart, cell.YTop, cell.XEnd, cell.YTop, "Gain_" + std::to_string(g), 8, 2);
@@ -217,7 +226,10 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     canvas_.SetForeColor(kRed);
                     canvas_.SetDrawWidthPoints(1);
                     const std::int32_t d = canvas_.CmToPixelsX(0.3F);
-                    canvas_.PlotLineDev(cell.XEnd, rec.BandBottom - d, cell.XEnd, rec.BandBottom + d);
+                    // A page has its row's clip only: the mark stops at the row's foot.
+                    const std::int32_t foot = canvas_.fi_Destination == kOutputScreen ? rec.BandBottom + d
+                                                                                        : std::min(rec.BandBottom + d, rec.Bottom);
+                    canvas_.PlotLineDev(cell.XEnd, rec.BandBottom - d, cell.XEnd, foot);
                 }
                 // Beside the block's end, level with its top; blocks that aim
                 // at the same amount as the one before say it once.

@@ -569,6 +569,8 @@ private:
     std::vector<bool> ListedIrrigationModes() const;
     // The height the totals block takes on a page, its key included.
     float PaperTotalsHeight();
+    // How far under the totals' opening rule a page's totals band starts (cm).
+    float PaperTotalsRuleClearance() const;
     void DrawColumnHeader(std::int32_t column);
     bool settingCurrent_ = false;
     std::array<ScheduleEntryBox, 2> entryBoxes_{};

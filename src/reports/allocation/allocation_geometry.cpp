@@ -203,7 +203,10 @@ void AllocationReport::FitTextColumns() {
     const float keptSize = dev_->FontSize();
     const bool keptBold = dev_->FontBold();
     dev_->SetFontSize(fontSize_);
-    const float pads = dev_->ScaleX(static_cast<float>(2 * padX_), draw::ScalePixels, draw::ScaleCentimetres);
+    // The padding each side, and the ink of the rule the text keeps it from.
+    const auto [inkFirst, inkLast] = RuleInk(0, lineWidths_[2]);
+    const float pads =
+        dev_->ScaleX(static_cast<float>(2 * (padX_ + inkLast - inkFirst + 1)), draw::ScalePixels, draw::ScaleCentimetres);
     if (dueColumn_ != -99) {
         double widest = 0;
         for (int month = 1; month <= 12; ++month)

@@ -154,7 +154,11 @@ void ReadingsExportLogic::SetCellStyle(int row, int column) {
         cellAlign_ = 2;
     } else {
         cellAlign_ = 1;
-        if (row != rows_.date) cellInset_ = 4 * pixelsPerPointX_;
+        // A date keeps a point from the ink of its column's rule, not from
+        // the rule's middle: a 1-point rule reaches half its width into the
+        // cell, and "4 Nov" would end on it.
+        const int ruleReach = std::max(1, (pixelsPerPointX_ + 1) / 2) + 1;
+        cellInset_ = row != rows_.date ? 4 * pixelsPerPointX_ : pixelsPerPointX_ + ruleReach;
     }
     dev_->SetFontBold(row == rows_.rz1 || row == rows_.type || column == -3);
 }
@@ -195,10 +199,10 @@ void ReadingsExportLogic::OutputTextItem(int row, int column) {
             dev_->SetForeColor(fore);
         }
         const int align = cellAlign_ == 0 ? draw::DtLeft : cellAlign_ == 1 ? draw::DtRight : draw::DtCenter;
-        // A serial wider than its cell takes a smaller font rather than
-        // lose its first digits to the cell's edge.
+        // A serial or a date wider than its cell takes a smaller font
+        // rather than lose its first digits to the cell's edge or wrap.
         const float keptSize = dev_->FontSize();
-        if (row == rows_.sn) {
+        if ((row == rows_.sn || row == rows_.date) && column != -3) {
             for (float size = keptSize; size > 4 && dev_->TextExtent(text).x > rect.right - rect.left;) {
                 size = std::max(4.0F, size - 0.5F);
                 dev_->SetFontSize(size);

@@ -603,7 +603,8 @@ TEST_F(AllocationDrawingTest, ABarEndingBeforeThePeriodIsNotDrawn) {
 }
 
 // A bar lower than its label would run its top edge through the figures:
-// the label is written on the paper's white, the bar kept under it.
+// the label is written on a patch of the paper's white a little larger
+// than itself, drawn over the bar, so no edge or rule runs up to it.
 TEST_F(AllocationDrawingTest, ABarsAmountIsWrittenOnItsOwnBackground) {
     state.ScheduleDelivered = 10;
     state.MaxDelivery = 100;
@@ -613,9 +614,21 @@ TEST_F(AllocationDrawingTest, ABarsAmountIsWrittenOnItsOwnBackground) {
         return c.op == "TextOut" && c.args.find("\"10\"") != std::string::npos;
     });
     ASSERT_NE(label, calls.end());
-    EXPECT_NE(label->args.find(" opaque=FFFFFF"), std::string::npos) << label->args;
     const auto bar = std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) { return c.op == "LineBox"; });
-    EXPECT_LT(bar - calls.begin(), label - calls.begin()) << "the bar first, its label over it";
+    const auto patch = std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) {
+        return c.op == "LineBox" && c.args.find("brush=solid/FFFFFF") != std::string::npos;
+    });
+    ASSERT_NE(patch, calls.end());
+    EXPECT_LT(bar - calls.begin(), patch - calls.begin()) << "the bar first, the white over it";
+    EXPECT_LT(patch - calls.begin(), label - calls.begin()) << "then the label";
+    int l = 0, t = 0, r = 0, b = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(patch->args.c_str(), "%d,%d-%d,%d", &l, &t, &r, &b), 4);
+    ASSERT_EQ(std::sscanf(label->args.c_str(), "%d,%d", &x, &y), 2);
+    const draw::PointI size = page.Dev().TextExtent("10");
+    EXPECT_LT(l, x);
+    EXPECT_LT(t, y);
+    EXPECT_GT(r, x + size.x);
+    EXPECT_GT(b, y + size.y) << "the patch takes in the label with paper to spare";
 }
 
 // Amounts of gains on neighbouring days ("942 660") stand apart, each
@@ -788,7 +801,8 @@ TEST_F(AllocationReportTest, EveryAmountStandsInTheColumnOfItsDates) {
                 if (edge(c, false) <= left && right <= edge(c, true)) totals[c] = text;
         if (call.op == "DrawText" && text.rfind("Delivery Rate", 0) == 0) rateBottom = bottom;
         // The strip's boxes stand on its foot; the next row's rules below it.
-        if (call.op == "LineBox" && rateBottom > 0 && bottom <= rateBottom) rates.emplace_back(left, right);
+        if (call.op == "LineBox" && rateBottom > 0 && bottom <= rateBottom && call.args.find("brush=solid/FFFFFF") == std::string::npos)
+            rates.emplace_back(left, right);
     }
     for (const auto& [column, text] : totals)
         EXPECT_EQ(text, farm.count(column) ? Format(Variant(std::round(farm.at(column)))) : "0") << "totals of column " << column;
