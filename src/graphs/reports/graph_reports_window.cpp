@@ -11,6 +11,7 @@
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
 #include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
 #include "graphs/reports/report_site.h"
 #include "runtime/controls/common_dialog.h"
@@ -471,7 +472,9 @@ void SeasonsGraphReportsHost::SetPrinterFileName(const std::string& report, cons
     // The title the job had stays to be put back; the PDF takes the
     // report's and the season's names, its box proposes the file name.
     ProgramPrinter().SetFilename(name);
-    NameNextDocument(report, Seasons().RID() > 0 ? Seasons().RName() : std::string());
+    // Without a report the run prints each site's graphs: the window's name titles them.
+    NameNextDocument(IsNoGraphReport(report) ? std::string("Graph reports") : report,
+                     Seasons().RID() > 0 ? Seasons().RName() : std::string());
     PrinterKeeper().SetProposedFileName(name);
 }
 

@@ -1493,7 +1493,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
             {"readings-report.pdf", "Readings" + season},
             {"graph-print-time.pdf", "Graph of " + site + season},
             {"graph-print-both.pdf", "Graph of " + site + season},
-            {"print-graph-reports.pdf", graphReport + season},
+            {"print-graph-reports.pdf", (graphReport.empty() || graphReport == "None" ? "Graph reports" : graphReport) + season},
             {"soil-water-report.pdf", "Soil water" + season},
         };
         for (const auto& [file, title] : titles) {
