@@ -362,11 +362,13 @@ void ScheduleCanvas::DrawHeldLabels() {
                 default: break;
             }
             const std::int32_t pad = std::max(3, Nearest(d.ScaleX(2, draw::ScalePoints, draw::ScalePixels)));
+            // In the picture's or page's own paper colour.
+            const draw::Rgb paper = d.BackColor();
             const std::int16_t style = d.FillStyle();
             const draw::Rgb fill = d.FillColor();
-            d.SelectPen(draw::PenSpec{0, 1, 0xFFFFFF});
+            d.SelectPen(draw::PenSpec{0, 1, paper});
             d.SetFillStyle(0);
-            d.SetFillColor(0xFFFFFF);
+            d.SetFillColor(paper);
             d.Rectangle(px - pad, py - pad, px + size.x + pad, py + size.y + pad);
             d.RestorePen();
             d.SetFillStyle(style);

@@ -150,8 +150,8 @@ public:
                          std::int16_t alignment, const std::string& info = {});
     // Pages and web pictures: from HoldLabels on, texts at points wait for
     // DrawHeldLabels, which writes them over everything drawn meanwhile,
-    // each on a white patch a little larger than itself, so no line of the
-    // diagram or the rates runs up to them.
+    // each on a patch of the paper a little larger than itself, so no line
+    // of the diagram or the rates runs up to them.
     void HoldLabels();
     void DrawHeldLabels();
     void DrawTextXYDev(std::string_view text, std::int32_t left, std::int32_t top, std::int32_t right,

@@ -685,7 +685,7 @@ bool Crosses(const DrawnRule& rule, const QRect& box) {
 }
 
 // What covers the lines drawn before it: a text on its own background
-// (its line's box), a white box.
+// (its line's box), a box of white or of the page's own paper.
 struct Cover {
     QRect box;
     std::size_t order = 0;
@@ -696,6 +696,10 @@ std::vector<Cover> CoversDrawn(const std::vector<draw::DrawnCall>& log, const dr
     std::vector<Cover> covers;
     for (const PlacedText& t : texts)
         if (t.opaque) covers.push_back({t.inCell ? t.ink : t.box, t.order});
+    // The paper's colour: white, or what the page was cleared to.
+    unsigned paper = 0xFFFFFF;
+    for (const draw::DrawnCall& c : log)
+        if (c.device == &device && c.call.op == "Clear" && std::sscanf(c.call.args.c_str(), "%x", &paper) == 1) break;
     for (std::size_t order = 0; order < log.size(); ++order) {
         const draw::DrawnCall& c = log[order];
         if (c.device != &device || (c.call.op != "LineBox" && c.call.op != "Rectangle")) continue;
@@ -703,7 +707,7 @@ std::vector<Cover> CoversDrawn(const std::vector<draw::DrawnCall>& log, const dr
         unsigned fill = 0;
         const std::size_t brushAt = c.call.args.find("brush=");
         if (std::sscanf(c.call.args.c_str(), "%d,%d-%d,%d", &l, &t, &r, &b) == 4 && brushAt != std::string::npos &&
-            std::sscanf(c.call.args.c_str() + brushAt + 6, "solid/%x", &fill) == 1 && fill == 0xFFFFFF)
+            std::sscanf(c.call.args.c_str() + brushAt + 6, "solid/%x", &fill) == 1 && (fill == 0xFFFFFF || fill == paper))
             covers.push_back({QRect(QPoint(l, t), QPoint(r - 1, b - 1)), order});
     }
     return covers;
@@ -900,6 +904,8 @@ std::vector<std::vector<draw::DrawnCall>> PagesOf(const std::vector<draw::DrawnC
         if (c.deviceName != deviceName) continue;
         if (c.call.op == "Clear" || c.call.op == "NewPage") {
             if (!pages.back().empty()) pages.emplace_back();
+            // The clearing's colour is the page's paper.
+            if (c.call.op == "Clear") pages.back().push_back(c);
             continue;
         }
         pages.back().push_back(c);
@@ -1183,6 +1189,14 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
         const draw::Device& picture = schedule->Pic_ListBox[6]->Dev();
         const auto pictures = PagesOf(drawn, picture.DeviceName());
         EXPECT_GE(pictures.size(), 4U) << "the farms' diagrams, dates, totals, rates and keys";
+        // The published rates, totals and key pictures, to be looked at.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(schedule->Logic().fs_LocalDataRoot, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "sch_rates.png" || name == "sch_periodtotals.png" || name == "sch_legend.png")
+                std::filesystem::copy_file(entry.path(), test::ArtefactFolder() + "/web-" + entry.path().parent_path().filename().string() + "-" + name,
+                                           std::filesystem::copy_options::overwrite_existing, ec);
+        }
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const std::string where = "schedule web picture " + std::to_string(i + 1);
             const std::vector<PlacedText> texts = PlacedTexts(pictures[i], picture);
