@@ -326,6 +326,33 @@ void ScheduleCanvas::PlotCriticalDateSymbolDev(std::int32_t x1, std::int32_t y1,
     SetForeColor(keptFore);
 }
 
+draw::PointI ScheduleCanvas::TextPlace(draw::Device& d, std::string_view text, std::int32_t x, std::int32_t y,
+                                       std::int16_t alignment) {
+    std::int32_t gapX = 0, gapY = 0;
+    int code = alignment;
+    if (code < 0) {
+        code = -code;
+        gapY = Nearest(d.TextExtent("X").y / 2.0);
+        gapX = Nearest(d.TextExtent("X").x / 2.0);
+    }
+    const draw::PointI size = d.TextExtent(text);
+    const double w = size.x, t = size.y;
+    std::int32_t px = x, py = y;
+    switch (code) {
+        case 0: px = Nearest(x - w / 2); py = Nearest(y - t / 2); break;
+        case 1: px = x + gapX; py = static_cast<std::int32_t>(y - t - gapY); break;
+        case 2: px = x + gapX; py = Nearest(y - t / 2); break;
+        case 3: px = x + gapX; py = y - gapY; break;
+        case 4: px = Nearest(x - w / 2); py = y - gapY; break;
+        case 5: px = static_cast<std::int32_t>(x - w - gapX); py = y - gapY; break;
+        case 6: px = static_cast<std::int32_t>(x - w - gapX); py = Nearest(y - t / 2); break;
+        case 7: px = static_cast<std::int32_t>(x - w - gapX); py = static_cast<std::int32_t>(y - t - gapY); break;
+        case 8: px = Nearest(x - w / 2); py = static_cast<std::int32_t>(y - t - gapY); break;
+        default: break;
+    }
+    return {px, py};
+}
+
 void ScheduleCanvas::HoldLabels() {
     holdingLabels_ = true;
     heldLabels_.clear();
@@ -346,21 +373,8 @@ void ScheduleCanvas::DrawHeldLabels() {
             // The text's box as PlotTextAtXYDev places it, and two points of
             // paper round it.
             const draw::PointI size = d.TextExtent(l.text);
-            const draw::PointI x = d.TextExtent("X");
-            const std::int32_t gapX = l.alignment < 0 ? Nearest(x.x / 2.0) : 0, gapY = l.alignment < 0 ? Nearest(x.y / 2.0) : 0;
-            std::int32_t px = l.x, py = l.y;
-            switch (l.alignment < 0 ? -l.alignment : l.alignment) {
-                case 0: px = Nearest(l.x - size.x / 2.0); py = Nearest(l.y - size.y / 2.0); break;
-                case 1: px = l.x + gapX; py = l.y - size.y - gapY; break;
-                case 2: px = l.x + gapX; py = Nearest(l.y - size.y / 2.0); break;
-                case 3: px = l.x + gapX; py = l.y - gapY; break;
-                case 4: px = Nearest(l.x - size.x / 2.0); py = l.y - gapY; break;
-                case 5: px = l.x - size.x - gapX; py = l.y - gapY; break;
-                case 6: px = l.x - size.x - gapX; py = Nearest(l.y - size.y / 2.0); break;
-                case 7: px = l.x - size.x - gapX; py = l.y - size.y - gapY; break;
-                case 8: px = Nearest(l.x - size.x / 2.0); py = l.y - size.y - gapY; break;
-                default: break;
-            }
+            const draw::PointI at = TextPlace(d, l.text, l.x, l.y, l.alignment);
+            const std::int32_t px = at.x, py = at.y;
             const std::int32_t pad = std::max(3, Nearest(d.ScaleX(2, draw::ScalePoints, draw::ScalePixels)));
             // In the picture's or page's own paper colour.
             const draw::Rgb paper = d.BackColor();
@@ -392,27 +406,9 @@ void ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std:
     if (CreateFont(100, 0, false)) {
         Step(errorReport, "PlotTextAtXYDev", [&] {
             draw::Device& d = Destination();
-            std::int32_t gapX = 0, gapY = 0;
-            int code = alignment;
-            if (code < 0) {
-                code = -code;
-                gapY = Nearest(d.TextExtent("X").y / 2.0);
-                gapX = Nearest(d.TextExtent("X").x / 2.0);
-            }
-            const draw::PointI size = d.TextExtent(text);
-            const double w = size.x, t = size.y;
-            switch (code) {
-                case 0: px = Nearest(x - w / 2); py = Nearest(y - t / 2); break;
-                case 1: px = x + gapX; py = static_cast<std::int32_t>(y - t - gapY); break;
-                case 2: px = x + gapX; py = Nearest(y - t / 2); break;
-                case 3: px = x + gapX; py = y - gapY; break;
-                case 4: px = Nearest(x - w / 2); py = y - gapY; break;
-                case 5: px = static_cast<std::int32_t>(x - w - gapX); py = y - gapY; break;
-                case 6: px = static_cast<std::int32_t>(x - w - gapX); py = Nearest(y - t / 2); break;
-                case 7: px = static_cast<std::int32_t>(x - w - gapX); py = static_cast<std::int32_t>(y - t - gapY); break;
-                case 8: px = Nearest(x - w / 2); py = static_cast<std::int32_t>(y - t - gapY); break;
-                default: break;
-            }
+            const draw::PointI at = TextPlace(d, text, x, y, alignment);
+            px = at.x;
+            py = at.y;
             d.TextOut(px, py, text);
         });
         RestoreOldFont();

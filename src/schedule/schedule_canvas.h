@@ -154,6 +154,10 @@ public:
     // of the diagram or the rates runs up to them.
     void HoldLabels();
     void DrawHeldLabels();
+    // Where PlotTextAtXYDev writes a text: its top-left corner for the
+    // point and the alignment code (a negative code a half "X" off).
+    static draw::PointI TextPlace(draw::Device& d, std::string_view text, std::int32_t x, std::int32_t y,
+                                  std::int16_t alignment);
     void DrawTextXYDev(std::string_view text, std::int32_t left, std::int32_t top, std::int32_t right,
                        std::int32_t bottom, float percent, draw::Rgb colour, bool bold, std::int16_t alignment,
                        std::int16_t verticalPlacement, bool boxed, const std::string& info = {},
