@@ -70,7 +70,7 @@ protected:
     void BackupAndNotify(const char* peer, std::int16_t protocol, const std::string& served) {
         fs::remove(program.Home() + "known_hosts");
         WriteService(peer, protocol);
-        const std::string data = program.WriteFile("terva/S2026.MDB", std::string("season ") + peer);
+        const std::string data = test::WriteSeasonFile(program, "terva/S2026.MDB", std::string("season ") + peer);
         BackupLogic logic;
         logic.Load();
         logic.ControlsLoad();
