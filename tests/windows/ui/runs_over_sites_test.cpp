@@ -72,6 +72,15 @@ void Click(QAbstractButton* button) {
     QApplication::processEvents();
 }
 
+// The shipped "Soil water" report in the designer, over every site.
+void SoilWaterOverEverySite(frm_Export& w) {
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.show();
+    QApplication::processEvents();
+    w.SSTab1->setCurrentIndex(1);
+    Click(w.Opt_WhichSite[0]);
+}
+
 TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
@@ -118,11 +127,7 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
         {"a report's Build Web with its feeds",
          [&] {
              frm_Export w;
-             w.Logic().SetUserDefinitionFile("Soil water");
-             w.show();
-             QApplication::processEvents();
-             w.SSTab1->setCurrentIndex(1);
-             Click(w.Opt_WhichSite[0]);
+             SoilWaterOverEverySite(w);
              for (int kind : {web_output::WebPages, web_output::Rss, web_output::GoogleMap}) {
                  w.chk_Web[static_cast<std::size_t>(kind)]->setChecked(false);
                  w.chk_Web[static_cast<std::size_t>(kind)]->setChecked(true);
@@ -133,11 +138,7 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
         {"a report's output to a file",
          [&] {
              frm_Export w;
-             w.Logic().SetUserDefinitionFile("Soil water");
-             w.show();
-             QApplication::processEvents();
-             w.SSTab1->setCurrentIndex(1);
-             Click(w.Opt_WhichSite[0]);
+             SoilWaterOverEverySite(w);
              const std::string out = program.Home() + "soil water.txt";
              w.Logic().chooseOutputFile = [&](std::string& file) {
                  file = out;
