@@ -1331,11 +1331,16 @@ TEST_F(PageTest, CancelInTheGraphWindowsPdfBoxSaysNoFileWasChosen) {
     int& boxes = pdfBoxes.shown;
     std::string& file = pdfBoxes.file;
     messages_->boxes.clear();
+    const int untold = UntoldMessages();
     graphs->Logic().DoCommand(0);
     QApplication::processEvents();
     EXPECT_EQ(boxes, 1) << "the PDF box after its Cancel";
     ASSERT_EQ(messages_->boxes.size(), 1U);
     EXPECT_EQ(messages_->boxes[0].text, "Nothing was printed: no file was chosen");
+    // The user's own cancel is no error: nothing for a "Message Log" box at
+    // the next close.
+    EXPECT_EQ(UntoldMessages(), untold);
+    EXPECT_EQ(test::ReadFile(TraceFileName()).find("InitialiseToPrinter():fail"), std::string::npos);
 
     const std::string pdf = test::ArtefactFolder() + "/graph-after-a-cancel.pdf";
     std::filesystem::remove(pdf);

@@ -1241,6 +1241,35 @@ void PickAnotherSite(QComboBox& box) {
     ADD_FAILURE() << "the site box lists no other site";
 }
 
+// A site whose readings table went from the season file (deleted by
+// another program, a damaged copy): the boxes that tell it are the whole
+// story, and no "Message Log" box tells it again at the next close.
+TEST_F(DriveTest, AMissingReadingsTableToldInABoxIsNotToldAgainByTheLog) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kReadings);
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    const long missing = Seasons().Sites().CurrentRID() == 5 ? 6 : 5;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((program.Home() + "2025DATA.MDB").c_str(), &db), SQLITE_OK);
+        const std::string drop = "DROP TABLE SITE" + std::to_string(missing);
+        EXPECT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const int untold = UntoldMessages();
+    messages_->boxes.clear();
+    PickSite(*readings->Cmb_ParentOD, missing);
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().Sites().CurrentRID(), missing);
+    ASSERT_FALSE(messages_->boxes.empty()) << "the missing table is told";
+    EXPECT_EQ(UntoldMessages(), untold) << "the log would tell it again";
+    main.close();
+}
+
 // Clicks the schedule's row of a site other than the current one.
 void ClickOtherScheduleRow(frm_Schedule& schedule) {
     ScheduleWindowLogic& logic = schedule.Logic();
