@@ -962,6 +962,52 @@ TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
     main.close();
 }
 
+// A main menu opened and closed with Escape leaves the focus on the menu
+// bar; the print key then still reaches the active graph window's print
+// command, as it does before any menu was opened.
+TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    main.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    auto* printKey = graphs->findChild<QAction*>(QStringLiteral("PrintKey"));
+    ASSERT_NE(printKey, nullptr);
+    // The key is counted, and prints nothing.
+    graphs->Cmd_DoCmd[0]->setEnabled(false);
+    int pressed = 0;
+    QObject::connect(printKey, &QAction::triggered, [&pressed] { ++pressed; });
+    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
+    const auto printKeyPressed = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const QKeyCombination combination = key[0];
+        if (qt_sendShortcutOverrideEvent(focus, 0, combination.key(), combination.keyboardModifiers(), QString(), false, 1)) return;
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QApplication::sendEvent(focus, &press);
+    };
+    graphs->setFocus();
+    printKeyPressed();
+    ASSERT_EQ(pressed, 1) << "the key before any menu";
+    QMenuBar* bar = main.menuBar();
+    QMenu* file = main.TitleMenu("MFile");
+    ASSERT_NE(file, nullptr);
+    test::ClickAt(bar, bar->actionGeometry(file->menuAction()).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+    Key(*file, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(file->isVisible());
+    printKeyPressed();
+    EXPECT_EQ(pressed, 2) << "the key after the menu closed by Escape, focus on " << QApplication::focusWidget()->objectName().toStdString();
+    ChildWindows().Unload(window_names::kGraphs);
+    main.close();
+}
+
 // In the Graphs menu "Select &current profile" (disabled with no graph window)
 // and "&Comment..." share their letter: the key opens the comments window.
 TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
