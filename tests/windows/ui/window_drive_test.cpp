@@ -1096,6 +1096,41 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     main.close();
 }
 
+// A consultant's copy of the whole program folder (a backup, a new
+// computer) opens the register of the copy, not the one of the folder it
+// was copied from, and its start checks that register's season files.
+TEST_F(DriveTest, ACopiedProgramFolderOpensItsOwnRegister) {
+    {
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        QApplication::processEvents();
+        ASSERT_EQ(Seasons().DatabaseName(), program.Home() + "ALLSEAS.MDB");
+        main.close();
+        QApplication::processEvents();
+    }
+    EXPECT_NE(test::ReadFile(program.Home() + "TERVA2.INI").find("File1=ALLSEAS.MDB"), std::string::npos)
+        << "the register is kept by its name in the folder";
+    const std::filesystem::path copy = std::filesystem::path(program.Home()).parent_path().string() + "-copy";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(program.Home(), copy, std::filesystem::copy_options::recursive);
+    {
+        SetClosing(false);
+        test::TestProgram copied(copy.string());
+        StartServices();
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        QApplication::processEvents();
+        EXPECT_EQ(Seasons().DatabaseName(), copied.Home() + "ALLSEAS.MDB");
+        for (const Box& box : messages_->boxes) {
+            EXPECT_FALSE(IsErrorReport(box)) << box.text;
+            EXPECT_EQ(box.text.find("NT3"), std::string::npos) << box.text;
+        }
+        main.close();
+        QApplication::processEvents();
+    }
+    std::filesystem::remove_all(copy);
+}
+
 // File > "Backup data..." and "Transfer..." with a reading typed into the
 // grid and not yet saved: the season file holds the reading by the time
 // either window shows, so the archive made there holds it too, and the
