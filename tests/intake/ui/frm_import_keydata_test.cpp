@@ -173,6 +173,9 @@ TEST_F(ImportKeydataWindowTest, ADraggedRowHeightSetsEveryRowWithinItsLimits) {
         const int pixels = (c.twips + 7) / 15;
         for (int r = 0; r < rows->count(); ++r) ASSERT_EQ(rows->sectionSize(r), pixels) << r;
         EXPECT_EQ(window->Logic().Settings().rowHeight, c.twips);
+        QApplication::processEvents();
+        window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/import_keydata_rows_" +
+                                                   std::to_string(c.twips) + ".png"));
     }
     window->Cmd_Close->click();
     EXPECT_EQ(GetLocalSetting("ImportKeydata", "RowHeight", Variant()).ToText(), "300");
