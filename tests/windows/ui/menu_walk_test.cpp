@@ -1289,6 +1289,8 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
         std::filesystem::remove(pdf);
         std::vector<Box> said;
         int boxesAtCancel = -1;
+        int untoldAfterCancel = -1;
+        const int untold = UntoldMessages();
         test::WhenShown([] { auto* w = QApplication::activeModalWidget(); return w && w->objectName() != "Frm_PrintToPdf" ? w : nullptr; },
                         [&](QWidget& window) {
                             boxes = 0;
@@ -1297,6 +1299,7 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
                             answerPrintDialog();
                             c.print(window);
                             boxesAtCancel = boxes;
+                            untoldAfterCancel = UntoldMessages();
                             said = messages_->boxes;
                             file = pdf;
                             answerPrintDialog();
@@ -1306,6 +1309,7 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
         c.open();
         QApplication::processEvents();
         EXPECT_EQ(boxesAtCancel, 1) << c.name << ": the PDF box after its Cancel";
+        EXPECT_EQ(untoldAfterCancel, untold) << c.name << ": the cancel is no message for the log";
         ASSERT_EQ(said.size(), 1U) << c.name;
         EXPECT_EQ(said[0].text.rfind("Nothing was printed: no file was chosen", 0), 0U) << c.name << ": " << said[0].text;
         EXPECT_EQ(boxes, 2) << c.name << ": the next Print asks for its file";
