@@ -16,6 +16,7 @@
 
 #include "options/option_keys.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
 #include "base/text/case_text.h"
 #include "base/vb/application.h"
 #include "runtime/controls/controls.h"
@@ -938,7 +939,7 @@ void CGraphOptions::SetBucketWidth(int o, std::string_view cm) {
 // --- Web folder --------------------------------------------------------------------
 
 std::string CGraphOptions::LocalWebPath() const {
-    const std::string stored = GetSharedSetting(keys::LocalDataRoot);
+    const std::string stored = GetSharedSetting(keys::ExportLocalDataRoot);
     if (stored.empty()) return WithTrailingSlash(SystemOptions().FullSharedPath()) + "web";
     return SharedFullPath(stored);
 }

@@ -65,8 +65,4 @@ inline constexpr SettingKey NotAvailable{"GENERAL", "NotAvailable", "-"};
 inline constexpr SettingKey DisplayMode{"GENERAL", "DisplayMode", "0"};
 inline constexpr SettingKey NotifyName{"GENERAL", "NotifyName", "UserName"};
 
-// --- Shared settings -------------------------------------------------------------
-// The local copy of the web pages; unset, the shared folder's "web".
-inline constexpr SettingKey LocalDataRoot{"Export", "LocalDataRoot", "null"};
-
 }  // namespace terva::keys

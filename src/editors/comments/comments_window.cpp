@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/vb/rgb_colours.h"
+#include "options/web_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/settings/settings.h"
@@ -250,7 +251,7 @@ void CommentsLogic::ControlsEnable() {
         }
         view_.SetEnabled("Cmd_DoCommand", 2, dirty);
         view_.SetEnabled("Cmd_DoCommand", 3, !Text().empty());
-        view_.SetEnabled("Cmd_DoCommand", 4, !program_.SharedSetting("web", "SMTPServer").empty());
+        view_.SetEnabled("Cmd_DoCommand", 4, !program_.SharedSetting(keys::WebSMTPServer).empty());
         for (int b = 1; b <= 4; ++b) {
             view_.SetVisible("cmd_GoToSite", b, true);
             view_.SetEnabled("cmd_GoToSite", b, bar_.ButtonEnabled(b));

@@ -17,6 +17,7 @@
 #include "draw/do_printer.h"
 #include "draw/printer_keeper.h"
 #include "draw/surface.h"
+#include "options/web_keys.h"
 #include "reports/page_writer.h"
 #include "draw/styles/plot_styles.h"
 #include "options/graph_options.h"
@@ -194,7 +195,7 @@ void AllocationWindowLogic::ControlsLoad() {
         window_.MakeNarrower = Flag(Setting("MakeNarrower", "1"));
         for (std::size_t i = 1; i < v.ShowGuides.size(); ++i)
             v.ShowGuides[i] = NumberOrZero(Setting("ShowGuides" + IntText(static_cast<long>(i)), "0")) != 0;
-        view_.rootFolder = GetSharedSetting("export", "LocalDataRoot", Variant(SharedFullPath("web")));
+        view_.rootFolder = GetLocalDataRoot();
         window_.RootFolder = view_.rootFolder;
         option("HTMLFileMode", "1", {0, 1}, v.HTMLFileMode);
     } catch (...) {

@@ -23,6 +23,7 @@
 #include "formulas/evaluate.h"
 #include "lookups/lookup_text.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
 #include "platform/ini/safe_file.h"
 #include "reports/designer/serial_tables.h"
 #include "reports/web/map_icons.h"
@@ -479,7 +480,7 @@ void ExportLogic::ControlsLoad() {
         LoadGlobalControls();
         controls_.EmailHeader = GetSharedSetting(kSection, "EmailHeader", Variant("%OWNER1%"));
         controls_.EmailFooter = GetSharedSetting(kSection, "EmailFooter", Variant("%OWNER2%|%OWNER3%"));
-        d.LocalDataRoot = GetSharedSetting(kSection, "LocalDataRoot", Variant(SharedFullPath("web")));
+        d.LocalDataRoot = GetLocalDataRoot();
         d.WebAddress = GetSharedSetting(kSection, "WebAddress", Variant("https://www.example.com/"));
         d.WebDataRoot = GetSharedSetting(kSection, "WebDataRoot", Variant("web"));
         controls_.GoogleMapKey = GetSharedSetting(kSection, "GoogleMapKey", Variant(""));

@@ -34,6 +34,12 @@ inline bool SaveLocalSetting(const SettingKey& s, const Variant& value) {
 inline std::string GetSharedSetting(const SettingKey& s) {
     return GetSharedSetting(s.section, s.key, Variant(s.defaultValue));
 }
+inline std::string GetSharedSetting(const SettingKey& s, const Variant& runtimeDefault) {
+    return GetSharedSetting(s.section, s.key, runtimeDefault);
+}
+inline bool SaveSharedSetting(const SettingKey& s, const Variant& value) {
+    return SaveSharedSetting(s.section, s.key, value);
+}
 
 namespace keys {
 

@@ -34,6 +34,7 @@
 #include "intake/posting/posting_options.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
 #include "platform/db/db_check.h"
 #include "platform/ini/safe_file.h"
 #include "platform/zip/zip_archive.h"
@@ -336,7 +337,7 @@ void BackupLogic::ControlsEnable(int doing) {
         Cmd_DoIt[2].caption = GetLanguageText(doing == 2 ? 108 : 46003);
         cmd_FolderEnabled = doing == 0;
         Cmd_NewServiceEnabled = doing == 0;
-        const bool smtp = !GetSharedSetting("web", "SMTPServer", Variant(std::string())).empty();
+        const bool smtp = !GetSharedSetting(keys::WebSMTPServer).empty();
         Chk_SendNotificationEmailEnabled = smtp;
         Cmd_SendEmailEnabled = smtp && doing == 0;
         Refresh();

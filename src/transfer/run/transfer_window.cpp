@@ -25,6 +25,7 @@
 #include "comms/transfer/cftp.h"
 #include "db/quillon.h"
 #include "options/graph_options.h"
+#include "options/web_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_check.h"
 #include "platform/ini/safe_file.h"
@@ -436,7 +437,7 @@ void TransferLogic::EnableControls() {
         cmdEnabled[CmdDeleteList] = true;
         serviceEnabled = true;
         confirmEnabled = idle && (Chk_GetAtStart != 0 || Chk_SendAtExit != 0);
-        notifyEnabled = !GetSharedSetting("web", "SMTPServer", Variant(std::string())).empty();
+        notifyEnabled = !GetSharedSetting(keys::WebSMTPServer).empty();
         Refresh();
     });
 }
