@@ -260,6 +260,9 @@ private:
     int GridRowOfStore(int storeRow) const;
     bool CurrentColumnShown() const;
     void ShowColumnTypeCombo();
+    // Whether a number typed as soil water that no soil holds is to be stored
+    // as a count: asked once for each reading.
+    bool TypedAsCounts(int row, const std::string& text);
     bool Navigate(int& keyCode, int shift);
     void MoveColumn(int step);
     void MoveRow(int step);
@@ -317,6 +320,15 @@ private:
     bool fb_CellDirty = false;
     int fi_EditStatus = 0;
     bool fb_Repopulate = false;
+    struct CountsAnswer {
+        struct Reading {
+            long season = 0, site = 0;
+            std::string id;
+            bool operator==(const Reading&) const = default;
+        } reading;
+        bool counts = false;
+        bool asked = false;
+    } countsAnswer_;
 
     // mouse
     int fi_DragMode = 0;
