@@ -3,16 +3,30 @@
 // showed at exit.
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editors/comments/ui/frm_comments.h"
+#include "editors/site_editor/edit_site.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
+#include "support/ui/artefacts.h"
 #include "first_start.h"
 #include "graphs/ui/frm_summary.h"
 #include "runtime/system/closing.h"
+#include "seasons/ui/frm_edit_season.h"
+#include "seasons/ui/frm_seasons.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "windows/child_windows.h"
@@ -41,6 +55,151 @@ const FollowingWindow kRestored[] = {
     {window_names::kSites, nullptr},
     {window_names::kSummary, nullptr},
 };
+
+std::vector<std::string> Items(const QComboBox& box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
+    return items;
+}
+
+bool Holds(const std::vector<std::string>& items, const std::string& part) {
+    for (const auto& item : items) {
+        if (item.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Seasons > "New" with an empty datafile, as a user fills the editor in.
+void NewSeason(MDIForm_Terva& main, WalkMessages& messages) {
+    messages.agree = true;
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<frm_EditSeason*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->txt_Seasons[0]->setText("2026");
+        editor->txt_Seasons[1]->setText("Own season 2026-27");
+        editor->Opt_Copy[1]->setChecked(true);
+        editor->cmd_doit[8]->click();
+        editor->cmd_doit[0]->click();
+    });
+    QAction* item = MenuItem(main, "mnu_Season", 2);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QApplication::processEvents();
+    messages.agree = false;
+}
+
+// A season made while the sites window is open is in its season box at once;
+// chosen there, every window follows; the next start opens it.
+TEST_F(FollowTest, ANewSeasonIsInEveryWindowAtOnceAndTheNextStartOpensTheSeasonLastUsed) {
+    {
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        ChildWindows().Open(window_names::kSites);
+        ChildWindows().Open(window_names::kReadings);
+        QApplication::processEvents();
+        auto* sites = OpenChild<frm_Sites2>(main);
+        ASSERT_NE(sites, nullptr);
+        NewSeason(main, *messages_);
+        EXPECT_TRUE(Holds(Items(*sites->Cmb_Season), "Own season 2026-27")) << sites->Cmb_Season->count();
+        const int at = sites->Cmb_Season->findText("Own season 2026-27", Qt::MatchContains);
+        ASSERT_GE(at, 0);
+        sites->Cmb_Season->setCurrentIndex(at);
+        QApplication::processEvents();
+        EXPECT_EQ(Seasons().RName(), "Own season 2026-27");
+        auto* seasons = OpenChild<frm_Seasons>(main);
+        ASSERT_NE(seasons, nullptr);
+        const auto chosen = seasons->lst_Seasons->selectedItems();
+        ASSERT_EQ(chosen.size(), 1);
+        EXPECT_TRUE(chosen.first()->text().contains("Own season 2026-27"));
+        main.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    EXPECT_EQ(Seasons().RName(), "Own season 2026-27");
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+// The rows of the sites grid whose column holds the text.
+int RowsHolding(const frm_Sites2& sites, int column, const QString& text) {
+    const QAbstractItemModel* model = sites.MSHFlexGrid_Sites->model();
+    int rows = 0;
+    for (int r = 1; r < model->rowCount(); ++r) rows += model->index(r, column).data().toString() == text;
+    return rows;
+}
+
+// How many runs of consecutive rows the grower's sites make in the grid:
+// one when the grower's sites stand together under its band.
+int GrowerRuns(const frm_Sites2& sites, const QString& grower) {
+    const QAbstractItemModel* model = sites.MSHFlexGrid_Sites->model();
+    int runs = 0;
+    bool in = false;
+    for (int r = 1; r < model->rowCount(); ++r) {
+        const bool his = model->index(r, 0).data().toString() == grower;
+        runs += his && !in;
+        in = his;
+    }
+    return runs;
+}
+
+int ItemsNamed(const QComboBox& box, const QString& text) {
+    int n = 0;
+    for (int i = 0; i < box.count(); ++i) n += box.itemText(i) == text;
+    return n;
+}
+
+// A site saved in the site editor, beside the sites and readings windows:
+// the sites grid lists it at once under its grower's one heading, and the
+// readings window names its grower.
+TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kSites);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_TRUE(sites && readings);
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "TEST"));
+    const QString grower = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
+    const int growersSites = RowsHolding(*sites, 0, grower);
+    ASSERT_EQ(GrowerRuns(*sites, grower), 1) << grower.toStdString();
+    ASSERT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1);
+    const QString name = QString::fromUtf8("O'Brien \"Nord\" Ch\u00e2teau");
+    {
+        Frm_EditSite editor(&main);
+        editor.show();
+        QApplication::processEvents();
+        // The user answers the editor's questions yes: copy the current site,
+        // make its readings table.
+        messages_->agree = true;
+        editor.Opt_Create[0]->setChecked(true);
+        editor.cmd_doit[6]->click();
+        ASSERT_EQ(editor.Txt_EditSite[kSiteBoxSite]->text(), "13");
+        editor.Txt_EditSite[kSiteBoxName]->setText(name);
+        emit editor.Txt_EditSite[kSiteBoxName]->textEdited(name);
+        editor.cmd_doit[8]->click();
+        messages_->agree = false;
+        ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+        QApplication::processEvents();
+        // While the editor is still open the windows show the new site.
+        EXPECT_EQ(RowsHolding(*sites, 1, name), 1);
+        EXPECT_EQ(RowsHolding(*sites, 0, grower), growersSites + 1);
+        EXPECT_EQ(GrowerRuns(*sites, grower), 1) << "the grower's sites stand together";
+        EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1) << "the grower heads its sites once";
+        EXPECT_NE(sites->windowTitle().toStdString().find("[13]"), std::string::npos) << sites->windowTitle().toStdString();
+    }
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(13, "TEST"));
+    QApplication::processEvents();
+    const std::string caption = readings->windowTitle().toStdString();
+    EXPECT_NE(caption.find(name.toStdString() + " (" + grower.toStdString() + ") [13]"), std::string::npos) << caption;
+    sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/follow-new-site.png"));
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
 
 class SecondStart : public FirstStartTest, public testing::WithParamInterface<FollowingWindow> {};
 
