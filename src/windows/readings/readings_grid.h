@@ -122,6 +122,9 @@ public:
 struct ReadingsWindowServices {
     // Shows another child window by its name (sites, graphs, schedule).
     std::function<void(const std::string& name)> openWindow;
+    // Another open child window draws again for the reason (nothing when it
+    // is not open).
+    std::function<void(const std::string& name, const std::string& reason)> refreshWindow;
     std::function<void()> configureAllMenus;
     std::function<bool()> closing;
     std::function<bool()> isIDE;

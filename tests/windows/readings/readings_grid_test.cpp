@@ -637,12 +637,17 @@ TEST_F(ReadingsGridTest, RedrawsOnlyForTheSeasonAndSiteShownAndKeepsTheCell) {
 }
 
 TEST_F(ReadingsGridTest, ButtonsSaveCloseUpdateAndOpenOtherWindows) {
-    std::vector<std::string> opened;
+    std::vector<std::string> opened, refreshed;
     services.openWindow = [&](const std::string& name) { opened.push_back(name); };
+    services.refreshWindow = [&](const std::string& name, const std::string& reason) {
+        refreshed.push_back(name + ":" + reason);
+    };
     Open(5);
     logic->KeyDown(kLeft, 1);  // a key with Shift: Update runs over the whole season
     logic->Command(2);
     EXPECT_THAT(Store().updates, ::testing::ElementsAre(true));
+    // The open graph draws what the update worked out.
+    EXPECT_THAT(refreshed, ::testing::ElementsAre("frm_Graphs:Update"));
     logic->Command(4);
     EXPECT_EQ(Store().saves, 1);
     EXPECT_FALSE(view->hidden);

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QKeySequence>
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "windows/child_windows.h"
+#include "draw/ui/qt_surfaces.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
@@ -197,6 +199,47 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     const std::string caption = readings->windowTitle().toStdString();
     EXPECT_NE(caption.find(name.toStdString() + " (" + grower.toStdString() + ") [13]"), std::string::npos) << caption;
     sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/follow-new-site.png"));
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+// The time graph of the graph window as drawn.
+QImage GraphImage(MDIForm_Terva& main) {
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    if (graphs == nullptr) return {};
+    QApplication::processEvents();
+    return graphs->pct_Graph->Image().copy();
+}
+
+// The site made to irrigate otherwise (as the predictions window's save
+// does) and Readings > "Update" (Ctrl+U): the open graph draws the new
+// prediction at once, as a graph window opened afresh draws it.
+TEST_F(FollowTest, TheGraphsPredictionFollowsAChangedIrrigationModeAndAnUpdate) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRidAndSynchronise(1, "TEST"));
+    ASSERT_NE(sites.IrrigationMode(), 2);
+    ChildWindows().Open(window_names::kGraphs);
+    const QImage before = GraphImage(main);
+    ASSERT_FALSE(before.isNull());
+    // Ctrl+U works on the readings window in front.
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    sites.SetIrrigationMode(2);
+    QAction* update = MenuItem(main, "mnu_Readings", 13);
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(update->isEnabled());
+    ASSERT_EQ(update->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+    update->trigger();
+    const QImage after = GraphImage(main);
+    after.save(QString::fromStdString(test::ArtefactFolder() + "/follow-prediction-after-update.png"));
+    EXPECT_NE(after, before) << "the graph still shows the prediction of before";
+    ASSERT_TRUE(ChildWindows().Unload(window_names::kGraphs));
+    ChildWindows().Open(window_names::kGraphs);
+    const QImage fresh = GraphImage(main);
+    ASSERT_EQ(fresh.size(), after.size());
+    EXPECT_EQ(after, fresh) << "the open graph differs from one opened afresh";
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
 }
