@@ -114,12 +114,7 @@ TEST_F(QtControlsTest, AClicksHandlerReadsTheClickedItem) {
         list.SetListIndex(c.from);
         std::vector<int> seen;
         QObject::connect(&widget, &QListWidget::currentRowChanged, &widget, [&] { seen.push_back(list.ListIndex()); });
-        const QPoint at = widget.visualItemRect(widget.item(c.to)).center();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, at, widget.viewport()->mapToGlobal(at), c.button,
-                          type == QEvent::MouseButtonPress ? c.button : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(widget.viewport(), &e);
-        }
+        test::ClickAt(widget.viewport(), widget.visualItemRect(widget.item(c.to)).center(), c.button);
         EXPECT_EQ(seen, std::vector<int>{c.to});
         EXPECT_EQ(list.ListIndex(), c.to);
         EXPECT_EQ(widget.selectedItems().size(), 1);

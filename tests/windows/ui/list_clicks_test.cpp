@@ -46,6 +46,7 @@
 #include "seasons/ui/frm_seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
 
 namespace terva {
@@ -53,12 +54,7 @@ namespace {
 
 // A press and a release on a list item, as the window system sends them.
 void ClickItem(QListWidget& list, int row) {
-    const QPoint at = list.visualItemRect(list.item(row)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &e);
-    }
+    test::ClickAt(list.viewport(), list.visualItemRect(list.item(row)).center());
     QApplication::processEvents();
 }
 
@@ -175,6 +171,12 @@ TEST_F(ListClicksTest, AClickActsOnTheClickedItemInEveryList) {
     Forecasts();
     ImportDefinition();
     const auto itemText = [](QListWidget& list, int row) { return Text(list.item(row)->text()); };
+    const auto forecast = [] {
+        auto w = std::make_unique<Frm_Forecast>();
+        w->show();
+        w->Activate();
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
     const auto forecastList = [](const char* name) {
         return [name](QWidget& w) { return qobject_cast<QListWidget*>(As<Frm_Forecast>(w).Control(name)); };
     };
@@ -232,28 +234,13 @@ TEST_F(ListClicksTest, AClickActsOnTheClickedItemInEveryList) {
          [](QWidget& w) { return Text(As<Frm_Import>(w).Cmb_SourceField->currentText()); },
          [](QListWidget&, int row) { return std::string(row == 0 ? "DATE" : "1"); }},
         {"forecast locations",
-         [] {
-             auto w = std::make_unique<Frm_Forecast>();
-             w->show();
-             w->Activate();
-             return std::unique_ptr<QWidget>(std::move(w));
-         },
+         forecast,
          forecastList("Lst_Locations"), forecastText("Txt_LocationName"), itemText},
         {"forecast methods",
-         [] {
-             auto w = std::make_unique<Frm_Forecast>();
-             w->show();
-             w->Activate();
-             return std::unique_ptr<QWidget>(std::move(w));
-         },
+         forecast,
          forecastList("Lst_Methods"), forecastText("Lbl_MethodName"), itemText},
         {"forecast scenarios",
-         [] {
-             auto w = std::make_unique<Frm_Forecast>();
-             w->show();
-             w->Activate();
-             return std::unique_ptr<QWidget>(std::move(w));
-         },
+         forecast,
          forecastList("Lst_Scenarios"), nullptr, nullptr},
         {"transfer services",
          [this] {

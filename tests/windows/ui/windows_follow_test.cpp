@@ -71,6 +71,15 @@ bool Holds(const std::vector<std::string>& items, const std::string& part) {
     return false;
 }
 
+// The sites and readings windows opened beside each other, as a user has them.
+void OpenSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*& readings) {
+    ChildWindows().Open(window_names::kSites);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    sites = OpenChild<frm_Sites2>(main);
+    readings = OpenChild<Frm_Readings>(main);
+}
+
 // Seasons > "New" with an empty datafile, as a user fills the editor in.
 void NewSeason(MDIForm_Terva& main, WalkMessages& messages) {
     messages.agree = true;
@@ -96,11 +105,10 @@ TEST_F(FollowTest, ANewSeasonIsInEveryWindowAtOnceAndTheNextStartOpensTheSeasonL
     {
         MDIForm_Terva main;
         StartOnTheScreen(main);
-        ChildWindows().Open(window_names::kSites);
-        ChildWindows().Open(window_names::kReadings);
-        QApplication::processEvents();
-        auto* sites = OpenChild<frm_Sites2>(main);
-        ASSERT_NE(sites, nullptr);
+        frm_Sites2* sites = nullptr;
+        Frm_Readings* readings = nullptr;
+        OpenSitesAndReadings(main, sites, readings);
+        ASSERT_TRUE(sites && readings);
         NewSeason(main, *messages_);
         EXPECT_TRUE(Holds(Items(*sites->Cmb_Season), "Own season 2026-27")) << sites->Cmb_Season->count();
         const int at = sites->Cmb_Season->findText("Own season 2026-27", Qt::MatchContains);
@@ -159,11 +167,9 @@ int ItemsNamed(const QComboBox& box, const QString& text) {
 TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* sites = OpenChild<frm_Sites2>(main);
-    auto* readings = OpenChild<Frm_Readings>(main);
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    OpenSitesAndReadings(main, sites, readings);
     ASSERT_TRUE(sites && readings);
     ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "TEST"));
     const QString grower = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
