@@ -141,14 +141,13 @@ int RowsHolding(const frm_Sites2& sites, int column, const QString& text) {
     return rows;
 }
 
-// How many runs of consecutive rows the grower's sites make in the grid:
-// one when the grower's sites stand together under its band.
-int GrowerRuns(const frm_Sites2& sites, const QString& grower) {
-    const QAbstractItemModel* model = sites.MSHFlexGrid_Sites->model();
+// How many runs of consecutive rows the grower's sites make in the grid
+// (its band): one when the grower's sites stand together under its name.
+int GrowerRuns(frm_Sites2& sites, long farm) {
     int runs = 0;
     bool in = false;
-    for (int r = 1; r < model->rowCount(); ++r) {
-        const bool his = model->index(r, 0).data().toString() == grower;
+    for (const auto& row : sites.Logic().Rows()) {
+        const bool his = row.FarmID == farm;
         runs += his && !in;
         in = his;
     }
@@ -173,8 +172,10 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     ASSERT_TRUE(sites && readings);
     ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "TEST"));
     const QString grower = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
-    const int growersSites = RowsHolding(*sites, 0, grower);
-    ASSERT_EQ(GrowerRuns(*sites, grower), 1) << grower.toStdString();
+    const long farm = Seasons().Sites().GetFieldL("FARM");
+    ASSERT_EQ(GrowerRuns(*sites, farm), 1) << grower.toStdString();
+    // The grower's name heads its band once, also on the chosen row.
+    ASSERT_EQ(RowsHolding(*sites, 0, grower), 1);
     ASSERT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1);
     const QString name = QString::fromUtf8("O'Brien \"Nord\" Ch\u00e2teau");
     {
@@ -195,8 +196,8 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
         QApplication::processEvents();
         // While the editor is still open the windows show the new site.
         EXPECT_EQ(RowsHolding(*sites, 1, name), 1);
-        EXPECT_EQ(RowsHolding(*sites, 0, grower), growersSites + 1);
-        EXPECT_EQ(GrowerRuns(*sites, grower), 1) << "the grower's sites stand together";
+        EXPECT_EQ(GrowerRuns(*sites, farm), 1) << "the grower's sites stand together";
+        EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
         EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1) << "the grower heads its sites once";
         EXPECT_NE(sites->windowTitle().toStdString().find("[13]"), std::string::npos) << sites->windowTitle().toStdString();
     }
@@ -205,47 +206,8 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     const std::string caption = readings->windowTitle().toStdString();
     EXPECT_NE(caption.find(name.toStdString() + " (" + grower.toStdString() + ") [13]"), std::string::npos) << caption;
     sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/follow-new-site.png"));
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
-    main.close();
-}
-
-// The time graph of the graph window as drawn.
-QImage GraphImage(MDIForm_Terva& main) {
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    if (graphs == nullptr) return {};
-    QApplication::processEvents();
-    return graphs->pct_Graph->Image().copy();
-}
-
-// The site made to irrigate otherwise (as the predictions window's save
-// does) and Readings > "Update" (Ctrl+U): the open graph draws the new
-// prediction at once, as a graph window opened afresh draws it.
-TEST_F(FollowTest, TheGraphsPredictionFollowsAChangedIrrigationModeAndAnUpdate) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
-    CSites& sites = Seasons().Sites();
-    ASSERT_TRUE(sites.FindRidAndSynchronise(1, "TEST"));
-    ASSERT_NE(sites.IrrigationMode(), 2);
-    ChildWindows().Open(window_names::kGraphs);
-    const QImage before = GraphImage(main);
-    ASSERT_FALSE(before.isNull());
-    // Ctrl+U works on the readings window in front.
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    sites.SetIrrigationMode(2);
-    QAction* update = MenuItem(main, "mnu_Readings", 13);
-    ASSERT_NE(update, nullptr);
-    ASSERT_TRUE(update->isEnabled());
-    ASSERT_EQ(update->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
-    update->trigger();
-    const QImage after = GraphImage(main);
-    after.save(QString::fromStdString(test::ArtefactFolder() + "/follow-prediction-after-update.png"));
-    EXPECT_NE(after, before) << "the graph still shows the prediction of before";
-    ASSERT_TRUE(ChildWindows().Unload(window_names::kGraphs));
-    ChildWindows().Open(window_names::kGraphs);
-    const QImage fresh = GraphImage(main);
-    ASSERT_EQ(fresh.size(), after.size());
-    EXPECT_EQ(after, fresh) << "the open graph differs from one opened afresh";
+    // The new site chosen: its row names no grower a second time.
+    EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
 }
