@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/vb/rgb_colours.h"
+#include "editors/editor_keys.h"
 #include "options/web_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -150,7 +151,7 @@ bool CommentsLogic::FormLoaded() const { return fi_FormLoaded != 0 && view_.Visi
 
 void CommentsLogic::ControlsLoad() {
     try {
-        view_.SetOnTopChecked(IsNonZero(GetLocalSetting(kSection, "OnTop", Variant("0"))) != 0);
+        view_.SetOnTopChecked(IsNonZero(GetLocalSetting(keys::CommentsOnTop)) != 0);
     } catch (...) {
         CommentsError("ControlsLoad");
     }
@@ -158,7 +159,7 @@ void CommentsLogic::ControlsLoad() {
 
 void CommentsLogic::ControlsSave() {
     try {
-        SaveLocalSetting(kSection, "OnTop", Variant(view_.OnTopChecked() ? "1" : "0"));
+        SaveLocalSetting(keys::CommentsOnTop, Variant(view_.OnTopChecked() ? "1" : "0"));
     } catch (...) {
         CommentsError("ControlsSave");
     }

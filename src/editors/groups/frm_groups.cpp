@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "db/quillon.h"
+#include "editors/editor_keys.h"
 #include "options/option_keys.h"
 #include "seasons/seasons.h"
 #include "db/table_procedures.h"
@@ -223,7 +224,7 @@ bool Frm_Groups::DeleteGroupItems(std::string_view database, long seasonID, long
 }
 
 bool Frm_Groups::ToDoGroupEnabled() const {
-    return IsNonZero(GetLocalSetting("PostReadings", "CreateGroup2", Variant("1"))) != 0;
+    return IsNonZero(GetLocalSetting(keys::PostCreateGroup2)) != 0;
 }
 
 // ------------------------------------------------------- automatic groups
