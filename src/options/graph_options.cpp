@@ -87,6 +87,12 @@ float LocalSingle(std::string_view key, float defaultValue) {
     if (!value || std::fabs(*value) > 3.4e38) return defaultValue;
     return static_cast<float>(*value);
 }
+float LocalSingle(const SettingKey& key) {
+    const auto fallback = static_cast<float>(StoredNumber(key.defaultValue).value_or(0));
+    const auto value = StoredNumber(GetLocalSetting(key).ToText());
+    if (!value || std::fabs(*value) > 3.4e38) return fallback;
+    return static_cast<float>(*value);
+}
 
 long LocalLong(std::string_view key, long defaultValue) {
     const auto value = StoredNumber(LocalText(key, std::to_string(defaultValue)));
@@ -170,7 +176,6 @@ constexpr std::array<std::int32_t, 30> kDefaultColours = [] {
 
 const char* const kResetKeys[8] = {"DRYmax", "DRYmin", "DRXmin", "DRXmax", "TRYmax", "TRYmin", "TRXmin", "TRXmax"};
 const char* const kResetDefaults[8] = {"0", "120", "10", "40", "400", "100", "CRNTDATE-100", "CRNTDATE+10"};
-constexpr std::string_view kDaysDefault = "30,60,90,120,150,180,210,240,270,300,330,360";
 const char* const kPositionDefaults[4] = {"5~95~5~95", "5~95~5~95", "5~95~5~45", "5~95~55~95"};
 const char* const kLegendDefaults[4] = {"80~10", "80~10", "80~10", "80~60"};
 
@@ -197,7 +202,7 @@ void CGraphOptions::SetDefaults() {
     graphMode_ = 2;
     graphReports_.fill("None");
     for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = kResetDefaults[i];
-    graphDaysList_ = kDaysDefault;
+    graphDaysList_ = keys::GraphDaysList.defaultValue;
     graphScales_ = {"Time Graph Title~500~0~1/1/1990~1/1/1997~DATE", "Depth Graph Title~10~50~0~130"};
     timeScaleMode_ = depthScaleMode_ = 1;
     for (int k = 0; k < 4; ++k) {
@@ -255,7 +260,7 @@ void CGraphOptions::LoadGraphSettings() {
             font.family = LocalText(std::string(names[f]) + "Font", "Arial");
             font.size = LocalSingle(std::string(names[f]) + "FontSize", 8.0F);
         }
-        symbolSize_ = LocalSingle("SymbolSize", 4.0F);
+        symbolSize_ = LocalSingle(keys::GraphSymbolSize);
         for (int i = 0; i < 2; ++i) {
             printerShading_[static_cast<std::size_t>(i)] = LocalInt("PrinterShading" + std::to_string(i), 0);
         }
@@ -267,7 +272,7 @@ void CGraphOptions::LoadGraphSettings() {
             graphReports_[static_cast<std::size_t>(i)] = LocalText("GraphReport" + std::to_string(i), "None");
         }
         for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = LocalText(kResetKeys[i], kResetDefaults[i]);
-        graphDaysList_ = LocalText("GRAPHDAYS", kDaysDefault);
+        graphDaysList_ = GetLocalSetting(keys::GraphDaysList).ToText();
         graphScales_[0] = LocalText("GraphSettingsScales0", "Time Graph Title~500~0~1/1/1990~1/1/1997~DATE");
         graphScales_[1] = LocalText("GraphSettingsScales1", "Depth Graph Title~10~50~0~130");
         timeScaleMode_ = LocalInt("TimeScaleMode", 1);
@@ -303,13 +308,13 @@ void CGraphOptions::SaveGraphSettings() {
             save(std::string(names[f]) + "Font", font.family);
             save(std::string(names[f]) + "FontSize", NumberText(font.size));
         }
-        save("SymbolSize", NumberText(symbolSize_));
+        SaveLocalSetting(keys::GraphSymbolSize, NumberText(symbolSize_));
         for (int i = 0; i < 2; ++i) save("PrinterShading" + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
         for (int i = 1; i <= 6; ++i) save("DateFormat" + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
         save("GraphMode", graphMode_);
         for (int i = 0; i < 6; ++i) save("GraphReport" + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
         for (int i = 0; i < 8; ++i) save(kResetKeys[i], graphResets_[static_cast<std::size_t>(i)]);
-        save("GRAPHDAYS", graphDaysList_);
+        SaveLocalSetting(keys::GraphDaysList, graphDaysList_);
         save("GraphSettingsScales0", graphScales_[0]);
         save("GraphSettingsScales1", graphScales_[1]);
         save("TimeScaleMode", timeScaleMode_);
@@ -516,7 +521,7 @@ void CGraphOptions::LoadLineWidths(IListControl& control) {
 
 void CGraphOptions::SetSymbolSize(float size) {
     symbolSize_ = size;
-    SaveLocalSetting(kSection, "SymbolSize", NumberText(size));
+    SaveLocalSetting(keys::GraphSymbolSize, NumberText(size));
 }
 
 int CGraphOptions::PrinterShading(int i) const { return (i < 0 || i > 1) ? 0 : printerShading_[static_cast<std::size_t>(i)]; }
@@ -580,8 +585,8 @@ int CGraphOptions::GraphDays() const {
 
 void CGraphOptions::LoadDaysCombo(IListControl& combo) {
     combo.Clear();
-    graphDaysList_ = LocalText("GRAPHDAYS", kDaysDefault);
-    SaveLocalSetting(kSection, "GRAPHDAYS", graphDaysList_);
+    graphDaysList_ = GetLocalSetting(keys::GraphDaysList).ToText();
+    SaveLocalSetting(keys::GraphDaysList, graphDaysList_);
     for (const auto& field : SplitText(graphDaysList_, ',')) {
         const auto n = StoredNumber(field);
         if (!n || *n < -2147483648.0 || *n > 2147483647.0) continue;

@@ -65,4 +65,10 @@ inline constexpr SettingKey NotAvailable{"GENERAL", "NotAvailable", "-"};
 inline constexpr SettingKey DisplayMode{"GENERAL", "DisplayMode", "0"};
 inline constexpr SettingKey NotifyName{"GENERAL", "NotifyName", "UserName"};
 
+// --- Graph options ------------------------------------------------------------
+// Kept beside the graph options' own keys, which each have a reader of
+// their type: these two are saved apart from the rest too.
+inline constexpr SettingKey GraphSymbolSize{"GraphOptions", "SymbolSize", "4"};
+inline constexpr SettingKey GraphDaysList{"GraphOptions", "GRAPHDAYS", "30,60,90,120,150,180,210,240,270,300,330,360"};
+
 }  // namespace terva::keys
