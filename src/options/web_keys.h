@@ -49,6 +49,17 @@ inline constexpr SettingKey WebChangeSMSTo{"Web", "ChangeSMSTo", "0"};
 inline constexpr SettingKey WebTestEmail{"Web", "TestEmail", ""};
 inline constexpr SettingKey WebTestSMS{"Web", "TestSMS", ""};
 
+// Local file, read by the transfer carriers alone: the authorities that
+// check a server's certificate (empty, the system's), a transfer's time
+// limit in seconds, and the OpenWeather service's address, place and key
+// (the key scrambled).
+inline constexpr SettingKey WebHTTPCAFile{"Web", "HTTPCAFile", ""};
+inline constexpr SettingKey WebTransferTimeout{"Web", "TransferTimeout", "30"};
+inline constexpr SettingKey WebOpenWeatherURL{"Web", "OpenWeatherURL", ""};
+inline constexpr SettingKey WebOpenWeatherLatitude{"Web", "OpenWeatherLatitude", ""};
+inline constexpr SettingKey WebOpenWeatherLongitude{"Web", "OpenWeatherLongitude", ""};
+inline constexpr SettingKey WebOpenWeatherKey{"Web", "OpenWeatherKey", ""};
+
 // Section "Export", shared file.
 inline constexpr SettingKey ExportWebAddress{"Export", "WebAddress", "https://www.example.com/"};
 inline constexpr SettingKey ExportWebDataRoot{"Export", "WebDataRoot", "web"};

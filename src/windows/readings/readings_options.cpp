@@ -9,6 +9,7 @@
 #include "options/system_options.h"
 #include "runtime/settings/setting_key.h"
 #include "runtime/units/colours.h"
+#include "windows/window_keys.h"
 
 namespace terva {
 
@@ -27,15 +28,15 @@ const std::array<std::int32_t, ReadingsOptions::kColours> ReadingsOptions::kDefa
     RGB(149, 221, 255), RGB(255, 255, 181), RGB(255, 85, 85),   RGB(255, 0, 0),     RGB(255, 128, 255)};
 
 bool ReadingsOptions::ShowPWP() const {
-    const std::string text = Stored("ShowPWP", "0");
+    const std::string text = GetLocalSetting(keys::ReadingsShowPWP).ToText();
     if (EqualNoCase(text, "True")) return true;
     if (!IsNumericText(text)) return false;
     return NumberOrZero(text) != 0;
 }
 
-void ReadingsOptions::SetShowPWP(bool show) { SaveLocalSetting(kSection, "ShowPWP", Variant(show ? "True" : "False")); }
+void ReadingsOptions::SetShowPWP(bool show) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(show ? "True" : "False")); }
 
-void ReadingsOptions::SetShowPWPTick(bool ticked) { SaveLocalSetting(kSection, "ShowPWP", Variant(ticked ? "1" : "0")); }
+void ReadingsOptions::SetShowPWPTick(bool ticked) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(ticked ? "1" : "0")); }
 
 std::string ReadingsOptions::RowHeight(int index) const {
     return Stored(Key("RowHeight", index), std::to_string(DefaultRowHeight(index)));

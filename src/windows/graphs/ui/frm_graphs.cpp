@@ -36,6 +36,7 @@
 #include "windows/ui/mdi_terva.h"
 #include "windows/ui/qt_navigation_bar.h"
 #include "windows/ui/qt_window_input.h"
+#include "windows/window_keys.h"
 
 namespace terva {
 
@@ -160,7 +161,7 @@ frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavi
         pct_Graph->setCursor(shape == 14 ? Qt::WhatsThisCursor : Qt::ArrowCursor);
     };
     LoadCaptions(this);
-    logic_->Load(GetLocalSettingNumber("Graphs", "StatusOption", Variant(std::string("0"))) != 0);
+    logic_->Load(GetLocalSettingNumber(keys::GraphsStatusOption) != 0);
     logic_->InitialisePanZones(Pic_Navigate->width(), Pic_Navigate->height());
     SetLoadedGraphsWindow(logic_.get());
     Loaded() = this;
@@ -376,7 +377,7 @@ void frm_Graphs::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    SaveLocalSetting("Graphs", "UseTreeView", Variant(std::string("0")));
+    SaveLocalSetting(keys::GraphsUseTreeView, Variant(std::string("0")));
     logic_->Unload();
     if (LoadedGraphsWindow() == logic_.get()) SetLoadedGraphsWindow(nullptr);
     if (Loaded() == this) Loaded() = nullptr;
@@ -522,7 +523,7 @@ void frm_Graphs::FocusGraph() {
 }
 
 void frm_Graphs::HideWindow() {
-    SaveLocalSetting("Graphs", "StatusOption", Variant(std::string(StatusOption() ? "1" : "0")));
+    SaveLocalSetting(keys::GraphsStatusOption, Variant(std::string(StatusOption() ? "1" : "0")));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->hide();
     else
