@@ -1,5 +1,6 @@
 #include "intake/posting/posting_options.h"
 
+#include "intake/intake_keys.h"
 #include "intake/posting/post_file_names.h"
 
 #include <array>
@@ -21,8 +22,8 @@ using Member = std::variant<std::string PostingOptions::*, bool PostingOptions::
                             double PostingOptions::*>;
 
 struct OptionKey {
-    const char* section;
-    const char* key;
+    std::string_view section;
+    std::string_view key;
     Member member;
 };
 
@@ -76,8 +77,8 @@ const std::array kKeys = {
     OptionKey{kDiviner, "LookupSortBy", &PostingOptions::divinerLookupSortBy},
     OptionKey{kDiviner, "LastPostDate", &PostingOptions::divinerLastPostDate},
     OptionKey{kDiviner, "Upload", &PostingOptions::divinerUpload},
-    OptionKey{kPost, "PostFileFolder", &PostingOptions::postFileFolder},
-    OptionKey{kPost, "CurrentPostFolder", &PostingOptions::currentPostFolder},
+    OptionKey{keys::PostFileFolder.section, keys::PostFileFolder.key, &PostingOptions::postFileFolder},
+    OptionKey{keys::CurrentPostFolder.section, keys::CurrentPostFolder.key, &PostingOptions::currentPostFolder},
     OptionKey{kPost, "PostRain", &PostingOptions::postRain},
     OptionKey{kPost, "PostIrri", &PostingOptions::postIrri},
 };

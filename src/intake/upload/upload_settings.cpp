@@ -5,6 +5,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
+#include "intake/intake_keys.h"
 #include "platform/serial/serial_port.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
@@ -14,7 +15,7 @@ namespace terva {
 
 namespace {
 
-constexpr const char* kSection = "DRCommunications";
+using keys::UploadSection;
 
 constexpr ModelDefaults kDefaults[kLoggerModels] = {
     {"300,N,8,1", false, 0, false, false},    {"300,N,8,1", true, 200, false, false},
@@ -38,15 +39,20 @@ int WholeNumber(double value) {
 }
 
 int ReadNumber(const std::string& key, const Variant& fallback) {
-    return WholeNumber(NumberOrZero(GetLocalSetting(kSection, key, fallback)));
+    return WholeNumber(NumberOrZero(GetLocalSetting(UploadSection, key, fallback)));
 }
+int ReadNumber(const SettingKey& key) { return WholeNumber(NumberOrZero(GetLocalSetting(key))); }
 
 bool ReadFlag(const std::string& key, bool fallback) {
-    return IsNonZero(GetLocalSetting(kSection, key, fallback ? "1" : "0")) != 0;
+    return IsNonZero(GetLocalSetting(UploadSection, key, fallback ? "1" : "0")) != 0;
 }
+bool ReadFlag(const SettingKey& key) { return IsNonZero(GetLocalSetting(key)) != 0; }
 
 void Write(const std::string& key, const Variant& value) {
-    if (!SaveLocalSetting(kSection, key, value)) Raise(vberr::PathFileAccess, "Cannot save " + key);
+    if (!SaveLocalSetting(UploadSection, key, value)) Raise(vberr::PathFileAccess, "Cannot save " + key);
+}
+void Write(const SettingKey& key, const Variant& value) {
+    if (!SaveLocalSetting(key, value)) Raise(vberr::PathFileAccess, "Cannot save " + std::string(key.key));
 }
 
 // One step of a load or save: a failure is reported and ends the run.
@@ -79,14 +85,14 @@ std::string LoggerType(int model) {
 void UploadSettings::Load() {
     constexpr const char* kWhere = "Controls_Load()";
     if (!Step(kWhere, [&] {
-            commPort = ReadNumber("Port", "1");
+            commPort = ReadNumber(keys::UploadPort);
             if (commPort <= 0) commPort = 1;
         }))
         return;
-    if (!Step(kWhere, [&] { drType = ReadNumber("Type", "2"); })) return;
-    if (!Step(kWhere, [&] { printAsWell = ReadFlag("PrintAsWell", false); })) return;
+    if (!Step(kWhere, [&] { drType = ReadNumber(keys::UploadType); })) return;
+    if (!Step(kWhere, [&] { printAsWell = ReadFlag(keys::UploadPrintAsWell); })) return;
     const ModelDefaults defaults = DefaultsOfModel(drType);
-    if (!Step(kWhere, [&] { settings = GetLocalSetting(kSection, PerModel("Settings", drType), defaults.settings).ToText(); }))
+    if (!Step(kWhere, [&] { settings = GetLocalSetting(UploadSection, PerModel("Settings", drType), defaults.settings).ToText(); }))
         return;
     if (!Step(kWhere, [&] { handshaking = ReadNumber(PerModel("Handshaking", drType), "0"); })) return;
     if (!Step(kWhere, [&] { crcCheck = ReadFlag(PerModel("CRCCheck", drType), defaults.crcCheck); })) return;
@@ -100,9 +106,9 @@ void UploadSettings::Load() {
 void UploadSettings::Save() const {
     constexpr const char* kWhere = "Controls_Save()";
     const auto flag = [](bool on) { return on ? 1 : 0; };
-    if (!Step(kWhere, [&] { Write("Port", commPort); })) return;
-    if (!Step(kWhere, [&] { Write("Type", drType); })) return;
-    if (!Step(kWhere, [&] { Write("PrintAsWell", flag(printAsWell)); })) return;
+    if (!Step(kWhere, [&] { Write(keys::UploadPort, commPort); })) return;
+    if (!Step(kWhere, [&] { Write(keys::UploadType, drType); })) return;
+    if (!Step(kWhere, [&] { Write(keys::UploadPrintAsWell, flag(printAsWell)); })) return;
     if (!Step(kWhere, [&] { Write(PerModel("Settings", drType), settings); })) return;
     if (!Step(kWhere, [&] { Write(PerModel("Pause", drType), pause); })) return;
     if (!Step(kWhere, [&] { Write(PerModel("StripLineNumbers", drType), flag(stripLineNumber)); })) return;
@@ -127,7 +133,7 @@ int NumCalibrations() { return GetDRType() == LoggerOriginal ? 8 : 16; }
 
 void WireUploadPortDevices() {
     SetSerialDeviceResolver([](int port) {
-        return GetLocalSetting(kSection, "Device" + std::to_string(port), "").ToText();
+        return GetLocalSetting(UploadSection, "Device" + std::to_string(port), "").ToText();
     });
 }
 

@@ -24,6 +24,9 @@ inline Variant GetLocalSetting(const SettingKey& s) {
 inline double GetLocalSettingNumber(const SettingKey& s) {
     return GetLocalSettingNumber(s.section, s.key, Variant(s.defaultValue));
 }
+inline std::int16_t GetLocalSettingFlag(const SettingKey& s) {
+    return GetLocalSettingFlag(s.section, s.key, Variant(s.defaultValue));
+}
 // For a setting whose default is known only at run time.
 inline Variant GetLocalSetting(const SettingKey& s, const Variant& runtimeDefault) {
     return GetLocalSetting(s.section, s.key, runtimeDefault);

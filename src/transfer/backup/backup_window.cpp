@@ -30,6 +30,7 @@
 #include "editors/crops/frm_crops.h"
 #include "editors/editor_services.h"
 #include "editors/groups/frm_groups.h"
+#include "intake/intake_keys.h"
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/posting_options.h"
 #include "options/graph_options.h"
@@ -46,6 +47,7 @@
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
 #include "transfer/run/transfer_window.h"
+#include "transfer/transfer_keys.h"
 #include "transfer/window_logic.h"
 #include "transfer/zip/czip.h"
 
@@ -197,13 +199,13 @@ std::string BackupLogic::DateStamp(double when) {
 int BackupLogic::AutomaticBackup() const { return static_cast<int>(NumberOrZero(Shared("AutomaticBackup", "2"))); }
 
 double BackupLogic::LastBackup() {
-    lastBackup_ = DateTimeValue(Variant(GetSharedSetting("General", "LastBackup", Variant(std::string("1/1/1900")))));
+    lastBackup_ = DateTimeValue(Variant(GetSharedSetting(keys::LastBackup)));
     return lastBackup_;
 }
 
 void BackupLogic::SetLastBackup(double value) {
     lastBackup_ = value;
-    SaveSharedSetting("General", "LastBackup", Variant(FormatDateTime(value, "General Date")));
+    SaveSharedSetting(keys::LastBackup, Variant(FormatDateTime(value, "General Date")));
 }
 
 std::string BackupLogic::BackupInterval() const { return Shared("BackupInterval", "7"); }
@@ -520,9 +522,9 @@ bool BackupLogic::DoBackupData(bool message) {
         const std::string program = App().Path();
         if (Chk_IncludeOthers[2] == 1) {
             const std::string all =
-                AppFullPath(GetLocalSetting("PostReadings", "PostFileFolder", Variant(DefaultPostFileFolder())).ToText());
+                AppFullPath(GetLocalSetting(keys::PostFileFolder, Variant(DefaultPostFileFolder())).ToText());
             std::string posts =
-                PostFileFolder(all, GetLocalSetting("PostReadings", "CurrentPostFolder", Variant(all)).ToText());
+                PostFileFolder(all, GetLocalSetting(keys::CurrentPostFolder, Variant(all)).ToText());
             // A current folder named as the folder of all post files is that folder.
             if (FileCheck(NativePath(WithTrailingSlash(posts))) != 2) posts = all;
             if (posts != program) addIfThere(WithTrailingSlash(posts) + "*.ps*", 1);
