@@ -11,6 +11,7 @@
 #include "base/kernel/trace.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
+#include "runtime/settings/setting_key.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {
@@ -23,6 +24,9 @@ constexpr const char* KindNames[12] = {"",       "Hour",       "Day",        "We
 
 // A value read is at most 127 characters, as the settings were always read.
 constexpr std::size_t MaxValue = 127;
+
+// The one key of the file not of a grid kind or a period.
+constexpr SettingKey kNumPeriods{"General", "NumPeriods", "10"};
 
 // The file is shared between PCs: numbers are written with "." whatever the
 // user's number settings, and read with "." or, from files an older writer
@@ -365,13 +369,14 @@ void CAxisGrids::Load() {
         }
     };
 
-    double count = number("General", "NumPeriods", "10");
+    double count = number(std::string(kNumPeriods.section), std::string(kNumPeriods.key),
+                          std::string(kNumPeriods.defaultValue));
     if (count < 0 || count > MaxPeriods) {
         // A count out of reason: what can be read is read.
         try {
             Raise(vberr::Subscript, "NumPeriods=" + NumberToText(count));
         } catch (...) {
-            report.Report("General/NumPeriods");
+            report.Report(std::string(kNumPeriods.section) + "/" + std::string(kNumPeriods.key));
         }
         count = count < 0 ? 0 : MaxPeriods;
     }
@@ -407,7 +412,7 @@ void CAxisGrids::Save() {
         // One rewrite of the file for all its keys.
         SettingsWriteBatch batch;
         CRegistry& r = f_Registry;
-        r.SaveSetting("General", "NumPeriods", Variant(std::to_string(fi_NumPeriods)));
+        r.SaveSetting(kNumPeriods.section, kNumPeriods.key, Variant(std::to_string(fi_NumPeriods)));
         for (std::int16_t k = 1; k <= 11; ++k) {
             const char* section = KindNames[k];
             if (IsTimeGrid(k)) {
