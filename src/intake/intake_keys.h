@@ -14,8 +14,8 @@ inline constexpr SettingKey UploadPrintAsWell{UploadSection, "PrintAsWell", "0"}
 inline constexpr SettingKey UploadShowUserText{UploadSection, "ShowUserText", "0"};
 inline constexpr SettingKey UploadCommsTrace{UploadSection, "CommsTrace", "0"};
 inline constexpr SettingKey UploadEcho{UploadSection, "Echo", "1"};
-// Written for the older program; the lights always show at the start.
-inline constexpr SettingKey UploadShowUserLeds{UploadSection, "ShowUserLeds", "1"};
+// Written only; nothing here reads it: the lights always show at the start.
+inline constexpr SettingKey UploadShowUserLeds{UploadSection, "ShowUserLeds", ""};
 
 // --- Posting folders -----------------------------------------------------------------
 // The folder of all post files and the current one in it; their defaults,

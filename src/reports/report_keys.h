@@ -33,7 +33,7 @@ inline constexpr SettingKey ExportCropID{ExportSection, "CropID", "0"};
 inline constexpr SettingKey ExportDelimiter{ExportSection, "Delimiter", ","};
 inline constexpr SettingKey ExportDateFormat{ExportSection, "DateFormat", "d mmm yyyy HH:MM"};
 inline constexpr SettingKey ExportAutomaticColumnWidths{ExportSection, "AutomaticColumnWidths", "0"};
-// Written only.
+// Written only; nothing here reads it.
 inline constexpr SettingKey ExportNumberFormat{ExportSection, "NumberFormat", ""};
 
 }  // namespace terva::keys

@@ -10,7 +10,8 @@ inline constexpr SettingKey SeasonsCurrentSeason{"SEASONS", "CurrentSeason", ""}
 
 // --- Graphs window ------------------------------------------------------------
 inline constexpr SettingKey GraphsStatusOption{"Graphs", "StatusOption", "0"};
-inline constexpr SettingKey GraphsUseTreeView{"Graphs", "UseTreeView", "0"};
+// Written only; nothing here reads it.
+inline constexpr SettingKey GraphsUseTreeView{"Graphs", "UseTreeView", ""};
 
 // --- Readings window ------------------------------------------------------------
 inline constexpr SettingKey ReadingsShowPWP{"READINGS", "ShowPWP", "0"};

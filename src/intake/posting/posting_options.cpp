@@ -13,6 +13,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_number.h"
+#include "options/option_keys.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {
@@ -36,7 +37,7 @@ const std::array kKeys = {
     OptionKey{kPost, "Reject", &PostingOptions::reject},
     OptionKey{kPost, "OutputFile", &PostingOptions::outputFile},
     OptionKey{kPost, "AuditFile", &PostingOptions::auditFile},
-    OptionKey{"General", "Trace", &PostingOptions::traceFile},
+    OptionKey{keys::TraceFile.section, keys::TraceFile.key, &PostingOptions::traceFile},
     OptionKey{kPost, "Average", &PostingOptions::average},
     OptionKey{kPost, "KeyDataTotal", &PostingOptions::keyDataTotal},
     OptionKey{kPost, "BottomToTop", &PostingOptions::bottomToTop},

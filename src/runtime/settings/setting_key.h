@@ -34,6 +34,17 @@ inline Variant GetLocalSetting(const SettingKey& s, const Variant& runtimeDefaul
 inline bool SaveLocalSetting(const SettingKey& s, const Variant& value) {
     return SaveLocalSetting(s.section, s.key, value);
 }
+// A combo box's history: the text under the key, its items under the key
+// and their number.
+inline void Combo_LoadSetting(IListControl& combo, const SettingKey& s, int count) {
+    Combo_LoadSetting(combo, s.section, s.key, Variant(s.defaultValue), count);
+}
+inline void Combo_LoadSetting(IListControl& combo, const SettingKey& s, const Variant& runtimeDefault, int count) {
+    Combo_LoadSetting(combo, s.section, s.key, runtimeDefault, count);
+}
+inline void Combo_SaveSetting(IListControl& combo, const SettingKey& s, int count) {
+    Combo_SaveSetting(combo, s.section, s.key, count);
+}
 inline std::string GetSharedSetting(const SettingKey& s) {
     return GetSharedSetting(s.section, s.key, Variant(s.defaultValue));
 }
