@@ -17,6 +17,24 @@ inline constexpr SettingKey UploadEcho{UploadSection, "Echo", "1"};
 // Written only; nothing here reads it: the lights always show at the start.
 inline constexpr SettingKey UploadShowUserLeds{UploadSection, "ShowUserLeds", ""};
 
+// --- Keydata import -----------------------------------------------------------------
+// Its grid's column widths are "Column" + the column's number.
+inline constexpr std::string_view KeydataSection = "ImportKeydata";
+inline constexpr SettingKey KeydataInitialFilter{KeydataSection, "InitialFilter", "0"};
+inline constexpr SettingKey KeydataWhichSite{KeydataSection, "WhichSite", "0"};
+inline constexpr SettingKey KeydataGroupID{KeydataSection, "GroupID", "0"};
+inline constexpr SettingKey KeydataFarmID{KeydataSection, "FarmID", "0"};
+inline constexpr SettingKey KeydataCropID{KeydataSection, "CropID", "0"};
+inline constexpr SettingKey KeydataConfigurationFile{KeydataSection, "ConfigurationFile", "example.kfg"};
+inline constexpr SettingKey KeydataPostSameDay{KeydataSection, "PostSameDay", "1"};
+inline constexpr SettingKey KeydataSortByFarm{KeydataSection, "SortByFarm", "0"};
+inline constexpr SettingKey KeydataSortBySite{KeydataSection, "SortBySite", "0"};
+inline constexpr SettingKey KeydataDateFormat{KeydataSection, "DateFormat", "d mmm yyyy"};
+inline constexpr SettingKey KeydataAllowSizing{KeydataSection, "AllowSizing", "0"};
+// Its default, the grid's row height, is known only at run time.
+inline constexpr SettingKey KeydataRowHeight{KeydataSection, "RowHeight", ""};
+inline constexpr SettingKey KeydataSaveInKFG{KeydataSection, "SaveInKFG", "1"};
+
 // --- Posting folders -----------------------------------------------------------------
 // The folder of all post files and the current one in it; their defaults,
 // the program folder's "PostFile" and that folder, are known only at run time.

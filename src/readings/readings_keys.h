@@ -55,6 +55,30 @@ inline constexpr SettingKey PostGainsFolder{PostGainsSection, "Folder", ""};
 inline constexpr SettingKey PostGainsInputFile{PostGainsSection, "InputFile", "MONDAY.IRR"};
 inline constexpr SettingKey PostGainsRejectFile{PostGainsSection, "RejectFile", "REJECT.IRR"};
 
+// --- Season files editor ------------------------------------------------------------
+inline constexpr std::string_view SeasonFileSection = "SeasonFile";
+inline constexpr SettingKey SeasonFileFile{SeasonFileSection, "File", "COTTON.DWU"};
+inline constexpr SettingKey SeasonFileLongDateFormat{SeasonFileSection, "LongDateFormat", "d/m/yyyy"};
+inline constexpr SettingKey SeasonFileShortDateFormat{SeasonFileSection, "ShortDateFormat", "d/m"};
+inline constexpr SettingKey SeasonFileValueFormat{SeasonFileSection, "ValueFormat", "DWU"};
+inline constexpr SettingKey SeasonFileTodayColour{SeasonFileSection, "TodayColour", "65280"};
+inline constexpr SettingKey SeasonFileEditColour{SeasonFileSection, "EditColour", "255"};
+inline constexpr SettingKey SeasonFileFormulaColour{SeasonFileSection, "FormulaColour", "16711680"};
+inline constexpr SettingKey SeasonFileFormula{SeasonFileSection, "Formula", "COTTON.DWU * 1.2"};
+inline constexpr SettingKey SeasonFileYmax{SeasonFileSection, "Ymax", "10"};
+inline constexpr SettingKey SeasonFileYmin{SeasonFileSection, "Ymin", "0"};
+inline constexpr SettingKey SeasonFileXmin{SeasonFileSection, "Xmin", "1/1"};
+inline constexpr SettingKey SeasonFileXmax{SeasonFileSection, "Xmax", "1/6"};
+inline constexpr SettingKey SeasonFileColumnWidth0{SeasonFileSection, "ColumnWidth0", "750"};
+inline constexpr SettingKey SeasonFileColumnWidth1{SeasonFileSection, "ColumnWidth1", "1200"};
+inline constexpr SettingKey SeasonFileColumnWidth2{SeasonFileSection, "ColumnWidth2", "720"};
+inline constexpr SettingKey SeasonFileDoDateFormat{SeasonFileSection, "DoDateFormat", "0"};
+inline constexpr SettingKey SeasonFileDoValueFormat{SeasonFileSection, "DoValueFormat", "0"};
+inline constexpr SettingKey SeasonFileShowValues0{SeasonFileSection, "ShowValues0", "1"};
+inline constexpr SettingKey SeasonFileShowValues1{SeasonFileSection, "ShowValues1", "1"};
+inline constexpr SettingKey SeasonFileShowDates{SeasonFileSection, "ShowDates", "1"};
+inline constexpr SettingKey SeasonFilePlotFormula{SeasonFileSection, "PlotFormula", "0"};
+
 // --- Calibrations -------------------------------------------------------------
 // Read under "SNOPtion" once; keys match without regard to case.
 inline constexpr SettingKey SNOption{"Calibrations", "SNOption", "0"};
