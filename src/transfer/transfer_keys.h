@@ -1,6 +1,7 @@
 #pragma once
-// The backup's settings, each named once: section "Backup" of the shared
-// file, and the time of the last backup.
+// The backup's and the file transfer's settings, each named once: section
+// "Backup" of the shared file, the time of the last backup and section
+// "Transfer" of the local file.
 #include "runtime/settings/setting_key.h"
 
 namespace terva::keys {
@@ -30,5 +31,22 @@ inline constexpr SettingKey BackupNotificationEmail{BackupSection, "Notification
 
 // When the last backup was made (shared file, as "General Date").
 inline constexpr SettingKey LastBackup{"General", "LastBackup", "1/1/1900"};
+
+// --- File transfer (local file) --------------------------------------------------------
+inline constexpr std::string_view TransferSection = "Transfer";
+inline constexpr SettingKey TransferListName{TransferSection, "ListName", "example"};
+inline constexpr SettingKey TransferFTPService{TransferSection, "FTPService", ""};
+inline constexpr SettingKey TransferNetworkFolder{TransferSection, "NetworkFolder", ""};
+inline constexpr SettingKey TransferGetAtStart{TransferSection, "GetAtStart", "0"};
+inline constexpr SettingKey TransferSendAtExit{TransferSection, "SendAtExit", "0"};
+inline constexpr SettingKey TransferConfirmTransfer{TransferSection, "ConfirmTransfer", "1"};
+inline constexpr SettingKey TransferGetTFRFile{TransferSection, "GetTFRFile", "0"};
+inline constexpr SettingKey TransferCompactDatabase{TransferSection, "CompactDatabase", "0"};
+inline constexpr SettingKey TransferArchive0{TransferSection, "Archive0", "0"};
+inline constexpr SettingKey TransferArchive1{TransferSection, "Archive1", "0"};
+inline constexpr SettingKey TransferNotifyEmailsSend{TransferSection, "NotifyEmailsSend", "0"};
+inline constexpr SettingKey TransferNotifyEmailsGet{TransferSection, "NotifyEmailsGet", "0"};
+inline constexpr SettingKey TransferNotifyEmailsSendAddress{TransferSection, "NotifyEmailsSendAddress", "someone@example.com"};
+inline constexpr SettingKey TransferNotifyEmailsGetAddress{TransferSection, "NotifyEmailsGetAddress", "someone@example.com"};
 
 }  // namespace terva::keys
