@@ -319,6 +319,12 @@ std::string CSeasons::SeasonFileProblem(long seasonID) {
     return problem.empty() ? std::string() : file + " " + problem;
 }
 
+std::string CSeasons::CurrentSeasonFileProblem() {
+    if (!RefreshSeasons()) return {};
+    const long season = RID();
+    return season > 0 ? SeasonFileProblem(season) : std::string();
+}
+
 std::string CSeasons::RSelect() { return TextOrEmpty(GetField("MSELECT")); }
 
 void CSeasons::DebugRID(std::string_view caller) {

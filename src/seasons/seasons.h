@@ -100,6 +100,8 @@ public:
     // over the season asks first, so that a bad file is told once rather
     // than at every site.
     std::string SeasonFileProblem(long seasonID);
+    // The same for the current season of the register; "" when there is none.
+    std::string CurrentSeasonFileProblem();
     Variant RSelected() { return GetField("Selected"); }
     void SetRSelected(const Variant& value) { SaveField("SELECTED", value); }
     std::string RSelect();

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -171,6 +172,51 @@ TEST_F(FrmUpdateTest, TheCloseBoxDuringARunAsksItToStop) {
     EXPECT_LT(w.Logic().LastRun().sites, 12);
     EXPECT_EQ(w.Logic().RunMode(), 0);
     EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
+}
+
+// A season file that cannot be read: an update or a season run of every
+// site stops at once with one box naming the file and why, counts as not
+// done, and writes nothing.
+TEST_F(FrmUpdateTest, AnUnreadableSeasonFileStopsTheRunWithOneBox) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    const std::string file = Seasons().RDatabaseNameFull();
+    const std::string good = test::ReadFile(file);
+    frm_Update w;
+    w.show();
+    w.Opt_WhichSite->button(0)->click();
+    w.chk_WholeSeason->setChecked(true);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int button;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"text, update", "no season here\r\n", 1, "is not a database file"},
+        {"empty, season run", "", 2, "is an empty file"},
+        {"cut in half, update", good.substr(0, good.size() / 2), 1, "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAllDatabases();
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        program.Messages().shown.clear();
+        w.Cmd_DoIt[static_cast<std::size_t>(c.button)]->click();
+        ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.front().text;
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_FALSE(w.Logic().LastRun().completed);
+        EXPECT_EQ(w.Logic().LastRun().sites, 0);
+        EXPECT_TRUE(test::ReadFile(file) == c.bytes);
+        EXPECT_EQ(w.Logic().RunMode(), 0);
+        EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
+    }
+    CloseAllDatabases();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
 }
 
 TEST_F(FrmUpdateTest, OpensOnTheTabItIsAskedFor) {
