@@ -3,7 +3,6 @@
 // the run's page set-up and pictures go through it.
 #include <memory>
 
-#include "base/kernel/message_box.h"
 #include "reports/designer/export_logic.h"
 #include "reports/web/web_build.h"
 
@@ -32,11 +31,10 @@ public:
         WebBuild& build = Build(writer);
         build.SetKmzWanted(kmz);
         build.XMLOutput();
-        if (!build.Problems().empty()) {
-            std::string text = "The web build passed over:";
-            for (const std::string& p : build.Problems()) text += "\r\n" + p;
-            MyMsgBox(text, vbExclamation);
-        }
+    }
+    Outcome EndBuild(ReportWriter& writer) override {
+        WebBuild& build = Build(writer);
+        return {!build.WriteFailed(), build.Problems()};
     }
     std::string OutputURL(ReportWriter& writer, int kind, bool full) override { return Build(writer).OutputURL(kind, full); }
 

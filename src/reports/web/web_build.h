@@ -89,6 +89,10 @@ public:
     // What the build passed over (refused folders, missing include files,
     // unpacked KMZ files), each once; told to the user at the build's end.
     const std::vector<std::string>& Problems() const { return problems_; }
+    // A page, picture or feed of the build could not be written (a full
+    // disk, a folder or link at its name): the build is not whole, and what
+    // it did write is not offered for sending.
+    bool WriteFailed() const { return writeFailed_; }
 
     // --- Page run
     bool InitialiseHTML() override;
@@ -163,6 +167,11 @@ private:
     std::string PageFolder() const;
     std::time_t NowTime() const;
     void NoteProblem(const std::string& text);
+    // A file the build should have written and did not.
+    void NoteWriteFailure(const std::string& text);
+    // Runs a page writer's open or close with its own boxes held: what they
+    // said goes with the build's other problems, told once at its end.
+    bool HeldPageStep(IPageWriter& page, const std::function<bool()>& step);
     void Trace(std::string_view text, int level) const { writer_.FormTrace(text, level); }
 
     // The record the run stands on.
@@ -200,6 +209,7 @@ private:
     bool webBuilt_ = false;
     bool kmzWanted_ = false;
     std::vector<std::string> problems_;
+    bool writeFailed_ = false;
     std::set<std::string> refusedFolders_;
 
     std::array<int, kReportSections + 1> webItemCount_{};

@@ -47,6 +47,25 @@ void WebBuild::NoteProblem(const std::string& text) {
     problems_.push_back(text);
 }
 
+void WebBuild::NoteWriteFailure(const std::string& text) {
+    writeFailed_ = true;
+    NoteProblem(text);
+}
+
+bool WebBuild::HeldPageStep(IPageWriter& page, const std::function<bool()>& step) {
+    std::vector<std::string> said;
+    bool ok = false;
+    {
+        HeldMessages held;
+        ok = step();
+        said = held.Texts();
+    }
+    if (ok) return true;
+    if (said.empty()) said.push_back("The web page " + page.RemoteRelativeFileName() + " is not written.");
+    for (const std::string& text : said) NoteWriteFailure(text);
+    return false;
+}
+
 bool WebBuild::HasRecord() const {
     if (const RecordsetPtr& rs = Run().Recordset) return rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof();
     const CSeasons& seasons = Seasons();
@@ -106,6 +125,7 @@ bool WebBuild::BuildWeb() {
     Trace("BuildWeb()", TraceStart);
     problems_.clear();
     refusedFolders_.clear();
+    writeFailed_ = false;
     kmzWanted_ = true;
     bool done = false;
     try {
@@ -132,7 +152,7 @@ bool WebBuild::BuildWeb() {
             DoHTMLOutput();
             XMLOutput();
             Run().ActiveRun = 0;
-            done = !Run().RunError;
+            done = !Run().RunError && !writeFailed_;
         }
     } catch (...) {
         writer_.FormErrorReport("BuildWeb");
@@ -345,7 +365,7 @@ bool WebBuild::DoOpenHTMLFile() {
             NoteProblem("No page writer is available, so no web page is written.");
             return false;
         }
-        if (!page->OpenHTMLFile()) return false;
+        if (!HeldPageStep(*page, [page] { return page->OpenHTMLFile(); })) return false;
         pageIds_.clear();
         if (Run().ColumnCount > 0) page->StartTable();
         DoHTMLSection(report_section::PageHeader);
@@ -406,7 +426,7 @@ void WebBuild::DoCloseHTMLFile() {
             page->DoPrint("</p> <!-- footer -->");
         }
         const std::string name = page->RemoteRelativeFileName();
-        const bool written = page->CloseHTMLFile();
+        const bool written = HeldPageStep(*page, [page] { return page->CloseHTMLFile(); });
         if (written && Ticked(web_output::WebPages)) {
             if (IOutbox* outbox = Outbox()) outbox->AddFile(name);
         }
