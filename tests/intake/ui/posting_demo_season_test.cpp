@@ -2,7 +2,10 @@
 // file leaves in the sites' stored readings, the audit file and the mark.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
@@ -409,6 +412,32 @@ TEST_F(PostingDemoSeasonTest, TheSameReadingsPostedAgainAreStoredOnce) {
     EXPECT_EQ(ReadStored(1).count, before[1] + 2);
     EXPECT_EQ(ReadStored(2).count, before[2] + 2);
     EXPECT_EQ(ReadStored(3).count, before[3] + 1);
+}
+
+// A disk that takes no more (every file past its first kilobyte fails):
+// the run stops at its first failed write, the automatic groups' among them,
+// with one box, answers false and leaves the file unmarked.
+TEST_F(PostingDemoSeasonTest, OnADiskThatTakesNoMoreTheRunStopsWithOneBox) {
+    // "Latest", "To Do" and "Today", as the options stand by default.
+    ASSERT_TRUE(options.createGroup[0] && options.createGroup[2] && options.createGroup[3]);
+    const std::string data = "5,46080.4375,0,1,1500,1400,1300\r\n7,46080.5,0,1,1500,1400,1300\r\n";
+    program.WriteFile("pf/FULL.PST", PostFileText(data));
+    const long before = ReadStored(5).count;
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool posted = PostAsItStands("FULL.PST");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &was), 0);
+    std::signal(SIGXFSZ, signal);
+    EXPECT_FALSE(posted);
+    ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.back().text;
+    EXPECT_NE(program.Messages().shown[0].text.find("could not be saved"), std::string::npos)
+        << program.Messages().shown[0].text;
+    EXPECT_EQ(test::ReadFile(path), PostFileText(data));
+    EXPECT_EQ(ReadStored(5).count, before);
 }
 
 }  // namespace
