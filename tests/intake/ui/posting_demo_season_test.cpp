@@ -296,11 +296,6 @@ TEST_F(PostingDemoSeasonTest, CancelAtAnUnknownSiteKeepsTheFileUnmarkedAndTheCur
 namespace terva {
 namespace {
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // A season file that is no database, or whose sites table is gone: one box
 // naming the file and why, the run answers false, and nothing is written
 // (the post file keeps its first byte, no audit or reject file).
@@ -308,32 +303,20 @@ TEST_F(PostingDemoSeasonTest, AnUnreadableSeasonFileStopsTheRunWithOneBox) {
     const std::string file = Seasons().RDatabaseNameFull();
     const std::string good = test::ReadFile(file);
     ASSERT_GT(good.size(), 1000u);
-    std::string noise(4096, '\0');
-    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) & 0xff);
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* said;
-    };
-    const Case cases[] = {
-        {"random bytes", noise, "is not a database"},
-        {"text", "these are not the readings you are looking for\r\n", "is not a database"},
-        {"empty", "", "is an empty file"},
-        {"cut in half", good.substr(0, good.size() / 2), "is damaged"},
-        {"no sites table", "", "SITES"},
-    };
+    std::vector<test::UnreadableSeasonFile> cases = test::UnreadableSeasonFiles(good);
+    cases.push_back({"no sites table", "", "has no SITES table"});
     std::string data;
     for (std::int32_t site = 1; site <= 12; ++site) data += std::to_string(site) + ",46080.5,0,1,1500,1400,1300\r\n";
-    for (const Case& c : cases) {
+    for (const test::UnreadableSeasonFile& c : cases) {
         SCOPED_TRACE(c.name);
         CloseAllDatabases();
-        if (std::string(c.name) == "no sites table") {
-            WriteBytes(file, good);
+        if (c.name == "no sites table") {
+            test::WriteBytes(file, good);
             Database db;
             ASSERT_TRUE(OpenDatabase(file, db));
             db->Exec("DROP TABLE SITES");
         } else {
-            WriteBytes(file, c.bytes);
+            test::WriteBytes(file, c.bytes);
         }
         program.Messages().shown.clear();
         EXPECT_FALSE(Post("BAD.PST", data));
@@ -346,7 +329,7 @@ TEST_F(PostingDemoSeasonTest, AnUnreadableSeasonFileStopsTheRunWithOneBox) {
         EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/REJECT_BAD.PST"));
     }
     CloseAllDatabases();
-    WriteBytes(file, good);
+    test::WriteBytes(file, good);
 }
 
 // Every row of the season's SITES table as text, in site order.

@@ -21,7 +21,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <vector>
 
@@ -185,26 +184,15 @@ TEST_F(FrmUpdateTest, AnUnreadableSeasonFileStopsTheRunWithOneBox) {
     w.show();
     w.Opt_WhichSite->button(0)->click();
     w.chk_WholeSeason->setChecked(true);
-    struct Case {
-        const char* name;
-        std::string bytes;
-        int button;
-        const char* said;
-    };
-    const Case cases[] = {
-        {"text, update", "no season here\r\n", 1, "is not a database file"},
-        {"empty, season run", "", 2, "is an empty file"},
-        {"cut in half, update", good.substr(0, good.size() / 2), 1, "is damaged"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    int run = 0;
+    for (const test::UnreadableSeasonFile& c : test::UnreadableSeasonFiles(good)) {
+        // "&Update" and "&Season" in turn.
+        const std::size_t button = ++run % 2 ? 1 : 2;
+        SCOPED_TRACE(c.name + (button == 1 ? ", update" : ", season run"));
         CloseAllDatabases();
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << c.bytes;
-        }
+        test::WriteBytes(file, c.bytes);
         program.Messages().shown.clear();
-        w.Cmd_DoIt[static_cast<std::size_t>(c.button)]->click();
+        w.Cmd_DoIt[button]->click();
         ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.front().text;
         const std::string& text = program.Messages().shown[0].text;
         EXPECT_NE(text.find(file), std::string::npos) << text;
@@ -216,7 +204,7 @@ TEST_F(FrmUpdateTest, AnUnreadableSeasonFileStopsTheRunWithOneBox) {
         EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
     }
     CloseAllDatabases();
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+    test::WriteBytes(file, good);
 }
 
 TEST_F(FrmUpdateTest, OpensOnTheTabItIsAskedFor) {

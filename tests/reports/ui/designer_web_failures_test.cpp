@@ -12,7 +12,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "comms/outbox/internet_outbox.h"
@@ -26,40 +25,18 @@
 #include "reports/ui/designer_fixture.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
+#include "support/ui/demo_season.h"
 
 namespace terva {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DesignerWebFailures : public test::DesignerTest {
+class DesignerWebFailures : public test::DesignerWebTest {
 protected:
-    void SetUp() override {
-        test::DesignerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
-        TheOutbox().Files().clear();
-        TheOutbox().Emails().clear();
-    }
-    void TearDown() override {
-        SetPrinterKeeper(nullptr);
-        draw::SetImageCodec(nullptr);
-    }
-
-    // The report on the window with its pages, pictures and feeds ticked and
-    // sending "Always", so that a build that ends well sends without asking.
+    // The report with its pages, pictures and feeds ticked.
     void Ready(frm_Export& w) {
-        w.Logic().SetUserDefinitionFile("Soil water");
-        w.show();
-        QApplication::processEvents();
-        for (int kind : {web_output::WebPages, web_output::Rss, web_output::GoogleMap}) {
-            w.chk_Web[static_cast<std::size_t>(kind)]->setChecked(false);
-            w.chk_Web[static_cast<std::size_t>(kind)]->setChecked(true);
-        }
-        QApplication::processEvents();
-        root = w.Logic().Definition().LocalDataRoot;
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        root = OpenWithOutputs(w, {web_output::WebPages, web_output::Rss, web_output::GoogleMap});
         program.Messages().shown.clear();
     }
 
@@ -74,30 +51,15 @@ protected:
     std::string root;
 };
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 TEST_F(DesignerWebFailures, AnUnreadableSeasonFileIsOneBoxAndNothingIsWritten) {
     const std::string file = Seasons().RDatabaseNameFull();
     const std::string good = test::ReadFile(file);
     frm_Export w;
     Ready(w);
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* said;
-    };
-    const Case cases[] = {
-        {"text", "no season in here\r\n", "is not a database file"},
-        {"empty", "", "is an empty file"},
-        {"cut in half", good.substr(0, good.size() / 2), "is damaged"},
-    };
-    for (const Case& c : cases) {
+    for (const test::UnreadableSeasonFile& c : test::UnreadableSeasonFiles(good)) {
         SCOPED_TRACE(c.name);
         CloseAllDatabases();
-        WriteBytes(file, c.bytes);
+        test::WriteBytes(file, c.bytes);
         program.Messages().shown.clear();
         EXPECT_FALSE(w.Logic().BuildWeb());
         ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.front().text;
@@ -109,7 +71,7 @@ TEST_F(DesignerWebFailures, AnUnreadableSeasonFileIsOneBoxAndNothingIsWritten) {
         EXPECT_TRUE(test::ReadFile(file) == c.bytes);
     }
     CloseAllDatabases();
-    WriteBytes(file, good);
+    test::WriteBytes(file, good);
     w.close();
 }
 
