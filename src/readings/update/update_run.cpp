@@ -92,8 +92,10 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
     std::string problem;
     if (!Guarded("FUpdate:Commmand", [&] { problem = seasons_.SeasonFileProblem(); })) return result;
     if (!problem.empty()) {
+        const int before = MessageCount();
         Trace(TraceError, problem);
         MyMsgBox(problem + ", so no site is updated.", vbExclamation);
+        MessagesTold(MessageCount() - before);
         return result;
     }
     seasons_.BigLoopProgress(progress);

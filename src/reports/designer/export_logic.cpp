@@ -948,12 +948,16 @@ bool ExportLogic::BuildWeb() {
     }
     // What failed on the way, told in one box at the end.
     std::vector<std::string> told;
-    const auto tell = [&told](const std::string& heading) {
+    int toldMessages = 0;
+    const auto tell = [&told, &toldMessages](const std::string& heading) {
         if (told.empty()) return;
         std::string text = heading;
         for (const std::string& line : told) text += "\r\n" + line;
         told.clear();
         MyMsgBox(text, vbExclamation);
+        // Shown here: no message log box says it again at the close.
+        MessagesTold(toldMessages);
+        toldMessages = 0;
     };
     try {
         CMousePointer pointer;
@@ -962,17 +966,22 @@ bool ExportLogic::BuildWeb() {
         // told once, before anything is written.
         if (Definition().RecordSourceType != 0) {
             if (const std::string problem = Seasons().CurrentSeasonFileProblem(); !problem.empty()) {
+                told.push_back(problem + ", so no web page is built.");
+                const int before = MessageCount();
                 writer_.FormTrace("BuildWeb():" + problem, TraceError);
-                MyMsgBox(problem + ", so no web page is built.", vbExclamation);
+                toldMessages = MessageCount() - before;
+                tell("The web build:");
                 return closing(true);
             }
         }
         {
             // Settings that cannot be saved (a full disk) go in the build's one box.
+            const int before = MessageCount();
             HeldMessages held;
             SaveCurrentEdits();
             ControlsSave();
             told = held.Texts();
+            if (!told.empty()) toldMessages = MessageCount() - before;
         }
         const ReportDefinition& d = Definition();
         if (!CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {

@@ -34,6 +34,8 @@ public:
     }
     Outcome EndBuild(ReportWriter& writer) override {
         WebBuild& build = Build(writer);
+        // The designer shows them in its one box.
+        build.ProblemsTold();
         return {!build.WriteFailed(), build.Problems()};
     }
     std::string OutputURL(ReportWriter& writer, int kind, bool full) override { return Build(writer).OutputURL(kind, full); }

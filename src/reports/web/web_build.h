@@ -93,6 +93,11 @@ public:
     // disk, a folder or link at its name): the build is not whole, and what
     // it did write is not offered for sending.
     bool WriteFailed() const { return writeFailed_; }
+    // The problems in one box, which tells the user of their trace lines;
+    // nothing when there are none.
+    void ShowProblems(const std::string& heading);
+    // The problems' trace lines are told: their caller shows them.
+    void ProblemsTold();
 
     // --- Page run
     bool InitialiseHTML() override;
@@ -210,6 +215,8 @@ private:
     bool kmzWanted_ = false;
     std::vector<std::string> problems_;
     bool writeFailed_ = false;
+    // The messages their trace lines wrote, not yet shown in a box.
+    int problemMessages_ = 0;
     std::set<std::string> refusedFolders_;
 
     std::array<int, kReportSections + 1> webItemCount_{};

@@ -40,7 +40,9 @@ std::string WebBuild::PageFolder() const {
 std::time_t WebBuild::NowTime() const { return options_.fixedTime ? *options_.fixedTime : std::time(nullptr); }
 
 void WebBuild::NoteProblem(const std::string& text) {
+    const int before = MessageCount();
     Trace(text, TraceError);
+    problemMessages_ += MessageCount() - before;
     for (const std::string& p : problems_) {
         if (p == text) return;
     }
@@ -55,15 +57,31 @@ void WebBuild::NoteWriteFailure(const std::string& text) {
 bool WebBuild::HeldPageStep(IPageWriter& page, const std::function<bool()>& step) {
     std::vector<std::string> said;
     bool ok = false;
+    const int before = MessageCount();
     {
         HeldMessages held;
         ok = step();
         said = held.Texts();
     }
+    // What the page writer traced goes in the build's box with the rest.
+    problemMessages_ += MessageCount() - before;
     if (ok) return true;
     if (said.empty()) said.push_back("The web page " + page.RemoteRelativeFileName() + " is not written.");
     for (const std::string& text : said) NoteWriteFailure(text);
     return false;
+}
+
+void WebBuild::ShowProblems(const std::string& heading) {
+    if (problems_.empty()) return;
+    std::string text = heading;
+    for (const std::string& p : problems_) text += "\r\n" + p;
+    MyMsgBox(text, vbExclamation);
+    ProblemsTold();
+}
+
+void WebBuild::ProblemsTold() {
+    MessagesTold(problemMessages_);
+    problemMessages_ = 0;
 }
 
 bool WebBuild::HasRecord() const {
@@ -124,6 +142,7 @@ bool WebBuild::MapCentreValid() const {
 bool WebBuild::BuildWeb() {
     Trace("BuildWeb()", TraceStart);
     problems_.clear();
+    problemMessages_ = 0;
     refusedFolders_.clear();
     writeFailed_ = false;
     kmzWanted_ = true;
@@ -136,8 +155,10 @@ bool WebBuild::BuildWeb() {
         const ini::StaleTemporariesScope sweeps;
         const ReportDefinition& d = Def();
         if (d.LocalDataRoot.empty() || !CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
+            const int before = MessageCount();
             Trace("BuildWeb():cannot make the local root:" + d.LocalDataRoot, TraceError);
             MyMsgBox("The local web folder \"" + d.LocalDataRoot + "\" cannot be made, so nothing is built.", vbExclamation);
+            MessagesTold(MessageCount() - before);
             webBuilt_ = true;
             return false;
         }
@@ -161,11 +182,7 @@ bool WebBuild::BuildWeb() {
     writer_.EndBatch();
     Run().ActiveRun = 0;
     webBuilt_ = true;
-    if (!problems_.empty()) {
-        std::string text = "The web build passed over:";
-        for (const std::string& p : problems_) text += "\r\n" + p;
-        MyMsgBox(text, vbExclamation);
-    }
+    ShowProblems("The web build passed over:");
     IOutbox* outbox = Outbox();
     if (done && outbox != nullptr && outbox->FileCount() > 0 &&
         writer_.ConfirmSendFiles(SendEverythingQuestion(*outbox))) {
