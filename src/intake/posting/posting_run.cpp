@@ -267,7 +267,9 @@ bool PostingRun::SiteWrite(const std::function<bool()>& write) {
 bool PostingRun::AddToGroups() {
     for (int i = 0; i < 4; ++i) {
         if (!options_.createGroup[i] || (i == 1 && !options_.newFileName)) continue;
-        if (!SiteWrite([&] { return sites_.AddToLatestGroup(setup_.season, currentSite_, i); })) return false;
+        if (!RunWrite("The automatic groups", [&] { return sites_.AddToLatestGroup(setup_.season, currentSite_, i); })) {
+            return false;
+        }
     }
     return true;
 }
