@@ -960,24 +960,24 @@ bool ExportLogic::BuildWeb() {
         MessagesTold(toldMessages);
         toldMessages = 0;
     };
+    // A season file that cannot be read would fail at each of its sites:
+    // told once, before anything is written or the current site is noted.
+    if (Definition().RecordSourceType != 0) {
+        if (const std::string problem = Seasons().CurrentSeasonFileProblem(); !problem.empty()) {
+            told.push_back(problem + ", so no web page is built.");
+            const int before = MessageCount();
+            writer_.FormTrace("BuildWeb():" + problem, TraceError);
+            toldMessages = MessageCount() - before;
+            tell("The web build:");
+            return closing(true);
+        }
+    }
     try {
         // The feeds walk the sites again after the pages' batch has ended:
         // the site current before the build is current after it.
         const CurrentSiteKeeper keeper(Seasons());
         CMousePointer pointer;
         pointer.MousePointer(vbHourglass);
-        // A season file that cannot be read would fail at each of its sites:
-        // told once, before anything is written.
-        if (Definition().RecordSourceType != 0) {
-            if (const std::string problem = Seasons().CurrentSeasonFileProblem(); !problem.empty()) {
-                told.push_back(problem + ", so no web page is built.");
-                const int before = MessageCount();
-                writer_.FormTrace("BuildWeb():" + problem, TraceError);
-                toldMessages = MessageCount() - before;
-                tell("The web build:");
-                return closing(true);
-            }
-        }
         {
             // Settings that cannot be saved (a full disk) go in the build's one box.
             const int before = MessageCount();
