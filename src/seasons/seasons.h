@@ -95,6 +95,13 @@ public:
     // The season's datafile; the all-seasons file when the field is empty.
     std::string RDatabaseName();
     std::string RDatabaseNameFull();
+    // Why the season's data file cannot be read, its SITES table included,
+    // as the file's full path and the reason ("" when it can be read). A run
+    // over the season asks first, so that a bad file is told once rather
+    // than at every site.
+    std::string SeasonFileProblem(long seasonID);
+    // The same for the current season of the register; "" when there is none.
+    std::string CurrentSeasonFileProblem();
     Variant RSelected() { return GetField("Selected"); }
     void SetRSelected(const Variant& value) { SaveField("SELECTED", value); }
     std::string RSelect();
