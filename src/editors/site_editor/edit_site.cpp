@@ -449,6 +449,9 @@ bool EditSiteLogic::SaveRecord() {
         rows[49] = {Variant("KSoilFile"), Variant(Box(46))};
 
         if (!saveData(rows, 49)) {
+            if (!sites_.SaveFailureTold())
+                MyMsgBox("Site " + Box(kSiteBoxSite) + " is not saved: the sites of " + sites_.RDatabaseName().ToText() +
+                         " cannot be written (the season's site list is not open).");
             // The record still names the old table: give the table its name back.
             if (!renamedFrom.empty()) {
                 RenameTable(Box(kSiteBoxTable), renamedFrom, sites_.RDatabaseName().ToText(), false);
@@ -630,6 +633,8 @@ void EditSiteLogic::CreateNewSite() {
         const long number = nextFree ? NextFreeSiteNumber() : Whole(editBoxes_[kSiteBoxSite].ValueD()) + 1;
         editBoxes_[kSiteBoxSite].SetValue(Variant(number));
         if (!loading_) EditSiteChange(kSiteBoxSite);
+        // A site copied from nothing (the first of a season) has no table name to keep.
+        if (editBoxes_[kSiteBoxTable].Value().ToText().empty()) SuggestTableName();
         siteListChanged_ = true;
         if (view_.focusBox) view_.focusBox(kSiteBoxSite);
         loading_ = true;

@@ -548,8 +548,11 @@ bool CSites::SaveField(std::string_view name, const Variant& value) {
 bool CSites::SaveData(const FieldPairs& pairs, int count) {
     const bool adding = addNew_;
     addNew_ = false;
-    if (!RecordsetOK("SaveData", 1)) return false;
-    if (!currentRecord_) return false;
+    saveFailureTold_ = false;
+    // A new record needs only the open query: the first site of a season has
+    // no record to stand on.
+    if (!RecordsetOK("SaveData", adding ? 0 : 1)) return false;
+    if (!adding && !currentRecord_) return false;
     std::string field, value;
     try {
         if (adding) {
@@ -577,6 +580,7 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
         } catch (...) {
         }
         ErrorReport("SaveData():field= " + field + " :value= " + value);
+        saveFailureTold_ = true;
         return false;
     }
 }

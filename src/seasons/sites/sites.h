@@ -121,6 +121,8 @@ public:
     // --- Writing -----------------------------------------------------------
     bool SaveField(std::string_view name, const Variant& value);
     bool SaveData(const FieldPairs& pairs, int count);
+    // Whether the last SaveData that failed told the user why already.
+    bool SaveFailureTold() const { return saveFailureTold_; }
     bool SaveFieldByNumber(int number, const Variant& value);
     // Runs work with all it writes to the season file in one transaction, so
     // the site's several writes cost one sync. Committed whatever work
@@ -311,6 +313,7 @@ private:
     bool currentRecord_ = false;
     long count_ = 0;
     bool addNew_ = false;
+    bool saveFailureTold_ = false;
     bool hasSaved_ = false;
     db::Bookmark saved_;
     int nameListStyle_ = 0;

@@ -81,6 +81,52 @@ TEST_F(SiteEditorTest, CancelGivesTheSitesNodeItsStoredNameAndNumberBack) {
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND NAME='North'"), 1);
 }
 
+// A season without sites: its activation starts the first site, and Save adds
+// the record and its table.
+TEST_F(SiteEditorTest, TheFirstSiteOfAnEmptySeasonIsSaved) {
+    AddSeason(2, "Empty season", "S2.MDB");
+    const std::string empty = SeasonFile("S2.MDB", {});
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(2));
+    create.SetValue(0, true);
+    logic->WarningsTick(false);
+    program.Messages().shown.clear();
+    logic->Activate();
+    ASSERT_EQ(logic->EditMode(), kSiteNew);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "1");
+    Type(kSiteBoxName, "Top block");
+    EXPECT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(logic->EditMode(), kSiteViewing);
+    EXPECT_EQ(DCount(empty, "*", "SITES", "SITE=1 AND NAME='Top block' AND [FROM]='SITE1'"), 1);
+    EXPECT_TRUE(TableExistInFile("SITE1", empty));
+    EXPECT_EQ(count.Text(), "1");
+    EXPECT_GT(Node("S1"), 0);
+    for (const auto& shown : program.Messages().shown) ADD_FAILURE() << shown.text;
+}
+
+// A write that fails is told once: by the editor when the sites said nothing,
+// never again after the sites' own report.
+TEST_F(SiteEditorTest, AFailedWriteIsToldOnce) {
+    logic->Activate();
+    Type(kSiteBoxName, "Renamed");
+    logic->saveData = [](const FieldPairs&, int) { return false; };
+    program.Messages().shown.clear();
+    EXPECT_FALSE(logic->SaveRecord());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("Site 1 is not saved"), std::string::npos)
+        << program.Messages().shown[0].text;
+    EXPECT_EQ(logic->EditMode(), kSiteEdited);
+
+    logic->saveData = [this](const FieldPairs& rows, int n) { return Seasons().Sites().SaveData(rows, n); };
+    Database db;
+    ASSERT_TRUE(OpenDatabase(season, db));
+    db->Exec("CREATE TRIGGER no_edits BEFORE UPDATE ON SITES BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    program.Messages().shown.clear();
+    EXPECT_FALSE(logic->SaveRecord());
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(DCount(season, "*", "SITES", "NAME='Renamed'"), 0);
+}
+
 TEST_F(SiteEditorTest, AddModeStartsANewSiteThatKeepsTheCopiedTableName) {
     logic->SetAddMode(1);
     create.SetValue(0, true);
