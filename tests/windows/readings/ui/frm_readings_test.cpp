@@ -20,12 +20,15 @@
 #include <QMouseEvent>
 
 #include "draw/ui/qt_surfaces.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -157,6 +160,39 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     EXPECT_EQ(logic.DataColumn(), Store().RecordCount());
     EXPECT_EQ(logic.CurrentRow(), logic.RZ1Row() + 5);
     Save(w, "readings_next_site.png");
+    w.close();
+}
+
+// A site saved without its readings table (the user said No to making it):
+// its readings say so once, plainly, and work once the table is made.
+TEST_F(ReadingsWindowUser, ASiteWithoutItsTableSaysHowToMakeItAndWorksOnceMade) {
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(2, false));
+    const std::string table = sites.RFrom();
+    const std::string file = sites.RDatabaseName().ToText();
+    const std::string name = sites.RName();
+    ASSERT_TRUE(DoActionQuery("DROP TABLE [" + table + "]", file));
+    Store().SetLoaded(false);
+    program.Messages().shown.clear();
+
+    Frm_Readings w;
+    Open(w);
+    Frm_ReadingsLogic& logic = w.Logic();
+    logic.Command(2);  // Update
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& told = program.Messages().shown[0].text;
+    EXPECT_THAT(told, HasSubstr(name));
+    EXPECT_THAT(told, HasSubstr(table));
+    EXPECT_THAT(told, HasSubstr("\"Create New Table\""));
+    EXPECT_THAT(told, ::testing::Not(HasSubstr("SELECT")));
+    EXPECT_THAT(told, ::testing::Not(HasSubstr("Number:")));
+
+    ASSERT_TRUE(CreateReadingsTable(table, file, false));
+    w.Activate();
+    EXPECT_EQ(Store().SiteID(), 2);
+    EXPECT_TRUE(Store().Loaded());
+    logic.Command(2);
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
     w.close();
 }
 
