@@ -8,6 +8,8 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "base/kernel/message_box.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons_fixture.h"
 #include "support/fake_controls.h"
@@ -73,7 +75,9 @@ TEST_F(EditSeasonTest, TheAllSeasonsFileIsNeverMadeADatafile) {
     e.BoxChanged(kBoxDatafile, "ALLSEAS.MDB");
     e.Choices().copy = 1;
     e.Command(8);
-    EXPECT_EQ(DCount(all, "*", "YEARS"), 1);
+    // Nothing is stored of a season whose datafile cannot be made.
+    EXPECT_EQ(DCount(all, "*", "YEARS"), 0);
+    EXPECT_EQ(e.Mode(), kEditNew);
     EXPECT_TRUE(program.Shown("is not a season data file"));
     EXPECT_TRUE(program.Traced("EditSeason", " exists, but not season data file"));
     Database db;
@@ -132,19 +136,86 @@ TEST_F(EditSeasonTest, AdjustDatesMovesTheShownSeasonsSites) {
     EXPECT_DOUBLE_EQ(DLookUp(file, "DATE1", "SITES", "SITE=3").Number(), DateSerial(2026, 2, 28));
 }
 
-TEST_F(EditSeasonTest, SetLastSeasonNeedsTheSourceToBelongToASeason) {
+// A template file is no season: its sites are copied without a last season,
+// and the one question says so.
+TEST_F(EditSeasonTest, ASourceOfNoSeasonIsCopiedWithoutALastSeason) {
     SeasonFile("STRAY.MDB", {{1, "North", 8}});
+    ASSERT_TRUE(CheckTableAndDatabase("R1", "READINGS.DEF", program.Home() + "STRAY.MDB"));
     SeasonFile("OLD.MDB", {{1, "North", 8}});
     AddSeason(3, "Old", "OLD.MDB");
     ASSERT_TRUE(Open(3));
     EditSeasonLogic& e = Editor();
     e.Activate();
-    source.SetText("STRAY.MDB");
+    e.Command(6);
+    e.Choices().copy = 0;
     e.Choices().adjustDates = false;
     e.Choices().setLastSeason = true;
-    e.CopyVQDatabase();
-    EXPECT_TRUE(program.Shown("So cannot set last season"));
-    EXPECT_FALSE(program.Shown("Copy sites from:"));
+    source.SetText("STRAY.MDB");
+    program.Messages().shown.clear();
+    e.Command(8);
+    EXPECT_TRUE(program.Shown("Last season not set: " + program.Home() + "STRAY.MDB is the datafile of no season"));
+    EXPECT_FALSE(program.Shown("So cannot set last season"));
+    const std::string made = program.Home() + "2026DATA.MDB";
+    EXPECT_EQ(DCount(made, "*", "SITES", "SITE=1 AND LASTYEAR IS NULL"), 1);
+}
+
+// With the defaults' copy source missing the season is made, empty, and told once.
+TEST_F(EditSeasonTest, AMissingCopySourceMakesTheSeasonEmptyWithOneMessage) {
+    SeasonFile("OLD.MDB", {{1, "North", 8}});
+    AddSeason(3, "Old", "OLD.MDB");
+    ASSERT_TRUE(Open(3));
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    e.Command(6);
+    e.Choices().copy = 0;
+    source.SetText(program.Home() + "Sample.MDB");
+    program.Messages().shown.clear();
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditViewing);
+    EXPECT_EQ(DCount(all, "*", "YEARS", "DATABASENAME='2026DATA.MDB'"), 1);
+    EXPECT_EQ(DCount(program.Home() + "2026DATA.MDB", "*", "SITES"), 0);
+    int told = 0;
+    for (const auto& m : program.Messages().shown) {
+        told += m.text.find("Sample.MDB") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(m.text.find("Cannot find a season"), std::string::npos) << m.text;
+    }
+    EXPECT_EQ(told, 1);
+}
+
+// A second new season of the year takes a file of its own; another season's
+// file is refused, and a No to replacing a file stores nothing.
+TEST_F(EditSeasonTest, ANewSeasonNeverTakesAnotherSeasonsDatafile) {
+    SeasonFile("2026DATA.MDB", {{1, "North", 8}});
+    AddSeason(3, "Made before", "2026DATA.MDB");
+    SeasonFile("2026DATA2.MDB", {});  // a file left by no season
+    ASSERT_TRUE(Open(3));
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    e.Command(6);
+    EXPECT_EQ(e.Box(kBoxDatafile), "2026DATA3.MDB");
+    e.Choices().copy = 1;
+
+    e.BoxChanged(kBoxDatafile, "2026data.mdb");
+    program.Messages().shown.clear();
+    e.Command(8);
+    EXPECT_TRUE(program.Shown("This is the datafile of season Made before"));
+    EXPECT_EQ(e.Mode(), kEditNew);
+    EXPECT_EQ(DCount(all, "*", "YEARS"), 1);
+    EXPECT_EQ(DCount(program.Home() + "2026DATA.MDB", "*", "SITES"), 1);
+
+    e.BoxChanged(kBoxDatafile, "2026DATA2.MDB");
+    Run(program.Home() + "2026DATA2.MDB", "INSERT INTO SITES (SITE, NAME) VALUES (4, 'Kept')");
+    program.Messages().answers = {vbNo};
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditNew);
+    EXPECT_EQ(DCount(all, "*", "YEARS"), 1);
+    EXPECT_EQ(DCount(program.Home() + "2026DATA2.MDB", "*", "SITES"), 1);
+
+    program.Messages().answers = {vbYes, vbYes};
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditViewing);
+    EXPECT_EQ(DCount(all, "*", "YEARS", "DATABASENAME='2026DATA2.MDB'"), 1);
+    EXPECT_EQ(DCount(program.Home() + "2026DATA2.MDB", "*", "SITES"), 0);
 }
 
 }  // namespace
