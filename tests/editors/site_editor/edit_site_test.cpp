@@ -88,10 +88,19 @@ TEST_F(SiteEditorTest, TheFirstSiteOfAnEmptySeasonIsSaved) {
     const std::string empty = SeasonFile("S2.MDB", {});
     CloseAllDatabases();
     ASSERT_TRUE(Open(2));
-    create.SetValue(0, true);
+    // Neither way of making a new site finds a site to copy: each says so.
+    create.SetValue(1, true);
     logic->WarningsTick(false);
     program.Messages().shown.clear();
     logic->Activate();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Cannot find the template season file: SAMPLE.MDB\r\nThe new site starts empty.");
+    logic->DoCommand(9);
+    create.SetValue(0, true);
+    program.Messages().shown.clear();
+    logic->Activate();
+    EXPECT_NE(status.Text().find("no site is shown to copy"), std::string::npos) << status.Text();
     ASSERT_EQ(logic->EditMode(), kSiteNew);
     EXPECT_EQ(box[kSiteBoxSite]->Text(), "1");
     Type(kSiteBoxName, "Top block");
@@ -125,6 +134,45 @@ TEST_F(SiteEditorTest, AFailedWriteIsToldOnce) {
     EXPECT_FALSE(logic->SaveRecord());
     EXPECT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(DCount(season, "*", "SITES", "NAME='Renamed'"), 0);
+}
+
+// The record's tabs do not show a site's graph settings: a new site takes
+// them from the site or template it copies. Blank dates are stored blank.
+TEST_F(SiteEditorTest, ANewSiteTakesTheGraphsOfWhatItCopiesAndBlankDatesStayBlank) {
+    Run(season, "UPDATE SITES SET TGRAPH='Soil water~400~0~1 Sep 2025~30 Apr 2026~DATE', "
+                "DGRAPH='Profile~0~50~0~120', Rows='RZ1~RZ2~RZ3' WHERE SITE=5");
+    SeasonFile("SAMPLE.MDB", {{998, "Template block", 9}});
+    Run(program.Home() + "SAMPLE.MDB", "UPDATE SITES SET TGRAPH='Template~300~0~TODAY-90~TODAY+10~DATE', Rows='RZ1'");
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(1));
+    logic->Activate();
+    Click("S5");
+    NewCopy();
+    ASSERT_EQ(box[kSiteBoxSite]->Text(), "6");
+    ASSERT_TRUE(logic->SaveRecord());
+    const auto field = [&](long site, const char* name) {
+        return DLookUp(season, name, "SITES", "SITE=" + std::to_string(site));
+    };
+    EXPECT_EQ(field(6, "TGRAPH").ToText(), "Soil water~400~0~1 Sep 2025~30 Apr 2026~DATE");
+    EXPECT_EQ(field(6, "DGRAPH").ToText(), "Profile~0~50~0~120");
+    EXPECT_EQ(field(6, "Rows").ToText(), "RZ1~RZ2~RZ3");
+    for (const char* date : {"SEASONSTART", "PDATE", "DATE1", "DATE3", "DATE6", "SEASONEND"}) {
+        EXPECT_TRUE(field(6, date).IsNull()) << date;
+    }
+
+    create.SetValue(1, true);
+    logic->DoCommand(6);
+    ASSERT_EQ(box[kSiteBoxSite]->Text(), "999");
+    ASSERT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(field(999, "TGRAPH").ToText(), "Template~300~0~TODAY-90~TODAY+10~DATE");
+    EXPECT_EQ(field(999, "Rows").ToText(), "RZ1");
+    EXPECT_TRUE(field(999, "DGRAPH").IsNull());
+
+    // An edited site keeps its blank dates blank, not day 0.
+    Click("S1");
+    Type(kSiteBoxName, "North edited");
+    ASSERT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND PDATE IS NULL AND DATE1 IS NULL AND SEASONEND IS NULL"), 1);
 }
 
 TEST_F(SiteEditorTest, AddModeStartsANewSiteThatKeepsTheCopiedTableName) {
