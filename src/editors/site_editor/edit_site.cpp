@@ -805,8 +805,10 @@ void EditSiteLogic::DoCommand(int index) {
                     if (!key.empty() && key[0] == 'S') next = Whole(NumberOrZero(key.substr(1)));
                 }
                 if (view_.focusTree) view_.focusTree();
+                // The other windows leave the deleted site too.
+                sites_.FollowAfterDelete(next, "EDITSITE");
                 loading_ = true;
-                if (next > 0 && sites_.FindRID(next, true)) {
+                if (next > 0 && sites_.CurrentRID() == next) {
                     LoadRecord();
                 } else {
                     ControlsClear();

@@ -135,6 +135,13 @@ public:
     // Whether a SITES record has the value in the field; name receives its NAME.
     bool SiteExists(std::string_view field, const Variant& value, std::string& name);
     bool Delete();
+    // Delete, then the site after the one deleted in the query's order (else
+    // the one before) becomes current for every window; with none left no
+    // site is current and the windows show none.
+    bool DeleteAndFollow(std::string_view caller);
+    // What DeleteAndFollow does after the delete, for a caller that chose the
+    // next site itself (0: none).
+    void FollowAfterDelete(long next, std::string_view caller);
     bool SaveSitesRegion(long farmID, long locationID);
 
     // --- Option string -----------------------------------------------------
@@ -301,6 +308,8 @@ private:
     // Site number -> its record, built at first use after each change.
     bool FindSite(long rid);
     long SiteOfCurrentRecord();
+    // The site of the record after the one in hand in the query, else of the one before; 0 for none.
+    long NeighbourOfRecordInHand();
 
     std::string databaseName_;
     RecordsetPtr rs_;

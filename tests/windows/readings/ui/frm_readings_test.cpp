@@ -34,6 +34,7 @@
 #include "support/ui/demo_season.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings_graphs_menus.h"
+#include "windows/season_site_menus.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/readings/ui/frm_readings_options.h"
 #include "runtime/settings/settings.h"
@@ -193,6 +194,44 @@ TEST_F(ReadingsWindowUser, ASiteWithoutItsTableSaysHowToMakeItAndWorksOnceMade) 
     EXPECT_TRUE(Store().Loaded());
     logic.Command(2);
     EXPECT_EQ(program.Messages().shown.size(), 1u);
+    w.close();
+}
+
+// Sites > "Delete..." of the main window: the open readings window moves to
+// another site, and shows none once the season has none left.
+TEST_F(ReadingsWindowUser, AfterADeleteTheWindowShowsAnotherSiteOrNone) {
+    Frm_Readings w;
+    Open(w);
+    ASSERT_THAT(w.windowTitle().toStdString(), HasSubstr("Riverbend North Block"));
+    CSites& sites = Seasons().Sites();
+    const std::string file = sites.RDatabaseName().ToText();
+    SeasonSiteMenus menus;
+    menus.mnu_Sites_Click(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DCount(file, "*", "SITES", "SITE=1"), 0);
+    EXPECT_THAT(w.windowTitle().toStdString(), ::testing::Not(HasSubstr("Riverbend North Block")));
+    ASSERT_GT(sites.CurrentRID(), 1);
+    EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr(sites.RName()));
+    EXPECT_EQ(Store().SiteID(), sites.CurrentRID());
+
+    while (sites.Count() > 0) {
+        const long before = sites.Count();
+        menus.mnu_Sites_Click(4);
+        ASSERT_EQ(sites.Count(), before - 1);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DCount(file, "*", "SITES"), 0);
+    EXPECT_EQ(sites.CurrentRID(), 0);
+    EXPECT_EQ(w.windowTitle().toStdString(), "No site");
+    // Neither grid picture holds anything of the last site.
+    for (int g = 0; g < 2; ++g) {
+        const QImage& image = w.Pic_Grid[static_cast<std::size_t>(g)]->Image();
+        const QRgb first = image.pixel(0, 0);
+        int other = 0;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3) other += image.pixel(x, y) != first ? 1 : 0;
+        EXPECT_EQ(other, 0) << g;
+    }
     w.close();
 }
 
