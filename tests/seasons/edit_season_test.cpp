@@ -30,6 +30,20 @@ protected:
         return *editor;
     }
     bool Exists(const std::string& name) { return std::filesystem::exists(program.Home() + name); }
+    // The editor on a register of one season (OLD.MDB), at a new record
+    // that copies with the choices given.
+    EditSeasonLogic& NewSeasonCopying(const std::string& sourceText) {
+        SeasonFile("OLD.MDB", {{1, "North", 8}});
+        AddSeason(3, "Old", "OLD.MDB");
+        EXPECT_TRUE(Open(3));
+        EditSeasonLogic& e = Editor();
+        e.Activate();
+        e.Command(6);
+        e.Choices().copy = 0;
+        source.SetText(sourceText);
+        program.Messages().shown.clear();
+        return e;
+    }
     bool Status(const std::string& text) {
         return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
     }
@@ -141,17 +155,9 @@ TEST_F(EditSeasonTest, AdjustDatesMovesTheShownSeasonsSites) {
 TEST_F(EditSeasonTest, ASourceOfNoSeasonIsCopiedWithoutALastSeason) {
     SeasonFile("STRAY.MDB", {{1, "North", 8}});
     ASSERT_TRUE(CheckTableAndDatabase("R1", "READINGS.DEF", program.Home() + "STRAY.MDB"));
-    SeasonFile("OLD.MDB", {{1, "North", 8}});
-    AddSeason(3, "Old", "OLD.MDB");
-    ASSERT_TRUE(Open(3));
-    EditSeasonLogic& e = Editor();
-    e.Activate();
-    e.Command(6);
-    e.Choices().copy = 0;
+    EditSeasonLogic& e = NewSeasonCopying("STRAY.MDB");
     e.Choices().adjustDates = false;
     e.Choices().setLastSeason = true;
-    source.SetText("STRAY.MDB");
-    program.Messages().shown.clear();
     e.Command(8);
     EXPECT_TRUE(program.Shown("Last season not set: " + program.Home() + "STRAY.MDB is the datafile of no season"));
     EXPECT_FALSE(program.Shown("So cannot set last season"));
@@ -161,15 +167,7 @@ TEST_F(EditSeasonTest, ASourceOfNoSeasonIsCopiedWithoutALastSeason) {
 
 // With the defaults' copy source missing the season is made, empty, and told once.
 TEST_F(EditSeasonTest, AMissingCopySourceMakesTheSeasonEmptyWithOneMessage) {
-    SeasonFile("OLD.MDB", {{1, "North", 8}});
-    AddSeason(3, "Old", "OLD.MDB");
-    ASSERT_TRUE(Open(3));
-    EditSeasonLogic& e = Editor();
-    e.Activate();
-    e.Command(6);
-    e.Choices().copy = 0;
-    source.SetText(program.Home() + "Sample.MDB");
-    program.Messages().shown.clear();
+    EditSeasonLogic& e = NewSeasonCopying(program.Home() + "Sample.MDB");
     e.Command(8);
     EXPECT_EQ(e.Mode(), kEditViewing);
     EXPECT_EQ(DCount(all, "*", "YEARS", "DATABASENAME='2026DATA.MDB'"), 1);

@@ -274,16 +274,22 @@ public:
         }
     }
 
-    void OpenSite(const std::vector<std::string>& f) {
-        if (!haveSeason_) throw LineError{"SITE before SEASON"};
-        NeedFields(f, 2, 2);
+    // A site as its opening line gives it, in the season's dates and rows.
+    DemoSite NewSite(const std::string& number, const std::string& name) const {
         DemoSite s;
         s.line = line_;
-        s.number = Whole(f[1], "site number");
-        s.name = f[2];
+        s.number = Whole(number, "site number");
+        s.name = name;
         s.seasonStart = d_.seasonStart;
         s.seasonEnd = d_.seasonEnd;
         s.rows = d_.rows;
+        return s;
+    }
+
+    void OpenSite(const std::vector<std::string>& f) {
+        if (!haveSeason_) throw LineError{"SITE before SEASON"};
+        NeedFields(f, 2, 2);
+        DemoSite s = NewSite(f[1], f[2]);
         for (const auto& other : d_.sites) {
             if (other.number == s.number) throw LineError{"site " + f[1] + " is described twice"};
         }
@@ -300,14 +306,8 @@ public:
             throw LineError{"the template file is a plain file name: " + Quoted(f[1])};
         }
         d_.templateFile = f[1];
-        DemoSite& s = d_.templateSite;
-        s.line = line_;
-        s.number = Whole(f[2], "site number");
-        s.name = f[3];
-        s.seasonStart = d_.seasonStart;
-        s.seasonEnd = d_.seasonEnd;
-        s.rows = d_.rows;
-        site_ = &s;
+        d_.templateSite = NewSite(f[2], f[3]);
+        site_ = &d_.templateSite;
         inTemplate_ = true;
     }
 

@@ -4,28 +4,22 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/test_program.h"
+
 namespace terva {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::set<long> ShippedIDs() {
     std::set<long> ids;
-    std::istringstream in(ReadWhole(fs::path(TERVA_RESOURCES_DIR) / "ENG.LNG"));
+    std::istringstream in(test::ReadFile((fs::path(TERVA_RESOURCES_DIR) / "ENG.LNG").string()));
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
@@ -139,7 +133,7 @@ TEST(ShippedLanguageFile, HoldsEveryTextIDTheSourcesAskFor) {
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TERVA_RESOURCES_DIR) / ".." / "src")) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        SourceFile file{entry.path().string(), ReadWhole(entry.path()), {}};
+        SourceFile file{entry.path().string(), test::ReadFile(entry.path().string()), {}};
         ReadConstants(file, everywhere);
         files.push_back(std::move(file));
     }
