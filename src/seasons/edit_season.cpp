@@ -144,7 +144,7 @@ std::string EditSeasonLogic::FreeDatafileName(const std::string& year) {
         const std::string name = year + "DATA" + (n > 1 ? std::to_string(n) : std::string()) + ".MDB";
         std::string other;
         const std::string path = DataFullPath(name);
-        if (FileCheck(path) != 0 && Seasons().SeasonUsingDatafile(path, 0, other) == 0) return name;
+        if (FileCheck(NativePath(path)) != 0 && Seasons().SeasonUsingDatafile(path, 0, other) == 0) return name;
     }
     return year + "DATA.MDB";
 }
@@ -425,7 +425,8 @@ void EditSeasonLogic::MakeSeasonFiles(bool replace) {
 bool EditSeasonLogic::MayMakeDatafile(const std::string& path, bool& replace) {
     replace = false;
     Trace("CreateDatabaseFile:" + path, TraceStart);
-    if (FileCheck(path) != 0) return true;
+    // Stored names may differ in case from the file on the disk.
+    if (FileCheck(NativePath(path)) != 0) return true;
     if (!IsSeasonDataFileName(path)) {
         Trace(path + " exists, but not season data file", TraceError);
         return false;
@@ -470,7 +471,7 @@ void EditSeasonLogic::CopyVQDatabase() {
         SiteCopyOptions options;
         options.source = DataFullPath(sourceText);
         options.destination = DataFullPath(boxes_[kBoxDatafile]);
-        if (FileCheck(options.source) != 0) {
+        if (FileCheck(NativePath(options.source)) != 0) {
             MyMsgBox("The datafile to copy the sites from is not there: " + options.source + "\r\nNo sites were copied: " +
                          options.destination + " has none.",
                      vbExclamation);

@@ -180,6 +180,21 @@ TEST_F(EditSeasonTest, AMissingCopySourceMakesTheSeasonEmptyWithOneMessage) {
     EXPECT_EQ(told, 1);
 }
 
+// The defaults name "Sample.MDB"; the first start makes SAMPLE.MDB: the new
+// season holds its template site, whatever the letter case.
+TEST_F(EditSeasonTest, TheDefaultsCopyTheTemplateSiteOfTheSampleFile) {
+    SeasonFile("SAMPLE.MDB", {{998, "New site", 0}});
+    ASSERT_TRUE(CheckTableAndDatabase("R998", "READINGS.DEF", program.Home() + "SAMPLE.MDB"));
+    EditSeasonLogic& e = NewSeasonCopying(program.Home() + "Sample.MDB");
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditViewing);
+    EXPECT_FALSE(program.Shown("is not there"));
+    EXPECT_TRUE(program.Shown("Last season not set"));
+    const std::string made = program.Home() + "2026DATA.MDB";
+    EXPECT_EQ(DCount(made, "*", "SITES", "SITE=998 AND NAME='New site'"), 1);
+    EXPECT_TRUE(TableExistInFile("R998", made));
+}
+
 // A second new season of the year takes a file of its own; another season's
 // file is refused, and a No to replacing a file stores nothing.
 TEST_F(EditSeasonTest, ANewSeasonNeverTakesAnotherSeasonsDatafile) {

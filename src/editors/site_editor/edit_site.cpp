@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/dates/date_helpers.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
@@ -60,7 +61,9 @@ std::string PlainNumber(double value) {
 
 // A season file to copy from must be there and be a database: opening a
 // missing name would make an empty file of it.
-bool IsDatabaseFile(const std::string& path) {
+bool IsDatabaseFile(const std::string& stored) {
+    // Found whatever the case of its name, as the database opens it.
+    const std::string path = NativePath(stored);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
