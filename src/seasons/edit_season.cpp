@@ -498,7 +498,9 @@ void EditSeasonLogic::CopyVQDatabase() {
                 confirm += "\r\nSet Last Season to: " + name;
                 options.lastSeasonID = id;
             } else {
-                confirm += "\r\nLast season not set: " + options.source + " is the datafile of no season";
+                // Said before the question's last line, which the question mark ends.
+                const std::size_t line = confirm.find("\r\n", confirm.find("\r\nTo: ") + 2);
+                confirm.insert(line, "\r\nLast season not set: the file copied from is no season's datafile");
             }
         }
         if (!AskYesNo(confirm)) return;

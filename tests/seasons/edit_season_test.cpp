@@ -159,7 +159,8 @@ TEST_F(EditSeasonTest, ASourceOfNoSeasonIsCopiedWithoutALastSeason) {
     e.Choices().adjustDates = false;
     e.Choices().setLastSeason = true;
     e.Command(8);
-    EXPECT_TRUE(program.Shown("Last season not set: " + program.Home() + "STRAY.MDB is the datafile of no season"));
+    EXPECT_TRUE(program.Shown("Copy sites from: " + program.Home() + "STRAY.MDB\r\nTo: " + program.Home() +
+                              "2026DATA.MDB\r\nLast season not set: the file copied from is no season's datafile\r\n"));
     EXPECT_FALSE(program.Shown("So cannot set last season"));
     const std::string made = program.Home() + "2026DATA.MDB";
     EXPECT_EQ(DCount(made, "*", "SITES", "SITE=1 AND LASTYEAR IS NULL"), 1);

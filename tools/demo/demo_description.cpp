@@ -307,6 +307,8 @@ public:
         }
         d_.templateFile = f[1];
         d_.templateSite = NewSite(f[2], f[3]);
+        // A template serves every season: its dates are the new site's to give.
+        d_.templateSite.seasonStart = d_.templateSite.seasonEnd = 0;
         site_ = &d_.templateSite;
         inTemplate_ = true;
     }

@@ -365,7 +365,9 @@ Variant DegreesOrNull(const DemoPlace& p, double DemoPlace::*which) {
 // The graph settings a consultant would have left: the time graph over the
 // whole season with room above the wettest root zone, the profile over every
 // depth. Without them the graphs' axes all run from 0 to 0.
-std::string TimeGraphSetting(const DemoDescription& d) {
+std::string TimeGraphSetting(const DemoDescription& d, const DemoSite& s) {
+    // A site without dates of its own (the template) looks back from its latest reading.
+    if (s.seasonStart <= 0) return "Soil water~400~0~CRNTDATE-100~CRNTDATE+10~DATE";
     return "Soil water~400~0~" + Format(Variant::Date(d.seasonStart), "d mmm yyyy") + "~" +
            Format(Variant::Date(d.seasonEnd), "d mmm yyyy") + "~DATE";
 }
@@ -495,7 +497,7 @@ void WriteSites(const DemoDescription& d, const std::vector<DemoSite>& sites, lo
                   {"SEASONSTART", DateOrNull(s.seasonStart)},
                   {"SEASONEND", DateOrNull(s.seasonEnd)},
                   {"Rows", TextOrNull(s.rows)},
-                  {"TGRAPH", Variant(TimeGraphSetting(d))},
+                  {"TGRAPH", Variant(TimeGraphSetting(d, s))},
                   {"DGRAPH", Variant(DepthGraphSetting(s))},
                   {"LATITUDE", DegreesOrNull(s.place, &DemoPlace::latitude)},
                   {"LONGITUDE", DegreesOrNull(s.place, &DemoPlace::longitude)},
