@@ -366,8 +366,9 @@ Variant DegreesOrNull(const DemoPlace& p, double DemoPlace::*which) {
 // whole season with room above the wettest root zone, the profile over every
 // depth. Without them the graphs' axes all run from 0 to 0.
 std::string TimeGraphSetting(const DemoDescription& d, const DemoSite& s) {
-    // A site without dates of its own (the template) looks back from its latest reading.
-    if (s.seasonStart <= 0) return "Soil water~400~0~CRNTDATE-100~CRNTDATE+10~DATE";
+    // A site without dates of its own (the template) shows the 100 days to
+    // today and the days ahead, also before its first reading.
+    if (s.seasonStart <= 0) return "Soil water~400~0~TODAY-100~TODAY+10~DATE";
     return "Soil water~400~0~" + Format(Variant::Date(d.seasonStart), "d mmm yyyy") + "~" +
            Format(Variant::Date(d.seasonEnd), "d mmm yyyy") + "~DATE";
 }

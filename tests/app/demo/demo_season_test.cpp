@@ -284,8 +284,8 @@ TEST_F(DemoSet, HoldsTheTemplateSiteNewSitesCopy) {
     EXPECT_EQ(DCount(sample, "SITE", "SITES", "SITE=998 AND [FROM]='SITE998' AND FARM=0 AND CropNum=1"), 1);
     EXPECT_EQ(DCount(sample, "SITE", "SITES", "FULL IS NULL AND REFILL IS NULL AND CRNTAMT IS NULL"), 1);
     EXPECT_EQ(DLookUp(sample, "DEPTHS", "SITES", "SITE=998").ToText(), "10~20~30~40~60~80~100");
-    // No season of its own: no dates, and a time graph that follows its readings.
-    EXPECT_EQ(DLookUp(sample, "TGRAPH", "SITES", "SITE=998").ToText(), "Soil water~400~0~CRNTDATE-100~CRNTDATE+10~DATE");
+    // No season of its own: no dates, and a time graph of the days up to today.
+    EXPECT_EQ(DLookUp(sample, "TGRAPH", "SITES", "SITE=998").ToText(), "Soil water~400~0~TODAY-100~TODAY+10~DATE");
     EXPECT_EQ(DCount(sample, "SITE", "SITES", "SEASONSTART IS NULL AND SEASONEND IS NULL AND PDATE IS NULL"), 1);
     EXPECT_TRUE(TableExistInFile("SITE998", sample));
     EXPECT_EQ(DCount(sample, "ID", "SITE998", "TYPE > 0 OR TYPE = -5 OR TYPE = -6"), 0);
