@@ -218,6 +218,8 @@ bool CVCRData::LoadParentData() {
 }
 
 void CVCRData::TellMissingTable() {
+    // No site is current (the season's last one deleted): there is no table to ask for.
+    if (siteNumber_ <= 0) return;
     // Every window asks for the readings as it opens: the first asking tells.
     const std::string key = databaseName_ + "|" + table_ + "|" + std::to_string(siteNumber_);
     if (key == missingTableTold_) return;

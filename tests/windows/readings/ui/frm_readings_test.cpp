@@ -206,6 +206,7 @@ TEST_F(ReadingsWindowUser, AfterADeleteTheWindowShowsAnotherSiteOrNone) {
     CSites& sites = Seasons().Sites();
     const std::string file = sites.RDatabaseName().ToText();
     SeasonSiteMenus menus;
+    program.Messages().shown.clear();
     menus.mnu_Sites_Click(4);
     QCoreApplication::processEvents();
     EXPECT_EQ(DCount(file, "*", "SITES", "SITE=1"), 0);
@@ -222,6 +223,10 @@ TEST_F(ReadingsWindowUser, AfterADeleteTheWindowShowsAnotherSiteOrNone) {
     QCoreApplication::processEvents();
     EXPECT_EQ(DCount(file, "*", "SITES"), 0);
     EXPECT_EQ(sites.CurrentRID(), 0);
+    // Each delete asked its question, and nothing else was said: no site has no table.
+    for (const auto& box : program.Messages().shown) {
+        EXPECT_NE(box.text.find("You are about to delete"), std::string::npos) << box.text;
+    }
     EXPECT_EQ(w.windowTitle().toStdString(), "No site");
     // Neither grid picture holds anything of the last site.
     for (int g = 0; g < 2; ++g) {
