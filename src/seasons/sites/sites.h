@@ -143,6 +143,14 @@ public:
     // next site itself (0: none).
     void FollowAfterDelete(long next, std::string_view caller);
     bool SaveSitesRegion(long farmID, long locationID);
+    // A site added or changed by the user: the query is read again, so the
+    // site stands in its sorted place with its grower's name, and every
+    // window that follows the sites is told at once (caller as for
+    // SynchroniseAllForms).
+    void RecordsChanged(std::string_view caller);
+    // Counts the sites added, changed by the user or deleted, so a window
+    // knows to read its list of sites again.
+    long ChangeStamp() const { return changeStamp_; }
 
     // --- Option string -----------------------------------------------------
     int SiteOption(int n);
@@ -321,6 +329,7 @@ private:
     long currentSiteID_ = 0;
     bool currentRecord_ = false;
     long count_ = 0;
+    long changeStamp_ = 0;
     bool addNew_ = false;
     bool saveFailureTold_ = false;
     bool hasSaved_ = false;
