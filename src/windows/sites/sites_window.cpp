@@ -19,6 +19,7 @@
 #include "runtime/controls/text_controls.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -75,6 +76,7 @@ void SitesWindowLogic::FormTrace(std::string_view text, int lineType, int sectio
 }
 
 void SitesWindowLogic::ShowStatus(const std::string& text) {
+    labelSite_ = 0;
     if (fi_FormLoaded) view_.SetStatus(text);
 }
 
@@ -156,12 +158,14 @@ bool SitesWindowLogic::FormLoaded() const { return fi_FormLoaded != 0 && view_.V
 
 bool SitesWindowLogic::Synchronise(const std::string& caller) {
     if (fi_FormLoaded == 0) return true;
+    followed_ = 0;
     try {
         FormTrace("Synchronise:" + caller, TraceStart, TraceSynchronise);
         bool result = true;
         const int changed = ConfigureNavigation(caller);
-        // A new sort of the site lists changes no navigation text.
-        if (changed <= Changed_Season || Seasons().SortUsed() != sortRead_) {
+        // A new sort or filter of the site lists changes no navigation text
+        // unless the navigation lists follow them.
+        if (changed <= Changed_Season || Seasons().SortUsed() != sortRead_ || FilterChanged()) {
             CSites& sites = SitesStore();
             if (!sites.LoadParentData()) {
                 FormTrace("LoadParentData():fail", TraceError, TraceSynchronise);
@@ -171,7 +175,7 @@ bool SitesWindowLogic::Synchronise(const std::string& caller) {
                 result = false;
             } else {
                 settingup = true;
-                Seasons().ListAll_Load(view_.FarmCombo());
+                ListAll_Load(SitesStore(), view_.FarmCombo());
                 settingup = false;
                 SetWhichFarmCombo();
                 Seasons().Windows().ConfigureAllMenus();
@@ -189,6 +193,10 @@ bool SitesWindowLogic::Synchronise(const std::string& caller) {
     }
 }
 
+bool SitesWindowLogic::FilterChanged() const {
+    return fi_FormLoaded != 0 && filterRead_ != std::pair<int, long>{Seasons().WhichSites(), Seasons().WhereID()};
+}
+
 int SitesWindowLogic::ConfigureNavigation(const std::string& caller) {
     try {
         settingup = true;
@@ -198,7 +206,7 @@ int SitesWindowLogic::ConfigureNavigation(const std::string& caller) {
         if (changed <= Changed_Season) {
             SetValue(view_.SeasonCombo(), Variant(Seasons().RID()));
             if (SitesStore().RefreshSites()) {
-                Seasons().ListAll_Load(view_.FarmCombo());
+                ListAll_Load(SitesStore(), view_.FarmCombo());
                 SetWhichFarmCombo();
             } else {
                 FormTrace("RefreshSites():fail", TraceError, TraceSynchronise);
@@ -324,6 +332,9 @@ void SitesWindowLogic::cmb_farm_Click() {
     try {
         const long farm = Get_Value(view_.FarmCombo());
         Seasons().LetWhereID(farm > 0 ? WhereFarm : WhereAll, farm > 0 ? farm : 0);
+        // The farm chosen here shows here, also when the windows are not
+        // synchronised.
+        if (FilterChanged()) Synchronise("LetWhereID");
         Seasons().Windows().ConfigureAllMenus();
     } catch (...) {
         FormErrorReport("cmb_farm_Click");
@@ -394,6 +405,7 @@ bool SitesWindowLogic::ConfigureData() {
         const std::string order = sites::SortFieldsOnly(
             sortRead_, [this](std::string_view t, std::string_view f) { return FieldOfQueryTables(t, f); });
         const int kind = Seasons().WhichSites();
+        filterRead_ = {kind, Seasons().WhereID()};
         CheckSQLChanged();
         fi_RefreshData = 0;
         ShowStatus("Get data...");
@@ -617,6 +629,7 @@ void SitesWindowLogic::RefreshGrid() {
                 sites::SitesGridRow row;
                 row.SiteID = std::lround(NumberOrZero(rs_->Value("SITE")));
                 row.FarmID = std::lround(NumberOrZero(rs_->Value("Farm")));
+                row.Label = RowLabel();
                 rows.push_back(row);
             }
             sites::ColourRows(rows, alternate);
@@ -706,7 +719,10 @@ bool SitesWindowLogic::SelectRow(long siteID) {
         if (found) {
             grid_.SetCurrentCell(r, 0);
             EnsureVisible();
-            ShowStatus(SitesStore().RFullNameAndCrop().ToText());
+            // The row's own name: the sites store's record may stand on
+            // another site after a walk over them.
+            ShowStatus(f_Rows[static_cast<std::size_t>(r)].Label);
+            labelSite_ = siteID;
         } else {
             grid_.SetCurrentCell(0, 0);
             ShowStatus("No current site");
@@ -719,6 +735,34 @@ bool SitesWindowLogic::SelectRow(long siteID) {
     grid_.SetRedraw(true);
     SuppressRowColChange = false;
     return found;
+}
+
+std::string SitesWindowLogic::RowLabel() {
+    const auto text = [this](const char* name) {
+        const int i = rs_->FieldIndex(name);
+        return i >= 0 ? rs_->Value(i).ToText() : std::string();
+    };
+    return text("FarmName") + "-" + text("NAME") + "-" + text("CROP");
+}
+
+bool SitesWindowLogic::OutOfStep() const {
+    if (fi_FormLoaded == 0 || settingup || SuppressRowColChange || !rs_) return false;
+    const long current = SitesStore().CurrentRID();
+    if (current == followed_) return false;
+    const int row = grid_.CurrentRow();
+    const long shown = row >= 1 && static_cast<std::size_t>(row) < f_Rows.size() ? f_Rows[static_cast<std::size_t>(row)].SiteID : 0;
+    // A status line cleared after a reload names no other site.
+    const bool label = labelSite_ == 0 || labelSite_ == current;
+    if (shown == current && label) return false;
+    // A site outside the rows is shown as none.
+    return !(shown == 0 && label && RowOfSite(current) == 0);
+}
+
+void SitesWindowLogic::FollowCurrentSite() {
+    if (!OutOfStep() || EditorOpen()) return;
+    if (!Synchronise("CURRENT")) FormTrace("Synchronise():fail", TraceError, TraceSynchronise);
+    // A site whose row cannot be chosen is tried once, not at every idle.
+    if (OutOfStep()) followed_ = SitesStore().CurrentRID();
 }
 
 void SitesWindowLogic::EnsureVisible() {
@@ -743,6 +787,7 @@ bool SitesWindowLogic::PrintCurrentRecord(long siteID) {
         rs_->Requery();
         rs_->FindFirst("SITE=" + std::to_string(siteID));
         if (!rs_->NoMatch()) {
+            f_Rows[static_cast<std::size_t>(r)].Label = RowLabel();
             DisplayRow(r);
             drawn = true;
         }
@@ -768,6 +813,12 @@ void SitesWindowLogic::RowColChange() {
         // A move refused (Cancel to the save question) leaves the row on
         // the site still current.
         if (!ok && SitesStore().CurrentRID() != site) SelectRow(SitesStore().CurrentRID());
+        // The status line names the site moved to, as it does for a site
+        // chosen elsewhere.
+        if (ok && labelSite_ != site) {
+            ShowStatus(f_Rows[static_cast<std::size_t>(r)].Label);
+            labelSite_ = site;
+        }
         FormTrace("RowColChange:site=" + std::to_string(site) + (ok ? ":ok" : ":fail"), ok ? TraceLog : TraceError,
                   TraceSynchronise);
     } catch (...) {

@@ -137,6 +137,13 @@ public:
     const std::vector<sites::SitesGridRow>& Rows() const { return f_Rows; }
     long Count() const { return fl_Count; }
 
+    // Another site is current than the highlighted row and the status line
+    // show (a run left it so without telling the windows): cheap, for the
+    // window to ask whenever the program falls idle.
+    bool OutOfStep() const;
+    // Brings the row and the status line to the current site.
+    void FollowCurrentSite();
+
     // --- Grid events
     void RowColChange();
     void MouseMove(int row, int column);
@@ -172,6 +179,8 @@ private:
     void SetCaption(int caller);
     void SetWhichFarmCombo();
     int ConfigureNavigation(const std::string& caller);
+    // The sites filter differs from the one the rows were read under.
+    bool FilterChanged() const;
     void ShowStatus(const std::string& text);
     bool ConfigureData();
     bool CheckSQLChanged();
@@ -184,6 +193,8 @@ private:
     void DisplayRow(int row);
     void EnsureVisible();
     int RowOfSite(long siteID) const;
+    // Grower, site and crop of the query's record.
+    std::string RowLabel();
     std::string CellText(int column, int row);
     void CheckBoxPlot(int row, int column, const Variant& value);
     void CheckboxInitialise();
@@ -217,8 +228,14 @@ private:
     // The sort the rows were last read in: the navigation tracker follows the
     // navigation lists' order, which need not be this one.
     std::string sortRead_;
+    // The filter (kind and ID) they were read under, for the same reason.
+    std::pair<int, long> filterRead_{-1, -1};
     long fl_RowCount = 0;
     std::vector<sites::SitesGridRow> f_Rows;
+    // The site the status line names (0 for none), and the site last
+    // followed while out of step.
+    long labelSite_ = 0;
+    long followed_ = 0;
     std::array<draw::Pixels, 2> checkBoxes_;
     bool specialFormat_ = false;
     std::int32_t specialFore_ = 0;

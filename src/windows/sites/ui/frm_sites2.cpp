@@ -1,5 +1,6 @@
 #include "windows/sites/ui/frm_sites2.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
@@ -207,8 +208,9 @@ public:
         hiddenWidths_.assign(static_cast<std::size_t>(std::max(0, model()->columnCount())), 0);
         for (int c = 0; c < model()->columnCount(); ++c) setColumnHidden(c, false);
         horizontalScrollBar()->setValue(0);
-        updateGeometries();
     }
+    // The rows start below the headings, however high they were made.
+    void Relayout() { updateGeometries(); }
     // A column's width as it shows when in sight.
     int Width(int column) const {
         if (!isColumnHidden(column)) return columnWidth(column);
@@ -230,7 +232,14 @@ protected:
     void updateGeometries() override {
         if (inGeometries_) return;
         inGeometries_ = true;
+        const int down = verticalScrollBar()->value();
         QTableView::updateGeometries();
+        // The view reckons without the columns scrolled past: it would find
+        // that every row fits where the sideways bar takes a row's room.
+        const int height = Fits() ? maximumViewportSize().height() : viewport()->height();
+        verticalScrollBar()->setPageStep(std::max(1, height));
+        verticalScrollBar()->setRange(0, std::max(0, verticalHeader()->length() - height));
+        verticalScrollBar()->setValue(down);
         const int most = MostScrolled();
         QScrollBar* bar = horizontalScrollBar();
         bar->setRange(0, most);
@@ -243,28 +252,37 @@ protected:
     void scrollContentsBy(int dx, int dy) override {
         // Sideways the cells never move: the bar's value is a column count.
         QTableView::scrollContentsBy(0, dy);
-        if (dx != 0 && !inGeometries_) Scroll(horizontalScrollBar()->value());
+        if (dx != 0 && !inGeometries_ && !keepColumns_) Scroll(horizontalScrollBar()->value());
         if (onScrolled) onScrolled();
     }
     void scrollTo(const QModelIndex& index, ScrollHint hint) override {
         if (index.isValid()) BringColumnIntoSight(index.column());
         // The rows as the view scrolls them; its sideways step is undone.
-        inGeometries_ = true;
+        keepColumns_ = true;
         const int value = horizontalScrollBar()->value();
         QTableView::scrollTo(index, hint);
         horizontalScrollBar()->setValue(value);
-        inGeometries_ = false;
+        keepColumns_ = false;
     }
 
 private:
     int Columns() const { return model() != nullptr ? model()->columnCount() : 0; }
+    // The cells' width: as the view reckons it, the whole width when every
+    // row and column fits without scroll bars.
+    int Room() const { return Fits() ? maximumViewportSize().width() : viewport()->width(); }
+    bool Fits() const {
+        int width = 0;
+        for (int c = 0; c < Columns(); ++c) width += Width(c);
+        const QSize most = maximumViewportSize();
+        return most.width() >= width && most.height() >= verticalHeader()->length();
+    }
     // Fixed columns as wide as the grid would leave nothing to scroll: the
     // grid scrolls them with the rest.
     int FixedInUse() const {
         if (fixed_ <= 0 || fixed_ >= Columns()) return 0;
         int width = 0;
         for (int c = 0; c < fixed_; ++c) width += Width(c);
-        return width < viewport()->width() ? fixed_ : 0;
+        return width < Room() ? fixed_ : 0;
     }
     int FixedWidth() const {
         int width = 0;
@@ -274,7 +292,7 @@ private:
     // The fewest columns scrolled past that bring the last one into sight.
     int MostScrolled() const {
         const int fixed = FixedInUse();
-        const int room = viewport()->width() - FixedWidth();
+        const int room = Room() - FixedWidth();
         int most = std::max(0, Columns() - fixed - 1);
         int tail = 0;
         for (int c = Columns() - 1; c >= fixed; --c) {
@@ -285,7 +303,7 @@ private:
         return most;
     }
     int ColumnsInSight() const {
-        const int room = viewport()->width() - FixedWidth();
+        const int room = Room() - FixedWidth();
         int count = 0;
         int used = 0;
         for (int c = FixedInUse() + scrolled_; c < Columns(); ++c) {
@@ -298,7 +316,7 @@ private:
     void BringColumnIntoSight(int column) {
         const int fixed = FixedInUse();
         if (column < fixed) return;
-        const int room = viewport()->width() - FixedWidth();
+        const int room = Room() - FixedWidth();
         int first = std::min(scrolled_, column - fixed);
         const auto span = [&](int from) {
             int width = 0;
@@ -329,6 +347,7 @@ private:
     int fixed_ = 0;
     int scrolled_ = 0;
     bool inGeometries_ = false;
+    bool keepColumns_ = false;
     std::vector<int> hiddenWidths_;
 };
 
@@ -344,6 +363,21 @@ frm_Sites2::frm_Sites2(QWidget* parent) : QWidget(parent) {
     LoadCaptions(this);
     logic_->Load();
     WindowLoadState(this, "Sites", 0, 0, 0);
+    // Whatever made another site current, the highlighted row and the
+    // status line show it once the program waits for the user again.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (following_ || !logic_ || !logic_->OutOfStep()) return;
+            following_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    following_ = false;
+                    logic_->FollowCurrentSite();
+                },
+                Qt::QueuedConnection);
+        });
+    }
 }
 
 frm_Sites2::~frm_Sites2() {
@@ -667,6 +701,7 @@ void frm_Sites2::FreezeHeadings() {
     if (headings) MSHFlexGrid_Sites->setRowHidden(0, true);
     // With no sites, a thin header to drag column widths by.
     MSHFlexGrid_Sites->horizontalHeader()->setFixedHeight(headings ? headingHeight_ : 6);
+    table_->Relayout();
 }
 
 int frm_Sites2::Rows() const { return model_->rowCount(); }

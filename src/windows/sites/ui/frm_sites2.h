@@ -108,6 +108,7 @@ private:
     bool unloaded_ = false;
     bool settingCell_ = false;
     bool pressing_ = false;
+    bool following_ = false;
 };
 
 class MDIForm_Terva;

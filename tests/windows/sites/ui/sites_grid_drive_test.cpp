@@ -15,7 +15,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text/line_parsing.h"
+#include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "seasons/seasons.h"
 #include "seasons/ui/frm_sites_order.h"
@@ -271,6 +275,180 @@ TEST_F(SitesGridDrive, AWindowThatCutsARowStillBringsEverySiteIntoSight) {
         sites->Cmd_DoIt[5]->click();
         ExpectRowsOfTheirOwnSites("window " + std::to_string(height) + " high, refreshed", All());
     }
+}
+
+// Sites > Show... > Farm, Group, Crop and All: the rows, the caption and
+// the farm box show the chosen sites at once, not at the next Refresh.
+TEST_F(SitesGridDrive, AFilterChosenShowsAtOnceWithTheCaptionAndFarmBoxAgreeing) {
+    // The demonstration groups of this season, from the file that keeps them.
+    std::map<long, std::set<long>> groups;
+    RecordsetPtr items = OpenReadOnlyQuery(
+        GroupsDatabaseName(), "SELECT GID, GSiteID FROM GROUPITEMS WHERE GSEASONID = " + std::to_string(Seasons().RID()));
+    for (; !items->Eof(); items->MoveNext())
+        groups[std::lround(items->Value(0).Number())].insert(std::lround(items->Value(1).Number()));
+    struct Kind {
+        const char* menu;
+        std::function<bool(const StoredSite&, long)> passes;
+    };
+    const Kind kinds[] = {
+        {"mnu_WhereFarm", [](const StoredSite& s, long id) { return s.farm == id; }},
+        {"mnu_WhereGroup", [&](const StoredSite& s, long id) { return groups[id].count(s.id) > 0; }},
+        {"mnu_WhereCrop", [](const StoredSite& s, long id) { return s.crop == id; }},
+    };
+    const auto showAll = [&] {
+        MenuItem(main, "mnu_Where", 0)->trigger();
+        QApplication::processEvents();
+        ExpectRowsOfTheirOwnSites("Show > All", All());
+        EXPECT_EQ(sites->cmb_farm->currentIndex(), 0) << sites->cmb_farm->currentText().toStdString();
+    };
+    int chosen = 0;
+    for (const Kind& kind : kinds) {
+        emit main.TitleMenu("MSites")->aboutToShow();
+        IMenuArray& list = main.Menu(kind.menu);
+        for (int i = 0; i <= list.UBound(); ++i) {
+            if (!list.Visible(i) || std::lround(NumberOrZero(list.Tag(i))) <= 0) continue;
+            const long id = std::lround(NumberOrZero(list.Tag(i)));
+            const std::string what = std::string(kind.menu) + " " + list.Caption(i);
+            MenuItem(main, kind.menu, i)->trigger();
+            QApplication::processEvents();
+            ExpectRowsOfTheirOwnSites(what, Names([&](const StoredSite& s) { return kind.passes(s, id); }));
+            if (std::string(kind.menu) == "mnu_WhereFarm") {
+                EXPECT_EQ(sites->cmb_farm->currentData().toLongLong(), id) << what << ": the farm box";
+            } else {
+                EXPECT_EQ(sites->cmb_farm->currentIndex(), 0) << what << ": the farm box";
+            }
+            sites->Cmd_DoIt[5]->click();
+            ExpectRowsOfTheirOwnSites(what + ", refreshed", Names([&](const StoredSite& s) { return kind.passes(s, id); }));
+            showAll();
+            ++chosen;
+        }
+    }
+    EXPECT_GE(chosen, 3 + 2 + 4) << "the demonstration's growers, groups and crops";
+    // The farm box itself, as the Show menu's farms.
+    for (int i = 1; i < sites->cmb_farm->count(); ++i) {
+        const long id = sites->cmb_farm->itemData(i).toLongLong();
+        sites->cmb_farm->setCurrentIndex(i);
+        QApplication::processEvents();
+        ExpectRowsOfTheirOwnSites("farm box " + sites->cmb_farm->itemText(i).toStdString(),
+                                  Names([&](const StoredSite& s) { return s.farm == id; }));
+    }
+    sites->cmb_farm->setCurrentIndex(0);
+    QApplication::processEvents();
+    ExpectRowsOfTheirOwnSites("farm box, all farms", All());
+}
+
+// The program waits for the user again: what it posted has run.
+void Idle() {
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The layout editor, a readings window and the windows a session opens and
+// closes in between leave each row with its own site's figures.
+TEST_F(SitesGridDrive, TheLayoutEditorAndOtherWindowsLeaveEachRowItsOwnSite) {
+    Sort(4, true);
+    Grid().setFocus();
+    Key(Grid(), Qt::Key_End, Qt::ControlModifier);
+    // Sites > Customise > Edit..., left by Escape.
+    bool edited = false;
+    test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& editor) {
+        edited = true;
+        QApplication::processEvents();
+        QWidget* focus = editor.focusWidget() != nullptr ? editor.focusWidget() : &editor;
+        Key(*focus, Qt::Key_Escape);
+        if (editor.isVisible()) editor.hide();
+    });
+    MenuItem(main, "mnu_SitesLayoutEdit", 1)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(edited);
+    ExpectRowsOfTheirOwnSites("after the layout editor", All());
+    for (const char* name : {window_names::kReadings, window_names::kGraphs, window_names::kSchedule}) {
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        main.MdiArea()->setActiveSubWindow(sub);
+        Idle();
+        ExpectRowsOfTheirOwnSites(std::string("beside the ") + name + " window", All());
+        ChildWindows().Unload(name);
+        Idle();
+        main.MdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        ExpectRowsOfTheirOwnSites(std::string("after the ") + name + " window", All());
+    }
+    // Readings > Scheduling... and Probe > Weather/Forecast..., each closed.
+    for (const auto& [menu, index] : {std::pair{"mnu_Readings", 6}, std::pair{"mnu_Probe", 14}}) {
+        bool shown = false;
+        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
+            shown = true;
+            QApplication::processEvents();
+            window.close();
+            if (window.isVisible()) window.hide();
+        });
+        MenuItem(main, menu, index)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown) << menu << " " << index;
+        main.MdiArea()->setActiveSubWindow(sub);
+        Idle();
+        ExpectRowsOfTheirOwnSites(std::string("after ") + menu + " " + std::to_string(index), All());
+    }
+}
+
+// The highlighted row and the status line name the current site: after a
+// walk over the sites' records (a report's), and after a run left another
+// site current without telling the windows.
+TEST_F(SitesGridDrive, TheHighlightedRowAndTheStatusLineAreTheCurrentSites) {
+    const auto expectShowing = [&](const std::string& name, const std::string& what, bool cleared = false) {
+        SCOPED_TRACE(what);
+        const long id = stored.at(name).id;
+        const auto& rows = sites->Logic().Rows();
+        int row = 0;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            if (rows[r].SiteID == id) row = static_cast<int>(r);
+        ASSERT_GT(row, 0);
+        const QModelIndexList selected = Grid().selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front().row(), row) << "the highlighted row";
+        EXPECT_EQ(Grid().currentIndex().row(), row);
+        const std::vector<int> inSight = RowsInSight();
+        EXPECT_NE(std::find(inSight.begin(), inSight.end(), row), inSight.end()) << "the highlighted row in sight";
+        const QRect cell = Grid().visualRect(Grid().model()->index(row, kAmountColumns[0]));
+        const QModelIndex drawn = CellAt({ColumnCentreX(kSiteColumn), Grid().viewport()->mapTo(sites, cell.center()).y()});
+        EXPECT_EQ(drawn.data().toString().toStdString(), name);
+        // Cleared after a reload, or naming the site.
+        const std::string label = sites->lbl_status->text().toStdString();
+        EXPECT_TRUE(label.find("-" + name + "-") != std::string::npos || (cleared && label.empty()))
+            << "the status line: " << label;
+    };
+    CSites& store = Seasons().Sites();
+    // Pear Row chosen by a click.
+    const auto& rows = sites->Logic().Rows();
+    int pear = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        if (rows[r].SiteID == stored.at("Riverbend Pear Row").id) pear = static_cast<int>(r);
+    ASSERT_GT(pear, 0);
+    test::ClickAt(Grid().viewport(), Grid().visualRect(Grid().model()->index(pear, kAmountColumns[0])).center());
+    Idle();
+    expectShowing("Riverbend Pear Row", "clicked");
+    // A walk over the records leaves the store's record on the last site.
+    ASSERT_TRUE(store.MoveFirst());
+    while (store.MoveNext()) {
+    }
+    store.MoveLast();
+    sites->Cmd_DoIt[5]->click();
+    Idle();
+    expectShowing("Riverbend Pear Row", "refreshed after a walk over the records", true);
+    store.MoveLast();
+    main.MdiArea()->setActiveSubWindow(nullptr);
+    main.MdiArea()->setActiveSubWindow(sub);
+    Idle();
+    expectShowing("Riverbend Pear Row", "activated after a walk over the records");
+    // Runs leave other sites current, the windows not told.
+    for (const char* name : {"Hillside Tunnel 3", "Stony Creek Shiraz", "Riverbend North Block"}) {
+        ASSERT_TRUE(store.FindRID(stored.at(name).id, false));
+        Idle();
+        expectShowing(name, std::string("left current: ") + name);
+    }
+    Grid().grab().save(QString::fromStdString(test::ArtefactFolder() + "/sites_grid_follows_current.png"));
 }
 
 }  // namespace
