@@ -375,10 +375,16 @@ bool SitesWindowLogic::FieldOfQueryTables(std::string_view table, std::string_vi
     const std::string file = Seasons().RDatabaseNameFull();
     if (file != fieldsFile_) {
         tableFields_.clear();
+        // Through the season's own connection: a connection of its own would
+        // read the file's schema again, a table a site, for each table.
+        Database db;
+        const bool open = OpenDatabase(file, db);
         for (const char* name : kQueryTables) {
             std::vector<std::string> fields;
             try {
-                RecordsetPtr rs = OpenReadOnlyQuery(file, std::string("SELECT * FROM ") + name + " WHERE 1=0");
+                RecordsetPtr rs =
+                    open ? db::Recordset::Open(db, std::string("SELECT * FROM ") + name + " WHERE 1=0", db::dbOpenSnapshot)
+                         : nullptr;
                 for (int i = 0; rs && i < rs->FieldCount(); ++i) fields.push_back(rs->FieldName(i));
             } catch (...) {
                 // A table the file lacks names no field.
@@ -634,11 +640,12 @@ void SitesWindowLogic::RefreshGrid() {
             }
             sites::ColourRows(rows, alternate);
             f_Rows = rows;
-            rs_->MoveFirst();
-            for (std::size_t r = 1; r < f_Rows.size() && !rs_->Eof(); ++r, rs_->MoveNext()) {
-                DisplayRow(static_cast<int>(r));
-            }
+            drawn_.assign(f_Rows.size(), 0);
+            // Only the rows in view are drawn; the others as they come into view.
+            DrawRows();
             if (!SitesStore().FindRID(held, true)) FormTrace("RefreshGrid: former site not found", TraceLog);
+        } else {
+            drawn_.clear();
         }
     } catch (...) {
         FormErrorReport("RefreshMSHFlexGrid");
@@ -646,6 +653,52 @@ void SitesWindowLogic::RefreshGrid() {
     grid_.SetRedraw(true);
     SuppressRowColChange = false;
     ShowStatus("");
+}
+
+void SitesWindowLogic::DrawRows() {
+    if (drawing_ || !rs_ || drawn_.empty()) return;
+    const auto [first, last] = grid_.RowsInView();
+    const int end = std::min({last, grid_.Rows() - 1, static_cast<int>(drawn_.size()) - 1});
+    bool any = false;
+    for (int r = std::max(1, first); r <= end && !any; ++r) any = drawn_[static_cast<std::size_t>(r)] == 0;
+    if (!any) return;
+    drawing_ = true;
+    CSites& sites = SitesStore();
+    const long held = sites.CurrentRID();
+    const bool redraw = grid_.Redraw();
+    grid_.SetRedraw(false);
+    try {
+        UseOwnLayout();
+        const long records = rs_->RecordCount();
+        for (int r = std::max(1, first); r <= end; ++r) {
+            if (drawn_[static_cast<std::size_t>(r)] != 0) continue;
+            const long site = f_Rows[static_cast<std::size_t>(r)].SiteID;
+            // The rows are the query's records in order; a query read again
+            // since may have moved the site, whose own record is then found.
+            bool placed = r - 1 < records;
+            if (placed) {
+                rs_->SetAbsolutePosition(r - 1);
+                placed = std::lround(NumberOrZero(rs_->Value("SITE"))) == site;
+            }
+            if (!placed) {
+                rs_->FindFirst("SITE=" + std::to_string(site));
+                if (rs_->NoMatch()) continue;
+            }
+            DisplayRow(r);
+            drawn_[static_cast<std::size_t>(r)] = 1;
+        }
+    } catch (...) {
+        FormErrorReport("DrawRows");
+    }
+    // Drawing a row makes its site the store's current one for the layout's formulas.
+    if (held != 0 && sites.CurrentRID() != held) sites.FindRID(held, false);
+    grid_.SetRedraw(redraw);
+    drawing_ = false;
+}
+
+void SitesWindowLogic::RowsCameIntoView() {
+    if (fi_FormLoaded == 0 || settingup || SuppressRowColChange) return;
+    DrawRows();
 }
 
 void SitesWindowLogic::DisplayRow(int r) {
@@ -719,6 +772,7 @@ bool SitesWindowLogic::SelectRow(long siteID) {
         if (found) {
             grid_.SetCurrentCell(r, 0);
             EnsureVisible();
+            DrawRows();
             // The row's own name: the sites store's record may stand on
             // another site after a walk over them.
             ShowStatus(f_Rows[static_cast<std::size_t>(r)].Label);
@@ -784,11 +838,14 @@ bool SitesWindowLogic::PrintCurrentRecord(long siteID) {
     grid_.SetRedraw(false);
     SuppressRowColChange = true;
     try {
-        rs_->Requery();
+        // Read again only when the sites' data changed since: a synchronise
+        // right after a reload would otherwise read every site twice.
+        if (!rs_->StillCurrent()) rs_->Requery();
         rs_->FindFirst("SITE=" + std::to_string(siteID));
         if (!rs_->NoMatch()) {
             f_Rows[static_cast<std::size_t>(r)].Label = RowLabel();
             DisplayRow(r);
+            if (static_cast<std::size_t>(r) < drawn_.size()) drawn_[static_cast<std::size_t>(r)] = 1;
             drawn = true;
         }
         if (held != siteID && held != 0) SitesStore().FindRID(held, false);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/quillon.h"
@@ -37,6 +38,9 @@ class ISitesGrid {
 public:
     virtual ~ISitesGrid() = default;
     virtual void SetRedraw(bool on) = 0;
+    virtual bool Redraw() const = 0;
+    // The first and last rows the grid can show as it stands (rows 1 on).
+    virtual std::pair<int, int> RowsInView() const = 0;
     // Rows (heading row 0 included) and columns; every cell emptied.
     virtual void Reshape(int rows, int columns, int fixedColumns) = 0;
     virtual int Rows() const = 0;
@@ -144,6 +148,9 @@ public:
     // Brings the row and the status line to the current site.
     void FollowCurrentSite();
 
+    // The grid scrolled or grew: rows not drawn yet are drawn.
+    void RowsCameIntoView();
+
     // --- Grid events
     void RowColChange();
     void MouseMove(int row, int column);
@@ -190,6 +197,8 @@ private:
     bool UseOwnLayout();
     bool ConfigureFlexGrid();
     void RefreshGrid();
+    // Draws the rows in view that are not drawn yet.
+    void DrawRows();
     void DisplayRow(int row);
     void EnsureVisible();
     int RowOfSite(long siteID) const;
@@ -232,6 +241,9 @@ private:
     std::pair<int, long> filterRead_{-1, -1};
     long fl_RowCount = 0;
     std::vector<sites::SitesGridRow> f_Rows;
+    // Which rows hold their cells: a row is drawn when it first comes into view.
+    std::vector<char> drawn_;
+    bool drawing_ = false;
     // The site the status line names (0 for none), and the site last
     // followed while out of step.
     long labelSite_ = 0;

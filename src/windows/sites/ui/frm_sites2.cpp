@@ -474,6 +474,11 @@ void frm_Sites2::Build() {
                 if (logic_) logic_->RowColChange();
             });
 
+    // Rows are drawn as they come into view.
+    table_->onScrolled = [this] {
+        if (logic_) logic_->RowsCameIntoView();
+    };
+
     // An open cell editor follows its cell when the grid scrolls.
     for (QScrollBar* bar : {MSHFlexGrid_Sites->verticalScrollBar(), MSHFlexGrid_Sites->horizontalScrollBar()}) {
         connect(bar, &QAbstractSlider::valueChanged, this, [this] {
@@ -562,6 +567,7 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == MSHFlexGrid_Sites->viewport()) {
+        if (event->type() == QEvent::Resize && logic_) logic_->RowsCameIntoView();
         QTableView* table = MSHFlexGrid_Sites;
         if (event->type() == QEvent::MouseButtonPress) pressing_ = true;
         if (event->type() == QEvent::MouseButtonRelease) pressing_ = false;
@@ -687,6 +693,18 @@ bool frm_Sites2::EditorShown(int index) const { return Txt_CellEditor[index]->is
 void frm_Sites2::SetRedraw(bool on) {
     model_->SetQuiet(!on);
     MSHFlexGrid_Sites->setUpdatesEnabled(on);
+}
+
+bool frm_Sites2::Redraw() const { return MSHFlexGrid_Sites->updatesEnabled(); }
+
+std::pair<int, int> frm_Sites2::RowsInView() const {
+    const QWidget* port = MSHFlexGrid_Sites->viewport();
+    const int last = model_->rowCount() - 1;
+    // Not laid out yet: a screenful, the rest drawn as the grid is placed.
+    if (port->height() < kRowHeightPx) return {1, std::min(last, 40)};
+    const int top = MSHFlexGrid_Sites->rowAt(0);
+    const int bottom = MSHFlexGrid_Sites->rowAt(port->height() - 1);
+    return {std::max(1, top), bottom < 0 ? last : bottom};
 }
 
 void frm_Sites2::Reshape(int rows, int columns, int fixedColumns) {

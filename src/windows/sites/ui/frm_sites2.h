@@ -79,6 +79,8 @@ private:
 
     // ISitesGrid
     void SetRedraw(bool on) override;
+    bool Redraw() const override;
+    std::pair<int, int> RowsInView() const override;
     void Reshape(int rows, int columns, int fixedColumns) override;
     int Rows() const override;
     int Columns() const override;
