@@ -229,6 +229,22 @@ public:
     std::function<void()> onScrolled;
 
 protected:
+    // A key that leaves the current row where it is (Ctrl+Home on the first
+    // site, Up there) still brings that row into sight.
+    void keyPressEvent(QKeyEvent* event) override {
+        QTableView::keyPressEvent(event);
+        switch (event->key()) {
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                if (currentIndex().isValid()) scrollTo(currentIndex(), EnsureVisible);
+                break;
+            default: break;
+        }
+    }
     void updateGeometries() override {
         if (inGeometries_) return;
         inGeometries_ = true;

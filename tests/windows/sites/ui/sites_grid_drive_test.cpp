@@ -168,6 +168,13 @@ protected:
         EXPECT_NE(sites->windowTitle().toStdString().find(count), std::string::npos)
             << "caption \"" << sites->windowTitle().toStdString() << "\" beside " << expected.size() << " rows";
         QScrollBar& bar = *Grid().verticalScrollBar();
+        // The bar's thumb stands where the rows are, on the screen too.
+        EXPECT_EQ(bar.value(), Grid().verticalHeader()->offset()) << "the bar at " << bar.value();
+        if (bar.isVisible()) {
+            const QImage shown = OnScreen(bar, bar.rect());
+            const QImage drawn = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(shown == drawn) << "the screen shows the bar where it stood before";
+        }
         int needed = 0;
         for (int r = 1; r < Grid().model()->rowCount(); ++r) needed += Grid().rowHeight(r);
         if (needed > Grid().viewport()->height()) {
@@ -178,6 +185,7 @@ protected:
         for (int v = bar.minimum();; v = std::min(bar.maximum(), v + std::max(1, bar.singleStep()))) {
             bar.setValue(v);
             QApplication::processEvents();
+            EXPECT_EQ(bar.value(), Grid().verticalHeader()->offset()) << "the bar at " << bar.value();
             for (const std::string& name : CheckRowsInSight(what + ", bar at " + std::to_string(v))) seen.insert(name);
             if (v >= bar.maximum()) break;
         }
@@ -269,11 +277,18 @@ TEST_F(SitesGridDrive, EveryOrderShowsEachSiteBesideItsOwnFiguresAndWithinReach)
 TEST_F(SitesGridDrive, AWindowThatCutsARowStillBringsEverySiteIntoSight) {
     Sort(4, true);
     for (const int height : PartRowHeights()) {
+        const std::string what = "window " + std::to_string(height) + " high";
         sub->resize(sub->width(), height);
         QApplication::processEvents();
-        ExpectRowsOfTheirOwnSites("window " + std::to_string(height) + " high", All());
+        ExpectRowsOfTheirOwnSites(what, All());
+        // The last row current, the bar at its foot: the other order puts
+        // that site first and the bar at its top.
+        Sort(4, false);
+        ExpectRowsOfTheirOwnSites(what + ", the other order", All());
         sites->Cmd_DoIt[5]->click();
-        ExpectRowsOfTheirOwnSites("window " + std::to_string(height) + " high, refreshed", All());
+        ExpectRowsOfTheirOwnSites(what + ", refreshed", All());
+        Sort(4, true);
+        ExpectRowsOfTheirOwnSites(what + ", sorted back", All());
     }
 }
 
