@@ -418,6 +418,12 @@ bool CSeasons::SaveUpdateData(const FieldPairs& pairs, int count) {
 }
 
 bool CSeasons::SaveData(const FieldPairs& pairs, int count) {
+    if (!WriteRecord(pairs, count)) return false;
+    ++changeStamp_;
+    return true;
+}
+
+bool CSeasons::WriteRecord(const FieldPairs& pairs, int count) {
     const bool adding = addNew_;
     addNew_ = false;
     try {
@@ -459,7 +465,8 @@ bool CSeasons::SaveData(const FieldPairs& pairs, int count) {
 
 void CSeasons::SaveField(std::string_view name, const Variant& value) {
     try {
-        SaveData({FieldPair{Variant(name), value}}, 1);
+        // The current site and the selection mark change no list of seasons.
+        WriteRecord({FieldPair{Variant(name), value}}, 1);
     } catch (...) {
         ErrorReport("SaveField: " + std::string(name));
     }
@@ -478,6 +485,7 @@ long CSeasons::AppendData(const FieldPairs& pairs, int count) {
         }
         rs_->Update();
         ++count_;
+        ++changeStamp_;
         rs_->MoveLast();
         return id;
     } catch (...) {
@@ -510,6 +518,7 @@ bool CSeasons::Delete() {
         const long position = rs_->AbsolutePosition();
         rs_->Delete();
         --count_;
+        ++changeStamp_;
         if (count_ > 0) {
             rs_->SetAbsolutePosition(std::min(position, count_ - 1));
             currentSeason_ = GetFieldL("ID");

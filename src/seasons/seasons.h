@@ -120,6 +120,10 @@ public:
     void DoSeasonSelected(long seasonID, bool selected);
     // Deletes the current season after the user confirms; its datafile stays.
     bool Delete();
+    // Counts the changes of the seasons' records (a season added, edited,
+    // deleted or sorted anew), so a window knows to read its season lists
+    // again; a move from site to site is none.
+    long ChangeStamp() const { return changeStamp_; }
 
     // --- Sites filter and sort ---------------------------------------------
     void GetWhereID(std::int16_t& whichSites, long& whereID) const {
@@ -152,6 +156,9 @@ public:
     // --- Positioning on seasons and sites (positioning.cpp) ------------------
     // Makes the season and site current; message not 0 shows a failure.
     bool FindYS(long seasonID, long siteID, int message);
+    // Back to the season and site a run started on, with their readings
+    // loaded again when readings is set and the store holds others.
+    bool ReturnToSeasonSite(long seasonID, long siteID, bool readings);
     // "season:site"; a text without a season before ":" finds nothing.
     bool FindYearSite(const Variant& text, long& seasonID, long& siteID);
     bool FindRidAndSynchronise(long seasonID, std::string_view caller);
@@ -285,6 +292,7 @@ private:
     void UpgradeData();
     void CloseSeasonsRecordset();
     bool SaveUpdateData(const FieldPairs& pairs, int count);
+    bool WriteRecord(const FieldPairs& pairs, int count);
     bool ErrorReport(std::string_view text);
     void Trace(std::string_view text, int lineType, int section = 1);
     void ClearFilter();
@@ -297,6 +305,7 @@ private:
     int recordsetOpen_ = 0;
     long count_ = 0;
     long currentSeason_ = 0;
+    long changeStamp_ = 0;
     bool addNew_ = false;
     std::string lastError_;
     std::string select_ = "*", table_ = "YEARS", where_, order_ = "SEASONNUMBER";
