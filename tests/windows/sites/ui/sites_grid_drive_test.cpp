@@ -54,14 +54,6 @@ struct StoredSite {
     double amounts[3] = {};
 };
 
-void Key(QWidget& to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(&to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(&to, &release);
-    QApplication::processEvents();
-}
-
 void Wheel(QWidget& over, int turn) {
     const QPointF at(over.width() / 2.0, over.height() / 2.0);
     QWheelEvent wheel(at, over.mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, Qt::NoModifier,
@@ -203,16 +195,16 @@ protected:
         EXPECT_EQ(seen, expected) << "the sites the wheel brings into sight";
         // By the keys: each row current in turn is in sight, its name beside it.
         Grid().setFocus();
-        Key(Grid(), Qt::Key_Home, Qt::ControlModifier);
+        test::PressKey(Grid(), Qt::Key_Home, Qt::ControlModifier);
         for (int step = 0; step < SiteRows(); ++step) {
             const int row = Grid().currentIndex().row();
             const std::vector<int> inSight = RowsInSight();
             EXPECT_TRUE(std::find(inSight.begin(), inSight.end(), row) != inSight.end())
                 << "the current row " << row << " out of sight";
             CheckRowsInSight(what + ", keys at row " + std::to_string(row));
-            Key(Grid(), Qt::Key_Down);
+            test::PressKey(Grid(), Qt::Key_Down);
         }
-        Key(Grid(), Qt::Key_End, Qt::ControlModifier);
+        test::PressKey(Grid(), Qt::Key_End, Qt::ControlModifier);
         const std::vector<int> inSight = RowsInSight();
         EXPECT_FALSE(inSight.empty() || inSight.back() != Grid().model()->rowCount() - 1) << "Ctrl+End: the last row out of sight";
         EXPECT_EQ(Grid().currentIndex().row(), Grid().model()->rowCount() - 1);
@@ -364,14 +356,14 @@ void Idle() {
 TEST_F(SitesGridDrive, TheLayoutEditorAndOtherWindowsLeaveEachRowItsOwnSite) {
     Sort(4, true);
     Grid().setFocus();
-    Key(Grid(), Qt::Key_End, Qt::ControlModifier);
+    test::PressKey(Grid(), Qt::Key_End, Qt::ControlModifier);
     // Sites > Customise > Edit..., left by Escape.
     bool edited = false;
     test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& editor) {
         edited = true;
         QApplication::processEvents();
         QWidget* focus = editor.focusWidget() != nullptr ? editor.focusWidget() : &editor;
-        Key(*focus, Qt::Key_Escape);
+        test::PressKey(*focus, Qt::Key_Escape);
         if (editor.isVisible()) editor.hide();
     });
     MenuItem(main, "mnu_SitesLayoutEdit", 1)->trigger();
