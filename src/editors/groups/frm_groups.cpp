@@ -237,8 +237,9 @@ long Frm_Groups::PostGroupOrder(int whichGroup) const {
     return whichGroup >= 0 && whichGroup < 4 ? postGroupOrder_[static_cast<std::size_t>(whichGroup)] : 0;
 }
 
-void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
+bool Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
     std::string statement;
+    bool ok = true;
     try {
         const long season = CurrentSeason().RID();
         const std::string database = CurrentSeasonDatabase();
@@ -277,6 +278,8 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
             statement = "INSERT INTO GROUPNAMES (ID, GNAME) VALUES (" + Id(id) + "," + SQLText(Variant(name)) + ")";
             if (DoActionQuery(statement, database)) {
                 Trace(TraceLog, "Group=" + name + ":ID=" + Id(id) + " added:sql=" + statement);
+            } else {
+                ok = false;
             }
         }
         if (whichGroup == 3) {
@@ -288,6 +291,7 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
                 if (DoActionQuery(statement, database)) {
                     startEmpty = true;
                 } else {
+                    ok = false;
                     Trace(TraceError, "SQL fail:sql=" + statement);
                 }
             }
@@ -298,6 +302,7 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
             if (DoActionQuery(statement, database)) {
                 Trace(TraceLog, "[GroupItems] deleted:sql=" + statement);
             } else {
+                ok = false;
                 Trace(TraceError, "SQL fail:sql" + statement);
             }
             postGroupOrder_[k] = 0;
@@ -311,10 +316,12 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
                              ")=" + Id(postGroupOrder_[k]));
     } catch (...) {
         Report("ClearLatestGroup" + std::string(kCrLf) + statement);
+        return false;
     }
+    return ok;
 }
 
-void Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
+bool Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
     std::string statement;
     try {
         if (whichGroup < 0 || whichGroup > 3) Raise(vberr::Subscript, "WhichGroup=" + std::to_string(whichGroup));
@@ -326,10 +333,13 @@ void Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
         if (databaseName_.empty()) DatabaseName();
         statement = "INSERT INTO GROUPITEMS (GID, GSeasonID, GSITEID, OutputOrder) VALUES (" + Id(postGroupID_[k]) +
                     ", " + Id(year) + ", " + Id(site) + ", " + Id(postGroupOrder_[k]) + ")";
-        if (DoActionQuery(statement, databaseName_)) Trace(TraceLog, "add [GroupItems]:sql=" + statement);
+        const bool added = DoActionQuery(statement, databaseName_);
+        if (added) Trace(TraceLog, "add [GroupItems]:sql=" + statement);
         Trace(TraceExit, "/AddToLatestGroup()");
+        return added;
     } catch (...) {
         Report("AddToLatestGroup:sql=" + statement);
+        return false;
     }
 }
 
