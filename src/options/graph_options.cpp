@@ -42,7 +42,7 @@ std::string InProgramFolder(const std::string& file) {
     return relative;
 }
 
-constexpr std::string_view kSection = "GraphOptions";
+constexpr std::string_view kSection = keys::GraphSection;
 constexpr int kOptionLength = 40;
 
 std::string SharedFileIn(std::string folder) {
@@ -72,14 +72,22 @@ std::string LocalText(std::string_view key, std::string_view defaultValue) {
     return GetLocalSetting(kSection, key, Variant(defaultValue)).ToText();
 }
 
+std::string LocalText(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
+
 // A number setting; one that is missing, not a number or beyond 16 bits
 // gives the default.
-int LocalInt(std::string_view key, int defaultValue) {
-    const auto value = StoredNumber(LocalText(key, std::to_string(defaultValue)));
+int IntOrDefault(const std::string& text, int defaultValue) {
+    const auto value = StoredNumber(text);
     if (!value) return defaultValue;
     const double rounded = RoundHalfEven(*value);
     if (rounded < -32768 || rounded > 32767) return defaultValue;
     return static_cast<int>(rounded);
+}
+int LocalInt(std::string_view key, int defaultValue) {
+    return IntOrDefault(LocalText(key, std::to_string(defaultValue)), defaultValue);
+}
+int LocalInt(const SettingKey& key) {
+    return IntOrDefault(LocalText(key), std::stoi(std::string(key.defaultValue)));
 }
 
 float LocalSingle(std::string_view key, float defaultValue) {
@@ -94,8 +102,9 @@ float LocalSingle(const SettingKey& key) {
     return static_cast<float>(*value);
 }
 
-long LocalLong(std::string_view key, long defaultValue) {
-    const auto value = StoredNumber(LocalText(key, std::to_string(defaultValue)));
+long LocalLong(const SettingKey& key) {
+    const long defaultValue = std::stol(std::string(key.defaultValue));
+    const auto value = StoredNumber(LocalText(key));
     if (!value || *value < -2147483648.0 || *value > 2147483647.0) return defaultValue;
     return static_cast<long>(RoundHalfEven(*value));
 }
@@ -203,7 +212,7 @@ void CGraphOptions::SetDefaults() {
     graphReports_.fill("None");
     for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = kResetDefaults[i];
     graphDaysList_ = keys::GraphDaysList.defaultValue;
-    graphScales_ = {"Time Graph Title~500~0~1/1/1990~1/1/1997~DATE", "Depth Graph Title~10~50~0~130"};
+    graphScales_ = {std::string(keys::GraphTimeScales.defaultValue), std::string(keys::GraphDepthScales.defaultValue)};
     timeScaleMode_ = depthScaleMode_ = 1;
     for (int k = 0; k < 4; ++k) {
         graphPositions_[static_cast<std::size_t>(k)] = kPositionDefaults[k];
@@ -247,9 +256,9 @@ void CGraphOptions::LoadColours() {
 void CGraphOptions::LoadGraphSettings() {
     try {
         LoadColours();
-        orientation_ = LocalInt("Orientation", 2);
-        paperSize_ = LocalInt("PaperSize", 9);
-        printerName_ = LocalText("PrinterName", "");
+        orientation_ = LocalInt(keys::GraphOrientation);
+        paperSize_ = LocalInt(keys::GraphPaperSize);
+        printerName_ = LocalText(keys::GraphPrinterName);
         for (int i = 0; i < 4; ++i) {
             margins_[static_cast<std::size_t>(i)] = LocalSingle("Margin" + std::to_string(i), 1.0F);
             lineWidths_[static_cast<std::size_t>(i)] = LocalSingle("LineWidth" + std::to_string(i), 1.0F);
@@ -267,26 +276,26 @@ void CGraphOptions::LoadGraphSettings() {
         for (int i = 1; i <= 6; ++i) {
             dateFormats_[static_cast<std::size_t>(i)] = LocalText("DateFormat" + std::to_string(i), DateFormatDefault(i));
         }
-        graphMode_ = LocalInt("GraphMode", 2);
+        graphMode_ = LocalInt(keys::GraphMode);
         for (int i = 0; i < 6; ++i) {
             graphReports_[static_cast<std::size_t>(i)] = LocalText("GraphReport" + std::to_string(i), "None");
         }
         for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = LocalText(kResetKeys[i], kResetDefaults[i]);
         graphDaysList_ = GetLocalSetting(keys::GraphDaysList).ToText();
-        graphScales_[0] = LocalText("GraphSettingsScales0", "Time Graph Title~500~0~1/1/1990~1/1/1997~DATE");
-        graphScales_[1] = LocalText("GraphSettingsScales1", "Depth Graph Title~10~50~0~130");
-        timeScaleMode_ = LocalInt("TimeScaleMode", 1);
-        depthScaleMode_ = LocalInt("DepthScaleMode", 1);
+        graphScales_[0] = LocalText(keys::GraphTimeScales);
+        graphScales_[1] = LocalText(keys::GraphDepthScales);
+        timeScaleMode_ = LocalInt(keys::GraphTimeScaleMode);
+        depthScaleMode_ = LocalInt(keys::GraphDepthScaleMode);
         for (int k = 0; k < 4; ++k) {
             graphPositions_[static_cast<std::size_t>(k)] = LocalText("GraphPosition" + std::to_string(k), kPositionDefaults[k]);
             legendPositions_[static_cast<std::size_t>(k)] =
                 LocalText("LegendPosition" + std::to_string(k), kLegendDefaults[k]);
         }
-        listID_ = LocalLong("ListID", 0);
-        shadePrevious_ = LocalInt("ShadePrevious", 0);
-        erasePrevious_ = LocalInt("ErasePrevious", 0);
-        autoXOffset_ = LocalInt("AutoXOffset", 1);
-        globalOptions_ = Padded(LocalText("Options", DefaultOptions()));
+        listID_ = LocalLong(keys::GraphListID);
+        shadePrevious_ = LocalInt(keys::GraphShadePrevious);
+        erasePrevious_ = LocalInt(keys::GraphErasePrevious);
+        autoXOffset_ = LocalInt(keys::GraphAutoXOffset);
+        globalOptions_ = Padded(GetLocalSetting(keys::GraphGlobalOptions, Variant(DefaultOptions())).ToText());
     } catch (...) {
         GraphOptionsErrorReport("LoadGraphSettings");
     }
@@ -295,9 +304,9 @@ void CGraphOptions::LoadGraphSettings() {
 void CGraphOptions::SaveGraphSettings() {
     try {
         auto save = [](std::string_view key, const Variant& value) { SaveLocalSetting(kSection, key, value); };
-        save("Orientation", orientation_);
-        save("PaperSize", paperSize_);
-        save("PrinterName", printerName_);
+        SaveLocalSetting(keys::GraphOrientation, orientation_);
+        SaveLocalSetting(keys::GraphPaperSize, paperSize_);
+        SaveLocalSetting(keys::GraphPrinterName, printerName_);
         for (int i = 0; i < 4; ++i) {
             save("Margin" + std::to_string(i), NumberText(margins_[static_cast<std::size_t>(i)]));
             save("LineWidth" + std::to_string(i), NumberText(lineWidths_[static_cast<std::size_t>(i)]));
@@ -311,23 +320,23 @@ void CGraphOptions::SaveGraphSettings() {
         SaveLocalSetting(keys::GraphSymbolSize, NumberText(symbolSize_));
         for (int i = 0; i < 2; ++i) save("PrinterShading" + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
         for (int i = 1; i <= 6; ++i) save("DateFormat" + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
-        save("GraphMode", graphMode_);
+        SaveLocalSetting(keys::GraphMode, graphMode_);
         for (int i = 0; i < 6; ++i) save("GraphReport" + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
         for (int i = 0; i < 8; ++i) save(kResetKeys[i], graphResets_[static_cast<std::size_t>(i)]);
         SaveLocalSetting(keys::GraphDaysList, graphDaysList_);
-        save("GraphSettingsScales0", graphScales_[0]);
-        save("GraphSettingsScales1", graphScales_[1]);
-        save("TimeScaleMode", timeScaleMode_);
-        save("DepthScaleMode", depthScaleMode_);
+        SaveLocalSetting(keys::GraphTimeScales, graphScales_[0]);
+        SaveLocalSetting(keys::GraphDepthScales, graphScales_[1]);
+        SaveLocalSetting(keys::GraphTimeScaleMode, timeScaleMode_);
+        SaveLocalSetting(keys::GraphDepthScaleMode, depthScaleMode_);
         for (int k = 0; k < 4; ++k) {
             save("GraphPosition" + std::to_string(k), graphPositions_[static_cast<std::size_t>(k)]);
             save("LegendPosition" + std::to_string(k), legendPositions_[static_cast<std::size_t>(k)]);
         }
-        save("ListID", listID_);
-        save("ShadePrevious", shadePrevious_);
-        save("ErasePrevious", erasePrevious_);
-        save("AutoXOffset", autoXOffset_);
-        save("Options", globalOptions_);
+        SaveLocalSetting(keys::GraphListID, listID_);
+        SaveLocalSetting(keys::GraphShadePrevious, shadePrevious_);
+        SaveLocalSetting(keys::GraphErasePrevious, erasePrevious_);
+        SaveLocalSetting(keys::GraphAutoXOffset, autoXOffset_);
+        SaveLocalSetting(keys::GraphGlobalOptions, globalOptions_);
     } catch (...) {
         GraphOptionsErrorReport("SaveGraphSettings");
     }
@@ -346,7 +355,7 @@ void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
         recentFiles_[1] = file1;
         for (int i = 2; i <= RecentFilesCount(); ++i) {
             recentFiles_[static_cast<std::size_t>(i)] =
-                AppFullPath(GetLocalSetting("GENERAL", "File" + std::to_string(i), Variant("")).ToText());
+                AppFullPath(GetLocalSetting(keys::GeneralSection, "File" + std::to_string(i), Variant("")).ToText());
         }
         invalid_ = GetLocalSetting(keys::Invalid).ToText();
         notAvailable_ = GetLocalSetting(keys::NotAvailable).ToText();
@@ -363,7 +372,7 @@ void CGraphOptions::SaveGlobalVariables() {
     try {
         for (int i = 1; i <= RecentFilesCount(); ++i) {
             const auto& name = recentFiles_[static_cast<std::size_t>(i)];
-            if (!name.empty()) SaveLocalSetting("GENERAL", "File" + std::to_string(i), InProgramFolder(name));
+            if (!name.empty()) SaveLocalSetting(keys::GeneralSection, "File" + std::to_string(i), InProgramFolder(name));
         }
         SaveLocalSetting(keys::VersionNumber, App().VersionNumber());
         SaveLocalSetting(keys::Invalid, invalid_);

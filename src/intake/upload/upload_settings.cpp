@@ -118,7 +118,7 @@ void UploadSettings::Save() const {
 }
 
 void UploadSettings::ChangeDRType(int model) {
-    if (!Step("ChangeDRType()", [&] { Write("Type", model); })) return;
+    if (!Step("ChangeDRType()", [&] { Write(keys::UploadType, model); })) return;
     Load();
     Save();
 }
