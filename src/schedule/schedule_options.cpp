@@ -40,7 +40,10 @@ bool IsSortIndex(int i) { return i == 0 || i == 1 || i == 2 || i == 5; }
 
 }  // namespace
 
-ScheduleOptionsLogic::ScheduleOptionsLogic(IScheduleOptionsView& view) : view_(view) {}
+ScheduleOptionsLogic::ScheduleOptionsLogic(IScheduleOptionsView& view)
+    : view_(view),
+      layoutNames_{std::string(keys::ScheduleScreenLayoutName.defaultValue),
+                   std::string(keys::SchedulePrinterLayoutName.defaultValue)} {}
 
 const std::vector<std::pair<std::string, int>>& ScheduleOptionsLogic::TimePrecisions() {
     static const std::vector<std::pair<std::string, int>> items = {

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "runtime/controls/formatted_text_box.h"
-#include "schedule/schedule_keys.h"
 
 namespace terva {
 
@@ -150,8 +149,7 @@ private:
     std::array<CFTextBox, 2> values_;
     std::array<bool, 4> dateEdited_{};
     std::array<std::string, 4> labelDates_;
-    std::array<std::string, 2> layoutNames_{std::string(keys::ScheduleScreenLayoutName.defaultValue),
-                                            std::string(keys::SchedulePrinterLayoutName.defaultValue)};
+    std::array<std::string, 2> layoutNames_;
     int selectedLayout_ = 0;
     int fromDate_ = 2;
     int toDate_ = 0;
