@@ -1159,12 +1159,13 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
 // is answered No and kept apart.
 class AnswerWith : public IMessageUi {
 public:
-    int ShowMessage(std::string_view text, int, std::string_view) override {
+    int ShowMessage(std::string_view text, int kind, std::string_view) override {
         if (text.rfind("Save comment for:", 0) == 0) {
             comments.emplace_back(text);
             return vbNo;
         }
         texts.emplace_back(text);
+        buttons.push_back(kind & 7);
         if (asked) asked();
         return answer;
     }
@@ -1175,6 +1176,8 @@ public:
     void SetMousePointer(int) override {}
     int answer = vbCancel;
     std::vector<std::string> texts;
+    // The buttons each counted box offered.
+    std::vector<int> buttons;
 };
 
 // The program's boxes answered, and counted, from here on.
@@ -1552,11 +1555,11 @@ void SpoilDeficits(const std::string& season) {
 }
 
 // With the option to ask before readings are saved, an update run over
-// every site started from its menu asks once about the changes it makes,
-// not once a site, and that answer holds for the run: Yes saves every site
-// as a run without the question does, No saves none, and Cancel stops the
-// run where it asked, with nothing of that site written.
-TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksOnceAboutItsChanges) {
+// every site started from its menu asks at each site it changes, offering
+// "Yes to all" and "No to all" beside Yes, No and Cancel: Yes and No answer
+// for their site, the "to all" answers for every site after it too, and
+// Cancel stops the run where it asked, with nothing of that site written.
+TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     const std::string season = program.Home() + "2025DATA.MDB";
@@ -1580,28 +1583,40 @@ TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksOnceAboutItsChanges) {
                             update.close();
                         });
         boxes.texts.clear();
+        boxes.buttons.clear();
         item->trigger();
         QApplication::processEvents();
         return run;
     };
 
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    // Yes last: after it the run has nothing left to change.
-    for (const int answer : {vbCancel, vbNo, vbYes}) {
-        SCOPED_TRACE(answer == vbCancel ? "Cancel" : answer == vbNo ? "No" : "Yes");
-        boxes.answer = answer;
+    const struct {
+        const char* name;
+        int answer;
+        std::size_t questions;
+        int sites;
+        bool saved;
+    } cases[] = {
+        {"Cancel", vbCancel, 1, 1, false},     {"No to all", vbNoToAll, 1, 12, false},
+        {"No", vbNo, 12, 12, false},           {"Yes", vbYes, 12, 12, true},
+        {"Yes to all", vbYesToAll, 1, 12, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every site changes again.
+        SpoilDeficits(season);
+        boxes.answer = c.answer;
         const UpdateRunResult run = runFromTheMenu();
-        ASSERT_EQ(boxes.texts.size(), 1u) << "one question a run";
+        ASSERT_EQ(boxes.texts.size(), c.questions);
         EXPECT_EQ(boxes.texts[0].rfind("Save changes: ", 0), 0u) << boxes.texts[0];
-        EXPECT_EQ(run.cancelled, answer == vbCancel);
-        // Every site changes: Cancel comes at the first.
-        EXPECT_EQ(run.sites, answer == vbCancel ? 1 : 12);
-        const std::string now = test::DatabaseContents(season);
-        if (answer == vbYes) {
-            EXPECT_TRUE(now == worked) << "Yes left some site unsaved";
-        } else {
-            EXPECT_TRUE(now == spoilt) << "saved without a Yes";
+        if (c.questions > 1) {
+            EXPECT_NE(boxes.texts.front(), boxes.texts.back()) << "asked twice about one site";
         }
+        for (const int offered : boxes.buttons) EXPECT_EQ(offered, vbYesNoCancelToAll);
+        EXPECT_EQ(run.cancelled, c.answer == vbCancel);
+        EXPECT_EQ(run.sites, c.sites);
+        EXPECT_TRUE(test::DatabaseContents(season) == (c.saved ? worked : spoilt))
+            << (c.saved ? "some site left unsaved" : "saved without a Yes");
     }
     // Without the question the run finds nothing that Yes left unsaved.
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(0));
