@@ -150,6 +150,32 @@ TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
     main.close();
 }
 
+// Ctrl+Home makes the Full column current and brings the first readings
+// back into view, as the start of a sheet would; Ctrl+End goes to the last
+// reading, in view at the right. Both show the grid drawn again at once.
+TEST_F(ReadingsDrive, CtrlHomeShowsTheFirstReadingsAndCtrlEndTheLast) {
+    MDIForm_Terva main;
+    Open(main);
+    Frm_ReadingsLogic& logic = readings->Logic();
+    ASSERT_GT(logic.HScroll().max, 10) << "more columns than the window shows";
+    const auto ctrl = [&](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(readings, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(readings, &release);
+    };
+    const long last = logic.DataColumnOf(logic.Cols());
+    ASSERT_GT(last, 1) << "the window opens at the newest readings";
+    Drive("Ctrl+Home", [&] { ctrl(Qt::Key_Home); });
+    EXPECT_EQ(logic.DataColumn(), -2) << "the Full column is current";
+    EXPECT_EQ(logic.HScroll().value, 0);
+    EXPECT_EQ(logic.DataColumnOf(Frm_ReadingsLogic::FixedCols + 1), 1) << "the first reading beside the fixed columns";
+    Drive("Ctrl+End", [&] { ctrl(Qt::Key_End); });
+    EXPECT_EQ(logic.DataColumn(), last);
+    EXPECT_EQ(logic.DataColumnOf(logic.Cols()), last) << "the last reading at the right";
+    main.close();
+}
+
 // Each shown row's label measured in its row's font fits its cell, and the
 // screen shows no label ink at the cell's right edge, where a cut one ends.
 TEST_F(ReadingsDrive, EveryRowLabelLiesWhollyInsideItsCellOnTheScreen) {
