@@ -644,7 +644,9 @@ void MDIForm_Terva::TileEvenly(bool sideBySide) {
     for (QMdiSubWindow* sub : shown) {
         if (sub->isMaximized()) sub->showNormal();
         sub->setMinimumSize(0, 0);
-        const QSize size = LeastPlace(*sub);
+        // Side by side each takes the area's height; one above another, the
+        // area's width, at which wrapping rows need the least height.
+        const QSize size = LeastPlace(*sub, sideBySide ? -1 : area.width());
         least.push_back(sideBySide ? std::min(size.width(), area.width()) : std::min(size.height(), area.height()));
     }
     const auto places =

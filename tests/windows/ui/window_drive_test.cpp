@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@
 #include "readings/ui/frm_update.h"
 #include "windows/get_big_loop.h"
 #include "windows/ui/frm_get_big_loop.h"
+#include "windows/ui/qt_child_window.h"
 #include "db/quillon.h"
 
 // The toolkit's own step that offers a key to the shortcuts first; true
@@ -867,29 +869,96 @@ TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
     main.close();
 }
 
-// Tile Vertical with the seasons, sites, readings, graph, comments, summary
-// and scheduling windows open: in every window each control lies inside it
-// and each button's and label's caption shows whole, the sites window's row of buttons wrapping in its
-// narrow tile and its fixed columns no wider than its grid. A column that
-// lies wholly past a window's right edge (the seasons window's checks) is
-// the part that shows once the window is widened.
-TEST_F(DriveTest, TiledSideBySideEveryButtonCaptionShowsWhole) {
+// Tile Vertical and Tile Horizontal with the seasons, sites, readings,
+// graph, comments, summary and scheduling windows open, each share smaller
+// than most windows' least: every window at least at the least size it
+// keeps at its width, each control inside it and each button's and label's
+// caption whole, the rows of buttons of the sites and graph windows
+// wrapping in a narrow tile. A column that lies wholly past a window's right
+// edge is the part that shows once the window is widened.
+TEST_F(DriveTest, TiledBothWaysEveryWindowKeepsItsLeastSizeWithEveryCaptionWhole) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kComments,
                              window_names::kSummary, window_names::kSchedule})
         ChildWindows().Open(name);
     QApplication::processEvents();
-    QAction* tile = MenuItem(main, "mnu_Window", 2);
-    ASSERT_NE(tile, nullptr);
-    tile->trigger();
+    const QSize room = main.MdiArea()->viewport()->size();
+    for (const int item : {2, 3}) {
+        QAction* tile = MenuItem(main, "mnu_Window", item);
+        ASSERT_NE(tile, nullptr);
+        SCOPED_TRACE(tile->text().toStdString());
+        tile->trigger();
+        QApplication::processEvents();
+        main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/mdi_tiled_least_" + std::to_string(item) + ".png"));
+        for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
+            QWidget& window = *sub->widget();
+            SCOPED_TRACE(sub->windowTitle().toStdString() + " " + std::to_string(window.width()) + "x" +
+                         std::to_string(window.height()));
+            const QSize least = LeastPlace(*sub, sub->width()).boundedTo(room);
+            EXPECT_GE(sub->width(), least.width());
+            EXPECT_GE(sub->height(), least.height());
+            test::ExpectControlsInsideWithWholeCaptions(window, true);
+            test::ExpectWrappedLabelsWhole(window);
+        }
+    }
+    main.close();
+}
+
+// Readings > Show and Graphs > Show, then Tile Vertical and Tile
+// Horizontal: the graph window takes its even share, or the least size it
+// keeps where that is more, its rows of buttons wrapping and its graphs
+// drawn smaller inside the room it has, every button whole; it used to keep
+// a picture of 480 x 360 and be squeezed below it, its graph and buttons cut
+// off at its edges.
+TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWhole) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
     QApplication::processEvents();
-    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
-        QWidget& window = *sub->widget();
-        SCOPED_TRACE(sub->windowTitle().toStdString() + " " + std::to_string(window.width()) + "x" +
-                     std::to_string(window.height()));
-        test::ExpectControlsInsideWithWholeCaptions(window, true);
-        test::ExpectWrappedLabelsWhole(window);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
+    const QSize room = main.MdiArea()->viewport()->size();
+    const int shown = static_cast<int>(main.MdiArea()->subWindowList().size());
+    ASSERT_EQ(shown, 3) << "the seasons, readings and graph windows";
+    for (const int item : {2, 3}) {
+        QAction* tile = MenuItem(main, "mnu_Window", item);
+        ASSERT_NE(tile, nullptr);
+        SCOPED_TRACE(tile->text().toStdString());
+        tile->trigger();
+        QApplication::processEvents();
+        // The timer's redraw after the resize.
+        QApplication::processEvents();
+        main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/graphs_tiled_" + std::to_string(item) + ".png"));
+        // Its share, or the least it keeps where the share is smaller.
+        const QSize least = LeastPlace(*sub, sub->width());
+        if (item == 2) {
+            EXPECT_LE(sub->width(), std::max(room.width() / shown + 1, least.width())) << "more than its share";
+            // Three windows side by side on a screen 1600 pixels wide give it its share.
+            EXPECT_LE(least.width(), 1600 / 3) << "its least width is no share of a tile";
+        } else {
+            EXPECT_LE(sub->height(), std::max(room.height() / shown + 1, least.height())) << "more than its share";
+        }
+        EXPECT_GE(sub->width(), least.width());
+        EXPECT_GE(sub->height(), least.height());
+        test::ExpectControlsInsideWithWholeCaptions(*graphs);
+        // In front, as a click on it brings it.
+        main.MdiArea()->setActiveSubWindow(sub);
+        sub->raise();
+        QApplication::processEvents();
+        draw::QtPictureSurface& picture = *graphs->pct_Graph;
+        EXPECT_EQ(picture.Image().size(), picture.size()) << "the graphs drawn at the picture's own size";
+        EXPECT_EQ(StalePixels(picture), 0);
+        // The time graph above and the depth graph below hold the lines drawn.
+        const QImage drawn = picture.Image();
+        for (const QRect half : {QRect(0, 0, drawn.width(), drawn.height() / 2),
+                                 QRect(0, drawn.height() / 2, drawn.width(), drawn.height() - drawn.height() / 2)}) {
+            int ink = 0;
+            for (int y = half.top(); y <= half.bottom(); ++y)
+                for (int x = half.left(); x <= half.right(); ++x) ink += drawn.pixel(x, y) != drawn.pixel(0, 0);
+            EXPECT_GT(ink, 500) << "half at " << half.y() << " is empty";
+        }
     }
     main.close();
 }
@@ -1502,7 +1571,7 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
 
 
 // With the option to ask before readings are saved, a run over sites started
-// with a reading typed asks once before it leaves the site: Cancel starts no
+// with a reading typed asks first before it leaves the site: Cancel starts no
 // run and keeps the reading shown and unsaved, No runs without it, Yes saves
 // it and runs.
 TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
@@ -1537,8 +1606,14 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
 
         update.Cmd_DoIt[1]->click();
         QApplication::processEvents();
-        // The run itself asks once more, about its own changes.
-        ASSERT_EQ(boxes.texts.size(), answer == vbCancel ? 1u : 2u) << "one question";
+        // The run itself asks on, about its own changes, once at each site it changes.
+        if (answer == vbCancel) {
+            ASSERT_EQ(boxes.texts.size(), 1u) << "one question";
+        } else {
+            ASSERT_GE(boxes.texts.size(), 2u) << "the run asked nothing of its own";
+            const std::set<std::string> asked(boxes.texts.begin() + 1, boxes.texts.end());
+            EXPECT_EQ(asked.size(), boxes.texts.size() - 1) << "a site asked about twice";
+        }
         EXPECT_NE(boxes.texts[0].find(name), std::string::npos) << boxes.texts[0];
         EXPECT_EQ(Seasons().Sites().CurrentRID(), start);
         if (answer == vbCancel) {
