@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -1509,6 +1510,77 @@ TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+// A click on each graph of the graph window showing both: its read-out
+// beside the point gives that graph's own quantities, on the depth graph the
+// soil water and the depth, on the time graph a date and an amount, each
+// drawn once, apart from the other; the depth graph's had been a date read
+// with the time graph's scale, written over itself.
+TEST_F(MenuWalkTest, AClickOnEachGraphReadsOutItsOwnQuantities) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
+    QApplication::processEvents();
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    draw::QtPictureSurface& picture = *graphs->pct_Graph;
+    const QRegularExpression month("Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec");
+    const QRegularExpression number("^-?[0-9]+([.,][0-9]+)?( ?[a-zA-Z%()]+)?$");
+    // The graph buttons: 9 both, 8 depth only, 7 time only.
+    const struct {
+        const char* graph;
+        int shown;
+        std::size_t top, bottom;  // the scale boxes at its left edge
+        bool dated;
+    } graphsShown[] = {{"time graph of both", 9, 1, 2, true},
+                       {"depth graph of both", 9, 7, 8, false},
+                       {"time graph alone", 7, 1, 2, true},
+                       {"depth graph alone", 8, 7, 8, false}};
+    for (const auto& g : graphsShown) {
+        SCOPED_TRACE(g.graph);
+        graphs->Cmd_DoCmd[static_cast<std::size_t>(g.shown)]->click();
+        QApplication::processEvents();
+        const QRect top = graphs->txt_scale[g.top]->geometry(), bottom = graphs->txt_scale[g.bottom]->geometry();
+        ASSERT_TRUE(graphs->txt_scale[g.top]->isVisible() && graphs->txt_scale[g.bottom]->isVisible());
+        const QPoint at(top.right() + 60, (top.bottom() + bottom.top()) / 2);
+        std::vector<draw::DrawnCall> drawn;
+        draw::QtDevice::SetCallLog(&drawn);
+        // A user's click: the hand moves the pointer a pixel or two while the button is down.
+        const struct {
+            QEvent::Type type;
+            QPoint to;
+        } steps[] = {{QEvent::MouseButtonPress, at},
+                     {QEvent::MouseMove, at + QPoint(1, 0)},
+                     {QEvent::MouseMove, at + QPoint(2, 1)},
+                     {QEvent::MouseButtonRelease, at + QPoint(2, 1)}};
+        for (const auto& step : steps) {
+            const bool down = step.type != QEvent::MouseButtonRelease;
+            QMouseEvent mouse(step.type, QPointF(step.to), picture.mapToGlobal(QPointF(step.to)),
+                              step.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&picture, &mouse);
+        }
+        QApplication::processEvents();
+        draw::QtDevice::SetCallLog(nullptr);
+        picture.Image().save(QString::fromStdString(test::ArtefactFolder() + "/graphs_read_out_" +
+                                                    std::to_string(g.shown) + (g.dated ? "_time" : "_depth") + ".png"));
+        const std::vector<PlacedText> texts = PlacedTexts(drawn, picture.Dev());
+        EXPECT_EQ(TextsDrawnOn(drawn, picture.Dev()).size(), 2u)
+            << "drawn more than once: " << ::testing::PrintToString(TextsDrawnOn(drawn, picture.Dev()));
+        ASSERT_EQ(texts.size(), 2u) << "a read-out of two texts";
+        for (const std::string& f : TextFaults(g.graph, texts)) ADD_FAILURE() << f;
+        const QString x = QString::fromStdString(texts[0].text), y = QString::fromStdString(texts[1].text);
+        EXPECT_EQ(x.contains(month), g.dated) << x.toStdString();
+        if (!g.dated) {
+            EXPECT_TRUE(number.match(x).hasMatch()) << "soil water: " << x.toStdString();
+        }
+        EXPECT_TRUE(number.match(y).hasMatch()) << (g.dated ? "amount: " : "depth: ") << y.toStdString();
+        // Redrawn, the read-out goes.
+        graphs->MyRefresh(std::string("test: read-out"));
+        QApplication::processEvents();
+    }
     main.close();
 }
 
