@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -142,6 +143,31 @@ protected:
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(menu, &enter);
         }
+        return true;
+    }
+};
+
+// Menu titles that share their letter ("&File" and "&Farms"): the toolkit
+// takes turns among them, so every other Alt+F opened Farms. Alt and the
+// letter opens the first of them, as the desktop does (the letter pressed
+// again in the open menu goes on to the next, by the menu's own keys).
+class SharedTitleLetters : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* bar = qobject_cast<QMenuBar*>(watched);
+        if (bar == nullptr || e->type() != QEvent::Shortcut) return false;
+        auto* shortcut = static_cast<QShortcutEvent*>(e);
+        if (!shortcut->isAmbiguous()) return false;
+        std::vector<QAction*> sharing;
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible() || !a->isEnabled() || a->menu() == nullptr) continue;
+            if (QKeySequence::mnemonic(a->text()) == shortcut->key()) sharing.push_back(a);
+        }
+        if (sharing.empty()) return false;
+        bar->setActiveAction(sharing.front());
         return true;
     }
 };
@@ -336,6 +362,7 @@ void StandardShortcut(QAction& action, std::string_view array, int index) {
 void MDIForm_Terva::BuildMenus() {
     const auto tree = MainMenuTree();
     auto* mnemonics = new EnabledMnemonics(this);
+    menuBar()->installEventFilter(new SharedTitleLetters(this));
     // The menu that holds the items of each depth.
     std::vector<QMenu*> holders;
     std::map<std::string, std::vector<QAction*>, std::less<>> members;

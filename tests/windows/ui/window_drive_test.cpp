@@ -603,6 +603,68 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
     main.close();
 }
 
+// Each child window closed by its close box or hidden by its own Close
+// button, the focus having been in it: Alt+F then opens the main window's
+// File menu, as it does whenever no modal box is open. "&Farms" shares the
+// letter, and the toolkit took turns between the two, so every other Alt+F
+// opened Farms.
+TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    main.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    QAction* file = ItemAt(main, {"File"});
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->menu(), nullptr);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule,
+                             window_names::kComments, window_names::kSummary}) {
+        for (const bool closeBox : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (closeBox ? ", its close box" : ", its Close button"));
+            ChildWindows().Open(name);
+            QApplication::processEvents();
+            QMdiSubWindow* sub = nullptr;
+            for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
+                if (s->widget() && s->widget()->objectName() == QLatin1String(name) && s->isVisible()) sub = s;
+            ASSERT_NE(sub, nullptr);
+            main.MdiArea()->setActiveSubWindow(sub);
+            // The focus in the window, as a click in it leaves it.
+            for (QWidget* w : sub->widget()->findChildren<QWidget*>())
+                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+                    w->setFocus(Qt::MouseFocusReason);
+                    break;
+                }
+            QApplication::processEvents();
+            QPushButton* close = nullptr;
+            for (QPushButton* b : sub->widget()->findChildren<QPushButton*>())
+                if (QString(b->text()).remove('&') == QLatin1String("Close") && b->isVisible()) close = b;
+            if (closeBox || close == nullptr) {
+                sub->close();
+            } else {
+                close->click();
+            }
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
+            if (!qt_sendShortcutOverrideEvent(focus, 0, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"), false, 1)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+                QApplication::sendEvent(focus, &press);
+            }
+            QApplication::processEvents();
+            QWidget* popup = QApplication::activePopupWidget();
+            EXPECT_EQ(popup, file->menu())
+                << "opened " << (popup ? popup->objectName().toStdString() + " \"" + popup->windowTitle().toStdString() + "\"" : "nothing")
+                << ", the focus in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            main.menuBar()->setActiveAction(nullptr);
+            ChildWindows().Unload(name);
+            QApplication::processEvents();
+        }
+    }
+    main.close();
+}
+
 // Tab and Shift+Tab from a grid go on to the window's other controls; they
 // moved from cell to cell and never left it, so what came after the grid
 // (Post, Close, the tabs...) could not be reached by the keyboard.
