@@ -326,11 +326,39 @@ void ScheduleCanvas::PlotCriticalDateSymbolDev(std::int32_t x1, std::int32_t y1,
     SetForeColor(keptFore);
 }
 
-void ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
+void ScheduleCanvas::KeepLabelsApart(const draw::RectI& room) {
+    keepApart_ = true;
+    labelRoom_ = room;
+    labelsPlaced_.clear();
+    labelObstacles_.clear();
+}
+
+void ScheduleCanvas::StopKeepingLabelsApart() {
+    keepApart_ = false;
+    labelsPlaced_.clear();
+    labelObstacles_.clear();
+}
+
+void ScheduleCanvas::AddLabelObstacle(const draw::RectI& box) {
+    if (keepApart_) labelObstacles_.push_back(box);
+}
+
+namespace {
+
+// Texts that touch by a pixel are apart.
+bool Overlap(const draw::RectI& a, const draw::RectI& b) {
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > 1 &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
+}
+
+}  // namespace
+
+bool ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
                                      std::int16_t alignment, const std::string& info) {
     const draw::Rgb kept = fl_ForeColor;
     SetForeColor(colour);
     std::int32_t px = x, py = y;
+    bool drawn = false;
     if (CreateFont(100, 0, false)) {
         Step(errorReport, "PlotTextAtXYDev", [&] {
             draw::Device& d = Destination();
@@ -355,13 +383,33 @@ void ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std:
                 case 8: px = Nearest(x - w / 2); py = static_cast<std::int32_t>(y - t - gapY); break;
                 default: break;
             }
+            if (keepApart_) {
+                const draw::RectI& room = labelRoom_;
+                const auto width = static_cast<std::int32_t>(w), height = static_cast<std::int32_t>(t);
+                // Dated wholly before or after the room it has no place in
+                // it; a label too large for the room would be cut wherever.
+                if (px + width <= room.left || px >= room.right || width > room.right - room.left ||
+                    height > room.bottom - room.top) {
+                    return;
+                }
+                px = std::clamp(px, room.left, room.right - width);
+                py = std::clamp(py, room.top, room.bottom - height);
+                const draw::RectI box{px, py, px + width, py + height};
+                for (const draw::RectI& other : labelsPlaced_)
+                    if (Overlap(box, other)) return;
+                for (const draw::RectI& other : labelObstacles_)
+                    if (Overlap(box, other)) return;
+                labelsPlaced_.push_back(box);
+            }
             d.TextOut(px, py, text);
+            drawn = true;
         });
         RestoreOldFont();
         if (fb_DebugTrace) RefreshPanes();
     }
-    if (!info.empty()) AddInfoPoint(info, 4, px, py, 0, 0, -99);
+    if (drawn && !info.empty()) AddInfoPoint(info, 4, px, py, 0, 0, -99);
     SetForeColor(kept);
+    return drawn;
 }
 
 void ScheduleCanvas::DrawTextXYDev(std::string_view text, std::int32_t left, std::int32_t top, std::int32_t right,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "base/kernel/trace.h"
@@ -46,6 +47,10 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     }
     // Nothing of the diagram may reach beyond its cell, even when a step fails.
     const ClipScope clip(clipped, fl_ScheduleLeft, rec.Top, fl_ScheduleRight, rec.Bottom, canvas_.errorReport);
+    // On the screen no label of the row lies on another or is cut at the
+    // cell's edge.
+    std::optional<LabelsApart> apart;
+    if (canvas_.fi_Destination == kOutputScreen) apart.emplace(canvas_, draw::RectI{fl_ScheduleLeft, rec.Top, fl_ScheduleRight, rec.Bottom});
     const auto step = [this](auto&& layer) { return RunStep(canvas_.errorReport, "PlotSchedule", layer); };
     bool going = step([&] {
         canvas_.SetCanvasDefaults();

@@ -528,7 +528,7 @@ TEST_F(ScheduleRowsTest, RatesScaleWithoutIrrigation) {
 }
 
 // Sites stopping at one moment: the blocks are drawn, but a rate label
-// that would lie over one already drawn is left out.
+// that would lie over one already drawn, or over a block, is left out.
 TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
     ScheduleWindowLogic& w = RatesStrip();
     ASSERT_GE(w.RecordCount(), 3);
@@ -552,11 +552,12 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
         return n;
     };
     EXPECT_EQ(labelAt(21.5, At(4, 3, 2026)), 1);
-    EXPECT_EQ(labelAt(1.5, At(4, 3, 2026)), 1);
+    // Centred on the stop, half of it would stand on the block of all three.
+    EXPECT_EQ(labelAt(1.5, At(4, 3, 2026)), 0);
     EXPECT_EQ(labelAt(0.5, At(4, 3, 2026)), 0);
     EXPECT_EQ(labelAt(10, At(20, 3, 2026)), 1);
     // A red block between each two events; those of no width at one pixel
-    // as one, as tall as the tallest of them, unless a label comes between.
+    // as one, as tall as the tallest of them.
     std::vector<std::string> blocks;
     for (const auto& b : Ops(Pane(5), "Rectangle")) {
         if (b.find("brush=solid/FF0000") != std::string::npos) blocks.push_back(b.substr(0, b.find(' ')));
@@ -567,9 +568,7 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
     EXPECT_EQ(blocks, (std::vector<std::string>{
                           start + "," + py(21) + "-" + start + "," + y0,       // the starts, as one
                           start + "," + py(21.5) + "-" + stop + "," + y0,      // all three running
-                          // the stops; the label drawn at the second stays on top
-                          stop + "," + py(1.5) + "-" + stop + "," + y0,
-                          stop + "," + py(0.5) + "-" + stop + "," + y0,
+                          stop + "," + py(1.5) + "-" + stop + "," + y0,  // the stops, as one
                           stop + "," + y0 + "-" + px(At(18, 3, 2026)) + "," + y0,
                           px(At(18, 3, 2026)) + "," + py(10) + "-" + px(At(20, 3, 2026)) + "," + y0,
                       }));

@@ -149,8 +149,8 @@ protected:
 
 // Menu titles that share their letter ("&File" and "&Farms"): the toolkit
 // takes turns among them, so every other Alt+F opened Farms. Alt and the
-// letter opens the first of them, as the desktop does (the letter pressed
-// again in the open menu goes on to the next, by the menu's own keys).
+// letter opens the first of them, as the desktop does; the others are the
+// arrow keys away.
 class SharedTitleLetters : public QObject {
 public:
     using QObject::QObject;

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -691,6 +692,82 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
     main.close();
 }
 
+
+// The schedule window on every grower and group its farm box offers, at the
+// size it opens at and maximised: in each of its panes no label lies on
+// another, a row's diagram shows its labels whole inside its cell, and the
+// rates strip's labels stand on no bar; "[none]" and "11 mm/2 days" had run
+// into each other on the drip row, cut at its edge, and a peak's rate stood
+// on its bar.
+TEST_F(MenuWalkTest, TheScheduleKeepsEveryLabelApartForEveryFarmAndGroup) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kSchedule);
+    QApplication::processEvents();
+    frm_Schedule* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_NE(schedule, nullptr);
+    ScheduleWindowLogic& logic = schedule->Logic();
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(schedule->parentWidget());
+    std::vector<std::string> faults;
+    for (const bool maximised : {false, true}) {
+        if (maximised) sub->showMaximized();
+        QApplication::processEvents();
+        for (int f = 0; f < schedule->cmb_Farm->count(); ++f) {
+            const std::string farm = schedule->cmb_Farm->itemText(f).toStdString() + (maximised ? " maximised" : "");
+            schedule->cmb_Farm->setCurrentIndex(f);
+            QApplication::processEvents();
+            std::vector<draw::DrawnCall> drawn;
+            draw::QtDevice::SetCallLog(&drawn);
+            logic.RefreshAll();
+            QApplication::processEvents();
+            draw::QtDevice::SetCallLog(nullptr);
+            std::vector<std::pair<int, int>> rows;
+            for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) rows.emplace_back(logic.Record(r).Top, logic.Record(r).Bottom);
+            schedule->grab().save(QString::fromStdString(test::ArtefactFolder() + "/schedule_labels_" + std::to_string(f) +
+                                                         (maximised ? "_max" : "") + ".png"));
+            for (std::size_t p = 0; p < schedule->Pic_ListBox.size(); ++p) {
+                draw::QtPictureSurface* pane = schedule->Pic_ListBox[p];
+                if (!pane || p == 6) continue;
+                const std::vector<PlacedText> texts = PlacedTexts(drawn, pane->Dev());
+                const bool diagram = static_cast<int>(p) == logic.fi_ScheduleCanvas;
+                const std::string where = farm + ", pane " + std::to_string(p);
+                for (const std::string& fault : TextFaults(where, texts, diagram ? rows : decltype(rows){})) faults.push_back(fault);
+                // The rates strip's bars, filled red.
+                std::vector<QRect> bars;
+                if (static_cast<int>(p) == logic.fi_PumpRatesCanvas) {
+                    for (const draw::DrawnCall& c : drawn) {
+                        int l = 0, top = 0, r = 0, b = 0;
+                        if (c.device == &pane->Dev() && c.call.op == "Rectangle" &&
+                            c.call.args.find("brush=solid/FF0000") != std::string::npos &&
+                            std::sscanf(c.call.args.c_str(), "%d,%d-%d,%d", &l, &top, &r, &b) == 4)
+                            bars.emplace_back(QPoint(l, top), QPoint(r, b));
+                    }
+                }
+                for (const PlacedText& t : texts) {
+                    if (t.inCell) continue;
+                    const std::string what = where + ": \"" + t.text + "\" at " + std::to_string(t.box.x()) + "," +
+                                             std::to_string(t.box.y());
+                    for (const QRect& b : bars) {
+                        const QRect both = t.box.intersected(b);
+                        if (both.width() > 1 && both.height() > 1) faults.push_back(what + " stands on a bar");
+                    }
+                    if (!diagram) continue;
+                    // A label of a row's diagram that shows is whole in its cell: the
+                    // cell's clip cuts what reaches past it.
+                    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+                        const QRect cell(QPoint(logic.fl_ScheduleLeft, logic.Record(r).Top),
+                                         QPoint(logic.fl_ScheduleRight - 1, logic.Record(r).Bottom - 1));
+                        const QRect shows = t.box.intersected(cell);
+                        if (shows.width() > 1 && shows.height() > 1 && !cell.adjusted(-1, -1, 1, 1).contains(t.box))
+                            faults.push_back(what + " is cut at the edge of row " + std::to_string(r));
+                    }
+                }
+            }
+        }
+    }
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    main.close();
+}
 
 // --- Printed and previewed pages -----------------------------------------------------------
 
