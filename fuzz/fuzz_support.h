@@ -69,15 +69,16 @@ private:
 };
 
 // Starts the program on a program folder of the harness's own, with the
-// subfolder made, boxes answered Yes and every trace line built and dropped.
-// The folder is in memory when it can be: every file the program writes is
-// flushed to the disk.
+// subfolder made, boxes answered Yes and every trace line built and dropped;
+// the folder goes at the run's end. It is in memory when it can be: every
+// file the program writes is flushed to the disk.
 inline std::filesystem::path StartFuzzProgram(std::string_view name, std::string_view subfolder) {
     std::filesystem::path base = "/dev/shm";
     if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
     const std::filesystem::path home = base / ("terva-" + std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / subfolder);
     ProgramContext& p = StartProgram(home.string());
+    EndProgramAtExit(home);
     p.SetUi(std::make_unique<SilentUi>(true));
     p.SetTraceSink(std::make_unique<DroppedTrace>(true));
     return home;

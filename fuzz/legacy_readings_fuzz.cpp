@@ -21,7 +21,6 @@ terva::Database& Table() {
 void StartOnce() {
     if (Table()) return;
     const auto home = terva::fuzz::StartFuzzProgram("legacy-readings", "data");
-    terva::fuzz::EndProgramAtExit(home);
     const std::string file = (home / "data" / "S.MDB").string();
     if (!terva::CreateDatabaseFile(file, Table()) || !terva::CreateReadingsTable("T1", file, false)) std::abort();
 }

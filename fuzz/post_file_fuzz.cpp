@@ -38,6 +38,7 @@ void StartOnce() {
     const auto home = std::filesystem::temp_directory_path() / ("terva-post-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / "Shared");
     terva::ProgramContext& p = terva::StartProgram(home.string());
+    terva::fuzz::EndProgramAtExit(home);
     p.SetUi(std::make_unique<terva::fuzz::SilentUi>());
     p.SetTraceSink(std::make_unique<terva::fuzz::DroppedTrace>(true));
     p.SetClock([] { return 46084.5; });

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +28,12 @@ const std::string& Folder() {
     static const std::string folder = [] {
         const auto path = std::filesystem::temp_directory_path() / ("terva-ini-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
+        // libFuzzer ends through exit(): the folder goes with the run.
+        static auto* made = new std::filesystem::path(path);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*made, ec);
+        });
         return path.string() + "/";
     }();
     return folder;

@@ -25,7 +25,6 @@ std::string& FilePath() {
 void StartOnce() {
     if (!FilePath().empty()) return;
     const auto home = terva::fuzz::StartFuzzProgram("transfer-services", "Shared");
-    terva::fuzz::EndProgramAtExit(home);
     // Boxes answered with their default, as an unattended run would.
     terva::Program().SetUi(std::make_unique<terva::fuzz::SilentUi>());
     terva::Program().SetClock([] { return 46000.5; });

@@ -33,6 +33,14 @@ namespace terva {
 
 namespace {
 
+// A file inside the program folder is kept relative to it, so that a copied
+// or moved folder opens its own files; any other stays as it is.
+std::string InProgramFolder(const std::string& file) {
+    const std::string relative = AppRelativePath(file);
+    if (relative == file || relative.find("..") != std::string::npos) return file;
+    return relative;
+}
+
 constexpr std::string_view kSection = "GraphOptions";
 constexpr int kOptionLength = 40;
 
@@ -332,7 +340,7 @@ void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
         recentFiles_[1] = file1;
         for (int i = 2; i <= RecentFilesCount(); ++i) {
             recentFiles_[static_cast<std::size_t>(i)] =
-                GetLocalSetting("GENERAL", "File" + std::to_string(i), Variant("")).ToText();
+                AppFullPath(GetLocalSetting("GENERAL", "File" + std::to_string(i), Variant("")).ToText());
         }
         invalid_ = GetLocalSetting(keys::Invalid).ToText();
         notAvailable_ = GetLocalSetting(keys::NotAvailable).ToText();
@@ -349,7 +357,7 @@ void CGraphOptions::SaveGlobalVariables() {
     try {
         for (int i = 1; i <= RecentFilesCount(); ++i) {
             const auto& name = recentFiles_[static_cast<std::size_t>(i)];
-            if (!name.empty()) SaveLocalSetting("GENERAL", "File" + std::to_string(i), name);
+            if (!name.empty()) SaveLocalSetting("GENERAL", "File" + std::to_string(i), InProgramFolder(name));
         }
         SaveLocalSetting(keys::VersionNumber, App().VersionNumber());
         SaveLocalSetting(keys::Invalid, invalid_);

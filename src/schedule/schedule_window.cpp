@@ -549,7 +549,9 @@ void ScheduleWindowLogic::DrawListBox() {
             canvas_.RefreshPanes();
             if (dateWindowNote_.empty()) Status("");
             fb_RefreshAllRequired = false;
-            OutputFixedColumnDragLine(0);
+            // The headings drew the fixed column's line; this only leaves
+            // the rows' pane as the destination with its pen.
+            OutputFixedColumnDragLine(2);
             view_.SetHourglass(false);
         } else {
             FormTrace("--RefreshAll not required", TraceDetail1);

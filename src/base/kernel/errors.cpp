@@ -91,6 +91,8 @@ bool ErrorReport(std::string_view procedure, bool show, bool trace) {
         line += procedure;
         line += " :" + context;
         ++Program().TraceSink().messages;
+        // A report the user saw in its box is no news in the message log.
+        if (show) MessagesTold(1);
         TraceLine(line);
     }
     // Retrying the failed step is a development-run aid only.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -265,6 +266,18 @@ bool TraceAssert(std::string_view text) {
     ++Program().TraceSink().messages;
     TraceLine(line);
     return true;
+}
+
+int MessageCount() { return Program().TraceSink().messages; }
+
+void MessagesTold(int count) {
+    ITraceSink& sink = Program().TraceSink();
+    sink.told = std::min(sink.messages, sink.told + std::max(count, 0));
+}
+
+int UntoldMessages() {
+    const ITraceSink& sink = Program().TraceSink();
+    return sink.messages - sink.told;
 }
 
 void CloseTraceFile() { Program().TraceSink().Close(); }

@@ -70,7 +70,17 @@ public:
     // Messages for the user written this run: error reports, failure lines
     // and asserts (not the lines that only record what was done).
     int messages = 0;
+    // Of those, the ones the user was also shown in a box: the message log
+    // brings no news of them.
+    int told = 0;
 };
+
+// The messages written so far this run. A caller that shows the user in a
+// box what it traced marks the lines written meanwhile as told.
+int MessageCount();
+void MessagesTold(int count);
+// The messages the user has not been shown in a box.
+int UntoldMessages();
 
 // Starts the message and trace system: the first step of start-up.
 void MessagesInitialise();

@@ -235,6 +235,7 @@ bool ImportKeydataLogic::LoadAndConfigure() {
 }
 
 void ImportKeydataLogic::SortGrid() {
+    if (status) status("Sorting...");
     const std::string text = set_.SortGrid(settings_.sortByFarm, settings_.sortBySite);
     ApplyFilterAndRefresh();
     if (status) status(text);
@@ -242,7 +243,9 @@ void ImportKeydataLogic::SortGrid() {
 
 void ImportKeydataLogic::HeaderClick(int column) {
     if (column > 4 || column < 0) return;
+    if (status) status("Sorting...");
     set_.SortData(column);
+    if (status) status("");
     ApplyFilterAndRefresh();
 }
 

@@ -10,6 +10,7 @@
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
+#include "runtime/controls/progress.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
@@ -61,6 +62,8 @@ void RegisterUpdateEngine() {
 bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
     UpdateProcedureTraceIf(TraceStart, [&] { return "UpdateReadingsPrivate():ai_WholeSeason=" + B(wholeSeason); });
     bool result = false;
+    CMousePointer hourglass;
+    hourglass.MousePointer(vbHourglass);
     try {
         DisplayModeGuard displayMode;
         wholeSeason_ = wholeSeason;

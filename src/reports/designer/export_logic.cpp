@@ -30,6 +30,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_ops.h"
+#include "seasons/current_site_keeper.h"
 #include "seasons/seasons.h"
 #include "draw/recording_device.h"
 #include "runtime/language/language.h"
@@ -947,6 +948,9 @@ bool ExportLogic::BuildWeb() {
         return closing(false);
     }
     try {
+        // The feeds walk the sites again after the pages' batch has ended:
+        // the site current before the build is current after it.
+        const CurrentSiteKeeper keeper(Seasons());
         CMousePointer pointer;
         pointer.MousePointer(vbHourglass);
         SaveCurrentEdits();

@@ -297,8 +297,13 @@ public:
     bool ColourChosen(int box, std::int32_t colour);
     // "Revert to default colours" asked first.
     bool SetDefaultColours();
+    // "Output default colours" asked first: the default colour table to the
+    // diagnostic output, when the program's debug switch is on.
+    bool OutputDefaultColours();
     // The box's colour described on the clipboard.
     void CopyColour(int box);
+    // A colour box's description (its tip) on the clipboard.
+    void CopyColourDescription(const std::string& description);
     // The example pictures redrawn (0 all) after their settings changed.
     std::function<void(int which)> showExamples;
     // Sizes the window's preview area to the printer's paper before a

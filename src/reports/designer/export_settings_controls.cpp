@@ -105,9 +105,19 @@ bool ExportLogic::SetDefaultColours() {
     return true;
 }
 
+bool ExportLogic::OutputDefaultColours() {
+    if (!AskYesNo("Output default colours")) return false;
+    GOptions().DebugColours(false);
+    return true;
+}
+
 void ExportLogic::CopyColour(int box) {
     if (box < 0 || box >= static_cast<int>(controls_.Colours.size())) return;
-    if (copyToClipboard) copyToClipboard(ColourDescription(controls_.Colours[static_cast<std::size_t>(box)]));
+    CopyColourDescription(ColourDescription(controls_.Colours[static_cast<std::size_t>(box)]));
+}
+
+void ExportLogic::CopyColourDescription(const std::string& description) {
+    if (copyToClipboard) copyToClipboard(description);
     MyMsgBox("Colour copied");
 }
 

@@ -32,11 +32,7 @@ public:
         WebBuild& build = Build(writer);
         build.SetKmzWanted(kmz);
         build.XMLOutput();
-        if (!build.Problems().empty()) {
-            std::string text = "The web build passed over:";
-            for (const std::string& p : build.Problems()) text += "\r\n" + p;
-            MyMsgBox(text, vbExclamation);
-        }
+        build.ShowProblems("The web build passed over:");
     }
     std::string OutputURL(ReportWriter& writer, int kind, bool full) override { return Build(writer).OutputURL(kind, full); }
 

@@ -89,6 +89,9 @@ public:
     // What the build passed over (refused folders, missing include files,
     // unpacked KMZ files), each once; told to the user at the build's end.
     const std::vector<std::string>& Problems() const { return problems_; }
+    // The problems in one box, which tells the user of their trace lines;
+    // nothing when there are none.
+    void ShowProblems(const std::string& heading);
 
     // --- Page run
     bool InitialiseHTML() override;
@@ -200,6 +203,8 @@ private:
     bool webBuilt_ = false;
     bool kmzWanted_ = false;
     std::vector<std::string> problems_;
+    // The messages their trace lines wrote, not yet shown in a box.
+    int problemMessages_ = 0;
     std::set<std::string> refusedFolders_;
 
     std::array<int, kReportSections + 1> webItemCount_{};

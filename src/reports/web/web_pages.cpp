@@ -40,11 +40,22 @@ std::string WebBuild::PageFolder() const {
 std::time_t WebBuild::NowTime() const { return options_.fixedTime ? *options_.fixedTime : std::time(nullptr); }
 
 void WebBuild::NoteProblem(const std::string& text) {
+    const int before = MessageCount();
     Trace(text, TraceError);
+    problemMessages_ += MessageCount() - before;
     for (const std::string& p : problems_) {
         if (p == text) return;
     }
     problems_.push_back(text);
+}
+
+void WebBuild::ShowProblems(const std::string& heading) {
+    if (problems_.empty()) return;
+    std::string text = heading;
+    for (const std::string& p : problems_) text += "\r\n" + p;
+    MyMsgBox(text, vbExclamation);
+    MessagesTold(problemMessages_);
+    problemMessages_ = 0;
 }
 
 bool WebBuild::HasRecord() const {
@@ -105,6 +116,7 @@ bool WebBuild::MapCentreValid() const {
 bool WebBuild::BuildWeb() {
     Trace("BuildWeb()", TraceStart);
     problems_.clear();
+    problemMessages_ = 0;
     refusedFolders_.clear();
     kmzWanted_ = true;
     bool done = false;
@@ -116,8 +128,10 @@ bool WebBuild::BuildWeb() {
         const ini::StaleTemporariesScope sweeps;
         const ReportDefinition& d = Def();
         if (d.LocalDataRoot.empty() || !CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
+            const int before = MessageCount();
             Trace("BuildWeb():cannot make the local root:" + d.LocalDataRoot, TraceError);
             MyMsgBox("The local web folder \"" + d.LocalDataRoot + "\" cannot be made, so nothing is built.", vbExclamation);
+            MessagesTold(MessageCount() - before);
             webBuilt_ = true;
             return false;
         }
@@ -141,11 +155,7 @@ bool WebBuild::BuildWeb() {
     writer_.EndBatch();
     Run().ActiveRun = 0;
     webBuilt_ = true;
-    if (!problems_.empty()) {
-        std::string text = "The web build passed over:";
-        for (const std::string& p : problems_) text += "\r\n" + p;
-        MyMsgBox(text, vbExclamation);
-    }
+    ShowProblems("The web build passed over:");
     IOutbox* outbox = Outbox();
     if (done && outbox != nullptr && outbox->FileCount() > 0 &&
         writer_.ConfirmSendFiles(SendEverythingQuestion(*outbox))) {

@@ -169,14 +169,15 @@ bool ShowTraceIfMessages() {
     // Lines that only record what was done are no reason to show the log.
     // The user hears of each message once, not again at every window closed.
     auto* file = dynamic_cast<TraceFile*>(&sink);
-    if (!sink.IsOpen() || sink.messages <= (file ? file->messagesShown : 0)) return false;
+    // Nor of one it was shown in a box.
+    if (!sink.IsOpen() || UntoldMessages() <= (file ? file->messagesShown : 0)) return false;
     try {
         Program().Ui().SetMousePointer(vbDefault);
         std::string id = "1";
         if (file) id = std::to_string(file->FileNumber());
         TraceLine("ShowTrace.Show():TraceFile=" + id + ", so user shown 'messages in trace file'---------");
         ShowMessageLogWindow(sink.FileName());
-        if (file) file->messagesShown = sink.messages;
+        if (file) file->messagesShown = UntoldMessages();
         return true;
     } catch (...) {
         MyMsgBox(CurrentError().description);

@@ -32,8 +32,8 @@ public:
     // An identifier of the open file (its descriptor); 0 when closed.
     int FileNumber() const;
 
-    // How many of the run's messages the user has been told of: the log is
-    // shown again only for new ones.
+    // How many of the run's messages not shown in a box the user has been
+    // told of by the log: it is shown again only for new ones.
     int messagesShown = 0;
 
 private:
@@ -65,7 +65,8 @@ void ShowMessageLogWindow(const std::string& fileName);
 
 // Telling the user about the trace file and starting a new one.
 // When this run has written messages (error reports, failure lines, asserts)
-// to the trace file since the user was last shown the log: writes a line
+// to the trace file that the user was shown neither in their own box nor in
+// the log: writes a line
 // saying so, shows the "Message Log" window and answers true.
 bool ShowTraceIfMessages();
 // When the trace file is open: closes it and names it in a message box.

@@ -20,6 +20,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_scroll_bar.h"
+#include "runtime/ui/qt_tooltip.h"
 #include "schedule/ui/frm_schedule_options.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
@@ -163,6 +164,12 @@ void frm_Schedule::Build() {
         // the rows in view.
         if (i == 2 || i == 3) pane->SetBand(0, 1);
         Pic_ListBox[static_cast<std::size_t>(i)] = pane;
+        auto& tip = tips_[static_cast<std::size_t>(i)];
+        tip = std::make_unique<CToolTip>();
+        tip->Create(this);
+        tip->MaxTipWidth(240);
+        tip->DelayTime(2, 20000);
+        tip->AddTool(pane, "");
     }
     // What scrolls goes under what stays: the rows under the totals and
     // the headings, and the dated columns under the fixed ones to their left.

@@ -26,6 +26,7 @@ class QScrollBar;
 
 namespace terva {
 
+class CToolTip;
 class QtComboBox;
 class QtScrollBar;
 class frm_ScheduleOptions;
@@ -114,6 +115,8 @@ private:
 
     std::unique_ptr<QtComboBox> seasons_, farms_;
     std::array<std::unique_ptr<QtScrollBar>, 3> bars_;
+    // Each pane's tip: what lies under the mouse there.
+    std::array<std::unique_ptr<CToolTip>, kPaneCount> tips_;
     frm_ScheduleOptions* options_ = nullptr;
     std::unique_ptr<ScheduleWindowLogic> logic_;
     bool unloaded_ = false;

@@ -22,6 +22,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_tooltip.h"
 #include "schedule/ui/frm_edit_site_irrigations.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_options.h"
@@ -425,7 +426,7 @@ void frm_Schedule::SetPanePointer(int pane, std::int16_t pointer) {
 }
 
 void frm_Schedule::SetPaneToolTip(int pane, const std::string& text) {
-    Pic_ListBox.at(static_cast<std::size_t>(pane))->setToolTip(QString::fromStdString(text));
+    tips_.at(static_cast<std::size_t>(pane))->ToolText(Pic_ListBox.at(static_cast<std::size_t>(pane)), text);
 }
 
 }  // namespace terva

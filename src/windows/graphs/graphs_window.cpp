@@ -360,12 +360,18 @@ void Frm_GraphsLogic::DoCommand(int index) {
                 Status("Printing...");
                 view_.SetHourglass(true);
                 if (!data_.PrintGraphPage()) {
-                    TraceFGraph("Seasons.Sites.Readings.Graph.C.InitialiseToPrinter():fail", 11);
                     view_.SetHourglass(false);
                     // Pressing Print and seeing nothing happen helps no one; a
                     // cancelled file is the user's choice, not a failure.
-                    MyMsgBox(data_.PrintFileDeclined() ? "Nothing was printed: no file was chosen"
-                                                       : "Nothing was printed: the printer could not be prepared.");
+                    if (data_.PrintFileDeclined()) {
+                        TraceFGraph("Print:no file was chosen for the page", 3);
+                        MyMsgBox("Nothing was printed: no file was chosen");
+                    } else {
+                        const int before = MessageCount();
+                        TraceFGraph("Seasons.Sites.Readings.Graph.C.InitialiseToPrinter():fail", 11);
+                        MyMsgBox("Nothing was printed: the printer could not be prepared.");
+                        MessagesTold(MessageCount() - before);
+                    }
                 }
                 view_.SetHourglass(false);
                 // A page written to a PDF file: the status line names it.

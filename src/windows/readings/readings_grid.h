@@ -255,6 +255,10 @@ private:
     void ConfigureViewPorts();
     void ConfigureVScroll();
     bool SiteOrSeasonChanged();
+    // Whether the store holds the readings of the site this window shows,
+    // loading them again once that site is current; false while a run has
+    // another site's there (nothing is then shown or edited).
+    bool StoreOnOwnSite();
     int StoreRow(int gridRow) const;
     // The grid row that shows the store row, or the last one before it.
     int GridRowOfStore(int storeRow) const;

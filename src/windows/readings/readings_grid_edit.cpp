@@ -59,7 +59,7 @@ bool Frm_ReadingsLogic::CurrentColumnShown() const {
 
 void Frm_ReadingsLogic::ShowCurrentCell() {
     Trap("ShowCurrentCell()", [&] {
-        if (!CurrentColumnShown() || fi_CellRow < 1 || fi_CellRow > fi_Rows || fi_Cols < 1) {
+        if (!StoreOnOwnSite() || !CurrentColumnShown() || fi_CellRow < 1 || fi_CellRow > fi_Rows || fi_Cols < 1) {
             view_.SetTypeComboVisible(false);
             view_.SetEditVisible(false);
             return;
@@ -145,6 +145,9 @@ void Frm_ReadingsLogic::Txt_DataEntry_Change() {
 bool Frm_ReadingsLogic::SaveCurrentCell() {
     bool ok = false;
     Trap("SaveCurrentCell()", [&] {
+        // What was typed is this site's: never stored over another's, and
+        // the cell is not drawn again from another's values.
+        if (!StoreOnOwnSite()) return;
         if (view_.EditVisible() && fb_CellDirty) {
             // A text that does not read would be stored as 0 (or a date in
             // 1899): the box keeps it for the user to mend or drop with Esc.

@@ -292,6 +292,13 @@ void Frm_ReadingsLogic::ConfigureVScroll() {
     });
 }
 
+bool Frm_ReadingsLogic::StoreOnOwnSite() {
+    if (!f_Readings) return false;
+    if (f_Readings->HoldsSite(fl_SeasonID, fl_SiteRID)) return true;
+    if (sites_.Season() != fl_SeasonID || sites_.CurrentRID() != fl_SiteRID) return false;
+    return f_Readings->RefreshReadings() && f_Readings->HoldsSite(fl_SeasonID, fl_SiteRID);
+}
+
 bool Frm_ReadingsLogic::SiteOrSeasonChanged() {
     const long rid = sites_.CurrentRID();
     const long season = sites_.Season();
@@ -324,6 +331,12 @@ void Frm_ReadingsLogic::SetVScrollValue(int value) {
 
 bool Frm_ReadingsLogic::PopulateGrid() {
     if (fb_Populating) return true;
+    // The grid keeps what it drew rather than show another site's values.
+    if (!StoreOnOwnSite()) {
+        view_.SetEditVisible(false);
+        view_.SetTypeComboVisible(false);
+        return false;
+    }
     fb_Populating = true;
     view_.SetHourglass(true);
     const bool ok = Trap("PopulateGrid", [&] {

@@ -20,6 +20,9 @@ class VcrGridStore : public IReadingsGridStore {
 public:
     explicit VcrGridStore(CVCRData& store) : s_(store) {}
     bool RefreshReadings() override { return s_.RefreshReadings(); }
+    bool HoldsSite(long season, long site) override {
+        return s_.Loaded() && s_.SeasonID() == season && s_.SiteID() == site;
+    }
     bool SaveReadings() override { return s_.SaveReadings(); }
     bool SaveReadingsUnlessCancelled() override { return s_.SaveReadingsUnlessCancelled(); }
     bool Update(bool wholeSeason) override { return s_.Update(wholeSeason); }

@@ -19,6 +19,9 @@ class IReadingsGridStore {
 public:
     virtual ~IReadingsGridStore() = default;
     virtual bool RefreshReadings() = 0;
+    // Whether the store holds that season's and site's readings: a run over
+    // sites loads others into the same store.
+    virtual bool HoldsSite(long /*season*/, long /*site*/) { return true; }
     virtual bool SaveReadings() = 0;
     // False also when the user cancelled its question; the changes stay.
     virtual bool SaveReadingsUnlessCancelled() { return SaveReadings(); }

@@ -111,6 +111,42 @@ QWidget* FocusedTextBox() {
     return nullptr;
 }
 
+// The print key belongs to the active child window's print command. With
+// the focus outside that window (a main menu just closed by Escape leaves it
+// on the menu bar) no shortcut would take the key: the child gets the focus
+// back first, so that its own print command does.
+class PrintKeyToActiveChild : public QObject {
+public:
+    PrintKeyToActiveChild(QMainWindow* main, QMdiArea* area) : QObject(main), main_(main), area_(area) {
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Print);
+        key_ = keys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_P) : keys.front();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        auto* pressed = static_cast<QKeyEvent*>(e);
+        if (QKeySequence(pressed->keyCombination()) != key_) return false;
+        auto* focus = qobject_cast<QWidget*>(watched);
+        if (focus == nullptr || focus->window() != main_) return false;
+        if (QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != nullptr) return false;
+        QMdiSubWindow* child = area_->activeSubWindow();
+        QWidget* content = child ? child->widget() : nullptr;
+        if (content == nullptr || child == focus || child->isAncestorOf(focus)) return false;
+        bool printable = false;
+        for (const QAction* a : content->findChildren<QAction*>()) printable = printable || (a->isEnabled() && a->shortcuts().contains(key_));
+        if (!printable) return false;
+        QWidget* inside = content->focusWidget() ? content->focusWidget() : content;
+        inside->setFocus(Qt::ShortcutFocusReason);
+        return false;
+    }
+
+private:
+    QMainWindow* main_;
+    QMdiArea* area_;
+    QKeySequence key_;
+};
+
 // A menu's mnemonic key where a disabled item shares the letter with
 // enabled ones: the enabled ones take it, as if the disabled one were not
 // there (left alone, the disabled one takes every press and the others are
@@ -203,6 +239,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
+    qApp->installEventFilter(new PrintKeyToActiveChild(this, mdi_));
     SetMainForm(this);
     SetEditHost(&EditHostInstance());
     BuildMenus();

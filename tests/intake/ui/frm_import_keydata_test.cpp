@@ -157,6 +157,46 @@ TEST_F(ImportKeydataWindowTest, ASortAndAResizeOfAColumn) {
     EXPECT_EQ(test::ReadFile(kfg), "Depth 1,R1,1245,1\r\nNote,NOTHING,855,0\r\n");
 }
 
+// A row dragged to any height sets every row to it, within 100 to 500
+// twips, and the height is kept for the next opening.
+TEST_F(ImportKeydataWindowTest, ADraggedRowHeightSetsEveryRowWithinItsLimits) {
+    window->Chk_AllowSizing->setChecked(true);
+    QHeaderView* rows = window->TDBGrid1->verticalHeader();
+    ASSERT_TRUE(rows->isVisible());
+    ASSERT_GE(rows->count(), 3);
+    const struct {
+        int row, dragged, twips;
+    } cases[] = {{0, 60, 500}, {1, 3, 100}, {2, 20, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dragged);
+        rows->resizeSection(c.row, c.dragged);
+        const int pixels = (c.twips + 7) / 15;
+        for (int r = 0; r < rows->count(); ++r) ASSERT_EQ(rows->sectionSize(r), pixels) << r;
+        EXPECT_EQ(window->Logic().Settings().rowHeight, c.twips);
+        QApplication::processEvents();
+        window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/import_keydata_rows_" +
+                                                   std::to_string(c.twips) + ".png"));
+    }
+    window->Cmd_Close->click();
+    EXPECT_EQ(GetLocalSetting("ImportKeydata", "RowHeight", Variant()).ToText(), "300");
+    SaveLocalSetting("ImportKeydata", "RowHeight", Variant(450));
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(rows->sectionSize(0), 30);
+}
+
+// A sort tells the status line it is sorting, and a header's sort leaves
+// it empty again.
+TEST_F(ImportKeydataWindowTest, ASortSaysSortingOnTheStatusLine) {
+    std::vector<std::string> said;
+    window->Logic().status = [&said](const std::string& t) { said.push_back(t); };
+    window->Logic().SortGrid();
+    EXPECT_EQ(said, (std::vector<std::string>{"Sorting...", "Sort: farm number,site"}));
+    said.clear();
+    window->Logic().HeaderClick(3);
+    EXPECT_EQ(said, (std::vector<std::string>{"Sorting...", ""}));
+}
+
 TEST_F(ImportKeydataWindowTest, SmallestSizeKeepsEveryControlWhole) {
     window->resize(window->minimumSizeHint());
     QApplication::processEvents();

@@ -1,8 +1,10 @@
 #include <filesystem>
+#include <functional>
 
 #include "formulas/evaluate.h"
 #include "formulas/formula_fakes.h"
 #include "readings/extra/extra_fixture.h"
+#include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
 
 namespace terva::test {
@@ -97,6 +99,90 @@ TEST_F(ExtraTest, ASeasonFileRowHasOnePointPerFileRow) {
         EXPECT_EQ(extra.Row(ExtraRow_CropFactor).PointData[static_cast<std::size_t>(p)].DWUPoint, p);
         EXPECT_DOUBLE_EQ(extra.YData2(ExtraRow_CropFactor, p), p);
     }
+}
+
+// Which changes of the current site make every row be worked out again at
+// the next calculation: a row calculated then is clean again, the others
+// stay marked until they are calculated.
+TEST_F(ExtraTest, ChangesOfTheSiteMarkEveryRowForRecalculation) {
+    const struct {
+        const char* change;
+        std::function<void(FakeExtraSite&)> apply;
+        bool marks;
+    } cases[] = {
+        {"nothing", [](FakeExtraSite&) {}, false},
+        {"season", [](FakeExtraSite& s) { s.season = 3; }, true},
+        {"site", [](FakeExtraSite& s) { s.site = 8; }, true},
+        {"FULL by 1e-9", [](FakeExtraSite& s) { s.fields["FULL"] = "120.000000001"; }, true},
+        {"REFILL", [](FakeExtraSite& s) { s.fields["REFILL"] = "81"; }, true},
+        {"PWP", [](FakeExtraSite& s) { s.fields["PWP"] = "39"; }, true},
+        {"season end later", [](FakeExtraSite& s) { s.end += 1; }, true},
+        {"season end earlier", [](FakeExtraSite& s) { s.end -= 1; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        site = FakeExtraSite{};
+        site.fields = {{"UPPER", "90"}, {"LOWER", "50"}, {"RDIFACTOR", "1"}, {"FULL", "120"}, {"REFILL", "80"}, {"PWP", "40"}};
+        CReadingsExtra rows;
+        const int added = rows.AddRow("2*3+1", "");
+        ASSERT_TRUE(rows.CalculateAll("test"));
+        for (int r = 0; r <= rows.NumExtras(); ++r) ASSERT_FALSE(rows.Row(r).CalculateRequired) << r;
+        c.apply(site);
+        ASSERT_TRUE(rows.CalculateExtra(ExtraRow_CropFactor, "test"));
+        EXPECT_FALSE(rows.Row(ExtraRow_CropFactor).CalculateRequired);
+        for (int r : {0, 1, 2, 3, 5, added}) EXPECT_EQ(rows.Row(r).CalculateRequired, c.marks) << r;
+        // The earlier end is taken over: the Complex row ends there.
+        ASSERT_TRUE(rows.CalculateExtra(added, "test"));
+        EXPECT_EQ(rows.Points(added), static_cast<int>(site.end - site.start));
+    }
+}
+
+TEST_F(ExtraTest, RowsAddedOrAskedForBeforeAnyCalculation) {
+    // A formula row added before any calculation knows no season yet.
+    const int complex = extra.AddRow("2*3+1", "");
+    EXPECT_EQ(extra.FormulaStyle(complex), ExtraStyle_Complex);
+    EXPECT_EQ(extra.Points(complex), 0);
+    ASSERT_TRUE(extra.CalculateExtra(complex, "test"));
+    EXPECT_EQ(extra.Points(complex), static_cast<int>(site.end - site.start));
+    // An empty formula adds nothing: it finds the first row without one.
+    CReadingsExtra fresh;
+    EXPECT_EQ(fresh.AddRow("", ""), ExtraRow_Upper);
+    EXPECT_EQ(fresh.NumExtras(), 5);
+    site.fields = {{"UPPER", "90"}, {"LOWER", "50"}, {"RDIFACTOR", "1"}};
+    site.siteDWU = "2";
+    site.scheduleDWU = "3";
+    ASSERT_TRUE(fresh.CalculateAll("test"));
+    EXPECT_EQ(fresh.AddRow("", ""), ExtraRow_Target);
+    EXPECT_EQ(fresh.NumExtras(), 5);
+}
+
+TEST_F(ExtraTest, AForecastScheduleRowWithoutAScenarioHasNoPoints) {
+    site.scheduleDWU = "ET1";
+    site.scheduleSource = "FORECAST";
+    forecast.points.clear();
+    EXPECT_TRUE(extra.CalculateExtra(ExtraRow_ScheduleDWU, "test"));
+    EXPECT_EQ(extra.FormulaStyle(ExtraRow_ScheduleDWU), ExtraStyle_Forecast);
+    EXPECT_EQ(extra.Points(ExtraRow_ScheduleDWU), 0);
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+}
+
+// The menu, date and season-file style calls change nothing on a row that
+// is no season-file row; a row outside the table is an error to the caller.
+TEST_F(ExtraTest, MenuDateAndStyleCallsLeaveOtherRowsAlone) {
+    site.fields = {{"UPPER", "90"}, {"LOWER", "50"}};
+    ASSERT_TRUE(extra.CalculateAll("test"));
+    for (int r = 0; r <= extra.NumExtras(); ++r) {
+        EXPECT_FALSE(extra.ConfigureMenu(r, 1, nullptr)) << r;
+        EXPECT_FALSE(extra.SetDate(r, 1, site.start + 3)) << r;
+    }
+    EXPECT_EQ(extra.FormulaStyle(ExtraRow_Upper), ExtraStyle_Simple);
+    EXPECT_EQ(extra.RDIStyle(ExtraRow_Upper, 1), 0);
+    extra.SetRDIStyle(ExtraRow_Upper, 1, 3);
+    EXPECT_EQ(extra.RDIStyle(ExtraRow_Upper, 1), 0);
+    EXPECT_DOUBLE_EQ(extra.XData(ExtraRow_Upper, 1), site.start);
+    EXPECT_DOUBLE_EQ(extra.YData2(ExtraRow_Upper, 1), 90);
+    EXPECT_THROW(extra.ConfigureMenu(6, 1, nullptr), VbError);
+    EXPECT_THROW(extra.SetDate(-1, 1, site.start), VbError);
 }
 
 TEST_F(ExtraTest, ValuesByDateFollowThePolyline) {

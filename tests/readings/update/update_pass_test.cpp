@@ -415,6 +415,17 @@ TEST_F(UpdatePassTest, EmptyFullFieldWritesNoDeficits) {
     EXPECT_FALSE(Has(store.DeficitRow(), 3));
 }
 
+// The pass shows the hourglass while it works and puts the pointer back.
+TEST_F(UpdatePassTest, ThePassShowsTheHourglassUntilItEnds) {
+    std::vector<int> during;
+    UpdateStepHooks().totalGains = [&](CUpdateEngine&) { during.push_back(program.Messages().pointer); };
+    Columns({{1, 0, 15}, {3, 2}});
+    program.Messages().pointer = vbDefault;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(during, std::vector<int>{vbHourglass});
+    EXPECT_EQ(program.Messages().pointer, vbDefault);
+}
+
 TEST_F(UpdatePassTest, ResultStepsRunInOrderEachRepetition) {
     std::vector<std::string> steps;
     auto& hooks = UpdateStepHooks();

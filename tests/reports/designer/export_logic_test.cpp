@@ -630,6 +630,31 @@ TEST_F(ExportLogicTest, ColoursFontsAndShadingAreKeptByTheGlobalOptions) {
     EXPECT_EQ(program.Messages().shown.back().text, "Colour copied");
 }
 
+// "Output" writes the default colour table to the diagnostic output, only
+// on Yes and only when the program's debug switch is on.
+TEST_F(ExportLogicTest, OutputWritesTheDefaultColoursWhenDebuggingAndAnsweredYes) {
+    logic.Load();
+    std::vector<std::string> lines;
+    GOptions().debugOutput = [&](std::string_view l) { lines.emplace_back(l); };
+    const struct {
+        bool debugging;
+        int answer;
+        bool result;
+        std::size_t lines;
+    } cases[] = {{true, vbNo, false, 0}, {false, vbYes, true, 0}, {true, vbYes, true, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.debugging);
+        lines.clear();
+        GOptions().debugSwitch = c.debugging;
+        program.Messages().answers = {c.answer};
+        EXPECT_EQ(logic.OutputDefaultColours(), c.result);
+        EXPECT_EQ(program.Messages().shown.back().text, "Output default colours ?");
+        EXPECT_EQ(lines.size(), c.lines);
+    }
+    GOptions().debugSwitch = false;
+    GOptions().debugOutput = nullptr;
+}
+
 TEST_F(ExportLogicTest, TheLookupFileIsKeptRelativeToTheSharedFolder) {
     logic.Load();
     logic.LookupFileChosen(SharedFullPath("valves.lkp"));

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -189,6 +190,35 @@ TEST_F(ExportEditing, ControlsFollowTheSectionTheItemAndTheRun) {
     EXPECT_TRUE(w.Cmb_GraphReports->isVisible());
     EXPECT_FALSE(w.txt_Edit[3]->isVisible());
     EXPECT_EQ(w.Lbl_Source[0]->text(), "Report:");
+    w.close();
+}
+
+// A click on the item's colour box copies its colour's description, as the
+// colour tab's boxes do; the colour tab's "Output" asks before it writes.
+TEST_F(ExportEditing, TheItemsColourBoxCopiesItsColourAndOutputAsksFirst) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    ChooseSection(w, "Page Header");
+    ASSERT_GT(w.Lst_Items->count(), 0);
+    ASSERT_TRUE(w.Pic_ItemColour->isVisible());
+    const QString tip = w.Pic_ItemColour->toolTip();
+    ASSERT_FALSE(tip.isEmpty());
+    QApplication::clipboard()->clear();
+    test::ClickAt(w.Pic_ItemColour, w.Pic_ItemColour->rect().center());
+    EXPECT_EQ(QApplication::clipboard()->text(), tip);
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown.back().text, "Colour copied");
+    EXPECT_FALSE(w.Logic().IsDirty());
+
+    ASSERT_NE(w.Cmd_SetDefaults[1], nullptr);
+    EXPECT_EQ(w.Cmd_SetDefaults[1]->text(), "Output");
+    EXPECT_EQ(w.Cmd_SetDefaults[1]->toolTip(), "Output default colours");
+    program.Messages().answers = {vbNo};
+    w.Cmd_SetDefaults[1]->click();
+    EXPECT_EQ(program.Messages().shown.back().text, "Output default colours ?");
     w.close();
 }
 

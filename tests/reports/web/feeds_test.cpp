@@ -355,8 +355,16 @@ TEST_F(FeedsTest, GrowerEmailsWithNoAddressAnywhereAreTold) {
                            [&](const std::string& p) { return p.find(told) != std::string::npos; });
     };
     Change(all, "UPDATE FARMS SET Email = NULL");
+    const int untold = UntoldMessages();
     ASSERT_TRUE(build.BuildWeb()) << Told();
     EXPECT_TRUE(mentioned());
+    // Said in the build's box, and not again by the message log.
+    EXPECT_TRUE(program.Shown(told));
+    EXPECT_EQ(UntoldMessages(), untold);
+    const auto& lines = program.Trace().lines;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(told) != std::string::npos && l.find("! ERROR !") != std::string::npos;
+    })) << "the trace keeps it for support";
     ASSERT_TRUE(Farms().SaveValue(9, "Email", Variant("jo@farm.test")));
     ASSERT_TRUE(build.BuildWeb()) << Told();
     EXPECT_FALSE(mentioned());

@@ -288,6 +288,29 @@ TEST_F(TraceFileTest, TheLogShowsAgainOnlyForNewMessages) {
     EXPECT_EQ(shownFor.size(), 2u);
 }
 
+// A message the user saw in its own box is not told again by the log; one
+// traced alone still is.
+TEST_F(TraceFileTest, AMessageShownInABoxBringsNoLog) {
+    std::vector<std::string> shownFor;
+    SetMessageLogWindow([&](const std::string& name) { shownFor.push_back(name); });
+    try {
+        Raise(vberr::FileNotFound);
+    } catch (...) {
+        ErrorReport("Shown:in a box", true, true);
+    }
+    const int before = MessageCount();
+    ProcedureTraceL(TraceWeb, "FExport", TraceError, "No grower of the report has an e-mail address");
+    MyMsgBox("No grower of the report has an e-mail address");
+    MessagesTold(MessageCount() - before);
+    ASSERT_TRUE(Program().TraceSink().IsOpen());
+    EXPECT_FALSE(ShowTraceIfMessages());
+    EXPECT_TRUE(shownFor.empty());
+    TraceAssert("traced alone");
+    EXPECT_TRUE(ShowTraceIfMessages());
+    EXPECT_FALSE(ShowTraceIfMessages());
+    EXPECT_EQ(shownFor.size(), 1u);
+}
+
 // A log that could not be shown has told the user nothing.
 TEST_F(TraceFileTest, ALogThatFailedToShowIsShownNextTime) {
     bool fail = true;

@@ -25,6 +25,7 @@
 #include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/mnemonics.h"
 #include "support/ui/demo_season.h"
@@ -173,7 +174,8 @@ TEST_F(ScheduleEditing, AColumnEdgeDraggedWidensTheColumn) {
     const QPoint edge(before.Right - 1, logic.fi_HeaderHeight / 2);
     Mouse(header, QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
     QApplication::processEvents();
-    EXPECT_EQ(header->toolTip(), "Change column 3 width");
+    EXPECT_EQ(test::RestingTip(header, edge), "Change column 3 width");
+    EXPECT_TRUE(header->toolTip().isEmpty());
     EXPECT_EQ(header->cursor().shape(), Qt::SizeHorCursor);
     Mouse(header, QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
     Mouse(header, QEvent::MouseMove, edge + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);

@@ -3,6 +3,7 @@
 // store is a table of named rows, the window two recording pictures.
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@ public:
         ++saves;
         return true;
     }
+    bool HoldsSite(long season, long site) override { return !held || *held == std::pair{season, site}; }
     bool Update(bool wholeSeason) override {
         updates.push_back(wholeSeason);
         return true;
@@ -119,6 +121,8 @@ public:
     bool refreshFails = false;
     int refreshes = 0;
     std::function<void()> onRefresh;
+    // The season and site whose readings it holds; unset, whichever is asked.
+    std::optional<std::pair<long, long>> held;
     std::map<long, int> types;
     std::map<std::pair<int, long>, std::string> texts;
     std::map<std::pair<int, long>, double> values;

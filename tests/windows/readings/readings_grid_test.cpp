@@ -310,6 +310,40 @@ TEST_F(ReadingsGridTest, ShowsABoxAComboOrAFrameByTheCellsRules) {
     }
 }
 
+// A run over sites has loaded another site's readings into the store the
+// window shows: nothing of them is drawn, no cell opens, and what was typed
+// is not stored there. Back on the window's site the store is loaded again.
+TEST_F(ReadingsGridTest, AStoreHoldingAnotherSitesReadingsIsNeitherShownNorEdited) {
+    auto& store = sites.Add(1, 3);
+    Open(3);
+    logic->SetCell(5, 2);
+    logic->ShowCurrentCell();
+    ASSERT_TRUE(view->editVisible);
+    logic->Txt_DataEntry_Change();
+    view->editText = "44";
+    store.held = std::pair{sites.season, 2L};
+    sites.rid = 2;
+    sites.Add(2, 3);
+    view->ClearLogs();
+    EXPECT_FALSE(logic->PopulateGrid());
+    EXPECT_EQ(view->Log(0) + view->Log(1), "");
+    EXPECT_FALSE(logic->SaveCurrentCell());
+    EXPECT_TRUE(store.stored.empty()) << "typed into another site's readings";
+    logic->SetCell(5, 3);
+    logic->ShowCurrentCell();
+    EXPECT_FALSE(view->editVisible);
+
+    sites.rid = 1;
+    store.onRefresh = [&] { store.held = std::pair{sites.season, 1L}; };
+    const int refreshes = store.refreshes;
+    view->ClearLogs();
+    EXPECT_TRUE(logic->PopulateGrid());
+    EXPECT_EQ(store.refreshes, refreshes + 1);
+    EXPECT_NE(view->Log(1), "");
+    logic->ShowCurrentCell();
+    EXPECT_TRUE(view->editVisible);
+}
+
 TEST_F(ReadingsGridTest, WidensTheBoxForDatesAndLongTextsAndKeepsItInsideTheRight) {
     auto& store = sites.Add(1, 3);
     store.texts[{6, 1}] = "123456789";

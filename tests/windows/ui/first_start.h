@@ -20,6 +20,7 @@
 
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "base/paths/program_home.h"
 #include "demo/demo_install.h"
 #include "draw/image_codec.h"
@@ -80,11 +81,15 @@ protected:
     void SetUp() override {
         ResetMonitorsForTests();
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        StartServices();
+    }
+    // What the program's start hands the layers of the program folder now
+    // started, before its main window.
+    void StartServices() {
         auto messages = std::make_unique<WalkMessages>();
         messages_ = messages.get();
         Program().SetUi(std::move(messages));
         Program().SetTraceSink(std::make_unique<TraceFile>());
-        // What the program's start hands the layers before its main window.
         SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
         draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
         InstallBatchEventPump(Seasons());

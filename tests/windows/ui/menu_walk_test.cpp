@@ -1367,6 +1367,8 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
         std::filesystem::remove(pdf);
         std::vector<Box> said;
         int boxesAtCancel = -1;
+        int untoldAfterCancel = -1;
+        const int untold = UntoldMessages();
         test::WhenShown([] { auto* w = QApplication::activeModalWidget(); return w && w->objectName() != "Frm_PrintToPdf" ? w : nullptr; },
                         [&](QWidget& window) {
                             boxes = 0;
@@ -1375,6 +1377,7 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
                             answerPrintDialog();
                             c.print(window);
                             boxesAtCancel = boxes;
+                            untoldAfterCancel = UntoldMessages();
                             said = messages_->boxes;
                             file = pdf;
                             answerPrintDialog();
@@ -1384,6 +1387,7 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
         c.open();
         QApplication::processEvents();
         EXPECT_EQ(boxesAtCancel, 1) << c.name << ": the PDF box after its Cancel";
+        EXPECT_EQ(untoldAfterCancel, untold) << c.name << ": the cancel is no message for the log";
         ASSERT_EQ(said.size(), 1U) << c.name;
         EXPECT_EQ(said[0].text.rfind("Nothing was printed: no file was chosen", 0), 0U) << c.name << ": " << said[0].text;
         EXPECT_EQ(boxes, 2) << c.name << ": the next Print asks for its file";
@@ -1409,11 +1413,16 @@ TEST_F(PageTest, CancelInTheGraphWindowsPdfBoxSaysNoFileWasChosen) {
     int& boxes = pdfBoxes.shown;
     std::string& file = pdfBoxes.file;
     messages_->boxes.clear();
+    const int untold = UntoldMessages();
     graphs->Logic().DoCommand(0);
     QApplication::processEvents();
     EXPECT_EQ(boxes, 1) << "the PDF box after its Cancel";
     ASSERT_EQ(messages_->boxes.size(), 1U);
     EXPECT_EQ(messages_->boxes[0].text, "Nothing was printed: no file was chosen");
+    // The user's own cancel is no error: nothing for a "Message Log" box at
+    // the next close.
+    EXPECT_EQ(UntoldMessages(), untold);
+    EXPECT_EQ(test::ReadFile(TraceFileName()).find("InitialiseToPrinter():fail"), std::string::npos);
 
     const std::string pdf = test::ArtefactFolder() + "/graph-after-a-cancel.pdf";
     std::filesystem::remove(pdf);

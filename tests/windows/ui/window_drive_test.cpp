@@ -1119,6 +1119,52 @@ TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
     main.close();
 }
 
+// A main menu opened and closed with Escape leaves the focus on the menu
+// bar; the print key then still reaches the active graph window's print
+// command, as it does before any menu was opened.
+TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    main.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    auto* printKey = graphs->findChild<QAction*>(QStringLiteral("PrintKey"));
+    ASSERT_NE(printKey, nullptr);
+    // The key is counted, and prints nothing.
+    graphs->Cmd_DoCmd[0]->setEnabled(false);
+    int pressed = 0;
+    QObject::connect(printKey, &QAction::triggered, [&pressed] { ++pressed; });
+    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
+    const auto printKeyPressed = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const QKeyCombination combination = key[0];
+        if (qt_sendShortcutOverrideEvent(focus, 0, combination.key(), combination.keyboardModifiers(), QString(), false, 1)) return;
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QApplication::sendEvent(focus, &press);
+    };
+    graphs->setFocus();
+    printKeyPressed();
+    ASSERT_EQ(pressed, 1) << "the key before any menu";
+    QMenuBar* bar = main.menuBar();
+    QMenu* file = main.TitleMenu("MFile");
+    ASSERT_NE(file, nullptr);
+    test::ClickAt(bar, bar->actionGeometry(file->menuAction()).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+    Key(*file, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(file->isVisible());
+    printKeyPressed();
+    EXPECT_EQ(pressed, 2) << "the key after the menu closed by Escape, focus on " << QApplication::focusWidget()->objectName().toStdString();
+    ChildWindows().Unload(window_names::kGraphs);
+    main.close();
+}
+
 // In the Graphs menu "Select &current profile" (disabled with no graph window)
 // and "&Comment..." share their letter: the key opens the comments window.
 TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
@@ -1205,6 +1251,41 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     }
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
+}
+
+// A consultant's copy of the whole program folder (a backup, a new
+// computer) opens the register of the copy, not the one of the folder it
+// was copied from, and its start checks that register's season files.
+TEST_F(DriveTest, ACopiedProgramFolderOpensItsOwnRegister) {
+    {
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        QApplication::processEvents();
+        ASSERT_EQ(Seasons().DatabaseName(), program.Home() + "ALLSEAS.MDB");
+        main.close();
+        QApplication::processEvents();
+    }
+    EXPECT_NE(test::ReadFile(program.Home() + "TERVA2.INI").find("File1=ALLSEAS.MDB"), std::string::npos)
+        << "the register is kept by its name in the folder";
+    const std::filesystem::path copy = std::filesystem::path(program.Home()).parent_path().string() + "-copy";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(program.Home(), copy, std::filesystem::copy_options::recursive);
+    {
+        SetClosing(false);
+        test::TestProgram copied(copy.string());
+        StartServices();
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        QApplication::processEvents();
+        EXPECT_EQ(Seasons().DatabaseName(), copied.Home() + "ALLSEAS.MDB");
+        for (const Box& box : messages_->boxes) {
+            EXPECT_FALSE(IsErrorReport(box)) << box.text;
+            EXPECT_EQ(box.text.find("NT3"), std::string::npos) << box.text;
+        }
+        main.close();
+        QApplication::processEvents();
+    }
+    std::filesystem::remove_all(copy);
 }
 
 // File > "Backup data..." and "Transfer..." with a reading typed into the
@@ -1399,6 +1480,35 @@ void PickAnotherSite(QComboBox& box) {
         if (id > 0 && id != Seasons().Sites().CurrentRID()) return PickSite(box, id);
     }
     ADD_FAILURE() << "the site box lists no other site";
+}
+
+// A site whose readings table went from the season file (deleted by
+// another program, a damaged copy): the boxes that tell it are the whole
+// story, and no "Message Log" box tells it again at the next close.
+TEST_F(DriveTest, AMissingReadingsTableToldInABoxIsNotToldAgainByTheLog) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kReadings);
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    const long missing = Seasons().Sites().CurrentRID() == 5 ? 6 : 5;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((program.Home() + "2025DATA.MDB").c_str(), &db), SQLITE_OK);
+        const std::string drop = "DROP TABLE SITE" + std::to_string(missing);
+        EXPECT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const int untold = UntoldMessages();
+    messages_->boxes.clear();
+    PickSite(*readings->Cmb_ParentOD, missing);
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().Sites().CurrentRID(), missing);
+    ASSERT_FALSE(messages_->boxes.empty()) << "the missing table is told";
+    EXPECT_EQ(UntoldMessages(), untold) << "the log would tell it again";
+    main.close();
 }
 
 // Clicks the schedule's row of a site other than the current one.

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "base/kernel/trace.h"
 #include "intake/keydata/import_keydata.h"
 #include "readings/ui/qt_form_names.h"
 #include "runtime/controls/choosers.h"
@@ -278,6 +279,13 @@ void frm_ImportKeydata::Connect() {
         ConfigureCopyButtons();
     });
     connect(TDBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { ConfigureCopyButtons(); });
+    // A row dragged to a new height sets the height of every row, kept
+    // within the grid's limits.
+    connect(TDBGrid1->verticalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int height) {
+        if (showing_ || logic_->Loading()) return;
+        logic_->Settings().rowHeight = Twips(height);
+        ConfigureGrid();
+    });
 }
 
 QMenuBar* frm_ImportKeydata::BuildMenus() {
@@ -377,9 +385,17 @@ void frm_ImportKeydata::ConfigureGrid() {
     const bool was = showing_;
     showing_ = true;
     const KeydataConfiguration& config = logic_->Configuration();
-    TDBGrid1->verticalHeader()->setVisible(logic_->Settings().allowSizing);
-    TDBGrid1->verticalHeader()->setSectionResizeMode(logic_->Settings().allowSizing ? QHeaderView::Interactive
-                                                                                    : QHeaderView::Fixed);
+    QHeaderView* rows = TDBGrid1->verticalHeader();
+    rows->setVisible(logic_->Settings().allowSizing);
+    rows->setSectionResizeMode(logic_->Settings().allowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+    std::string limited;
+    const std::int32_t height = LimitRowHeight(logic_->Settings().rowHeight, limited);
+    if (!limited.empty()) ProcedureTraceL(TraceImport, "FImportKeydata", TraceDetail1, limited);
+    logic_->Settings().rowHeight = height;
+    // A drag may go below the least height; the limit brings it back.
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(Pixels(height));
+    for (int r = 0; r < rows->count(); ++r) rows->resizeSection(r, Pixels(height));
     for (int n = 1; n <= config.ItemCount() && n + 4 < kKeydataGridColumns; ++n) {
         grid_->SetColumnName(n + 4, QString::fromStdString(config.Item(n).ItemCaption));
         TDBGrid1->setColumnWidth(n + 4, Pixels(ColumnWidth(n + 4)));
@@ -416,6 +432,8 @@ void frm_ImportKeydata::showEvent(QShowEvent* event) {
 }
 
 void frm_ImportKeydata::Activate() {
+    // Without a stored height the rows keep the one they have.
+    logic_->Settings().rowHeight = Twips(TDBGrid1->verticalHeader()->defaultSectionSize());
     logic_->Activate();
     ConfigureCopyButtons();
 }

@@ -176,7 +176,8 @@ public:
     // By the colour's number in the global options; the item's colour is
     // Pic_ItemColour.
     std::array<QPushButton*, 24> Pic_Colour{};
-    QPushButton* Cmd_SetDefaults = nullptr;
+    // 0 "Defaults", 1 "Output".
+    std::array<QPushButton*, 2> Cmd_SetDefaults{};
     ExamplePicturesPanel* Examples = nullptr;
 
     // --- The preview area of a maximised window (frm_export_preview.cpp)

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "graphs/reports/graph_reports.h"
 #include "layouts/op_codes.h"
@@ -48,6 +51,26 @@ namespace terva {
 using namespace export_ui;
 
 namespace {
+
+// A press and release on a plain label, as a click on a button.
+class LabelClicks : public QObject {
+public:
+    LabelClicks(QLabel* label, std::function<void()> clicked) : QObject(label), clicked_(std::move(clicked)) {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            clicked_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> clicked_;
+};
 
 // The captions of the editing controls by their language IDs; resources/
 // ENG.LNG holds the same.
@@ -422,6 +445,7 @@ void frm_Export::ConnectEditing() {
         connect(Cmd_EditCommand[static_cast<std::size_t>(n)], &QPushButton::clicked, this,
                 [&editing, n] { editing.EditCommand(n); });
     }
+    new LabelClicks(Pic_ItemColour, [this] { logic_->CopyColourDescription(FromQt(Pic_ItemColour->toolTip())); });
     connect(Cmd_GetColour, &QPushButton::clicked, this, [this, &editing] {
         Guarded("FExport: Cmd_GetColour_Click", [&] {
             QtTextControl colour(Pic_ItemColour);

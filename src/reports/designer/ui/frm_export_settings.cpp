@@ -83,6 +83,8 @@ constexpr Text kTexts[] = {
     {23158, "Choose the font"},
     {23159, "Click to copy the colour, ... to change it"},
     {23160, "Local web root folder:"},
+    {23161, "Output"},
+    {23162, "Output default colours"},
 };
 
 QPushButton* Dots(QWidget* parent, const char* name, int index, int tip) {
@@ -305,12 +307,19 @@ QWidget* frm_Export::ColoursTab() {
         });
         ++row;
     }
-    Cmd_SetDefaults = Tagged(new QPushButton(Caption(23151), tab), 23151, "Cmd_SetDefaults", 0);
-    Cmd_SetDefaults->setToolTip(Caption(23152));
-    connect(Cmd_SetDefaults, &QPushButton::clicked, this, [this] {
+    Cmd_SetDefaults[0] = Tagged(new QPushButton(Caption(23151), tab), 23151, "Cmd_SetDefaults", 0);
+    Cmd_SetDefaults[0]->setToolTip(Caption(23152));
+    connect(Cmd_SetDefaults[0], &QPushButton::clicked, this, [this] {
         if (logic_->SetDefaultColours()) ShowControls();
     });
-    grid->addWidget(Cmd_SetDefaults, 8, 0, 1, 3, Qt::AlignLeft);
+    Cmd_SetDefaults[1] = Tagged(new QPushButton(Caption(23161), tab), 23161, "Cmd_SetDefaults", 1);
+    Cmd_SetDefaults[1]->setToolTip(Caption(23162));
+    connect(Cmd_SetDefaults[1], &QPushButton::clicked, this, [this] { logic_->OutputDefaultColours(); });
+    auto* defaults = new QHBoxLayout;
+    defaults->addWidget(Cmd_SetDefaults[0]);
+    defaults->addWidget(Cmd_SetDefaults[1]);
+    defaults->addStretch();
+    grid->addLayout(defaults, 8, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(5, 1);
     grid->setRowStretch(9, 1);

@@ -29,6 +29,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_flow_layout.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_tooltip.h"
 #include "seasons/seasons.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/graphs_window_program.h"
@@ -154,7 +155,12 @@ frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavi
     IGraphsView& view = *this;
     logic_ = std::make_unique<Frm_GraphsLogic>(*data_, view, *navigate_);
     MDragDrop& spots = logic_->HotSpots();
-    spots.setToolTip = [this](const std::string& text) { pct_Graph->setToolTip(Q(text)); };
+    toolTip_ = std::make_unique<CToolTip>();
+    toolTip_->Create(this);
+    toolTip_->MaxTipWidth(240);
+    toolTip_->DelayTime(2, 20000);
+    toolTip_->AddTool(pct_Graph, "");
+    spots.setToolTip = [this](const std::string& text) { toolTip_->ToolText(pct_Graph, text); };
     spots.setPointer = [this](int shape) {
         pct_Graph->setCursor(shape == 14 ? Qt::WhatsThisCursor : Qt::ArrowCursor);
     };

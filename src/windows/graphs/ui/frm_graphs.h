@@ -24,6 +24,7 @@ namespace terva {
 namespace draw {
 class QtPictureSurface;
 }
+class CToolTip;
 class QtComboBox;
 class QtNavigationCombo;
 
@@ -142,6 +143,8 @@ private:
     std::unique_ptr<QtComboBox> dates_, days_, xAxis_;
     std::unique_ptr<QtNavigationCombo> siteList_;
     std::unique_ptr<Frm_GraphsLogic> logic_;
+    // The graph's tip: what lies under the mouse.
+    std::unique_ptr<CToolTip> toolTip_;
     // How the style and report editors reach this window while it is loaded.
     std::unique_ptr<IGraphWindowPort> port_;
     bool hourglass_ = false;

@@ -36,6 +36,7 @@
 #include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/graphs/ui/frm_stack.h"
@@ -150,8 +151,18 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     ASSERT_GT(w.Logic().HotSpots().NumPoints(), 0);
     const HotSpot& spot = w.Logic().HotSpots().Point(w.Logic().HotSpots().NumPoints());
     Mouse(w.pct_Graph, QEvent::MouseMove, QPoint(spot.X1, spot.Y1), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(w.pct_Graph->toolTip().toStdString(), w.Logic().HotSpots().Point(w.Logic().HotSpots().NearInfo()).Text);
-    EXPECT_FALSE(w.pct_Graph->toolTip().isEmpty());
+    // The graph's own tip shows it, wrapped at 240 pixels, not the plain
+    // tip of the widget.
+    const std::string spotText = w.Logic().HotSpots().Point(w.Logic().HotSpots().NearInfo()).Text;
+    ASSERT_FALSE(spotText.empty());
+    EXPECT_TRUE(w.pct_Graph->toolTip().isEmpty());
+    const QString tip = test::RestingTip(w.pct_Graph, QPoint(spot.X1, spot.Y1));
+    QString unwrapped = tip;
+    unwrapped.replace(QChar('\n'), QChar(' '));
+    QString expected = QString::fromStdString(spotText);
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    EXPECT_EQ(unwrapped.simplified(), expected.simplified());
+    EXPECT_LE(test::TipWidth(tip), 240);
     Save(w, "graphs_stepped.png");
 
     // Print to a PDF printer: one page.
