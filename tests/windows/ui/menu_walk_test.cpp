@@ -702,9 +702,7 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
 TEST_F(MenuWalkTest, TheScheduleKeepsEveryLabelApartForEveryFarmAndGroup) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kSchedule);
-    QApplication::processEvents();
-    frm_Schedule* schedule = OpenChild<frm_Schedule>(main);
+    frm_Schedule* schedule = ShowChild<frm_Schedule>(main, window_names::kSchedule);
     ASSERT_NE(schedule, nullptr);
     ScheduleWindowLogic& logic = schedule->Logic();
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(schedule->parentWidget());
@@ -1607,9 +1605,8 @@ TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
 TEST_F(MenuWalkTest, AClickOnEachGraphReadsOutItsOwnQuantities) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
-    auto* graphs = OpenChild<frm_Graphs>(main);
+    ChildWindows().Open(window_names::kReadings);
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
     draw::QtPictureSurface& picture = *graphs->pct_Graph;
     const QRegularExpression month("Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec");

@@ -947,12 +947,9 @@ TEST_F(DriveTest, TiledBothWaysEveryWindowKeepsItsLeastSizeWithEveryCaptionWhole
     QApplication::processEvents();
     const QSize room = main.MdiArea()->viewport()->size();
     for (const int item : {2, 3}) {
-        QAction* tile = MenuItem(main, "mnu_Window", item);
+        QAction* tile = TileBy(main, item, "mdi_tiled_least_" + std::to_string(item));
         ASSERT_NE(tile, nullptr);
         SCOPED_TRACE(tile->text().toStdString());
-        tile->trigger();
-        QApplication::processEvents();
-        main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/mdi_tiled_least_" + std::to_string(item) + ".png"));
         for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
             QWidget& window = *sub->widget();
             SCOPED_TRACE(sub->windowTitle().toStdString() + " " + std::to_string(window.width()) + "x" +
@@ -976,23 +973,19 @@ TEST_F(DriveTest, TiledBothWaysEveryWindowKeepsItsLeastSizeWithEveryCaptionWhole
 TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWhole) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
-    auto* graphs = OpenChild<frm_Graphs>(main);
+    ChildWindows().Open(window_names::kReadings);
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
     const QSize room = main.MdiArea()->viewport()->size();
     const int shown = static_cast<int>(main.MdiArea()->subWindowList().size());
     ASSERT_EQ(shown, 3) << "the seasons, readings and graph windows";
     for (const int item : {2, 3}) {
-        QAction* tile = MenuItem(main, "mnu_Window", item);
+        QAction* tile = TileBy(main, item, "graphs_tiled_" + std::to_string(item));
         ASSERT_NE(tile, nullptr);
         SCOPED_TRACE(tile->text().toStdString());
-        tile->trigger();
-        QApplication::processEvents();
         // The timer's redraw after the resize.
         QApplication::processEvents();
-        main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/graphs_tiled_" + std::to_string(item) + ".png"));
         // Its share, or the least it keeps where the share is smaller.
         const QSize least = LeastPlace(*sub, sub->width());
         if (item == 2) {
