@@ -42,6 +42,7 @@
 #include "runtime/ui/qt_scroll_bar.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "support/test_program.h"
+#include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 
 namespace terva {
@@ -422,6 +423,7 @@ TEST(MessageBoxTest, AQuestionForManyOffersYesToAllAndNoToAll) {
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
+            box->grab().save(QString::fromStdString(test::ArtefactFolder() + "/message_box_to_all.png"));
             QAbstractButton* pressed = nullptr;
             for (QAbstractButton* b : box->buttons()) {
                 captions << b->text();
