@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -202,6 +203,15 @@ public:
     bool GetUserValue(int row, double& value);
     // Reads typed text back under the display mode and stores it.
     void SetText(int row, long column, std::string_view text);
+    // Whether the cell is a depth of a reading or of a fixed record: it
+    // holds a count or soil water.
+    bool IsDepthCell(int row, long column);
+    // The soil water, in standard units, that a number typed into the cell
+    // stands for, where the store turns typed soil water into the probe's
+    // count: a depth of a reading in the normal display. Nothing elsewhere.
+    std::optional<double> TypedSoilWater(int row, long column, std::string_view text);
+    // Stores the typed number as the cell's count, as the counts display does.
+    void SetCountText(int row, long column, std::string_view text);
     std::int16_t ColType(long column) const { return TypeOf(column); }
     double ColumnDate(long column) const;
     std::string CurrentDate();

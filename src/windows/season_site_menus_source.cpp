@@ -26,7 +26,10 @@ public:
         ChildWindows().Open(opener);
     }
     void Show(std::string_view window) override { ChildWindows().Open(window); }
-    void RefreshSeasonList() override { ChildWindows().MyRefresh(window_names::kSeasons, "RefreshListBox"); }
+    void RefreshSeasonList() override {
+        ChildWindows().MyRefresh(window_names::kSeasons, "RefreshListBox");
+        Seasons().Sites().SynchroniseAllForms("SeasonsMenu");
+    }
     void DeleteSeason() override { Seasons().Delete(); }
     void SortSeasons() override { Seasons().Sort(); }
     void ToggleSeasonSelected() override {

@@ -474,6 +474,8 @@ bool EditSiteLogic::SaveRecord() {
         if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) store->SetLoaded(false);
         editMode_ = kSiteViewing;
         loading_ = false;
+        // The open windows show the site saved at once, in its place.
+        sites_.RecordsChanged("EDITSITE");
         return true;
     });
 }

@@ -275,6 +275,9 @@ namespace {
 
 // A press below a list box's last item would take the highlight off the
 // item chosen while the window still works on it: such a press is let go by.
+// A press on an item chooses it before it becomes current: the toolkit moves
+// the current item first and the selection after, so a handler of the move
+// would read the item chosen before the click.
 class KeepChoice : public QObject {
 public:
     static constexpr const char* kName = "keepChoice";
@@ -282,10 +285,27 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
         if (list_->selectionMode() != QAbstractItemView::SingleSelection) return false;
-        return list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QListWidgetItem* item = list_->itemAt(mouse->position().toPoint());
+        if (item == nullptr) return true;
+        if (event->type() == QEvent::MouseButtonPress) ChooseFirst(item, mouse->modifiers());
+        return false;
     }
 
 private:
+    void ChooseFirst(QListWidgetItem* item, Qt::KeyboardModifiers modifiers) {
+        if (list_->currentItem() == item) return;
+        const Qt::ItemFlags flags = item->flags();
+        if (!(flags & Qt::ItemIsEnabled) || !(flags & Qt::ItemIsSelectable)) return;
+        // Ctrl on a chosen item takes the choice off: the toolkit does that.
+        if ((modifiers & Qt::ControlModifier) && item->isSelected()) return;
+        // The clicked item stays under the pointer, as the toolkit keeps it.
+        const bool scrolls = list_->hasAutoScroll();
+        list_->setAutoScroll(false);
+        list_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        list_->setAutoScroll(scrolls);
+    }
+
     QListWidget* list_;
 };
 

@@ -673,6 +673,7 @@ bool CSites::Delete() {
         rs_->Delete();
         indexValid_ = false;
         --count_;
+        ++changeStamp_;
         // Every record of the number goes, also a doubled one.
         DoActionQuery("DELETE * FROM SITES WHERE SITES.Site=" + std::to_string(site), databaseName_);
         return true;
@@ -680,6 +681,21 @@ bool CSites::Delete() {
         ErrorReport("Delete");
         return false;
     }
+}
+
+void CSites::RecordsChanged(std::string_view caller) {
+    ++changeStamp_;
+    try {
+        const long site = currentSiteID_;
+        if (rs_ && rs_->IsOpen()) {
+            rs_->Requery();
+            indexValid_ = false;
+            if (site > 0) FindRID(site, false);
+        }
+    } catch (...) {
+        ErrorReport("RecordsChanged");
+    }
+    SynchroniseAllForms(caller);
 }
 
 bool CSites::SaveSitesRegion(long farmID, long locationID) {

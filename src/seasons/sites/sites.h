@@ -134,6 +134,14 @@ public:
     bool SiteExists(std::string_view field, const Variant& value, std::string& name);
     bool Delete();
     bool SaveSitesRegion(long farmID, long locationID);
+    // A site added or changed by the user: the query is read again, so the
+    // site stands in its sorted place with its grower's name, and every
+    // window that follows the sites is told at once (caller as for
+    // SynchroniseAllForms).
+    void RecordsChanged(std::string_view caller);
+    // Counts the sites added, changed by the user or deleted, so a window
+    // knows to read its list of sites again.
+    long ChangeStamp() const { return changeStamp_; }
 
     // --- Option string -----------------------------------------------------
     int SiteOption(int n);
@@ -310,6 +318,7 @@ private:
     long currentSiteID_ = 0;
     bool currentRecord_ = false;
     long count_ = 0;
+    long changeStamp_ = 0;
     bool addNew_ = false;
     bool hasSaved_ = false;
     db::Bookmark saved_;

@@ -671,6 +671,9 @@ void SitesWindowLogic::DisplayRow(int r) {
                         if (highlight) {
                             cell.fore = row.FarmForeColour;
                             cell.back = row.FarmBackColour;
+                            // Only the farm's first row names it: a chosen row
+                            // below would show the name as a second heading.
+                            if (row.FarmForeColour == row.FarmBackColour) cell.text.clear();
                         }
                     } else if (specialFormat_) {
                         cell.fore = specialFore_;

@@ -93,6 +93,34 @@ TEST_F(QtControlsTest, APressBelowTheItemsKeepsTheChoice) {
     EXPECT_TRUE(widget.item(1)->isSelected());
 }
 
+// A handler run as the current item moves under a click reads the clicked
+// item as chosen, not the one chosen before it: for a press and for a
+// right-button press, over an item above the choice and one below it.
+TEST_F(QtControlsTest, AClicksHandlerReadsTheClickedItem) {
+    struct Case {
+        const char* name;
+        int from, to;
+        Qt::MouseButton button;
+    };
+    const Case cases[] = {{"down", 0, 1, Qt::LeftButton}, {"up", 2, 0, Qt::LeftButton}, {"right button", 0, 2, Qt::RightButton}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QListWidget widget;
+        Fill(widget);
+        QtListBox list(&widget);
+        widget.resize(200, 300);
+        widget.show();
+        QApplication::processEvents();
+        list.SetListIndex(c.from);
+        std::vector<int> seen;
+        QObject::connect(&widget, &QListWidget::currentRowChanged, &widget, [&] { seen.push_back(list.ListIndex()); });
+        test::ClickAt(widget.viewport(), widget.visualItemRect(widget.item(c.to)).center(), c.button);
+        EXPECT_EQ(seen, std::vector<int>{c.to});
+        EXPECT_EQ(list.ListIndex(), c.to);
+        EXPECT_EQ(widget.selectedItems().size(), 1);
+    }
+}
+
 TEST_F(QtControlsTest, MultipleChoiceAndCheckBoxLists) {
     QListWidget multiWidget;
     multiWidget.setSelectionMode(QAbstractItemView::MultiSelection);
