@@ -254,8 +254,13 @@ public:
     bool CheckAllSiteMDB(IProgessHost* host, int check, int message);
     bool CheckSiteMDB(int message);
     bool ReAttachTableToEachSeason(std::string_view table, std::string_view databaseName);
+    // By file (seasonID 0) the first season but exceptID whose datafile it
+    // is; by ID that season's datafile.
     bool SeasonIDForMDBFileName(std::string& databaseName, long& seasonID, std::string& seasonNumber,
-                                std::string& seasonName);
+                                std::string& seasonName, long exceptID = 0);
+    // The first season other than exceptID whose datafile is the file (full
+    // paths compared without regard to case); 0 when none. name receives its name.
+    long SeasonUsingDatafile(std::string_view fullPath, long exceptID, std::string& name);
     bool Import();
     bool GenerateStructure();
 
