@@ -10,6 +10,8 @@ inline constexpr SettingKey PrintOrientation{"Print", "Orientation", "1"};
 // Its default, the printer in use, is known only at run time.
 inline constexpr SettingKey PrintPrinter{"Print", "Printer", ""};
 inline constexpr SettingKey PrintMonochrome{"Print", "Monochrome", "0"};
+// Where the last PDF file went, kept across starts: the next box opens there.
+inline constexpr SettingKey PrintPdfFolder{"Print", "PdfFolder", ""};
 
 // --- Previews ---------------------------------------------------------------
 // The report preview's zoom: an index into its scale list.
