@@ -18,8 +18,9 @@ inline constexpr SettingKey UploadEcho{UploadSection, "Echo", "1"};
 inline constexpr SettingKey UploadShowUserLeds{UploadSection, "ShowUserLeds", ""};
 
 // --- Keydata import -----------------------------------------------------------------
-// Its grid's column widths are "Column" + the column's number.
 inline constexpr std::string_view KeydataSection = "ImportKeydata";
+// Its grid's column widths are this + the column's number.
+inline constexpr const char* KeydataColumnPrefix = "Column";
 inline constexpr SettingKey KeydataInitialFilter{KeydataSection, "InitialFilter", "0"};
 inline constexpr SettingKey KeydataWhichSite{KeydataSection, "WhichSite", "0"};
 inline constexpr SettingKey KeydataGroupID{KeydataSection, "GroupID", "0"};

@@ -59,7 +59,7 @@ void SaveKeydataSettings(const KeydataSettings& s, const std::vector<int>& colum
     SaveLocalSetting(keys::KeydataSortBySite, Variant(s.sortBySite));
     SaveLocalSetting(keys::KeydataDateFormat, Variant(s.dateFormat));
     for (std::size_t i = 0; i < columnWidths.size(); ++i)
-        SaveLocalSetting(keys::KeydataSection, "Column" + std::to_string(i), Variant(columnWidths[i]));
+        SaveLocalSetting(keys::KeydataSection, keys::KeydataColumnPrefix + std::to_string(i), Variant(columnWidths[i]));
     SaveLocalSetting(keys::KeydataInitialFilter, Variant(s.initialFilter));
     SaveLocalSetting(keys::KeydataAllowSizing, Variant(s.allowSizing ? 1 : 0));
     SaveLocalSetting(keys::KeydataRowHeight, Variant(static_cast<int>(s.rowHeight)));

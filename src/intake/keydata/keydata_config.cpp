@@ -100,7 +100,7 @@ std::int16_t ColumnWidthFromSetting(const std::string& text) {
 
 std::int16_t ColumnWidth(int column) {
     const Variant stored =
-        GetLocalSetting(keys::KeydataSection, "Column" + std::to_string(column), Variant(static_cast<int>(DefaultColumnWidth(column))));
+        GetLocalSetting(keys::KeydataSection, keys::KeydataColumnPrefix + std::to_string(column), Variant(static_cast<int>(DefaultColumnWidth(column))));
     return ColumnWidthFromSetting(stored.ToText());
 }
 
