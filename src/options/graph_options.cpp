@@ -43,6 +43,34 @@ std::string InProgramFolder(const std::string& file) {
 }
 
 constexpr std::string_view kSection = keys::GraphSection;
+
+// The section's indexed keys: each prefix + its index (a picture option's
+// + the output kind and "_" + the option), named once for the read and the
+// write. The recent files are in the general section, the colours and the
+// pictures' options in the shared file.
+namespace graph_key {
+constexpr const char* Margin = "Margin";
+constexpr const char* LineWidth = "LineWidth";
+constexpr const char* PrinterShading = "PrinterShading";
+constexpr const char* DateFormat = "DateFormat";
+constexpr const char* GraphReport = "GraphReport";
+constexpr const char* GraphPosition = "GraphPosition";
+constexpr const char* LegendPosition = "LegendPosition";
+constexpr const char* RecentFile = "File";
+constexpr const char* Colour = "Colour";
+constexpr const char* GaugeOption = "GaugeOptionOT";
+constexpr const char* GaugeScale = "GaugeScaleOT";
+constexpr const char* GaugeHeight = "GaugeHeightOT";
+constexpr const char* GaugeWidth = "GaugeWidthOT";
+// A profile's options share the prefix of its height.
+constexpr const char* ProfileOption = "ProfileHeightOT";
+constexpr const char* ProfileScale = "ProfileScaleOT";
+constexpr const char* ProfileHeight = "ProfileHeightOT";
+constexpr const char* ProfileWidth = "ProfileWidthOT";
+constexpr const char* BucketOption = "BucketOptionOT";
+constexpr const char* BucketHeight = "BucketHeightOT";
+constexpr const char* BucketWidth = "BucketWidthOT";
+}  // namespace graph_key
 constexpr int kOptionLength = 40;
 
 std::string SharedFileIn(std::string folder) {
@@ -247,7 +275,7 @@ const std::string& CGraphOptions::SharedINIFile() {
 
 void CGraphOptions::LoadColours() {
     for (int n = 0; n <= 24; ++n) {
-        const auto stored = StoredNumber(GetSharedSetting(kSection, "Colour" + std::to_string(n), Variant("")));
+        const auto stored = StoredNumber(GetSharedSetting(kSection, graph_key::Colour + std::to_string(n), Variant("")));
         const bool valid = stored && *stored >= 0 && *stored <= 16777215.0;
         colours_[static_cast<std::size_t>(n)] = valid ? static_cast<std::int32_t>(*stored) : DefaultColour(n);
     }
@@ -260,8 +288,8 @@ void CGraphOptions::LoadGraphSettings() {
         paperSize_ = LocalInt(keys::GraphPaperSize);
         printerName_ = LocalText(keys::GraphPrinterName);
         for (int i = 0; i < 4; ++i) {
-            margins_[static_cast<std::size_t>(i)] = LocalSingle("Margin" + std::to_string(i), 1.0F);
-            lineWidths_[static_cast<std::size_t>(i)] = LocalSingle("LineWidth" + std::to_string(i), 1.0F);
+            margins_[static_cast<std::size_t>(i)] = LocalSingle(graph_key::Margin + std::to_string(i), 1.0F);
+            lineWidths_[static_cast<std::size_t>(i)] = LocalSingle(graph_key::LineWidth + std::to_string(i), 1.0F);
         }
         const char* const names[3] = {"Screen", "Printer", "Web"};
         for (int f = 0; f < 3; ++f) {
@@ -271,14 +299,14 @@ void CGraphOptions::LoadGraphSettings() {
         }
         symbolSize_ = LocalSingle(keys::GraphSymbolSize);
         for (int i = 0; i < 2; ++i) {
-            printerShading_[static_cast<std::size_t>(i)] = LocalInt("PrinterShading" + std::to_string(i), 0);
+            printerShading_[static_cast<std::size_t>(i)] = LocalInt(graph_key::PrinterShading + std::to_string(i), 0);
         }
         for (int i = 1; i <= 6; ++i) {
-            dateFormats_[static_cast<std::size_t>(i)] = LocalText("DateFormat" + std::to_string(i), DateFormatDefault(i));
+            dateFormats_[static_cast<std::size_t>(i)] = LocalText(graph_key::DateFormat + std::to_string(i), DateFormatDefault(i));
         }
         graphMode_ = LocalInt(keys::GraphMode);
         for (int i = 0; i < 6; ++i) {
-            graphReports_[static_cast<std::size_t>(i)] = LocalText("GraphReport" + std::to_string(i), "None");
+            graphReports_[static_cast<std::size_t>(i)] = LocalText(graph_key::GraphReport + std::to_string(i), "None");
         }
         for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = LocalText(kResetKeys[i], kResetDefaults[i]);
         graphDaysList_ = GetLocalSetting(keys::GraphDaysList).ToText();
@@ -287,9 +315,9 @@ void CGraphOptions::LoadGraphSettings() {
         timeScaleMode_ = LocalInt(keys::GraphTimeScaleMode);
         depthScaleMode_ = LocalInt(keys::GraphDepthScaleMode);
         for (int k = 0; k < 4; ++k) {
-            graphPositions_[static_cast<std::size_t>(k)] = LocalText("GraphPosition" + std::to_string(k), kPositionDefaults[k]);
+            graphPositions_[static_cast<std::size_t>(k)] = LocalText(graph_key::GraphPosition + std::to_string(k), kPositionDefaults[k]);
             legendPositions_[static_cast<std::size_t>(k)] =
-                LocalText("LegendPosition" + std::to_string(k), kLegendDefaults[k]);
+                LocalText(graph_key::LegendPosition + std::to_string(k), kLegendDefaults[k]);
         }
         listID_ = LocalLong(keys::GraphListID);
         shadePrevious_ = LocalInt(keys::GraphShadePrevious);
@@ -308,8 +336,8 @@ void CGraphOptions::SaveGraphSettings() {
         SaveLocalSetting(keys::GraphPaperSize, paperSize_);
         SaveLocalSetting(keys::GraphPrinterName, printerName_);
         for (int i = 0; i < 4; ++i) {
-            save("Margin" + std::to_string(i), NumberText(margins_[static_cast<std::size_t>(i)]));
-            save("LineWidth" + std::to_string(i), NumberText(lineWidths_[static_cast<std::size_t>(i)]));
+            save(graph_key::Margin + std::to_string(i), NumberText(margins_[static_cast<std::size_t>(i)]));
+            save(graph_key::LineWidth + std::to_string(i), NumberText(lineWidths_[static_cast<std::size_t>(i)]));
         }
         const char* const names[3] = {"Screen", "Printer", "Web"};
         for (int f = 0; f < 3; ++f) {
@@ -318,10 +346,10 @@ void CGraphOptions::SaveGraphSettings() {
             save(std::string(names[f]) + "FontSize", NumberText(font.size));
         }
         SaveLocalSetting(keys::GraphSymbolSize, NumberText(symbolSize_));
-        for (int i = 0; i < 2; ++i) save("PrinterShading" + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
-        for (int i = 1; i <= 6; ++i) save("DateFormat" + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 2; ++i) save(graph_key::PrinterShading + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= 6; ++i) save(graph_key::DateFormat + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
         SaveLocalSetting(keys::GraphMode, graphMode_);
-        for (int i = 0; i < 6; ++i) save("GraphReport" + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 6; ++i) save(graph_key::GraphReport + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
         for (int i = 0; i < 8; ++i) save(kResetKeys[i], graphResets_[static_cast<std::size_t>(i)]);
         SaveLocalSetting(keys::GraphDaysList, graphDaysList_);
         SaveLocalSetting(keys::GraphTimeScales, graphScales_[0]);
@@ -329,8 +357,8 @@ void CGraphOptions::SaveGraphSettings() {
         SaveLocalSetting(keys::GraphTimeScaleMode, timeScaleMode_);
         SaveLocalSetting(keys::GraphDepthScaleMode, depthScaleMode_);
         for (int k = 0; k < 4; ++k) {
-            save("GraphPosition" + std::to_string(k), graphPositions_[static_cast<std::size_t>(k)]);
-            save("LegendPosition" + std::to_string(k), legendPositions_[static_cast<std::size_t>(k)]);
+            save(graph_key::GraphPosition + std::to_string(k), graphPositions_[static_cast<std::size_t>(k)]);
+            save(graph_key::LegendPosition + std::to_string(k), legendPositions_[static_cast<std::size_t>(k)]);
         }
         SaveLocalSetting(keys::GraphListID, listID_);
         SaveLocalSetting(keys::GraphShadePrevious, shadePrevious_);
@@ -355,7 +383,7 @@ void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
         recentFiles_[1] = file1;
         for (int i = 2; i <= RecentFilesCount(); ++i) {
             recentFiles_[static_cast<std::size_t>(i)] =
-                AppFullPath(GetLocalSetting(keys::GeneralSection, "File" + std::to_string(i), Variant("")).ToText());
+                AppFullPath(GetLocalSetting(keys::GeneralSection, graph_key::RecentFile + std::to_string(i), Variant("")).ToText());
         }
         invalid_ = GetLocalSetting(keys::Invalid).ToText();
         notAvailable_ = GetLocalSetting(keys::NotAvailable).ToText();
@@ -372,7 +400,7 @@ void CGraphOptions::SaveGlobalVariables() {
     try {
         for (int i = 1; i <= RecentFilesCount(); ++i) {
             const auto& name = recentFiles_[static_cast<std::size_t>(i)];
-            if (!name.empty()) SaveLocalSetting(keys::GeneralSection, "File" + std::to_string(i), InProgramFolder(name));
+            if (!name.empty()) SaveLocalSetting(keys::GeneralSection, graph_key::RecentFile + std::to_string(i), InProgramFolder(name));
         }
         SaveLocalSetting(keys::VersionNumber, App().VersionNumber());
         SaveLocalSetting(keys::Invalid, invalid_);
@@ -431,7 +459,7 @@ void CGraphOptions::SetColour(int n, std::int32_t colour) {
     try {
         if (n < 0 || n > 50) Raise(vberr::Subscript);
         colours_[static_cast<std::size_t>(n)] = colour;
-        if (n <= 24) SaveSharedSetting(kSection, "Colour" + std::to_string(n), colour);
+        if (n <= 24) SaveSharedSetting(kSection, graph_key::Colour + std::to_string(n), colour);
     } catch (...) {
         GraphOptionsErrorReport("Let_Colour():index=" + std::to_string(n));
     }
@@ -551,7 +579,7 @@ void CGraphOptions::SetDateFormat(int i, std::string_view format) {
 
 void CGraphOptions::SaveDateFormat(int i, std::string_view format) {
     SetDateFormat(i, format);
-    SaveLocalSetting(kSection, "DateFormat" + std::to_string(i), Variant(format));
+    SaveLocalSetting(kSection, graph_key::DateFormat + std::to_string(i), Variant(format));
 }
 
 std::string CGraphOptions::GraphReport(int i) const {
@@ -881,32 +909,32 @@ int CGraphOptions::GaugeOption(int o, int w) const {
         case 7: def = o == 2 ? 0 : 1; break;
         default: def = o == 1 ? 1 : 0; break;
     }
-    return SharedInt("GaugeOptionOT" + Kind(o, w), def);
+    return SharedInt(graph_key::GaugeOption + Kind(o, w), def);
 }
 
 void CGraphOptions::SetGaugeOption(int o, int w, int value) {
-    SaveSharedSetting(kSection, "GaugeOptionOT" + Kind(o, w), value);
+    SaveSharedSetting(kSection, graph_key::GaugeOption + Kind(o, w), value);
 }
 
 double CGraphOptions::GaugeScale(int o, int w) const {
-    return SharedDouble("GaugeScaleOT" + Kind(o, w), w == 0 ? 350 : w == 1 ? 100 : 0);
+    return SharedDouble(graph_key::GaugeScale + Kind(o, w), w == 0 ? 350 : w == 1 ? 100 : 0);
 }
 
 void CGraphOptions::SetGaugeScale(int o, int w, double value) {
-    SaveSharedSetting(kSection, "GaugeScaleOT" + Kind(o, w), NumberSetting(value));
+    SaveSharedSetting(kSection, graph_key::GaugeScale + Kind(o, w), NumberSetting(value));
 }
 
 std::string CGraphOptions::GaugeHeight(int o) const {
-    return GetSharedSetting(kSection, "GaugeHeightOT" + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
+    return GetSharedSetting(kSection, graph_key::GaugeHeight + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
 }
 std::string CGraphOptions::GaugeWidth(int o) const {
-    return GetSharedSetting(kSection, "GaugeWidthOT" + std::to_string(o), Variant(o == 1 ? "1.0" : "null"));
+    return GetSharedSetting(kSection, graph_key::GaugeWidth + std::to_string(o), Variant(o == 1 ? "1.0" : "null"));
 }
 void CGraphOptions::SetGaugeHeight(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "GaugeHeightOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::GaugeHeight + std::to_string(o), Variant(cm));
 }
 void CGraphOptions::SetGaugeWidth(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "GaugeWidthOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::GaugeWidth + std::to_string(o), Variant(cm));
 }
 
 int CGraphOptions::ProfileOption(int o, int w) const {
@@ -914,50 +942,50 @@ int CGraphOptions::ProfileOption(int o, int w) const {
     if (w == 1) def = 2;
     if (w == 3) def = 1;
     if (w == 4) def = o == 1 ? 1 : 0;
-    return SharedInt("ProfileHeightOT" + Kind(o, w), def);
+    return SharedInt(graph_key::ProfileOption + Kind(o, w), def);
 }
 
 void CGraphOptions::SetProfileOption(int o, int w, int value) {
-    SaveSharedSetting(kSection, "ProfileHeightOT" + Kind(o, w), value);
+    SaveSharedSetting(kSection, graph_key::ProfileOption + Kind(o, w), value);
 }
 
 double CGraphOptions::ProfileScale(int o, int w) const {
     static constexpr double defaults[4] = {10, 50, -5, 5};
-    return SharedDouble("ProfileScaleOT" + Kind(o, w), (w >= 0 && w <= 3) ? defaults[w] : 0);
+    return SharedDouble(graph_key::ProfileScale + Kind(o, w), (w >= 0 && w <= 3) ? defaults[w] : 0);
 }
 
 void CGraphOptions::SetProfileScale(int o, int w, double value) {
-    SaveSharedSetting(kSection, "ProfileScaleOT" + Kind(o, w), NumberSetting(value));
+    SaveSharedSetting(kSection, graph_key::ProfileScale + Kind(o, w), NumberSetting(value));
 }
 
 std::string CGraphOptions::ProfileHeight(int o) const {
-    return GetSharedSetting(kSection, "ProfileHeightOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+    return GetSharedSetting(kSection, graph_key::ProfileHeight + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
 }
 std::string CGraphOptions::ProfileWidth(int o) const {
-    return GetSharedSetting(kSection, "ProfileWidthOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+    return GetSharedSetting(kSection, graph_key::ProfileWidth + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
 }
 void CGraphOptions::SetProfileHeight(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "ProfileHeightOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::ProfileHeight + std::to_string(o), Variant(cm));
 }
 void CGraphOptions::SetProfileWidth(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "ProfileWidthOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::ProfileWidth + std::to_string(o), Variant(cm));
 }
 
-int CGraphOptions::BucketOption(int o, int w) const { return SharedInt("BucketOptionOT" + Kind(o, w), 1); }
+int CGraphOptions::BucketOption(int o, int w) const { return SharedInt(graph_key::BucketOption + Kind(o, w), 1); }
 void CGraphOptions::SetBucketOption(int o, int w, int value) {
-    SaveSharedSetting(kSection, "BucketOptionOT" + Kind(o, w), value);
+    SaveSharedSetting(kSection, graph_key::BucketOption + Kind(o, w), value);
 }
 std::string CGraphOptions::BucketHeight(int o) const {
-    return GetSharedSetting(kSection, "BucketHeightOT" + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
+    return GetSharedSetting(kSection, graph_key::BucketHeight + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
 }
 std::string CGraphOptions::BucketWidth(int o) const {
-    return GetSharedSetting(kSection, "BucketWidthOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+    return GetSharedSetting(kSection, graph_key::BucketWidth + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
 }
 void CGraphOptions::SetBucketHeight(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "BucketHeightOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::BucketHeight + std::to_string(o), Variant(cm));
 }
 void CGraphOptions::SetBucketWidth(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "BucketWidthOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::BucketWidth + std::to_string(o), Variant(cm));
 }
 
 // --- Web folder --------------------------------------------------------------------

@@ -26,6 +26,9 @@ namespace terva {
 
 namespace {
 
+// A list's sort order in the navigation: this + the list's number.
+constexpr const char* kNavigationSort = "NavigationSort";
+
 // The local settings of the options' own section.
 std::string GeneralSetting(std::string_view key, const std::string& defaultValue) {
     return GetLocalSetting(keys::GeneralSection, key, defaultValue).ToText();
@@ -270,7 +273,7 @@ bool frm_SystemOptions::ChangePostYear(IListControl& seasonCombo, long& postSeas
 }
 
 int frm_SystemOptions::NavigationSort(int n) const {
-    const std::string text = GeneralSetting("NavigationSort" + std::to_string(n), "0");
+    const std::string text = GeneralSetting(kNavigationSort + std::to_string(n), "0");
     if (!IsNumericText(text)) return -1;
     const double value = NumberOrZero(text);
     if (value < -32768 || value > 32767) return -1;
@@ -278,7 +281,7 @@ int frm_SystemOptions::NavigationSort(int n) const {
 }
 
 void frm_SystemOptions::SetNavigationSort(int n, int value) {
-    SaveLocalSetting(keys::GeneralSection, "NavigationSort" + std::to_string(n), value);
+    SaveLocalSetting(keys::GeneralSection, kNavigationSort + std::to_string(n), value);
 }
 
 void frm_SystemOptions::ToggleSort(int n) {

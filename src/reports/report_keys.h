@@ -1,13 +1,16 @@
 #pragma once
 // The report designer's settings, each named once: section "Export" of the
 // local file and of the shared one; and the season allocation report's. The web pages' keys that other windows
-// read too are in options/web_keys.h; the recent files, the print options
-// and the guides are "File", "PrintOption" and "ShowGuide" + their number.
+// read too are in options/web_keys.h.
 #include "runtime/settings/setting_key.h"
 
 namespace terva::keys {
 
 inline constexpr std::string_view ExportSection = "Export";
+// The recent files, the print options and the guides: each + its number.
+inline constexpr std::string_view ExportRecentFile = "File";
+inline constexpr std::string_view ExportPrintOption = "PrintOption";
+inline constexpr std::string_view ExportShowGuide = "ShowGuide";
 
 // --- Shared file --------------------------------------------------------------------
 inline constexpr SettingKey ExportGoogleMapKey{ExportSection, "GoogleMapKey", ""};
@@ -36,9 +39,13 @@ inline constexpr SettingKey ExportAutomaticColumnWidths{ExportSection, "Automati
 // Written only; nothing here reads it.
 inline constexpr SettingKey ExportNumberFormat{ExportSection, "NumberFormat", ""};
 
-// --- Season allocation report (local file; its numbered keys are
-// "HeightFactor", "Option", "Option2_" and "ShowGuides" + their number) ------
+// --- Season allocation report (local file) ------------------------------------------
 inline constexpr std::string_view AllocationSection = "Allocation";
+// Its numbered keys: each + its number.
+inline constexpr std::string_view AllocationHeightFactor = "HeightFactor";
+inline constexpr std::string_view AllocationOption = "Option";
+inline constexpr std::string_view AllocationOption2 = "Option2_";
+inline constexpr std::string_view AllocationShowGuides = "ShowGuides";
 inline constexpr SettingKey AllocationReportType{AllocationSection, "ReportType", "0"};
 inline constexpr SettingKey AllocationPlotMode{AllocationSection, "PlotMode", "1"};
 inline constexpr SettingKey AllocationSiteIrrUnits{AllocationSection, "SiteIrrUnits", "0"};

@@ -6,6 +6,8 @@
 namespace terva::keys {
 
 inline constexpr std::string_view ScheduleSection = "Schedule";
+// The printed schedule's four margins: this + the margin's number.
+inline constexpr std::string_view ScheduleMargin = "Margin";
 
 // --- Schedule options (shared file) -----------------------------------------------
 inline constexpr SettingKey ScheduleScreenLayoutName{ScheduleSection, "ScreenLayoutName", "Scheduling"};

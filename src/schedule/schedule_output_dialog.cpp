@@ -77,7 +77,8 @@ void ScheduleOutputLogic::ControlsLoad() {
         Set_Option(view_.ReportStyles(), GetLocalSetting(keys::ScheduleReportStyle));
         Set_Option(view_.Orientations(), GetLocalSetting(keys::ScheduleOrientation));
         for (int k = 1; k <= 4; ++k) {
-            const Variant stored = GetLocalSetting(keys::ScheduleSection, "Margin" + std::to_string(k), Variant("1"));
+            const Variant stored =
+                GetLocalSetting(keys::ScheduleSection, std::string(keys::ScheduleMargin) + std::to_string(k), Variant("1"));
             margins_[static_cast<std::size_t>(k)].SetValue(Variant(NumberOrZero(stored)));
         }
         view_.ShowReportName(reportName);
@@ -91,7 +92,8 @@ void ScheduleOutputLogic::ControlsSave() {
         SaveLocalSetting(keys::ScheduleReportStyle, Variant(std::to_string(ReportStyle())));
         SaveLocalSetting(keys::ScheduleOrientation, Variant(std::to_string(Orientation())));
         for (int k = 1; k <= 4; ++k) {
-            SaveLocalSetting(keys::ScheduleSection, "Margin" + std::to_string(k), Variant(StrText(PrinterMargin(k))));
+            SaveLocalSetting(keys::ScheduleSection, std::string(keys::ScheduleMargin) + std::to_string(k),
+                             Variant(StrText(PrinterMargin(k))));
         }
     } catch (...) {
         FormErrorReport("ControlsSave");

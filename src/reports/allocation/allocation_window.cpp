@@ -53,6 +53,8 @@ std::string BoxDate(double date) { return FormatDateTime(date, kBoxDate); }
 bool Flag(const std::string& text) { return !text.empty() && NumberOrZero(text) != 0; }
 
 std::string IntText(long value) { return std::to_string(value); }
+// A numbered key: its prefix and the number.
+std::string Numbered(std::string_view prefix, std::size_t i) { return std::string(prefix) + IntText(static_cast<long>(i)); }
 
 // The stored text of a number box: cm without needless places.
 std::string NumberText(double value) { return Format(Variant(value)); }
@@ -174,7 +176,7 @@ void AllocationWindowLogic::ControlsLoad() {
         }
         RefreshStyleColours();
         static const std::array<const char*, 3> kHeights{"2", "2", "4"};
-        for (std::size_t i = 0; i < 3; ++i) v.HeightFactor[i] = Setting("HeightFactor" + IntText(static_cast<long>(i)), kHeights[i]);
+        for (std::size_t i = 0; i < 3; ++i) v.HeightFactor[i] = Setting(Numbered(keys::AllocationHeightFactor, i), kHeights[i]);
         v.ColumnDateFormat = Setting(keys::AllocationColumnDateFormat);
         v.DueDateFormat = Setting(keys::AllocationDueDateFormat);
         v.SymbolScaleFactor = Setting(keys::AllocationSymbolScaleFactor);
@@ -202,11 +204,11 @@ void AllocationWindowLogic::ControlsLoad() {
         window_.Margin[6] = MarginText(NumberOrZero(Setting(keys::AllocationImageWidth)));
         window_.Font = Setting(keys::AllocationFont);
         window_.FontSize = Setting(keys::AllocationFontSize);
-        for (std::size_t i = 0; i < v.Option.size(); ++i) v.Option[i] = Flag(Setting("Option" + IntText(static_cast<long>(i)), "1"));
-        for (std::size_t i = 1; i < v.Option2.size(); ++i) v.Option2[i] = Flag(Setting("Option2_" + IntText(static_cast<long>(i)), "1"));
+        for (std::size_t i = 0; i < v.Option.size(); ++i) v.Option[i] = Flag(Setting(Numbered(keys::AllocationOption, i), "1"));
+        for (std::size_t i = 1; i < v.Option2.size(); ++i) v.Option2[i] = Flag(Setting(Numbered(keys::AllocationOption2, i), "1"));
         window_.MakeNarrower = Flag(Setting(keys::AllocationMakeNarrower));
         for (std::size_t i = 1; i < v.ShowGuides.size(); ++i)
-            v.ShowGuides[i] = NumberOrZero(Setting("ShowGuides" + IntText(static_cast<long>(i)), "0")) != 0;
+            v.ShowGuides[i] = NumberOrZero(Setting(Numbered(keys::AllocationShowGuides, i), "0")) != 0;
         view_.rootFolder = GetLocalDataRoot();
         window_.RootFolder = view_.rootFolder;
         option(keys::AllocationHTMLFileMode, {0, 1}, v.HTMLFileMode);
@@ -252,7 +254,7 @@ void AllocationWindowLogic::ControlsSave() {
         Save(keys::AllocationRate, IntText(v.Rate));
         Save(keys::AllocationGaugeScaleMode, IntText(v.GaugeScaleMode));
         Save(keys::AllocationWhichDWU, IntText(v.WhichDWU));
-        for (std::size_t i = 0; i < 3; ++i) Save("HeightFactor" + IntText(static_cast<long>(i)), v.HeightFactor[i]);
+        for (std::size_t i = 0; i < 3; ++i) Save(Numbered(keys::AllocationHeightFactor, i), v.HeightFactor[i]);
         Save(keys::AllocationFromDate0, v.FromDate[0]);
         Save(keys::AllocationFromDate1, v.FromDate[1]);
         Save(keys::AllocationToDate0, v.ToDate[0]);
@@ -273,10 +275,10 @@ void AllocationWindowLogic::ControlsSave() {
         Save(keys::AllocationImageWidth, NumberText(MarginCm(window_.Margin[6])));
         Save(keys::AllocationFont, window_.Font);
         Save(keys::AllocationFontSize, window_.FontSize);
-        for (std::size_t i = 0; i < v.Option.size(); ++i) Save("Option" + IntText(static_cast<long>(i)), v.Option[i] ? "1" : "0");
-        for (std::size_t i = 1; i < v.Option2.size(); ++i) Save("Option2_" + IntText(static_cast<long>(i)), v.Option2[i] ? "1" : "0");
+        for (std::size_t i = 0; i < v.Option.size(); ++i) Save(Numbered(keys::AllocationOption, i), v.Option[i] ? "1" : "0");
+        for (std::size_t i = 1; i < v.Option2.size(); ++i) Save(Numbered(keys::AllocationOption2, i), v.Option2[i] ? "1" : "0");
         Save(keys::AllocationMakeNarrower, window_.MakeNarrower ? "1" : "0");
-        for (std::size_t i = 1; i < v.ShowGuides.size(); ++i) Save("ShowGuides" + IntText(static_cast<long>(i)), v.ShowGuides[i] ? "1" : "0");
+        for (std::size_t i = 1; i < v.ShowGuides.size(); ++i) Save(Numbered(keys::AllocationShowGuides, i), v.ShowGuides[i] ? "1" : "0");
         // Kept like every other choice, so a changed web file mode survives
         // the window's next load.
         Save(keys::AllocationHTMLFileMode, IntText(v.HTMLFileMode));

@@ -477,7 +477,7 @@ void ExportLogic::ControlsLoad() {
         ReportDefinition& d = Definition();
         OutputSettings& o = writer_.Output();
         for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
-            controls_.RecentFiles[n] = LocalText("File" + std::to_string(n), "");
+            controls_.RecentFiles[n] = LocalText(std::string(keys::ExportRecentFile) + std::to_string(n), "");
         }
         LoadGlobalControls();
         controls_.EmailHeader = GetSharedSetting(keys::ExportEmailHeader);
@@ -516,7 +516,7 @@ void ExportLogic::ControlsLoad() {
         constexpr std::array<const char*, 6> kPrintDefaults{"", "1", "1", "1", "0", "1"};
         for (int n = 1; n <= 5; ++n) {
             print[static_cast<std::size_t>(n)] =
-                CheckValue(LocalText("PrintOption" + std::to_string(n), kPrintDefaults[static_cast<std::size_t>(n)]));
+                CheckValue(LocalText(std::string(keys::ExportPrintOption) + std::to_string(n), kPrintDefaults[static_cast<std::size_t>(n)]));
         }
         controls_.Delimited = print[1] == 1;
         controls_.ColumnHeaders = print[2] == 1;
@@ -556,9 +556,9 @@ void ExportLogic::ControlsSave() {
         };
         auto shared = [](const SettingKey& key, const std::string& value) { SaveSharedSetting(key, Variant(value)); };
         auto flag = [](int value) { return std::string(value ? "1" : "0"); };
-        for (int n = 1; n <= 5; ++n) localNumbered("ShowGuide", n, flag(o.ShowGuides[static_cast<std::size_t>(n)]));
+        for (int n = 1; n <= 5; ++n) localNumbered(keys::ExportShowGuide, n, flag(o.ShowGuides[static_cast<std::size_t>(n)]));
         for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
-            if (!controls_.RecentFiles[n].empty()) localNumbered("File", static_cast<int>(n), controls_.RecentFiles[n]);
+            if (!controls_.RecentFiles[n].empty()) localNumbered(keys::ExportRecentFile, static_cast<int>(n), controls_.RecentFiles[n]);
         }
         SaveGlobalControls();
         shared(keys::ExportEmailHeader, controls_.EmailHeader);
@@ -585,7 +585,7 @@ void ExportLogic::ControlsSave() {
         local(keys::ExportCropID, d.SiteCrop);
         const std::array<bool, 6> print{false,        controls_.Delimited, controls_.ColumnHeaders, o.QuotesAroundText,
                                         o.DateQuotes, o.DateFormatted};
-        for (int n = 1; n <= 5; ++n) localNumbered("PrintOption", n, flag(print[static_cast<std::size_t>(n)]));
+        for (int n = 1; n <= 5; ++n) localNumbered(keys::ExportPrintOption, n, flag(print[static_cast<std::size_t>(n)]));
         local(keys::ExportDelimiter, d.Delimiter);
         local(keys::ExportNumberFormat, std::to_string(o.NumberFormat));
         local(keys::ExportDateFormat, o.DateFormat);
