@@ -70,6 +70,10 @@ constexpr const char* ProfileWidth = "ProfileWidthOT";
 constexpr const char* BucketOption = "BucketOptionOT";
 constexpr const char* BucketHeight = "BucketHeightOT";
 constexpr const char* BucketWidth = "BucketWidthOT";
+// Each output's font: its name + "Font" and + "FontSize".
+constexpr const char* FontOutputs[3] = {"Screen", "Printer", "Web"};
+constexpr const char* Font = "Font";
+constexpr const char* FontSize = "FontSize";
 }  // namespace graph_key
 constexpr int kOptionLength = 40;
 
@@ -291,11 +295,10 @@ void CGraphOptions::LoadGraphSettings() {
             margins_[static_cast<std::size_t>(i)] = LocalSingle(graph_key::Margin + std::to_string(i), 1.0F);
             lineWidths_[static_cast<std::size_t>(i)] = LocalSingle(graph_key::LineWidth + std::to_string(i), 1.0F);
         }
-        const char* const names[3] = {"Screen", "Printer", "Web"};
         for (int f = 0; f < 3; ++f) {
             auto& font = fonts_[static_cast<std::size_t>(f)];
-            font.family = LocalText(std::string(names[f]) + "Font", "Arial");
-            font.size = LocalSingle(std::string(names[f]) + "FontSize", 8.0F);
+            font.family = LocalText(std::string(graph_key::FontOutputs[f]) + graph_key::Font, "Arial");
+            font.size = LocalSingle(std::string(graph_key::FontOutputs[f]) + graph_key::FontSize, 8.0F);
         }
         symbolSize_ = LocalSingle(keys::GraphSymbolSize);
         for (int i = 0; i < 2; ++i) {
@@ -339,11 +342,10 @@ void CGraphOptions::SaveGraphSettings() {
             save(graph_key::Margin + std::to_string(i), NumberText(margins_[static_cast<std::size_t>(i)]));
             save(graph_key::LineWidth + std::to_string(i), NumberText(lineWidths_[static_cast<std::size_t>(i)]));
         }
-        const char* const names[3] = {"Screen", "Printer", "Web"};
         for (int f = 0; f < 3; ++f) {
             const auto& font = fonts_[static_cast<std::size_t>(f)];
-            save(std::string(names[f]) + "Font", font.family);
-            save(std::string(names[f]) + "FontSize", NumberText(font.size));
+            save(std::string(graph_key::FontOutputs[f]) + graph_key::Font, font.family);
+            save(std::string(graph_key::FontOutputs[f]) + graph_key::FontSize, NumberText(font.size));
         }
         SaveLocalSetting(keys::GraphSymbolSize, NumberText(symbolSize_));
         for (int i = 0; i < 2; ++i) save(graph_key::PrinterShading + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
