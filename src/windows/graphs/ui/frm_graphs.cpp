@@ -45,6 +45,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kGraphsPlace = "Graphs";
+
 constexpr int kFormTag = 28000;
 constexpr int kSpinWidth = 12;
 constexpr int kSpinHeight = 18;
@@ -390,7 +393,7 @@ void frm_Graphs::showEvent(QShowEvent* event) {
 
 void frm_Graphs::closeEvent(QCloseEvent* event) {
     const bool allowed = logic_->QueryUnload();
-    WindowSaveState(parentWidget() ? parentWidget() : this, "Graphs");
+    WindowSaveState(parentWidget() ? parentWidget() : this, kGraphsPlace);
     if (!allowed) {
         event->ignore();
         return;
@@ -586,7 +589,7 @@ void ShowGraphsWindow() {
         if (active == sub) window->Activate();
         TellReportEditor(active != nullptr && active == sub);
     });
-    WindowLoadState(sub, "Graphs", 0, 0, 0);
+    WindowLoadState(sub, kGraphsPlace, 0, 0, 0);
     sub->show();
     // Not made active (opened by a start's restore, before the main window
     // is active, or behind another window) it would show no site until
