@@ -30,6 +30,19 @@ constexpr const char* kCaptions[kLoggerModels] = {
     "Any logger", "Original (8 cals)", "503DR", "503DR (Model 3)", "503TDR", "CNC", "Delta-T ProfileProbe",
     "Waterman", "Elite"};
 
+// Each model's own keys: the name + "_" + the model's number, named once
+// for the read and the write. The writer spells the flow control
+// "HandShaking"; keys match without regard to case, so both meet in one key.
+namespace model_key {
+constexpr const char* Settings = "Settings";
+constexpr const char* Handshaking = "Handshaking";
+constexpr const char* HandshakingWritten = "HandShaking";
+constexpr const char* CRCCheck = "CRCCheck";
+constexpr const char* Pause = "Pause";
+constexpr const char* StripLineNumbers = "StripLineNumbers";
+constexpr const char* ReformatDate = "ReformatDate";
+}  // namespace model_key
+
 std::string PerModel(const char* name, int model) { return std::string(name) + "_" + std::to_string(model); }
 
 int WholeNumber(double value) {
@@ -92,14 +105,19 @@ void UploadSettings::Load() {
     if (!Step(kWhere, [&] { drType = ReadNumber(keys::UploadType); })) return;
     if (!Step(kWhere, [&] { printAsWell = ReadFlag(keys::UploadPrintAsWell); })) return;
     const ModelDefaults defaults = DefaultsOfModel(drType);
-    if (!Step(kWhere, [&] { settings = GetLocalSetting(UploadSection, PerModel("Settings", drType), defaults.settings).ToText(); }))
+    if (!Step(kWhere, [&] {
+            settings = GetLocalSetting(UploadSection, PerModel(model_key::Settings, drType), defaults.settings).ToText();
+        }))
         return;
-    if (!Step(kWhere, [&] { handshaking = ReadNumber(PerModel("Handshaking", drType), "0"); })) return;
-    if (!Step(kWhere, [&] { crcCheck = ReadFlag(PerModel("CRCCheck", drType), defaults.crcCheck); })) return;
-    if (!Step(kWhere, [&] { pause = ReadNumber(PerModel("Pause", drType), defaults.pause); })) return;
-    if (!Step(kWhere, [&] { stripLineNumber = ReadFlag(PerModel("StripLineNumbers", drType), defaults.stripLineNumber); }))
+    if (!Step(kWhere, [&] { handshaking = ReadNumber(PerModel(model_key::Handshaking, drType), "0"); })) return;
+    if (!Step(kWhere, [&] { crcCheck = ReadFlag(PerModel(model_key::CRCCheck, drType), defaults.crcCheck); })) return;
+    if (!Step(kWhere, [&] { pause = ReadNumber(PerModel(model_key::Pause, drType), defaults.pause); })) return;
+    if (!Step(kWhere, [&] {
+            stripLineNumber = ReadFlag(PerModel(model_key::StripLineNumbers, drType), defaults.stripLineNumber);
+        }))
         return;
-    if (!Step(kWhere, [&] { reformatDate = ReadFlag(PerModel("ReformatDate", drType), defaults.reformatDate); })) return;
+    if (!Step(kWhere, [&] { reformatDate = ReadFlag(PerModel(model_key::ReformatDate, drType), defaults.reformatDate); }))
+        return;
     countDownStart = 3;
 }
 
@@ -109,12 +127,12 @@ void UploadSettings::Save() const {
     if (!Step(kWhere, [&] { Write(keys::UploadPort, commPort); })) return;
     if (!Step(kWhere, [&] { Write(keys::UploadType, drType); })) return;
     if (!Step(kWhere, [&] { Write(keys::UploadPrintAsWell, flag(printAsWell)); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("Settings", drType), settings); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("Pause", drType), pause); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("StripLineNumbers", drType), flag(stripLineNumber)); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("ReformatDate", drType), flag(reformatDate)); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("CRCCheck", drType), flag(crcCheck)); })) return;
-    Step(kWhere, [&] { Write(PerModel("HandShaking", drType), handshaking); });
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::Settings, drType), settings); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::Pause, drType), pause); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::StripLineNumbers, drType), flag(stripLineNumber)); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::ReformatDate, drType), flag(reformatDate)); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::CRCCheck, drType), flag(crcCheck)); })) return;
+    Step(kWhere, [&] { Write(PerModel(model_key::HandshakingWritten, drType), handshaking); });
 }
 
 void UploadSettings::ChangeDRType(int model) {
