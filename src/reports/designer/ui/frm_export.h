@@ -203,6 +203,11 @@ private:
     QWidget* PrinterTab();
     void BuildMenu();
     void Connect();
+    void ConnectSectionsTab();
+    void ConnectSitesTab();
+    void ConnectTextTab();
+    void ConnectWebTab();
+    void ConnectPrinterTab();
     void ShowItems();
     void ShowFinalURL();
     void DrawPage();
