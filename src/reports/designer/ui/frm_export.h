@@ -214,6 +214,11 @@ private:
     void FileMenu(int index);
     // Section and item editing (frm_export_items.cpp).
     QWidget* ItemsPanel(QWidget* tab);
+    void MakeSectionControls(QWidget* panel);
+    void MakeItemControls(QWidget* panel);
+    QGridLayout* SectionGrid(QWidget* panel);
+    QGroupBox* ItemFrame(QWidget* panel);
+    QGroupBox* ItemWebFrame(QGroupBox* item);
     void BindEditing();
     void ConnectEditing();
     void FillItemLists();
