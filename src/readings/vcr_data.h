@@ -482,6 +482,8 @@ private:
     bool SetNPFields();
     void BuildFieldList();
     bool LoadFailed(std::string_view step);
+    // Tells once per site that its readings table is missing and how to make it.
+    void TellMissingTable();
     void RunAutomaticImport(int special);
     void SetNavigationAfterLoad();
     // "[table]"; false when the name cannot stand in a statement.
@@ -627,6 +629,8 @@ private:
 
     // State.
     bool loaded_ = false;
+    // The site and table whose missing readings table was told last.
+    std::string missingTableTold_;
     bool readingsDirty_ = false;
     bool fixedDirty_ = false;
     long firstDirty_ = kNoneDirty;

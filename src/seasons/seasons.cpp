@@ -4,13 +4,17 @@
 #include <cctype>
 
 #include "db/build_sql.h"
+#include "db/quillon.h"
 #include "db/data_hooks.h"
 #include "db/table_procedures.h"
 #include "options/system_options.h"
 #include "base/kernel/program_context.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
+#include "platform/db/recordset.h"
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "runtime/language/language.h"
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
@@ -295,6 +299,32 @@ std::string CSeasons::RDatabaseName() {
 }
 
 std::string CSeasons::RDatabaseNameFull() { return DataFullPath(RDatabaseName()); }
+
+std::string CSeasons::SeasonFileProblem(long seasonID) {
+    std::string file;
+    try {
+        long count = 0;
+        RecordsetPtr rs;
+        const std::string all = AppFullPath(databaseName_);
+        if (!OpenRecordsetReadOnly(all, "SELECT DATABASENAME FROM YEARS WHERE ID=" + std::to_string(seasonID), count, rs) ||
+            count < 1) {
+            return all + " holds no season " + std::to_string(seasonID);
+        }
+        const std::string stored = TextOrEmpty(rs->Value(0));
+        // A season without a file of its own keeps its sites in the register's.
+        file = stored.empty() ? all : DataFullPath(stored);
+    } catch (...) {
+        return AppFullPath(databaseName_) + " cannot be read: " + CurrentError().description;
+    }
+    const std::string problem = db::DatabaseReadProblem(NativePath(file), "SITES");
+    return problem.empty() ? std::string() : file + " " + problem;
+}
+
+std::string CSeasons::CurrentSeasonFileProblem() {
+    if (!RefreshSeasons()) return {};
+    const long season = RID();
+    return season > 0 ? SeasonFileProblem(season) : std::string();
+}
 
 std::string CSeasons::RSelect() { return TextOrEmpty(GetField("MSELECT")); }
 

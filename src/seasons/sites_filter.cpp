@@ -147,8 +147,15 @@ void CSeasons::SetSitesSort(std::string_view sort) {
         const bool groups = UpperAscii(sort).find("GROUP") != std::string::npos;
         if (RecordsetOK() && count_ > 0 && (whichSites_ == 3 || !groups)) {
             try {
-                OpenReadOnlyQuery(RDatabaseNameFull(), "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
-                                                           " WHERE 1=0 ORDER BY " + std::string(sort));
+                // The season's own connection: the text is only field names,
+                // and a connection of its own would read the file's schema,
+                // a table a site, again.
+                Database db;
+                if (OpenDatabase(RDatabaseNameFull(), db)) {
+                    db::Recordset::Open(db, "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
+                                                " WHERE 1=0 ORDER BY " + std::string(sort),
+                                        db::dbOpenSnapshot);
+                }
             } catch (...) {
                 const ErrorInfo error = CurrentError();
                 if (IsConditionFault(error)) {

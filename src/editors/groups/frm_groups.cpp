@@ -236,8 +236,9 @@ long Frm_Groups::PostGroupOrder(int whichGroup) const {
     return whichGroup >= 0 && whichGroup < 4 ? postGroupOrder_[static_cast<std::size_t>(whichGroup)] : 0;
 }
 
-void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
+bool Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
     std::string statement;
+    bool ok = true;
     try {
         const long season = CurrentSeason().RID();
         const std::string database = CurrentSeasonDatabase();
@@ -276,6 +277,8 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
             statement = "INSERT INTO GROUPNAMES (ID, GNAME) VALUES (" + Id(id) + "," + SQLText(Variant(name)) + ")";
             if (DoActionQuery(statement, database)) {
                 Trace(TraceLog, "Group=" + name + ":ID=" + Id(id) + " added:sql=" + statement);
+            } else {
+                ok = false;
             }
         }
         if (whichGroup == 3) {
@@ -287,6 +290,7 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
                 if (DoActionQuery(statement, database)) {
                     startEmpty = true;
                 } else {
+                    ok = false;
                     Trace(TraceError, "SQL fail:sql=" + statement);
                 }
             }
@@ -297,6 +301,7 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
             if (DoActionQuery(statement, database)) {
                 Trace(TraceLog, "[GroupItems] deleted:sql=" + statement);
             } else {
+                ok = false;
                 Trace(TraceError, "SQL fail:sql" + statement);
             }
             postGroupOrder_[k] = 0;
@@ -310,10 +315,12 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
                              ")=" + Id(postGroupOrder_[k]));
     } catch (...) {
         Report("ClearLatestGroup" + std::string(kCrLf) + statement);
+        return false;
     }
+    return ok;
 }
 
-void Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
+bool Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
     std::string statement;
     try {
         if (whichGroup < 0 || whichGroup > 3) Raise(vberr::Subscript, "WhichGroup=" + std::to_string(whichGroup));
@@ -325,10 +332,13 @@ void Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
         if (databaseName_.empty()) DatabaseName();
         statement = "INSERT INTO GROUPITEMS (GID, GSeasonID, GSITEID, OutputOrder) VALUES (" + Id(postGroupID_[k]) +
                     ", " + Id(year) + ", " + Id(site) + ", " + Id(postGroupOrder_[k]) + ")";
-        if (DoActionQuery(statement, databaseName_)) Trace(TraceLog, "add [GroupItems]:sql=" + statement);
+        const bool added = DoActionQuery(statement, databaseName_);
+        if (added) Trace(TraceLog, "add [GroupItems]:sql=" + statement);
         Trace(TraceExit, "/AddToLatestGroup()");
+        return added;
     } catch (...) {
         Report("AddToLatestGroup:sql=" + statement);
+        return false;
     }
 }
 

@@ -167,6 +167,8 @@ public:
 
     // --- grid model
     bool ConfigureAll();
+    // The window of a season without sites.
+    void ShowNoSite();
     bool Initialise();
     bool PopulateGrid();
     int DataColumnOf(int screenColumn) const;

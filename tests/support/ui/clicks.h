@@ -24,10 +24,10 @@ inline void ClickAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButt
 }
 
 // A key pressed and let go on the widget, and what it set going run.
-inline void PressKey(QWidget& w, Qt::Key key) {
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+inline void PressKey(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(&w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(&w, &up);
     QApplication::processEvents();
 }
