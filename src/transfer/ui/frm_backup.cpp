@@ -114,7 +114,8 @@ QGroupBox* Frm_Backup::BuildCopyFrame() {
     auto* copyFrame = Named(new QGroupBox(this), "Frame1", 46018);
     const int destinationTags[3] = {46019, 46021, 46022};
     for (int i = 0; i < 3; ++i) {
-        Opt_Destination[static_cast<std::size_t>(i)] = Named(new QRadioButton(copyFrame), "Opt_Destination", destinationTags[i], i);
+        Opt_Destination[static_cast<std::size_t>(i)] =
+            Named(new QRadioButton(copyFrame), "Opt_Destination", destinationTags[i], i);
     }
     destination_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) destination_->addButton(Opt_Destination[static_cast<std::size_t>(i)], i);

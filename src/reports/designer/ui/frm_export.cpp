@@ -706,8 +706,9 @@ void frm_Export::ConnectSitesTab() {
             ShowControls();
         });
     }
-    const std::pair<QComboBox*, void (ExportLogic::*)(long)> picks[] = {
-        {Cmb_Groups, &ExportLogic::GroupChosen}, {Cmb_Farms, &ExportLogic::FarmChosen}, {Cmb_Crops, &ExportLogic::CropChosen}};
+    const std::pair<QComboBox*, void (ExportLogic::*)(long)> picks[] = {{Cmb_Groups, &ExportLogic::GroupChosen},
+                                                                          {Cmb_Farms, &ExportLogic::FarmChosen},
+                                                                          {Cmb_Crops, &ExportLogic::CropChosen}};
     for (const auto& [combo, chosen] : picks) {
         connect(combo, &QComboBox::activated, this, [this, combo = combo, chosen = chosen](int i) {
             if (logic_->SettingUp()) return;
