@@ -109,7 +109,22 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     SSTab1 = new QTabWidget(this);
     Name(SSTab1, "SSTab1");
     BuildTabs();
+    BuildExample();
+    QHBoxLayout* buttons = BuildCommands();
+    LayOut(nameLabel, buttons);
+    WireLogic();
 
+    LoadCaptions(this);
+    FillAxisStyles();
+    logic_.Load();
+    WindowLoadState(this, "GraphStyle", 11400, 8200, 0);
+    Loaded() = this;
+}
+
+Frm_GraphStyle::~Frm_GraphStyle() = default;
+
+// The example picture, its back colours and the lines under it.
+void Frm_GraphStyle::BuildExample() {
     Pic_Graph = new draw::QtPictureSurface(this);
     Name(Pic_Graph, "Pic_Graph");
     Pic_Graph->setMinimumSize(240, 180);
@@ -130,7 +145,10 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     Lbl_Help->hide();
     lbl_Pixels = new QLabel(this);
     Name(lbl_Pixels, "lbl_Pixels");
+}
 
+// The file commands at the left of the row, the window's at its right.
+QHBoxLayout* Frm_GraphStyle::BuildCommands() {
     cmd_GetFile = new QPushButton(QStringLiteral("Open"), this);
     Name(cmd_GetFile, "cmd_GetFile", -1, kFormTag + 7);
     cmd_LoadStyle = new QPushButton(QStringLiteral("Load"), this);
@@ -161,7 +179,11 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
         if (QWidget* focused = focusWidget()) focused->clearFocus();
         logic_.SaveCommand();
     });
+    return buttons;
+}
 
+// The styles' tree at the left of a splitter; the name, the tabs and the example at its right.
+void Frm_GraphStyle::LayOut(QLabel* nameLabel, QHBoxLayout* buttons) {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(Txt_Style[4], 1);
@@ -189,7 +211,9 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
+}
 
+void Frm_GraphStyle::WireLogic() {
     connect(TV_Styles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (!item || syncing_) return;
         const auto at = std::find(items_.begin(), items_.end(), item);
@@ -216,15 +240,7 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
         if (!BrowseFile(0, name, "Graph styles", "txt")) return std::nullopt;
         return name;
     };
-
-    LoadCaptions(this);
-    FillAxisStyles();
-    logic_.Load();
-    WindowLoadState(this, "GraphStyle", 11400, 8200, 0);
-    Loaded() = this;
 }
-
-Frm_GraphStyle::~Frm_GraphStyle() = default;
 
 void Frm_GraphStyle::BuildTabs() {
     BuildTextTab();

@@ -14,6 +14,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -78,6 +79,10 @@ protected:
     void done(int result) override;
 
 private:
+    void BuildExample();
+    QHBoxLayout* BuildCommands();
+    void LayOut(QLabel* nameLabel, QHBoxLayout* buttons);
+    void WireLogic();
     // One function a tab, in the order of the tabs.
     void BuildTabs();
     void BuildTextTab();
