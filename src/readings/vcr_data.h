@@ -344,6 +344,7 @@ public:
     bool FindID(long id);
     long CurrentID();
     void SetJustProbes(bool on) { justProbes_ = on; }
+    bool JustProbes() const { return justProbes_; }
 
     long UserCurrentColumn() const { return userCurrent_; }
     bool UserCurrentRecordOK() const { return ColumnOK(userCurrent_); }
