@@ -60,7 +60,7 @@ int CPredict::PreviousDripGain(int ai_gain) const {
     // Past the records there is nothing to look back from.
     if (ai_gain >= static_cast<int>(gains.size())) return 0;
     for (int i = ai_gain - 1; i >= 1; --i)
-        if (gains[static_cast<std::size_t>(i)].GainType == 4) return i;
+        if (gains[static_cast<std::size_t>(i)].GainType == GainDrip) return i;
     return 0;
 }
 
