@@ -143,7 +143,7 @@ bool CPredict::DoPredictions() {
         if (!OkToPredict()) return false;
         if (!InitialisePredicts()) return false;
         inputs_->SelectScenario(location, 0);
-        cutBack_ = inputs_->SiteOption(61) != 0;
+        cutBack_ = inputs_->SiteOption(SiteOptChopToFull) != 0;
         cutBackOver_ = cutBack_ ? Full : std::numeric_limits<double>::quiet_NaN();
         cutBackKnown_ = true;
         useCorrection_ = inputs_->UseCorrection();
@@ -151,7 +151,7 @@ bool CPredict::DoPredictions() {
         // The day steps read the rains from a copy, unless the forecast's
         // own walk through them is traced.
         ThreadRainList().Forget();
-        if (!Drip && inputs_->SiteOption(59) != 0 && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
+        if (!Drip && inputs_->SiteOption(SiteOptForecastRain) != 0 && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
             ThreadRainList().Read(*inputs_, this);
         for (int p = PredictProbe; p < kPredictionCount; ++p) {
             if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
@@ -379,13 +379,13 @@ bool CPredict::InitialiseVariables() {
         CurrentDate = inputs_->GetFieldN("CRNTDATE");
         if (inputs_->GetFieldN("SCHEDULEDATE") < CurrentDate) {
             Trace(TraceLog, "--Scheduledate < CurrentDate, so set automatic");
-            if (inputs_->SiteOption(51) != 0) {
-                inputs_->SetSiteOption(51, 0);
-                inputs_->SetSiteOption(52, 0);
+            if (inputs_->SiteOption(SiteOptScheduleDateManual) != 0) {
+                inputs_->SetSiteOption(SiteOptScheduleDateManual, 0);
+                inputs_->SetSiteOption(SiteOptScheduleAmountManual, 0);
             }
         }
-        ScheduleAmountManual = inputs_->SiteOption(52) != 0;
-        ScheduleDateManual = inputs_->SiteOption(51) != 0;
+        ScheduleAmountManual = inputs_->SiteOption(SiteOptScheduleAmountManual) != 0;
+        ScheduleDateManual = inputs_->SiteOption(SiteOptScheduleDateManual) != 0;
         ScheduleAmount = inputs_->GetFieldN("SCHEDULEAMT");
         ScheduleDate = inputs_->GetFieldN("SCHEDULEDATE");
         if (readingsSet_) inputs_->MakeCurrentLast();

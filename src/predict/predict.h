@@ -477,7 +477,7 @@ public:
     double CutBackToFull(double amount) {
         DayNote.clear();
         if (cutBackKnown_) return amount > cutBackOver_ ? CutBack(amount) : amount;
-        if (inputs_ && inputs_->SiteOption(61) != 0 && amount > Full) return CutBack(amount);
+        if (inputs_ && inputs_->SiteOption(SiteOptChopToFull) != 0 && amount > Full) return CutBack(amount);
         return amount;
     }
     void AddToNote(const std::string& text);

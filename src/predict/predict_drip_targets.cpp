@@ -92,7 +92,7 @@ std::string CPredict::DripAmountManual() const {
     const std::size_t f = static_cast<std::size_t>(r.FirstIrrigation);
     if (f >= r.Gains.size()) return "";
     const PredictGain& g = r.Gains[f];
-    const int option = inputs_ ? inputs_->SiteOption(52) : 0;
+    const int option = inputs_ ? inputs_->SiteOption(SiteOptScheduleAmountManual) : 0;
     return fmt::format("DripManual={} Site:{}\r\n{}", g.DeliverManual ? "True" : "False", option,
                        NumberText(g.DeliverAmount));
 }

@@ -109,7 +109,7 @@ void CPredict::SetGainDeliverAmount(int ai_gain, double ad_Amount) {
         if (first && site) site->SaveScheduleAmount(ad_Amount);
     } else {
         g->DeliverManual = false;
-        if (first && site) site->SetSiteOption(52, 0);
+        if (first && site) site->SetSiteOption(SiteOptScheduleAmountManual, 0);
     }
 }
 
@@ -255,7 +255,7 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
     IPredictionInputs* site = inputs_ ? inputs_ : CurrentPredictionInputs();
     const std::string s = ai_style == 0 ? " | " : kCrLf;
     const bool watering = IsWateringGain(g->GainType);
-    const bool rainAhead = watering && site && site->SiteOption(59) != 0;
+    const bool rainAhead = watering && site && site->SiteOption(SiteOptForecastRain) != 0;
     // The name is looked up in the season file: only when shown.
     const std::string location = site && (g->GainType == GainRain || rainAhead) ? site->LocationName() : std::string();
 

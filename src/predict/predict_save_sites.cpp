@@ -69,8 +69,8 @@ bool CPredict::SaveToSites() {
         } else {
             Trace(TraceError, "--SaveToSites():no site to write to");
         }
-        inputs_->SetSiteOption(52, ScheduleAmountManual ? 1 : 0);
-        inputs_->SetSiteOption(51, ScheduleDateManual ? 1 : 0);
+        inputs_->SetSiteOption(SiteOptScheduleAmountManual, ScheduleAmountManual ? 1 : 0);
+        inputs_->SetSiteOption(SiteOptScheduleDateManual, ScheduleDateManual ? 1 : 0);
 
         PublishScheduleFigures();
 

@@ -569,8 +569,10 @@ void ScheduleWindowLogic::DrawCell(std::int32_t r, std::int32_t c) {
     canvas_.DrawTextXYDev(text, column.HomeLeft, rec.Top, column.HomeRight, rec.Bottom, 100, column.TextColour,
                           column.ColumnOption != 0, alignment, alignment <= 2 ? 1 : 0, false, {}, 0, editable ? 6 : 0);
     if (Seasons().RID() <= 0) return;
-    if (c == fi_ScheduleAmtColumn) SetCellCheckBox(r, 1, Seasons().Sites().SiteOption(52) != 0 ? 1 : 0);
-    if (c == fi_ScheduleDateColumn) SetCellCheckBox(r, 2, Seasons().Sites().SiteOption(51) != 0 ? 1 : 0);
+    if (c == fi_ScheduleAmtColumn)
+        SetCellCheckBox(r, 1, Seasons().Sites().SiteOption(SiteOptScheduleAmountManual) != 0 ? 1 : 0);
+    if (c == fi_ScheduleDateColumn)
+        SetCellCheckBox(r, 2, Seasons().Sites().SiteOption(SiteOptScheduleDateManual) != 0 ? 1 : 0);
 }
 
 std::string ScheduleWindowLogic::TextToHTML(std::string_view text) {
