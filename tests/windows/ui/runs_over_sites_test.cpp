@@ -19,7 +19,7 @@
 #include <string>
 
 #include "comms/outbox/web_settings.h"
-#include "first_start.h"
+#include "support/ui/first_start.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
@@ -84,9 +84,7 @@ void SoilWaterOverEverySite(frm_Export& w) {
 TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kReadings});
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* readings = OpenChild<Frm_Readings>(main);
     ASSERT_TRUE(sites && readings);

@@ -63,7 +63,7 @@
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/when_shown.h"
-#include "first_start.h"
+#include "support/ui/first_start.h"
 #include "runtime/system/closing.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/ui/frm_graphs.h"
@@ -79,22 +79,13 @@
 #include "windows/ui/qt_child_window.h"
 #include "db/quillon.h"
 
-// The toolkit's own step that offers a key to the shortcuts first; true
-// when a shortcut took it.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
-
 namespace terva {
 namespace {
 
 using DriveTest = FirstStartTest;
 
-void Key(QWidget& to, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(&to, &release);
-}
+using test::ClickAt;
+using test::SendKey;
 
 void Wheel(QWidget& over, QPoint turn) {
     const QPointF at(over.width() / 2.0, over.height() / 2.0);
@@ -106,11 +97,9 @@ class ReadingsDrive : public DriveTest {
 protected:
     void Open(MDIForm_Terva& main) {
         StartOnTheScreen(main);
-        ChildWindows().Open(window_names::kReadings);
-        QApplication::processEvents();
-        readings = OpenChild<Frm_Readings>(main);
+        readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
         ASSERT_NE(readings, nullptr);
-        sub = qobject_cast<QMdiSubWindow*>(readings->parentWidget());
+        sub = FrameOf(readings);
         ASSERT_NE(sub, nullptr);
         QApplication::processEvents();
     }
@@ -141,7 +130,7 @@ TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
     Drive("the bar dragged to its end", [&] { readings->HScroll1->setSliderPosition(readings->HScroll1->maximum()); });
     Drive("the wheel turned sideways", [&] { Wheel(*readings->Pic_Grid[1], QPoint(3 * 120, 0)); });
     Drive("Left arrow 25 times", [&] {
-        for (int i = 0; i < 25; ++i) Key(*readings, Qt::Key_Left);
+        for (int i = 0; i < 25; ++i) SendKey(*readings, Qt::Key_Left);
     });
     // The list's first entry names the season and site; the readings follow.
     Drive("Find date: the first reading", [&] { readings->Cmb_GoToDate->setCurrentIndex(1); });
@@ -160,12 +149,7 @@ TEST_F(ReadingsDrive, CtrlHomeShowsTheFirstReadingsAndCtrlEndTheLast) {
     Open(main);
     Frm_ReadingsLogic& logic = readings->Logic();
     ASSERT_GT(logic.HScroll().max, 10) << "more columns than the window shows";
-    const auto ctrl = [&](Qt::Key key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-        QApplication::sendEvent(readings, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
-        QApplication::sendEvent(readings, &release);
-    };
+    const auto ctrl = [&](Qt::Key key) { SendKey(*readings, key, Qt::ControlModifier); };
     const long last = logic.DataColumnOf(logic.Cols());
     ASSERT_GT(last, 1) << "the window opens at the newest readings";
     Drive("Ctrl+Home", [&] { ctrl(Qt::Key_Home); });
@@ -266,9 +250,7 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
         SCOPED_TRACE(name);
         ChildWindows().Open(name);
         QApplication::processEvents();
-        QMdiSubWindow* sub = nullptr;
-        for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
-            if (s->widget() && s->widget()->objectName() == QLatin1String(name)) sub = s;
+        QMdiSubWindow* sub = FrameNamed(main, name);
         ASSERT_NE(sub, nullptr);
         main.MdiArea()->setActiveSubWindow(sub);
         const std::size_t boxes = messages_->boxes.size();
@@ -299,9 +281,7 @@ TEST_F(DriveTest, TheImportWindowOpensLargeEnoughForEveryCaption) {
     QApplication::processEvents();
     ChildWindows().Open("Frm_Import");
     QApplication::processEvents();
-    QMdiSubWindow* sub = nullptr;
-    for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
-        if (s->widget() && s->widget()->objectName() == QLatin1String("Frm_Import")) sub = s;
+    QMdiSubWindow* sub = FrameNamed(main, "Frm_Import");
     ASSERT_NE(sub, nullptr);
     QWidget& content = *sub->widget();
     ASSERT_GE(main.MdiArea()->viewport()->width(), sub->minimumSizeHint().width());
@@ -320,7 +300,7 @@ TEST_F(DriveTest, TheImportWindowOpensLargeEnoughForEveryCaption) {
 // an unused key goes on to its window.
 void Escape(QWidget& window) {
     QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
-    Key(*focus, Qt::Key_Escape);
+    SendKey(*focus, Qt::Key_Escape);
 }
 
 // Chooses a menu item and presses Escape in each window it opens modally.
@@ -366,8 +346,7 @@ private:
 TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kReadings});
     struct Item {
         const char* array;
         int index;
@@ -395,6 +374,13 @@ TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
     }
     for (const std::string& failure : drive.failures) ADD_FAILURE() << failure;
     main.close();
+}
+
+// A menu item's captions as the guide writes them: "File > Import".
+std::string PathName(const std::vector<const char*>& path) {
+    std::string name;
+    for (const char* caption : path) name += std::string(name.empty() ? "" : " > ") + caption;
+    return name;
 }
 
 // The menu item under the menu bar's captions, "&" left out.
@@ -441,14 +427,14 @@ TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
             QApplication::processEvents();
             for (QListWidget* list : {editor->Lst_Layouts, editor->Lst_Items}) {
                 list->setFocus();
-                Key(*list, Qt::Key_Down);
-                Key(*list, Qt::Key_Up);
+                SendKey(*list, Qt::Key_Down);
+                SendKey(*list, Qt::Key_Up);
             }
             // Round the controls by Tab, as a keyboard user looks them over.
             for (int i = 0; i < 40; ++i) {
                 QWidget* focus = QApplication::focusWidget();
                 if (focus == nullptr) break;
-                Key(*focus, Qt::Key_Tab);
+                SendKey(*focus, Qt::Key_Tab);
             }
             if (change) editor->Chk_Active->click();
             Escape(window);
@@ -497,9 +483,7 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
         {"Graphs", "Options", "Local"},    {"Graphs", "Field Lists..."},
     };
     for (const auto& path : items) {
-        std::string name;
-        for (const char* caption : path) name += std::string(name.empty() ? "" : " > ") + caption;
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(PathName(path));
         QAction* item = ItemAt(main, path);
         ASSERT_NE(item, nullptr);
         QRect first;
@@ -545,17 +529,6 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
     main.close();
 }
 
-// Alt and a letter as the desktop sends them: offered to the shortcuts
-// first, then to the widget with the focus.
-void AltLetter(Qt::Key key, const char* letter) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    const QString text = QString::fromLatin1(letter);
-    if (qt_sendShortcutOverrideEvent(focus, 0, key, Qt::AltModifier, text, false, 1)) return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, text);
-    QApplication::sendEvent(focus, &press);
-}
-
 // The sites window's buttons share their letters with the main window's
 // menus ("&Readings", "&Graphs", "&Schedule" with the Readings, Graphs and
 // Sites menus): the letter pressed in the window presses its button, with the
@@ -563,9 +536,7 @@ void AltLetter(Qt::Key key, const char* letter) {
 TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    main.activateWindow();
-    QApplication::processEvents();
-    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     const struct {
         Qt::Key key;
         const char* letter;
@@ -575,17 +546,17 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
     for (const char* focus : {"grid", "farms box"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(focus) + ", Alt+" + c.letter);
-            ChildWindows().Open(window_names::kSites);
-            QApplication::processEvents();
-            auto* sites = OpenChild<frm_Sites2>(main);
+            auto* sites = ShowChild<frm_Sites2>(main, window_names::kSites);
             ASSERT_NE(sites, nullptr);
-            main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sites->parentWidget()));
+            main.MdiArea()->setActiveSubWindow(FrameOf(sites));
             QWidget* box = std::string(focus) == "grid" ? static_cast<QWidget*>(sites->findChild<QTableView*>())
                                                         : sites->findChild<QComboBox*>("cmb_farm");
             ASSERT_NE(box, nullptr);
             box->setFocus();
             QApplication::processEvents();
-            AltLetter(c.key, c.letter);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            test::AltKey(*focused, c.key, QString::fromLatin1(c.letter));
             // The button is seen pressed for a moment first.
             QElapsedTimer waited;
             waited.start();
@@ -611,9 +582,7 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
 TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    main.activateWindow();
-    QApplication::processEvents();
-    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     QAction* file = ItemAt(main, {"File"});
     ASSERT_NE(file, nullptr);
     ASSERT_NE(file->menu(), nullptr);
@@ -623,9 +592,7 @@ TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
             SCOPED_TRACE(std::string(name) + (closeBox ? ", its close box" : ", its Close button"));
             ChildWindows().Open(name);
             QApplication::processEvents();
-            QMdiSubWindow* sub = nullptr;
-            for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
-                if (s->widget() && s->widget()->objectName() == QLatin1String(name) && s->isVisible()) sub = s;
+            QMdiSubWindow* sub = FrameNamed(main, name, true);
             ASSERT_NE(sub, nullptr);
             main.MdiArea()->setActiveSubWindow(sub);
             // The focus in the window, as a click in it leaves it.
@@ -647,10 +614,7 @@ TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
             QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
-            if (!qt_sendShortcutOverrideEvent(focus, 0, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"), false, 1)) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
-                QApplication::sendEvent(focus, &press);
-            }
+            test::AltKey(*focus, Qt::Key_F, QStringLiteral("f"));
             QApplication::processEvents();
             QWidget* popup = QApplication::activePopupWidget();
             EXPECT_EQ(popup, file->menu())
@@ -696,9 +660,7 @@ void ExpectTabLeavesTheGrid(QWidget& window, const char* gridName) {
 TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    main.activateWindow();
-    QApplication::processEvents();
-    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     const struct {
         std::vector<const char*> item;
         const char* grid;
@@ -708,9 +670,7 @@ TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
         {{"Probe", "Calibrations..."}, "TDBGridCalibrations"},
     };
     for (const auto& d : dialogs) {
-        std::string name;
-        for (const char* caption : d.item) name += std::string(name.empty() ? "" : " > ") + caption;
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(PathName(d.item));
         QAction* item = ItemAt(main, d.item);
         ASSERT_NE(item, nullptr);
         bool shown = false;
@@ -728,11 +688,9 @@ TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
         EXPECT_TRUE(shown);
     }
     SCOPED_TRACE("the sites window");
-    ChildWindows().Open(window_names::kSites);
-    QApplication::processEvents();
-    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* sites = ShowChild<frm_Sites2>(main, window_names::kSites);
     ASSERT_NE(sites, nullptr);
-    main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sites->parentWidget()));
+    main.MdiArea()->setActiveSubWindow(FrameOf(sites));
     ExpectTabLeavesTheGrid(*sites, "MSHFlexGrid_Sites");
     main.close();
 }
@@ -820,7 +778,7 @@ TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
         QApplication::processEvents();
         readings = OpenChild<Frm_Readings>(main);
         ASSERT_NE(readings, nullptr) << "Readings > Show opens it again";
-        sub = qobject_cast<QMdiSubWindow*>(readings->parentWidget());
+        sub = FrameOf(readings);
         QApplication::processEvents();
         // The box's entries after the first are the reading columns in order.
         const int named = readings->Cmb_GoToDate->currentIndex();
@@ -866,8 +824,7 @@ void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
 TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     for (int item : {1, 2, 3}) {
         for (QMdiSubWindow* sub : area.subWindowList()) {
@@ -885,8 +842,7 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
 TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    OpenWindows({window_names::kReadings, window_names::kGraphs});
     for (int item : {2, 3}) ExpectTiledInside(main, item, true);
     main.close();
 }
@@ -898,8 +854,7 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
 TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     const QRect room(QPoint(0, 0), area.viewport()->size());
     for (int item : {2, 3}) {
@@ -976,7 +931,7 @@ TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWho
     ChildWindows().Open(window_names::kReadings);
     auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
-    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
+    QMdiSubWindow* sub = FrameOf(graphs);
     const QSize room = main.MdiArea()->viewport()->size();
     const int shown = static_cast<int>(main.MdiArea()->subWindowList().size());
     ASSERT_EQ(shown, 3) << "the seasons, readings and graph windows";
@@ -1025,8 +980,7 @@ TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWho
 TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     QMdiSubWindow* front = area.activeSubWindow();
     ASSERT_NE(front, nullptr);
@@ -1067,8 +1021,7 @@ TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
 TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     for (int item : {0, 1, 2, 3}) {
         QAction* arrange = MenuItem(main, "mnu_Window", item);
@@ -1094,9 +1047,7 @@ TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
 TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
     ASSERT_NE(readings, nullptr);
     QWidget* sub = readings->parentWidget();
     sub->setGeometry(0, 0, 1200, 600);
@@ -1118,12 +1069,8 @@ TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
 TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    main.activateWindow();
-    QApplication::processEvents();
-    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
-    auto* graphs = OpenChild<frm_Graphs>(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
     auto* printKey = graphs->findChild<QAction*>(QStringLiteral("PrintKey"));
     ASSERT_NE(printKey, nullptr);
@@ -1149,7 +1096,7 @@ TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
     test::ClickAt(bar, bar->actionGeometry(file->menuAction()).center());
     QApplication::processEvents();
     ASSERT_TRUE(file->isVisible());
-    Key(*file, Qt::Key_Escape);
+    SendKey(*file, Qt::Key_Escape);
     QApplication::processEvents();
     ASSERT_FALSE(file->isVisible());
     printKeyPressed();
@@ -1182,8 +1129,7 @@ TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
 TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    OpenWindows({window_names::kReadings, window_names::kGraphs});
     QMenu* menu = main.TitleMenu("MWindow");
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
@@ -1210,9 +1156,7 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     {
         MDIForm_Terva main;
         StartOnTheScreen(main);
-        for (const char* name : {window_names::kSites, window_names::kGraphs, window_names::kReadings})
-            ChildWindows().Open(name);
-        QApplication::processEvents();
+        OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kReadings});
         auto* readings = OpenChild<Frm_Readings>(main);
         ASSERT_NE(readings, nullptr);
         readings->parentWidget()->showMaximized();
@@ -1234,7 +1178,7 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     const int rowHeight = 16;
     EXPECT_GE(readings->Pic_ViewPort[1]->height(), 3 * rowHeight) << "the readings window shows its depths";
     // Brought to the front, it shows what it drew.
-    main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(readings->parentWidget()));
+    main.MdiArea()->setActiveSubWindow(FrameOf(readings));
     QApplication::processEvents();
     EXPECT_EQ(StalePixels(*readings->Pic_Grid[1]), 0);
     for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
@@ -1242,7 +1186,7 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
             EXPECT_FALSE(sub->isMaximized()) << "the seasons window opens as it was, not maximised";
         }
     }
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -1285,15 +1229,6 @@ TEST_F(DriveTest, ACopiedProgramFolderOpensItsOwnRegister) {
 // grid and not yet saved: the season file holds the reading by the time
 // either window shows, so the archive made there holds it too, and the
 // readings window comes back showing it.
-void PressKey(QWidget* w, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-using test::ClickAt;
-
 CVCRData& ShownStore() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
 
 // Types a value into the first depth of the last reading, as a user does:
@@ -1301,14 +1236,14 @@ CVCRData& ShownStore() { return *StoreOfSiteReadings(Seasons().Sites().Readings(
 void TypeIntoLastReading(Frm_Readings& w, const QString& value) {
     Frm_ReadingsLogic& logic = w.Logic();
     logic.SetCell(5, 1);
-    PressKey(&w, Qt::Key_End);
+    SendKey(w, Qt::Key_End);
     const GridSpan& cell = logic.ColSpan(logic.DisplayColumn(ShownStore().RecordCount()));
     const GridSpan& row = logic.RowSpan(5);
     ClickAt(w.Pic_Grid[1], QPoint(cell.Start + 10, row.Start + 5));
     ASSERT_TRUE(w.txt_DataEntry->isVisible());
     w.txt_DataEntry->selectAll();
-    for (QChar c : value) PressKey(w.txt_DataEntry, c.unicode(), QString(c));
-    PressKey(w.txt_DataEntry, Qt::Key_Return);
+    test::TypeKeys(*w.txt_DataEntry, value);
+    SendKey(*w.txt_DataEntry, Qt::Key_Return);
 }
 
 std::string ShownReading() { return ShownStore().Text(ShownStore().FirstProbeRow(), ShownStore().RecordCount()); }
@@ -1338,7 +1273,7 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
     QApplication::processEvents();
     // The backup asks before it zips; the user goes on.
     messages_->agree = true;
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     struct Case {
         const char* command;
         int item;
@@ -1381,7 +1316,7 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
         ASSERT_NE(readings, nullptr) << "the readings window comes back";
         EXPECT_EQ(ShownReading().rfind(c.value, 0), 0u) << ShownReading();
     }
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -1423,9 +1358,7 @@ AnswerWith& AnswerBoxes() {
 // saved; null if it did not open.
 Frm_Readings* OpenReadingsThatAsk(MDIForm_Terva& main) {
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    return OpenChild<Frm_Readings>(main);
+    return ShowChild<Frm_Readings>(main, window_names::kReadings);
 }
 
 // With the option to ask before readings are saved, Cancel to the question
@@ -1436,7 +1369,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtExitKeepsTheProgramAndTheReading) {
     StartOnTheScreen(main);
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const std::string before = test::DatabaseContents(season);
     TypeIntoLastReading(*readings, QStringLiteral("88"));
     AnswerWith& boxes = AnswerBoxes();
@@ -1481,15 +1414,13 @@ void PickAnotherSite(QComboBox& box) {
 TEST_F(DriveTest, AMissingReadingsTableToldInABoxIsNotToldAgainByTheLog) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
+    OpenWindows({window_names::kReadings, window_names::kGraphs});
     auto* readings = OpenChild<Frm_Readings>(main);
     ASSERT_NE(readings, nullptr);
     const long missing = Seasons().Sites().CurrentRID() == 5 ? 6 : 5;
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((program.Home() + "2025DATA.MDB").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((SeasonFile()).c_str(), &db), SQLITE_OK);
         const std::string drop = "DROP TABLE SITE" + std::to_string(missing);
         EXPECT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
@@ -1523,26 +1454,18 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kGraphs);
-    ChildWindows().Open(window_names::kComments);
-    ChildWindows().Open(window_names::kSchedule);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kComments, window_names::kSchedule,
+                 window_names::kReadings});
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
     auto* comments = OpenChild<frm_Comments>(main);
     auto* schedule = OpenChild<frm_Schedule>(main);
     ASSERT_TRUE(sites && graphs && comments && schedule);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const long start = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
 
-    const auto readingsWindow = [&] {
-        ChildWindows().Open(window_names::kReadings);
-        QApplication::processEvents();
-        return OpenChild<Frm_Readings>(main);
-    };
+    const auto readingsWindow = [&] { return ShowChild<Frm_Readings>(main, window_names::kReadings); };
     struct Case {
         const char* move;
         // False for a move that closes the readings window.
@@ -1674,12 +1597,8 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
 TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kGraphs);
-    ChildWindows().Open(window_names::kComments);
-    ChildWindows().Open(window_names::kSchedule);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kComments, window_names::kSchedule,
+                 window_names::kReadings});
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
     auto* comments = OpenChild<frm_Comments>(main);
@@ -1744,7 +1663,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
     StartOnTheScreen(main);
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const long start = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
     frm_Update update(&main);
@@ -1792,9 +1711,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
             readings->cmd_doit[3]->click();
             QApplication::processEvents();
             EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
-            ChildWindows().Open(window_names::kReadings);
-            QApplication::processEvents();
-            readings = OpenChild<Frm_Readings>(main);
+            readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
             ASSERT_NE(readings, nullptr);
         } else {
             EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the run did not go over every site";
@@ -1828,7 +1745,7 @@ void SpoilDeficits(const std::string& season) {
 TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     // The demonstration season holds what a run without the question saves.
     const std::string worked = test::DatabaseContents(season);
     SpoilDeficits(season);
@@ -1922,7 +1839,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
                         // The keys move the tree as a click does.
                         boxes.texts.clear();
                         predictions.TV_Sites->setFocus();
-                        Key(*predictions.TV_Sites, predictions.TV_Sites->currentItem() == other ? Qt::Key_Up : Qt::Key_End);
+                        SendKey(*predictions.TV_Sites, predictions.TV_Sites->currentItem() == other ? Qt::Key_Up : Qt::Key_End);
                         QApplication::processEvents();
                         EXPECT_EQ(boxes.texts.size(), 1u) << "the key's move asks once";
                         EXPECT_EQ(Seasons().Sites().CurrentRID(), start) << "the key's move changed the site at Cancel";
@@ -1956,7 +1873,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
     StartOnTheScreen(main);
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const long start = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
     const std::string before = test::DatabaseContents(season);
@@ -1995,7 +1912,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAsTheReadingsReloadKeepsTheReadingTyped
     StartOnTheScreen(main);
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     AnswerWith& boxes = AnswerBoxes();
     const auto menu = [&](const char* array, int index) {
         return [&main, array, index] {
@@ -2037,9 +1954,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAsTheReadingsReloadKeepsTheReadingTyped
         QApplication::processEvents();
         EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
         EXPECT_TRUE(test::DatabaseContents(season) != before) << "Yes did not save the reading";
-        ChildWindows().Open(window_names::kReadings);
-        QApplication::processEvents();
-        readings = OpenChild<Frm_Readings>(main);
+        readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
         ASSERT_NE(readings, nullptr);
     }
     main.close();
@@ -2071,17 +1986,13 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
     const QString firstName = QString::fromStdString(Seasons().GetFieldS("NAME"));
     const long second = AddSecondSeason(program.Home());
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kSchedule);
-    ChildWindows().Open(window_names::kGraphs);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kSchedule, window_names::kGraphs, window_names::kReadings});
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* schedule = OpenChild<frm_Schedule>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
     auto* readings = OpenChild<Frm_Readings>(main);
     ASSERT_TRUE(sites && schedule && graphs && readings);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const long site = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
 
@@ -2146,9 +2057,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
             if (Seasons().RID() != first) pick(*sites->Cmb_Season, first);
             QApplication::processEvents();
             ASSERT_EQ(Seasons().RID(), first);
-            ChildWindows().Open(window_names::kReadings);
-            QApplication::processEvents();
-            readings = OpenChild<Frm_Readings>(main);
+            readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
             ASSERT_NE(readings, nullptr);
             ASSERT_EQ(boxesShow(first), "");
             const std::string before = test::DatabaseContents(season);

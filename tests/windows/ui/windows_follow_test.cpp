@@ -23,7 +23,7 @@
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "support/ui/artefacts.h"
-#include "first_start.h"
+#include "support/ui/first_start.h"
 #include "graphs/ui/frm_summary.h"
 #include "runtime/system/closing.h"
 #include "seasons/ui/frm_edit_season.h"
@@ -73,9 +73,7 @@ bool Holds(const std::vector<std::string>& items, const std::string& part) {
 
 // The sites and readings windows opened beside each other, as a user has them.
 void OpenSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*& readings) {
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kReadings});
     sites = OpenChild<frm_Sites2>(main);
     readings = OpenChild<Frm_Readings>(main);
 }
@@ -129,7 +127,7 @@ TEST_F(FollowTest, ANewSeasonIsInEveryWindowAtOnceAndTheNextStartOpensTheSeasonL
     StartOnTheScreen(main);
     QApplication::processEvents();
     EXPECT_EQ(Seasons().RName(), "Own season 2026-27");
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -208,7 +206,7 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/follow-new-site.png"));
     // The new site chosen: its row names no grower a second time.
     EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,19 @@ protected:
         SetPrinterKeeper(nullptr);
         ResetMonitorsForTests();
     }
+    // The demonstration season's file, in the program folder.
+    std::string SeasonFile() const { return program.Home() + "2025DATA.MDB"; }
+    // No box shown so far was an error report.
+    void ExpectNoErrorReports() const {
+        for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    }
+    // The main window made the active one: false where the platform gives
+    // no window the keyboard, and key tests have nothing to drive.
+    static bool TakesTheKeyboard(MDIForm_Terva& main) {
+        main.activateWindow();
+        QApplication::processEvents();
+        return QApplication::activeWindow() == &main;
+    }
     WalkMessages* messages_ = nullptr;
 };
 
@@ -154,6 +168,24 @@ inline int StalePixels(draw::QtPictureSurface& picture) {
             stale += shown.pixel(x, y) != drawn.pixel(x, y) && !covered.contains(view.topLeft() + QPoint(x, y));
     return stale;
 }
+
+// The child windows opened by their names as the menus open them, then shown.
+inline void OpenWindows(std::initializer_list<const char*> names) {
+    for (const char* name : names) ChildWindows().Open(name);
+    QApplication::processEvents();
+}
+
+// The frame in the main window's area of the child window of the name (the
+// last one, of those shown when asked), or null.
+inline QMdiSubWindow* FrameNamed(MDIForm_Terva& main, const char* name, bool shownOnly = false) {
+    QMdiSubWindow* frame = nullptr;
+    for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
+        if (s->widget() && s->widget()->objectName() == QLatin1String(name) && (!shownOnly || s->isVisible())) frame = s;
+    return frame;
+}
+
+// The frame around a child window.
+inline QMdiSubWindow* FrameOf(QWidget* child) { return qobject_cast<QMdiSubWindow*>(child->parentWidget()); }
 
 template <class W>
 W* OpenChild(MDIForm_Terva& main) {
