@@ -73,6 +73,12 @@ public:
 // The error report's box: its description, the procedure, "Number: " and the error number.
 inline bool IsErrorReport(const Box& box) { return box.text.find("\nNumber: ") != std::string::npos; }
 
+// The child windows opened by their names as the menus open them, then shown.
+inline void OpenWindows(std::initializer_list<const char*> names) {
+    for (const char* name : names) ChildWindows().Open(name);
+    QApplication::processEvents();
+}
+
 class FirstStartTest : public test::ProgramTest {
 protected:
     // The main window as a first start shows it on a 1280 x 800 screen.
@@ -80,6 +86,11 @@ protected:
         main.resize(1280, 800);
         main.Load("");
         main.show();
+    }
+    // The same with the child windows of the names opened, the last in front.
+    static void StartOnTheScreen(MDIForm_Terva& main, std::initializer_list<const char*> windows) {
+        StartOnTheScreen(main);
+        OpenWindows(windows);
     }
     void SetUp() override {
         ResetMonitorsForTests();
@@ -132,6 +143,16 @@ inline QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
     return nullptr;
 }
 
+// The menu item of the main window's control array and index chosen, and
+// what it set going run; false when the menus have no such item.
+inline bool ChooseMenuItem(MDIForm_Terva& main, const char* array, int index) {
+    QAction* item = MenuItem(main, array, index);
+    if (item == nullptr) return false;
+    item->trigger();
+    QApplication::processEvents();
+    return true;
+}
+
 // What the screen shows of a widget's rectangle (in the widget's pixels):
 // its window's backing store as the offscreen platform keeps it.
 inline QImage OnScreen(QWidget& widget, const QRect& rect) {
@@ -169,12 +190,6 @@ inline int StalePixels(draw::QtPictureSurface& picture) {
     return stale;
 }
 
-// The child windows opened by their names as the menus open them, then shown.
-inline void OpenWindows(std::initializer_list<const char*> names) {
-    for (const char* name : names) ChildWindows().Open(name);
-    QApplication::processEvents();
-}
-
 // The frame in the main window's area of the child window of the name (the
 // last one, of those shown when asked), or null.
 inline QMdiSubWindow* FrameNamed(MDIForm_Terva& main, const char* name, bool shownOnly = false) {
@@ -206,9 +221,7 @@ W* ShowChild(MDIForm_Terva& main, const char* name) {
 // Window > the tiling of the item, with what the main window then shows
 // kept as the artefact named.
 inline QAction* TileBy(MDIForm_Terva& main, int item, const std::string& shot) {
-    QAction* tile = nullptr;
-    for (QAction* a : main.findChildren<QAction*>(QStringLiteral("mnu_Window")))
-        if (a->property("Index").toInt() == item) tile = a;
+    QAction* tile = MenuItem(main, "mnu_Window", item);
     if (tile == nullptr) return nullptr;
     tile->trigger();
     QApplication::processEvents();

@@ -301,9 +301,7 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
 // window, as a rain at its own time, without closing and opening it again.
 TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings});
     Frm_ReadingsLogic* readings = LoadedReadingsWindow();
     ASSERT_NE(readings, nullptr);
     const long site = Seasons().Sites().CurrentRID();
@@ -324,10 +322,7 @@ TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
         gains->Cmd_Doit[1]->click();
         gains->close();
     });
-    QAction* enter = MenuItem(main, "mnu_Probe", 2);
-    ASSERT_NE(enter, nullptr);
-    enter->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 2));
 
     // The rain and the estimate before it are two new columns, the last in view.
     EXPECT_EQ(readings->DataColumn(), before + 2);
@@ -433,10 +428,7 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
                         post.cmd_doit[1]->click();
                         if (post.isVisible()) post.close();
                     });
-    QAction* postReadings = MenuItem(main, "mnu_Probe", 1);
-    ASSERT_NE(postReadings, nullptr);
-    postReadings->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
     draw::QtDevice::SetCallLog(nullptr);
     messages_->agree = false;
 
@@ -854,10 +846,7 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
                         draw::QtDevice::SetCallLog(nullptr);
                         allocation.cmd_docmd[0]->click();
                     });
-    QAction* history = MenuItem(main, "mnu_Export", 3);
-    ASSERT_NE(history, nullptr);
-    history->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", 3));
     draw::QtDevice::SetCallLog(nullptr);
     EXPECT_GT(pageTexts, 20) << "the allocation page drew its sites and amounts";
 
@@ -1157,10 +1146,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
         for (const std::string& f : LabelFaults("readings report", labels, reports.back().size())) faults.push_back(f);
         static_cast<QDialog&>(window).reject();
     });
-    QAction* readings = MenuItem(main, "mnu_Export", 1);
-    ASSERT_NE(readings, nullptr);
-    readings->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", 1));
 
     // File > Print and Export > Irrigation History on one site, all sites
     // and the drip site; then Irrigation Scheduling.
@@ -1175,10 +1161,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             for (const std::string& f : LabelFaults(report, labels, reports.back().size())) faults.push_back(f);
                             form.cmd_docmd[0]->click();
                         });
-        QAction* item = MenuItem(main, "mnu_Export", menuIndex);
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", menuIndex));
     };
     allocation(3, 2, "allocation report of the drip site");
     ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
@@ -1320,10 +1303,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                         graphPreview(*reportsWindow.cmd_Doit[4], "Print Graph&Reports");
                         reportsWindow.reject();
                     });
-    QAction* graphReports = MenuItem(main, "mnu_file", 12);
-    ASSERT_NE(graphReports, nullptr);
-    graphReports->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_file", 12));
 
     // The designer's report "Soil water.rpt", its Preview.
     // The menu lists the reports folder's reports as it opens.
@@ -1766,8 +1746,7 @@ std::vector<std::string> ScaleBoxFaults(const std::string& where, frm_Graphs& gr
 // the next irrigation, right of the latest reading.
 TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     auto* graphs = OpenChild<frm_Graphs>(main);
     ASSERT_NE(graphs, nullptr);
     QMdiSubWindow* sub = FrameOf(graphs);
@@ -1805,10 +1784,7 @@ TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
     QApplication::processEvents();
     check("maximised");
 
-    QAction* tile = MenuItem(main, "mnu_Window", 1);
-    ASSERT_NE(tile, nullptr);
-    tile->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Window", 1));
     check("tiled");
 
     sub->showNormal();

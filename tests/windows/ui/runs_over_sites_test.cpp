@@ -83,8 +83,7 @@ void SoilWaterOverEverySite(frm_Export& w) {
 
 TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kSites, window_names::kReadings});
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* readings = OpenChild<Frm_Readings>(main);
     ASSERT_TRUE(sites && readings);

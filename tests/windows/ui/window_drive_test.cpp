@@ -345,8 +345,7 @@ private:
 // layout editor, each closed by Escape at once with no question.
 TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kSites, window_names::kReadings});
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
     struct Item {
         const char* array;
         int index;
@@ -406,9 +405,7 @@ QAction* ItemAt(MDIForm_Terva& main, const std::vector<const char*>& path) {
 // a change made in it is asked about once.
 TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kSites);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites});
     QAction* customise = ItemAt(main, {"Sites", "Customise"});
     ASSERT_NE(customise, nullptr);
     ASSERT_NE(customise->menu(), nullptr);
@@ -708,9 +705,7 @@ QTreeWidgetItem* AnotherSite(QTreeWidget& tree) {
 // then goes with its close box, asking nothing.
 TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings});
     bool driven = false;
     const std::size_t boxes = messages_->boxes.size();
     test::WhenShown([] { return qobject_cast<Frm_Predictions*>(QApplication::activeModalWidget()); },
@@ -742,10 +737,7 @@ TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
                         predictions.close();
                         driven = true;
                     });
-    QAction* scheduling = MenuItem(main, "mnu_Readings", 6);
-    ASSERT_NE(scheduling, nullptr);
-    scheduling->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 6));
     EXPECT_TRUE(driven) << "the predictions window opened";
     EXPECT_EQ(Frm_Predictions::Loaded(), nullptr) << "the close box unloads it";
     for (std::size_t i = boxes; i < messages_->boxes.size(); ++i) ADD_FAILURE() << "asked: " << messages_->boxes[i].text;
@@ -772,10 +764,7 @@ TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(OpenChild<Frm_Readings>(main), nullptr) << "closed";
-        QAction* show = MenuItem(main, "mnu_Readings", 0);
-        ASSERT_NE(show, nullptr);
-        show->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 0));
         readings = OpenChild<Frm_Readings>(main);
         ASSERT_NE(readings, nullptr) << "Readings > Show opens it again";
         sub = FrameOf(readings);
@@ -823,8 +812,7 @@ void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
 // with each window maximised first: every window wholly inside the area.
 TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     for (int item : {1, 2, 3}) {
         for (QMdiSubWindow* sub : area.subWindowList()) {
@@ -841,8 +829,7 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
 // size and still lies wholly inside the area, its controls within reach.
 TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
     for (int item : {2, 3}) ExpectTiledInside(main, item, true);
     main.close();
 }
@@ -853,8 +840,7 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
 // drawn as small as an even share.
 TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     const QRect room(QPoint(0, 0), area.viewport()->size());
     for (int item : {2, 3}) {
@@ -979,17 +965,13 @@ TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWho
 // behind it, and the front window still the active one.
 TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     QMdiSubWindow* front = area.activeSubWindow();
     ASSERT_NE(front, nullptr);
     front->showMaximized();
     QApplication::processEvents();
-    QAction* cascade = MenuItem(main, "mnu_Window", 0);
-    ASSERT_NE(cascade, nullptr);
-    cascade->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Window", 0));
     const QRect room(QPoint(0, 0), area.viewport()->size());
     const QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::StackingOrder);
     ASSERT_GE(order.size(), 4) << "the seasons, sites, readings and graph windows";
@@ -1020,8 +1002,7 @@ TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
 // graph window in a small main window).
 TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     for (int item : {0, 1, 2, 3}) {
         QAction* arrange = MenuItem(main, "mnu_Window", item);
@@ -1128,8 +1109,7 @@ TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
 // The Window menu names a site's readings and graph windows apart.
 TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
     QMenu* menu = main.TitleMenu("MWindow");
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
@@ -1155,8 +1135,7 @@ TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
 TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     {
         MDIForm_Terva main;
-        StartOnTheScreen(main);
-        OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kReadings});
+        StartOnTheScreen(main, {window_names::kSites, window_names::kGraphs, window_names::kReadings});
         auto* readings = OpenChild<Frm_Readings>(main);
         ASSERT_NE(readings, nullptr);
         readings->parentWidget()->showMaximized();
@@ -1268,9 +1247,7 @@ std::string ArchivedSeason(const std::string& home, const std::string& season) {
 
 TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings});
     // The backup asks before it zips; the user goes on.
     messages_->agree = true;
     const std::string season = SeasonFile();
@@ -1299,10 +1276,7 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
                 window.close();
             }
         });
-        QAction* item = MenuItem(main, "mnu_file", c.item);
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_file", c.item));
 
         // The rows compared whole; a failure names the difference, not the rows.
         EXPECT_TRUE(whenShown != before) << "the window showed with the reading not in the season file";
@@ -1413,8 +1387,7 @@ void PickAnotherSite(QComboBox& box) {
 // story, and no "Message Log" box tells it again at the next close.
 TEST_F(DriveTest, AMissingReadingsTableToldInABoxIsNotToldAgainByTheLog) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    OpenWindows({window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
     auto* readings = OpenChild<Frm_Readings>(main);
     ASSERT_NE(readings, nullptr);
     const long missing = Seasons().Sites().CurrentRID() == 5 ? 6 : 5;
@@ -1433,6 +1406,38 @@ TEST_F(DriveTest, AMissingReadingsTableToldInABoxIsNotToldAgainByTheLog) {
     ASSERT_FALSE(messages_->boxes.empty()) << "the missing table is told";
     EXPECT_EQ(UntoldMessages(), untold) << "the log would tell it again";
     main.close();
+}
+
+// Another site picked in a window's site box, which then shows the site
+// current: it does not stay on the one it showed.
+void PickAnotherSiteIn(QComboBox& box, const char* what) {
+    PickAnotherSite(box);
+    const long now = Seasons().Sites().CurrentRID();
+    EXPECT_EQ(box.currentData().toLongLong(), now) << what << " left the current site";
+}
+
+// Clicks a row of the sites list other than the one chosen.
+void ClickOtherSitesRow(frm_Sites2& sites) {
+    QTableView& grid = *sites.MSHFlexGrid_Sites;
+    const int row = grid.currentIndex().row() == 1 ? 2 : 1;
+    ClickAt(grid.viewport(), grid.visualRect(grid.model()->index(row, 1)).center());
+}
+
+// The windows that follow the current site, opened side by side as a user
+// has them, the readings window last and so in front.
+struct SiteWindows {
+    frm_Sites2* sites = nullptr;
+    frm_Graphs* graphs = nullptr;
+    frm_Comments* comments = nullptr;
+    frm_Schedule* schedule = nullptr;
+    Frm_Readings* readings = nullptr;
+};
+
+SiteWindows OpenSiteWindows(MDIForm_Terva& main) {
+    OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kComments, window_names::kSchedule,
+                 window_names::kReadings});
+    return {OpenChild<frm_Sites2>(main), OpenChild<frm_Graphs>(main), OpenChild<frm_Comments>(main),
+            OpenChild<frm_Schedule>(main), OpenChild<Frm_Readings>(main)};
 }
 
 // Clicks the schedule's row of a site other than the current one.
@@ -1454,12 +1459,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kComments, window_names::kSchedule,
-                 window_names::kReadings});
-    auto* sites = OpenChild<frm_Sites2>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    auto* comments = OpenChild<frm_Comments>(main);
-    auto* schedule = OpenChild<frm_Schedule>(main);
+    const auto [sites, graphs, comments, schedule, opened] = OpenSiteWindows(main);
     ASSERT_TRUE(sites && graphs && comments && schedule);
     const std::string season = SeasonFile();
     const long start = Seasons().Sites().CurrentRID();
@@ -1480,26 +1480,10 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
          }},
         {"another site picked in the site box", true, [](Frm_Readings& w) { PickAnotherSite(*w.Cmb_ParentOD); }},
         {"another site picked in the graph window's site box", true,
-         [&](Frm_Readings&) {
-             QComboBox& box = *graphs->Cmb_ParentOD;
-             PickAnotherSite(box);
-             const long now = Seasons().Sites().CurrentRID();
-             EXPECT_EQ(box.currentData().toLongLong(), now) << "the graph window's site box left the current site";
-         }},
-        {"another row clicked in the sites list", true,
-         [&](Frm_Readings&) {
-             QTableView& grid = *sites->MSHFlexGrid_Sites;
-             const int row = grid.currentIndex().row() == 1 ? 2 : 1;
-             const QRect cell = grid.visualRect(grid.model()->index(row, 1));
-             ClickAt(grid.viewport(), cell.center());
-         }},
+         [&](Frm_Readings&) { PickAnotherSiteIn(*graphs->Cmb_ParentOD, "the graph window's site box"); }},
+        {"another row clicked in the sites list", true, [&](Frm_Readings&) { ClickOtherSitesRow(*sites); }},
         {"another site picked in the comments window's site box", true,
-         [&](Frm_Readings&) {
-             QComboBox& box = *comments->Cmb_Parent;
-             PickAnotherSite(box);
-             const long now = Seasons().Sites().CurrentRID();
-             EXPECT_EQ(box.currentData().toLongLong(), now) << "the comments window's site box left the current site";
-         }},
+         [&](Frm_Readings&) { PickAnotherSiteIn(*comments->Cmb_Parent, "the comments window's site box"); }},
         {"another row clicked in the schedule", true,
          [&](Frm_Readings&) {
              ClickOtherScheduleRow(*schedule);
@@ -1597,13 +1581,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
 TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kComments, window_names::kSchedule,
-                 window_names::kReadings});
-    auto* sites = OpenChild<frm_Sites2>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    auto* comments = OpenChild<frm_Comments>(main);
-    auto* schedule = OpenChild<frm_Schedule>(main);
-    auto* readings = OpenChild<Frm_Readings>(main);
+    const auto [sites, graphs, comments, schedule, readings] = OpenSiteWindows(main);
     ASSERT_TRUE(sites && graphs && comments && schedule && readings);
     struct Case {
         const char* move;
@@ -1612,12 +1590,7 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
     const Case cases[] = {
         {"the graph window's site box", [&] { PickAnotherSite(*graphs->Cmb_ParentOD); }},
         {"the comments window's site box", [&] { PickAnotherSite(*comments->Cmb_Parent); }},
-        {"a row of the sites list",
-         [&] {
-             QTableView& grid = *sites->MSHFlexGrid_Sites;
-             const int row = grid.currentIndex().row() == 1 ? 2 : 1;
-             ClickAt(grid.viewport(), grid.visualRect(grid.model()->index(row, 1)).center());
-         }},
+        {"a row of the sites list", [&] { ClickOtherSitesRow(*sites); }},
         {"a row of the schedule", [&] { ClickOtherScheduleRow(*schedule); }},
     };
     for (const Case& c : cases) {
@@ -1850,10 +1823,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
                         predictions.close();
                         driven = true;
                     });
-    QAction* scheduling = MenuItem(main, "mnu_Readings", 6);
-    ASSERT_NE(scheduling, nullptr);
-    scheduling->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 6));
     EXPECT_TRUE(driven) << "the predictions window opened";
     // The window's own update works out the estimates again, the last column
     // among them; the changes are still to be saved.

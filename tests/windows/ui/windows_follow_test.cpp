@@ -90,10 +90,7 @@ void NewSeason(MDIForm_Terva& main, WalkMessages& messages) {
         editor->cmd_doit[8]->click();
         editor->cmd_doit[0]->click();
     });
-    QAction* item = MenuItem(main, "mnu_Season", 2);
-    ASSERT_NE(item, nullptr);
-    item->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Season", 2));
     messages.agree = false;
 }
 
@@ -220,9 +217,7 @@ TEST_P(SecondStart, ShowsTheWindowOnTheSiteItShowed) {
     std::string name;
     {
         MDIForm_Terva main;
-        StartOnTheScreen(main);
-        ChildWindows().Open(w.name);
-        QApplication::processEvents();
+        StartOnTheScreen(main, {w.name});
         CSites& sites = Seasons().Sites();
         // A site that a start would not choose by itself.
         chosen = sites.CurrentRID() == 2 ? 3 : 2;

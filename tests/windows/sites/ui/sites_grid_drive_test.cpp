@@ -236,10 +236,7 @@ protected:
                             sort.Opt_Asc[descending ? 1 : 0]->click();
                             sort.cmd_Sort->click();
                         });
-        QAction* item = MenuItem(main, "mnu_Sites", 5);
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Sites", 5));
     }
 
     MDIForm_Terva main;
