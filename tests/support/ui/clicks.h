@@ -1,6 +1,7 @@
 #pragma once
 // A left click and a key as the window system gives them: a press and a
-// release, sent at once; the tip shown where the mouse rests.
+// release, sent at once; text typed, Alt and a letter; the tip shown where
+// the mouse rests.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -13,6 +14,11 @@
 #include <QWidget>
 #include <algorithm>
 
+// The toolkit's own step that offers a key to the shortcuts first; true
+// when a shortcut took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
 namespace terva::test {
 
 inline void ClickAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -23,13 +29,32 @@ inline void ClickAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButt
     QApplication::sendEvent(w, &release);
 }
 
+// A key pressed and let go on the widget, with the text it types if any;
+// what it sets going is left to the caller's next look at the events.
+inline void SendKey(QWidget& w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&w, &up);
+}
+
 // A key pressed and let go on the widget, and what it set going run.
 inline void PressKey(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent down(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(&w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(&w, &up);
+    SendKey(w, key, modifiers);
     QApplication::processEvents();
+}
+
+// Alt and a letter as the desktop sends them: offered to the shortcuts
+// first, then pressed on the widget with the focus.
+inline void AltKey(QWidget& focus, Qt::Key key, const QString& letter) {
+    if (qt_sendShortcutOverrideEvent(&focus, 0, key, Qt::AltModifier, letter, false, 1)) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, letter);
+    QApplication::sendEvent(&focus, &press);
+}
+
+// Text typed into the widget a key at a time, as the keyboard sends it.
+inline void TypeKeys(QWidget& w, const QString& text) {
+    for (const QChar c : text) SendKey(w, c.unicode(), Qt::NoModifier, QString(c));
 }
 
 // The tip the window system shows when the mouse rests at the point: empty

@@ -72,6 +72,7 @@
 #include "readings/vcr_data.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/cups_daemon.h"
+#include "support/ui/drawn_calls.h"
 #include "support/ui/when_shown.h"
 #include "draw/ui/qt_device.h"
 #include "draw/ui/qt_surfaces.h"
@@ -92,7 +93,7 @@
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/ui/mdi_terva.h"
-#include "first_start.h"
+#include "support/ui/first_start.h"
 
 namespace terva {
 namespace {
@@ -300,9 +301,7 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
 // window, as a rain at its own time, without closing and opening it again.
 TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings});
     Frm_ReadingsLogic* readings = LoadedReadingsWindow();
     ASSERT_NE(readings, nullptr);
     const long site = Seasons().Sites().CurrentRID();
@@ -323,10 +322,7 @@ TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
         gains->Cmd_Doit[1]->click();
         gains->close();
     });
-    QAction* enter = MenuItem(main, "mnu_Probe", 2);
-    ASSERT_NE(enter, nullptr);
-    enter->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 2));
 
     // The rain and the estimate before it are two new columns, the last in view.
     EXPECT_EQ(readings->DataColumn(), before + 2);
@@ -389,8 +385,7 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
     StartOnTheScreen(main);
     const long site = Seasons().Sites().CurrentRID();
     const std::string siteName = Seasons().Sites().RName();
-    for (const char* name : {window_names::kSites, window_names::kGraphs, window_names::kReadings}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kReadings});
     auto* readings = OpenChild<Frm_Readings>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
     auto* sites = OpenChild<frm_Sites2>(main);
@@ -433,10 +428,7 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
                         post.cmd_doit[1]->click();
                         if (post.isVisible()) post.close();
                     });
-    QAction* postReadings = MenuItem(main, "mnu_Probe", 1);
-    ASSERT_NE(postReadings, nullptr);
-    postReadings->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
     draw::QtDevice::SetCallLog(nullptr);
     messages_->agree = false;
 
@@ -462,7 +454,7 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
     const std::vector<std::string> siteRowAfter = SitesRowOf(*sites, siteName);
     ASSERT_EQ(siteRowAfter.size(), siteRowBefore.size());
     EXPECT_NE(siteRowAfter, siteRowBefore);
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -786,6 +778,13 @@ std::vector<std::string> SitesGridFaults(frm_Sites2& sites) {
     return faults;
 }
 
+// The top and bottom of each of the schedule's rows, first to last.
+std::vector<std::pair<int, int>> RowSpans(const ScheduleWindowLogic& logic) {
+    std::vector<std::pair<int, int>> rows;
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) rows.emplace_back(logic.Record(r).Top, logic.Record(r).Bottom);
+    return rows;
+}
+
 // The sites, schedule and allocation report drawings of the demonstration
 // season, opened as a new user opens them: every column and label inside
 // its cell or row, and no label over another.
@@ -795,26 +794,17 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
     QApplication::processEvents();
     std::vector<std::string> faults;
 
-    ChildWindows().Open(window_names::kSites);
-    QApplication::processEvents();
-    frm_Sites2* sites = OpenChild<frm_Sites2>(main);
+    frm_Sites2* sites = ShowChild<frm_Sites2>(main, window_names::kSites);
     ASSERT_NE(sites, nullptr);
     for (const std::string& f : SitesGridFaults(*sites)) faults.push_back(f);
     ChildWindows().Unload(window_names::kSites);
 
     std::vector<draw::DrawnCall> drawn;
-    draw::QtDevice::SetCallLog(&drawn);
-    ChildWindows().Open(window_names::kSchedule);
-    QApplication::processEvents();
-    frm_Schedule* schedule = OpenChild<frm_Schedule>(main);
+    frm_Schedule* schedule = ShowChild<frm_Schedule>(main, window_names::kSchedule);
     ASSERT_NE(schedule, nullptr);
     ScheduleWindowLogic& logic = schedule->Logic();
-    drawn.clear();
-    logic.RefreshAll();
-    QApplication::processEvents();
-    draw::QtDevice::SetCallLog(nullptr);
-    std::vector<std::pair<int, int>> rows;
-    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) rows.emplace_back(logic.Record(r).Top, logic.Record(r).Bottom);
+    test::LogDrawing(drawn, [&] { logic.RefreshAll(); });
+    const std::vector<std::pair<int, int>> rows = RowSpans(logic);
     ASSERT_GE(rows.size(), 3U);
     int scheduleTexts = 0;
     for (std::size_t p = 0; p < schedule->Pic_ListBox.size(); ++p) {
@@ -856,15 +846,12 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
                         draw::QtDevice::SetCallLog(nullptr);
                         allocation.cmd_docmd[0]->click();
                     });
-    QAction* history = MenuItem(main, "mnu_Export", 3);
-    ASSERT_NE(history, nullptr);
-    history->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", 3));
     draw::QtDevice::SetCallLog(nullptr);
     EXPECT_GT(pageTexts, 20) << "the allocation page drew its sites and amounts";
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -881,7 +868,7 @@ TEST_F(MenuWalkTest, TheScheduleKeepsEveryLabelApartForEveryFarmAndGroup) {
     frm_Schedule* schedule = ShowChild<frm_Schedule>(main, window_names::kSchedule);
     ASSERT_NE(schedule, nullptr);
     ScheduleWindowLogic& logic = schedule->Logic();
-    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(schedule->parentWidget());
+    QMdiSubWindow* sub = FrameOf(schedule);
     std::vector<std::string> faults;
     for (const bool maximised : {false, true}) {
         if (maximised) sub->showMaximized();
@@ -891,12 +878,8 @@ TEST_F(MenuWalkTest, TheScheduleKeepsEveryLabelApartForEveryFarmAndGroup) {
             schedule->cmb_Farm->setCurrentIndex(f);
             QApplication::processEvents();
             std::vector<draw::DrawnCall> drawn;
-            draw::QtDevice::SetCallLog(&drawn);
-            logic.RefreshAll();
-            QApplication::processEvents();
-            draw::QtDevice::SetCallLog(nullptr);
-            std::vector<std::pair<int, int>> rows;
-            for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) rows.emplace_back(logic.Record(r).Top, logic.Record(r).Bottom);
+            test::LogDrawing(drawn, [&] { logic.RefreshAll(); });
+            const std::vector<std::pair<int, int>> rows = RowSpans(logic);
             schedule->grab().save(QString::fromStdString(test::ArtefactFolder() + "/schedule_labels_" + std::to_string(f) +
                                                          (maximised ? "_max" : "") + ".png"));
             for (std::size_t p = 0; p < schedule->Pic_ListBox.size(); ++p) {
@@ -1095,11 +1078,7 @@ std::vector<DrawnPage> PreviewOf(QPushButton& previewButton, std::vector<draw::D
                         pages = PreviewPages(preview, drawn, report, labels);
                         preview.Cmd_DoCmd[0]->click();
                     });
-    drawn.clear();
-    draw::QtDevice::SetCallLog(&drawn);
-    previewButton.click();
-    QApplication::processEvents();
-    draw::QtDevice::SetCallLog(nullptr);
+    test::LogDrawing(drawn, [&] { previewButton.click(); });
     return pages;
 }
 
@@ -1163,10 +1142,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
         for (const std::string& f : LabelFaults("readings report", labels, reports.back().size())) faults.push_back(f);
         static_cast<QDialog&>(window).reject();
     });
-    QAction* readings = MenuItem(main, "mnu_Export", 1);
-    ASSERT_NE(readings, nullptr);
-    readings->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", 1));
 
     // File > Print and Export > Irrigation History on one site, all sites
     // and the drip site; then Irrigation Scheduling.
@@ -1181,10 +1157,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             for (const std::string& f : LabelFaults(report, labels, reports.back().size())) faults.push_back(f);
                             form.cmd_docmd[0]->click();
                         });
-        QAction* item = MenuItem(main, "mnu_Export", menuIndex);
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", menuIndex));
     };
     allocation(3, 2, "allocation report of the drip site");
     ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
@@ -1193,9 +1166,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
     allocation(4, 0, "irrigation scheduling report");
 
     // The schedule window's Print > Preview: its pages kept as the preview pages them.
-    ChildWindows().Open(window_names::kSchedule);
-    QApplication::processEvents();
-    frm_Schedule* schedule = OpenChild<frm_Schedule>(main);
+    frm_Schedule* schedule = ShowChild<frm_Schedule>(main, window_names::kSchedule);
     ASSERT_NE(schedule, nullptr);
     // Print > Preview, every style of the output dialog.
     test::WhenShown([] { return qobject_cast<Frm_ScheduleOutput*>(QApplication::activeModalWidget()); },
@@ -1204,11 +1175,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                         output.Opt_ReportStyle->button(4)->click();
                         output.Cmd_DoIt[1]->click();
                     });
-    drawn.clear();
-    draw::QtDevice::SetCallLog(&drawn);
-    schedule->Logic().DoOutput(kOutputPreview);
-    QApplication::processEvents();
-    draw::QtDevice::SetCallLog(nullptr);
+    test::LogDrawing(drawn, [&] { schedule->Logic().DoOutput(kOutputPreview); });
     {
         ScheduleWindowLogic& logic = schedule->Logic();
         draw::Device& paper = schedule->Pic_ListBox[0]->Dev();
@@ -1252,11 +1219,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                         output.Lst_Farms->selectAll();
                         output.Cmd_DoIt[3]->click();
                     });
-    drawn.clear();
-    draw::QtDevice::SetCallLog(&drawn);
-    schedule->Logic().DoOutput(kOutputWeb);
-    QApplication::processEvents();
-    draw::QtDevice::SetCallLog(nullptr);
+    test::LogDrawing(drawn, [&] { schedule->Logic().DoOutput(kOutputWeb); });
     {
         const draw::Device& picture = schedule->Pic_ListBox[6]->Dev();
         const auto pictures = PagesOf(drawn, picture.DeviceName());
@@ -1281,9 +1244,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
     QApplication::processEvents();
 
     // The graph window's Preview in each graph mode: the page it prints.
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
-    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    frm_Graphs* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
     const std::string site = Seasons().Sites().RName();
     const char* const modes[3] = {"graph print of the time graph", "graph print of the depth graph",
@@ -1303,11 +1264,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
                             preview.close();
                         });
-        drawn.clear();
-        draw::QtDevice::SetCallLog(&drawn);
-        graphs->Logic().DoCommand(1);
-        QApplication::processEvents();
-        draw::QtDevice::SetCallLog(nullptr);
+        test::LogDrawing(drawn, [&] { graphs->Logic().DoCommand(1); });
         ASSERT_EQ(pages.size(), 1U) << modes[mode];
         std::vector<std::string> texts;
         for (const PlacedText& t : pages[0].texts) texts.push_back(t.text);
@@ -1330,11 +1287,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
                             preview.close();
                         });
-        drawn.clear();
-        draw::QtDevice::SetCallLog(&drawn);
-        button.click();
-        QApplication::processEvents();
-        draw::QtDevice::SetCallLog(nullptr);
+        test::LogDrawing(drawn, [&] { button.click(); });
         keep(std::move(pages), report);
     };
     // File > Print Graph&Reports..., its Preview.
@@ -1344,10 +1297,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                         graphPreview(*reportsWindow.cmd_Doit[4], "Print Graph&Reports");
                         reportsWindow.reject();
                     });
-    QAction* graphReports = MenuItem(main, "mnu_file", 12);
-    ASSERT_NE(graphReports, nullptr);
-    graphReports->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_file", 12));
 
     // The designer's report "Soil water.rpt", its Preview.
     // The menu lists the reports folder's reports as it opens.
@@ -1367,7 +1317,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
     QApplication::processEvents();
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
 
     // Planted faults, one of each kind, on the first page of the first report.
     ASSERT_FALSE(reports.empty());
@@ -1489,9 +1439,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     EXPECT_TRUE(isPdf(readingsFile));
 
     // The graph window's Print in each mode.
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
-    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    frm_Graphs* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
     // The window's monitor tick writes the status line once, a second after
     // the window opens; on a slow machine it would land between a print and
@@ -1532,10 +1480,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
                         reportsWindow.reject();
                     });
     std::vector<draw::DrawnCall> printed;
-    draw::QtDevice::SetCallLog(&printed);
-    MenuItem(main, "mnu_file", 12)->trigger();
-    QApplication::processEvents();
-    draw::QtDevice::SetCallLog(nullptr);
+    test::LogDrawing(printed, [&] { MenuItem(main, "mnu_file", 12)->trigger(); });
     EXPECT_TRUE(isPdf(graphReportsFile));
     // Each page of the run holds the graphs it previews, not a blank page.
     std::vector<std::vector<draw::DrawnCall>> graphPages;
@@ -1586,7 +1531,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
             EXPECT_NE(info.find("Title:           " + title + "\n"), std::string::npos) << file << ":\n" << info;
         }
     }
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -1665,9 +1610,7 @@ TEST_F(PageTest, CancelInTheGraphWindowsPdfBoxSaysNoFileWasChosen) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     QApplication::processEvents();
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
-    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    frm_Graphs* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
     PdfBoxes pdfBoxes;
     int& boxes = pdfBoxes.shown;
@@ -1707,9 +1650,7 @@ TEST_F(PageTest, TheGraphPrintsKeepTheirKeysInsideTheFrame) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     QApplication::processEvents();
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
-    frm_Graphs* graphs = OpenChild<frm_Graphs>(main);
+    frm_Graphs* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
     const std::string folder = test::ArtefactFolder() + "/";
     // Time and both graphs; the depth graph has no key.
@@ -1799,21 +1740,15 @@ std::vector<std::string> ScaleBoxFaults(const std::string& where, frm_Graphs& gr
 // the next irrigation, right of the latest reading.
 TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     auto* graphs = OpenChild<frm_Graphs>(main);
     ASSERT_NE(graphs, nullptr);
-    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
+    QMdiSubWindow* sub = FrameOf(graphs);
     ASSERT_NE(sub, nullptr);
     std::vector<std::string> faults;
     std::vector<draw::DrawnCall> drawn;
     const auto check = [&](const std::string& where) {
-        drawn.clear();
-        draw::QtDevice::SetCallLog(&drawn);
-        graphs->MyRefresh(std::string("test: ") + where);
-        QApplication::processEvents();
-        draw::QtDevice::SetCallLog(nullptr);
+        test::LogDrawing(drawn, [&] { graphs->MyRefresh(std::string("test: ") + where); });
         const std::vector<PlacedText> texts = PlacedTexts(drawn, graphs->pct_Graph->Dev());
         EXPECT_GT(texts.size(), 20U) << where << ": the graphs drew their labels";
         const std::string size = where + " (" + std::to_string(graphs->pct_Graph->width()) + "x" +
@@ -1843,10 +1778,7 @@ TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
     QApplication::processEvents();
     check("maximised");
 
-    QAction* tile = MenuItem(main, "mnu_Window", 1);
-    ASSERT_NE(tile, nullptr);
-    tile->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Window", 1));
     check("tiled");
 
     sub->showNormal();
@@ -1855,7 +1787,7 @@ TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
     check("at its least size");
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 

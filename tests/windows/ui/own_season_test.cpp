@@ -64,6 +64,7 @@
 #include "support/database_contents.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
@@ -110,13 +111,6 @@ void Choose(QComboBox* combo, const QString& text) {
     emit combo->activated(at);
 }
 
-void Press(QWidget* w, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
 // A readings cell typed into and stored with Return, as the user does it.
 void TypeCell(Frm_Readings& w, int row, long column, const std::string& text) {
     Frm_ReadingsLogic& logic = w.Logic();
@@ -124,8 +118,8 @@ void TypeCell(Frm_Readings& w, int row, long column, const std::string& text) {
     logic.ShowCurrentCell();
     ASSERT_TRUE(w.txt_DataEntry->isVisible()) << "row " << row << " column " << column;
     w.txt_DataEntry->selectAll();
-    for (const char c : text) Press(w.txt_DataEntry, c, QString(QChar(c)));
-    Press(w.txt_DataEntry, Qt::Key_Return);
+    test::TypeKeys(*w.txt_DataEntry, QString::fromStdString(text));
+    test::SendKey(*w.txt_DataEntry, Qt::Key_Return);
 }
 
 // Display > "Normal" (0) or "Counts" (1), as the menu sets it.

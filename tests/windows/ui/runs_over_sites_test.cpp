@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "comms/outbox/web_settings.h"
-#include "first_start.h"
+#include "support/ui/first_start.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
@@ -96,11 +96,7 @@ void SoilWaterOverEverySite(frm_Export& w) {
 
 TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kReadings);
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* readings = OpenChild<Frm_Readings>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);

@@ -63,7 +63,7 @@
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/when_shown.h"
-#include "first_start.h"
+#include "support/ui/first_start.h"
 #include "runtime/system/closing.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/ui/frm_graphs.h"
@@ -79,22 +79,13 @@
 #include "windows/ui/qt_child_window.h"
 #include "db/quillon.h"
 
-// The toolkit's own step that offers a key to the shortcuts first; true
-// when a shortcut took it.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
-
 namespace terva {
 namespace {
 
 using DriveTest = FirstStartTest;
 
-void Key(QWidget& to, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(&to, &release);
-}
+using test::ClickAt;
+using test::SendKey;
 
 void Wheel(QWidget& over, QPoint turn) {
     const QPointF at(over.width() / 2.0, over.height() / 2.0);
@@ -106,11 +97,9 @@ class ReadingsDrive : public DriveTest {
 protected:
     void Open(MDIForm_Terva& main) {
         StartOnTheScreen(main);
-        ChildWindows().Open(window_names::kReadings);
-        QApplication::processEvents();
-        readings = OpenChild<Frm_Readings>(main);
+        readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
         ASSERT_NE(readings, nullptr);
-        sub = qobject_cast<QMdiSubWindow*>(readings->parentWidget());
+        sub = FrameOf(readings);
         ASSERT_NE(sub, nullptr);
         QApplication::processEvents();
     }
@@ -141,7 +130,7 @@ TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
     Drive("the bar dragged to its end", [&] { readings->HScroll1->setSliderPosition(readings->HScroll1->maximum()); });
     Drive("the wheel turned sideways", [&] { Wheel(*readings->Pic_Grid[1], QPoint(3 * 120, 0)); });
     Drive("Left arrow 25 times", [&] {
-        for (int i = 0; i < 25; ++i) Key(*readings, Qt::Key_Left);
+        for (int i = 0; i < 25; ++i) SendKey(*readings, Qt::Key_Left);
     });
     // The list's first entry names the season and site; the readings follow.
     Drive("Find date: the first reading", [&] { readings->Cmb_GoToDate->setCurrentIndex(1); });
@@ -160,12 +149,7 @@ TEST_F(ReadingsDrive, CtrlHomeShowsTheFirstReadingsAndCtrlEndTheLast) {
     Open(main);
     Frm_ReadingsLogic& logic = readings->Logic();
     ASSERT_GT(logic.HScroll().max, 10) << "more columns than the window shows";
-    const auto ctrl = [&](Qt::Key key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-        QApplication::sendEvent(readings, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
-        QApplication::sendEvent(readings, &release);
-    };
+    const auto ctrl = [&](Qt::Key key) { SendKey(*readings, key, Qt::ControlModifier); };
     const long last = logic.DataColumnOf(logic.Cols());
     ASSERT_GT(last, 1) << "the window opens at the newest readings";
     Drive("Ctrl+Home", [&] { ctrl(Qt::Key_Home); });
@@ -266,9 +250,7 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
         SCOPED_TRACE(name);
         ChildWindows().Open(name);
         QApplication::processEvents();
-        QMdiSubWindow* sub = nullptr;
-        for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
-            if (s->widget() && s->widget()->objectName() == QLatin1String(name)) sub = s;
+        QMdiSubWindow* sub = FrameNamed(main, name);
         ASSERT_NE(sub, nullptr);
         main.MdiArea()->setActiveSubWindow(sub);
         const std::size_t boxes = messages_->boxes.size();
@@ -299,9 +281,7 @@ TEST_F(DriveTest, TheImportWindowOpensLargeEnoughForEveryCaption) {
     QApplication::processEvents();
     ChildWindows().Open("Frm_Import");
     QApplication::processEvents();
-    QMdiSubWindow* sub = nullptr;
-    for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
-        if (s->widget() && s->widget()->objectName() == QLatin1String("Frm_Import")) sub = s;
+    QMdiSubWindow* sub = FrameNamed(main, "Frm_Import");
     ASSERT_NE(sub, nullptr);
     QWidget& content = *sub->widget();
     ASSERT_GE(main.MdiArea()->viewport()->width(), sub->minimumSizeHint().width());
@@ -320,7 +300,7 @@ TEST_F(DriveTest, TheImportWindowOpensLargeEnoughForEveryCaption) {
 // an unused key goes on to its window.
 void Escape(QWidget& window) {
     QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
-    Key(*focus, Qt::Key_Escape);
+    SendKey(*focus, Qt::Key_Escape);
 }
 
 // Chooses a menu item and presses Escape in each window it opens modally.
@@ -365,9 +345,7 @@ private:
 // layout editor, each closed by Escape at once with no question.
 TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
     struct Item {
         const char* array;
         int index;
@@ -397,6 +375,13 @@ TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
     main.close();
 }
 
+// A menu item's captions as the guide writes them: "File > Import".
+std::string PathName(const std::vector<const char*>& path) {
+    std::string name;
+    for (const char* caption : path) name += std::string(name.empty() ? "" : " > ") + caption;
+    return name;
+}
+
 // The menu item under the menu bar's captions, "&" left out.
 QAction* ItemAt(MDIForm_Terva& main, const std::vector<const char*>& path) {
     QList<QAction*> actions = main.menuBar()->actions();
@@ -420,9 +405,7 @@ QAction* ItemAt(MDIForm_Terva& main, const std::vector<const char*>& path) {
 // a change made in it is asked about once.
 TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kSites);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites});
     QAction* customise = ItemAt(main, {"Sites", "Customise"});
     ASSERT_NE(customise, nullptr);
     ASSERT_NE(customise->menu(), nullptr);
@@ -441,14 +424,14 @@ TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
             QApplication::processEvents();
             for (QListWidget* list : {editor->Lst_Layouts, editor->Lst_Items}) {
                 list->setFocus();
-                Key(*list, Qt::Key_Down);
-                Key(*list, Qt::Key_Up);
+                SendKey(*list, Qt::Key_Down);
+                SendKey(*list, Qt::Key_Up);
             }
             // Round the controls by Tab, as a keyboard user looks them over.
             for (int i = 0; i < 40; ++i) {
                 QWidget* focus = QApplication::focusWidget();
                 if (focus == nullptr) break;
-                Key(*focus, Qt::Key_Tab);
+                SendKey(*focus, Qt::Key_Tab);
             }
             if (change) editor->Chk_Active->click();
             Escape(window);
@@ -497,9 +480,7 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
         {"Graphs", "Options", "Local"},    {"Graphs", "Field Lists..."},
     };
     for (const auto& path : items) {
-        std::string name;
-        for (const char* caption : path) name += std::string(name.empty() ? "" : " > ") + caption;
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(PathName(path));
         QAction* item = ItemAt(main, path);
         ASSERT_NE(item, nullptr);
         QRect first;
@@ -545,17 +526,6 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
     main.close();
 }
 
-// Alt and a letter as the desktop sends them: offered to the shortcuts
-// first, then to the widget with the focus.
-void AltLetter(Qt::Key key, const char* letter) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    const QString text = QString::fromLatin1(letter);
-    if (qt_sendShortcutOverrideEvent(focus, 0, key, Qt::AltModifier, text, false, 1)) return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, text);
-    QApplication::sendEvent(focus, &press);
-}
-
 // The sites window's buttons share their letters with the main window's
 // menus ("&Readings", "&Graphs", "&Schedule" with the Readings, Graphs and
 // Sites menus): the letter pressed in the window presses its button, with the
@@ -563,9 +533,7 @@ void AltLetter(Qt::Key key, const char* letter) {
 TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    main.activateWindow();
-    QApplication::processEvents();
-    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     const struct {
         Qt::Key key;
         const char* letter;
@@ -575,17 +543,17 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
     for (const char* focus : {"grid", "farms box"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(focus) + ", Alt+" + c.letter);
-            ChildWindows().Open(window_names::kSites);
-            QApplication::processEvents();
-            auto* sites = OpenChild<frm_Sites2>(main);
+            auto* sites = ShowChild<frm_Sites2>(main, window_names::kSites);
             ASSERT_NE(sites, nullptr);
-            main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sites->parentWidget()));
+            main.MdiArea()->setActiveSubWindow(FrameOf(sites));
             QWidget* box = std::string(focus) == "grid" ? static_cast<QWidget*>(sites->findChild<QTableView*>())
                                                         : sites->findChild<QComboBox*>("cmb_farm");
             ASSERT_NE(box, nullptr);
             box->setFocus();
             QApplication::processEvents();
-            AltLetter(c.key, c.letter);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            test::AltKey(*focused, c.key, QString::fromLatin1(c.letter));
             // The button is seen pressed for a moment first.
             QElapsedTimer waited;
             waited.start();
@@ -611,9 +579,7 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
 TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    main.activateWindow();
-    QApplication::processEvents();
-    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     QAction* file = ItemAt(main, {"File"});
     ASSERT_NE(file, nullptr);
     ASSERT_NE(file->menu(), nullptr);
@@ -623,9 +589,7 @@ TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
             SCOPED_TRACE(std::string(name) + (closeBox ? ", its close box" : ", its Close button"));
             ChildWindows().Open(name);
             QApplication::processEvents();
-            QMdiSubWindow* sub = nullptr;
-            for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
-                if (s->widget() && s->widget()->objectName() == QLatin1String(name) && s->isVisible()) sub = s;
+            QMdiSubWindow* sub = FrameNamed(main, name, true);
             ASSERT_NE(sub, nullptr);
             main.MdiArea()->setActiveSubWindow(sub);
             // The focus in the window, as a click in it leaves it.
@@ -647,10 +611,7 @@ TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
             QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
-            if (!qt_sendShortcutOverrideEvent(focus, 0, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"), false, 1)) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
-                QApplication::sendEvent(focus, &press);
-            }
+            test::AltKey(*focus, Qt::Key_F, QStringLiteral("f"));
             QApplication::processEvents();
             QWidget* popup = QApplication::activePopupWidget();
             EXPECT_EQ(popup, file->menu())
@@ -696,9 +657,7 @@ void ExpectTabLeavesTheGrid(QWidget& window, const char* gridName) {
 TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    main.activateWindow();
-    QApplication::processEvents();
-    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     const struct {
         std::vector<const char*> item;
         const char* grid;
@@ -708,9 +667,7 @@ TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
         {{"Probe", "Calibrations..."}, "TDBGridCalibrations"},
     };
     for (const auto& d : dialogs) {
-        std::string name;
-        for (const char* caption : d.item) name += std::string(name.empty() ? "" : " > ") + caption;
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(PathName(d.item));
         QAction* item = ItemAt(main, d.item);
         ASSERT_NE(item, nullptr);
         bool shown = false;
@@ -728,11 +685,9 @@ TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
         EXPECT_TRUE(shown);
     }
     SCOPED_TRACE("the sites window");
-    ChildWindows().Open(window_names::kSites);
-    QApplication::processEvents();
-    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* sites = ShowChild<frm_Sites2>(main, window_names::kSites);
     ASSERT_NE(sites, nullptr);
-    main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sites->parentWidget()));
+    main.MdiArea()->setActiveSubWindow(FrameOf(sites));
     ExpectTabLeavesTheGrid(*sites, "MSHFlexGrid_Sites");
     main.close();
 }
@@ -750,9 +705,7 @@ QTreeWidgetItem* AnotherSite(QTreeWidget& tree) {
 // then goes with its close box, asking nothing.
 TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings});
     bool driven = false;
     const std::size_t boxes = messages_->boxes.size();
     test::WhenShown([] { return qobject_cast<Frm_Predictions*>(QApplication::activeModalWidget()); },
@@ -784,10 +737,7 @@ TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
                         predictions.close();
                         driven = true;
                     });
-    QAction* scheduling = MenuItem(main, "mnu_Readings", 6);
-    ASSERT_NE(scheduling, nullptr);
-    scheduling->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 6));
     EXPECT_TRUE(driven) << "the predictions window opened";
     EXPECT_EQ(Frm_Predictions::Loaded(), nullptr) << "the close box unloads it";
     for (std::size_t i = boxes; i < messages_->boxes.size(); ++i) ADD_FAILURE() << "asked: " << messages_->boxes[i].text;
@@ -814,13 +764,10 @@ TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(OpenChild<Frm_Readings>(main), nullptr) << "closed";
-        QAction* show = MenuItem(main, "mnu_Readings", 0);
-        ASSERT_NE(show, nullptr);
-        show->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 0));
         readings = OpenChild<Frm_Readings>(main);
         ASSERT_NE(readings, nullptr) << "Readings > Show opens it again";
-        sub = qobject_cast<QMdiSubWindow*>(readings->parentWidget());
+        sub = FrameOf(readings);
         QApplication::processEvents();
         // The box's entries after the first are the reading columns in order.
         const int named = readings->Cmb_GoToDate->currentIndex();
@@ -865,9 +812,7 @@ void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
 // with each window maximised first: every window wholly inside the area.
 TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     for (int item : {1, 2, 3}) {
         for (QMdiSubWindow* sub : area.subWindowList()) {
@@ -884,9 +829,7 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
 // size and still lies wholly inside the area, its controls within reach.
 TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
     for (int item : {2, 3}) ExpectTiledInside(main, item, true);
     main.close();
 }
@@ -897,9 +840,7 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
 // drawn as small as an even share.
 TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     const QRect room(QPoint(0, 0), area.viewport()->size());
     for (int item : {2, 3}) {
@@ -976,7 +917,7 @@ TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWho
     ChildWindows().Open(window_names::kReadings);
     auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
-    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
+    QMdiSubWindow* sub = FrameOf(graphs);
     const QSize room = main.MdiArea()->viewport()->size();
     const int shown = static_cast<int>(main.MdiArea()->subWindowList().size());
     ASSERT_EQ(shown, 3) << "the seasons, readings and graph windows";
@@ -1024,18 +965,13 @@ TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWho
 // behind it, and the front window still the active one.
 TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     QMdiSubWindow* front = area.activeSubWindow();
     ASSERT_NE(front, nullptr);
     front->showMaximized();
     QApplication::processEvents();
-    QAction* cascade = MenuItem(main, "mnu_Window", 0);
-    ASSERT_NE(cascade, nullptr);
-    cascade->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Window", 0));
     const QRect room(QPoint(0, 0), area.viewport()->size());
     const QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::StackingOrder);
     ASSERT_GE(order.size(), 4) << "the seasons, sites, readings and graph windows";
@@ -1066,9 +1002,7 @@ TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
 // graph window in a small main window).
 TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     for (int item : {0, 1, 2, 3}) {
         QAction* arrange = MenuItem(main, "mnu_Window", item);
@@ -1094,9 +1028,7 @@ TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
 TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
     ASSERT_NE(readings, nullptr);
     QWidget* sub = readings->parentWidget();
     sub->setGeometry(0, 0, 1200, 600);
@@ -1118,12 +1050,8 @@ TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
 TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    main.activateWindow();
-    QApplication::processEvents();
-    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
-    auto* graphs = OpenChild<frm_Graphs>(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
     auto* printKey = graphs->findChild<QAction*>(QStringLiteral("PrintKey"));
     ASSERT_NE(printKey, nullptr);
@@ -1149,7 +1077,7 @@ TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
     test::ClickAt(bar, bar->actionGeometry(file->menuAction()).center());
     QApplication::processEvents();
     ASSERT_TRUE(file->isVisible());
-    Key(*file, Qt::Key_Escape);
+    SendKey(*file, Qt::Key_Escape);
     QApplication::processEvents();
     ASSERT_FALSE(file->isVisible());
     printKeyPressed();
@@ -1181,9 +1109,7 @@ TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
 // The Window menu names a site's readings and graph windows apart.
 TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* name : {window_names::kReadings, window_names::kGraphs}) ChildWindows().Open(name);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
     QMenu* menu = main.TitleMenu("MWindow");
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
@@ -1209,10 +1135,7 @@ TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
 TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     {
         MDIForm_Terva main;
-        StartOnTheScreen(main);
-        for (const char* name : {window_names::kSites, window_names::kGraphs, window_names::kReadings})
-            ChildWindows().Open(name);
-        QApplication::processEvents();
+        StartOnTheScreen(main, {window_names::kSites, window_names::kGraphs, window_names::kReadings});
         auto* readings = OpenChild<Frm_Readings>(main);
         ASSERT_NE(readings, nullptr);
         readings->parentWidget()->showMaximized();
@@ -1234,7 +1157,7 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     const int rowHeight = 16;
     EXPECT_GE(readings->Pic_ViewPort[1]->height(), 3 * rowHeight) << "the readings window shows its depths";
     // Brought to the front, it shows what it drew.
-    main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(readings->parentWidget()));
+    main.MdiArea()->setActiveSubWindow(FrameOf(readings));
     QApplication::processEvents();
     EXPECT_EQ(StalePixels(*readings->Pic_Grid[1]), 0);
     for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
@@ -1242,7 +1165,7 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
             EXPECT_FALSE(sub->isMaximized()) << "the seasons window opens as it was, not maximised";
         }
     }
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -1285,15 +1208,6 @@ TEST_F(DriveTest, ACopiedProgramFolderOpensItsOwnRegister) {
 // grid and not yet saved: the season file holds the reading by the time
 // either window shows, so the archive made there holds it too, and the
 // readings window comes back showing it.
-void PressKey(QWidget* w, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-using test::ClickAt;
-
 CVCRData& ShownStore() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
 
 // Types a value into the first depth of the last reading, as a user does:
@@ -1301,14 +1215,14 @@ CVCRData& ShownStore() { return *StoreOfSiteReadings(Seasons().Sites().Readings(
 void TypeIntoLastReading(Frm_Readings& w, const QString& value) {
     Frm_ReadingsLogic& logic = w.Logic();
     logic.SetCell(5, 1);
-    PressKey(&w, Qt::Key_End);
+    SendKey(w, Qt::Key_End);
     const GridSpan& cell = logic.ColSpan(logic.DisplayColumn(ShownStore().RecordCount()));
     const GridSpan& row = logic.RowSpan(5);
     ClickAt(w.Pic_Grid[1], QPoint(cell.Start + 10, row.Start + 5));
     ASSERT_TRUE(w.txt_DataEntry->isVisible());
     w.txt_DataEntry->selectAll();
-    for (QChar c : value) PressKey(w.txt_DataEntry, c.unicode(), QString(c));
-    PressKey(w.txt_DataEntry, Qt::Key_Return);
+    test::TypeKeys(*w.txt_DataEntry, value);
+    SendKey(*w.txt_DataEntry, Qt::Key_Return);
 }
 
 std::string ShownReading() { return ShownStore().Text(ShownStore().FirstProbeRow(), ShownStore().RecordCount()); }
@@ -1333,12 +1247,10 @@ std::string ArchivedSeason(const std::string& home, const std::string& season) {
 
 TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings});
     // The backup asks before it zips; the user goes on.
     messages_->agree = true;
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     struct Case {
         const char* command;
         int item;
@@ -1364,10 +1276,7 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
                 window.close();
             }
         });
-        QAction* item = MenuItem(main, "mnu_file", c.item);
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_file", c.item));
 
         // The rows compared whole; a failure names the difference, not the rows.
         EXPECT_TRUE(whenShown != before) << "the window showed with the reading not in the season file";
@@ -1381,7 +1290,7 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
         ASSERT_NE(readings, nullptr) << "the readings window comes back";
         EXPECT_EQ(ShownReading().rfind(c.value, 0), 0u) << ShownReading();
     }
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -1423,9 +1332,7 @@ AnswerWith& AnswerBoxes() {
 // saved; null if it did not open.
 Frm_Readings* OpenReadingsThatAsk(MDIForm_Terva& main) {
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    return OpenChild<Frm_Readings>(main);
+    return ShowChild<Frm_Readings>(main, window_names::kReadings);
 }
 
 // With the option to ask before readings are saved, Cancel to the question
@@ -1436,7 +1343,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtExitKeepsTheProgramAndTheReading) {
     StartOnTheScreen(main);
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const std::string before = test::DatabaseContents(season);
     TypeIntoLastReading(*readings, QStringLiteral("88"));
     AnswerWith& boxes = AnswerBoxes();
@@ -1480,16 +1387,13 @@ void PickAnotherSite(QComboBox& box) {
 // story, and no "Message Log" box tells it again at the next close.
 TEST_F(DriveTest, AMissingReadingsTableToldInABoxIsNotToldAgainByTheLog) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kReadings);
-    ChildWindows().Open(window_names::kGraphs);
-    QApplication::processEvents();
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
     auto* readings = OpenChild<Frm_Readings>(main);
     ASSERT_NE(readings, nullptr);
     const long missing = Seasons().Sites().CurrentRID() == 5 ? 6 : 5;
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((program.Home() + "2025DATA.MDB").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((SeasonFile()).c_str(), &db), SQLITE_OK);
         const std::string drop = "DROP TABLE SITE" + std::to_string(missing);
         EXPECT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
@@ -1502,6 +1406,38 @@ TEST_F(DriveTest, AMissingReadingsTableToldInABoxIsNotToldAgainByTheLog) {
     ASSERT_FALSE(messages_->boxes.empty()) << "the missing table is told";
     EXPECT_EQ(UntoldMessages(), untold) << "the log would tell it again";
     main.close();
+}
+
+// Another site picked in a window's site box, which then shows the site
+// current: it does not stay on the one it showed.
+void PickAnotherSiteIn(QComboBox& box, const char* what) {
+    PickAnotherSite(box);
+    const long now = Seasons().Sites().CurrentRID();
+    EXPECT_EQ(box.currentData().toLongLong(), now) << what << " left the current site";
+}
+
+// Clicks a row of the sites list other than the one chosen.
+void ClickOtherSitesRow(frm_Sites2& sites) {
+    QTableView& grid = *sites.MSHFlexGrid_Sites;
+    const int row = grid.currentIndex().row() == 1 ? 2 : 1;
+    ClickAt(grid.viewport(), grid.visualRect(grid.model()->index(row, 1)).center());
+}
+
+// The windows that follow the current site, opened side by side as a user
+// has them, the readings window last and so in front.
+struct SiteWindows {
+    frm_Sites2* sites = nullptr;
+    frm_Graphs* graphs = nullptr;
+    frm_Comments* comments = nullptr;
+    frm_Schedule* schedule = nullptr;
+    Frm_Readings* readings = nullptr;
+};
+
+SiteWindows OpenSiteWindows(MDIForm_Terva& main) {
+    OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kComments, window_names::kSchedule,
+                 window_names::kReadings});
+    return {OpenChild<frm_Sites2>(main), OpenChild<frm_Graphs>(main), OpenChild<frm_Comments>(main),
+            OpenChild<frm_Schedule>(main), OpenChild<Frm_Readings>(main)};
 }
 
 // Clicks the schedule's row of a site other than the current one.
@@ -1523,26 +1459,13 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kGraphs);
-    ChildWindows().Open(window_names::kComments);
-    ChildWindows().Open(window_names::kSchedule);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* sites = OpenChild<frm_Sites2>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    auto* comments = OpenChild<frm_Comments>(main);
-    auto* schedule = OpenChild<frm_Schedule>(main);
+    const auto [sites, graphs, comments, schedule, opened] = OpenSiteWindows(main);
     ASSERT_TRUE(sites && graphs && comments && schedule);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const long start = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
 
-    const auto readingsWindow = [&] {
-        ChildWindows().Open(window_names::kReadings);
-        QApplication::processEvents();
-        return OpenChild<Frm_Readings>(main);
-    };
+    const auto readingsWindow = [&] { return ShowChild<Frm_Readings>(main, window_names::kReadings); };
     struct Case {
         const char* move;
         // False for a move that closes the readings window.
@@ -1557,26 +1480,10 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
          }},
         {"another site picked in the site box", true, [](Frm_Readings& w) { PickAnotherSite(*w.Cmb_ParentOD); }},
         {"another site picked in the graph window's site box", true,
-         [&](Frm_Readings&) {
-             QComboBox& box = *graphs->Cmb_ParentOD;
-             PickAnotherSite(box);
-             const long now = Seasons().Sites().CurrentRID();
-             EXPECT_EQ(box.currentData().toLongLong(), now) << "the graph window's site box left the current site";
-         }},
-        {"another row clicked in the sites list", true,
-         [&](Frm_Readings&) {
-             QTableView& grid = *sites->MSHFlexGrid_Sites;
-             const int row = grid.currentIndex().row() == 1 ? 2 : 1;
-             const QRect cell = grid.visualRect(grid.model()->index(row, 1));
-             ClickAt(grid.viewport(), cell.center());
-         }},
+         [&](Frm_Readings&) { PickAnotherSiteIn(*graphs->Cmb_ParentOD, "the graph window's site box"); }},
+        {"another row clicked in the sites list", true, [&](Frm_Readings&) { ClickOtherSitesRow(*sites); }},
         {"another site picked in the comments window's site box", true,
-         [&](Frm_Readings&) {
-             QComboBox& box = *comments->Cmb_Parent;
-             PickAnotherSite(box);
-             const long now = Seasons().Sites().CurrentRID();
-             EXPECT_EQ(box.currentData().toLongLong(), now) << "the comments window's site box left the current site";
-         }},
+         [&](Frm_Readings&) { PickAnotherSiteIn(*comments->Cmb_Parent, "the comments window's site box"); }},
         {"another row clicked in the schedule", true,
          [&](Frm_Readings&) {
              ClickOtherScheduleRow(*schedule);
@@ -1674,17 +1581,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
 TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kGraphs);
-    ChildWindows().Open(window_names::kComments);
-    ChildWindows().Open(window_names::kSchedule);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
-    auto* sites = OpenChild<frm_Sites2>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    auto* comments = OpenChild<frm_Comments>(main);
-    auto* schedule = OpenChild<frm_Schedule>(main);
-    auto* readings = OpenChild<Frm_Readings>(main);
+    const auto [sites, graphs, comments, schedule, readings] = OpenSiteWindows(main);
     ASSERT_TRUE(sites && graphs && comments && schedule && readings);
     struct Case {
         const char* move;
@@ -1693,12 +1590,7 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
     const Case cases[] = {
         {"the graph window's site box", [&] { PickAnotherSite(*graphs->Cmb_ParentOD); }},
         {"the comments window's site box", [&] { PickAnotherSite(*comments->Cmb_Parent); }},
-        {"a row of the sites list",
-         [&] {
-             QTableView& grid = *sites->MSHFlexGrid_Sites;
-             const int row = grid.currentIndex().row() == 1 ? 2 : 1;
-             ClickAt(grid.viewport(), grid.visualRect(grid.model()->index(row, 1)).center());
-         }},
+        {"a row of the sites list", [&] { ClickOtherSitesRow(*sites); }},
         {"a row of the schedule", [&] { ClickOtherScheduleRow(*schedule); }},
     };
     for (const Case& c : cases) {
@@ -1744,7 +1636,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
     StartOnTheScreen(main);
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const long start = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
     frm_Update update(&main);
@@ -1792,9 +1684,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
             readings->cmd_doit[3]->click();
             QApplication::processEvents();
             EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
-            ChildWindows().Open(window_names::kReadings);
-            QApplication::processEvents();
-            readings = OpenChild<Frm_Readings>(main);
+            readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
             ASSERT_NE(readings, nullptr);
         } else {
             EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the run did not go over every site";
@@ -1828,7 +1718,7 @@ void SpoilDeficits(const std::string& season) {
 TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     // The demonstration season holds what a run without the question saves.
     const std::string worked = test::DatabaseContents(season);
     SpoilDeficits(season);
@@ -1922,7 +1812,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
                         // The keys move the tree as a click does.
                         boxes.texts.clear();
                         predictions.TV_Sites->setFocus();
-                        Key(*predictions.TV_Sites, predictions.TV_Sites->currentItem() == other ? Qt::Key_Up : Qt::Key_End);
+                        SendKey(*predictions.TV_Sites, predictions.TV_Sites->currentItem() == other ? Qt::Key_Up : Qt::Key_End);
                         QApplication::processEvents();
                         EXPECT_EQ(boxes.texts.size(), 1u) << "the key's move asks once";
                         EXPECT_EQ(Seasons().Sites().CurrentRID(), start) << "the key's move changed the site at Cancel";
@@ -1933,10 +1823,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
                         predictions.close();
                         driven = true;
                     });
-    QAction* scheduling = MenuItem(main, "mnu_Readings", 6);
-    ASSERT_NE(scheduling, nullptr);
-    scheduling->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 6));
     EXPECT_TRUE(driven) << "the predictions window opened";
     // The window's own update works out the estimates again, the last column
     // among them; the changes are still to be saved.
@@ -1956,7 +1843,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
     StartOnTheScreen(main);
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const long start = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
     const std::string before = test::DatabaseContents(season);
@@ -1995,7 +1882,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAsTheReadingsReloadKeepsTheReadingTyped
     StartOnTheScreen(main);
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     AnswerWith& boxes = AnswerBoxes();
     const auto menu = [&](const char* array, int index) {
         return [&main, array, index] {
@@ -2037,9 +1924,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAsTheReadingsReloadKeepsTheReadingTyped
         QApplication::processEvents();
         EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
         EXPECT_TRUE(test::DatabaseContents(season) != before) << "Yes did not save the reading";
-        ChildWindows().Open(window_names::kReadings);
-        QApplication::processEvents();
-        readings = OpenChild<Frm_Readings>(main);
+        readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
         ASSERT_NE(readings, nullptr);
     }
     main.close();
@@ -2071,17 +1956,13 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
     const QString firstName = QString::fromStdString(Seasons().GetFieldS("NAME"));
     const long second = AddSecondSeason(program.Home());
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kSchedule);
-    ChildWindows().Open(window_names::kGraphs);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kSchedule, window_names::kGraphs, window_names::kReadings});
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* schedule = OpenChild<frm_Schedule>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
     auto* readings = OpenChild<Frm_Readings>(main);
     ASSERT_TRUE(sites && schedule && graphs && readings);
-    const std::string season = program.Home() + "2025DATA.MDB";
+    const std::string season = SeasonFile();
     const long site = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
 
@@ -2146,9 +2027,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
             if (Seasons().RID() != first) pick(*sites->Cmb_Season, first);
             QApplication::processEvents();
             ASSERT_EQ(Seasons().RID(), first);
-            ChildWindows().Open(window_names::kReadings);
-            QApplication::processEvents();
-            readings = OpenChild<Frm_Readings>(main);
+            readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
             ASSERT_NE(readings, nullptr);
             ASSERT_EQ(boxesShow(first), "");
             const std::string before = test::DatabaseContents(season);

@@ -27,7 +27,7 @@
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "support/ui/artefacts.h"
-#include "first_start.h"
+#include "support/ui/first_start.h"
 #include "graphs/ui/frm_summary.h"
 #include "runtime/system/closing.h"
 #include "seasons/ui/frm_edit_season.h"
@@ -78,9 +78,7 @@ bool Holds(const std::vector<std::string>& items, const std::string& part) {
 
 // The sites and readings windows opened beside each other, as a user has them.
 void OpenSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*& readings) {
-    ChildWindows().Open(window_names::kSites);
-    ChildWindows().Open(window_names::kReadings);
-    QApplication::processEvents();
+    OpenWindows({window_names::kSites, window_names::kReadings});
     sites = OpenChild<frm_Sites2>(main);
     readings = OpenChild<Frm_Readings>(main);
 }
@@ -97,10 +95,7 @@ void NewSeason(MDIForm_Terva& main, WalkMessages& messages) {
         editor->cmd_doit[8]->click();
         editor->cmd_doit[0]->click();
     });
-    QAction* item = MenuItem(main, "mnu_Season", 2);
-    ASSERT_NE(item, nullptr);
-    item->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Season", 2));
     messages.agree = false;
 }
 
@@ -134,7 +129,7 @@ TEST_F(FollowTest, ANewSeasonIsInEveryWindowAtOnceAndTheNextStartOpensTheSeasonL
     StartOnTheScreen(main);
     QApplication::processEvents();
     EXPECT_EQ(Seasons().RName(), "Own season 2026-27");
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -153,10 +148,8 @@ bool Blank(const QImage& image) {
 // edit; back on the first season each shows the site last chosen there.
 TEST_F(FollowTest, ASeasonWithoutSitesShowsNoSiteInEveryWindow) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
-    for (const char* w : {window_names::kReadings, window_names::kGraphs, window_names::kComments, window_names::kSummary})
-        ChildWindows().Open(w);
-    QApplication::processEvents();
+    StartOnTheScreen(main,
+                     {window_names::kReadings, window_names::kGraphs, window_names::kComments, window_names::kSummary});
     auto* readings = OpenChild<Frm_Readings>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
     auto* comments = OpenChild<frm_Comments>(main);
@@ -179,7 +172,7 @@ TEST_F(FollowTest, ASeasonWithoutSitesShowsNoSiteInEveryWindow) {
         {"Seasons > New", [&] { NewSeason(main, *messages_); }},
         {"a season made empty, clicked",
          [&] {
-             std::filesystem::copy_file(program.Home() + "2025DATA.MDB", program.Home() + "EMPTY.MDB");
+             std::filesystem::copy_file(SeasonFile(), program.Home() + "EMPTY.MDB");
              ASSERT_TRUE(DoActionQuery("DELETE FROM SITES", program.Home() + "EMPTY.MDB"));
              ASSERT_TRUE(DoActionQuery("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" +
                                            std::to_string(Seasons().NextSeasonID()) + ", '2027', 'Empty season', '" +
@@ -309,7 +302,7 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/follow-new-site.png"));
     // The new site chosen: its row names no grower a second time.
     EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
-    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    ExpectNoErrorReports();
     main.close();
 }
 
@@ -323,9 +316,7 @@ TEST_P(SecondStart, ShowsTheWindowOnTheSiteItShowed) {
     std::string name;
     {
         MDIForm_Terva main;
-        StartOnTheScreen(main);
-        ChildWindows().Open(w.name);
-        QApplication::processEvents();
+        StartOnTheScreen(main, {w.name});
         CSites& sites = Seasons().Sites();
         // A site that a start would not choose by itself.
         chosen = sites.CurrentRID() == 2 ? 3 : 2;

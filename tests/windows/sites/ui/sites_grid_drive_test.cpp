@@ -36,7 +36,7 @@
 #include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
 #include "windows/sites/ui/frm_sites2.h"
-#include "windows/ui/first_start.h"
+#include "support/ui/first_start.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -67,11 +67,9 @@ protected:
     void SetUp() override {
         FirstStartTest::SetUp();
         StartOnTheScreen(main);
-        ChildWindows().Open(window_names::kSites);
-        QApplication::processEvents();
-        sites = OpenChild<frm_Sites2>(main);
+        sites = ShowChild<frm_Sites2>(main, window_names::kSites);
         ASSERT_NE(sites, nullptr);
-        sub = qobject_cast<QMdiSubWindow*>(sites->parentWidget());
+        sub = FrameOf(sites);
         ASSERT_NE(sub, nullptr);
         main.MdiArea()->setActiveSubWindow(sub);
         QApplication::processEvents();
@@ -238,10 +236,7 @@ protected:
                             sort.Opt_Asc[descending ? 1 : 0]->click();
                             sort.cmd_Sort->click();
                         });
-        QAction* item = MenuItem(main, "mnu_Sites", 5);
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Sites", 5));
     }
 
     MDIForm_Terva main;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ public:
 // The error report's box: its description, the procedure, "Number: " and the error number.
 inline bool IsErrorReport(const Box& box) { return box.text.find("\nNumber: ") != std::string::npos; }
 
+// The child windows opened by their names as the menus open them, then shown.
+inline void OpenWindows(std::initializer_list<const char*> names) {
+    for (const char* name : names) ChildWindows().Open(name);
+    QApplication::processEvents();
+}
+
 class FirstStartTest : public test::ProgramTest {
 protected:
     // The main window as a first start shows it on a 1280 x 800 screen.
@@ -79,6 +86,11 @@ protected:
         main.resize(1280, 800);
         main.Load("");
         main.show();
+    }
+    // The same with the child windows of the names opened, the last in front.
+    static void StartOnTheScreen(MDIForm_Terva& main, std::initializer_list<const char*> windows) {
+        StartOnTheScreen(main);
+        OpenWindows(windows);
     }
     void SetUp() override {
         ResetMonitorsForTests();
@@ -107,6 +119,19 @@ protected:
         SetPrinterKeeper(nullptr);
         ResetMonitorsForTests();
     }
+    // The demonstration season's file, in the program folder.
+    std::string SeasonFile() const { return program.Home() + "2025DATA.MDB"; }
+    // No box shown so far was an error report.
+    void ExpectNoErrorReports() const {
+        for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    }
+    // The main window made the active one: false where the platform gives
+    // no window the keyboard, and key tests have nothing to drive.
+    static bool TakesTheKeyboard(MDIForm_Terva& main) {
+        main.activateWindow();
+        QApplication::processEvents();
+        return QApplication::activeWindow() == &main;
+    }
     WalkMessages* messages_ = nullptr;
 };
 
@@ -116,6 +141,16 @@ inline QAction* MenuItem(MDIForm_Terva& main, const char* array, int index) {
         if (a->property("Index").toInt() == index) return a;
     }
     return nullptr;
+}
+
+// The menu item of the main window's control array and index chosen, and
+// what it set going run; false when the menus have no such item.
+inline bool ChooseMenuItem(MDIForm_Terva& main, const char* array, int index) {
+    QAction* item = MenuItem(main, array, index);
+    if (item == nullptr) return false;
+    item->trigger();
+    QApplication::processEvents();
+    return true;
 }
 
 // What the screen shows of a widget's rectangle (in the widget's pixels):
@@ -155,6 +190,18 @@ inline int StalePixels(draw::QtPictureSurface& picture) {
     return stale;
 }
 
+// The frame in the main window's area of the child window of the name (the
+// last one, of those shown when asked), or null.
+inline QMdiSubWindow* FrameNamed(MDIForm_Terva& main, const char* name, bool shownOnly = false) {
+    QMdiSubWindow* frame = nullptr;
+    for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
+        if (s->widget() && s->widget()->objectName() == QLatin1String(name) && (!shownOnly || s->isVisible())) frame = s;
+    return frame;
+}
+
+// The frame around a child window.
+inline QMdiSubWindow* FrameOf(QWidget* child) { return qobject_cast<QMdiSubWindow*>(child->parentWidget()); }
+
 template <class W>
 W* OpenChild(MDIForm_Terva& main) {
     for (QMdiSubWindow* c : main.MdiArea()->subWindowList()) {
@@ -174,9 +221,7 @@ W* ShowChild(MDIForm_Terva& main, const char* name) {
 // Window > the tiling of the item, with what the main window then shows
 // kept as the artefact named.
 inline QAction* TileBy(MDIForm_Terva& main, int item, const std::string& shot) {
-    QAction* tile = nullptr;
-    for (QAction* a : main.findChildren<QAction*>(QStringLiteral("mnu_Window")))
-        if (a->property("Index").toInt() == item) tile = a;
+    QAction* tile = MenuItem(main, "mnu_Window", item);
     if (tile == nullptr) return nullptr;
     tile->trigger();
     QApplication::processEvents();
