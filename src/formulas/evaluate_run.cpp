@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formulas/evaluate.h"
+#include "base/text/trim_text.h"
 #include "formulas/formula_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -26,12 +27,6 @@ bool TracingOutOfLine(int lineType) {
 }
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(TraceGeneral, "CEvaluate", lineType, text); }
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 double ValueOrZero(const Variant& value) {
     if (value.IsNull() || value.IsEmpty()) return 0;

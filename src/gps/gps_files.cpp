@@ -11,6 +11,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "gps/gps_keys.h"
 #include "gps/gps_kml.h"
 #include "gps/gps_text.h"
@@ -41,10 +42,7 @@ double NowMs() {
 
 // A number of a file or a box; 0 for anything that is none.
 double NumberOf(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return ReadCoordinate(text).value_or(0);
+    return ReadCoordinate(TrimView(text, blanks::kSpaceTabLineEnds)).value_or(0);
 }
 
 // The program's rule for a usable place: neither coordinate 0.

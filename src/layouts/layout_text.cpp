@@ -16,15 +16,4 @@ std::vector<std::string_view> SplitFields(std::string_view text, char separator)
     }
 }
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
-std::string TrimBlanks(std::string_view text) {
-    text = TrimTrailingBlanks(text);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return std::string(text);
-}
-
 }  // namespace terva::layout_text

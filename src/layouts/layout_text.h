@@ -10,8 +10,4 @@ namespace terva::layout_text {
 // one empty part.
 std::vector<std::string_view> SplitFields(std::string_view text, char separator);
 
-// Blanks (spaces) removed at both ends, or at the end only.
-std::string TrimBlanks(std::string_view text);
-std::string_view TrimTrailingBlanks(std::string_view text);
-
 }  // namespace terva::layout_text

@@ -7,6 +7,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
 #include "layouts/layout_text.h"
@@ -41,7 +42,7 @@ void COpCodes::ReadOpCodeLines(std::string_view text) {
         if (code > kMaxOpCode) continue;
         if (code < 0) Raise(vberr::InvalidCall, "Invalid operation code " + std::string(fields[0]) + " in: " + std::string(line));
         OpCodeEntry& entry = opCodes_[static_cast<std::size_t>(code)];
-        entry.Name = layout_text::TrimBlanks(fields[1]);
+        entry.Name = Trim(fields[1]);
         entry.InGraphReports = LeadingInteger(fields[2]);
         entry.InReports = LeadingInteger(fields[3]);
         entry.InLayouts = LeadingInteger(fields[4]);

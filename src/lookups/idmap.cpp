@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/text/trim_text.h"
 #include "lookups/lookup_lines.h"
 #include "base/kernel/errors.h"
 #include "runtime/files/file_numbers.h"
@@ -18,7 +19,6 @@
 namespace terva {
 
 using lookup_detail::FileNumberGuard;
-using lookup_detail::TrimSpaces;
 
 namespace {
 
@@ -88,7 +88,7 @@ bool CLookupSimple::InitialiseLookup(std::string_view file, std::string_view hea
 }
 
 void CLookupSimple::ParseHeader() {
-    const std::vector<std::string_view> fields = SplitCommas(TrimSpaces(BeforeQuote(header_)));
+    const std::vector<std::string_view> fields = SplitCommas(TrimView(BeforeQuote(header_)));
     if (fields.size() >= 2) {
         externalName_.assign(fields[0]);
         ourName_.assign(fields[1]);
@@ -98,11 +98,11 @@ void CLookupSimple::ParseHeader() {
 void CLookupSimple::AddEntry(std::string_view line) {
     const std::size_t quote = line.find('\'');
     std::string comment;
-    if (quote != std::string_view::npos) comment.assign(TrimSpaces(line.substr(quote + 1)));
-    const std::vector<std::string_view> fields = SplitCommas(TrimSpaces(BeforeQuote(line)));
+    if (quote != std::string_view::npos) comment.assign(TrimView(line.substr(quote + 1)));
+    const std::vector<std::string_view> fields = SplitCommas(TrimView(BeforeQuote(line)));
     if (fields.size() < 2) return;
     if (static_cast<int>(entries_.size()) >= kMaxEntries) Raise(vberr::Overflow, "Too many entries");
-    Entry entry{std::string(TrimSpaces(fields[0])), std::string(TrimSpaces(fields[1])), std::move(comment)};
+    Entry entry{Trim(fields[0]), Trim(fields[1]), std::move(comment)};
     if (fields.size() >= 3) entry.comment.assign(fields[2]);
     entries_.push_back(std::move(entry));
 }

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text/trim_text.h"
 #include "options/option_keys.h"
 #include "options/system_options.h"
 #include "base/text/case_text.h"
@@ -49,16 +50,10 @@ std::string SharedFileIn(std::string folder) {
     return folder + SharedSettingsFileName;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 // A stored number, written with "." whatever the locale; nullopt for a text
 // that is not wholly a number.
 std::optional<double> StoredNumber(std::string_view text) {
-    text = Trim(text);
+    text = TrimView(text, blanks::kSpaceTab);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     double value = 0;

@@ -20,6 +20,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "layouts/op_codes.h"
 #include "platform/ini/safe_file.h"
@@ -161,8 +162,7 @@ bool GetLine(std::string_view text, RptLine& line) {
                 line.hasComment = true;
                 line.comment = std::string(body.substr(mark + 1));
             }
-            while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
-            body = before;
+            body = TrimRightView(before, blanks::kSpaceTab);
         }
     }
     if (body.find_first_not_of(" \t") == std::string_view::npos) return false;

@@ -6,6 +6,7 @@
 
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_format.h"
 #include "platform/ini/safe_file.h"
 
@@ -133,9 +134,7 @@ std::vector<std::int32_t> ParseFarmIDs(std::string_view ids, std::vector<std::st
     while (start <= ids.size()) {
         std::size_t end = ids.find(',', start);
         if (end == std::string_view::npos) end = ids.size();
-        std::string_view item = ids.substr(start, end - start);
-        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
-        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        const std::string_view item = TrimView(ids.substr(start, end - start), blanks::kSpaceTab);
         if (!item.empty()) {
             std::int32_t value = 0;
             const auto [at, error] = std::from_chars(item.data(), item.data() + item.size(), value);

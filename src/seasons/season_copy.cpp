@@ -10,6 +10,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date_read.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -94,9 +95,8 @@ std::string ReadingsCopyLine(int choice) {
 }
 
 std::optional<double> SeasonStartDate(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::nullopt;
-    const std::string_view trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const std::string_view trimmed = TrimView(text);
+    if (trimmed.empty()) return std::nullopt;
     const std::optional<double> date = ReadDatePart(trimmed);
     // A text that holds only a time reads as day 0: no season starts there.
     if (!date || *date == 0) return std::nullopt;

@@ -12,6 +12,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/locale_profile.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
@@ -66,13 +67,6 @@ void MMessagesTrace(std::string_view text, int lineType) {
 const SectionEntry& Section(int section) {
     if (section < 0 || section >= TraceSectionCount) Raise(vberr::Subscript);
     return kSections[static_cast<std::size_t>(section)];
-}
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 
 // The stopwatch: a 32-bit millisecond tick counter that wraps, as the
@@ -174,7 +168,7 @@ std::string TraceTypeTag(int lineType) {
     }
 }
 
-std::string TraceSectionName(int section) { return Trimmed(Section(section).name); }
+std::string TraceSectionName(int section) { return Trim(Section(section).name); }
 
 std::string TraceSectionDescription(int section) {
     const SectionEntry& entry = Section(section);

@@ -6,6 +6,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "comms/messages/send_email.h"
@@ -461,9 +462,7 @@ void InternetOutbox::ProviderPage() {
         const auto parts = SplitAt(name, '-');
         // The address follows the first dash; an address may hold dashes too.
         if (parts.size() >= 2 && openPage) {
-            std::string page = name.substr(name.find('-') + 1);
-            page.erase(0, page.find_first_not_of(' '));
-            page.erase(page.find_last_not_of(' ') + 1);
+            const std::string page = Trim(std::string_view(name).substr(name.find('-') + 1));
             openPage(page);
         }
     } catch (...) {

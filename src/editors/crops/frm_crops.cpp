@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/text/trim_text.h"
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
 #include "editors/editor_services.h"
@@ -30,13 +31,6 @@ const char* const kCrLf = "\r\n";
 const char* const kSection = "Crops";
 const char* const kCropsSql = "SELECT * FROM CROPS ORDER BY CROPNAME";
 constexpr int kCodeZero = 71;  // "G"
-
-std::string Trimmed(std::string s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 // Copy options as the editor works on them: 39 flags, then the two masks
 // and three more flags, 50 positions in all. Flags 44 to 46 that an older,
@@ -172,7 +166,7 @@ Variant Frm_Crops::GetField(std::string_view name) {
     }
 }
 
-std::string Frm_Crops::GetFieldS(std::string_view name) { return Trimmed(GetField(name).ToText()); }
+std::string Frm_Crops::GetFieldS(std::string_view name) { return Trim(GetField(name).ToText()); }
 
 double Frm_Crops::GetFieldN(std::string_view name) { return NumberOrZero(GetField(name)); }
 
@@ -463,8 +457,8 @@ Variant Frm_Crops::GetCriticalDate(int number, double start) {
     if (field.empty()) return Variant::Null();
     const Variant value = GetField(field);
     if (value.IsNull() || value.IsEmpty()) return Variant::Null();
-    if (value.IsText() && Trimmed(value.TextValue()).empty()) return Variant::Null();
-    return AdjustDate(value.IsText() ? Variant(Trimmed(value.TextValue())) : value, start);
+    if (value.IsText() && Trim(value.TextValue()).empty()) return Variant::Null();
+    return AdjustDate(value.IsText() ? Variant(Trim(value.TextValue())) : value, start);
 }
 
 Frm_Crops& Crops() { return Program().Object<Frm_Crops>(); }

@@ -7,6 +7,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
@@ -44,7 +45,7 @@ std::string DataFilePatterns(std::string_view extensions) {
     while (start <= extensions.size()) {
         std::size_t end = extensions.find(',', start);
         if (end == std::string_view::npos) end = extensions.size();
-        const std::string_view one = import_text::TrimBlanks(extensions.substr(start, end - start));
+        const std::string_view one = TrimView(extensions.substr(start, end - start));
         if (!one.empty()) {
             if (!patterns.empty()) patterns += ';';
             patterns += one;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/text/trim_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
@@ -23,19 +24,13 @@ namespace terva::db {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 std::vector<std::string> Split(std::string_view s, char sep) {
     std::vector<std::string> out;
     std::size_t start = 0;
     for (;;) {
         const auto at = s.find(sep, start);
-        out.push_back(Trim(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+        out.push_back(
+            Trim(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start), blanks::kWhite));
         if (at == std::string_view::npos) break;
         start = at + 1;
     }
@@ -146,7 +141,7 @@ TableDef ParseTableDef(std::string_view text) {
     std::istringstream in{std::string(text)};
     std::string raw;
     while (std::getline(in, raw)) {
-        const std::string line = Trim(DecodeTextLine(raw));
+        const std::string line = Trim(DecodeTextLine(raw), blanks::kWhite);
         if (line.empty() || line[0] == '\'') continue;
         const auto parts = Split(line, '~');
         const std::string head = UpperAscii(parts[0]);

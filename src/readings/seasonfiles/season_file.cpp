@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "base/text/trim_text.h"
 #include "seasons/seasons.h"
 #include "formulas/evaluate.h"
 #include "readings/seasonfiles/season_file_internal.h"
@@ -246,7 +247,7 @@ bool CDWU::LoadFile(std::string_view file, int legacyStyle) {
                                                     std::to_string(kSeasonFileColumns) + " column styles");
                     }
                     for (std::size_t k = 1; k < items.size(); ++k) {
-                        fi_RDIStyle[k] = static_cast<std::int16_t>(RDIStyleCode(TrimBlanks(items[k])));
+                        fi_RDIStyle[k] = static_cast<std::int16_t>(RDIStyleCode(Trim(items[k], blanks::kSpaceTab)));
                     }
                 }
                 if (legacyStyle > 0) fi_RDIStyle[1] = static_cast<std::int16_t>(legacyStyle);

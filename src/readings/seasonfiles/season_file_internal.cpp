@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/text/trim_text.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "base/kernel/errors.h"
 #include "runtime/units/value_formats.h"
@@ -57,14 +58,6 @@ std::string JoinItems(const std::vector<std::string>& items) {
         out += items[i];
     }
     return out;
-}
-
-std::string TrimBlanks(std::string_view text) {
-    std::size_t a = 0;
-    std::size_t b = text.size();
-    while (a < b && IsBlank(text[a])) ++a;
-    while (b > a && IsBlank(text[b - 1])) --b;
-    return std::string(text.substr(a, b - a));
 }
 
 int CharacterCount(std::string_view text) {

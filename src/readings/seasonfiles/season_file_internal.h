@@ -28,8 +28,6 @@ bool SplitTagged(std::string_view line, int lineNumber, TaggedLine& out);
 // The items between commas (no quoting); an empty text is one empty item.
 std::vector<std::string> SplitItems(std::string_view text);
 std::string JoinItems(const std::vector<std::string>& items);
-// Blanks and tabs off both ends.
-std::string TrimBlanks(std::string_view text);
 // Characters of a UTF-8 text.
 int CharacterCount(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text/trim_text.h"
 #include "seasons/seasons.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "readings/seasonfiles/season_file_io.h"
@@ -199,7 +200,8 @@ bool CKSoil::Initialise() {
             MyMsgBox("Select a .ks file");
             return false;
         }
-        const std::string path = SharedFullPath(TrimBlanks(std::string_view(fileText).substr(0, fileText.find(':'))));
+        const std::string path =
+            SharedFullPath(Trim(std::string_view(fileText).substr(0, fileText.find(':')), blanks::kSpaceTab));
         if (!FileExistsAPI(path)) {
             MyMsgBox(path + " does not exist");
             return false;
@@ -216,7 +218,7 @@ bool CKSoil::InitialiseKSoil(std::string_view fileText, double full, double refi
         std::string name(fileText);
         const std::size_t colon = fileText.find(':');
         if (colon != std::string_view::npos) {
-            name = TrimBlanks(fileText.substr(0, colon));
+            name = Trim(fileText.substr(0, colon), blanks::kSpaceTab);
             const std::string_view rest = fileText.substr(colon + 1);
             fi_Column = CInt(Val(rest.substr(0, rest.find(':'))));
         } else {

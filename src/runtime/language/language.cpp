@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text/trim_text.h"
 #include "runtime/settings/option_hooks.h"
 #include "base/text/case_text.h"
 #include "base/vb/application.h"
@@ -78,12 +79,6 @@ bool SplitPlainLine(std::string_view line, std::array<std::string_view, 5>& part
         if (at == std::string_view::npos) return true;
         from = at + 1;
     }
-}
-
-std::string_view TrimmedBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
 }
 
 // Val of a field, as a whole number straight away when it is only digits.
@@ -307,8 +302,8 @@ bool LoadLanguageFile() {
                 while (fields.size() <= static_cast<std::size_t>(count)) fields.resize(fields.size() + 20);
                 if (count >= 1) entry.id = CLng(FieldNumber(parts[0]));
                 if (count >= 2) entry.kind = CInt(FieldNumber(parts[1]));
-                if (count >= 3) entry.caption.assign(TrimmedBlanks(parts[2]));
-                if (count >= 4) entry.help.assign(TrimmedBlanks(parts[3]));
+                if (count >= 3) entry.caption.assign(TrimView(parts[2]));
+                if (count >= 4) entry.help.assign(TrimView(parts[3]));
                 s.firstOf.try_emplace(entry.id, s.entries.size());
                 s.entries.push_back(std::move(entry));
                 continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/data_hooks.h"
+#include "base/text/trim_text.h"
 #include "db/packed_fields.h"
 #include "seasons/sites/sites.h"
 #include "base/kernel/errors.h"
@@ -41,10 +42,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 std::string CropText(std::string_view field) {
     const Variant value = CurrentCropField(field);
     if (value.IsNull() || value.IsEmpty()) return {};
-    std::string text = value.ToText();
-    const auto b = text.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return text.substr(b, text.find_last_not_of(' ') - b + 1);
+    return Trim(value.ToText());
 }
 
 // An option string as one code a position, padded with "G".

@@ -4,6 +4,7 @@
 
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "comms/transfer/cftp.h"
 #include "runtime/files/whole_files.h"
@@ -36,12 +37,11 @@ std::string FlagText(std::int16_t flag) { return " " + std::to_string(flag) + " 
 }  // namespace
 
 bool ReadTransferFlag(std::string_view field, std::int16_t& flag) {
-    std::size_t a = field.find_first_not_of(' ');
-    if (a == std::string_view::npos) {
+    const std::string_view t = TrimView(field);
+    if (t.empty()) {
         flag = 0;
         return true;
     }
-    const std::string_view t = field.substr(a, field.find_last_not_of(' ') - a + 1);
     if (EqualNoCase(t, "True")) {
         flag = 1;
         return true;

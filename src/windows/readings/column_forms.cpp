@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -38,12 +39,6 @@ bool AllDigits(std::string_view s) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     }
     return true;
-}
-
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
 }
 
 void Refresh(const ColumnFormView& view) {
@@ -79,7 +74,7 @@ void LoadCombo(IListControl* combo, std::string_view section, std::string_view k
 }  // namespace
 
 bool ReadTimeSpan(std::string_view text, double& days) {
-    std::string t = Trim(text);
+    std::string t = Trim(text, blanks::kSpaceTab);
     if (t.empty()) return false;
     std::string_view body = t;
     if (body.front() == '-') body.remove_prefix(1);
