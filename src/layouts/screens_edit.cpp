@@ -13,7 +13,6 @@
 #include "base/text/case_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
-#include "layouts/layout_text.h"
 #include "layouts/op_codes.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/forms.h"

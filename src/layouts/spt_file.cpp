@@ -35,10 +35,10 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
-#include "layouts/layout_text.h"
 #include "layouts/op_codes.h"
 #include "platform/ini/safe_file.h"
 #include "runtime/controls/progress.h"
@@ -173,7 +173,7 @@ void CScreens::SplitLine(std::string_view line) {
     }
     if (data.empty()) return;
     const char separator = data.find('~') != std::string_view::npos ? '~' : ',';
-    for (std::string_view field : layout_text::SplitFields(data, separator)) fields_.emplace_back(field);
+    for (std::string_view field : SplitView(data, separator)) fields_.emplace_back(field);
 }
 
 LayoutItem& CScreens::AppendColumn() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
 #include "base/vb/vb_format.h"
@@ -130,21 +131,16 @@ bool IsPlainFolderName(std::string_view folder) {
 
 std::vector<std::int32_t> ParseFarmIDs(std::string_view ids, std::vector<std::string>* refused) {
     std::vector<std::int32_t> out;
-    std::size_t start = 0;
-    while (start <= ids.size()) {
-        std::size_t end = ids.find(',', start);
-        if (end == std::string_view::npos) end = ids.size();
-        const std::string_view item = TrimView(ids.substr(start, end - start), blanks::kSpaceTab);
-        if (!item.empty()) {
-            std::int32_t value = 0;
-            const auto [at, error] = std::from_chars(item.data(), item.data() + item.size(), value);
-            if (error == std::errc{} && at == item.data() + item.size()) {
-                out.push_back(value);
-            } else if (refused) {
-                refused->emplace_back(item);
-            }
+    for (const std::string_view piece : SplitView(ids, ',')) {
+        const std::string_view item = TrimView(piece, blanks::kSpaceTab);
+        if (item.empty()) continue;
+        std::int32_t value = 0;
+        const auto [at, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+        if (error == std::errc{} && at == item.data() + item.size()) {
+            out.push_back(value);
+        } else if (refused) {
+            refused->emplace_back(item);
         }
-        start = end + 1;
     }
     return out;
 }

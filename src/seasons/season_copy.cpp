@@ -10,6 +10,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/vb_date_read.h"
 #include "db/quillon.h"
@@ -37,17 +38,6 @@ std::string Upper(std::string_view text) {
 bool IsMovedDateField(const std::string& upper) {
     if (upper == "SEASONSTART" || upper == "SEASONEND" || upper == "PDATE") return true;
     return upper.size() == 5 && upper.compare(0, 4, "DATE") == 0 && upper[4] >= '1' && upper[4] <= '6';
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return parts;
-        from = at + 1;
-    }
 }
 
 // What the update and the predictions work out from a site's readings: a

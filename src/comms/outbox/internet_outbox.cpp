@@ -6,6 +6,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -459,7 +460,7 @@ void InternetOutbox::ProviderPage() {
             return;
         }
         const std::string name = CSMS::SMSProviderName(settings.SMSProvider);
-        const auto parts = SplitAt(name, '-');
+        const auto parts = Split(name, '-');
         // The address follows the first dash; an address may hold dashes too.
         if (parts.size() >= 2 && openPage) {
             const std::string page = Trim(std::string_view(name).substr(name.find('-') + 1));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "draw/axes/text_xy.h"
+#include "base/text/split_text.h"
 #include "draw/canvas/canvas.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -13,20 +14,6 @@ namespace terva {
 namespace {
 
 std::string Flag(bool on) { return on ? "True" : "False"; }
-
-std::vector<std::string_view> SplitAtCr(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t cr = text.find('\r', start);
-        if (cr == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, cr - start));
-        start = cr + 1;
-    }
-}
 
 }  // namespace
 
@@ -105,7 +92,7 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
                     code = -code;
                     f = 0.5;
                 }
-                const std::vector<std::string_view> lines = SplitAtCr(text);
+                const std::vector<std::string_view> lines = SplitView(text, '\r');
                 std::int32_t h = 0;
                 std::int32_t widest = 0;
                 std::int32_t lastWidth = 0;

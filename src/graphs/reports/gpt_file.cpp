@@ -13,6 +13,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_codec.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
@@ -63,14 +64,8 @@ std::optional<std::string_view> LineData(std::string_view line, bool& active) {
 void SplitFields(std::string_view data, std::vector<std::string>& fields) {
     fields.clear();
     const char separator = data.find('~') != std::string_view::npos ? '~' : ',';
-    std::size_t start = 0;
-    for (;;) {
-        const auto at = data.find(separator, start);
-        fields.emplace_back(TrimView(
-            data.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start), blanks::kSpaceTab));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
+    for (const std::string_view field : SplitView(data, separator))
+        fields.emplace_back(TrimView(field, blanks::kSpaceTab));
 }
 
 // The leading number of a text; nullopt when it is beyond the double range.

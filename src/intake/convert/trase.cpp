@@ -8,6 +8,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date_read.h"
@@ -147,7 +148,7 @@ bool MTrase::DoInitialLookupCheck(const std::vector<std::string>& lines) {
         std::string added;
         bool ok = true;
         for (const std::string& line : lines) {
-            const auto fields = SplitAtCommas(line);
+            const auto fields = SplitView(line, ',');
             // A short line would be written as far as it goes; it fails the
             // check so that no partial post file is made.
             if (fields.size() < static_cast<std::size_t>(needed)) {
@@ -267,7 +268,7 @@ bool MTrase::OutputPostFile(const std::string& dataFile, std::string& postFile, 
         std::int32_t previous = 0;
         double readingDate = 0;
         for (const std::string& line : lines) {
-            const auto fields = SplitAtCommas(line);
+            const auto fields = SplitView(line, ',');
             const TraseLookupEntry* e = Find(FieldAt(fields, columns_.tag, line));
             if (e == nullptr) break;
             const float value = static_cast<float>(Val(FieldAt(fields, columns_.value, line)));

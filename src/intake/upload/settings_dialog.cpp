@@ -8,6 +8,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "intake/upload/communications.h"
 #include "platform/serial/serial_port.h"
@@ -27,18 +28,6 @@ private:
     bool& flag_;
     bool was_;
 };
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return parts;
-}
 
 bool DeviceExists(int port) {
     struct stat info {};
@@ -81,10 +70,10 @@ void SettingsDialogLogic::ControlsLoad() {
 
 void SettingsDialogLogic::ShowPortSettings() {
     LoadingGuard guard(loading_);
-    auto parts = Split(settingsText);
+    auto parts = Split(settingsText, ',');
     if (parts.size() < 4) {
         settingsText = "1200,N,8,2";
-        parts = Split(settingsText);
+        parts = Split(settingsText, ',');
     }
     baud = -1;
     const double rate = std::atof(Trim(parts[0]).c_str());

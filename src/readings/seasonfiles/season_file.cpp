@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "seasons/seasons.h"
 #include "formulas/evaluate.h"
@@ -120,7 +121,7 @@ void CDWU::SetRDIStyle(int code) {
             return;
         }
         std::string& line = fs_HeaderLines[static_cast<std::size_t>(startHeader_)];
-        std::vector<std::string> items = SplitItems(line);
+        std::vector<std::string> items = Split(line, ',');
         // Columns before this one without a word keep the styles they have.
         while (items.size() <= column) items.emplace_back(StyleName(fi_RDIStyle[items.size()]));
         items[column] = word;
@@ -222,7 +223,7 @@ bool CDWU::LoadFile(std::string_view file, int legacyStyle) {
             const int lineNumber = static_cast<int>(i) + 1;
             TaggedLine tagged;
             if (!SplitTagged(fileLines_[i], lineNumber, tagged)) continue;
-            const std::vector<std::string> items = SplitItems(tagged.content);
+            const std::vector<std::string> items = Split(tagged.content, ',');
             if (headerOpen) {
                 ++fi_NumHeaders;
                 const auto h = static_cast<std::size_t>(fi_NumHeaders);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "base/kernel/errors.h"
@@ -35,20 +36,6 @@ bool SplitTagged(std::string_view line, int lineNumber, TaggedLine& out) {
     out.comment.assign(line.substr(mark + 1));
     out.hasComment = true;
     return true;
-}
-
-std::vector<std::string> SplitItems(std::string_view text) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            items.emplace_back(text.substr(start));
-            return items;
-        }
-        items.emplace_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
 }
 
 std::string JoinItems(const std::vector<std::string>& items) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formulas/evaluate.h"
+#include "base/text/split_text.h"
 #include "readings/seasonfiles/season_file.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "runtime/controls/controls.h"
@@ -122,7 +123,7 @@ bool CDWU::GetNewPoint(int index, double date, double value, std::string& newDat
     try {
         if (!PointIndexOK(index)) return false;
         const SeasonFilePoint& p = f_Points[static_cast<std::size_t>(index)];
-        const std::vector<std::string> fields = SplitItems(p.Line);
+        const std::vector<std::string> fields = Split(p.Line, ',');
         const auto column = static_cast<std::size_t>(fi_OutColumn);
         if (fi_OutColumn < 1 || fields.size() < column + 1) return false;
 
@@ -168,7 +169,7 @@ bool CDWU::SavePoint(int index, double date, double value) {
         std::string newDate, newValue, caption;
         if (!GetNewPoint(index, date, value, newDate, newValue, caption)) return false;
         SeasonFilePoint& p = f_Points[static_cast<std::size_t>(index)];
-        std::vector<std::string> fields = SplitItems(p.Line);
+        std::vector<std::string> fields = Split(p.Line, ',');
         const auto column = static_cast<std::size_t>(fi_OutColumn);
         if (fields.size() < column + 1) return false;
         fields.front() = newDate;

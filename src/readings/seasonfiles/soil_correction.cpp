@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "seasons/seasons.h"
 #include "readings/seasonfiles/season_file_internal.h"
@@ -147,14 +148,14 @@ bool CKSoil::LoadKSoilFile(int slot) {
             if (lines.front().size() > seasonfile_io::kMaxLineBytes) {
                 Raise(vberr::Overflow, "The header line of " + entry.FullFile + " is too long");
             }
-            entry.Headers = SplitItems(lines.front());
+            entry.Headers = Split(lines.front(), ',');
             ok = true;
             int count = 0;
             for (std::size_t i = 1; i < lines.size() && ok; ++i) {
                 TaggedLine tagged;
                 if (!SplitTagged(lines[i], static_cast<int>(i) + 1, tagged)) continue;
                 ++count;
-                const std::vector<std::string> fields = SplitItems(tagged.content);
+                const std::vector<std::string> fields = Split(tagged.content, ',');
                 if (fields.size() < 4) {
                     Tell(entry.FullFile, "Error in KS file =" + entry.FullFile + ":line=" + tagged.content);
                     ok = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/data_hooks.h"
+#include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "db/packed_fields.h"
 #include "seasons/sites/sites.h"
@@ -27,17 +28,6 @@ namespace {
 constexpr int kCodeZero = 71;
 constexpr int kCopyOptionsLength = 46;
 constexpr int kOptionLength = 70;
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 std::string CropText(std::string_view field) {
     const Variant value = CurrentCropField(field);
