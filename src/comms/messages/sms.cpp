@@ -11,6 +11,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/replace_text.h"
 #include "base/text/split_text.h"
 #include "base/text/text_codec.h"
 #include "base/vb/application.h"
@@ -128,11 +129,7 @@ std::string MaskedTraffic(const GatewayRequest& request, const GatewayReply& rep
     }
     secrets.push_back(request.password);
     std::string body = reply.body;
-    for (const auto& secret : secrets) {
-        if (secret.empty()) continue;
-        for (auto at = body.find(secret); at != std::string::npos; at = body.find(secret, at + 3))
-            body.replace(at, secret.size(), "***");
-    }
+    for (const auto& secret : secrets) body = ReplaceAll(body, secret, "***");
     return log + body + "\r\n";
 }
 
