@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/text/bool_text.h"
 #include "forecast/forecast_internal.h"
 #include "base/kernel/errors.h"
 #include "runtime/files/file_ops.h"
@@ -170,7 +171,7 @@ void CForecast::WriteSettings() {
     SaveSharedSetting(kSection, "Archive", text(s.Archive));
     SaveSharedSetting(kSection, "LogDownloads", text(s.LogDownloads));
     SaveSharedSetting(kSection, "SaveResponse", text(s.SaveResponse));
-    SaveLocalSetting(kSection, "ShowTrace", s.ShowTrace ? "True" : "False");
+    SaveLocalSetting(kSection, "ShowTrace", TrueFalse(s.ShowTrace));
     SaveLocalSetting(kSection, "UseWhichLocation", text(s.UseWhichLocation));
     SaveLocalSetting(kSection, "UseLocationID", text(s.UseLocationID));
     SaveLocalSetting(kSection, "Use0", text(s.UseID[0]));

@@ -4,6 +4,7 @@
 // a line.
 #include <cctype>
 
+#include "base/text/bool_text.h"
 #include "forecast/forecast.h"
 #include "base/text/trim_text.h"
 #include "forecast/forecast_internal.h"
@@ -304,7 +305,7 @@ bool CForecast::SaveForecastFileIfDirty() {
     const std::string procedure = "SaveForecastFileIfDirty()";
     const std::string path = forecastFile_;
     try {
-        TraceEvent("CForecast", procedure + ":dirty=" + (dirty_ ? "True" : "False"));
+        TraceEvent("CForecast", procedure + ":dirty=" + TrueFalse(dirty_));
         CheckDuplicates(procedure);
         if (!dirty_) {
             Trace(procedure + ":clean, so no need to save", TraceLog);

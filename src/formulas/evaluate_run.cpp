@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "base/text/bool_text.h"
 #include "formulas/evaluate.h"
 #include "base/text/trim_text.h"
 #include "formulas/formula_internal.h"
@@ -141,7 +142,7 @@ bool CEvaluate::Compiles(std::string_view expression) {
 
 double CEvaluate::Evaluate(std::string_view expression, bool logical) {
     if (Tracing(TraceStart)) {
-        Trace(TraceStart, "Evaluate()|" + std::string(expression) + "| ab_logical=" + (logical ? "True" : "False") +
+        Trace(TraceStart, "Evaluate()|" + std::string(expression) + "| ab_logical=" + TrueFalse(logical) +
                               " :fi_CurrentRPN=" + std::to_string(currentRPN_));
     }
     double result = 0;

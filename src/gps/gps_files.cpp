@@ -9,6 +9,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
@@ -336,7 +337,7 @@ void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double lo
     }
     if (Traced()) {
         Trace("IdentifyPointAndSave:Site=" + siteKey + ":lat=" + CoordinateText(latitude) +
-              ":lon=" + CoordinateText(longitude) + ":Found=" + (found ? "True" : "False"));
+              ":lon=" + CoordinateText(longitude) + ":Found=" + TrueFalse(found));
     }
 }
 

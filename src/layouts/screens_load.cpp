@@ -1,4 +1,5 @@
 // Loading the layout files, selecting a layout and preparing its columns.
+#include "base/text/bool_text.h"
 #include "layouts/screens.h"
 
 #include <algorithm>
@@ -142,7 +143,7 @@ bool CScreens::Initialise(std::string_view name) {
                       TraceDetail1);
             }
             Trace("column=" + std::to_string(c) + " :FieldName=" + item.FieldName + " :VOMAFormat=" + item.VOMAFormat +
-                      ":IsFormula=" + (item.IsFormula ? "True" : "False"),
+                      ":IsFormula=" + TrueFalse(item.IsFormula),
                   TraceDetail1);
         }
         return true;

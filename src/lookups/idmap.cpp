@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/text/bool_text.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "lookups/lookup_lines.h"
@@ -135,7 +136,7 @@ void CLookupSimple::DoLookup(std::int32_t externalId, std::int32_t& ourId) {
     } catch (...) {
         ErrorRoutine("DoLookup:" + std::to_string(externalId));
     }
-    Trace(TraceExit, std::string("/DoLookup():found=") + (found ? "True" : "False") +
+    Trace(TraceExit, std::string("/DoLookup():found=") + TrueFalse(found) +
                          ":NewAdded=" + std::to_string(newAdded_));
 }
 

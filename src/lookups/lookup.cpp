@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/text/bool_text.h"
 #include "base/text/trim_text.h"
 #include "lookups/lookup_lines.h"
 #include "base/kernel/errors.h"
@@ -51,8 +52,6 @@ namespace {
 
 constexpr std::array<std::string_view, 9> kStyleNames = {"INTERPOLATE", "PREVIOUS", "NEXT",    "EXACT",    "RATE",
                                                          "COUNT",       "TOTAL",    "AVERAGE", "INTEGRATE"};
-
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 // Dates in trace texts: "dd mmm yyyy HH:MM", or a word for what is no date.
 std::string DateOrInvalid(double value) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "base/text/bool_text.h"
 #include "seasons/sites/site_source.h"
 #include "base/text/trim_text.h"
 #include "readings/vcr_data.h"
@@ -43,7 +44,7 @@ std::string NumberLiteral(double value) {
 // A value as a literal of a statement that stores exactly that value.
 std::string Literal(const Variant& value) {
     if (value.IsNull() || value.IsEmpty()) return "Null";
-    if (value.IsBoolean()) return value.Number() != 0 ? "True" : "False";
+    if (value.IsBoolean()) return TrueFalse(value.Number() != 0);
     if (value.IsNumber() || value.IsDate()) return NumberLiteral(value.Number());
     return SQLText(value);
 }
@@ -423,7 +424,7 @@ bool CVCRData::UpdateReadingsPrivate(bool wholeSeason) {
 }
 
 bool CVCRData::Update(bool wholeSeason) {
-    const std::string flag = wholeSeason ? "True" : "False";
+    const std::string flag = TrueFalse(wholeSeason);
     try {
         Trace(TraceReadings, TraceLog, "Update():ab_WholeSeason=" + flag);
         CMousePointer pointer;

@@ -8,6 +8,7 @@
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
@@ -248,7 +249,7 @@ void MainWindowLogic::ShowSeasonsInFront(bool reload) {
 
 void MainWindowLogic::Activate() {
     TraceEvent("MDIForm", "Activate()");
-    FormTrace(std::string("Activate():BackFromOtherForm=") + (fb_BackFromOtherForm ? "True" : "False"), TraceStart);
+    FormTrace(std::string("Activate():BackFromOtherForm=") + TrueFalse(fb_BackFromOtherForm), TraceStart);
     if (fb_BackFromOtherForm) {
         fb_BackFromOtherForm = false;
         FormTrace("BackFromOtherForm cleared", TraceDetail1);

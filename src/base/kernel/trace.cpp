@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "base/kernel/errors.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/locale_profile.h"
@@ -52,8 +53,6 @@ constexpr std::array<SectionEntry, TraceSectionCount> kSections{{
 
 // The program never runs under a development environment.
 constexpr bool kInIDE = false;
-
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 bool MMessagesErrorReport(std::string_view procedure) {
     return ErrorReport("MMessages:" + std::string(procedure), true, true);

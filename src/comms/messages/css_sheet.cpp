@@ -13,6 +13,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/trim_text.h"
 #include "comms/messages/send_email.h"
 #include "runtime/files/file_ops.h"
@@ -187,7 +188,7 @@ bool CSendEmail::CSSUseFile(std::string_view as_File) {
     CssTrace(TraceStart, "CSSUseFile():as_filename=" + std::string(as_File) +
                              " :fi_UseCSSFile=" + std::to_string(fi_UseCSSFile));
     const bool ok = CSSLoadFile(as_File);
-    CssTrace(TraceExit, std::string("/CSSUseFile() :lb_ok=") + (ok ? "True" : "False"));
+    CssTrace(TraceExit, std::string("/CSSUseFile() :lb_ok=") + TrueFalse(ok));
     return ok;
 }
 
@@ -207,7 +208,7 @@ std::string CSendEmail::CSSGetStyle(std::string_view as_StyleName, std::string_v
         if (CssTraced(TraceExit)) {
             CssTrace(TraceExit, "/CSSGetStyle():name|" + std::string(as_StyleName) + "| :DefaultProperties|" +
                                     std::string(as_DefaultProperties) + "| Changed=" +
-                                    (answer != as_DefaultProperties ? "True" : "False") + " :Properties|" + answer +
+                                    TrueFalse(answer != as_DefaultProperties) + " :Properties|" + answer +
                                     "|");
         }
         return answer;

@@ -7,6 +7,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
 #include "base/vb/vb_number.h"
@@ -378,7 +379,7 @@ void CSendEmail::TraceSMTPSettings() {
     LogMessage("UseSSL: " + std::to_string(UseSSL));
     LogMessage("UserID: " + UserID);
     LogMessage("Password: " + std::string(Password.empty() ? "" : kPasswordMask));
-    LogMessage(std::string("AuthenticationRequired: ") + (AuthenticationRequired ? "True" : "False"));
+    LogMessage(std::string("AuthenticationRequired: ") + TrueFalse(AuthenticationRequired));
     LogMessage("UserTo: " + EmailTo);
     for (int i = 1; i <= fi_RecipientCount && i < static_cast<int>(fs_RecipientNames.size()); ++i)
         LogMessage("RCPT: " + fs_RecipientNames[i] + " / " + fs_RecipientAddresses[i]);

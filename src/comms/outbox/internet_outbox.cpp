@@ -6,6 +6,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
@@ -141,7 +142,7 @@ void InternetOutbox::Load() {
 
 void InternetOutbox::Activate() {
     try {
-        Trace("Activate():BackFromOtherForm=" + std::string(backFromOtherForm_ ? "True" : "False"), TraceStart);
+        Trace("Activate():BackFromOtherForm=" + TrueFalse(backFromOtherForm_), TraceStart);
         if (backFromOtherForm_) {
             Trace("BackFromOtherForm, so do nothing", TraceDetail1);
             backFromOtherForm_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/dates/date_helpers.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -85,7 +86,7 @@ bool CWeatherDownloads::WeatherStackProcess(std::string_view as_Reply, int ai_Lo
             ReplyProblem(problem, problem + "\r\nWeatherStackProcess()");
             Trace(problem, TraceError);
         }
-        Trace("/WeatherStackProcess():" + std::string(ok ? "True" : "False"), TraceExit);
+        Trace("/WeatherStackProcess():" + TrueFalse(ok), TraceExit);
         return ok;
     });
 }
@@ -195,7 +196,7 @@ bool CWeatherDownloads::NorwayMetProcess(std::string_view as_Reply, int ai_Locat
             ReplyProblem(problem, "NorwayMetProcess():" + problem);
             Trace(problem, TraceError);
         }
-        Trace("/NorwayMetProcess():" + std::string(ok ? "True" : "False") + ":" + problem, TraceExit);
+        Trace("/NorwayMetProcess():" + TrueFalse(ok) + ":" + problem, TraceExit);
         return ok;
     });
 }

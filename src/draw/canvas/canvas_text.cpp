@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "draw/axes/text_xy.h"
+#include "base/text/bool_text.h"
 #include "base/text/split_text.h"
 #include "draw/canvas/canvas.h"
 #include "base/kernel/errors.h"
@@ -11,15 +12,9 @@
 
 namespace terva {
 
-namespace {
-
-std::string Flag(bool on) { return on ? "True" : "False"; }
-
-}  // namespace
-
 bool CCanvas::CreateNewFont(float size, float rotation, bool bold) {
     Trace("CreateNewFont():START:size=" + SingleText(size) + ":rotation=" + SingleText(rotation) +
-              ":bold=" + Flag(bold),
+              ":bold=" + TrueFalse(bold),
           TraceDetail3);
     try {
         const float points = size > 0 ? size / 100 * fsng_FontSize : fsng_FontSize;
@@ -41,7 +36,7 @@ bool CCanvas::CreateNewFont(float size, float rotation, bool bold) {
         }
     } catch (...) {
         ClassError("CreateNewFont:relsize=" + SingleText(size) + ":rotaion=" + SingleText(rotation) +
-                   ":bold=" + Flag(bold));
+                   ":bold=" + TrueFalse(bold));
         return false;
     }
     Trace("CreateNewFont():EXIT", TraceDetail3);
@@ -77,7 +72,7 @@ void CCanvas::PrintTextXY(const CTextXY& item) {
 void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y, std::int16_t orientation,
                          float size, float rotation, bool bold, const std::string& tooltip, bool border) {
     Trace("LabelXYDev():text=" + text + " :x=" + std::to_string(x) + " :y=" + std::to_string(y) +
-              " :border=" + Flag(border),
+              " :border=" + TrueFalse(border),
           TraceDetail3);
     std::int32_t W = 0;
     std::int32_t H = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/text/bool_text.h"
 #include "base/text/trim_text.h"
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
@@ -90,7 +91,7 @@ bool Frm_Crops::CheckCropsTable(int level, int msg) {
             if (ok) OpenRecordset();
         }
         if (!ok) lastError_ = LastTableProblem();
-        Trace(TraceExit, std::string("/CheckCropsTable():ok=") + (ok ? "True" : "False"));
+        Trace(TraceExit, std::string("/CheckCropsTable():ok=") + TrueFalse(ok));
         return ok;
     } catch (...) {
         Report("CheckCropsTable");

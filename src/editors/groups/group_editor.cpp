@@ -8,6 +8,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
@@ -964,7 +965,7 @@ bool GroupEditor::DeleteGroup(long id) {
         if (c_.groupNames[0]->ListCount() > 0) c_.groupNames[0]->SetListIndex(0);
         RefreshGroupODList(0);
         ok = true;
-        Trace(TraceExit, std::string("DeleteGroup()/:lb_ok=") + (ok ? "True" : "False"));
+        Trace(TraceExit, std::string("DeleteGroup()/:lb_ok=") + TrueFalse(ok));
         return ok;
     } catch (...) {
         Report("DeleteGroup():" + Id(id));

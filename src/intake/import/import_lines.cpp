@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
@@ -306,7 +307,7 @@ bool CImport::GetLastDate() {
     }
     readingLine_ = 0;
     Trace("/GetLastDate():LastDateInCSV=" + FormatDateOrInvalid(Variant(lastDateInCSV_), false) +
-              " :ok=" + (ok ? "True" : "False"),
+              " :ok=" + TrueFalse(ok),
           2);
     return ok;
 }

@@ -6,6 +6,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr int kImportTraceSection = 7;
 constexpr int kSharedFolderKind = FolderShared;
 constexpr int kSeasonFolderKind = FolderSeason;
-
-std::string Flag(bool on) { return on ? "True" : "False"; }
 
 }  // namespace
 
@@ -221,7 +220,7 @@ void ImportWindowLogic::LoadRecord() {
 bool ImportWindowLogic::SaveSitesRecord() {
     bool ok = false;
     try {
-        FormTrace("SaveSitesRecord():fi_SettingUp=" + Flag(fi_SettingUp), TraceStart);
+        FormTrace("SaveSitesRecord():fi_SettingUp=" + TrueFalse(fi_SettingUp), TraceStart);
         if (fi_SettingUp) return false;
         season_.SetSiteOption(49, values_.chk_AutoImportTextFile);
         const std::string definition = c_.Cmb_IPTFile ? c_.Cmb_IPTFile->Text() : std::string();
@@ -237,7 +236,7 @@ bool ImportWindowLogic::SaveSitesRecord() {
         FormErrorReport("SaveSitesRecord()");
         ok = false;
     }
-    FormTrace("/SaveSitesRecord():lb_Ok=" + Flag(ok), TraceExit);
+    FormTrace("/SaveSitesRecord():lb_Ok=" + TrueFalse(ok), TraceExit);
     return ok;
 }
 
@@ -338,7 +337,7 @@ bool ImportWindowLogic::SaveImportDefinition() {
         FormErrorReport("SaveImportDefinition()");
         ok = false;
     }
-    FormTrace("/SaveImportDefinition()ok=" + Flag(ok), TraceExit);
+    FormTrace("/SaveImportDefinition()ok=" + TrueFalse(ok), TraceExit);
     return ok;
 }
 
@@ -956,7 +955,7 @@ void ImportWindowLogic::Cmb_ImportDatafile_Click() {
 }
 
 void ImportWindowLogic::Cmb_IPTFile_Click() {
-    FormTrace("Cmb_IPTFile_Click():fi_SettingUp=" + Flag(fi_SettingUp) +
+    FormTrace("Cmb_IPTFile_Click():fi_SettingUp=" + TrueFalse(fi_SettingUp) +
               " :text=" + (c_.Cmb_IPTFile ? c_.Cmb_IPTFile->Text() : std::string()));
     if (fi_SettingUp) return;
     if (SaveSitesRecord() && SaveImportDefinitionIfDirty()) {

@@ -5,6 +5,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
 #include "base/vb/variant.h"
@@ -67,7 +68,7 @@ bool InitialiseLookup(CLookupText& lookup, const IrrigationLookupOptions& option
     if (!options.changeID) return true;
     bool ok = lookup.Create(options.file, options.columnBlock, options.columnSite, 0, options.fieldNames ? 1 : 0);
     if (ok && options.both) lookup.SetDouble(options.columnBlock, options.columnValve);
-    Trace(TraceDetail1, "/InitialiseLookup():ok=" + std::string(ok ? "True" : "False"));
+    Trace(TraceDetail1, "/InitialiseLookup():ok=" + TrueFalse(ok));
     return ok;
 }
 
@@ -165,7 +166,7 @@ LineResult InputIrrigationRecord(std::string_view line, int layout, std::int32_t
         result.status = LineRead::NotFound;
     }
     if (result.status != LineRead::Read) Trace(TraceError, "InputIrrigationRecord():line=" + std::string(line));
-    Trace(TraceDetail2, std::string("/InputIrrigationRecord():ok=") + (result.status == LineRead::Read ? "True" : "False"));
+    Trace(TraceDetail2, std::string("/InputIrrigationRecord():ok=") + TrueFalse(result.status == LineRead::Read));
     return result;
 }
 

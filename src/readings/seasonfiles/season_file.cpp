@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "base/text/bool_text.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "seasons/seasons.h"
@@ -169,7 +170,7 @@ bool CDWU::Initialise(std::string_view file, int legacyStyle) {
     } catch (...) {
         Report("Initialise: " + std::string(file));
     }
-    if (Tracing(TraceExit)) Trace(std::string("/Initialise():result=") + (result ? "True" : "False"), TraceExit);
+    if (Tracing(TraceExit)) Trace(std::string("/Initialise():result=") + TrueFalse(result), TraceExit);
     return result;
 }
 
@@ -177,7 +178,7 @@ bool CDWU::LoadFileIfRequired(std::string_view file, int legacyStyle) {
     try {
         if (!FileExistsAPI(file)) {
             Trace("LoadFileIfRequired():file='" + std::string(file) + "' does not exist:lb_LoadFile=False:fb_loaded=" +
-                      (fb_loaded ? "True" : "False"),
+                      TrueFalse(fb_loaded),
                   TraceError);
             return false;
         }

@@ -3,6 +3,7 @@
 // listing of the whole file.
 #include <cmath>
 
+#include "base/text/bool_text.h"
 #include "formulas/evaluate.h"
 #include "base/text/split_text.h"
 #include "readings/seasonfiles/season_file.h"
@@ -229,8 +230,8 @@ void CDWU::ShowValues(IListControl& list) {
     try {
         list.Clear();
         list.AddItem("File: " + fs_File);
-        list.AddItem(std::string("DateFormulas= ") + (fb_DateFormulas ? "True" : "False") +
-                     ", ValueFormulas= " + (fb_ValueFormulas ? "True" : "False"));
+        list.AddItem(std::string("DateFormulas= ") + TrueFalse(fb_DateFormulas) +
+                     ", ValueFormulas= " + TrueFalse(fb_ValueFormulas));
         list.AddItem("Records=" + std::to_string(fi_NumPoints) + ", Columns= " + std::to_string(fi_NumColumns));
         list.AddItem("Site number= " + std::to_string(fl_LastSiteID));
         list.AddItem("Start day= " + NumberText(fd_StartDay) + " (=" +

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text/bool_text.h"
 #include "base/text/trim_text.h"
 #include "runtime/settings/option_hooks.h"
 #include "base/text/case_text.h"
@@ -50,8 +51,6 @@ bool LanguageErrorReport(std::string_view tag) { return ErrorReport("MLanguage:"
 void LanguageTrace(int lineType, std::string_view text) {
     ProcedureTraceL(TraceLanguage, "MLanguage", lineType, text);
 }
-
-std::string Flag(bool value) { return value ? "True" : "False"; }
 
 // The fields of a line with a separator and no quotes, split as ParseLine
 // splits it ("~", a tab or "," in that order), without copies; false for any
@@ -344,10 +343,10 @@ bool LanguageFileFailed() {
 bool LoadLanguage() {
     LanguageState& s = State();
     try {
-        LanguageTrace(TraceStart, "LoadLanguage():LanguageLoaded=" + Flag(s.loaded));
+        LanguageTrace(TraceStart, "LoadLanguage():LanguageLoaded=" + TrueFalse(s.loaded));
         bool ok = false;
         if (s.loaded) {
-            LanguageTrace(TraceDetail1, "language already loaded:=" + Flag(s.loaded));
+            LanguageTrace(TraceDetail1, "language already loaded:=" + TrueFalse(s.loaded));
             ok = true;
         } else if (LanguageFileFailed()) {
             LanguageTrace(TraceDetail1, "language NBG - do not re-load");
@@ -355,7 +354,7 @@ bool LoadLanguage() {
             LoadColumnTypes();
             ok = true;
         }
-        LanguageTrace(TraceExit, "/LoadLanguage():LanguageLoaded=" + Flag(s.loaded));
+        LanguageTrace(TraceExit, "/LoadLanguage():LanguageLoaded=" + TrueFalse(s.loaded));
         return ok;
     } catch (...) {
         LanguageErrorReport("LoadLanguage");
@@ -379,7 +378,7 @@ bool GetLanguageTextAndHelp(std::int32_t id, std::string& caption, std::string& 
             help = "NH" + std::to_string(id);
         }
         LanguageTrace(TraceExit, "/GetLanguageTextAndHelp():caption=" + caption + " :help=" + help +
-                                     ":found=" + Flag(found));
+                                     ":found=" + TrueFalse(found));
     } catch (...) {
         LanguageErrorReport("GetLanguageTextAndHelp");
     }
