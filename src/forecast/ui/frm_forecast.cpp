@@ -37,6 +37,7 @@
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/units/value_formats.h"
 
@@ -78,8 +79,6 @@ int WidestPeriodHelp(const QFontMetrics& metrics) {
 
 std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
-
 // A button's caption as a text control.
 class ButtonCaption : public QtTextControl {
 public:
@@ -115,14 +114,14 @@ W* Place(W* widget, const char* name, int index, int tag = 0) {
 }
 
 QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
-    auto* label = Element(new QLabel(Q(text)), "Label1", tag - kFormID, tag);
+    auto* label = Element(new QLabel(ToQt(text)), "Label1", tag - kFormID, tag);
     if (buddy) label->setBuddy(buddy);
     return label;
 }
 
 // A value the window shows: a sunken label.
 QLabel* Value(const char* name, int index = -1, const char* design = "") {
-    auto* label = Place(new QLabel(Q(design)), name, index);
+    auto* label = Place(new QLabel(ToQt(design)), name, index);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(60);
@@ -134,7 +133,7 @@ QLabel* Value(const char* name, int index = -1, const char* design = "") {
 }
 
 QLabel* Help(const char* text, int tag) {
-    auto* label = Named(new QLabel(Q(text)), "Lbl_Help", tag);
+    auto* label = Named(new QLabel(ToQt(text)), "Lbl_Help", tag);
     label->setProperty("Index", tag - kFormID);
     label->setWordWrap(true);
     label->setStyleSheet("color: #404040;");
@@ -142,7 +141,7 @@ QLabel* Help(const char* text, int tag) {
 }
 
 QLineEdit* Box(const char* name, int index = -1, const char* design = "") {
-    auto* box = Place(new QLineEdit(Q(design)), name, index);
+    auto* box = Place(new QLineEdit(ToQt(design)), name, index);
     box->setMinimumWidth(70);
     return box;
 }
@@ -156,18 +155,18 @@ QComboBox* Combo(const char* name, int index = -1, bool editable = false) {
 }
 
 QPushButton* Button(const char* caption, const char* name, int index, int tag, bool narrow = false) {
-    auto* button = Place(new QPushButton(Q(caption)), name, index, tag);
+    auto* button = Place(new QPushButton(ToQt(caption)), name, index, tag);
     button->setAutoDefault(false);
-    if (narrow) button->setMaximumWidth(button->fontMetrics().horizontalAdvance(Q(caption)) + 24);
+    if (narrow) button->setMaximumWidth(button->fontMetrics().horizontalAdvance(ToQt(caption)) + 24);
     return button;
 }
 
 QCheckBox* Check(const char* caption, const char* name, int index, int tag) {
-    return Place(new QCheckBox(Q(caption)), name, index, tag);
+    return Place(new QCheckBox(ToQt(caption)), name, index, tag);
 }
 
 QGroupBox* Frame(const char* caption, const char* name, int tag) {
-    return Named(new QGroupBox(Q(caption)), name, tag);
+    return Named(new QGroupBox(ToQt(caption)), name, tag);
 }
 
 QListWidget* ListBox(const char* name) {
@@ -431,8 +430,8 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     auto* aggregate = Combo("Cmb_PeriodAggregate");
     // The caption follows the days typed above: room for three digits.
     auto* aggregateCaption = new QtElidedLabel;
-    aggregateCaption->setText(Q("7 day aggregate:"));
-    aggregateCaption->KeepRoomFor(Q("999-day aggregate:"));
+    aggregateCaption->setText(ToQt("7 day aggregate:"));
+    aggregateCaption->KeepRoomFor(ToQt("999-day aggregate:"));
     // Its column keeps that room too: an ignored width let the box beside
     // it cover the caption's end at the window's least width.
     aggregateCaption->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
@@ -489,7 +488,7 @@ QWidget* Frm_Forecast::BuildDownloadTab() {
     statusPane_->setObjectName("Pic_DownloadStatus");
     const char* designs[] = {"download status", "downloaded today", "download problems"};
     for (int i = 1; i <= 3; ++i) {
-        auto* label = Element(new QLabel(Q(designs[i - 1]), statusPane_), "Lbl_DownloadStatus", i);
+        auto* label = Element(new QLabel(ToQt(designs[i - 1]), statusPane_), "Lbl_DownloadStatus", i);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Raised);
         label->setAutoFillBackground(true);
@@ -567,7 +566,7 @@ QWidget* Frm_Forecast::BuildReportTab() {
 
     QGridLayout* rg = FrameGrid(v, "Report", "Frame6", 36160);
     auto* delimiter = Combo("Cmb_Delimiter", -1, true);
-    for (const char* d : {",", "{TAB}", ";", "~"}) delimiter->addItem(Q(d));
+    for (const char* d : {",", "{TAB}", ";", "~"}) delimiter->addItem(ToQt(d));
     Row(rg, 0, "Delimiter:", 36161, delimiter);
     rg->addWidget(Button("Report", "Cmd_DoReport", -1, 36162), 0, 2);
     Row(rg, 1, "Output:", 36163, Value("Lbl_ForecastsFilename", 1));

@@ -23,17 +23,16 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 namespace {
 
 constexpr const char* kPlaceSection = "ImportVQ41";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 // A box's text only when it differs, so typing keeps its cursor.
 void Put(QLineEdit* box, const std::string& text) {
-    if (box->text() != Q(text)) box->setText(Q(text));
+    if (box->text() != ToQt(text)) box->setText(ToQt(text));
 }
 
 QLineEdit* Box(const char* name, int index = -1) {
@@ -113,11 +112,11 @@ void frm_ImportCheck::showEvent(QShowEvent* event) {
 
 void frm_ImportCheck::Activate() {
     logic_->LoadFromImportWindow();
-    txt_SiteYear->setText(Q(logic_->txt_SiteYear));
-    txt_FarmNUMber->setText(Q(logic_->txt_FarmNUMber));
-    txt_SiteNumber->setText(Q(logic_->txt_SiteNumber));
-    txt_TableName->setText(Q(logic_->txt_TableName));
-    Lbl_Npsfile->setText(Q(logic_->Lbl_Npsfile));
+    txt_SiteYear->setText(ToQt(logic_->txt_SiteYear));
+    txt_FarmNUMber->setText(ToQt(logic_->txt_FarmNUMber));
+    txt_SiteNumber->setText(ToQt(logic_->txt_SiteNumber));
+    txt_TableName->setText(ToQt(logic_->txt_TableName));
+    Lbl_Npsfile->setText(ToQt(logic_->Lbl_Npsfile));
     chk_Createsite->setChecked(logic_->chk_Createsite);
     chk_pause->setChecked(logic_->chk_pause);
 }
@@ -361,11 +360,11 @@ void frm_ImportNP::ShowValues() {
     Put(txt_stsfile, c.txt_stsfile);
     Put(txt_npsFile, c.txt_npsFile);
     Put(txt_TableName, c.txt_TableName);
-    Lbl_FarmNumber->setText(Q(c.Lbl_FarmNumber));
-    lbl_SiteNumber->setText(Q(c.lbl_SiteNumber));
+    Lbl_FarmNumber->setText(ToQt(c.Lbl_FarmNumber));
+    lbl_SiteNumber->setText(ToQt(c.lbl_SiteNumber));
     chk_pause->setChecked(c.chk_pause);
     for (std::size_t i = 0; i < 2; ++i) SetLabelStatus(lbl_status[i], c.lbl_status[i]);
-    cmd_ok->setText(Q(c.importCaption));
+    cmd_ok->setText(ToQt(c.importCaption));
     showing_ = was;
 }
 

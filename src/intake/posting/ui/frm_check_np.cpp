@@ -12,6 +12,7 @@
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 namespace {
@@ -22,8 +23,6 @@ const char* const kCaptions[] = {"Model:",         "Gauge:",
                                  "Serial number:", "Units:",
                                  "Standard count:", "Number of keydata items:",
                                  "Number of readings:", "Options:"};
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 template <class W>
 W* Indexed(W* widget, const char* name, int index, int tag) {
@@ -100,20 +99,20 @@ frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
 void frm_CheckNP::Fill(const HeaderCheck& check) {
     const PostHeader& h = check.header;
     text_[0]->setText(QStringLiteral("Hydroprobe 503DR"));
-    text_[1]->setText(Q(h.model));
-    text_[3]->setText(Q(h.units));
+    text_[1]->setText(ToQt(h.model));
+    text_[3]->setText(ToQt(h.units));
     text_[5]->setText(QString::number(h.numKeys));
     text_[6]->setText(QString::number(h.numDepths));
     std::string options = check.options;
     for (char& c : options) {
         if (c == '\r') c = '\n';
     }
-    text_[7]->setText(Q(options));
+    text_[7]->setText(ToQt(options));
     logic_.field(2).text = std::to_string(h.serialNumber);
     logic_.field(4).text = std::to_string(h.standardCount);
     for (const auto& [index, text] : check.warnings) {
         if (index >= 0 && index < 5 && warning_[static_cast<std::size_t>(index)]) {
-            warning_[static_cast<std::size_t>(index)]->setText(Q(text));
+            warning_[static_cast<std::size_t>(index)]->setText(ToQt(text));
         }
     }
     ShowField(2);
@@ -123,10 +122,10 @@ void frm_CheckNP::Fill(const HeaderCheck& check) {
 void frm_CheckNP::ShowField(int i) {
     settingUp_ = true;
     const CheckNPLogic::Field& f = logic_.field(i);
-    Box(i)->setText(Q(f.text));
+    Box(i)->setText(ToQt(f.text));
     Always(i)->setChecked(f.always);
     Always(i)->setVisible(f.always);
-    if (!f.warning.empty()) Warning(i)->setText(Q(f.warning));
+    if (!f.warning.empty()) Warning(i)->setText(ToQt(f.warning));
     settingUp_ = false;
 }
 

@@ -23,6 +23,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "windows/command_window.h"
 
 namespace terva {
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int kFormId = 14000;
 constexpr const char* kSection = "DRCommunications";
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString Css(std::uint32_t bgr) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
@@ -243,7 +242,7 @@ void frm_Communications::OnPortReadable() {
 void frm_Communications::ShowView() {
     const Communications::View& v = logic_->Shown();
     WatchPort();
-    status_->setText(Q(v.status));
+    status_->setText(ToQt(v.status));
     QPalette palette = status_->palette();
     palette.setColor(QPalette::Window, v.statusColour >= 0 ? QColor(Css(static_cast<std::uint32_t>(v.statusColour)))
                                                            : this->palette().color(QPalette::Window));
@@ -261,23 +260,23 @@ void frm_Communications::ShowView() {
     if (v.terminal != shownTerminal_) {
         if (v.terminal.rfind(shownTerminal_, 0) == 0) {
             terminal_->moveCursor(QTextCursor::End);
-            terminal_->insertPlainText(Q(std::string_view(v.terminal).substr(shownTerminal_.size())));
+            terminal_->insertPlainText(ToQt(std::string_view(v.terminal).substr(shownTerminal_.size())));
         } else {
-            terminal_->setPlainText(Q(v.terminal));
+            terminal_->setPlainText(ToQt(v.terminal));
         }
         terminal_->moveCursor(QTextCursor::End);
         shownTerminal_ = v.terminal;
     }
-    postFile_->setText(logic_->PostFileText().empty() ? QStringLiteral("PostFile") : Q(logic_->PostFileText()));
+    postFile_->setText(logic_->PostFileText().empty() ? QStringLiteral("PostFile") : ToQt(logic_->PostFileText()));
     postFile_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
                                  .arg(Css(v.postFileBack), InkOn(QColor(v.postFileBack & 0xFF, (v.postFileBack >> 8) & 0xFF,
                                                                         (v.postFileBack >> 16) & 0xFF))
                                                                      .name()));
-    port_->setText(QStringLiteral("Port %1").arg(Q(v.portCaption)));
+    port_->setText(QStringLiteral("Port %1").arg(ToQt(v.portCaption)));
     port_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(Css(v.portBack), Css(v.portFore)));
-    commands_[2]->setText(Q(v.uploadCaption));
-    commands_[0]->setText(Q(v.closeCaption));
-    commands_[4]->setText(Q(v.editCaption));
+    commands_[2]->setText(ToQt(v.uploadCaption));
+    commands_[0]->setText(ToQt(v.closeCaption));
+    commands_[4]->setText(ToQt(v.editCaption));
     for (int i : {0, 1, 3, 4, 8}) commands_[static_cast<std::size_t>(i)]->setEnabled(v.idleButtonsEnabled);
     viewTrace_->setEnabled(v.idleButtonsEnabled);
     commands_[2]->setDefault(v.defaultButtons);

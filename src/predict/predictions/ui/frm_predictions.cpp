@@ -35,6 +35,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "windows/season_tree.h"
@@ -51,8 +52,6 @@ QPointer<Frm_Predictions>& Instance() {
 }
 
 std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 QLabel* Caption(const char* text, int tag, const char* name = nullptr, int index = -1) {
     auto* label = new QLabel(QString::fromUtf8(text));
@@ -806,10 +805,10 @@ bool Frm_Predictions::IsVisible(std::string_view name, int index) {
 }
 
 void Frm_Predictions::SetToolTip(std::string_view name, int index, std::string_view text) {
-    for (QWidget* w : Elements(name, index)) w->setToolTip(Q(text));
+    for (QWidget* w : Elements(name, index)) w->setToolTip(ToQt(text));
 }
 
-void Frm_Predictions::SetTitle(std::string_view text) { setWindowTitle(Q(text)); }
+void Frm_Predictions::SetTitle(std::string_view text) { setWindowTitle(ToQt(text)); }
 int Frm_Predictions::SliderValue() { return Slider_Drip->value(); }
 int Frm_Predictions::SliderMin() { return Slider_Drip->minimum(); }
 int Frm_Predictions::SliderMax() { return Slider_Drip->maximum(); }

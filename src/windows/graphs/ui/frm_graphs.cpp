@@ -27,6 +27,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "seasons/seasons.h"
 #include "windows/child_windows.h"
@@ -45,8 +46,6 @@ constexpr int kFormTag = 28000;
 constexpr int kSpinWidth = 12;
 constexpr int kSpinHeight = 18;
 constexpr int kMonitorInterval = 1024;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 frm_Graphs*& Loaded() {
     static frm_Graphs* form = nullptr;
@@ -437,7 +436,7 @@ int frm_Graphs::PictureHeight() { return pct_Graph->height(); }
 
 std::string frm_Graphs::ScaleText(int box) { return txt_scale.at(static_cast<std::size_t>(box))->text().toStdString(); }
 void frm_Graphs::SetScaleText(int box, const std::string& text) {
-    txt_scale.at(static_cast<std::size_t>(box))->setText(Q(text));
+    txt_scale.at(static_cast<std::size_t>(box))->setText(ToQt(text));
 }
 void frm_Graphs::SetScaleWidth(int box, int width) {
     QLineEdit* e = txt_scale.at(static_cast<std::size_t>(box));
@@ -470,28 +469,28 @@ void frm_Graphs::ShowSpin(int box, bool visible) {
 IListControl* frm_Graphs::XAxisList() { return xAxis_.get(); }
 std::string frm_Graphs::XAxisName() { return Cmb_XaxisName->currentText().toStdString(); }
 void frm_Graphs::SetXAxisName(const std::string& text) {
-    const int i = Cmb_XaxisName->findText(Q(text));
+    const int i = Cmb_XaxisName->findText(ToQt(text));
     if (i >= 0) {
         Cmb_XaxisName->setCurrentIndex(i);
     } else {
         Cmb_XaxisName->setEditable(true);
-        Cmb_XaxisName->setEditText(Q(text));
+        Cmb_XaxisName->setEditText(ToQt(text));
     }
 }
 void frm_Graphs::PlaceXAxisName(int left, int top) { Cmb_XaxisName->move(left, top); }
 int frm_Graphs::XAxisNameWidth() { return Cmb_XaxisName->width(); }
 IListControl* frm_Graphs::Days() { return days_.get(); }
 IListControl* frm_Graphs::GoToDate() { return dates_.get(); }
-void frm_Graphs::SetGoToDateTip(const std::string& tip) { cmb_GoToDate->setToolTip(Q(tip)); }
+void frm_Graphs::SetGoToDateTip(const std::string& tip) { cmb_GoToDate->setToolTip(ToQt(tip)); }
 IControl* frm_Graphs::SiteList() { return siteList_.get(); }
 
 void frm_Graphs::SetSiteButton(int index, bool enabled, const std::string& tip) {
     QPushButton* b = cmd_GoToSite.at(static_cast<std::size_t>(index));
     b->setEnabled(enabled);
-    if (!tip.empty()) b->setToolTip(Q(tip));
+    if (!tip.empty()) b->setToolTip(ToQt(tip));
 }
 void frm_Graphs::SetSiteListTip(const std::string& tip) {
-    if (!tip.empty()) Cmb_ParentOD->setToolTip(Q(tip));
+    if (!tip.empty()) Cmb_ParentOD->setToolTip(ToQt(tip));
 }
 void frm_Graphs::SetCommandEnabled(int index, bool enabled) {
     if (QPushButton* b = Cmd_DoCmd.at(static_cast<std::size_t>(index))) b->setEnabled(enabled);
@@ -499,12 +498,12 @@ void frm_Graphs::SetCommandEnabled(int index, bool enabled) {
 void frm_Graphs::SetScrollEnabled(int index, bool enabled) { Cmd_Scroll.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
 void frm_Graphs::SetShadeEnabled(int index, bool enabled) { Cmd_Shade.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
 void frm_Graphs::SetVCREnabled(int index, bool enabled) { Cmd_VCR.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
-void frm_Graphs::SetLabel(int index, const std::string& text) { lbl_Status.at(static_cast<std::size_t>(index))->setText(Q(text)); }
+void frm_Graphs::SetLabel(int index, const std::string& text) { lbl_Status.at(static_cast<std::size_t>(index))->setText(ToQt(text)); }
 std::string frm_Graphs::Label(int index) { return lbl_Status.at(static_cast<std::size_t>(index))->text().toStdString(); }
 bool frm_Graphs::StatusOption() { return Chk_SoilMoistureStatus->isChecked(); }
 void frm_Graphs::SetStatusOption(bool ticked) { Chk_SoilMoistureStatus->setChecked(ticked); }
 bool frm_Graphs::PaintTraceOn() { return Chk_PaintTrace->isChecked(); }
-void frm_Graphs::SetCaption(const std::string& text) { setWindowTitle(Q(text)); }
+void frm_Graphs::SetCaption(const std::string& text) { setWindowTitle(ToQt(text)); }
 void frm_Graphs::SetBackColour(std::int32_t colour) { pct_Graph->SetBackColour(static_cast<std::uint32_t>(colour)); }
 
 void frm_Graphs::SetHourglass(bool on) {
@@ -516,7 +515,7 @@ void frm_Graphs::SetHourglass(bool on) {
         QApplication::restoreOverrideCursor();
 }
 
-void frm_Graphs::SetResources(const std::string& caption) { Lbl_Resources->setText(Q(caption)); }
+void frm_Graphs::SetResources(const std::string& caption) { Lbl_Resources->setText(ToQt(caption)); }
 void frm_Graphs::FocusGraph() {
     if (isVisible()) pct_Graph->setFocus();
 }

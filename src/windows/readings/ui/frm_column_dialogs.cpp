@@ -21,13 +21,12 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "seasons/seasons.h"
 
 namespace terva {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 template <class W>
 W* Make(W* widget, const char* name, int index = -1, int tag = 0) {
@@ -98,7 +97,7 @@ void ColumnDialog::closeEvent(QCloseEvent* event) {
 }
 
 void ColumnDialog::ShowRunState(bool processing, const std::string& startCaption) {
-    doit_[1]->setText(Q(startCaption));
+    doit_[1]->setText(ToQt(startCaption));
     doit_[0]->setEnabled(!processing);
     doit_[2]->setEnabled(!processing);
 }

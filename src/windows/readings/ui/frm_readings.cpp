@@ -1,5 +1,6 @@
 #include "windows/readings/ui/frm_readings.h"
 
+#include "runtime/ui/qt_text.h"
 #include "windows/readings/ui/frm_readings_options.h"
 
 #include <QApplication>
@@ -41,8 +42,6 @@ constexpr int kButtonRow = 30;
 constexpr int kControlsHeight = 2 * kButtonRow + 6;
 // Room for a few rows of readings below the controls.
 constexpr int kGridRowsAtLeast = 100;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 Qt::CursorShape Shape(int pointer) {
     switch (pointer) {
@@ -315,7 +314,7 @@ void Frm_Readings::SetVScroll(const ScrollBarState& s) {
     VScroll1->setEnabled(s.enabled);
 }
 
-void Frm_Readings::SetCaption(const std::string& text) { setWindowTitle(Q(text)); }
+void Frm_Readings::SetCaption(const std::string& text) { setWindowTitle(ToQt(text)); }
 
 void Frm_Readings::SetPointer(int shape) {
     for (QWidget* w : {static_cast<QWidget*>(Pic_Grid[0]), static_cast<QWidget*>(Pic_Grid[1]), Pic_ViewPort[0],
@@ -338,7 +337,7 @@ void Frm_Readings::PlaceEditBox(int grid, int left, int top, int width, int heig
     txt_DataEntry->setGeometry(left, top, width, height);
 }
 
-void Frm_Readings::SetEditText(const std::string& text) { txt_DataEntry->setText(Q(text)); }
+void Frm_Readings::SetEditText(const std::string& text) { txt_DataEntry->setText(ToQt(text)); }
 std::string Frm_Readings::EditText() { return txt_DataEntry->text().toStdString(); }
 
 void Frm_Readings::SetEditVisible(bool visible) {
@@ -368,24 +367,24 @@ void Frm_Readings::SetTypeComboVisible(bool visible) {
 
 IControl* Frm_Readings::SiteList() { return siteList_.get(); }
 IListControl* Frm_Readings::GoToDate() { return dates_.get(); }
-void Frm_Readings::SetGoToDateTip(const std::string& tip) { Cmb_GoToDate->setToolTip(Q(tip)); }
+void Frm_Readings::SetGoToDateTip(const std::string& tip) { Cmb_GoToDate->setToolTip(ToQt(tip)); }
 void Frm_Readings::SetButton(int index, bool enabled) { cmd_doit[static_cast<std::size_t>(index)]->setEnabled(enabled); }
 
 void Frm_Readings::SetButtonShown(int index, bool visible, const std::string& caption) {
     QPushButton* b = cmd_doit[static_cast<std::size_t>(index)];
-    b->setText(Q(caption));
+    b->setText(ToQt(caption));
     b->setVisible(visible);
 }
 
 void Frm_Readings::SetSiteButton(int index, bool enabled, const std::string& tip) {
     QPushButton* b = cmd_GoToSitez[static_cast<std::size_t>(index)];
     b->setEnabled(enabled);
-    b->setToolTip(Q(tip));
+    b->setToolTip(ToQt(tip));
 }
 
 void Frm_Readings::SetSiteList(bool enabled, const std::string& tip) {
     Cmb_ParentOD->setEnabled(enabled);
-    if (!tip.empty()) Cmb_ParentOD->setToolTip(Q(tip));
+    if (!tip.empty()) Cmb_ParentOD->setToolTip(ToQt(tip));
 }
 
 void Frm_Readings::HideWindow() {
