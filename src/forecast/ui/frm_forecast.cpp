@@ -107,12 +107,6 @@ private:
     QPointer<QListWidget> list_;
 };
 
-// A widget named as its control, an element of its array for an index of 0 or more.
-template <class W>
-W* Place(W* widget, const char* name, int index, int tag = 0) {
-    return index < 0 ? Named(widget, name, tag) : Element(widget, name, index, tag);
-}
-
 QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
     auto* label = Element(new QLabel(ToQt(text)), "Label1", tag - kFormID, tag);
     if (buddy) label->setBuddy(buddy);
@@ -121,7 +115,7 @@ QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
 
 // A value the window shows: a sunken label.
 QLabel* Value(const char* name, int index = -1, const char* design = "") {
-    auto* label = Place(new QLabel(ToQt(design)), name, index);
+    auto* label = Element(new QLabel(ToQt(design)), name, index);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(60);
@@ -141,13 +135,13 @@ QLabel* Help(const char* text, int tag) {
 }
 
 QLineEdit* Box(const char* name, int index = -1, const char* design = "") {
-    auto* box = Place(new QLineEdit(ToQt(design)), name, index);
+    auto* box = Element(new QLineEdit(ToQt(design)), name, index);
     box->setMinimumWidth(70);
     return box;
 }
 
 QComboBox* Combo(const char* name, int index = -1, bool editable = false) {
-    auto* combo = Place(new QComboBox, name, index);
+    auto* combo = Element(new QComboBox, name, index);
     combo->setEditable(editable);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(12);
@@ -155,14 +149,14 @@ QComboBox* Combo(const char* name, int index = -1, bool editable = false) {
 }
 
 QPushButton* Button(const char* caption, const char* name, int index, int tag, bool narrow = false) {
-    auto* button = Place(new QPushButton(ToQt(caption)), name, index, tag);
+    auto* button = Element(new QPushButton(ToQt(caption)), name, index, tag);
     button->setAutoDefault(false);
     if (narrow) button->setMaximumWidth(button->fontMetrics().horizontalAdvance(ToQt(caption)) + 24);
     return button;
 }
 
 QCheckBox* Check(const char* caption, const char* name, int index, int tag) {
-    return Place(new QCheckBox(ToQt(caption)), name, index, tag);
+    return Element(new QCheckBox(ToQt(caption)), name, index, tag);
 }
 
 QGroupBox* Frame(const char* caption, const char* name, int tag) {

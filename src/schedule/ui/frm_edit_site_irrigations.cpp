@@ -19,6 +19,7 @@
 
 #include "editors/site_editor/site_editor_hooks.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -34,11 +35,6 @@ QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
     if (tag) label->setProperty("Tag", QString::number(tag));
     if (buddy) label->setBuddy(buddy);
     return label;
-}
-
-void Named(QWidget* w, const char* name, int index = -1) {
-    w->setObjectName(name);
-    if (index >= 0) w->setProperty("Index", index);
 }
 
 }  // namespace
@@ -150,7 +146,7 @@ QWidget* Frm_EditSiteIrrigations::SiteBox(int i) {
         edit->setMinimumWidth(90);
         w = edit;
     }
-    Named(w, f.combo ? "Cmb_Site" : "Txt_Site", i);
+    Element(w, f.combo ? "Cmb_Site" : "Txt_Site", i);
     Txt_Site[static_cast<std::size_t>(i)] = w;
     return w;
 }
@@ -159,7 +155,7 @@ QRadioButton* Frm_EditSiteIrrigations::Option(int group, int index, const char* 
     static const char* const names[] = {"Opt_IrrigationMode",  "Opt_IrrigationDisplayUnits", "Opt_ScheduleWith",
                                         "Opt_CorrectForLimits", "Opt_CorrectPDWU",           "Opt_InitialAmount"};
     auto* button = new QRadioButton(caption);
-    Named(button, names[group], index);
+    Element(button, names[group], index);
     button->setProperty("Tag", QString::number(tag));
     Groups[static_cast<std::size_t>(group)]->addButton(button, index);
     return button;
@@ -177,10 +173,10 @@ void Frm_EditSiteIrrigations::Build() {
     for (int i = 0; i < kDeliveryFields; ++i) SiteBox(i);
     for (int i = 0; i < 8; ++i) {
         lbl_Calculated[static_cast<std::size_t>(i)] = new QLabel;
-        Named(lbl_Calculated[static_cast<std::size_t>(i)], "lbl_Calculated", i);
+        Element(lbl_Calculated[static_cast<std::size_t>(i)], "lbl_Calculated", i);
         lbl_Calculated[static_cast<std::size_t>(i)]->setMinimumWidth(110);
         lbl_CriticalDate[static_cast<std::size_t>(i)] = new QLabel;
-        Named(lbl_CriticalDate[static_cast<std::size_t>(i)], "lbl_CriticalDate", i);
+        Element(lbl_CriticalDate[static_cast<std::size_t>(i)], "lbl_CriticalDate", i);
     }
     lbl_CriticalDate[7]->setText("Season End:");
     lbl_CriticalDate[7]->setProperty("Tag", "12446");
@@ -222,7 +218,7 @@ void Frm_EditSiteIrrigations::Build() {
     auto* schedForm = new QGridLayout(sched);
     auto editFormula = [this](int i) {
         auto* button = new QPushButton("...");
-        Named(button, "Cmd_EditFormula", i);
+        Element(button, "Cmd_EditFormula", i);
         button->setToolTip("Choose a season file for the formula");
         connect(button, &QPushButton::clicked, this, [this, i] { logic_->EditFormula(i); });
         return button;
@@ -356,7 +352,7 @@ void Frm_EditSiteIrrigations::Build() {
                                   12487));
     auto* low = new QHBoxLayout;
     Txt_Global = new QLineEdit;
-    Named(Txt_Global, "Txt_Global", 1);
+    Element(Txt_Global, "Txt_Global", 1);
     low->addWidget(check(kChkOutputNegativeAsZero, "Chk_OutputNegativeAsZero",
                          "Output 0 if calculated delivery amount is below", 12488));
     low->addWidget(Txt_Global);
@@ -367,7 +363,7 @@ void Frm_EditSiteIrrigations::Build() {
     for (int k = 0; k < 2; ++k) {
         Cmb_DWULimitFormula[static_cast<std::size_t>(k)] = new QComboBox;
         Cmb_DWULimitFormula[static_cast<std::size_t>(k)]->setEditable(true);
-        Named(Cmb_DWULimitFormula[static_cast<std::size_t>(k)], "Cmb_DWULimitFormula", k);
+        Element(Cmb_DWULimitFormula[static_cast<std::size_t>(k)], "Cmb_DWULimitFormula", k);
     }
     pdwuLayout->addWidget(Caption("If PDWU above :", 12490, Cmb_DWULimitFormula[1]), 0, 0);
     pdwuLayout->addWidget(Cmb_DWULimitFormula[1], 0, 1);
@@ -408,7 +404,7 @@ void Frm_EditSiteIrrigations::Build() {
     for (int k = 0; k < 2; ++k) {
         auto* whole = new QCheckBox(k == 0 ? "Save schedule summary for different rainfall scenarios for reports to SCHEDULE"
                                            : "Also save date and amount of each scheduled rrigation to SCHDETAIL");
-        Named(whole, "Chk_WholeSeasonScheduling", k);
+        Element(whole, "Chk_WholeSeasonScheduling", k);
         whole->setProperty("Tag", QString::number(12503 + k));
         connect(whole, &QCheckBox::clicked, this, [this] { logic_->Changed(); });
         spareLayout->addWidget(whole, 2 + k, 0, 1, 3);

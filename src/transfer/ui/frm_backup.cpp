@@ -22,6 +22,7 @@
 #include "comms/transfer/ui/frm_ftp_services.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
@@ -36,7 +37,6 @@ namespace terva {
 namespace {
 
 using transfer_form::CaptionLabel;
-using transfer_form::Named;
 using transfer_form::PathLabel;
 
 constexpr const char* kSection = "Backup";
@@ -62,30 +62,30 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
 
     // Backup tab.
     auto* backupTab = new QWidget;
-    lbl_LastBackup = Named(new QLabel(this), "lbl_LastBackup", 0);
-    for (int i = 0; i < 3; ++i) txt_File[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "txt_File", 0, i);
-    cmd_file[0] = Named(new QPushButton(this), "cmd_file", 46012, 0);
-    cmd_file[1] = Named(new QPushButton(this), "cmd_file", 46030, 1);
+    lbl_LastBackup = Named(new QLabel(this), "lbl_LastBackup");
+    for (int i = 0; i < 3; ++i) txt_File[static_cast<std::size_t>(i)] = Element(new QLineEdit(this), "txt_File", i);
+    cmd_file[0] = Element(new QPushButton(this), "cmd_file", 0, 46012);
+    cmd_file[1] = Element(new QPushButton(this), "cmd_file", 1, 46030);
     Lbl_ZipFile = WidePathLabel(this, "Lbl_ZipFile", -1);
-    Chk_IncludeOthers[1] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46014, 1);
-    Chk_IncludeOthers[2] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46015, 2);
-    Chk_IncludeOthers[3] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46016, 3);
+    Chk_IncludeOthers[1] = Element(new QCheckBox(this), "Chk_IncludeOthers", 1, 46014);
+    Chk_IncludeOthers[2] = Element(new QCheckBox(this), "Chk_IncludeOthers", 2, 46015);
+    Chk_IncludeOthers[3] = Element(new QCheckBox(this), "Chk_IncludeOthers", 3, 46016);
     Chk_IncludeDate = Named(new QCheckBox(this), "Chk_IncludeDate", 46017);
     auto* copyFrame = Named(new QGroupBox(this), "Frame1", 46018);
-    Opt_Destination[0] = Named(new QRadioButton(copyFrame), "Opt_Destination", 46019, 0);
-    Opt_Destination[1] = Named(new QRadioButton(copyFrame), "Opt_Destination", 46021, 1);
-    Opt_Destination[2] = Named(new QRadioButton(copyFrame), "Opt_Destination", 46022, 2);
+    Opt_Destination[0] = Element(new QRadioButton(copyFrame), "Opt_Destination", 0, 46019);
+    Opt_Destination[1] = Element(new QRadioButton(copyFrame), "Opt_Destination", 1, 46021);
+    Opt_Destination[2] = Element(new QRadioButton(copyFrame), "Opt_Destination", 2, 46022);
     destination_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) destination_->addButton(Opt_Destination[static_cast<std::size_t>(i)], i);
     for (int i = 0; i < 2; ++i) {
-        lbl_Destination[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "lbl_Destination", 0, i);
+        lbl_Destination[static_cast<std::size_t>(i)] = Element(new QLineEdit(this), "lbl_Destination", i);
         lbl_Destination[static_cast<std::size_t>(i)]->setMinimumWidth(160);
     }
-    cmd_Folder[0] = Named(new QPushButton(this), "cmd_Folder", 46023, 0);
-    cmd_Folder[1] = Named(new QPushButton(this), "cmd_Folder", 46032, 1);
-    txt_RemoteFolder = Named(new QLineEdit(this), "txt_RemoteFolder", 0);
+    cmd_Folder[0] = Element(new QPushButton(this), "cmd_Folder", 0, 46023);
+    cmd_Folder[1] = Element(new QPushButton(this), "cmd_Folder", 1, 46032);
+    txt_RemoteFolder = Named(new QLineEdit(this), "txt_RemoteFolder");
     lbl_RemoteFileName = WidePathLabel(this, "lbl_RemoteFileName", -1);
-    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
+    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected");
     Lbl_FTPConnected->setAutoFillBackground(true);
     for (QPushButton* b : {cmd_file[0], cmd_file[1], cmd_Folder[0], cmd_Folder[1]}) b->setMaximumWidth(40);
     {
@@ -124,8 +124,8 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     // Restore tab.
     auto* restoreTab = new QWidget;
     auto* fromFrame = Named(new QGroupBox(this), "Frame2", 46027);
-    opt_From[0] = Named(new QRadioButton(fromFrame), "opt_From", 46028, 0);
-    opt_From[1] = Named(new QRadioButton(fromFrame), "opt_From", 46029, 1);
+    opt_From[0] = Element(new QRadioButton(fromFrame), "opt_From", 0, 46028);
+    opt_From[1] = Element(new QRadioButton(fromFrame), "opt_From", 1, 46029);
     from_ = new QButtonGroup(this);
     from_->addButton(opt_From[0], 0);
     from_->addButton(opt_From[1], 1);
@@ -151,18 +151,18 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     // Options tab.
     auto* optionsTab = new QWidget;
     auto* backupFrame = Named(new QGroupBox(this), "Frame3", 46033);
-    Opt_Backup[0] = Named(new QRadioButton(backupFrame), "Opt_Backup", 46034, 0);
-    Opt_Backup[1] = Named(new QRadioButton(backupFrame), "Opt_Backup", 46035, 1);
-    Opt_Backup[2] = Named(new QRadioButton(backupFrame), "Opt_Backup", 46036, 2);
+    Opt_Backup[0] = Element(new QRadioButton(backupFrame), "Opt_Backup", 0, 46034);
+    Opt_Backup[1] = Element(new QRadioButton(backupFrame), "Opt_Backup", 1, 46035);
+    Opt_Backup[2] = Element(new QRadioButton(backupFrame), "Opt_Backup", 2, 46036);
     backup_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) backup_->addButton(Opt_Backup[static_cast<std::size_t>(i)], i);
-    Txt_BackupInterval = Named(new QLineEdit(backupFrame), "Txt_BackupInterval", 0);
+    Txt_BackupInterval = Named(new QLineEdit(backupFrame), "Txt_BackupInterval");
     Txt_BackupInterval->setMaximumWidth(60);
     Chk_CompactDatabase = Named(new QCheckBox(this), "Chk_CompactDatabase", 46037);
     auto* webFrame = Named(new QGroupBox(this), "Frame4", 46038);
-    Cmb_FTPService = Named(new QComboBox(webFrame), "Cmb_FTPService", 0);
+    Cmb_FTPService = Named(new QComboBox(webFrame), "Cmb_FTPService");
     Cmd_NewService = Named(new QPushButton(webFrame), "Cmd_NewService", 46050);
-    Txt_NotificationEmail = Named(new QLineEdit(webFrame), "Txt_NotificationEmail", 0);
+    Txt_NotificationEmail = Named(new QLineEdit(webFrame), "Txt_NotificationEmail");
     Chk_SendNotificationEmail = Named(new QCheckBox(webFrame), "Chk_SendNotificationEmail", 46052);
     Cmd_SendEmail = Named(new QPushButton(webFrame), "Cmd_SendEmail", 46053);
     Chk_TraceStatus = Named(new QCheckBox(webFrame), "Chk_TraceStatus", 46054);
@@ -195,7 +195,7 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
 
     // Trace tab.
     auto* traceTab = new QWidget;
-    Lst_Trace = Named(new QListWidget(this), "Lst_Trace", 0);
+    Lst_Trace = Named(new QListWidget(this), "Lst_Trace");
     (new QVBoxLayout(traceTab))->addWidget(Lst_Trace);
 
     SSTab1->addTab(backupTab, QStringLiteral("Backup"));
@@ -210,7 +210,7 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     const int tags[4] = {46001, 46004, 46003, 46002};
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        QPushButton* b = Named(new QPushButton(this), "Cmd_DoIt", tags[i], i);
+        QPushButton* b = Element(new QPushButton(this), "Cmd_DoIt", i, tags[i]);
         b->setAutoDefault(false);
         Cmd_DoIt[static_cast<std::size_t>(i)] = b;
         connect(b, &QPushButton::clicked, this, [this, i] {

@@ -30,6 +30,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_list_view.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -42,7 +43,6 @@ namespace terva {
 namespace {
 
 using transfer_form::CaptionLabel;
-using transfer_form::Named;
 using transfer_form::PathLabel;
 
 constexpr const char* kSection = "Transfer";
@@ -60,7 +60,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     TransferLogic& logic = Logic();
 
     auto button = [this](int index, int tag) {
-        QPushButton* b = Named(new QPushButton(this), "Cmd_Doit", tag, index);
+        QPushButton* b = Element(new QPushButton(this), "Cmd_Doit", index, tag);
         b->setAutoDefault(false);
         Cmd_Doit[index] = b;
         connect(b, &QPushButton::clicked, this, [this, index] {
@@ -87,9 +87,9 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     cmd_EditService = Named(new QPushButton(this), "cmd_EditService", 46543);
     cmd_EditService->setMaximumWidth(40);
     Lbl_InitialFolder = PathLabel(this, "Lbl_InitialFolder");
-    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
+    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected");
     Lbl_FTPConnected->setAutoFillBackground(true);
-    MSFlexGrid1 = Named(new QTableWidget(this), "MSFlexGrid1", 0);
+    MSFlexGrid1 = Named(new QTableWidget(this), "MSFlexGrid1");
     // Tab goes on to the next control; the arrows move between the cells.
     MSFlexGrid1->setTabKeyNavigation(false);
     MSFlexGrid1->setColumnCount(8);
@@ -112,7 +112,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,251,240); color: black; }"));
     Lbl_LocalFilename = PathLabel(this, "Lbl_LocalFilename");
     Lbl_RemoteFilename = PathLabel(this, "Lbl_RemoteFilename");
-    ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles", 0);
+    ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles");
     ListView_RemoteFiles->setRootIsDecorated(false);
     ListView_RemoteFiles->setColumnCount(3);
     ListView_RemoteFiles->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Date")});
@@ -170,10 +170,10 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     tip->setWordWrap(true);
     for (int i = 0; i < 2; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        Chk_NotifyEmail[k] = Named(new QCheckBox(this), "Chk_NotifyEmail", 46532 + i, i);
-        Txt_NotifyEmail[k] = Named(new QLineEdit(this), "Txt_NotifyEmail", 0, i);
-        Cmd_SendNotifyEmail[k] = Named(new QPushButton(this), "Cmd_SendNotifyEmail", 46534, i);
-        Chk_Archive[k] = Named(new QCheckBox(this), "Chk_Archive", 46535 + i, i);
+        Chk_NotifyEmail[k] = Element(new QCheckBox(this), "Chk_NotifyEmail", i, 46532 + i);
+        Txt_NotifyEmail[k] = Element(new QLineEdit(this), "Txt_NotifyEmail", i);
+        Cmd_SendNotifyEmail[k] = Element(new QPushButton(this), "Cmd_SendNotifyEmail", i, 46534);
+        Chk_Archive[k] = Element(new QCheckBox(this), "Chk_Archive", i, 46535 + i);
         connect(Cmd_SendNotifyEmail[k], &QPushButton::clicked, this, [this, i] {
             Take();
             Logic().Cmd_SendNotifyEmail_Click(i);
@@ -201,7 +201,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
 
     // Trace tab.
     auto* traceTab = new QWidget;
-    Lst_Trace = Named(new QListWidget(this), "Lst_Trace", 0);
+    Lst_Trace = Named(new QListWidget(this), "Lst_Trace");
     Lst_Trace->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,251,240); color: black; }"));
     auto* clear = Named(new QPushButton(this), "Cmd_ClearTrace", 46539);
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -211,7 +211,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     const char* testNames[3] = {"close AllSeas", "close Data.mdb", "ReloadAllSeasons"};
     (void)testNames;
     for (int i = 0; i < 3; ++i) {
-        Cmd_test[static_cast<std::size_t>(i)] = Named(new QPushButton(this), "Cmd_test", 46540 + i, i);
+        Cmd_test[static_cast<std::size_t>(i)] = Element(new QPushButton(this), "Cmd_test", i, 46540 + i);
         connect(Cmd_test[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             Take();
             Logic().Cmd_test_Click(i);

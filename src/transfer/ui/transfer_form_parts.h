@@ -13,16 +13,6 @@ class QListWidget;
 
 namespace terva::transfer_form {
 
-// Gives a control its form name, its language ID as "Tag" and its index in
-// a control array as "Index".
-template <class W>
-W* Named(W* widget, const char* name, int tag, int index = -1) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
 // A label that shows a path: selectable and framed like a field, and never
 // widening the window for a long one.
 QLabel* PathLabel(QWidget* parent, const char* name, int index = -1);

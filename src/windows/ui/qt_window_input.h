@@ -18,14 +18,4 @@ int ButtonsOf(Qt::MouseButtons buttons);
 // The open main window; null when there is none.
 MDIForm_Terva* MainWindow();
 
-// Gives a control its form name, its language ID as "Tag" and its index
-// in a control array as "Index".
-template <class W>
-W* Named(W* widget, const char* name, int tag = 0, int index = -1) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
 }  // namespace terva

@@ -20,6 +20,7 @@
 
 #include "comms/transfer/cftp.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_list_view.h"
@@ -33,14 +34,6 @@ namespace {
 constexpr const char* kSection = "FTPServices";
 QPointer<frm_FTPServices> g_instance;
 
-template <class W>
-W* Named(W* widget, const char* name, int tag, int index = -1) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
 }  // namespace
 
 frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
@@ -48,16 +41,16 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     setProperty("Tag", QStringLiteral("63300"));
     setModal(true);
 
-    Lst_Services = Named(new QListWidget(this), "Lst_Services", 0);
+    Lst_Services = Named(new QListWidget(this), "Lst_Services");
     Lst_Services->setMinimumWidth(140);
 
     auto label = [this](const char* name, int tag, int index, QWidget* buddy) {
-        auto* l = Named(new QLabel(this), name, tag, index);
+        auto* l = Element(new QLabel(this), name, index, tag);
         l->setBuddy(buddy);
         return l;
     };
-    for (int i = 0; i < 7; ++i) Txt_Service[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "Txt_Service", 0, i);
-    Txt_Notes = Named(new QPlainTextEdit(this), "Txt_Service", 0, 7);
+    for (int i = 0; i < 7; ++i) Txt_Service[static_cast<std::size_t>(i)] = Element(new QLineEdit(this), "Txt_Service", i);
+    Txt_Notes = Element(new QPlainTextEdit(this), "Txt_Service", 7);
     Txt_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Txt_Notes->setTabChangesFocus(true);
     Txt_Notes->setMinimumHeight(48);
@@ -65,7 +58,7 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     Txt_Service[3]->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     Txt_Service[6]->setMaximumWidth(80);
 
-    Cmb_Protocol = Named(new QComboBox(this), "Cmb_Protocol", 0);
+    Cmb_Protocol = Named(new QComboBox(this), "Cmb_Protocol");
     Cmd_GetFolder = Named(new QPushButton(this), "Cmd_GetFolder", 63312);
     Cmd_GetFolder->setMaximumWidth(40);
     Cmd_UseCurrentFolder = Named(new QPushButton(this), "Cmd_UseCurrentFolder", 63313);
@@ -101,7 +94,7 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     fields->setColumnStretch(1, 1);
 
     auto button = [this](int index, int tag) {
-        QPushButton* b = Named(new QPushButton(this), "Cmd_Doit", tag, index);
+        QPushButton* b = Element(new QPushButton(this), "Cmd_Doit", index, tag);
         b->setAutoDefault(false);
         Cmd_Doit[index] = b;
         connect(b, &QPushButton::clicked, this, [this, index] { logic_->Cmd_Doit_Click(index); });
@@ -131,11 +124,11 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     top->addLayout(servicesColumn, 1);
     top->addLayout(fields, 2);
 
-    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
+    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected");
     Lbl_FTPConnected->setAutoFillBackground(true);
     Lbl_FTPConnected->setFrameShape(QFrame::Panel);
     Lbl_FTPConnected->setFrameShadow(QFrame::Sunken);
-    ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles", 0);
+    ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles");
     ListView_RemoteFiles->setRootIsDecorated(false);
     ListView_RemoteFiles->setColumnCount(3);
     ListView_RemoteFiles->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Date")});

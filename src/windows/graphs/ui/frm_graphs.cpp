@@ -25,6 +25,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text.h"
@@ -88,7 +89,7 @@ protected:
 };
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int tag, int index) {
-    auto* b = Named(new QPushButton(QString::fromLatin1(caption), parent), name, tag, index);
+    auto* b = Element(new QPushButton(QString::fromLatin1(caption), parent), name, index, tag);
     b->setAutoDefault(false);
     return b;
 }
@@ -186,7 +187,7 @@ void frm_Graphs::MakeControls() {
     outer->setSpacing(0);
 
     // --- the top panel: navigation, commands, days, pan, scroll and shade
-    QWidget* top = Named(new QWidget(this), "pic_controls", 0, 1);
+    QWidget* top = Element(new QWidget(this), "pic_controls", 1);
     pic_controls[1] = top;
     auto* topRows = new QVBoxLayout(top);
     topRows->setContentsMargins(4, 3, 4, 3);
@@ -261,7 +262,7 @@ void frm_Graphs::MakeControls() {
     pct_Graph->installEventFilter(this);
     outer->addWidget(pct_Graph, 1);
     for (int i = 0; i <= 10; ++i) {
-        auto* box = Named(new QLineEdit(pct_Graph), "txt_scale", 28031, i);
+        auto* box = Element(new QLineEdit(pct_Graph), "txt_scale", i, 28031);
         box->setFixedSize(70, box->sizeHint().height());
         box->hide();
         txt_scale[static_cast<std::size_t>(i)] = box;
@@ -269,7 +270,7 @@ void frm_Graphs::MakeControls() {
         // Enter applies the typed scale at once.
         connect(box, &QLineEdit::returnPressed, this, [this] { logic_->MyRefresh("Scale typed"); });
         if ((i >= 1 && i <= 4) || (i >= 7 && i <= 10)) {
-            auto* spin = Named(new SpinPicture(pct_Graph), "Pic_Spin", 0, i);
+            auto* spin = Element(new SpinPicture(pct_Graph), "Pic_Spin", i);
             spin->setFixedSize(kSpinWidth, kSpinHeight);
             spin->hide();
             spin->installEventFilter(this);
@@ -282,7 +283,7 @@ void frm_Graphs::MakeControls() {
     connect(Cmb_XaxisName, qOverload<int>(&QComboBox::activated), this, [this] { logic_->Cmb_XaxisName_Click(); });
 
     // --- the bottom panel: stepping, status and the developer's aids
-    QWidget* bottom = Named(new QWidget(this), "pic_controls", 0, 0);
+    QWidget* bottom = Element(new QWidget(this), "pic_controls", 0);
     pic_controls[0] = bottom;
     auto* bottomRows = new QVBoxLayout(bottom);
     bottomRows->setContentsMargins(4, 3, 4, 3);
@@ -318,7 +319,7 @@ void frm_Graphs::MakeControls() {
     row3->addWidget(Chk_PaintTrace);
     row3->addWidget(Cmd_EditPaint);
     for (int i = 0; i < 6; ++i) {
-        auto* label = Named(new QLabel(bottom), "lbl_Status", 0, i);
+        auto* label = Element(new QLabel(bottom), "lbl_Status", i);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(i == 5 ? 160 : 80);

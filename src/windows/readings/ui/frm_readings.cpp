@@ -1,5 +1,6 @@
 #include "windows/readings/ui/frm_readings.h"
 
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_text.h"
 #include "windows/readings/ui/frm_readings_options.h"
 
@@ -94,24 +95,23 @@ Frm_Readings::~Frm_Readings() {
 }
 
 void Frm_Readings::MakeControls() {
-    Pic_Controls = Named(new QWidget(this), "Pic_Controls", 0, 0);
+    Pic_Controls = Element(new QWidget(this), "Pic_Controls", 0);
     static const char* const captions[] = {"Sites", "Graphs", "Update", "Close", "Save", "{Refresh}", "Schedule"};
     for (int i = 0; i < 7; ++i) {
         cmd_doit[static_cast<std::size_t>(i)] =
-            Named(new QPushButton(QString::fromLatin1(captions[i]), Pic_Controls), "cmd_doit", 26101 + i, i);
+            Element(new QPushButton(QString::fromLatin1(captions[i]), Pic_Controls), "cmd_doit", i, 26101 + i);
         connect(cmd_doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { logic_->Command(i); });
     }
     cmd_doit[5]->hide();
     for (int i : {2, 3}) {
-        auto* b = Named(new QPushButton(i == 2 ? QStringLiteral("<") : QStringLiteral(">"), Pic_Controls),
-                        "cmd_GoToSitez", 26106 + i, i);
+        auto* b = Element(new QPushButton(i == 2 ? QStringLiteral("<") : QStringLiteral(">"), Pic_Controls), "cmd_GoToSitez", i, 26106 + i);
         cmd_GoToSitez[static_cast<std::size_t>(i)] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { logic_->cmd_GoToSitez_Click(i); });
     }
     Cmb_ParentOD = Named(MakeNavigationCombo(Pic_Controls), "Cmb_ParentOD");
     siteList_ = std::make_unique<QtNavigationCombo>(Cmb_ParentOD);
     connect(Cmb_ParentOD, qOverload<int>(&QComboBox::activated), this, [this] { logic_->Cmb_ParentOD_Click(); });
-    auto* findLabel = Named(new QLabel(QStringLiteral("Find date:"), Pic_Controls), "Label1", 26110, 12);
+    auto* findLabel = Element(new QLabel(QStringLiteral("Find date:"), Pic_Controls), "Label1", 12, 26110);
     Cmb_GoToDate = Named(new QComboBox(Pic_Controls), "Cmb_GoToDate");
     findLabel->setBuddy(Cmb_GoToDate);
     dates_ = std::make_unique<QtComboBox>(Cmb_GoToDate);
@@ -120,11 +120,11 @@ void Frm_Readings::MakeControls() {
     lbl_Status = Named(new QLabel(Pic_Controls), "lbl_Status");
 
     for (int g = 0; g < 2; ++g) {
-        QWidget* port = Named(new QWidget(this), "Pic_ViewPort", 0, g);
+        QWidget* port = Element(new QWidget(this), "Pic_ViewPort", g);
         port->setAutoFillBackground(true);
         Pic_ViewPort[static_cast<std::size_t>(g)] = port;
         auto* pic = new draw::QtPictureSurface(port);
-        Named(pic, "Pic_Grid", 0, g);
+        Element(pic, "Pic_Grid", g);
         pic->setMouseTracking(true);
         pic->installEventFilter(this);
         Pic_Grid[static_cast<std::size_t>(g)] = pic;
