@@ -51,7 +51,7 @@ QPointer<Frm_AutoColours>& Loaded() {
 
 Frm_AutoColours::Frm_AutoColours(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_AutoColours"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("AutoColours"));
 
     auto* rows = new QGridLayout;

@@ -82,7 +82,7 @@ QButtonGroup* Options(QWidget* owner, const char* name, const std::vector<const 
 Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     : QDialog(parent), logic_(PlotStyles()), example_(PlotStyles(), logic_) {
     setObjectName(QStringLiteral("Frm_GraphStyle"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Graph Styles"));
     setSizeGripEnabled(true);
 

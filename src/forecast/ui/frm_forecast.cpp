@@ -128,7 +128,7 @@ QLabel* Value(const char* name, int index = -1, const char* design = "") {
 
 QLabel* Help(const char* text, int tag) {
     auto* label = Named(new QLabel(ToQt(text)), "Lbl_Help", tag);
-    label->setProperty("Index", tag - kFormID);
+    SetIndex(label, tag - kFormID);
     label->setWordWrap(true);
     label->setStyleSheet("color: #404040;");
     return label;
@@ -237,7 +237,7 @@ QPointer<QWidget>& Owner() {
 Frm_Forecast::Frm_Forecast(QWidget* parent, CForecast* forecast, IForecastWindowDownloads* downloads)
     : QDialog(parent) {
     setObjectName("Frm_Forecast");
-    setProperty("Tag", QString::number(kFormID));
+    SetTag(this, kFormID);
     setWindowTitle("Forecast");
     setSizeGripEnabled(true);
     Build();
@@ -437,7 +437,7 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     Row(g, 6, "Year offset:", 36084, Value("Lbl_Count", 2));
     g->addWidget(Help("number of years data has been offset", 36085), 6, 2);
     auto* variable = Named(new QLabel("Value in: %FORECASTRAIN%"), "Lbl_Help");
-    variable->setProperty("Index", 21);
+    SetIndex(variable, 21);
     g->addWidget(variable, 7, 1, 1, 2);
     auto* shown = new QHBoxLayout;
     shown->addWidget(Value("Lbl_Amount", 2));
@@ -448,7 +448,7 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     g->setRowStretch(2, 1);
     // The help beside the period total: its own index, for the logic.
     periodHelp_->setObjectName("Lbl_Help");
-    periodHelp_->setProperty("Index", 8);
+    SetIndex(periodHelp_, 8);
     frame->installEventFilter(this);
     return page;
 }

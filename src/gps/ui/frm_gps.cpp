@@ -37,6 +37,7 @@
 #include "editors/ui/named_widgets.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text.h"
 
@@ -81,7 +82,7 @@ QIcon NodeImage(const std::string& image) {
 
 template <class W>
 W* Tagged(W* widget, int tag) {
-    widget->setProperty("Tag", tag);
+    SetTag(widget, tag, TagAs::Number);
     return widget;
 }
 
@@ -106,7 +107,7 @@ void SetLabel(QLabel* label, const std::string& text) {
 
 Frm_GPS::Frm_GPS(QWidget* parent, IGpsBaseMaps* baseMaps, SerialPort* port) : QDialog(parent) {
     setObjectName("Frm_GPS");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Import GPS");
     setModal(true);
     setSizeGripEnabled(true);
@@ -268,7 +269,7 @@ void Frm_GPS::Build() {
 QWidget* Frm_GPS::MapPage() {
     auto* page = new QWidget;
     page->setObjectName("Frame_Tab");
-    page->setProperty("Index", 0);
+    SetIndex(page, 0);
     Frame_Tab[0] = page;
     auto* grid = new QGridLayout(page);
     Pic_ViewPort = new QWidget(page);
@@ -316,7 +317,7 @@ QWidget* Frm_GPS::MapPage() {
 QWidget* Frm_GPS::ManualPage() {
     auto* page = new QWidget;
     page->setObjectName("Frame_Tab");
-    page->setProperty("Index", 1);
+    SetIndex(page, 1);
     Frame_Tab[1] = page;
     auto* grid = new QGridLayout(page);
     QLabel* title = Tagged(Label(page, "Manual entry of GPS coordinates"), kFormID + 30);
@@ -374,7 +375,7 @@ QWidget* Frm_GPS::ManualPage() {
 QWidget* Frm_GPS::DevicePage() {
     auto* page = new QWidget;
     page->setObjectName("Frame_Tab");
-    page->setProperty("Index", 2);
+    SetIndex(page, 2);
     Frame_Tab[2] = page;
     auto* grid = new QGridLayout(page);
     grid->addWidget(Tagged(Label(page, "GPS unit connected to this PC"), kFormID + 50), 0, 0, 1, 3);
@@ -437,7 +438,7 @@ QWidget* Frm_GPS::DevicePage() {
 QWidget* Frm_GPS::LocationPage() {
     auto* page = new QWidget;
     page->setObjectName("Frame_Tab");
-    page->setProperty("Index", 3);
+    SetIndex(page, 3);
     Frame_Tab[3] = page;
     auto* grid = new QGridLayout(page);
     Lbl_ItemName[0] = Label(page, "", "Lbl_ItemName", 0);

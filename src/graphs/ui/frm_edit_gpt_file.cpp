@@ -45,7 +45,7 @@ QPointer<frm_EditGPTFile>& Loaded() {
 // file lacks it. Menu entries are named so that the captions find them.
 void Tag(QObject* object, int offset, const char* name = nullptr) {
     if (name) object->setObjectName(QString::fromLatin1(name));
-    object->setProperty("Tag", QString::number(kFormTag + offset));
+    SetTag(object, kFormTag + offset);
 }
 
 std::vector<int> DataOf(QComboBox* combo) {
@@ -67,7 +67,7 @@ std::optional<int> Chosen(QComboBox* combo) {
 
 frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("frm_EditGPTFile"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Edit graph reports"));
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -72,7 +72,7 @@ QButtonGroup* Options(QWidget* owner, const char* name, int tag, const std::vect
 
 Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_GraphReports"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Graph reports"));
 
     auto* tabs = new QTabWidget(this);
@@ -88,7 +88,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     grid->addWidget(reportLabel, 0, 0);
     grid->addWidget(cmb_GraphReport, 0, 1, 1, 2);
     Frame_WhichSeason = new QGroupBox(QStringLiteral("Which Season"), this);
-    Frame_WhichSeason->setProperty("Tag", QString::number(kFrameTag + 0));
+    SetTag(Frame_WhichSeason, kFrameTag + 0);
     Element(Frame_WhichSeason, "Frame_Which", 0);
     auto* seasonBox = new QVBoxLayout(Frame_WhichSeason);
     Opt_WhichSeason = Options(this, "Opt_WhichSeason", kWhichSeasonTag, {"All", "Selected", "Current"}, seasonBox);
@@ -100,7 +100,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     seasonBox->addWidget(Lst_Seasons);
     grid->addWidget(Frame_WhichSeason, 1, 0);
     auto* siteFrame = new QGroupBox(QStringLiteral("&Which Site"), this);
-    siteFrame->setProperty("Tag", QString::number(kFrameTag + 1));
+    SetTag(siteFrame, kFrameTag + 1);
     Element(siteFrame, "Frame_Which", 1);
     auto* siteBox = new QGridLayout(siteFrame);
     auto* siteOptions = new QVBoxLayout;
@@ -124,12 +124,12 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     siteBox->addWidget(clear, 4, 1);
     grid->addWidget(siteFrame, 1, 1);
     auto* modeFrame = new QGroupBox(QStringLiteral("Graph Type"), this);
-    modeFrame->setProperty("Tag", QString::number(kFrameTag + 2));
+    SetTag(modeFrame, kFrameTag + 2);
     auto* modeBox = new QVBoxLayout(modeFrame);
     Opt_GraphMode = Options(this, "Opt_GraphMode", kGraphModeTag,
                             {"Separate (Local Scale)", "Separate (Global scale)", "Overlaid (Global Scale)"}, modeBox);
     auto* paneFrame = new QGroupBox(QStringLiteral("Multi-page"), this);
-    paneFrame->setProperty("Tag", QString::number(kFrameTag + 3));
+    SetTag(paneFrame, kFrameTag + 3);
     auto* paneBox = new QGridLayout(paneFrame);
     txt_TilesX = new QLineEdit(this);
     Named(txt_TilesX, "txt_TilesX");
@@ -144,7 +144,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     Pic_MultiPage->setFixedSize(60, 80);
     paneBox->addWidget(Pic_MultiPage, 0, 2, 2, 1);
     auto* stepFrame = new QGroupBox(QStringLiteral("Step through the run"), this);
-    stepFrame->setProperty("Tag", QString::number(kFrameTag + 4));
+    SetTag(stepFrame, kFrameTag + 4);
     auto* stepBox = new QGridLayout(stepFrame);
     const char* const moves[7] = {"|<", "<", ">", ">|", "<<", ">>", "Pause"};
     const char* const moveTips[7] = {"First site of the run", "Previous site", "Next site", "Last site of the run",
@@ -160,7 +160,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         connect(button, &QPushButton::clicked, this, [this, i] { logic_->Move(i); });
     }
     auto* globalsFrame = new QGroupBox(QStringLiteral("Plot Global Formulas"), this);
-    globalsFrame->setProperty("Tag", QString::number(kFrameTag + 5));
+    SetTag(globalsFrame, kFrameTag + 5);
     Element(globalsFrame, "Frame4", 1);
     auto* globalsBox = new QHBoxLayout(globalsFrame);
     Opt_WhichGlobals = Options(this, "Opt_WhichGlobals", kWhichGlobalsTag, {"All", "Selected", "None"}, globalsBox);
@@ -190,7 +190,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     auto* options = new QWidget(tabs);
     auto* optionGrid = new QGridLayout(options);
     auto* shading = new QGroupBox(QStringLiteral("Disable printer shading"), this);
-    shading->setProperty("Tag", QString::number(kFrameTag + 6));
+    SetTag(shading, kFrameTag + 6);
     auto* shadingBox = new QVBoxLayout(shading);
     const char* const shadingCaptions[2] = {"Upper and lower", "Profiles"};
     const char* const shadingTips[2] = {"Do not print coloured shading below refill and above full",
@@ -263,7 +263,7 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         } else {
             QAction* action = mnu_File->addAction(QString::fromLatin1(caption));
             action->setObjectName(QStringLiteral("mnu_File_%1").arg(item));
-            action->setProperty("Tag", QString::number(kFileItemTag + item));
+            SetTag(action, kFileItemTag + item);
             connect(action, &QAction::triggered, this, [this, command = command] {
                 Take();
                 logic_->DoCommand(command);

@@ -80,7 +80,7 @@ QMenuBar* Frm_EditSPT::BuildMenus() {
     const auto menu = [&](const char* title, int titleTag, const char* array, std::vector<Entry> entries) {
         QMenu* m = bar->addMenu(QString::fromLatin1(title));
         m->menuAction()->setObjectName(QString::fromLatin1(array) + QStringLiteral("_Menu"));
-        m->menuAction()->setProperty("Tag", QString::number(titleTag));
+        SetTag(m->menuAction(), titleTag);
         int index = 0;
         for (Entry& e : entries) {
             if (e.caption == nullptr) {
@@ -88,8 +88,8 @@ QMenuBar* Frm_EditSPT::BuildMenus() {
             } else {
                 QAction* a = m->addAction(QString::fromLatin1(e.caption));
                 a->setObjectName(QString::fromLatin1(array));
-                a->setProperty("Index", index);
-                a->setProperty("Tag", QString::number(e.tag));
+                SetIndex(a, index);
+                SetTag(a, e.tag);
                 connect(a, &QAction::triggered, this, [this, act = std::move(e.act)] {
                     if (QWidget* focused = focusWidget()) focused->clearFocus();
                     act();
@@ -116,7 +116,7 @@ QMenuBar* Frm_EditSPT::BuildMenus() {
 
 Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_EditSPT"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Edit Screen Layouts"));
     setSizeGripEnabled(true);
 
@@ -306,7 +306,7 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     };
     logic_->chooseFile = [this](int mode, const std::string& current) -> std::optional<std::string> {
         QtTextControl box(Txt_Item[5]);
-        Txt_Item[5]->setProperty("Tag", QStringLiteral("SPT"));
+        SetTag(Txt_Item[5], "SPT");
         Txt_Item[5]->setText(QString::fromStdString(current));
         if (!BrowseFileIntoControl(static_cast<std::int16_t>(mode), box)) return std::nullopt;
         return Txt_Item[5]->text().toStdString();

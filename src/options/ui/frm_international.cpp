@@ -1,5 +1,6 @@
 #include "options/ui/ok_cancel.h"
 #include "base/text/split_text.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "options/option_keys.h"
 #include "runtime/ui/qt_text.h"
@@ -75,7 +76,7 @@ std::function<void(IListControl&)>& frm_International::LoadDateFormats() {
 
 frm_International::frm_International(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_International"));
-    setProperty("Tag", kUnitsID);
+    SetTag(this, kUnitsID, TagAs::Number);
     setWindowTitle("Display Units");
     setModal(true);
 

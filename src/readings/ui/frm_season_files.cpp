@@ -60,7 +60,7 @@ double ScaleOf(const QString& text, double fallback) {
 
 Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_unique<SeasonFilesEditor>()) {
     setObjectName("Frm_EditDWU");
-    setProperty("Tag", "31500");
+    SetTag(this, "31500");
     setWindowTitle("Edit Season Files");
     setSizeGripEnabled(true);
 
@@ -85,18 +85,18 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     auto* menuBar = new QMenuBar(this);
     auto* fileMenu = Named(menuBar->addMenu("&File"), "m_File");
     fileMenu->menuAction()->setObjectName("m_File");
-    fileMenu->menuAction()->setProperty("Tag", "31531");
+    SetTag(fileMenu->menuAction(), "31531");
     const std::pair<const char*, int> items[] = {{"&Open...", 3}, {"&Save", 1}, {"Save &as...", 6}, {"-", -1},
                                                  {"&Close", 0}};
     int n = 0;
     for (const auto& [caption, command] : items) {
         QAction* action = fileMenu->addAction(caption);
         action->setObjectName("mnu_File");
-        action->setProperty("Index", n);
+        SetIndex(action, n);
         if (command < 0) {
             action->setSeparator(true);
         } else {
-            action->setProperty("Tag", QString::number(31532 + (n > 3 ? n - 1 : n)));
+            SetTag(action, 31532 + (n > 3 ? n - 1 : n));
             connect(action, &QAction::triggered, this, [this, command = command] { logic_->DoCommand(command); });
         }
         ++n;

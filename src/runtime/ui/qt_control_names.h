@@ -5,6 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <string_view>
+
+#include "runtime/ui/qt_control_names.h"
+#include "runtime/ui/qt_text.h"
+
 namespace terva {
 
 // How a window keeps its controls' "Tag".
@@ -21,8 +26,8 @@ inline void SetTag(QObject* object, int tag, TagAs as = TagAs::Text) {
         object->setProperty("Tag", as == TagAs::TextOrEmpty && tag <= 0 ? QString() : QString::number(tag));
 }
 
-// A tag that is not a language ID, such as a column's field name.
-inline void SetTag(QObject* object, const char* tag) { object->setProperty("Tag", QString::fromUtf8(tag)); }
+// A tag kept as text that need not be a language ID, such as a box's format.
+inline void SetTag(QObject* object, std::string_view tag) { object->setProperty("Tag", ToQt(tag)); }
 
 inline void SetIndex(QObject* object, int index) { object->setProperty("Index", index); }
 

@@ -32,7 +32,7 @@ constexpr const char* kSection = "SiteDelivery";
 
 QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
     auto* label = new QLabel(text);
-    if (tag) label->setProperty("Tag", QString::number(tag));
+    if (tag) SetTag(label, tag);
     if (buddy) label->setBuddy(buddy);
     return label;
 }
@@ -47,7 +47,7 @@ Frm_EditSiteIrrigations& SiteDeliveryWindow(QWidget* parent) {
 
 Frm_EditSiteIrrigations::Frm_EditSiteIrrigations(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_EditSiteIrrigations");
-    setProperty("Tag", "12400");
+    SetTag(this, "12400");
     setWindowTitle("Site delivery");
     setModal(true);
     Build();
@@ -156,7 +156,7 @@ QRadioButton* Frm_EditSiteIrrigations::Option(int group, int index, const char* 
                                         "Opt_CorrectForLimits", "Opt_CorrectPDWU",           "Opt_InitialAmount"};
     auto* button = new QRadioButton(caption);
     Element(button, names[group], index);
-    button->setProperty("Tag", QString::number(tag));
+    SetTag(button, tag);
     Groups[static_cast<std::size_t>(group)]->addButton(button, index);
     return button;
 }
@@ -166,7 +166,7 @@ void Frm_EditSiteIrrigations::Build() {
     const auto check = [this](int k, const char* name, const char* caption, int tag) {
         auto* box = new QCheckBox(caption);
         Named(box, name);
-        box->setProperty("Tag", QString::number(tag));
+        SetTag(box, tag);
         Checks[static_cast<std::size_t>(k)] = box;
         return box;
     };
@@ -179,11 +179,11 @@ void Frm_EditSiteIrrigations::Build() {
         Element(lbl_CriticalDate[static_cast<std::size_t>(i)], "lbl_CriticalDate", i);
     }
     lbl_CriticalDate[7]->setText("Season End:");
-    lbl_CriticalDate[7]->setProperty("Tag", "12446");
+    SetTag(lbl_CriticalDate[7], "12446");
 
     SSTab1 = new QTabWidget;
     Named(SSTab1, "SSTab1");
-    SSTab1->setProperty("Tag", "12401");
+    SetTag(SSTab1, "12401");
 
     // Main
     auto* main = new QWidget;
@@ -193,7 +193,7 @@ void Frm_EditSiteIrrigations::Build() {
     mainForm->addRow(Caption("Allocation volume:", 12412, Txt_Site[5]), Txt_Site[5]);
     mainForm->addRow(Caption("Yield:", 12413, Txt_Site[26]), Txt_Site[26]);
     auto* type = new QGroupBox("Type");
-    type->setProperty("Tag", "12414");
+    SetTag(type, "12414");
     auto* typeLayout = new QGridLayout(type);
     typeLayout->addWidget(Option(kOptIrrigationMode, 0, "Cyclic", 12415), 0, 0);
     typeLayout->addWidget(Option(kOptIrrigationMode, 1, "Not used", 12416), 0, 1);
@@ -203,7 +203,7 @@ void Frm_EditSiteIrrigations::Build() {
     typeLayout->addWidget(Caption("days", 12419), 2, 1);
     mainForm->addRow(type);
     auto* units = new QGroupBox("Units");
-    units->setProperty("Tag", "12420");
+    SetTag(units, "12420");
     auto* unitsLayout = new QHBoxLayout(units);
     int tag = 12421;
     int index = 0;
@@ -230,7 +230,7 @@ void Frm_EditSiteIrrigations::Build() {
     schedForm->addWidget(Txt_Site[14], 1, 1);
     schedForm->addWidget(editFormula(14), 1, 2);
     auto* with = new QGroupBox("Schedule with...");
-    with->setProperty("Tag", "12432");
+    SetTag(with, "12432");
     auto* withLayout = new QGridLayout(with);
     withLayout->addWidget(Option(kOptScheduleWith, 0, "Probe DWU", 12433), 0, 0);
     withLayout->addWidget(Option(kOptScheduleWith, 1, "Estimated DWU", 12434), 1, 0);
@@ -245,7 +245,7 @@ void Frm_EditSiteIrrigations::Build() {
     withLayout->addWidget(Cmb_DWUKeyRow, 4, 1);
     schedForm->addWidget(with, 2, 0, 1, 3);
     auto* dwu = new QGroupBox("Daily water use");
-    dwu->setProperty("Tag", "12438");
+    SetTag(dwu, "12438");
     auto* dwuLayout = new QGridLayout(dwu);
     dwuLayout->addWidget(Caption("Multiply by Crop factor:", 12439, Txt_Site[11]), 0, 0);
     dwuLayout->addWidget(Txt_Site[11], 0, 1);
@@ -255,7 +255,7 @@ void Frm_EditSiteIrrigations::Build() {
     dwuLayout->addWidget(Txt_Site[28], 2, 1);
     auto* editKSoil = new QPushButton("edit");
     Named(editKSoil, "cmd_EditKSoil");
-    editKSoil->setProperty("Tag", "12442");
+    SetTag(editKSoil, "12442");
     connect(editKSoil, &QPushButton::clicked, this, [this] { logic_->EditKSoil(); });
     dwuLayout->addWidget(editKSoil, 2, 2);
     schedForm->addWidget(dwu, 3, 0, 1, 3);
@@ -266,7 +266,7 @@ void Frm_EditSiteIrrigations::Build() {
     auto* delivery = new QWidget;
     auto* deliveryLayout = new QVBoxLayout(delivery);
     auto* pumping = new QGroupBox("Pumping");
-    pumping->setProperty("Tag", "12450");
+    SetTag(pumping, "12450");
     auto* pumpLayout = new QGridLayout(pumping);
     pumpLayout->addWidget(Caption("Pump:", 12451, Txt_Site[2]), 0, 0);
     pumpLayout->addWidget(Txt_Site[2], 0, 1);
@@ -280,7 +280,7 @@ void Frm_EditSiteIrrigations::Build() {
     deliveryLayout->addWidget(pumping);
     Frame_Drip = new QGroupBox("Drip delivery");
     Named(Frame_Drip, "Frame_Drip");
-    Frame_Drip->setProperty("Tag", "12456");
+    SetTag(Frame_Drip, "12456");
     auto* dripLayout = new QGridLayout(Frame_Drip);
     const std::pair<int, std::pair<const char*, int>> spacings[] = {
         {6, {"Row space:", 12457}}, {7, {"Emit Space:", 12458}}, {8, {"Plant Space:", 12459}},
@@ -317,7 +317,7 @@ void Frm_EditSiteIrrigations::Build() {
     datesLayout->addWidget(Txt_Site[27], 0, 3);
     auto* editCrop = new QPushButton("edit");
     Named(editCrop, "cmd_EditCrop");
-    editCrop->setProperty("Tag", "12472");
+    SetTag(editCrop, "12472");
     connect(editCrop, &QPushButton::clicked, this, [this] { logic_->EditCrop(); });
     datesLayout->addWidget(editCrop, 0, 4);
     datesLayout->addWidget(Caption("Season Start:", 12473, Txt_Site[17]), 1, 0);
@@ -336,7 +336,7 @@ void Frm_EditSiteIrrigations::Build() {
     globalLayout->addWidget(check(kChkChopToFull, "Chk_ChopToFull",
                                   "Cut RZ1 back to full point if gain takes it above full", 12480));
     auto* corrections = new QGroupBox("Corrections for drip");
-    corrections->setProperty("Tag", "12481");
+    SetTag(corrections, "12481");
     auto* correctionsLayout = new QGridLayout(corrections);
     index = 0;
     tag = 12482;
@@ -358,7 +358,7 @@ void Frm_EditSiteIrrigations::Build() {
     low->addWidget(Txt_Global);
     globalLayout->addLayout(low);
     auto* pdwu = new QGroupBox("If scheduling with calculated Probe DWU");
-    pdwu->setProperty("Tag", "12489");
+    SetTag(pdwu, "12489");
     auto* pdwuLayout = new QGridLayout(pdwu);
     for (int k = 0; k < 2; ++k) {
         Cmb_DWULimitFormula[static_cast<std::size_t>(k)] = new QComboBox;
@@ -378,7 +378,7 @@ void Frm_EditSiteIrrigations::Build() {
     }
     globalLayout->addWidget(pdwu);
     auto* initial = new QGroupBox("If scheduling entire season, value of RZ1 at start...");
-    initial->setProperty("Tag", "12496");
+    SetTag(initial, "12496");
     auto* initialLayout = new QGridLayout(initial);
     initialLayout->addWidget(Option(kOptInitialAmount, 0, "First reading (if measured)", 12497), 0, 0);
     initialLayout->addWidget(Option(kOptInitialAmount, 1, "Proportion between Refill-to-Full", 12498), 1, 0);
@@ -399,13 +399,13 @@ void Frm_EditSiteIrrigations::Build() {
     spareLayout->addWidget(Caption("days after previous irrigation", 12501), 0, 2);
     auto* saveAllocation = new QCheckBox("Save the calculated total volume required to SITES.ALLOCATIONVOL");
     Named(saveAllocation, "Chk_SaveAllocation");
-    saveAllocation->setProperty("Tag", "12502");
+    SetTag(saveAllocation, "12502");
     spareLayout->addWidget(saveAllocation, 1, 0, 1, 3);
     for (int k = 0; k < 2; ++k) {
         auto* whole = new QCheckBox(k == 0 ? "Save schedule summary for different rainfall scenarios for reports to SCHEDULE"
                                            : "Also save date and amount of each scheduled rrigation to SCHDETAIL");
         Element(whole, "Chk_WholeSeasonScheduling", k);
-        whole->setProperty("Tag", QString::number(12503 + k));
+        SetTag(whole, 12503 + k);
         connect(whole, &QCheckBox::clicked, this, [this] { logic_->Changed(); });
         spareLayout->addWidget(whole, 2 + k, 0, 1, 3);
     }
@@ -432,13 +432,13 @@ void Frm_EditSiteIrrigations::Build() {
     Lbl_Status->setMinimumWidth(120);
     Cmd_Save = new QPushButton("&Save");
     Named(Cmd_Save, "Cmd_Save");
-    Cmd_Save->setProperty("Tag", "12512");
+    SetTag(Cmd_Save, "12512");
     Cmd_Cancel = new QPushButton("&Cancel");
     Named(Cmd_Cancel, "Cmd_Cancel");
-    Cmd_Cancel->setProperty("Tag", "12513");
+    SetTag(Cmd_Cancel, "12513");
     Cmd_Close = new QPushButton("&Close");
     Named(Cmd_Close, "Cmd_Close");
-    Cmd_Close->setProperty("Tag", "107");
+    SetTag(Cmd_Close, "107");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Lbl_ID);
     bottom->addWidget(Lbl_Status, 1);

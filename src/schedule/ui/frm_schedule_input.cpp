@@ -17,6 +17,7 @@
 #include "draw/program_printer.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -107,7 +108,7 @@ void frm_Schedule::BuildMenus() {
     MenuBar->setNativeMenuBar(false);
     const auto menuOf = [](QMenu* parent, const char* caption, int tag) {
         QMenu* m = parent->addMenu(caption);
-        if (tag) m->menuAction()->setProperty("Tag", QString::number(tag));
+        if (tag) SetTag(m->menuAction(), tag);
         return m;
     };
     // An item of a menu array: the array and index go with it, and a click
@@ -115,7 +116,7 @@ void frm_Schedule::BuildMenus() {
     const auto item = [this](QMenu* parent, const char* caption, int tag, int menu, int index, bool ticks = false,
                              const char* data = nullptr) {
         QAction* a = parent->addAction(caption);
-        if (tag) a->setProperty("Tag", QString::number(tag));
+        if (tag) SetTag(a, tag);
         if (data) a->setData(QString::fromLatin1(data));
         a->setCheckable(ticks);
         menuItems_.emplace_back(menu, index, a);
@@ -131,7 +132,7 @@ void frm_Schedule::BuildMenus() {
     };
 
     QMenu* file = MenuBar->addMenu("&File");
-    file->menuAction()->setProperty("Tag", "12200");
+    SetTag(file->menuAction(), "12200");
     item(file, "Preview", 12201, kMenuFile, 1)->setShortcut(QKeySequence("Ctrl+Shift+V"));
     item(file, "Print", 12202, kMenuFile, 2)->setShortcut(QKeySequence::Print);
     item(file, "Page Setup", 12203, kMenuFile, 3);
@@ -140,10 +141,10 @@ void frm_Schedule::BuildMenus() {
     item(file, "Close", 12205, kMenuFile, 7);
 
     QMenu* schedule = MenuBar->addMenu("&Schedule");
-    schedule->menuAction()->setProperty("Tag", "12210");
+    SetTag(schedule->menuAction(), "12210");
     QMenu* rain = menuOf(schedule, "&Rainfalls", 12211);
     QAction* editRain = rain->addAction("Edit...");
-    editRain->setProperty("Tag", "12212");
+    SetTag(editRain, "12212");
     connect(editRain, &QAction::triggered, this, [this] { logic_->EditRainfalls(); });
     QMenu* forecast = menuOf(rain, "Forecast", 12213);
     int i = 0;
@@ -244,7 +245,7 @@ void frm_Schedule::BuildMenus() {
     }
 
     QMenu* sites = MenuBar->addMenu("Sites");
-    sites->menuAction()->setProperty("Tag", "12300");
+    SetTag(sites->menuAction(), "12300");
     item(sites, "Edit...", 12301, kMenuSite, 0)->setShortcut(QKeySequence("Ctrl+E"));
     item(sites, "Recommendations", 12302, kMenuSite, 1);
     sites->addSeparator();
@@ -252,7 +253,7 @@ void frm_Schedule::BuildMenus() {
     item(sites, "Date set manually", 12304, kMenuSite, 7, true);
 
     QMenu* seasonFile = MenuBar->addMenu("Season File");
-    seasonFile->menuAction()->setProperty("Tag", "12305");
+    SetTag(seasonFile->menuAction(), "12305");
     QMenu* value = menuOf(seasonFile, "Value", 12306);
     tag = 12307;
     for (const char* caption : {"Numeric", "Formula", "relative to Full", "relative to Refill", "relative to PWP",
@@ -263,7 +264,7 @@ void frm_Schedule::BuildMenus() {
     item(seasonFile, "Save as...", 12314, kMenuNothing, 0);
 
     QMenu* help = MenuBar->addMenu("&Help");
-    help->menuAction()->setProperty("Tag", "12315");
+    SetTag(help->menuAction(), "12315");
     item(help, "&Contents", 12316, kMenuNothing, 0);
 
     for (QMenu* m : MenuBar->findChildren<QMenu*>()) {

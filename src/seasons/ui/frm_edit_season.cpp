@@ -25,6 +25,7 @@
 #include "runtime/system/monitors.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -59,10 +60,7 @@ constexpr int kFarmFileTag = kFormID + 61;
 
 QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const char* caption,
                     const char* tip = nullptr) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (tag > 0) b->setProperty("Tag", tag);
-    if (index >= 0) b->setProperty("Index", index);
+    auto* b = Element(new QPushButton(caption, parent), name, index, tag, TagAs::Number);
     if (tip) b->setToolTip(tip);
     b->setAutoDefault(false);
     return b;
@@ -72,7 +70,7 @@ QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const
 
 frm_EditSeason::frm_EditSeason(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_EditSeason");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Edit Seasons");
     setModal(true);
     Build();
@@ -144,7 +142,7 @@ void frm_EditSeason::Build() {
     for (const auto& b : boxes) {
         auto* box = new QLineEdit(record);
         box->setObjectName("txt_Seasons");
-        box->setProperty("Index", b.index);
+        SetIndex(box, b.index);
         txt_Seasons[b.index] = box;
         auto* label = WithTag(new QLabel(b.label, record), kBoxLabelTag + place++);
         label->setBuddy(box);
@@ -166,7 +164,7 @@ void frm_EditSeason::Build() {
         "FARMS can be either in an MDB file selected on SystemOptions; or a separate MDB file for each season. "
         "Leave blank to use SystemOptions file.");
     SSTab1->addTab(record, "Season");
-    SSTab1->setProperty("Tag", kTabsTag);
+    SetTag(SSTab1, kTabsTag, TagAs::Number);
 
     auto* buttons = new QGridLayout;
     buttons->setSpacing(3);
@@ -200,7 +198,7 @@ void frm_EditSeason::Build() {
     for (int i = 0; i < 3; ++i) {
         Opt_Copy[i] = WithTag(new QRadioButton(copyCaptions[i], Frame_NewSeason), kCopyTag + i);
         Opt_Copy[i]->setObjectName("Opt_Copy");
-        Opt_Copy[i]->setProperty("Index", i);
+        SetIndex(Opt_Copy[i], i);
         copyGroup_->addButton(Opt_Copy[i], i);
         fresh->addWidget(Opt_Copy[i], i, 0);
     }
@@ -223,7 +221,7 @@ void frm_EditSeason::Build() {
     for (int i = 0; i < 3; ++i) {
         Opt_Empty[i] = WithTag(new QRadioButton(emptyCaptions[i], Frame_Readings), kEmptyTag + i);
         Opt_Empty[i]->setObjectName("Opt_Empty");
-        Opt_Empty[i]->setProperty("Index", i);
+        SetIndex(Opt_Empty[i], i);
         emptyGroup_->addButton(Opt_Empty[i], i);
         readings->addWidget(Opt_Empty[i]);
     }

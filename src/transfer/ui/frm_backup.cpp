@@ -53,7 +53,7 @@ QLabel* WidePathLabel(QWidget* parent, const char* name, int index) {
 
 Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_Backup");
-    setProperty("Tag", QStringLiteral("46000"));
+    SetTag(this, "46000");
     setModal(true);
     BackupLogic& logic = Logic();
 

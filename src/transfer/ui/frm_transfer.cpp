@@ -55,7 +55,7 @@ int Twips(const QWidget* w, int twips) { return twips * w->logicalDpiX() / 1440;
 
 frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_Transfer");
-    setProperty("Tag", QStringLiteral("46500"));
+    SetTag(this, "46500");
     setModal(true);
     TransferLogic& logic = Logic();
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the backup and transfer windows build alike: controls named as their
-// forms name them, labels that show a path or lead to a control, the run's
-// trace list, and the window let go when unloaded.
+// What the backup and transfer windows build alike: labels that show a path
+// or lead to a control, the run's trace list, and the window let go when
+// unloaded.
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>

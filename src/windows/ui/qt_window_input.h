@@ -1,7 +1,7 @@
 #pragma once
 // What the child windows share of Qt's input and widgets: keys, shift
-// states and buttons in the old codes their key and mouse tables use, the
-// naming of a form's controls, and the main window.
+// states and buttons in the old codes their key and mouse tables use, and
+// the main window.
 #include <QString>
 #include <QWidget>
 

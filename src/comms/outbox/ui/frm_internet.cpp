@@ -96,7 +96,7 @@ void SetText(QPlainTextEdit* box, const std::string& text) {
 
 Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox()) {
     setObjectName("Frm_Internet");
-    setProperty("Tag", QStringLiteral("59000"));
+    SetTag(this, "59000");
     setModal(true);
     setSizeGripEnabled(true);
 

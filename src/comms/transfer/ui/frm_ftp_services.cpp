@@ -38,7 +38,7 @@ QPointer<frm_FTPServices> g_instance;
 
 frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     setObjectName("frm_FTPServices");
-    setProperty("Tag", QStringLiteral("63300"));
+    SetTag(this, "63300");
     setModal(true);
 
     Lst_Services = Named(new QListWidget(this), "Lst_Services");

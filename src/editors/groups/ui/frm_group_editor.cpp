@@ -65,7 +65,7 @@ QPalette ColourPalette(QWidget* w, std::int32_t rgb) {
 
 Frm_GroupEditor::Frm_GroupEditor(QWidget* parent) : QDialog(parent) {
     setObjectName(kWindowName);
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Edit Groups");
     setModal(true);
 

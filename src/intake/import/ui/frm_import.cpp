@@ -87,7 +87,7 @@ Frm_Import::Frm_Import(QWidget* parent) : Frm_Import(ProgramImportWindowSeason()
 
 Frm_Import::Frm_Import(IImportWindowSeason& season, QWidget* parent) : QWidget(parent) {
     setObjectName(kWindowName);
-    setProperty("Tag", "42000");
+    SetTag(this, "42000");
     setWindowTitle("Import");
     Build();
     Bind(season);

@@ -37,7 +37,7 @@ void Put(QLineEdit* box, const std::string& text) {
 
 QLineEdit* Box(const char* name, int index = -1) {
     auto* box = index < 0 ? Named(new QLineEdit, name) : Element(new QLineEdit, name, index);
-    box->setProperty("Tag", QString());
+    SetTag(box, "");
     return box;
 }
 
@@ -60,7 +60,7 @@ QPushButton* Ellipsis(const char* name, int index = -1) {
 frm_ImportCheck::frm_ImportCheck(legacy::ImportNPLogic& window, QWidget* parent)
     : QDialog(parent), logic_(std::make_unique<legacy::ImportCheckLogic>(window)) {
     setObjectName("frm_ImportCheck");
-    setProperty("Tag", "17100");
+    SetTag(this, "17100");
     setWindowTitle("Import Check");
     setModal(true);
     txt_SiteYear = Box("txt_SiteYear");
@@ -141,7 +141,7 @@ void frm_ImportCheck::reject() {
 
 frm_ImportNP::frm_ImportNP(QWidget* parent) : QDialog(parent), logic_(std::make_unique<legacy::ImportNPLogic>()) {
     setObjectName("frm_ImportNP");
-    setProperty("Tag", "17000");
+    SetTag(this, "17000");
     setWindowTitle("Import from VQ41");
     setModal(true);
 

@@ -12,6 +12,7 @@
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_text.h"
 
 namespace terva {
@@ -27,8 +28,8 @@ const char* const kCaptions[] = {"Model:",         "Gauge:",
 template <class W>
 W* Indexed(W* widget, const char* name, int index, int tag) {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setProperty("Index", index);
-    widget->setProperty("Tag", QString::number(tag));
+    SetIndex(widget, index);
+    SetTag(widget, tag);
     return widget;
 }
 
@@ -36,7 +37,7 @@ W* Indexed(W* widget, const char* name, int index, int tag) {
 
 frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_CheckNP"));
-    setProperty("Tag", QString::number(kFormId));
+    SetTag(this, kFormId);
     setWindowTitle(QStringLiteral("Neutron Probe Header Line"));
     setModal(true);
     auto* grid = new QGridLayout;
@@ -46,7 +47,7 @@ frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
         grid->addWidget(caption_[static_cast<std::size_t>(i)], i, 0, Qt::AlignTop);
         if (i == 2 || i == 4) continue;
         auto* label = Indexed(new QLabel(this), "lbl_text", i, 0);
-        label->setProperty("Tag", QString());
+        SetTag(label, "");
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         text_[static_cast<std::size_t>(i)] = label;
         grid->addWidget(label, i, 1);
@@ -61,7 +62,7 @@ frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
     grid->addWidget(always4_, 4, 2);
     for (int i : {0, 2, 3, 4}) {
         auto* warning = Indexed(new QLabel(this), "lbl_Warning", i, 0);
-        warning->setProperty("Tag", QString());
+        SetTag(warning, "");
         warning->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
         warning_[static_cast<std::size_t>(i)] = warning;
     }

@@ -62,7 +62,7 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
     logic_ = std::make_unique<Communications>(*serial_, clockMs ? std::move(clockMs) : std::function<double()>(SteadyMs),
                                               [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     setObjectName(QStringLiteral("frm_Communications"));
-    setProperty("Tag", QString::number(kFormId));
+    SetTag(this, kFormId);
     setWindowTitle(QStringLiteral("Upload from Hydroprobe"));
     setModal(true);
 

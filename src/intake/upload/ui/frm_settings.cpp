@@ -54,7 +54,7 @@ void Select(QButtonGroup* group, int id) {
 
 frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(owner), logic_(parent) {
     setObjectName(QStringLiteral("frm_Settings"));
-    setProperty("Tag", QString::number(kFormId));
+    SetTag(this, kFormId);
     setWindowTitle(QStringLiteral("Communication Settings"));
     setModal(true);
 

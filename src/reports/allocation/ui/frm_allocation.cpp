@@ -105,7 +105,7 @@ frm_Allocation::frm_Allocation(QWidget* parent) : frm_Allocation(allocation::Pro
 
 frm_Allocation::frm_Allocation(allocation::IAllocationSource& source, QWidget* parent) : QDialog(parent) {
     setObjectName(kWindowName);
-    setProperty("Tag", "50120");
+    SetTag(this, "50120");
     setWindowTitle("Allocation");
     setSizeGripEnabled(true);
     Build();

@@ -126,7 +126,7 @@ void TellReportEditor(bool graphsActive) {
 frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavigationSource* navigation)
     : QWidget(parent), data_(data ? std::move(data) : MakeProgramGraphsData()) {
     setObjectName(QString::fromLatin1(window_names::kGraphs));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setProperty("WindowType", 4);
     setWindowTitle(QStringLiteral("Graphs"));
     navigate_ = std::make_unique<CNavigate>(navigation ? *navigation : ProgramNavigation());

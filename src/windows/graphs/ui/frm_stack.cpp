@@ -25,7 +25,7 @@ constexpr int kFormTag = 28500;
 
 frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique<FrmStackLogic>(PlotStyles())) {
     setObjectName(QStringLiteral("frm_Stack"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Stack VSW scales"));
     auto* outer = new QHBoxLayout(this);
     lst_Styles = Named(new QListWidget(this), "lst_Styles", 28501);

@@ -43,7 +43,7 @@ ColumnDialog::ColumnDialog(QWidget* parent, const char* name, int formTag, int s
                            const char* helpTopic)
     : QDialog(parent), panel_(this), helpTopic_(helpTopic) {
     setObjectName(QString::fromLatin1(name));
-    if (formTag) setProperty("Tag", QString::number(formTag));
+    if (formTag) SetTag(this, formTag);
     setModal(true);
     const char* captions[] = {"&Close", startCaption, "&Help"};
     const int tags[] = {107, startTag, 105};

@@ -60,7 +60,7 @@ Qt::CursorShape Shape(int pointer) {
 Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> sites, INavigationSource* navigation)
     : QWidget(parent), sites_(sites ? std::move(sites) : MakeProgramReadingsSites()) {
     setObjectName(QString::fromLatin1(window_names::kReadings));
-    setProperty("Tag", QStringLiteral("26100"));
+    SetTag(this, "26100");
     setProperty("WindowType", 3);
     setWindowTitle(QStringLiteral("Readings"));
     navigate_ = std::make_unique<CNavigate>(navigation ? *navigation : ProgramNavigation());

@@ -39,7 +39,7 @@ constexpr const char* kTitles[10] = {"Title",     "Full",  "Refill",    "Estimat
 
 frm_ReadingsOptions::frm_ReadingsOptions(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_ReadingsOptions"));
-    setProperty("Tag", QStringLiteral("26500"));
+    SetTag(this, "26500");
     setWindowTitle(QStringLiteral("Readings Options"));
     setFixedSize(PxX(7500), PxY(5400));
     for (int i = 0; i <= 10; ++i) {
