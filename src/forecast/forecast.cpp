@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/text/bool_text.h"
 #include "forecast/forecast_internal.h"
 #include "base/kernel/errors.h"
 #include "forecast/forecast_keys.h"
@@ -169,7 +170,7 @@ void CForecast::WriteSettings() {
     SaveSharedSetting(keys::ForecastArchive, text(s.Archive));
     SaveSharedSetting(keys::ForecastLogDownloads, text(s.LogDownloads));
     SaveSharedSetting(keys::ForecastSaveResponse, text(s.SaveResponse));
-    SaveLocalSetting(keys::ForecastShowTrace, s.ShowTrace ? "True" : "False");
+    SaveLocalSetting(keys::ForecastShowTrace, TrueFalse(s.ShowTrace));
     SaveLocalSetting(keys::ForecastUseWhichLocation, text(s.UseWhichLocation));
     SaveLocalSetting(keys::ForecastUseLocationID, text(s.UseLocationID));
     SaveLocalSetting(keys::ForecastUse0, text(s.UseID[0]));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "forecast/forecast.h"
+#include "base/text/split_text.h"
 #include "forecast/forecast_internal.h"
 #include "forecast/forecast_io.h"
 #include "runtime/controls/controls.h"
@@ -69,22 +70,6 @@ std::string ModifiedText(std::time_t t) {
     const double serial = static_cast<double>(SerialFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)) +
                           TimeSerial(local.tm_hour, local.tm_min, local.tm_sec);
     return GeneralDateText(serial);
-}
-
-// Items of a line split at the delimiter; an empty item between two
-// delimiters counts, nothing is trimmed.
-void SplitItems(std::string_view line, std::string_view delimiter, std::vector<std::string_view>& items) {
-    items.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = line.find(delimiter, start);
-        if (at == std::string_view::npos) {
-            items.push_back(line.substr(start));
-            return;
-        }
-        items.push_back(line.substr(start, at - start));
-        start = at + delimiter.size();
-    }
 }
 
 // A text quoted in a message: long ones are cut.
@@ -366,7 +351,7 @@ void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s
             Raise(vberr::Overflow, "Line " + std::to_string(number) + " of " + as_Path + " is longer than " +
                                        std::to_string(kMaxDataLineBytes) + " characters");
         }
-        SplitItems(line, as_Delimiter, items);
+        SplitInto(line, as_Delimiter, items);
         if (detail) Trace("line " + std::to_string(number) + ":" + std::string(line), TraceDetail2);
         if (number <= s.Headers) {
             as_HeaderLines.emplace_back(line);
@@ -462,7 +447,7 @@ void CForecast::LoadColumnDropDown(IListControl& a_Combo, int ai_Option) {
             }
         }
         std::vector<std::string_view> parts;
-        SplitItems(names, ",", parts);
+        SplitInto(names, ",", parts);
         const int named = parts.size() >= 3 ? static_cast<int>(parts.size()) : 0;
         for (int c = a_Combo.ListCount(); c <= named; ++c) {
             a_Combo.SetItemData(a_Combo.AddItem("Col" + std::to_string(c)), c);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text/bool_text.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
 #include "base/kernel/errors.h"
@@ -43,7 +44,7 @@ void CForecast::SetDirty() {
 }
 
 bool CForecast::IsDirty() {
-    Trace(std::string("IsDirty():dirty=") + (dirty_ ? "True" : "False"), TraceDetail1);
+    Trace(std::string("IsDirty():dirty=") + TrueFalse(dirty_), TraceDetail1);
     return dirty_;
 }
 

@@ -4,7 +4,9 @@
 // a line.
 #include <cctype>
 
+#include "base/text/bool_text.h"
 #include "forecast/forecast.h"
+#include "base/text/trim_text.h"
 #include "forecast/forecast_internal.h"
 #include "forecast/forecast_io.h"
 #include "base/text/encrypt.h"
@@ -39,13 +41,6 @@ std::string ScrambleKey(std::string_view key) {
 std::string UnscrambleKey(std::string_view stored) {
     if (stored.substr(0, kScrambledMark.size()) != kScrambledMark) return std::string(stored);
     return CEncrypt().Encrypt(stored.substr(kScrambledMark.size()), kKeySeed);
-}
-
-std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 
 // A field's text for an error message, kept short.
@@ -221,7 +216,7 @@ bool CForecast::ReadConfiguration(const std::string& as_Text, int& ai_FailedLine
                 if (current == 0) {
                     // Blank lines above the first location carry nothing.
                     bool blank = true;
-                    for (const auto& item : items_) blank = blank && TrimBlanks(item).empty();
+                    for (const auto& item : items_) blank = blank && Trim(item).empty();
                     if (blank) continue;
                     Raise(vberr::InvalidCall, "A scenario line comes before any LOCATION line");
                 }
@@ -230,7 +225,7 @@ bool CForecast::ReadConfiguration(const std::string& as_Text, int& ai_FailedLine
                 s.ID = tolerant16(3, "1", "ID");
                 s.Type = tolerant16(4, "0", "Type");
                 s.Used = tolerant16(5, "0", "Used");
-                s.File = TrimBlanks(LineItem(6, ""));
+                s.File = Trim(LineItem(6, ""));
                 s.Headers = items_.size() >= 7 ? WholeInt16(strict(7, "Headers"), "Headers") : std::int16_t{1};
                 s.DateColumn = tolerant16(8, "1", "DateColumn");
                 s.ValueColumn = tolerant16(9, "2", "ValueColumn");
@@ -240,8 +235,8 @@ bool CForecast::ReadConfiguration(const std::string& as_Text, int& ai_FailedLine
                 s.AssocScenarioID = tolerant32(13, "0", "AssocScenarioID");
                 s.Spare2 = tolerant32(14, "1", "Spare2");
                 s.MethodID = tolerant16(15, "0", "MethodID");
-                s.Server = TrimBlanks(LineItem(16, ""));
-                s.Options = TrimBlanks(LineItem(17, kScenarioOptions));
+                s.Server = Trim(LineItem(16, ""));
+                s.Options = Trim(LineItem(17, kScenarioOptions));
                 if (locations_[current].Scenarios.size() > kMaxRecords) {
                     Raise(vberr::Overflow, "Overflow: too many scenarios in a location");
                 }
@@ -310,7 +305,7 @@ bool CForecast::SaveForecastFileIfDirty() {
     const std::string procedure = "SaveForecastFileIfDirty()";
     const std::string path = forecastFile_;
     try {
-        TraceEvent("CForecast", procedure + ":dirty=" + (dirty_ ? "True" : "False"));
+        TraceEvent("CForecast", procedure + ":dirty=" + TrueFalse(dirty_));
         CheckDuplicates(procedure);
         if (!dirty_) {
             Trace(procedure + ":clean, so no need to save", TraceLog);

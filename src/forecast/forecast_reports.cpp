@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "db/quillon.h"
+#include "base/text/replace_text.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
 #include "forecast/forecast_io.h"
@@ -69,9 +70,7 @@ std::string CForecast::HideKeys(std::string text) const {
         // A key of a character or two is no secret, and hiding it would
         // hide every such character of the report.
         if (key.size() < 4) continue;
-        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + kHidden.size())) {
-            text.replace(at, key.size(), kHidden);
-        }
+        text = ReplaceAll(text, key, kHidden);
     }
     return HideAddressSecrets(std::move(text));
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "formulas/evaluate.h"
+#include "base/text/trim_text.h"
 #include "formulas/formula_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -551,7 +552,7 @@ CEvaluate::Step CEvaluate::CompileSpecials(CRPNS& r, std::string_view firstOpera
     const std::string name(formula_detail::Operator(code).name);
     // Whatever stands between the first operand and the first comma would
     // never be compiled: refuse it rather than drop it.
-    if (!formula_detail::TrimBlanks(parameters[0]).empty()) {
+    if (!TrimView(parameters[0]).empty()) {
         return Fail(r, formula_error::Syntax, "Syntax Error: the first argument of " + name + " must be one operand");
     }
     if (code == op::Lkv && parameters.size() < 2) return WrongArguments(r);
@@ -560,7 +561,7 @@ CEvaluate::Step CEvaluate::CompileSpecials(CRPNS& r, std::string_view firstOpera
             LookupParameters p;
             p.file = parameters[1];
             auto given = [&parameters](std::size_t i) {
-                return i < parameters.size() && !formula_detail::TrimBlanks(parameters[i]).empty();
+                return i < parameters.size() && !TrimView(parameters[i]).empty();
             };
             if (given(2)) p.mode = parameters[2];
             if (given(3)) p.colIn = CInt(Val(parameters[3]));

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "formulas/evaluate.h"
+#include "base/text/trim_text.h"
 #include "formulas/formula_internal.h"
 #include "options/graph_options.h"
 #include "base/kernel/errors.h"
@@ -17,7 +18,6 @@
 
 namespace terva {
 
-using formula_detail::TrimBlanks;
 
 namespace {
 
@@ -57,7 +57,7 @@ void CEvaluate::SetVariableFormat(int entry, std::string_view format) {
 // optional label flag after a further ":").
 void CEvaluate::ExpandPlaceholder(std::string_view inner, std::string& out) {
     // Most placeholders are a bare name: no list of parts, no copy of it.
-    const std::string_view head = TrimBlanks(inner.substr(0, inner.find(':')));
+    const std::string_view head = TrimView(inner.substr(0, inner.find(':')));
     const bool option = formula_detail::FindOption(head, 0) != std::string_view::npos;
     if (inner.find(':') == std::string_view::npos) {
         out += option ? FindTextVariable(ReplaceOption(head)) : FindTextVariable(head);
@@ -76,7 +76,7 @@ void CEvaluate::ExpandPlaceholder(std::string_view inner, std::string& out) {
     // label flag only when it is a number; otherwise it belongs to the format.
     std::string format;
     bool label = false;
-    const std::string_view last = TrimBlanks(parts.back());
+    const std::string_view last = TrimView(parts.back());
     if (parts.size() >= 3 && IsNumericText(last)) {
         label = Val(last) != 0;
         format = Joined(parts, 1, parts.size() - 1);
@@ -84,7 +84,7 @@ void CEvaluate::ExpandPlaceholder(std::string_view inner, std::string& out) {
         format = Joined(parts, 1, parts.size());
     }
     const double value = Evaluate(first, false);
-    out += FormatTimeOrValue(Variant(value), Variant(std::string(TrimBlanks(format))), label);
+    out += FormatTimeOrValue(Variant(value), Variant(Trim(format)), label);
 }
 
 std::string CEvaluate::Expand(std::string_view text) {
@@ -94,9 +94,9 @@ std::string CEvaluate::Expand(std::string_view text) {
         if (allowTextAssign_) {
             const std::size_t equals = text.find('=');
             if (equals != std::string_view::npos && equals >= 1 && equals + 1 < text.size() &&
-                !TrimBlanks(text.substr(0, equals)).empty()) {
-                name.assign(TrimBlanks(text.substr(0, equals)));
-                body = TrimBlanks(text.substr(equals + 1));
+                !TrimView(text.substr(0, equals)).empty()) {
+                name.assign(TrimView(text.substr(0, equals)));
+                body = TrimView(text.substr(equals + 1));
             }
         }
         // A page full of broken formulas shows one box, not one per placeholder.

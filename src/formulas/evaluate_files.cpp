@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "formulas/evaluate.h"
+#include "base/text/trim_text.h"
 #include "formulas/formula_internal.h"
 #include "formulas/global_formulas.h"
 #include "options/graph_options.h"
@@ -22,7 +23,6 @@
 
 namespace terva {
 
-using formula_detail::TrimBlanks;
 
 namespace {
 
@@ -42,12 +42,12 @@ bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
 
 // The condition after the keyword, without a final "Then".
 std::string Condition(std::string_view line, std::size_t keywordSize) {
-    std::string_view condition = TrimBlanks(line.substr(keywordSize));
+    std::string_view condition = TrimView(line.substr(keywordSize));
     constexpr std::string_view kThen = "then";
     if (condition.size() >= kThen.size() &&
         EqualNoCase(condition.substr(condition.size() - kThen.size()), kThen) &&
         (condition.size() == kThen.size() || !IsNameCharacter(condition[condition.size() - kThen.size() - 1]))) {
-        condition = TrimBlanks(condition.substr(0, condition.size() - kThen.size()));
+        condition = TrimView(condition.substr(0, condition.size() - kThen.size()));
     }
     return std::string(condition);
 }
@@ -61,7 +61,7 @@ bool ClassifyFormulaLine(std::string_view line, FormulaFileLine& out) {
     for (char& c : text) {
         if (c == '\t') c = ' ';
     }
-    const std::string_view s = TrimBlanks(text);
+    const std::string_view s = TrimView(text);
     if (s.empty()) return false;
     if (StartsWithKeyword(s, "If")) {
         out = {FormulaLineKind::If, Condition(s, 2)};

@@ -4,7 +4,9 @@
 #include <map>
 #include <string>
 
+#include "base/text/bool_text.h"
 #include "formulas/evaluate.h"
+#include "base/text/trim_text.h"
 #include "formulas/formula_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -26,12 +28,6 @@ bool TracingOutOfLine(int lineType) {
 }
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(TraceGeneral, "CEvaluate", lineType, text); }
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 double ValueOrZero(const Variant& value) {
     if (value.IsNull() || value.IsEmpty()) return 0;
@@ -146,7 +142,7 @@ bool CEvaluate::Compiles(std::string_view expression) {
 
 double CEvaluate::Evaluate(std::string_view expression, bool logical) {
     if (Tracing(TraceStart)) {
-        Trace(TraceStart, "Evaluate()|" + std::string(expression) + "| ab_logical=" + (logical ? "True" : "False") +
+        Trace(TraceStart, "Evaluate()|" + std::string(expression) + "| ab_logical=" + TrueFalse(logical) +
                               " :fi_CurrentRPN=" + std::to_string(currentRPN_));
     }
     double result = 0;

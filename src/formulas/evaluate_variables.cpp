@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "formulas/evaluate.h"
+#include "base/text/trim_text.h"
 #include "formulas/formula_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -11,7 +12,6 @@
 
 namespace terva {
 
-using formula_detail::TrimBlanks;
 
 namespace {
 
@@ -54,7 +54,7 @@ void CEvaluate::SubscriptError() { Raise(vberr::Subscript); }
 
 VarRef CEvaluate::GetSlot(std::string_view name) {
     // The dictionary first, outside the handler: a hash look-up that cannot fail.
-    name = TrimBlanks(name);
+    name = TrimView(name);
     if (scope_ & scope::Dictionary) {
         const int entry = InDictionary(name);
         if (entry > 0) {

@@ -34,7 +34,6 @@ std::int16_t FusedCode(std::int16_t operand, std::int16_t binary);
 
 // Where "OPTION(" starts, in any case, from a place on; npos for none.
 std::size_t FindOption(std::string_view text, std::size_t from);
-std::string_view TrimBlanks(std::string_view s);
 
 // Trace lines of the parser (section general, tag "CEvaluate"); test
 // Tracing first so that a line nobody keeps is never built. In line: every

@@ -9,8 +9,11 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "gps/gps_keys.h"
 #include "gps/gps_kml.h"
 #include "gps/gps_text.h"
@@ -42,24 +45,11 @@ double NowMs() {
 
 // A number of a file or a box; 0 for anything that is none.
 double NumberOf(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return ReadCoordinate(text).value_or(0);
+    return ReadCoordinate(TrimView(text, blanks::kSpaceTabLineEnds)).value_or(0);
 }
 
 // The program's rule for a usable place: neither coordinate 0.
 bool HasPosition(double longitude, double latitude) { return longitude != 0 && latitude != 0; }
-
-std::vector<std::string_view> SplitCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        parts.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return parts;
-        text.remove_prefix(comma + 1);
-    }
-}
 
 std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 
@@ -242,7 +232,7 @@ void GpsCoordinateFiles::ImportKML(const std::string& path) {
                 pending = {gps::ElementText(element), true};
             } else if (name == "coordinates") {
                 const std::string text = gps::ElementText(element);
-                const std::vector<std::string_view> parts = SplitCommas(text);
+                const std::vector<std::string_view> parts = SplitView(text, ',');
                 if (parts.size() >= 3) {
                     const double longitude = gps::KmlNumber(parts[0]);
                     const double latitude = gps::KmlNumber(parts[1]);
@@ -353,7 +343,7 @@ void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double lo
     }
     if (Traced()) {
         Trace("IdentifyPointAndSave:Site=" + siteKey + ":lat=" + CoordinateText(latitude) +
-              ":lon=" + CoordinateText(longitude) + ":Found=" + (found ? "True" : "False"));
+              ":lon=" + CoordinateText(longitude) + ":Found=" + TrueFalse(found));
     }
 }
 
@@ -543,7 +533,7 @@ bool CKMLToTerva::LoadKML(const std::string& path) {
             ++placemarks;
             Trace("CKMLToTerva:name=" + gps::ElementText(element.child("name")));
             const pugi::xml_node point = element.child("Point").child("coordinates");
-            if (point) Trace("CKMLToTerva:parts=" + std::to_string(SplitCommas(gps::ElementText(point)).size()));
+            if (point) Trace("CKMLToTerva:parts=" + std::to_string(Split(gps::ElementText(point), ',').size()));
             return true;
         });
         return true;

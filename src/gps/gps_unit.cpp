@@ -9,6 +9,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/split_text.h"
 #include "gps/gps_text.h"
 #include "platform/serial/serial_port.h"
 #include "runtime/system/owner.h"
@@ -75,17 +76,6 @@ namespace {
 constexpr int kPortCount = 50;
 constexpr long kRates[] = {4800, 9600, 1200};
 constexpr int kAttempts = kPortCount * 3;
-
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        items.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return items;
-        start = comma + 1;
-    }
-}
 
 // A sentence type of any talker: "$GPRMC" and "$GNRMC" are both RMC.
 bool IsSentence(const std::string& verb, std::string_view type) {
@@ -188,7 +178,7 @@ void GpsUnit::Received(std::string_view text) {
 void GpsUnit::ParseGPSLine() {
     Guarded("FGPS:ParseGPSLine", [&] {
         const std::string line = d.dataLine;
-        const std::vector<std::string> items = Split(line);
+        const std::vector<std::string> items = Split(line, ',');
         const std::string& verb = items[0];
         if (d.trace) TraceLine("FGPS:" + line);
         Trace("line=" + line);

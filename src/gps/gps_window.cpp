@@ -11,6 +11,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "db/quillon.h"
 #include "draw/image_codec.h"
 #include "formulas/evaluate.h"
@@ -77,12 +78,6 @@ double LeadingNumber(std::string_view text) {
     if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
     while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
     return ReadCoordinate(text.substr(i, end - i)).value_or(0);
-}
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 bool HasFolder(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
@@ -567,7 +562,7 @@ bool Frm_GPSLogic::FindNode(int mode, const std::string& text, int& node) {
                     const std::string_view before = std::string_view(n.text).substr(0, colon);
                     const std::string_view after = std::string_view(n.text).substr(colon + 1);
                     match = number ? *ReadCoordinate(text) == LeadingNumber(before)
-                                   : EqualNoCase(text, Trimmed(after));
+                                   : EqualNoCase(text, Trim(after));
                 }
             }
             if (match) {

@@ -7,9 +7,10 @@
 #include "base/kernel/trace.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
-#include "layouts/layout_text.h"
 #include "runtime/controls/controls.h"
 #include "runtime/files/whole_files.h"
 #include "runtime/system/questions.h"
@@ -35,13 +36,13 @@ bool COpCodes::ErrorReport(std::string_view procedure) {
 
 void COpCodes::ReadOpCodeLines(std::string_view text) {
     for (std::string_view line : whole_file::SplitLines(text)) {
-        const std::vector<std::string_view> fields = layout_text::SplitFields(line, ',');
+        const std::vector<std::string_view> fields = SplitView(line, ',');
         if (fields.size() < 5) continue;
         const double code = RoundHalfEven(Val(fields[0]));
         if (code > kMaxOpCode) continue;
         if (code < 0) Raise(vberr::InvalidCall, "Invalid operation code " + std::string(fields[0]) + " in: " + std::string(line));
         OpCodeEntry& entry = opCodes_[static_cast<std::size_t>(code)];
-        entry.Name = layout_text::TrimBlanks(fields[1]);
+        entry.Name = Trim(fields[1]);
         entry.InGraphReports = LeadingInteger(fields[2]);
         entry.InReports = LeadingInteger(fields[3]);
         entry.InLayouts = LeadingInteger(fields[4]);
@@ -50,7 +51,7 @@ void COpCodes::ReadOpCodeLines(std::string_view text) {
 
 void COpCodes::ReadOptionLines(std::string_view text) {
     for (std::string_view line : whole_file::SplitLines(text)) {
-        const std::vector<std::string_view> fields = layout_text::SplitFields(line, ',');
+        const std::vector<std::string_view> fields = SplitView(line, ',');
         if (fields.size() < 3) continue;
         const double code = RoundHalfEven(Val(fields[0]));
         if (code < 0 || code > kMaxOptionCode) {

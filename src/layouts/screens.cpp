@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "formulas/evaluate.h"
 
 namespace terva {
@@ -16,8 +17,6 @@ T& Element(std::array<T, N>& values, int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= N) Raise(vberr::Subscript);
     return values[static_cast<std::size_t>(i)];
 }
-
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 

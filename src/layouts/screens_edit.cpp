@@ -11,8 +11,8 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
-#include "layouts/layout_text.h"
 #include "layouts/op_codes.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/forms.h"
@@ -148,7 +148,7 @@ ScreenLayout& CScreens::AppendLayout(std::string_view name) {
 
 bool CScreens::IsTitleLine(std::string_view line) {
     SplitLine(line);
-    return fields_.size() >= 3 && UpperAscii(layout_text::TrimBlanks(fields_[2])) == "REPORTTITLE";
+    return fields_.size() >= 3 && UpperAscii(Trim(fields_[2])) == "REPORTTITLE";
 }
 
 void CScreens::FileLinesOfLayout(int slot, std::vector<std::string>& lines, std::size_t& first, std::size_t& last) {

@@ -1,4 +1,5 @@
 // Loading the layout files, selecting a layout and preparing its columns.
+#include "base/text/bool_text.h"
 #include "layouts/screens.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/replace_text.h"
 #include "base/text/text_helpers.h"
 #include "base/text/wildcard.h"
 #include "base/vb/variant.h"
@@ -109,10 +111,7 @@ bool CScreens::Initialise(std::string_view name) {
                 item.GridColumn = -99;
             }
             item.UserCaption = VQ().Expand(item.Caption);
-            item.OneLineCaption = item.UserCaption;
-            for (std::size_t at = 0; (at = item.OneLineCaption.find("\r\n", at)) != std::string::npos; ++at) {
-                item.OneLineCaption.replace(at, 2, "|");
-            }
+            item.OneLineCaption = ReplaceAll(item.UserCaption, "\r\n", "|");
             item.IsText = item.Opcode == opcode::VariableText || item.Opcode == opcode::Text;
             item.IsNumeric = item.Opcode == opcode::Value || item.Opcode == opcode::VariableFormula;
             item.ShowUnits = ItemOption(c, 1) != 0;
@@ -144,7 +143,7 @@ bool CScreens::Initialise(std::string_view name) {
                       TraceDetail1);
             }
             Trace("column=" + std::to_string(c) + " :FieldName=" + item.FieldName + " :VOMAFormat=" + item.VOMAFormat +
-                      ":IsFormula=" + (item.IsFormula ? "True" : "False"),
+                      ":IsFormula=" + TrueFalse(item.IsFormula),
                   TraceDetail1);
         }
         return true;

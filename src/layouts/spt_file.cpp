@@ -35,9 +35,10 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
-#include "layouts/layout_text.h"
 #include "layouts/op_codes.h"
 #include "platform/ini/safe_file.h"
 #include "runtime/controls/progress.h"
@@ -125,7 +126,7 @@ std::string JoinFields(const std::vector<Field>& fields, std::string_view owner)
 std::string OpCodeText(std::int16_t code) {
     if (code >= 1 && code <= COpCodes::kMaxOpCode) {
         const std::string name = OpCodes().PublicOpCode(code);
-        const std::string keyword = UpperAscii(layout_text::TrimBlanks(name));
+        const std::string keyword = UpperAscii(Trim(name));
         const bool plain = !name.empty() && name.find_first_of(",~'\r\n") == std::string::npos &&
                            keyword == UpperAscii(name) && !IsLayoutKeyword(keyword);
         if (plain && OpCodes().GetOpCode(keyword, "SaveScreenDefinitions") == code) return name;
@@ -168,11 +169,11 @@ void CScreens::SplitLine(std::string_view line) {
     std::string_view data = line;
     if (const std::size_t quote = line.find('\''); quote != std::string_view::npos) {
         comment_.assign(line.substr(quote + 1));
-        data = layout_text::TrimTrailingBlanks(line.substr(0, quote));
+        data = TrimRightView(line.substr(0, quote));
     }
     if (data.empty()) return;
     const char separator = data.find('~') != std::string_view::npos ? '~' : ',';
-    for (std::string_view field : layout_text::SplitFields(data, separator)) fields_.emplace_back(field);
+    for (std::string_view field : SplitView(data, separator)) fields_.emplace_back(field);
 }
 
 LayoutItem& CScreens::AppendColumn() {
@@ -199,10 +200,8 @@ void CScreens::ReadColumn(std::int16_t code) {
     PadRightInPlace(item.ColumnOptions, 20, "G");
     // A heading ends its line's data wherever it stands, so trailing blanks
     // never belong to it.
-    item.Caption = BarsToCRLF(layout_text::TrimTrailingBlanks(LineFieldText(9, "")));
-    std::string comment = BarsToCRLF(comment_);
-    comment.erase(0, comment.find_first_not_of(' ') == std::string::npos ? comment.size() : comment.find_first_not_of(' '));
-    item.Comment = std::move(comment);
+    item.Caption = BarsToCRLF(TrimRight(LineFieldText(9, "")));
+    item.Comment = TrimLeft(BarsToCRLF(comment_));
 }
 
 void CScreens::ApplyKeyword(const std::string& keyword, ScreenLayout& layout) {
@@ -236,7 +235,7 @@ void CScreens::ApplyKeyword(const std::string& keyword, ScreenLayout& layout) {
 
 void CScreens::ReadLine(const std::string& path, const std::string& fileName, bool& titleSeen) {
     if (fields_.size() < 3) return;
-    const std::string keyword = UpperAscii(layout_text::TrimBlanks(fields_[2]));
+    const std::string keyword = UpperAscii(Trim(fields_[2]));
     if (keyword == "REPORTTITLE") {
         ScreenLayout& layout = AppendLayout(LineFieldText(4, ""));
         layout.LayoutDate[0] = Program().Now();

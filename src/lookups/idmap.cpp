@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "base/text/bool_text.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "lookups/lookup_lines.h"
 #include "base/kernel/errors.h"
 #include "runtime/files/file_numbers.h"
@@ -18,24 +21,10 @@
 namespace terva {
 
 using lookup_detail::FileNumberGuard;
-using lookup_detail::TrimSpaces;
 
 namespace {
 
 constexpr int kMaxEntries = 32767;
-
-// Splits at every comma; fields are kept as they stand.
-std::vector<std::string_view> SplitCommas(std::string_view text) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return fields;
-}
 
 // The text before the first "'" (the whole text when there is none).
 std::string_view BeforeQuote(std::string_view text) { return text.substr(0, text.find('\'')); }
@@ -88,7 +77,7 @@ bool CLookupSimple::InitialiseLookup(std::string_view file, std::string_view hea
 }
 
 void CLookupSimple::ParseHeader() {
-    const std::vector<std::string_view> fields = SplitCommas(TrimSpaces(BeforeQuote(header_)));
+    const std::vector<std::string_view> fields = SplitView(TrimView(BeforeQuote(header_)), ',');
     if (fields.size() >= 2) {
         externalName_.assign(fields[0]);
         ourName_.assign(fields[1]);
@@ -98,11 +87,11 @@ void CLookupSimple::ParseHeader() {
 void CLookupSimple::AddEntry(std::string_view line) {
     const std::size_t quote = line.find('\'');
     std::string comment;
-    if (quote != std::string_view::npos) comment.assign(TrimSpaces(line.substr(quote + 1)));
-    const std::vector<std::string_view> fields = SplitCommas(TrimSpaces(BeforeQuote(line)));
+    if (quote != std::string_view::npos) comment.assign(TrimView(line.substr(quote + 1)));
+    const std::vector<std::string_view> fields = SplitView(TrimView(BeforeQuote(line)), ',');
     if (fields.size() < 2) return;
     if (static_cast<int>(entries_.size()) >= kMaxEntries) Raise(vberr::Overflow, "Too many entries");
-    Entry entry{std::string(TrimSpaces(fields[0])), std::string(TrimSpaces(fields[1])), std::move(comment)};
+    Entry entry{Trim(fields[0]), Trim(fields[1]), std::move(comment)};
     if (fields.size() >= 3) entry.comment.assign(fields[2]);
     entries_.push_back(std::move(entry));
 }
@@ -147,7 +136,7 @@ void CLookupSimple::DoLookup(std::int32_t externalId, std::int32_t& ourId) {
     } catch (...) {
         ErrorRoutine("DoLookup:" + std::to_string(externalId));
     }
-    Trace(TraceExit, std::string("/DoLookup():found=") + (found ? "True" : "False") +
+    Trace(TraceExit, std::string("/DoLookup():found=") + TrueFalse(found) +
                          ":NewAdded=" + std::to_string(newAdded_));
 }
 

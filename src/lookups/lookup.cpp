@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/text/bool_text.h"
+#include "base/text/trim_text.h"
 #include "lookups/lookup_lines.h"
 #include "base/kernel/errors.h"
 #include "runtime/files/file_numbers.h"
@@ -45,14 +47,11 @@ using lookup_detail::FileNumberGuard;
 using lookup_detail::ReadLookupLine;
 using lookup_detail::SplitLookupLine;
 using lookup_detail::SplitPlainLine;
-using lookup_detail::TrimSpaces;
 
 namespace {
 
 constexpr std::array<std::string_view, 9> kStyleNames = {"INTERPOLATE", "PREVIOUS", "NEXT",    "EXACT",    "RATE",
                                                          "COUNT",       "TOTAL",    "AVERAGE", "INTEGRATE"};
-
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 // Dates in trace texts: "dd mmm yyyy HH:MM", or a word for what is no date.
 std::string DateOrInvalid(double value) {
@@ -137,7 +136,7 @@ bool ReadPlainDate(std::string_view text, const LocaleProfile& locale, std::opti
 
 int CLookup::StyleCode(std::string_view styleText) {
     if (IsNumericText(styleText)) return CInt(CDbl(Variant(styleText)));
-    const std::string upper = UpperAscii(TrimSpaces(styleText));
+    const std::string upper = UpperAscii(TrimView(styleText));
     for (std::size_t i = 0; i < kStyleNames.size(); ++i) {
         if (upper == kStyleNames[i]) return static_cast<int>(i);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/kernel/errors.h"
+#include "base/text/trim_text.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_lines.h"
 
@@ -90,12 +91,6 @@ bool ReadTaggedLookupLine(int fileNumber, std::string& line, FieldArray& fields,
     if (!GetTaggedLine(fileNumber, line, tag)) return false;
     SplitLookupLine(line, fields, count);
     return true;
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
 }
 
 FileNumberGuard::~FileNumberGuard() {

@@ -29,9 +29,6 @@ bool ReadLookupLine(int fileNumber, std::string& line, FieldArray& fields, int& 
 // (GetTaggedLine), split; false with count 0 at the end.
 bool ReadTaggedLookupLine(int fileNumber, std::string& line, FieldArray& fields, int& count);
 
-// Blanks taken off both ends.
-std::string_view TrimSpaces(std::string_view text);
-
 // Closes a file number when it goes out of scope.
 class FileNumberGuard {
 public:

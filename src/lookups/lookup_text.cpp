@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text/trim_text.h"
 #include "lookups/lookup_lines.h"
 #include "formulas/evaluate.h"
 #include "base/kernel/errors.h"
@@ -19,7 +20,6 @@ namespace terva {
 using lookup_detail::FileNumberGuard;
 using lookup_detail::ReadLookupLine;
 using lookup_detail::ReadTaggedLookupLine;
-using lookup_detail::TrimSpaces;
 
 namespace {
 
@@ -112,7 +112,7 @@ bool CLookupText::LoadLookup() {
                     continue;
                 }
                 record.reserve(static_cast<std::size_t>(count));
-                for (int i = 1; i <= count; ++i) record.emplace_back(TrimSpaces(fields[static_cast<std::size_t>(i)]));
+                for (int i = 1; i <= count; ++i) record.emplace_back(TrimView(fields[static_cast<std::size_t>(i)]));
             }
         }
         currentRecord_ = 0;
@@ -126,7 +126,7 @@ bool CLookupText::LoadLookup() {
                 Raise(vberr::Subscript, "Column " + std::to_string(c) + " has no name in the header");
             }
             // Formulas write names without the blanks a header may hold.
-            const std::string_view name = TrimSpaces(columnNames_[static_cast<std::size_t>(c - 1)]);
+            const std::string_view name = TrimView(columnNames_[static_cast<std::size_t>(c - 1)]);
             if (name.empty()) continue;
             const int entry = vq.AssignText(name, "-99");
             if (entry >= 1) columnSlots_[static_cast<std::size_t>(c)] = VarRef{VarKind::Dictionary, entry};
@@ -152,7 +152,7 @@ bool CLookupText::LookUp(const Variant& key, Variant& value, bool report) {
             value = Variant(std::string());
             return false;
         }
-        const std::string wanted(TrimSpaces(UpperAscii(key.ToText())));
+        const std::string wanted = Trim(UpperAscii(key.ToText()));
         if (mode_ == 0) currentRecord_ = 0;
         for (int r = currentRecord_ + 1; r <= RecordCount(); ++r) {
             currentRecord_ = r;
@@ -374,7 +374,7 @@ void CLookupText::LoadFieldNames(IListControl& list) {
         list.Clear();
         list.SetItemData(list.AddItem("[None]"), 0);
         for (int c = 1; c <= numFields_; ++c) {
-            list.SetItemData(list.AddItem(TrimSpaces(columnNames_[static_cast<std::size_t>(c - 1)])), c);
+            list.SetItemData(list.AddItem(TrimView(columnNames_[static_cast<std::size_t>(c - 1)])), c);
         }
         for (int n = numFields_ + 1; n <= 50; ++n) list.SetItemData(list.AddItem("Col" + std::to_string(n)), n);
         if (dropDownList) {

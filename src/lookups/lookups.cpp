@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "base/text/trim_text.h"
 #include "lookups/lookup_lines.h"
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
@@ -61,7 +62,7 @@ int CLookups::Initialise(std::string_view as_file, std::string_view as_mode, int
                               " :NumHeaders=" + std::to_string(ai_NumHeaders));
         // The file is the text after the comma of the formula: blanks around
         // it are no part of the name.
-        const std::string name = SharedFullPath(lookup_detail::TrimSpaces(as_file));
+        const std::string name = SharedFullPath(TrimView(as_file));
         const std::string folded = FoldPath(name);
         Registration wanted;
         wanted.file = name;

@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "options/option_keys.h"
 #include "options/system_options.h"
 #include "options/web_keys.h"
@@ -82,16 +84,10 @@ std::string SharedFileIn(std::string folder) {
     return folder + SharedSettingsFileName;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 // A stored number, written with "." whatever the locale; nullopt for a text
 // that is not wholly a number.
 std::optional<double> StoredNumber(std::string_view text) {
-    text = Trim(text);
+    text = TrimView(text, blanks::kSpaceTab);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     double value = 0;
@@ -155,18 +151,6 @@ int SharedInt(const std::string& key, int defaultValue) {
 
 double SharedDouble(const std::string& key, double defaultValue) {
     return NumberOrZero(GetSharedSetting(kSection, key, Variant(NumberSetting(defaultValue))));
-}
-
-std::vector<std::string> SplitText(std::string_view text, char separator) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto cut = text.find(separator, start);
-        fields.emplace_back(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
-        if (cut == std::string_view::npos) break;
-        start = cut + 1;
-    }
-    return fields;
 }
 
 std::string Padded(std::string options) {
@@ -375,7 +359,7 @@ void CGraphOptions::SaveGraphSettings() {
 void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
     try {
         std::string file1;
-        for (const auto& word : SplitText(commandLine, ' ')) {
+        for (const auto& word : Split(commandLine, ' ')) {
             if (UpperAscii(word).find(".MDB") != std::string::npos) {
                 file1 = word;
                 break;
@@ -636,7 +620,7 @@ void CGraphOptions::LoadDaysCombo(IListControl& combo) {
     combo.Clear();
     graphDaysList_ = GetLocalSetting(keys::GraphDaysList).ToText();
     SaveLocalSetting(keys::GraphDaysList, graphDaysList_);
-    for (const auto& field : SplitText(graphDaysList_, ',')) {
+    for (const auto& field : Split(graphDaysList_, ',')) {
         const auto n = StoredNumber(field);
         if (!n || *n < -2147483648.0 || *n > 2147483647.0) continue;
         const auto days = static_cast<std::int32_t>(*n);
@@ -691,7 +675,7 @@ int LayoutOf(int mode, int kind) {
 
 // Field i (0-based) of a "~" text as a number; 0 when missing or not a number.
 double Field(const std::string& text, std::size_t i) {
-    const auto fields = SplitText(text, '~');
+    const auto fields = Split(text, '~');
     return i < fields.size() ? NumberOrZero(fields[i]) : 0.0;
 }
 
@@ -825,7 +809,7 @@ long CGraphOptions::ListID() const { return (reportActive_ && reportListID_ != -
 
 void CGraphOptions::SetSelectedRows() {
     selectedRowList_.clear();
-    for (const auto& row : SplitText(selectedRows_, '~')) {
+    for (const auto& row : Split(selectedRows_, '~')) {
         if (!row.empty()) selectedRowList_.push_back(UpperAscii(row));
     }
 }
@@ -845,7 +829,7 @@ void CGraphOptions::SetGraphOptions() {
             selectedRows_ = hooks.siteSelectedRows ? hooks.siteSelectedRows() : std::string();
             return;
         }
-        const auto fields = SplitText(associated_, ':');
+        const auto fields = Split(associated_, ':');
         if (fields.size() < 6) {
             associatedCopy_ = DefaultOptions();
             return;

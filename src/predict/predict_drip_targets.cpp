@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "base/text/bool_text.h"
 #include "predict/predict.h"
 #include "base/kernel/errors.h"
 #include "runtime/units/value_formats.h"
@@ -93,7 +94,7 @@ std::string CPredict::DripAmountManual() const {
     if (f >= r.Gains.size()) return "";
     const PredictGain& g = r.Gains[f];
     const int option = inputs_ ? inputs_->SiteOption(SiteOptScheduleAmountManual) : 0;
-    return fmt::format("DripManual={} Site:{}\r\n{}", g.DeliverManual ? "True" : "False", option,
+    return fmt::format("DripManual={} Site:{}\r\n{}", TrueFalse(g.DeliverManual), option,
                        NumberText(g.DeliverAmount));
 }
 

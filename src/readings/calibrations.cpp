@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/text/bool_text.h"
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "seasons/sites/site_source.h"
@@ -145,7 +146,7 @@ bool CCalibrations::Calibrate(double& value, double sn, int depthRow) {
     CheckDepthRow(depthRow);
     if (Tracing()) {
         Trace("CalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) + ":row=" +
-              std::to_string(depthRow) + ":CountRatioMethod=" + (countRatio_ ? "True" : "False"));
+              std::to_string(depthRow) + ":CountRatioMethod=" + TrueFalse(countRatio_));
     }
     if (!CalibrationsLoaded(CLng(sn))) return false;
     const CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];

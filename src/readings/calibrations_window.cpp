@@ -9,6 +9,7 @@
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_format.h"
@@ -143,7 +144,7 @@ void CalibrationsLogic::Load() {
         c_.txt_File[1]->SetText(DatabaseName());
     });
     fi_SettingUp = false;
-    TraceEvent("frm_Calibrations", "/Load():fi_SettingUp=" + std::string(fi_SettingUp ? "True" : "False"));
+    TraceEvent("frm_Calibrations", "/Load():fi_SettingUp=" + TrueFalse(fi_SettingUp));
 }
 
 void CalibrationsLogic::Activate() {

@@ -6,6 +6,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/variant.h"
 #include "draw/device.h"
 #include "draw/styles/plot_styles.h"
@@ -101,7 +102,7 @@ int UpdateDemo::CalculateEffectiveGains() {
             default: break;
         }
         Trace(TraceDetail1, "  dwu=" + std::to_string(dwu) + " :ln_Effective=" + std::to_string(effective) +
-                                ":lb_Calculated=" + (calculated ? "True" : "False"));
+                                ":lb_Calculated=" + TrueFalse(calculated));
         if (settings_.ChopToFull() != 0 && static_cast<float>(effective + amount_[2] + 1) > amount_[9]) {
             effective = amount_[9] - amount_[2];
             calculated = true;

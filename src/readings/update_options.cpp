@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/variant.h"
 #include "draw/surface.h"
@@ -336,7 +337,7 @@ void UpdateOptionsLogic::ShowDemoLooks() {
 // ------------------------------------------------------------------ demonstration
 
 void UpdateOptionsLogic::CalculateAndPlot() {
-    Trace(TraceStart, std::string("CalculateAndPlot():settingUp=") + (settingUp_ ? "True" : "False"));
+    Trace(TraceStart, std::string("CalculateAndPlot():settingUp=") + TrueFalse(settingUp_));
     if (settingUp_) {
         Trace(TraceExit, "/CalculateAndPlot()");
         return;

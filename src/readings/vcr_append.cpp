@@ -6,6 +6,7 @@
 #include <cctype>
 #include <limits>
 
+#include "base/text/bool_text.h"
 #include "db/quillon.h"
 #include "seasons/sites/site_source.h"
 #include "options/system_options.h"
@@ -343,7 +344,7 @@ void CVCRData::DebugCurrentRecord(std::string_view calledBy, int option) {
     if (!TraceLevelAtLeast(TraceSynchronise, 5) && option != 1) return;
     TraceLine("CVCRDATA:DebugCurrentRecord():calledby=" + std::string(calledBy));
     TraceLine("fl_UserPreviousRecord=" + std::to_string(userPrevious_) + " fl_UserCurrentRecord=" +
-              std::to_string(userCurrent_) + " fb_UserCurrentRecord=" + (userCurrentSet_ ? "True" : "False"));
+              std::to_string(userCurrent_) + " fb_UserCurrentRecord=" + TrueFalse(userCurrentSet_));
     TraceLine("fl_CurrentRecord=" + std::to_string(current_) + " fl_RecordCount=" + std::to_string(recordCount_));
     TraceLine("UserColumnType=" + std::to_string(UserCurrentRecordOK() ? TypeOf(userCurrent_) : 0));
     TraceLine("Season=" + std::to_string(seasonId_) + " Site=" + std::to_string(siteNumber_));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text/bool_text.h"
 #include "seasons/sites/site_source.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
@@ -157,7 +158,7 @@ void CVCRData::RedimArrays(bool keep) {
         boundColumns_ = recordCount_;
         NewLayout();
     } catch (...) {
-        Report(std::string("RedimArrays():") + (keep ? "True" : "False"));
+        Report(std::string("RedimArrays():") + TrueFalse(keep));
     }
 }
 

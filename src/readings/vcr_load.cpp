@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "seasons/sites/site_source.h"
+#include "base/text/trim_text.h"
 #include "formulas/global_formulas.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
@@ -23,13 +24,6 @@
 namespace terva {
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    std::size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
-    return std::string(text.substr(a, b - a));
-}
 
 // The fields of a "~" or ":" list, from element 1.
 int Split(std::string_view text, char separator, FieldArray& fields) {
@@ -51,7 +45,7 @@ void CVCRData::AddToSQLlist(std::string_view name, std::string_view alias, std::
                             std::string_view format) {
     try {
         if (name.empty()) return;
-        const std::string key = UpperAscii(Trimmed(name));
+        const std::string key = UpperAscii(Trim(name, blanks::kWhite));
         for (int r = 1; r <= fieldCount_; ++r) {
             if (rows_[static_cast<std::size_t>(r)].Name == key) return;
         }

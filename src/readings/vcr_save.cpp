@@ -5,7 +5,9 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "base/text/bool_text.h"
 #include "seasons/sites/site_source.h"
+#include "base/text/trim_text.h"
 #include "readings/vcr_data.h"
 #include "base/kernel/errors.h"
 #include "platform/db/db_errors.h"
@@ -42,7 +44,7 @@ std::string NumberLiteral(double value) {
 // A value as a literal of a statement that stores exactly that value.
 std::string Literal(const Variant& value) {
     if (value.IsNull() || value.IsEmpty()) return "Null";
-    if (value.IsBoolean()) return value.Number() != 0 ? "True" : "False";
+    if (value.IsBoolean()) return TrueFalse(value.Number() != 0);
     if (value.IsNumber() || value.IsDate()) return NumberLiteral(value.Number());
     return SQLText(value);
 }
@@ -109,13 +111,6 @@ bool PlainName(std::string_view name) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     }
     return true;
-}
-
-std::string Trim(std::string text) {
-    const auto a = text.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    const auto b = text.find_last_not_of(" \t");
-    return text.substr(a, b - a + 1);
 }
 
 }  // namespace
@@ -429,7 +424,7 @@ bool CVCRData::UpdateReadingsPrivate(bool wholeSeason) {
 }
 
 bool CVCRData::Update(bool wholeSeason) {
-    const std::string flag = wholeSeason ? "True" : "False";
+    const std::string flag = TrueFalse(wholeSeason);
     try {
         Trace(TraceReadings, TraceLog, "Update():ab_WholeSeason=" + flag);
         CMousePointer pointer;
@@ -496,12 +491,12 @@ Variant CVCRData::GetField(long id, std::string_view field) {
 
 bool CVCRData::CheckComments(int show) {
     try {
-        const std::string site = parent_ ? Trim(parent_->GetFieldS("SITES.COMMENT")) : std::string();
+        const std::string site = parent_ ? Trim(parent_->GetFieldS("SITES.COMMENT"), blanks::kSpaceTab) : std::string();
         long id = 0;
         std::string readings;
         if (recordCount_ > 0) {
             id = ColumnID(recordCount_);
-            readings = Trim(GetField(id, "COMMENT3").ToText());
+            readings = Trim(GetField(id, "COMMENT3").ToText(), blanks::kSpaceTab);
         }
         const std::string report = "CheckComments:ID=" + std::to_string(id) + kCrLf + "Sites.Comment [" +
                                    std::to_string(site.size()) + " chars]..." + kCrLf + ">|" + site + "|<" + kCrLf +

@@ -2,6 +2,7 @@
 // associated site and the predictions of the store's site.
 #include <fmt/format.h>
 
+#include "base/text/bool_text.h"
 #include "seasons/sites/site_source.h"
 #include "options/graph_options.h"
 #include "readings/vcr_data.h"
@@ -50,7 +51,7 @@ bool CVCRData::DeleteAllColumns(int howMany) {
         if (!LoadReadingsData(0)) return false;
         Update(true);
         result = true;
-        Trace(TraceReadings, TraceExit, fmt::format("/DeleteAllColumns():ok={}", result ? "True" : "False"));
+        Trace(TraceReadings, TraceExit, fmt::format("/DeleteAllColumns():ok={}", TrueFalse(result)));
         return result;
     } catch (...) {
         Report("DeleteAllColumns");

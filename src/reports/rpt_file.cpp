@@ -19,7 +19,9 @@
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/replace_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "layouts/op_codes.h"
 #include "platform/ini/safe_file.h"
@@ -70,18 +72,6 @@ std::string PrintedNumber(int value) { return PrintedNumber(static_cast<float>(v
 
 // --- Fields
 
-std::string Replaced(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t start = 0;
-    for (;;) {
-        const auto at = text.find(from, start);
-        out.append(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return out;
-        out.append(to);
-        start = at + from.size();
-    }
-}
-
 // A text as a field: line breaks as "|", and the two marks the format
 // gives a meaning written so that they come back.
 std::string Field(std::string_view text) {
@@ -106,7 +96,7 @@ std::string Field(std::string_view text) {
 }
 
 std::string FieldOfLine(std::string_view text) {
-    return Replaced(Replaced(Replaced(text, "|", "\r\n"), "{TILDE}", "~"), "{APOS}", "'");
+    return ReplaceAll(ReplaceAll(ReplaceAll(text, "|", "\r\n"), "{TILDE}", "~"), "{APOS}", "'");
 }
 
 // A comment stays on its line: its line breaks become blanks.
@@ -161,8 +151,7 @@ bool GetLine(std::string_view text, RptLine& line) {
                 line.hasComment = true;
                 line.comment = std::string(body.substr(mark + 1));
             }
-            while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
-            body = before;
+            body = TrimRightView(before, blanks::kSpaceTab);
         }
     }
     if (body.find_first_not_of(" \t") == std::string_view::npos) return false;

@@ -7,6 +7,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/printer_keeper.h"
@@ -111,7 +112,7 @@ bool ScheduleWindowLogic::OutputInitialise(int /*style*/, int destination) {
         ScheduleControlInitialise();
         result = true;
     });
-    FormTrace("/OutputInitialise():" + std::string(result ? "True" : "False"), TraceExit);
+    FormTrace("/OutputInitialise():" + TrueFalse(result), TraceExit);
     return result;
 }
 
@@ -262,7 +263,7 @@ bool ScheduleWindowLogic::PrintNewPageIfRequired(float height) {
         PrintPageHeader();
         answer = true;
     });
-    FormTrace(std::string("/PrintNewPageIfRequired():required=") + (answer ? "True" : "False"), TraceExit);
+    FormTrace(std::string("/PrintNewPageIfRequired():required=") + TrueFalse(answer), TraceExit);
     return answer;
 }
 

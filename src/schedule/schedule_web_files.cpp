@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_format.h"
 #include "platform/ini/safe_file.h"
 
@@ -129,23 +131,16 @@ bool IsPlainFolderName(std::string_view folder) {
 
 std::vector<std::int32_t> ParseFarmIDs(std::string_view ids, std::vector<std::string>* refused) {
     std::vector<std::int32_t> out;
-    std::size_t start = 0;
-    while (start <= ids.size()) {
-        std::size_t end = ids.find(',', start);
-        if (end == std::string_view::npos) end = ids.size();
-        std::string_view item = ids.substr(start, end - start);
-        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
-        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
-        if (!item.empty()) {
-            std::int32_t value = 0;
-            const auto [at, error] = std::from_chars(item.data(), item.data() + item.size(), value);
-            if (error == std::errc{} && at == item.data() + item.size()) {
-                out.push_back(value);
-            } else if (refused) {
-                refused->emplace_back(item);
-            }
+    for (const std::string_view piece : SplitView(ids, ',')) {
+        const std::string_view item = TrimView(piece, blanks::kSpaceTab);
+        if (item.empty()) continue;
+        std::int32_t value = 0;
+        const auto [at, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+        if (error == std::errc{} && at == item.data() + item.size()) {
+            out.push_back(value);
+        } else if (refused) {
+            refused->emplace_back(item);
         }
-        start = end + 1;
     }
     return out;
 }

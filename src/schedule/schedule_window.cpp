@@ -7,6 +7,7 @@
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/rgb_colours.h"
@@ -166,7 +167,7 @@ void ScheduleWindowLogic::ControlsEnable(bool busy) {
     try {
         view_.EnableControls(!busy);
     } catch (...) {
-        FormErrorReport(std::string("ControlsEnable:") + (busy ? "True" : "False"));
+        FormErrorReport(std::string("ControlsEnable:") + TrueFalse(busy));
     }
 }
 
@@ -296,7 +297,7 @@ void ScheduleWindowLogic::LetWhereID(std::int16_t whereType, std::int32_t id) {
         fl_WhereID = where;
         if (!fi_SettingUp) {
             FormTrace(std::string("call ConfigureAll(): with RefreshDataRequired=") +
-                          (fb_RefreshDataRequired ? "True" : "False"),
+                          TrueFalse(fb_RefreshDataRequired),
                       TraceDetail1);
             ConfigureAll();
         }
@@ -385,7 +386,7 @@ void ScheduleWindowLogic::cmb_Farm_Click() {
 }
 
 void ScheduleWindowLogic::Cmb_Season_Click() {
-    FormTrace(std::string("cmb_Season_Click():SettingUp=") + (fi_SettingUp ? "True" : "False"), TraceStart);
+    FormTrace(std::string("cmb_Season_Click():SettingUp=") + TrueFalse(fi_SettingUp), TraceStart);
     if (fi_SettingUp) return;
     try {
         const std::int32_t id = Get_Value(view_.SeasonCombo());
@@ -500,7 +501,7 @@ void ScheduleWindowLogic::RefreshAll() {
 }
 
 void ScheduleWindowLogic::DrawListBox() {
-    FormTrace(std::string("DrawListBox():SettingUp=") + (fi_SettingUp ? "True" : "False"), TraceStart);
+    FormTrace(std::string("DrawListBox():SettingUp=") + TrueFalse(fi_SettingUp), TraceStart);
     if (fi_SettingUp || canvas_.fi_Destination != kOutputScreen) return;
     try {
         // Leaving a preview: the panes and bars come back.

@@ -19,6 +19,7 @@
 #include "base/text/text_helpers.h"
 #include "base/vb/rgb_colours.h"
 #include "db/build_sql.h"
+#include "base/text/trim_text.h"
 #include "db/data_hooks.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
@@ -40,13 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kObjectGone = 91;
-
-std::string Trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
 
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
@@ -157,7 +151,7 @@ bool CSeasons::BLError(std::string_view name) {
 }
 
 void CSeasons::BigLoopWhere(std::string_view condition) {
-    const std::string text = Trimmed(condition);
+    const std::string text = Trim(condition, blanks::kSpaceTabLineEnds);
     std::string reason;
     if (!text.empty() && !IsReadOnlyCondition(text, reason)) {
         batch_.extraWhere.clear();
@@ -171,12 +165,12 @@ void CSeasons::BigLoopWhere(std::string_view condition) {
 }
 
 void CSeasons::BigLoopOrder(std::string_view order1, std::string_view order2) {
-    if (Trimmed(order1).empty()) {
+    if (Trim(order1, blanks::kSpaceTabLineEnds).empty()) {
         batch_.extraOrder.clear();
         return;
     }
     std::string order(order1);
-    if (!Trimmed(order2).empty()) order += "," + std::string(order2);
+    if (!Trim(order2, blanks::kSpaceTabLineEnds).empty()) order += "," + std::string(order2);
     if (!IsOrderList(order)) {
         // A wrong order loses no site: the batch keeps its own order.
         batch_.extraOrder.clear();

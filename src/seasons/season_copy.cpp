@@ -10,6 +10,8 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date_read.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -36,17 +38,6 @@ std::string Upper(std::string_view text) {
 bool IsMovedDateField(const std::string& upper) {
     if (upper == "SEASONSTART" || upper == "SEASONEND" || upper == "PDATE") return true;
     return upper.size() == 5 && upper.compare(0, 4, "DATE") == 0 && upper[4] >= '1' && upper[4] <= '6';
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return parts;
-        from = at + 1;
-    }
 }
 
 // What the update and the predictions work out from a site's readings: a
@@ -94,9 +85,8 @@ std::string ReadingsCopyLine(int choice) {
 }
 
 std::optional<double> SeasonStartDate(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::nullopt;
-    const std::string_view trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const std::string_view trimmed = TrimView(text);
+    if (trimmed.empty()) return std::nullopt;
     const std::optional<double> date = ReadDatePart(trimmed);
     // A text that holds only a time reads as day 0: no season starts there.
     if (!date || *date == 0) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "db/build_sql.h"
+#include "base/text/replace_text.h"
 #include "db/data_hooks.h"
 #include "db/table_procedures.h"
 #include "seasons/seasons.h"
@@ -43,7 +44,7 @@ std::string FileNamePart(std::string text) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 32 || u == 127 || std::string_view("/\\:*?\"<>| ").find(c) != std::string_view::npos) c = '_';
     }
-    for (auto at = text.find(".."); at != std::string::npos; at = text.find("..")) text.replace(at, 2, "_");
+    text = ReplaceAll(text, "..", "_");
     if (!text.empty() && text[0] == '.') text[0] = '_';
     return text;
 }

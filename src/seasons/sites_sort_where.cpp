@@ -1,5 +1,7 @@
 #include "seasons/sites_sort_where.h"
 
+
+#include "base/text/trim_text.h"
 #include <cctype>
 #include <cstdlib>
 
@@ -11,12 +13,6 @@ std::string Upper(std::string_view text) {
     std::string s(text);
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
@@ -37,12 +33,12 @@ SortLevels ParseSitesSort(std::string_view text) {
         const std::size_t comma = text.find(',', from);
         const std::string_view part = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
         from = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
-        std::string item = Upper(TrimBlanks(part));
+        std::string item = Upper(Trim(part, blanks::kSpaceTabLineEnds));
         if (item.empty()) continue;
         SortLevel& level = levels[l];
         if (item.size() >= 4 && item.compare(item.size() - 4, 4, "DESC") == 0) {
             level.descending = true;
-            item = TrimBlanks(item.substr(0, item.size() - 4));
+            item = Trim(item.substr(0, item.size() - 4), blanks::kSpaceTabLineEnds);
         }
         level.option = 9;
         for (int k = 1; k <= 8; ++k) {

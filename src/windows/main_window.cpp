@@ -8,7 +8,9 @@
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "options/graph_options.h"
 #include "options/progress_host.h"
@@ -62,16 +64,10 @@ bool HasCloseSwitch(std::string_view commandLine) {
     return false;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 int LoadedValue(std::string_view text) {
-    const std::string_view t = Trimmed(text);
+    const std::string_view t = TrimView(text, blanks::kSpaceTab);
     if (t.empty()) return 0;
     const std::string upper = UpperAscii(t);
     if (upper == "TRUE") return 1;
@@ -255,7 +251,7 @@ void MainWindowLogic::ShowSeasonsInFront(bool reload) {
 
 void MainWindowLogic::Activate() {
     TraceEvent("MDIForm", "Activate()");
-    FormTrace(std::string("Activate():BackFromOtherForm=") + (fb_BackFromOtherForm ? "True" : "False"), TraceStart);
+    FormTrace(std::string("Activate():BackFromOtherForm=") + TrueFalse(fb_BackFromOtherForm), TraceStart);
     if (fb_BackFromOtherForm) {
         fb_BackFromOtherForm = false;
         FormTrace("BackFromOtherForm cleared", TraceDetail1);

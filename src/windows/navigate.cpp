@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/text_controls.h"
@@ -14,13 +15,6 @@
 namespace terva {
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 constexpr long kCountLimit = 32000;
 // The owner-drawn list's paper, and the narrowest drop-down that shows a
@@ -323,13 +317,13 @@ int CNavigate::Ordinal(int index) const {
 std::string CNavigate::LabelText(int index) const {
     if (fi_Kind == 1) {
         if (!InRange(index) || !IsSite(index)) return {};
-        std::string text = Trimmed(f_TreeView->NodeText(index));
+        std::string text = Trim(f_TreeView->NodeText(index));
         if (const int parent = f_TreeView->ParentNode(index); parent > 0)
-            text += " (" + Trimmed(f_TreeView->NodeText(parent)) + ")";
+            text += " (" + Trim(f_TreeView->NodeText(parent)) + ")";
         return text;
     }
     if (fi_Kind != 2 || !InRange(index)) return {};
-    std::string text = Trimmed(f_Accelerator->List(index));
+    std::string text = Trim(f_Accelerator->List(index));
     for (int i = index - 1; i >= 0; --i) {
         if (f_Accelerator->ItemData(i) >= 0) continue;
         text += " (" + f_Accelerator->List(i) + ")";

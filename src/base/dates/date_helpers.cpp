@@ -1,5 +1,6 @@
 #include "base/dates/date_helpers.h"
 
+#include "base/text/trim_text.h"
 #include "base/vb/locale_profile.h"
 
 #include <charconv>
@@ -34,8 +35,7 @@ int Field(const std::string& text, std::size_t start, std::size_t length) {
 // A number of an ISO 8601 text: blanks, a sign, digits and a "." fraction,
 // whatever the locale profile says. Anything else is VbError 13.
 double IsoNumber(std::string_view part) {
-    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    part = TrimView(part);
     std::string_view digits = part;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
     bool anyDigit = false;

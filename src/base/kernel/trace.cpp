@@ -11,7 +11,9 @@
 #include <system_error>
 
 #include "base/kernel/errors.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/locale_profile.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
@@ -52,8 +54,6 @@ constexpr std::array<SectionEntry, TraceSectionCount> kSections{{
 // The program never runs under a development environment.
 constexpr bool kInIDE = false;
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
-
 bool MMessagesErrorReport(std::string_view procedure) {
     return ErrorReport("MMessages:" + std::string(procedure), true, true);
 }
@@ -66,13 +66,6 @@ void MMessagesTrace(std::string_view text, int lineType) {
 const SectionEntry& Section(int section) {
     if (section < 0 || section >= TraceSectionCount) Raise(vberr::Subscript);
     return kSections[static_cast<std::size_t>(section)];
-}
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 
 // The stopwatch: a 32-bit millisecond tick counter that wraps, as the
@@ -174,7 +167,7 @@ std::string TraceTypeTag(int lineType) {
     }
 }
 
-std::string TraceSectionName(int section) { return Trimmed(Section(section).name); }
+std::string TraceSectionName(int section) { return Trim(Section(section).name); }
 
 std::string TraceSectionDescription(int section) {
     const SectionEntry& entry = Section(section);

@@ -8,6 +8,7 @@
 #include "base/kernel/current_season.h"
 #include "base/paths/program_folders.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/vb/application.h"
 #include "base/kernel/errors.h"
 #include "base/paths/path_resolver.h"
@@ -81,16 +82,8 @@ bool SameComponent(std::string_view a, std::string_view b) {
 
 // The components between separators; an empty text has none.
 std::vector<std::string> SplitComponents(std::string_view text) {
-    std::vector<std::string> parts;
-    if (text.empty()) return parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t sep = text.find_first_of("\\/", start);
-        parts.emplace_back(text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
-        if (sep == std::string_view::npos) break;
-        start = sep + 1;
-    }
-    return parts;
+    if (text.empty()) return {};
+    return Split(ToForwardSlashes(text), '/');
 }
 
 std::string Replaced(std::string_view text, char from, char to) {

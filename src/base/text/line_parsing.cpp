@@ -7,6 +7,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/locale_profile.h"
 #include "base/kernel/helper_reports.h"
 #include "base/dates/date_helpers.h"
@@ -21,14 +22,8 @@ constexpr int kMaxFields = 32767;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 std::string_view TrimQuotesView(std::string_view s) {
-    s = TrimBlanks(s);
+    s = TrimView(s);
     if (!s.empty() && s.front() == '"') s.remove_prefix(1);
     if (!s.empty() && s.back() == '"') s.remove_suffix(1);
     return s;
@@ -189,7 +184,7 @@ void ParseLine(std::string_view text, FieldArray& fields, int& count) {
 void SplitOnBlanks(std::string_view text, FieldArray& fields, int& count) {
     count = 0;
     ClearFields(fields);
-    const std::string_view t = TrimBlanks(text);
+    const std::string_view t = TrimView(text);
     const std::size_t n = t.size();
     std::size_t pos = 0;
     std::size_t fieldStart = 0;
@@ -319,7 +314,7 @@ bool BooleanOrFalse(const Variant& value) {
     if (value.Length() == 0) return false;
     if (!value.IsText()) return value.Number() != 0;
     if (const auto number = ParseLocaleNumber(value.TextValue())) return *number != 0;
-    const std::string_view word = TrimBlanks(value.TextValue());
+    const std::string_view word = TrimView(value.TextValue());
     std::string folded;
     for (char c : word) folded += LowerAscii(c);
     if (folded == "true") return true;

@@ -10,6 +10,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/helper_reports.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
 
@@ -20,12 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxInt16 = 32767;
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 // Calls part(text) for each part between delimiters (found without letter
 // case); an empty delimiter gives the whole text as one part. part answers
@@ -170,7 +165,7 @@ std::string PasswordMaskChar(bool show) { return show ? std::string() : std::str
 
 std::string AddToDelimitedList(std::string_view list, std::string_view item, bool appendAll,
                                std::string_view delimiter) {
-    if (list.empty()) return std::string(TrimBlanks(item));
+    if (list.empty()) return Trim(item);
     std::string result(list);
     if (appendAll) {
         result += delimiter;
@@ -178,7 +173,7 @@ std::string AddToDelimitedList(std::string_view list, std::string_view item, boo
         return result;
     }
     ForEachPart(item, delimiter, [&](std::string_view part) {
-        part = TrimBlanks(part);
+        part = TrimView(part);
         if (ListItemPosition(result, part, delimiter) == 0) {
             result += delimiter;
             result += part;
@@ -194,7 +189,7 @@ int ListItemPosition(std::string_view list, std::string_view item, std::string_v
     int found = 0;
     ForEachPart(list, delimiter, [&](std::string_view part) {
         ++number;
-        if (EqualNoCase(TrimBlanks(part), item)) {
+        if (EqualNoCase(TrimView(part), item)) {
             found = number;
             return false;
         }

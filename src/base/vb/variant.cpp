@@ -1,5 +1,6 @@
 #include "base/vb/variant.h"
 
+#include "base/text/bool_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
 
@@ -11,7 +12,7 @@ std::string Variant::ToText() const {
         case Kind::Null: return {};
         case Kind::Number: return NumberText(number_);
         case Kind::Date: return GeneralDateText(number_);
-        case Kind::Boolean: return number_ != 0 ? "True" : "False";
+        case Kind::Boolean: return TrueFalse(number_ != 0);
         case Kind::Text: return text_;
     }
     return {};

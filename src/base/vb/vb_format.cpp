@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/kernel/errors.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
@@ -943,7 +944,7 @@ std::string RenderSpecial(Special special, double value) {
     switch (special) {
         case Special::GeneralNumber: return NumberText(value);
         case Special::YesNo: return on ? "Yes" : "No";
-        case Special::TrueFalse: return on ? "True" : "False";
+        case Special::TrueFalse: return TrueFalse(on);
         case Special::OnOff: return on ? "On" : "Off";
         case Special::None: break;
     }

@@ -13,6 +13,8 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
+#include "base/text/trim_text.h"
 #include "comms/messages/send_email.h"
 #include "runtime/files/file_ops.h"
 
@@ -31,17 +33,10 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 // The pieces before each ";" of the trimmed list; the text after the last
 // ";" is no property.
 std::vector<std::string> Properties(std::string_view list) {
-    const std::string trimmed = TrimBlanks(list);
+    const std::string trimmed = Trim(list);
     std::vector<std::string> pieces;
     std::size_t start = 0;
     for (auto semi = trimmed.find(';'); semi != std::string::npos; semi = trimmed.find(';', start)) {
@@ -92,14 +87,14 @@ void CSSAppendMissingProperties(std::string& as_Properties, std::string_view as_
     for (const auto& piece : Properties(as_Defaults)) {
         const auto colon = piece.find(':');
         if (colon == std::string::npos) continue;
-        const std::string name = TrimBlanks(piece.substr(0, colon));
+        const std::string name = Trim(piece.substr(0, colon));
         const auto second = piece.find(':', colon + 1);
         const std::string value =
-            TrimBlanks(piece.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1));
+            Trim(piece.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1));
         const bool present = std::any_of(rule.begin(), rule.end(), [&](const std::string& own) {
             const auto at = own.find(':');
             return at != std::string::npos && own.find(':', at + 1) == std::string::npos &&
-                   Lower(TrimBlanks(own.substr(0, at))) == Lower(name);
+                   Lower(Trim(own.substr(0, at))) == Lower(name);
         });
         if (!present) appended += name + ": " + value + "; ";
     }
@@ -118,7 +113,7 @@ std::string StyleIn(std::string_view contents, std::string_view text, std::strin
     for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
         const auto open = text.find('{', at);
         if (open == std::string::npos) break;
-        if (TrimBlanks(std::string_view(text).substr(at, open - at)) != name) continue;
+        if (Trim(std::string_view(text).substr(at, open - at)) != name) continue;
         const auto close = text.find('}', open + 2);
         if (close == std::string::npos) continue;
         answer = std::string(contents.substr(open + 1, close - open - 1));
@@ -193,7 +188,7 @@ bool CSendEmail::CSSUseFile(std::string_view as_File) {
     CssTrace(TraceStart, "CSSUseFile():as_filename=" + std::string(as_File) +
                              " :fi_UseCSSFile=" + std::to_string(fi_UseCSSFile));
     const bool ok = CSSLoadFile(as_File);
-    CssTrace(TraceExit, std::string("/CSSUseFile() :lb_ok=") + (ok ? "True" : "False"));
+    CssTrace(TraceExit, std::string("/CSSUseFile() :lb_ok=") + TrueFalse(ok));
     return ok;
 }
 
@@ -213,7 +208,7 @@ std::string CSendEmail::CSSGetStyle(std::string_view as_StyleName, std::string_v
         if (CssTraced(TraceExit)) {
             CssTrace(TraceExit, "/CSSGetStyle():name|" + std::string(as_StyleName) + "| :DefaultProperties|" +
                                     std::string(as_DefaultProperties) + "| Changed=" +
-                                    (answer != as_DefaultProperties ? "True" : "False") + " :Properties|" + answer +
+                                    TrueFalse(answer != as_DefaultProperties) + " :Properties|" + answer +
                                     "|");
         }
         return answer;

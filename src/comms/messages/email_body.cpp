@@ -5,6 +5,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -55,7 +56,7 @@ std::string CSendEmail::FormatHeaderFooter(std::string_view as_Text, std::string
         if (!EmailHTML || as_Text.empty()) {
             out = std::string(as_Text);
         } else {
-            const auto parts = SplitAt(as_Text, '|');
+            const auto parts = Split(as_Text, '|');
             if (parts.size() == 1) {
                 out = kCrLf + parts[0];
             } else if (parts.size() == 2) {

@@ -7,7 +7,9 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
 #include "base/vb/vb_number.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
@@ -47,7 +49,7 @@ std::int32_t PortOf(std::string_view text) {
 // blanked.
 std::string WithoutPasswords(const std::string& text) {
     std::string out;
-    for (const auto& line : SplitAt(text, '\n')) {
+    for (const auto& line : Split(text, '\n')) {
         std::string key = line.substr(0, line.find('='));
         while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
         for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -83,18 +85,6 @@ std::string PercentEncoded(std::string_view text, std::string_view keep) {
         }
     }
     return out;
-}
-
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return pieces;
 }
 
 std::string MailToAddress(std::string_view to, std::string_view subject, std::string_view body) {
@@ -139,7 +129,7 @@ void CSendEmail::SetSMTPPort(std::string_view as_Port) { SMTPPort = PortOf(as_Po
 
 void CSendEmail::AttachFile(std::string_view as_Files) {
     if (as_Files.empty()) return;
-    fs_Attachments = SplitAt(as_Files, ',');
+    fs_Attachments = Split(as_Files, ',');
 }
 
 void CSendEmail::Trace(int ai_LineType, std::string_view as_Text) { ProcedureTraceL(TraceWeb, kTag, ai_LineType, as_Text); }
@@ -389,7 +379,7 @@ void CSendEmail::TraceSMTPSettings() {
     LogMessage("UseSSL: " + std::to_string(UseSSL));
     LogMessage("UserID: " + UserID);
     LogMessage("Password: " + std::string(Password.empty() ? "" : kPasswordMask));
-    LogMessage(std::string("AuthenticationRequired: ") + (AuthenticationRequired ? "True" : "False"));
+    LogMessage(std::string("AuthenticationRequired: ") + TrueFalse(AuthenticationRequired));
     LogMessage("UserTo: " + EmailTo);
     for (int i = 1; i <= fi_RecipientCount && i < static_cast<int>(fs_RecipientNames.size()); ++i)
         LogMessage("RCPT: " + fs_RecipientNames[i] + " / " + fs_RecipientAddresses[i]);

@@ -28,8 +28,6 @@ std::string MailToAddress(std::string_view to, std::string_view subject, std::st
 
 // "%XX" for every byte but letters, digits, "-._~" and the kept characters.
 std::string PercentEncoded(std::string_view text, std::string_view keep = {});
-// The pieces between the separators; an empty text is one empty piece.
-std::vector<std::string> SplitAt(std::string_view text, char separator);
 
 // The recipients of a "," list; a "," inside a quoted name does not split.
 std::vector<std::string> SplitRecipients(std::string_view to);

@@ -11,6 +11,8 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/replace_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_codec.h"
 #include "base/vb/application.h"
 #include "base/vb/rgb_colours.h"
@@ -62,7 +64,7 @@ std::string MaskedUrl(const std::string& url) {
     if (query == std::string::npos) return url;
     std::string out = url.substr(0, query + 1);
     bool first = true;
-    for (const std::string& pair : SplitAt(url.substr(query + 1), '&')) {
+    for (const std::string& pair : Split(url.substr(query + 1), '&')) {
         const auto eq = pair.find('=');
         out += first ? "" : "&";
         out += eq != std::string::npos && IsSecretKey(pair.substr(0, eq)) ? pair.substr(0, eq + 1) + "***" : pair;
@@ -117,7 +119,7 @@ std::string MaskedTraffic(const GatewayRequest& request, const GatewayReply& rep
         if (IsSecretKey(key)) secrets.push_back(value);
     const auto query = request.url.find('?');
     if (query != std::string::npos) {
-        for (const std::string& pair : SplitAt(request.url.substr(query + 1), '&')) {
+        for (const std::string& pair : Split(request.url.substr(query + 1), '&')) {
             const auto eq = pair.find('=');
             if (eq != std::string::npos && IsSecretKey(pair.substr(0, eq))) {
                 secrets.push_back(pair.substr(eq + 1));
@@ -127,11 +129,7 @@ std::string MaskedTraffic(const GatewayRequest& request, const GatewayReply& rep
     }
     secrets.push_back(request.password);
     std::string body = reply.body;
-    for (const auto& secret : secrets) {
-        if (secret.empty()) continue;
-        for (auto at = body.find(secret); at != std::string::npos; at = body.find(secret, at + 3))
-            body.replace(at, secret.size(), "***");
-    }
+    for (const auto& secret : secrets) body = ReplaceAll(body, secret, "***");
     return log + body + "\r\n";
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "base/text/trim_text.h"
 #include "comms/transfer/curl_session.h"
 #include "base/paths/path_resolver.h"
 
@@ -288,9 +289,7 @@ std::string PlainTextOfHtml(std::string_view html) {
     while (start <= out.size()) {
         std::size_t stop = out.find("\r\n", start);
         if (stop == std::string::npos) stop = out.size();
-        std::string line = out.substr(start, stop - start);
-        const std::size_t first = line.find_first_not_of(' ');
-        line = first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
+        const std::string line = Trim(std::string_view(out).substr(start, stop - start));
         if (line.empty()) {
             if (!text.empty() && ++blank == 1) text += "\r\n";
         } else {

@@ -6,6 +6,9 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "comms/messages/send_email.h"
@@ -140,7 +143,7 @@ void InternetOutbox::Load() {
 
 void InternetOutbox::Activate() {
     try {
-        Trace("Activate():BackFromOtherForm=" + std::string(backFromOtherForm_ ? "True" : "False"), TraceStart);
+        Trace("Activate():BackFromOtherForm=" + TrueFalse(backFromOtherForm_), TraceStart);
         if (backFromOtherForm_) {
             Trace("BackFromOtherForm, so do nothing", TraceDetail1);
             backFromOtherForm_ = false;
@@ -459,12 +462,10 @@ void InternetOutbox::ProviderPage() {
             return;
         }
         const std::string name = CSMS::SMSProviderName(settings.SMSProvider);
-        const auto parts = SplitAt(name, '-');
+        const auto parts = Split(name, '-');
         // The address follows the first dash; an address may hold dashes too.
         if (parts.size() >= 2 && openPage) {
-            std::string page = name.substr(name.find('-') + 1);
-            page.erase(0, page.find_first_not_of(' '));
-            page.erase(page.find_last_not_of(' ') + 1);
+            const std::string page = Trim(std::string_view(name).substr(name.find('-') + 1));
             openPage(page);
         }
     } catch (...) {

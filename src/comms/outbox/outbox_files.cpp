@@ -12,6 +12,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_format.h"
 #include "comms/outbox/internet_outbox.h"
 #include "comms/transfer/cftp.h"
@@ -449,7 +450,7 @@ bool InternetOutbox::Download(const std::string& url, const std::string& local, 
 
 bool InternetOutbox::CheckSpecialRemoteFiles(bool showSummary) {
     try {
-        Trace("CheckSpecialRemoteFiles():message=" + std::string(showSummary ? "True" : "False"), TraceStart);
+        Trace("CheckSpecialRemoteFiles():message=" + TrueFalse(showSummary), TraceStart);
         CMousePointer busy;
         const std::string base = WebPath(SystemOptions().AppURL());
         const std::string folder = WithTrailingSlash(localDataRoot);

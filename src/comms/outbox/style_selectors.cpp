@@ -4,6 +4,8 @@
 
 #include "base/text/case_text.h"
 
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 namespace terva {
 
 namespace {
@@ -37,26 +39,11 @@ std::vector<std::string> StyleSheetSelectors(std::string_view sheet) {
     const std::string text = StripBetween(StripBetween(sheet, "/*", "*/"), "{", "}");
     // Lines end in LF or CR LF: a sheet saved here has LF alone, and cutting
     // only at CR LF made its whole text one entry.
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
+    for (std::string_view line : SplitView(text, '\n')) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) {
-            std::size_t from = 0;
-            while (from <= line.size()) {
-                std::size_t comma = line.find(',', from);
-                if (comma == std::string_view::npos) comma = line.size();
-                std::string_view part = line.substr(from, comma - from);
-                while (!part.empty() && blank(part.front())) part.remove_prefix(1);
-                while (!part.empty() && blank(part.back())) part.remove_suffix(1);
-                AddClassName(names, folded, part);
-                from = comma + 1;
-            }
-        }
-        start = end + 1;
+        if (line.empty()) continue;
+        for (const std::string_view part : SplitView(line, ','))
+            AddClassName(names, folded, TrimView(part, blanks::kSpaceTab));
     }
     return names;
 }

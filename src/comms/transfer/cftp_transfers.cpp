@@ -7,6 +7,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "comms/transfer/cftp.h"
@@ -17,8 +18,6 @@ namespace terva {
 bool AppendLogLine(const std::string& path, std::string_view line, bool& created);
 
 namespace {
-
-std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
 bool HasParentStep(std::string_view name) {
     std::size_t start = 0;

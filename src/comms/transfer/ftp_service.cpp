@@ -4,6 +4,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/encrypt.h"
+#include "base/text/split_text.h"
 #include "base/vb/vb_number.h"
 #include "base/vb/variant.h"
 #include "runtime/controls/list_routines.h"
@@ -12,20 +13,6 @@
 namespace terva {
 
 namespace {
-
-std::vector<std::string_view> SplitTilde(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = line.find('~', start);
-        if (at == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 std::int16_t FlagField(const std::vector<std::string_view>& fields, std::size_t index, std::int16_t missing) {
     if (index >= fields.size()) return missing;
@@ -43,7 +30,7 @@ bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") !
 }  // namespace
 
 bool ParseServiceLine(std::string_view line, FTPService& service) {
-    const std::vector<std::string_view> f = SplitTilde(line);
+    const std::vector<std::string_view> f = SplitView(line, '~');
     if (f.size() < 7) return false;
     auto text = [&](std::size_t i) { return i < f.size() ? std::string(f[i]) : std::string(); };
     FTPService s;

@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "comms/transfer/cftp.h"
 #include "runtime/controls/choosers.h"
@@ -162,9 +163,7 @@ std::string FtpServicesLogic::Refusal() {
     candidate.Email = view_.ServiceText(BoxEmail);
     candidate.InitialFolder = view_.ServiceText(BoxFolder);
     candidate.Notes = view_.ServiceText(BoxNotes);
-    std::string_view name = candidate.Name;
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    const std::string_view name = TrimView(candidate.Name);
     // The services are found by name: an empty or a second name would pick
     // the wrong one.
     if (name.empty()) return "A service needs a name.";

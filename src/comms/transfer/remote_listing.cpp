@@ -6,6 +6,7 @@
 
 #include "base/text/case_text.h"
 
+#include "base/text/trim_text.h"
 namespace terva {
 
 namespace {
@@ -22,11 +23,6 @@ std::string_view NextToken(std::string_view& rest) {
     const std::string_view token = rest.substr(start, end - start);
     rest.remove_prefix(end);
     return token;
-}
-
-std::string_view SkipBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    return text;
 }
 
 bool AllDigits(std::string_view text) {
@@ -114,7 +110,7 @@ bool UnixLine(std::string_view line, const ListingClock& clock, RemoteEntry& ent
             entry.Size = size;
             entry.IsFolder = mode[0] == 'd' ? 1 : 0;
             entry.Modified = DateText(static_cast<int>(day), month, year, hour, minute);
-            std::string_view name = SkipBlanks(after);
+            std::string_view name = TrimLeftView(after, blanks::kSpaceTab);
             // A link shows as "name -> target".
             if (mode[0] == 'l') {
                 const std::size_t arrow = name.find(" -> ");
@@ -157,7 +153,7 @@ bool DosLine(std::string_view line, RemoteEntry& entry) {
         entry.Size = size;
     }
     entry.Modified = DateText(static_cast<int>(day), static_cast<int>(month), static_cast<int>(year), hour, minute);
-    return Finish(SkipBlanks(rest), entry);
+    return Finish(TrimLeftView(rest, blanks::kSpaceTab), entry);
 }
 
 }  // namespace

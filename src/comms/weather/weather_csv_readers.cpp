@@ -6,7 +6,8 @@
 #include "base/kernel/trace.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_format.h"
-#include "comms/weather/field_list.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "comms/weather/json_path.h"
 #include "comms/weather/weather_downloads.h"
 
@@ -73,7 +74,7 @@ bool CWeatherDownloads::OpenMeteoProcess(std::string_view as_Reply, int ai_Locat
             return false;
         }
         const std::string list = MethodFields(ai_Location, ai_Scenario).fields;
-        const std::vector<std::string> names = SplitFieldList(list);
+        const std::vector<std::string> names = Split(list, ',');
         const int count = json.ArraySize("hourly.time");
         if (count == 0) return false;
         std::string text = "DateTime," + list + "\r\n";
@@ -130,7 +131,9 @@ bool CWeatherDownloads::MeteoBlueProcess(std::string_view as_Reply, int ai_Locat
             Trace("MeteoBlueProcess():time array not found", TraceError);
             return false;
         }
-        const std::vector<std::string> names = SplitFieldList(list, true);
+        // The meteoblue lists put a blank after each comma.
+        std::vector<std::string> names;
+        for (const std::string_view name : SplitView(list, ',')) names.push_back(Trim(name));
         const int count = json.ArraySize(group + "time");
         if (count == 0) return false;
         std::string text = "DateTime," + list + "\r\n";

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "base/dates/date_helpers.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_format.h"
-#include "comms/weather/field_list.h"
 #include "comms/weather/json_path.h"
 #include "comms/weather/weather_downloads.h"
 
@@ -43,7 +44,7 @@ bool CWeatherDownloads::WeatherStackProcess(std::string_view as_Reply, int ai_Lo
     return Guarded("CForecast:WeatherStackProcess()", false, [&] {
         Trace("WeatherStackProcess():location=" + std::to_string(ai_Location), TraceStart);
         const std::string list = MethodFields(ai_Location, ai_Scenario).fields;
-        const std::vector<std::string> names = SplitFieldList(list);
+        const std::vector<std::string> names = Split(list, ',');
         std::string problem;
         bool ok = false;
         JsonPath json;
@@ -85,7 +86,7 @@ bool CWeatherDownloads::WeatherStackProcess(std::string_view as_Reply, int ai_Lo
             ReplyProblem(problem, problem + "\r\nWeatherStackProcess()");
             Trace(problem, TraceError);
         }
-        Trace("/WeatherStackProcess():" + std::string(ok ? "True" : "False"), TraceExit);
+        Trace("/WeatherStackProcess():" + TrueFalse(ok), TraceExit);
         return ok;
     });
 }
@@ -94,7 +95,7 @@ bool CWeatherDownloads::WeatherAPIProcess(std::string_view as_Reply, int ai_Loca
     return Guarded("CForecast:WeatherAPIProcess()", false, [&] {
         Trace("WeatherAPIProcess():location=" + std::to_string(ai_Location), TraceStart);
         const std::string list = MethodFields(ai_Location, ai_Scenario).fields;
-        const std::vector<std::string> names = SplitFieldList(list);
+        const std::vector<std::string> names = Split(list, ',');
         JsonPath json;
         if (!json.Load(as_Reply)) {
             Status("Not valid JSON");
@@ -140,7 +141,7 @@ bool CWeatherDownloads::NorwayMetProcess(std::string_view as_Reply, int ai_Locat
     return Guarded("CForecast:NorwayMetProcess()", false, [&] {
         Trace("NorwayMetProcess():location=" + std::to_string(ai_Location), TraceStart);
         const std::string list = MethodFields(ai_Location, ai_Scenario).fields;
-        const std::vector<std::string> names = SplitFieldList(list);
+        const std::vector<std::string> names = Split(list, ',');
         const MethodRecord* m = forecast_.Method(MethodIndexOfScenario(ai_Location, ai_Scenario));
         const std::string format = m ? m->Format : std::string();
         std::string problem;
@@ -195,7 +196,7 @@ bool CWeatherDownloads::NorwayMetProcess(std::string_view as_Reply, int ai_Locat
             ReplyProblem(problem, "NorwayMetProcess():" + problem);
             Trace(problem, TraceError);
         }
-        Trace("/NorwayMetProcess():" + std::string(ok ? "True" : "False") + ":" + problem, TraceExit);
+        Trace("/NorwayMetProcess():" + TrueFalse(ok) + ":" + problem, TraceExit);
         return ok;
     });
 }

@@ -9,6 +9,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_format.h"
 #include "comms/weather/json_path.h"
@@ -135,7 +136,7 @@ bool CWeatherDownloads::ProcessAny(std::string_view as_Reply, int ai_Location, i
             case 8: ok = OpenMeteoProcess(as_Reply, ai_Location, ai_Scenario); break;
             default: break;
         }
-        Trace("/ProcessAny():" + std::string(ok ? "True" : "False"), TraceExit);
+        Trace("/ProcessAny():" + TrueFalse(ok), TraceExit);
         return ok;
     });
 }

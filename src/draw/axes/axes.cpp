@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/text/bool_text.h"
 #include "draw/canvas/canvas.h"
 #include "draw/styles/plot_style_table.h"
 #include "base/kernel/errors.h"
@@ -162,7 +163,7 @@ bool CAxes::SameAxis(double rangeStart, double rangeEnd, std::int16_t number, st
                     " :style=" + std::to_string(lineStyle));
         return false;
     }
-    ProcedureTraceL(TraceGraphs, "CAxes", TraceExit, std::string("/SameAxis():lb_Same=") + (same ? "True" : "False"));
+    ProcedureTraceL(TraceGraphs, "CAxes", TraceExit, std::string("/SameAxis():lb_Same=") + TrueFalse(same));
     return same;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/text/trim_text.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
@@ -58,9 +59,7 @@ std::string NumberToText(float v) {
 }
 
 double ParseNumber(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    std::string s(text);
+    std::string s = Trim(text, blanks::kSpaceTab);
     if (s.find('.') == std::string::npos) {
         if (const auto comma = s.find(','); comma != std::string::npos && s.find(',', comma + 1) == std::string::npos) {
             s[comma] = '.';

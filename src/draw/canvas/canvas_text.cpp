@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "draw/axes/text_xy.h"
+#include "base/text/bool_text.h"
+#include "base/text/split_text.h"
 #include "draw/canvas/canvas.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -11,22 +13,6 @@
 namespace terva {
 
 namespace {
-
-std::string Flag(bool on) { return on ? "True" : "False"; }
-
-std::vector<std::string_view> SplitAtCr(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t cr = text.find('\r', start);
-        if (cr == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, cr - start));
-        start = cr + 1;
-    }
-}
 
 // Whether a segment, grown by half its width, reaches into a box.
 bool SegmentReaches(double x1, double y1, double x2, double y2, double width, double left, double top, double right,
@@ -57,7 +43,7 @@ bool SegmentReaches(double x1, double y1, double x2, double y2, double width, do
 
 bool CCanvas::CreateNewFont(float size, float rotation, bool bold) {
     Trace("CreateNewFont():START:size=" + SingleText(size) + ":rotation=" + SingleText(rotation) +
-              ":bold=" + Flag(bold),
+              ":bold=" + TrueFalse(bold),
           TraceDetail3);
     try {
         const float points = size > 0 ? size / 100 * fsng_FontSize : fsng_FontSize;
@@ -79,7 +65,7 @@ bool CCanvas::CreateNewFont(float size, float rotation, bool bold) {
         }
     } catch (...) {
         ClassError("CreateNewFont:relsize=" + SingleText(size) + ":rotaion=" + SingleText(rotation) +
-                   ":bold=" + Flag(bold));
+                   ":bold=" + TrueFalse(bold));
         return false;
     }
     Trace("CreateNewFont():EXIT", TraceDetail3);
@@ -117,7 +103,7 @@ void CCanvas::PrintTextXY(const CTextXY& item) {
 void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y, std::int16_t orientation,
                          float size, float rotation, bool bold, const std::string& tooltip, bool border) {
     Trace("LabelXYDev():text=" + text + " :x=" + std::to_string(x) + " :y=" + std::to_string(y) +
-              " :border=" + Flag(border),
+              " :border=" + TrueFalse(border),
           TraceDetail3);
     std::int32_t W = 0;
     std::int32_t H = 0;
@@ -132,7 +118,7 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
                     code = -code;
                     f = 0.5;
                 }
-                const std::vector<std::string_view> lines = SplitAtCr(text);
+                const std::vector<std::string_view> lines = SplitView(text, '\r');
                 std::int32_t h = 0;
                 std::int32_t widest = 0;
                 std::int32_t lastWidth = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/pictures/mini_canvas.h"
+#include "base/text/trim_text.h"
 #include "draw/pictures/profile_data.h"
 #include "options/graph_options.h"
 #include "base/kernel/errors.h"
@@ -15,12 +16,6 @@
 namespace terva {
 
 namespace {
-
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Zones this thin get neither a depth label nor a change box.
 constexpr double kLabelledZone = 10;
@@ -137,7 +132,7 @@ void CMiniCanvas::PlotProfile(float an_left, float an_top, float an_right, float
                     const float at = y(profiles.ZoneDepth(z));
                     PlotLine(axisX - gap, at, axisX, at);
                     if (profiles.ZoneDepth(z) - profiles.ZoneDepth(z - 1) > kLabelledZone) {
-                        PlotText(TrimBlanks(profiles.ZoneDepthText(z, units)), axisX + gap, at, 2, false);
+                        PlotText(Trim(profiles.ZoneDepthText(z, units)), axisX + gap, at, 2, false);
                     }
                 }
             }

@@ -11,6 +11,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_number.h"
@@ -35,8 +36,6 @@ constexpr const char* kStandardFileName = "vqgstyle.std";
 constexpr const char* kHeader =
     "Number,Name,Label,Type,Colour,Symbol,Width,DrawStyle,FillStyle,FillColour,Options,AxisID,Format,"
     "ScaleMax,ScaleMin,AxisTitle,RelativeMax,RelativeMin";
-
-std::string BoolText(bool value) { return value ? "True" : "False"; }
 
 // The fields of a style line: every double quote removed, then cut at every
 // comma.
@@ -493,7 +492,7 @@ bool MPlotStyles::Initialise() {
         // Without a user file every standard style is new to it, not updated.
         const bool newUserFile = !EditingSTDFile && !FileExistsAPI(configured);
         if (LoadStyles("")) {
-            MStylesTrace("AfterLoadUser:dirty=" + BoolText(Dirty), TraceDetail1);
+            MStylesTrace("AfterLoadUser:dirty=" + TrueFalse(Dirty), TraceDetail1);
             if (!EditingSTDFile && LoadStyles("standard")) {
                 CleanStyles();
                 SaveStylesIfDirty();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
@@ -46,30 +47,24 @@ QPointer<Frm_AutoColours>& Loaded() {
     return window;
 }
 
-void Name(QWidget* widget, const char* name, int index, int tag) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) widget->setProperty("Index", index);
-    if (tag > 0) widget->setProperty("Tag", QString::number(tag));
-}
-
 }  // namespace
 
 Frm_AutoColours::Frm_AutoColours(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_AutoColours"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("AutoColours"));
 
     auto* rows = new QGridLayout;
     for (int i = 1; i <= kAutoColourCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
         Label1[at] = new QLabel(QStringLiteral("Colour %1").arg(i), this);
-        Name(Label1[at], "Label1", i, kFirstRowTag + i - 1);
+        Element(Label1[at], "Label1", i, kFirstRowTag + i - 1);
         lbl_Colour[at] = new QLabel(this);
-        Name(lbl_Colour[at], "lbl_Colour", i, 0);
+        Element(lbl_Colour[at], "lbl_Colour", i);
         lbl_Colour[at]->setFrameShape(QFrame::Box);
         lbl_Colour[at]->setMinimumWidth(110);
         cmd_GetColor[at] = new QPushButton(QStringLiteral("..."), this);
-        Name(cmd_GetColor[at], "cmd_GetColor", i, kGetColorTag);
+        Element(cmd_GetColor[at], "cmd_GetColor", i, kGetColorTag);
         cmd_GetColor[at]->setFixedWidth(32);
         rows->addWidget(Label1[at], i - 1, 0);
         rows->addWidget(lbl_Colour[at], i - 1, 1);
@@ -79,7 +74,7 @@ Frm_AutoColours::Frm_AutoColours(QWidget* parent) : QDialog(parent) {
         connect(cmd_GetColor[at], &QPushButton::clicked, this, [this, i] { logic_.Cmd_GetColor_Click(i, labels_); });
     }
     Lbl_ToolTipText = new QLabel(QStringLiteral("Colours are used for different dates when plotting depth graphs"), this);
-    Name(Lbl_ToolTipText, "Lbl_ToolTipText", -1, kNoteTag);
+    Named(Lbl_ToolTipText, "Lbl_ToolTipText", kNoteTag);
     Lbl_ToolTipText->setWordWrap(true);
 
     const char* const captions[4] = {"&Cancel", "&Ok", "&Help", "Defaults"};
@@ -87,7 +82,7 @@ Frm_AutoColours::Frm_AutoColours(QWidget* parent) : QDialog(parent) {
     buttons->addStretch();
     for (int index : {1, 0, 2, 3}) {
         auto* button = new QPushButton(QString::fromLatin1(captions[index]), this);
-        Name(button, "cmd_Doit", index, kDoitTags[index]);
+        Element(button, "cmd_Doit", index, kDoitTags[index]);
         cmd_Doit[static_cast<std::size_t>(index)] = button;
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, index] { logic_.Cmd_Doit_Click(index, labels_); });

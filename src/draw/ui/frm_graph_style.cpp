@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "draw/ui/frm_auto_colours.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/graph_window_port.h"
@@ -40,12 +41,6 @@ constexpr int kFormTag = 27001;
 QPointer<Frm_GraphStyle>& Loaded() {
     static QPointer<Frm_GraphStyle> window;
     return window;
-}
-
-void Name(QObject* object, const char* name, int index = -1, int tag = 0) {
-    object->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) object->setProperty("Index", index);
-    if (tag > 0) object->setProperty("Tag", QString::number(tag));
 }
 
 QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
@@ -77,7 +72,7 @@ QButtonGroup* Options(QWidget* owner, const char* name, const std::vector<const 
     auto* group = new QButtonGroup(owner);
     for (std::size_t i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(QString::fromLatin1(captions[i]), owner);
-        Name(button, name, static_cast<int>(i));
+        Element(button, name, static_cast<int>(i));
         group->addButton(button, static_cast<int>(i));
         into->addWidget(button);
         if (made) made->push_back(button);
@@ -90,27 +85,27 @@ QButtonGroup* Options(QWidget* owner, const char* name, const std::vector<const 
 Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     : QDialog(parent), logic_(PlotStyles()), example_(PlotStyles(), logic_) {
     setObjectName(QStringLiteral("Frm_GraphStyle"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Graph Styles"));
     setSizeGripEnabled(true);
 
     TV_Styles = new QTreeWidget(this);
-    Name(TV_Styles, "TV_Styles");
+    Named(TV_Styles, "TV_Styles");
     TV_Styles->setHeaderHidden(true);
     TV_Styles->setMinimumWidth(200);
     QFont mono = TV_Styles->font();
     TV_Styles->setFont(mono);
 
     Txt_Style[4] = new QLineEdit(this);
-    Name(Txt_Style[4], "Txt_Style", 4);
+    Element(Txt_Style[4], "Txt_Style", 4);
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
     nameLabel->setBuddy(Txt_Style[4]);
     Lbl_StyleNumber = new QLabel(this);
-    Name(Lbl_StyleNumber, "Lbl_StyleNumber");
+    Named(Lbl_StyleNumber, "Lbl_StyleNumber");
     Lbl_StyleNumber->setMinimumWidth(40);
 
     SSTab1 = new QTabWidget(this);
-    Name(SSTab1, "SSTab1");
+    Named(SSTab1, "SSTab1");
     BuildTabs();
     BuildExample();
     QHBoxLayout* buttons = BuildCommands();
@@ -129,35 +124,35 @@ Frm_GraphStyle::~Frm_GraphStyle() = default;
 // The example picture, its back colours and the lines under it.
 void Frm_GraphStyle::BuildExample() {
     Pic_Graph = new draw::QtPictureSurface(this);
-    Name(Pic_Graph, "Pic_Graph");
+    Named(Pic_Graph, "Pic_Graph");
     Pic_Graph->setMinimumSize(240, 180);
     Pic_Graph->setMouseTracking(true);
     Pic_Graph->installEventFilter(this);
     for (int i : {2, 3}) {
         Cmd_GetColor[static_cast<std::size_t>(i)] = new QPushButton(QStringLiteral("..."), this);
-        Name(Cmd_GetColor[static_cast<std::size_t>(i)], "Cmd_GetColor", i);
+        Element(Cmd_GetColor[static_cast<std::size_t>(i)], "Cmd_GetColor", i);
         Cmd_GetColor[static_cast<std::size_t>(i)]->setToolTip(QStringLiteral("Back colour of all graphs"));
         Cmd_GetColor[static_cast<std::size_t>(i)]->setFixedWidth(32);
         connect(Cmd_GetColor[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { PickColour(i); });
     }
     lbl_Status = new QLabel(this);
-    Name(lbl_Status, "lbl_Status");
+    Named(lbl_Status, "lbl_Status");
     Lbl_Help = new QLabel(this);
-    Name(Lbl_Help, "Lbl_Help");
+    Named(Lbl_Help, "Lbl_Help");
     Lbl_Help->setWordWrap(true);
     Lbl_Help->hide();
     lbl_Pixels = new QLabel(this);
-    Name(lbl_Pixels, "lbl_Pixels");
+    Named(lbl_Pixels, "lbl_Pixels");
 }
 
 // The file commands at the left of the row, the window's at its right.
 QHBoxLayout* Frm_GraphStyle::BuildCommands() {
     cmd_GetFile = new QPushButton(QStringLiteral("Open"), this);
-    Name(cmd_GetFile, "cmd_GetFile", -1, kFormTag + 7);
+    Named(cmd_GetFile, "cmd_GetFile", kFormTag + 7);
     cmd_LoadStyle = new QPushButton(QStringLiteral("Load"), this);
-    Name(cmd_LoadStyle, "cmd_LoadStyle", -1, kFormTag + 8);
+    Named(cmd_LoadStyle, "cmd_LoadStyle", kFormTag + 8);
     cmd_SaveStyle = new QPushButton(QStringLiteral("Save"), this);
-    Name(cmd_SaveStyle, "cmd_SaveStyle", -1, kFormTag + 9);
+    Named(cmd_SaveStyle, "cmd_SaveStyle", kFormTag + 9);
     const char* const doit[5] = {"&Cancel", "&Ok", "&Help", "&New", "TreeView"};
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmd_GetFile);
@@ -166,7 +161,7 @@ QHBoxLayout* Frm_GraphStyle::BuildCommands() {
     buttons->addStretch();
     for (int i : {3, 4, 2, 0, 1}) {
         auto* button = new QPushButton(QString::fromLatin1(doit[i]), this);
-        Name(button, "cmd_Doit", i, kFormTag + 1 + i);
+        Element(button, "cmd_Doit", i, kFormTag + 1 + i);
         cmd_Doit[static_cast<std::size_t>(i)] = button;
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, i] {
@@ -258,7 +253,7 @@ void Frm_GraphStyle::BuildTabs() {
 
 QCheckBox* Frm_GraphStyle::AddCheck(int n, const char* caption, int tag, QLayout* into) {
     auto* box = new QCheckBox(QString::fromLatin1(caption), this);
-    Name(box, "chk_Plot", n, tag);
+    Element(box, "chk_Plot", n, tag);
     chk_Plot[n] = box;
     into->addWidget(box);
     connect(box, &QCheckBox::clicked, this, [this] { Edited(); });
@@ -267,7 +262,7 @@ QCheckBox* Frm_GraphStyle::AddCheck(int n, const char* caption, int tag, QLayout
 
 QLineEdit* Frm_GraphStyle::AddText(int n, const char* label, QGridLayout* grid, int row) {
     auto* box = new QLineEdit(this);
-    Name(box, "Txt_Style", n);
+    Element(box, "Txt_Style", n);
     Txt_Style[n] = box;
     auto* caption = new QLabel(QString::fromLatin1(label), this);
     caption->setBuddy(box);
@@ -286,7 +281,7 @@ QWidget* Frm_GraphStyle::AddPage(const char* caption) {
 QLabel* Frm_GraphStyle::AddColourLabel(int slot, int width) {
     QLabel*& label = lbl_Colour[static_cast<std::size_t>(slot)];
     label = new QLabel(this);
-    Name(label, "lbl_Colour", slot);
+    Element(label, "lbl_Colour", slot);
     label->setMinimumSize(width, 20);
     label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignCenter);
@@ -324,7 +319,7 @@ void Frm_GraphStyle::BuildLinesTab() {
     auto* side = new QVBoxLayout;
     AddCheck(4, "Plot", 27031, side);
     Lst_UserWidth = new QComboBox(this);
-    Name(Lst_UserWidth, "Lst_UserWidth");
+    Named(Lst_UserWidth, "Lst_UserWidth");
     FillCombo(Lst_UserWidth, StyleLineWidthEntries());
     side->addWidget(new QLabel(QStringLiteral("Width:"), this));
     side->addWidget(Lst_UserWidth);
@@ -337,25 +332,25 @@ void Frm_GraphStyle::BuildLinesTab() {
 void Frm_GraphStyle::BuildMiscellaneousTab() {
     auto* layout = new QHBoxLayout(AddPage("Miscellaneous"));
     auto* shade = new QGroupBox(QStringLiteral("Shade Limits"), this);
-    Name(shade, "Frame_ShadeLimits");
+    Named(shade, "Frame_ShadeLimits");
     auto* shadeLayout = new QGridLayout(shade);
     auto* kinds = new QVBoxLayout;
     opt_ShadeLimits = Options(this, "opt_ShadeLimits", {"None", "Permanent", "Annual", "Use site"}, kinds);
     shadeLayout->addLayout(kinds, 0, 0, 5, 1);
     chk_ShadeLimits = new QCheckBox(QStringLiteral("Target on top"), this);
-    Name(chk_ShadeLimits, "chk_ShadeLimits");
+    Named(chk_ShadeLimits, "chk_ShadeLimits");
     shadeLayout->addWidget(chk_ShadeLimits, 5, 0);
     const std::pair<int, const char*> rows[] = {
         {9, "Above Full:"}, {10, "Full<->Refill:"}, {14, "Upper<->Lower:"}, {11, "Stress:"}, {13, "Below PWP:"}};
     int r = 0;
     for (const auto& [index, caption] : rows) {
         auto* label = new QLabel(this);
-        Name(label, "Lbl_ShadeColour", index);
+        Element(label, "Lbl_ShadeColour", index);
         label->setMinimumSize(40, 16);
         label->setFrameShape(QFrame::Box);
         Lbl_ShadeColour[index] = label;
         auto* button = new QPushButton(QStringLiteral("..."), this);
-        Name(button, "Cmd_ShadeColour", index);
+        Element(button, "Cmd_ShadeColour", index);
         button->setFixedWidth(32);
         shadeLayout->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 1);
         shadeLayout->addWidget(label, r, 2);
@@ -374,7 +369,7 @@ void Frm_GraphStyle::BuildMiscellaneousTab() {
         auto* holder = new QHBoxLayout;
         AddCheck(n, caption, 0, holder);
         auto* go = new QPushButton(QStringLiteral("style"), this);
-        Name(go, "Cmd_GoToStyle", n);
+        Element(go, "Cmd_GoToStyle", n);
         Cmd_GoToStyle[n] = go;
         limits->addLayout(holder, r, 0);
         limits->addWidget(go, r, 1);
@@ -391,7 +386,7 @@ void Frm_GraphStyle::BuildMiscellaneousTab() {
     auto* plotAsLayout = new QVBoxLayout(plotAs);
     opt_PlotBar = Options(this, "opt_PlotBar", {"Line", "Bar", "Drip block"}, plotAsLayout);
     Cmb_Nudge = new QComboBox(this);
-    Name(Cmb_Nudge, "Cmb_Nudge");
+    Named(Cmb_Nudge, "Cmb_Nudge");
     FillCombo(Cmb_Nudge, StyleNudgeEntries());
     plotAsLayout->addWidget(Cmb_Nudge);
     limits->addWidget(plotAs, r, 0, 1, 2);
@@ -408,14 +403,14 @@ void Frm_GraphStyle::BuildMiscellaneousTab() {
 void Frm_GraphStyle::BuildSymbolsTab() {
     auto* layout = new QHBoxLayout(AddPage("Symbols"));
     auto* frame = new QGroupBox(QStringLiteral("Symbol"), this);
-    Name(frame, "Frame_Symbol");
+    Named(frame, "Frame_Symbol");
     auto* symbols = new QGridLayout(frame);
     auto* column = new QVBoxLayout;
     opt_Symbol = Options(this, "opt_Symbol",
                          {"Automatic", "Symbol 1", "Symbol 2", "Symbol 3", "Symbol 4", "Symbol 5", "Symbol 6"}, column);
     symbols->addLayout(column, 0, 0);
     Chk_Filled = new QCheckBox(QStringLiteral("Filled"), this);
-    Name(Chk_Filled, "Chk_Filled");
+    Named(Chk_Filled, "Chk_Filled");
     symbols->addWidget(Chk_Filled, 1, 0);
     layout->addWidget(frame);
     auto* side = new QGridLayout;
@@ -423,13 +418,13 @@ void Frm_GraphStyle::BuildSymbolsTab() {
     AddCheck(3, "Plot", 0, plot);
     side->addLayout(plot, 0, 0, 1, 2);
     Txt_Symbolsize = new QLineEdit(this);
-    Name(Txt_Symbolsize, "Txt_Symbolsize");
+    Named(Txt_Symbolsize, "Txt_Symbolsize");
     auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
     sizeLabel->setBuddy(Txt_Symbolsize);
     side->addWidget(sizeLabel, 1, 0);
     side->addWidget(Txt_Symbolsize, 1, 1);
     Cmb_SymbolLineWidth = new QComboBox(this);
-    Name(Cmb_SymbolLineWidth, "Cmb_SymbolLineWidth");
+    Named(Cmb_SymbolLineWidth, "Cmb_SymbolLineWidth");
     FillCombo(Cmb_SymbolLineWidth, StyleLineWidthEntries());
     side->addWidget(new QLabel(QStringLiteral("Width:"), this), 2, 0);
     side->addWidget(Cmb_SymbolLineWidth, 2, 1);
@@ -444,15 +439,15 @@ void Frm_GraphStyle::BuildSymbolsTab() {
 void Frm_GraphStyle::BuildScalesTab() {
     auto* layout = new QHBoxLayout(AddPage("Scales"));
     auto* frame = new QGroupBox(QStringLiteral("Which axis"), this);
-    Name(frame, "Frame_WhichAxis");
+    Named(frame, "Frame_WhichAxis");
     auto* axes = new QVBoxLayout(frame);
     opt_Xaxis = Options(this, "opt_Xaxis",
                         {"Use LH Axis", "Use own axis", "Move to RZ1", "Move to date axis", "Use axis"}, axes);
     Cmb_AxisStyles = new QComboBox(this);
-    Name(Cmb_AxisStyles, "Cmb_AxisStyles");
+    Named(Cmb_AxisStyles, "Cmb_AxisStyles");
     axes->addWidget(Cmb_AxisStyles);
     Cmd_GoToStyle[0] = new QPushButton(QStringLiteral("details"), this);
-    Name(Cmd_GoToStyle[0], "Cmd_GoToStyle", 0);
+    Element(Cmd_GoToStyle[0], "Cmd_GoToStyle", 0);
     axes->addWidget(Cmd_GoToStyle[0]);
     layout->addWidget(frame);
     auto* grid = new QGridLayout;
@@ -460,7 +455,7 @@ void Frm_GraphStyle::BuildScalesTab() {
     AddText(2, "Minimum", grid, 1);
     AddText(6, "Axis title", grid, 2);
     Cmb_Formats = new QComboBox(this);
-    Name(Cmb_Formats, "Cmb_Formats", 0);
+    Element(Cmb_Formats, "Cmb_Formats", 0);
     Cmb_Formats->setEditable(true);
     for (const char* format : {"0", "0.0", "0.00", "0%", "dd-mmm", "General"}) Cmb_Formats->addItem(QString::fromLatin1(format));
     grid->addWidget(new QLabel(QStringLiteral("Numeric Format"), this), 3, 0);
@@ -472,7 +467,7 @@ void Frm_GraphStyle::BuildScalesTab() {
     AddCheck(22, "Mark to axis", 0, checks);
     grid->addLayout(checks, 6, 0, 1, 2);
     cmd_Doit[5] = new QPushButton(QStringLiteral("Stack"), this);
-    Name(cmd_Doit[5], "cmd_Doit", 5, kFormTag + 6);
+    Element(cmd_Doit[5], "cmd_Doit", 5, kFormTag + 6);
     cmd_Doit[5]->setToolTip(QStringLiteral("Set axis scales and position for graphing stacked VSW's"));
     grid->addWidget(cmd_Doit[5], 7, 1);
     layout->addLayout(grid);
@@ -495,13 +490,13 @@ QGridLayout* Frm_GraphStyle::AddColourPage(const char* caption, int slot, int au
     QLabel* colour = AddColourLabel(slot, 80);
     QPushButton*& pick = Cmd_GetColor[static_cast<std::size_t>(slot)];
     pick = new QPushButton(QStringLiteral("..."), this);
-    Name(pick, "Cmd_GetColor", slot);
+    Element(pick, "Cmd_GetColor", slot);
     QCheckBox*& automatic = chk_AutoColour[static_cast<std::size_t>(slot)];
     automatic = new QCheckBox(QStringLiteral("Automatic"), this);
-    Name(automatic, "chk_AutoColour", slot);
+    Element(automatic, "chk_AutoColour", slot);
     QPushButton*& editAutomatic = Cmd_GetColor[static_cast<std::size_t>(autoButton)];
     editAutomatic = new QPushButton(QStringLiteral("..."), this);
-    Name(editAutomatic, "Cmd_GetColor", autoButton);
+    Element(editAutomatic, "Cmd_GetColor", autoButton);
     editAutomatic->setToolTip(QStringLiteral("Edit automatic colours"));
     grid->addWidget(colour, 0, 0);
     grid->addWidget(pick, 0, 1);
@@ -519,7 +514,7 @@ QGridLayout* Frm_GraphStyle::AddColourPage(const char* caption, int slot, int au
 void Frm_GraphStyle::BuildFillTab() {
     auto* grid = AddColourPage("Fill", 1, 6);
     auto* frame = new QGroupBox(QStringLiteral("Fill style"), this);
-    Name(frame, "Frame_FillStyle");
+    Named(frame, "Frame_FillStyle");
     auto* styles = new QGridLayout(frame);
     std::vector<QRadioButton*> made;
     auto* holder = new QHBoxLayout;
@@ -540,16 +535,16 @@ void Frm_GraphStyle::BuildColourTab() {
         QLabel* colour = AddColourLabel(slot, 60);
         QCheckBox*& automatic = chk_AutoColour[static_cast<std::size_t>(slot)];
         automatic = new QCheckBox(QStringLiteral("Automatic"), this);
-        Name(automatic, "chk_AutoColour", slot);
+        Element(automatic, "chk_AutoColour", slot);
         automatic->setEnabled(false);
         restore->addWidget(new QLabel(slot == 2 ? QStringLiteral("Colour") : QStringLiteral("Fill"), this), slot - 2, 0);
         restore->addWidget(colour, slot - 2, 1);
         restore->addWidget(automatic, slot - 2, 2);
     }
     auto* thisStyle = new QPushButton(QStringLiteral("This style"), this);
-    Name(thisStyle, "Cmd_SetDefaults", 0, kFormTag + 10);
+    Element(thisStyle, "Cmd_SetDefaults", 0, kFormTag + 10);
     auto* allStyles = new QPushButton(QStringLiteral("All Styles"), this);
-    Name(allStyles, "Cmd_SetDefaults", 1, kFormTag + 11);
+    Element(allStyles, "Cmd_SetDefaults", 1, kFormTag + 11);
     for (QPushButton* b : {thisStyle, allStyles}) b->setToolTip(QStringLiteral("Set colour and fill colour back to default values"));
     restore->addWidget(thisStyle, 2, 1);
     restore->addWidget(allStyles, 2, 2);
@@ -561,7 +556,7 @@ void Frm_GraphStyle::BuildColourTab() {
 void Frm_GraphStyle::BuildTypeTab() {
     auto* grid = new QGridLayout(AddPage("Type"));
     Lst_Type = new QComboBox(this);
-    Name(Lst_Type, "Lst_Type");
+    Named(Lst_Type, "Lst_Type");
     FillCombo(Lst_Type, StyleTypeEntries());
     auto* label = new QLabel(QStringLiteral("&Type:"), this);
     label->setBuddy(Lst_Type);

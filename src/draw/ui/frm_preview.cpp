@@ -26,6 +26,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
@@ -35,7 +36,7 @@ namespace terva {
 
 frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_Preview");
-    setProperty("Tag", 35001);
+    SetTag(this, 35001, TagAs::Number);
     setWindowTitle("Graph Preview");
     setModal(true);
     // The page wants all the room there is.
@@ -44,23 +45,23 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     menuBar = new QMenuBar(this);
     m_File = menuBar->addMenu("&File");
     m_File->menuAction()->setObjectName("m_File");
-    m_File->menuAction()->setProperty("Tag", 35004);
+    SetTag(m_File->menuAction(), 35004, TagAs::Number);
     m_Edit = menuBar->addMenu("&Edit");
     m_Edit->menuAction()->setObjectName("m_Edit");
-    m_Edit->menuAction()->setProperty("Tag", 35009);
+    SetTag(m_Edit->menuAction(), 35009, TagAs::Number);
     const std::pair<const char*, int> fileItems[] = {{"Print &Setup...", 2}, {"&Print...", 3}, {nullptr, -1}, {"&Close", 0}};
     int index = 0;
     for (const auto& [caption, command] : fileItems) {
         QAction* a = caption ? m_File->addAction(caption) : m_File->addSeparator();
         a->setObjectName("mnu_File");
-        if (caption) a->setProperty("Tag", 35005 + index);
-        a->setProperty("Index", index++);
+        if (caption) SetTag(a, 35005 + index, TagAs::Number);
+        SetIndex(a, index++);
         if (command >= 0) connect(a, &QAction::triggered, this, [this, c = command] { DoCommand(c); });
     }
     QAction* copy = m_Edit->addAction("&Copy to clipboard");
     copy->setObjectName("mnu_Edit");
-    copy->setProperty("Index", 0);
-    copy->setProperty("Tag", 35010);
+    SetIndex(copy, 0);
+    SetTag(copy, 35010, TagAs::Number);
     connect(copy, &QAction::triggered, this, [this] { DoCommand(10); });
 
     Pic_Controls = new QWidget(this);
@@ -81,8 +82,8 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     for (const ButtonSpec& spec : buttons) {
         auto* b = new QPushButton(spec.caption, Pic_Controls);
         b->setObjectName("Cmd_DoCommand");
-        b->setProperty("Index", spec.index);
-        b->setProperty("Tag", 35011 + spec.index);
+        SetIndex(b, spec.index);
+        SetTag(b, 35011 + spec.index, TagAs::Number);
         b->setAutoDefault(false);
         // The site steps are small arrow buttons; the others keep their text's width.
         if (spec.tip) {
@@ -96,20 +97,20 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     }
     Chk_Margins = new QCheckBox("&Margins", Pic_Controls);
     Chk_Margins->setObjectName("Chk_Margins");
-    Chk_Margins->setProperty("Tag", 35022);
+    SetTag(Chk_Margins, 35022, TagAs::Number);
     Cmb_ScaleFactor = new QComboBox(Pic_Controls);
     Cmb_ScaleFactor->setObjectName("Cmb_ScaleFactor");
     Cmb_ScaleFactor->setEditable(true);
     Cmb_ScaleFactor->setToolTip("Preview Zoom");
-    Cmb_ScaleFactor->setProperty("Tag", 35023);
+    SetTag(Cmb_ScaleFactor, 35023, TagAs::Number);
     Cmb_Report = new QComboBox(Pic_Controls);
     Cmb_Report->setObjectName("Cmb_Report");
     Cmb_Report->setToolTip("Graph reports");
-    Cmb_Report->setProperty("Tag", 35024);
+    SetTag(Cmb_Report, 35024, TagAs::Number);
     cmb_Sites = new QComboBox(Pic_Controls);
     cmb_Sites->setObjectName("cmb_Sites");
     cmb_Sites->setToolTip("Sites");
-    cmb_Sites->setProperty("Tag", 35025);
+    SetTag(cmb_Sites, 35025, TagAs::Number);
     // The boxes keep their width whatever names they are filled with, so the
     // strip stays as wide as the window was made for; the lists open wider.
     for (QComboBox* box : {Cmb_Report, cmb_Sites}) {
@@ -121,7 +122,7 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     Chk_Margins->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     lbl_Status = new QLabel(Pic_Controls);
     lbl_Status->setObjectName("lbl_Status");
-    lbl_Status->setProperty("Tag", 35003);
+    SetTag(lbl_Status, 35003, TagAs::Number);
     PlaceStrip(false);
 
     Pic_ViewPort = new QWidget(this);

@@ -17,6 +17,7 @@
 #include "runtime/controls/common_dialog.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
@@ -25,7 +26,7 @@ namespace terva {
 
 Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_PreviewReports");
-    setProperty("Tag", 11001);
+    SetTag(this, 11001, TagAs::Number);
     setWindowTitle("Preview");
     setModal(true);
     // The page wants all the room there is.
@@ -40,7 +41,7 @@ Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
     for (const auto& [index, caption] : buttons) {
         auto* b = new QPushButton(caption, Pic_controls);
         b->setObjectName("Cmd_DoCmd");
-        b->setProperty("Index", index);
+        SetIndex(b, index);
         b->setAutoDefault(false);
         Cmd_DoCmd[static_cast<std::size_t>(index)] = b;
         strip->addWidget(b);
@@ -52,7 +53,7 @@ Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
     Cmb_Scale->setToolTip("Scale");
     Chk_Visible = new QCheckBox("&Visible", Pic_controls);
     Chk_Visible->setObjectName("Chk_Visible");
-    Chk_Visible->setProperty("Tag", 11002);
+    SetTag(Chk_Visible, 11002, TagAs::Number);
     lbl_Page = new QLabel(Pic_controls);
     lbl_Page->setObjectName("lbl_Page");
     strip->addWidget(Cmb_Scale);

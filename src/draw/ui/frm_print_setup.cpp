@@ -16,6 +16,7 @@
 #include "runtime/controls/common_dialog.h"
 #include "base/kernel/errors.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
@@ -28,7 +29,7 @@ namespace {
 // shows when the language file lacks one.
 constexpr int kFormID = 35100;
 
-void Tag(QObject* object, int offset) { object->setProperty("Tag", kFormID + offset); }
+void Tag(QObject* object, int offset) { SetTag(object, kFormID + offset, TagAs::Number); }
 
 }  // namespace
 
@@ -88,7 +89,7 @@ Frm_PrintSetupz::Frm_PrintSetupz(QWidget* parent) : QDialog(parent), logic_(Prin
 
     auto name = [](QWidget* w, const char* n, int index) {
         w->setObjectName(QString("%1_%2").arg(n).arg(index));
-        w->setProperty("Index", index);
+        SetIndex(w, index);
     };
     name(Opt_Printer[0], "Opt_Printer", 0);
     name(Opt_Printer[1], "Opt_Printer", 1);

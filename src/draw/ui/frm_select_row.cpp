@@ -23,6 +23,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_forms.h"
@@ -39,7 +40,7 @@ constexpr std::string_view kSelectRowPlace = "SelectRow";
 
 frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_SelectRow"));
-    setProperty("Tag", QStringLiteral("27200"));
+    SetTag(this, "27200");
     setWindowTitle(QStringLiteral("Select line styles for plotting"));
     setSizeGripEnabled(true);
 
@@ -78,7 +79,7 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     for (std::size_t i = 0; i < chk_gType.size(); ++i) {
         chk_gType[i] = new QCheckBox(QString::fromLatin1(RowOptionBoxes()[i].caption), this);
         chk_gType[i]->setObjectName(i == 0 ? QStringLiteral("chk_UseStyle") : QStringLiteral("chk_gType"));
-        if (i > 0) chk_gType[i]->setProperty("Index", static_cast<int>(i));
+        if (i > 0) SetIndex(chk_gType[i], static_cast<int>(i));
         boxes->addWidget(chk_gType[i], static_cast<int>(i) / 2, static_cast<int>(i) % 2);
         connect(chk_gType[i], &QCheckBox::clicked, this, [this, i](bool on) {
             if (syncing_) return;
@@ -102,11 +103,11 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     cmd_Styles->setObjectName(QStringLiteral("cmd_Styles"));
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("Cmd_DoCmd"));
-    ok->setProperty("Index", 0);
+    SetIndex(ok, 0);
     ok->setDefault(true);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("Cmd_DoCmd"));
-    help->setProperty("Index", 2);
+    SetIndex(help, 2);
 
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);

@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/rgb_colours.h"
 #include "editors/comments/comments_window.h"
 #include "editors/comments/standard_comments.h"
@@ -226,7 +227,7 @@ int CommentsLogic::ConfigureNavigation(const std::string& caller) {
             settingUp = false;
         }
         ControlsEnable();
-        CommentsTrace("/ConfigureNavigation():OnLast=" + std::string(OnLast() ? "True" : "False") +
+        CommentsTrace("/ConfigureNavigation():OnLast=" + TrueFalse(OnLast()) +
                           ":changed=" + std::to_string(changed),
                       TraceExit);
         return changed;

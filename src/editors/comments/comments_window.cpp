@@ -4,6 +4,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/rgb_colours.h"
 #include "editors/editor_keys.h"
 #include "options/web_keys.h"
@@ -127,7 +128,7 @@ bool CommentsLogic::QueryUnload() {
         TraceEvent(kSection, "QueryUnload()");
         ControlsSave();
         const bool go = SaveCommentIfDirty();
-        TraceEvent(kSection, std::string("/QueryUnload():cancel=") + (go ? "False" : "True"));
+        TraceEvent(kSection, std::string("/QueryUnload():cancel=") + TrueFalse(!go));
         return go;
     } catch (...) {
         CommentsError("QueryUnload");

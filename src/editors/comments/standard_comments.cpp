@@ -1,25 +1,11 @@
 #include "editors/comments/standard_comments.h"
 
+#include "base/text/replace_text.h"
 #include "runtime/files/whole_files.h"
 
 namespace terva::comments {
 
 namespace {
-
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t found = text.find(from, at);
-        if (found == std::string_view::npos) break;
-        out.append(text.substr(at, found - at));
-        out.append(to);
-        at = found + from.size();
-    }
-    out.append(text.substr(at));
-    return out;
-}
 
 // The whole file's text, decoded; Missing leaves text empty.
 StandardCommentsRead::Status ReadText(const std::string& path, std::string& text, std::string& why) {

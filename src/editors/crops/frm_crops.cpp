@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/text/bool_text.h"
+#include "base/text/trim_text.h"
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
 #include "editors/editor_keys.h"
@@ -31,13 +33,6 @@ namespace {
 const char* const kCrLf = "\r\n";
 const char* const kCropsSql = "SELECT * FROM CROPS ORDER BY CROPNAME";
 constexpr int kCodeZero = 71;  // "G"
-
-std::string Trimmed(std::string s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 // Copy options as the editor works on them: 39 flags, then the two masks
 // and three more flags, 50 positions in all. Flags 44 to 46 that an older,
@@ -97,7 +92,7 @@ bool Frm_Crops::CheckCropsTable(int level, int msg) {
             if (ok) OpenRecordset();
         }
         if (!ok) lastError_ = LastTableProblem();
-        Trace(TraceExit, std::string("/CheckCropsTable():ok=") + (ok ? "True" : "False"));
+        Trace(TraceExit, std::string("/CheckCropsTable():ok=") + TrueFalse(ok));
         return ok;
     } catch (...) {
         Report("CheckCropsTable");
@@ -174,7 +169,7 @@ Variant Frm_Crops::GetField(std::string_view name) {
     }
 }
 
-std::string Frm_Crops::GetFieldS(std::string_view name) { return Trimmed(GetField(name).ToText()); }
+std::string Frm_Crops::GetFieldS(std::string_view name) { return Trim(GetField(name).ToText()); }
 
 double Frm_Crops::GetFieldN(std::string_view name) { return NumberOrZero(GetField(name)); }
 
@@ -468,8 +463,8 @@ Variant Frm_Crops::GetCriticalDate(int number, double start) {
     if (field.empty()) return Variant::Null();
     const Variant value = GetField(field);
     if (value.IsNull() || value.IsEmpty()) return Variant::Null();
-    if (value.IsText() && Trimmed(value.TextValue()).empty()) return Variant::Null();
-    return AdjustDate(value.IsText() ? Variant(Trimmed(value.TextValue())) : value, start);
+    if (value.IsText() && Trim(value.TextValue()).empty()) return Variant::Null();
+    return AdjustDate(value.IsText() ? Variant(Trim(value.TextValue())) : value, start);
 }
 
 Frm_Crops& Crops() { return Program().Object<Frm_Crops>(); }

@@ -3,22 +3,13 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "editors/crops/frm_crops.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 
 namespace terva {
-
-namespace {
-
-std::string_view WithoutBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 void SaveSiteAsCropLogic::SetItemName(const std::string& name) {
     if (c_.name) c_.name->SetText(name);
@@ -45,7 +36,7 @@ bool SaveSiteAsCropLogic::Save() {
         }
     } else {
         const std::string typed = ItemName();
-        const std::string_view name = WithoutBlanks(typed);
+        const std::string_view name = TrimView(typed, blanks::kSpaceTab);
         if (name.empty()) {
             MyMsgBox("Type a name for the new crop", vbExclamation);
             return false;
@@ -53,7 +44,7 @@ bool SaveSiteAsCropLogic::Save() {
         // The lists show crops by name only: a second crop of a name could not
         // be told from the first.
         for (int i = 0; c_.list && i < c_.list->ListCount(); ++i) {
-            if (EqualNoCase(WithoutBlanks(c_.list->List(i)), name)) {
+            if (EqualNoCase(Trim(c_.list->List(i), blanks::kSpaceTab), name)) {
                 MyMsgBox("There is a crop called " + c_.list->List(i) +
                              " already: choose it under \"" + OptionCaption(1) + "\" to save the site over it",
                          vbExclamation);

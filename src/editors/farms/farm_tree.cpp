@@ -6,6 +6,7 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "db/quillon.h"
 #include "draw/device.h"
@@ -34,12 +35,6 @@ constexpr std::int32_t kDeletedBack = RGB(255, 64, 64);
 
 std::string Id(long id) { return std::to_string(id); }
 long Whole(const Variant& v) { return static_cast<long>(NumberOrZero(v)); }
-
-std::string TrimRight(std::string text) {
-    const auto last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
-    return text;
-}
 
 }  // namespace
 

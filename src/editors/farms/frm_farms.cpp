@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/text/bool_text.h"
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
 #include "editors/editor_services.h"
@@ -102,7 +103,7 @@ bool frm_Farms::CheckFarmsTable(int level, int msg) {
             }
         }
         if (problem) lastError_ = LastTableProblem();
-        Trace(TraceExit, std::string("/CheckFarmsTable():problem=") + (problem ? "True" : "False"));
+        Trace(TraceExit, std::string("/CheckFarmsTable():problem=") + TrueFalse(problem));
         return !problem;
     } catch (...) {
         Report("CheckFarmsTable");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text/bool_text.h"
 #include "db/quillon.h"
 #include "editors/editor_keys.h"
 #include "options/option_keys.h"
@@ -74,7 +75,7 @@ bool Frm_Groups::CheckTables(int level, int msg) {
         } else if (msg == 2) {
             MyMsgBox("GROUPS [" + path + "] Ok", vbInformation);
         }
-        Trace(TraceExit, std::string("/CheckTables():ok=") + (ok ? "True" : "False"));
+        Trace(TraceExit, std::string("/CheckTables():ok=") + TrueFalse(ok));
         return ok;
     } catch (...) {
         Report("CheckTables");
@@ -204,7 +205,7 @@ bool Frm_Groups::CheckGroupName(std::string_view database, long id, std::string_
                 Trace(TraceError, "CheckGroupName():DoActionQuery():fail:sql=" + sql);
             }
         }
-        Trace(TraceExit, std::string("/CheckGroupName():ok=") + (ok ? "True" : "False"));
+        Trace(TraceExit, std::string("/CheckGroupName():ok=") + TrueFalse(ok));
         return ok;
     } catch (...) {
         Report("CheckGroupName:GroupID=" + Id(id) + ":Name=" + std::string(name));
@@ -354,7 +355,7 @@ bool Frm_Groups::RemoveFromToDoGroup(long site) {
                                       ") AND (GSeasonID=" + Id(CurrentSeason().RID()) + ") AND (GID=1)";
         const bool ok = DoActionQuery(statement, CurrentSeasonDatabase());
         if (ok) Trace(TraceLog, "GroupItem removed:sql=" + statement);
-        Trace(TraceExit, std::string("RemoveFromToDoGroup():ok=") + (ok ? "True" : "False"));
+        Trace(TraceExit, std::string("RemoveFromToDoGroup():ok=") + TrueFalse(ok));
         return ok;
     } catch (...) {
         Report("RemoveFromToDoGroup");

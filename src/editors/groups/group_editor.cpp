@@ -8,7 +8,9 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
@@ -111,10 +113,7 @@ std::string GroupEditor::GroupNameOfText(std::string_view text) {
     std::string t(text);
     const auto p = t.find('[');
     if (p != std::string::npos && p >= 1) t = t.substr(0, p);
-    const auto first = t.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = t.find_last_not_of(' ');
-    return t.substr(first, last - first + 1);
+    return Trim(t);
 }
 
 std::string GroupEditor::FitTextToWidth(std::string_view text, int n) {
@@ -963,7 +962,7 @@ bool GroupEditor::DeleteGroup(long id) {
         if (c_.groupNames[0]->ListCount() > 0) c_.groupNames[0]->SetListIndex(0);
         RefreshGroupODList(0);
         ok = true;
-        Trace(TraceExit, std::string("DeleteGroup()/:lb_ok=") + (ok ? "True" : "False"));
+        Trace(TraceExit, std::string("DeleteGroup()/:lb_ok=") + TrueFalse(ok));
         return ok;
     } catch (...) {
         Report("DeleteGroup():" + Id(id));

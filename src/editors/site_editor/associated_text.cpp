@@ -6,6 +6,7 @@
 
 #include "base/text/line_parsing.h"
 
+#include "base/text/split_text.h"
 namespace terva::site_editor {
 
 namespace {
@@ -42,18 +43,6 @@ int Choice(int value) { return value >= 0 && value <= 3 ? value : 0; }
 
 }  // namespace
 
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        fields.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return fields;
-}
-
 int SeasonSiteChoice::Option(int n) const {
     if (n < 1 || n > kAssociatedOptionLength || static_cast<std::size_t>(n) > options.size()) return 0;
     return static_cast<unsigned char>(options[n - 1]) - 71;
@@ -66,7 +55,7 @@ void SeasonSiteChoice::SetOption(int n, int value) {
 }
 
 void ConvertFromText(std::string_view text, SeasonSiteChoice& c) {
-    const std::vector<std::string> fields = SplitAt(text, ':');
+    const std::vector<std::string> fields = Split(text, ':');
     const int offset = c.OffsetIndex();
     c.rows.clear();
     c.fieldList = -1;
@@ -93,7 +82,7 @@ void ConvertFromText(std::string_view text, SeasonSiteChoice& c) {
         c.fieldList = WholeNumber(fields[2]);
         return;
     }
-    for (const std::string& row : SplitAt(fields[2], '~')) c.rows.push_back(Upper(row));
+    for (const std::string& row : Split(fields[2], '~')) c.rows.push_back(Upper(row));
 }
 
 std::string ConvertToText(SeasonSiteChoice& c) {

@@ -46,9 +46,6 @@ struct SeasonSiteChoice {
     void SetOption(int n, int value);
 };
 
-// The parts of a text between the separators; an empty text is one part.
-std::vector<std::string> SplitAt(std::string_view text, char separator);
-
 // Reads the text into the state as the chooser opens on it: fewer than two
 // fields keep the offsets and options as they were and choose no season or
 // site; two to five fields give offsets "0" and default options.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/dates/date_helpers.h"
+#include "base/text/split_text.h"
 #include "editors/site_editor/associated_text.h"
 #include "base/text/line_parsing.h"
 #include "runtime/units/text_conversions.h"
@@ -19,7 +20,7 @@ double ValueOf(const Variant& value) {
 
 std::vector<std::string> SplitList(std::string_view text) {
     if (text.empty()) return {};
-    return SplitAt(text, '~');
+    return Split(text, '~');
 }
 
 std::vector<ZoneRange> ParseZones(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "editors/ui/named_widgets.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 
 namespace terva {
@@ -79,7 +80,7 @@ QLabel* EditStatusLabel(QWidget* parent, const QString& text) {
 QTabWidget* EditorTabs(QWidget* parent, int tag, std::initializer_list<std::pair<QWidget*, const char*>> pages) {
     auto* tabs = new QTabWidget(parent);
     tabs->setObjectName("SSTab1");
-    tabs->setProperty("Tag", tag);
+    SetTag(tabs, tag, TagAs::Number);
     // Every tab's caption shows: the window is no narrower than its tab bar,
     // no tab hidden behind the bar's arrows.
     tabs->setUsesScrollButtons(false);

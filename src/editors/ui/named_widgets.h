@@ -7,13 +7,15 @@
 #include <QPushButton>
 #include <QString>
 
+#include "runtime/ui/qt_control_names.h"
+
 namespace terva::editor_widgets {
 
 inline QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    if (index >= 0) b->setProperty("Index", index);
-    if (tag > 0) b->setProperty("Tag", tag);
+    if (index >= 0) SetIndex(b, index);
+    if (tag > 0) SetTag(b, tag, TagAs::Number);
     b->setAutoDefault(false);
     return b;
 }
@@ -21,28 +23,28 @@ inline QPushButton* Button(QWidget* parent, const char* name, int index, int tag
 inline QLineEdit* Edit(QWidget* parent, const char* name, int index) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    if (index >= 0) e->setProperty("Index", index);
+    if (index >= 0) SetIndex(e, index);
     return e;
 }
 
 inline QLabel* Label(QWidget* parent, const QString& text, const char* name = nullptr, int index = -1) {
     auto* l = new QLabel(text, parent);
     if (name) l->setObjectName(name);
-    if (index >= 0) l->setProperty("Index", index);
+    if (index >= 0) SetIndex(l, index);
     return l;
 }
 
 // A label whose caption comes from the language file by its ID.
 inline QLabel* Caption(QWidget* parent, const QString& text, int tag) {
     QLabel* l = Label(parent, text);
-    l->setProperty("Tag", tag);
+    SetTag(l, tag, TagAs::Number);
     return l;
 }
 
 inline QCheckBox* Check(QWidget* parent, const char* name, int index, const QString& caption = {}) {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(name);
-    if (index >= 0) c->setProperty("Index", index);
+    if (index >= 0) SetIndex(c, index);
     return c;
 }
 

@@ -7,6 +7,7 @@
 
 #include "draw/ui/qt_surfaces.h"
 #include "editors/ui/named_widgets.h"
+#include "runtime/ui/qt_control_names.h"
 
 namespace terva {
 
@@ -24,7 +25,7 @@ void ProfileWidgets::MakeProfileWidgets(QWidget* owner) {
         txt_Formula[k] = Edit(owner, "txt_Formula", k);
         Cmb_Format[k] = new QComboBox(owner);
         Cmb_Format[k]->setObjectName("Cmb_Format");
-        Cmb_Format[k]->setProperty("Index", k);
+        SetIndex(Cmb_Format[k], k);
         Cmb_Format[k]->setEditable(true);
         lbl_Depth[k] = Label(owner, "", "lbl_Depth", k);
         lbl_Key[k] = Label(owner, "", "lbl_Key", k);
@@ -33,11 +34,11 @@ void ProfileWidgets::MakeProfileWidgets(QWidget* owner) {
 
 void ProfileWidgets::BindProfile(EditorControls& adapters, ProfileControls& c) {
     for (int i = 1; i <= 8; ++i) {
-        txt_RootZone[i]->setProperty("Tag", "DEPTH");
+        SetTag(txt_RootZone[i], "DEPTH");
         c.rootZone[i] = adapters.Text(txt_RootZone[i]);
     }
     for (int k = 1; k <= 16; ++k) {
-        txt_Depth[k]->setProperty("Tag", "DEPTH");
+        SetTag(txt_Depth[k], "DEPTH");
         c.depth[k] = adapters.Text(txt_Depth[k]);
         c.horizon[k] = adapters.Text(txt_Horizon[k]);
         c.keyName[k] = adapters.Text(txt_KeydataName[k]);
@@ -66,7 +67,7 @@ ProfilePage ProfileWidgets::RootZonesPage(const std::function<QWidget*(QWidget* 
     }
     Pic_Profile = new draw::QtPictureSurface(page);
     Pic_Profile->setObjectName("Pic_Profile");
-    Pic_Profile->setProperty("Index", 0);
+    SetIndex(Pic_Profile, 0);
     Pic_Profile->setMinimumSize(160, 160);
     auto* picture = new QGridLayout;
     picture->addWidget(Caption(page, "Top", kTop), 0, 0);

@@ -37,6 +37,7 @@
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/units/value_formats.h"
 
@@ -78,8 +79,6 @@ int WidestPeriodHelp(const QFontMetrics& metrics) {
 
 std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
-
 // A button's caption as a text control.
 class ButtonCaption : public QtTextControl {
 public:
@@ -108,21 +107,15 @@ private:
     QPointer<QListWidget> list_;
 };
 
-// A widget named as its control, an element of its array for an index of 0 or more.
-template <class W>
-W* Place(W* widget, const char* name, int index, int tag = 0) {
-    return index < 0 ? Named(widget, name, tag) : Element(widget, name, index, tag);
-}
-
 QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
-    auto* label = Element(new QLabel(Q(text)), "Label1", tag - kFormID, tag);
+    auto* label = Element(new QLabel(ToQt(text)), "Label1", tag - kFormID, tag);
     if (buddy) label->setBuddy(buddy);
     return label;
 }
 
 // A value the window shows: a sunken label.
 QLabel* Value(const char* name, int index = -1, const char* design = "") {
-    auto* label = Place(new QLabel(Q(design)), name, index);
+    auto* label = Element(new QLabel(ToQt(design)), name, index);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(60);
@@ -134,21 +127,21 @@ QLabel* Value(const char* name, int index = -1, const char* design = "") {
 }
 
 QLabel* Help(const char* text, int tag) {
-    auto* label = Named(new QLabel(Q(text)), "Lbl_Help", tag);
-    label->setProperty("Index", tag - kFormID);
+    auto* label = Named(new QLabel(ToQt(text)), "Lbl_Help", tag);
+    SetIndex(label, tag - kFormID);
     label->setWordWrap(true);
     label->setStyleSheet("color: #404040;");
     return label;
 }
 
 QLineEdit* Box(const char* name, int index = -1, const char* design = "") {
-    auto* box = Place(new QLineEdit(Q(design)), name, index);
+    auto* box = Element(new QLineEdit(ToQt(design)), name, index);
     box->setMinimumWidth(70);
     return box;
 }
 
 QComboBox* Combo(const char* name, int index = -1, bool editable = false) {
-    auto* combo = Place(new QComboBox, name, index);
+    auto* combo = Element(new QComboBox, name, index);
     combo->setEditable(editable);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(12);
@@ -156,18 +149,18 @@ QComboBox* Combo(const char* name, int index = -1, bool editable = false) {
 }
 
 QPushButton* Button(const char* caption, const char* name, int index, int tag, bool narrow = false) {
-    auto* button = Place(new QPushButton(Q(caption)), name, index, tag);
+    auto* button = Element(new QPushButton(ToQt(caption)), name, index, tag);
     button->setAutoDefault(false);
-    if (narrow) button->setMaximumWidth(button->fontMetrics().horizontalAdvance(Q(caption)) + 24);
+    if (narrow) button->setMaximumWidth(button->fontMetrics().horizontalAdvance(ToQt(caption)) + 24);
     return button;
 }
 
 QCheckBox* Check(const char* caption, const char* name, int index, int tag) {
-    return Place(new QCheckBox(Q(caption)), name, index, tag);
+    return Element(new QCheckBox(ToQt(caption)), name, index, tag);
 }
 
 QGroupBox* Frame(const char* caption, const char* name, int tag) {
-    return Named(new QGroupBox(Q(caption)), name, tag);
+    return Named(new QGroupBox(ToQt(caption)), name, tag);
 }
 
 QListWidget* ListBox(const char* name) {
@@ -244,7 +237,7 @@ QPointer<QWidget>& Owner() {
 Frm_Forecast::Frm_Forecast(QWidget* parent, CForecast* forecast, IForecastWindowDownloads* downloads)
     : QDialog(parent) {
     setObjectName("Frm_Forecast");
-    setProperty("Tag", QString::number(kFormID));
+    SetTag(this, kFormID);
     setWindowTitle("Forecast");
     setSizeGripEnabled(true);
     Build();
@@ -431,8 +424,8 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     auto* aggregate = Combo("Cmb_PeriodAggregate");
     // The caption follows the days typed above: room for three digits.
     auto* aggregateCaption = new QtElidedLabel;
-    aggregateCaption->setText(Q("7 day aggregate:"));
-    aggregateCaption->KeepRoomFor(Q("999-day aggregate:"));
+    aggregateCaption->setText(ToQt("7 day aggregate:"));
+    aggregateCaption->KeepRoomFor(ToQt("999-day aggregate:"));
     // Its column keeps that room too: an ignored width let the box beside
     // it cover the caption's end at the window's least width.
     aggregateCaption->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
@@ -444,7 +437,7 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     Row(g, 6, "Year offset:", 36084, Value("Lbl_Count", 2));
     g->addWidget(Help("number of years data has been offset", 36085), 6, 2);
     auto* variable = Named(new QLabel("Value in: %FORECASTRAIN%"), "Lbl_Help");
-    variable->setProperty("Index", 21);
+    SetIndex(variable, 21);
     g->addWidget(variable, 7, 1, 1, 2);
     auto* shown = new QHBoxLayout;
     shown->addWidget(Value("Lbl_Amount", 2));
@@ -455,7 +448,7 @@ QWidget* Frm_Forecast::BuildValuesTab() {
     g->setRowStretch(2, 1);
     // The help beside the period total: its own index, for the logic.
     periodHelp_->setObjectName("Lbl_Help");
-    periodHelp_->setProperty("Index", 8);
+    SetIndex(periodHelp_, 8);
     frame->installEventFilter(this);
     return page;
 }
@@ -489,7 +482,7 @@ QWidget* Frm_Forecast::BuildDownloadTab() {
     statusPane_->setObjectName("Pic_DownloadStatus");
     const char* designs[] = {"download status", "downloaded today", "download problems"};
     for (int i = 1; i <= 3; ++i) {
-        auto* label = Element(new QLabel(Q(designs[i - 1]), statusPane_), "Lbl_DownloadStatus", i);
+        auto* label = Element(new QLabel(ToQt(designs[i - 1]), statusPane_), "Lbl_DownloadStatus", i);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Raised);
         label->setAutoFillBackground(true);
@@ -567,7 +560,7 @@ QWidget* Frm_Forecast::BuildReportTab() {
 
     QGridLayout* rg = FrameGrid(v, "Report", "Frame6", 36160);
     auto* delimiter = Combo("Cmb_Delimiter", -1, true);
-    for (const char* d : {",", "{TAB}", ";", "~"}) delimiter->addItem(Q(d));
+    for (const char* d : {",", "{TAB}", ";", "~"}) delimiter->addItem(ToQt(d));
     Row(rg, 0, "Delimiter:", 36161, delimiter);
     rg->addWidget(Button("Report", "Cmd_DoReport", -1, 36162), 0, 2);
     Row(rg, 1, "Output:", 36163, Value("Lbl_ForecastsFilename", 1));

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "base/paths/file_paths.h"
 #include "runtime/controls/choosers.h"
@@ -35,7 +36,7 @@ QListWidget* List(QWidget* parent, const char* name) {
 
 Frm_FieldLists::Frm_FieldLists(std::function<bool()> menu, QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_FieldLists");
-    setProperty("Tag", 4500);
+    SetTag(this, 4500, TagAs::Number);
     setWindowTitle("Edit Field Lists");
     setModal(true);
     cmb_ListNames = new QComboBox(this);
@@ -51,7 +52,7 @@ Frm_FieldLists::Frm_FieldLists(std::function<bool()> menu, QWidget* parent) : QD
     for (int i = 0; i < 3; ++i) {
         Chk_Alias[i] = new QCheckBox("Alias", this);
         Chk_Alias[i]->setObjectName("Chk_Alias");
-        Chk_Alias[i]->setProperty("Index", i);
+        SetIndex(Chk_Alias[i], i);
     }
     const struct {
         int index;
@@ -69,7 +70,7 @@ Frm_FieldLists::Frm_FieldLists(std::function<bool()> menu, QWidget* parent) : QD
     for (const auto& c : commands) {
         auto* b = new QPushButton(c.caption, this);
         b->setObjectName("cmd_DoIt");
-        b->setProperty("Index", c.index);
+        SetIndex(b, c.index);
         b->setAutoDefault(false);
         if (c.picture != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(c.picture));
         if (c.tip) b->setToolTip(c.tip);
@@ -79,13 +80,13 @@ Frm_FieldLists::Frm_FieldLists(std::function<bool()> menu, QWidget* parent) : QD
     cmd_docmd[1] = new QPushButton("Help", this);
     for (int i = 0; i < 2; ++i) {
         cmd_docmd[i]->setObjectName("cmd_docmd");
-        cmd_docmd[i]->setProperty("Index", i);
+        SetIndex(cmd_docmd[i], i);
     }
     cmd_docmd[0]->setDefault(true);
     txt_File = new QLineEdit("FITEMS.TXT", this);
     txt_File->setObjectName("txt_File");
-    txt_File->setProperty("Index", 0);
-    txt_File->setProperty("Tag", "TXT~Lookup files");
+    SetIndex(txt_File, 0);
+    SetTag(txt_File, "TXT~Lookup files");
     auto* getFile = new QPushButton("...", this);
     getFile->setObjectName("cmd_getfile");
     auto* edit = new QPushButton("Edit", this);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "base/paths/file_paths.h"
 #include "draw/styles/style_lists.h"
@@ -29,7 +30,7 @@ namespace terva {
 
 Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_GlobalFormulas");
-    setProperty("Tag", 4400);
+    SetTag(this, 4400, TagAs::Number);
     setWindowTitle("Formulas");
     setModal(true);
     SSTab1 = new QTabWidget(this);
@@ -62,15 +63,15 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
     auto* fileLabel = new QLabel("Formula file", file);
     txt_File = new QLineEdit("FORMULAS.TXT", file);
     txt_File->setObjectName("txt_File");
-    txt_File->setProperty("Index", 0);
-    txt_File->setProperty("Tag", "TXT~Global formula files");
+    SetIndex(txt_File, 0);
+    SetTag(txt_File, "TXT~Global formula files");
     fileLabel->setBuddy(txt_File);
     cmd_GetFile = new QPushButton("...", file);
     cmd_GetFile->setObjectName("cmd_GetFile");
-    cmd_GetFile->setProperty("Index", 0);
+    SetIndex(cmd_GetFile, 0);
     cmd_edit = new QPushButton("Edit", file);
     cmd_edit->setObjectName("cmd_edit");
-    cmd_edit->setProperty("Index", 0);
+    SetIndex(cmd_edit, 0);
     fileRow->addWidget(fileLabel);
     fileRow->addWidget(txt_File, 1);
     fileRow->addWidget(cmd_GetFile);
@@ -83,7 +84,7 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
     for (const auto& c : commands) {
         auto* b = new QPushButton(c.caption, this);
         b->setObjectName("cmd_Doit");
-        b->setProperty("Index", c.index);
+        SetIndex(b, c.index);
         b->setAutoDefault(false);
         cmd_Doit[c.index] = b;
         if (c.index == 3) {

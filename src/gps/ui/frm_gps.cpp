@@ -37,7 +37,9 @@
 #include "editors/ui/named_widgets.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -62,8 +64,6 @@ QPointer<QWidget>& Owner() {
     return owner;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 QIcon NodeImage(const std::string& image) {
@@ -82,12 +82,12 @@ QIcon NodeImage(const std::string& image) {
 
 template <class W>
 W* Tagged(W* widget, int tag) {
-    widget->setProperty("Tag", tag);
+    SetTag(widget, tag, TagAs::Number);
     return widget;
 }
 
 void SetText(QLineEdit* box, const std::string& text) {
-    const QString q = Q(text);
+    const QString q = ToQt(text);
     if (box->text() != q) box->setText(q);
 }
 
@@ -99,7 +99,7 @@ void FitWrapped(QLabel* label) {
 }
 
 void SetLabel(QLabel* label, const std::string& text) {
-    const QString q = Q(text);
+    const QString q = ToQt(text);
     if (label->text() != q) label->setText(q);
 }
 
@@ -107,7 +107,7 @@ void SetLabel(QLabel* label, const std::string& text) {
 
 Frm_GPS::Frm_GPS(QWidget* parent, IGpsBaseMaps* baseMaps, SerialPort* port) : QDialog(parent) {
     setObjectName("Frm_GPS");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Import GPS");
     setModal(true);
     setSizeGripEnabled(true);
@@ -269,7 +269,7 @@ void Frm_GPS::Build() {
 QWidget* Frm_GPS::MapPage() {
     auto* page = new QWidget;
     page->setObjectName("Frame_Tab");
-    page->setProperty("Index", 0);
+    SetIndex(page, 0);
     Frame_Tab[0] = page;
     auto* grid = new QGridLayout(page);
     Pic_ViewPort = new QWidget(page);
@@ -317,7 +317,7 @@ QWidget* Frm_GPS::MapPage() {
 QWidget* Frm_GPS::ManualPage() {
     auto* page = new QWidget;
     page->setObjectName("Frame_Tab");
-    page->setProperty("Index", 1);
+    SetIndex(page, 1);
     Frame_Tab[1] = page;
     auto* grid = new QGridLayout(page);
     QLabel* title = Tagged(Label(page, "Manual entry of GPS coordinates"), kFormID + 30);
@@ -375,7 +375,7 @@ QWidget* Frm_GPS::ManualPage() {
 QWidget* Frm_GPS::DevicePage() {
     auto* page = new QWidget;
     page->setObjectName("Frame_Tab");
-    page->setProperty("Index", 2);
+    SetIndex(page, 2);
     Frame_Tab[2] = page;
     auto* grid = new QGridLayout(page);
     grid->addWidget(Tagged(Label(page, "GPS unit connected to this PC"), kFormID + 50), 0, 0, 1, 3);
@@ -438,7 +438,7 @@ QWidget* Frm_GPS::DevicePage() {
 QWidget* Frm_GPS::LocationPage() {
     auto* page = new QWidget;
     page->setObjectName("Frame_Tab");
-    page->setProperty("Index", 3);
+    SetIndex(page, 3);
     Frame_Tab[3] = page;
     auto* grid = new QGridLayout(page);
     Lbl_ItemName[0] = Label(page, "", "Lbl_ItemName", 0);
@@ -592,7 +592,7 @@ void Frm_GPS::MirrorTree() {
     const gps::GpsTree& tree = logic_->tree;
     bool same = static_cast<int>(items_.size()) == tree.Count();
     for (int i = 1; same && i <= tree.Count(); ++i)
-        same = items_[static_cast<std::size_t>(i - 1)]->data(0, Qt::UserRole + 1).toString() == Q(tree.Node(i).key);
+        same = items_[static_cast<std::size_t>(i - 1)]->data(0, Qt::UserRole + 1).toString() == ToQt(tree.Node(i).key);
     // Painting waits until every node is in.
     TreeView1->setUpdatesEnabled(false);
     if (!same) {
@@ -604,16 +604,16 @@ void Frm_GPS::MirrorTree() {
             QTreeWidgetItem* item = n.parent == 0 ? new QTreeWidgetItem(TreeView1)
                                                   : new QTreeWidgetItem(items_[static_cast<std::size_t>(n.parent - 1)]);
             item->setData(0, Qt::UserRole, i);
-            item->setData(0, Qt::UserRole + 1, Q(n.key));
+            item->setData(0, Qt::UserRole + 1, ToQt(n.key));
             items_.push_back(item);
         }
     }
     for (int i = 1; i <= tree.Count(); ++i) {
         const gps::GpsNode& n = tree.Node(i);
         QTreeWidgetItem* item = items_[static_cast<std::size_t>(i - 1)];
-        item->setText(0, Q(n.text));
+        item->setText(0, ToQt(n.text));
         item->setIcon(0, NodeImage(n.image));
-        item->setToolTip(0, Q(n.tag));
+        item->setToolTip(0, ToQt(n.tag));
         if (n.backColour >= 0) item->setBackground(0, Colour(n.backColour));
         if (n.foreColour >= 0) item->setForeground(0, Colour(n.foreColour));
         if (item->font(0).bold() != n.marked) {
@@ -639,23 +639,23 @@ void Frm_GPS::ShowState() {
     {
         const QSignalBlocker block(Cmb_AllSeasons);
         QStringList list;
-        for (const std::string& file : c.allSeasonsList) list << Q(file);
+        for (const std::string& file : c.allSeasonsList) list << ToQt(file);
         QStringList present;
         for (int i = 0; i < Cmb_AllSeasons->count(); ++i) present << Cmb_AllSeasons->itemText(i);
         if (present != list) {
             Cmb_AllSeasons->clear();
             Cmb_AllSeasons->addItems(list);
         }
-        if (Cmb_AllSeasons->currentText() != Q(c.allSeasons)) Cmb_AllSeasons->setEditText(Q(c.allSeasons));
+        if (Cmb_AllSeasons->currentText() != ToQt(c.allSeasons)) Cmb_AllSeasons->setEditText(ToQt(c.allSeasons));
     }
     {
         const QSignalBlocker block(Cmb_WhichSeason);
         bool same = Cmb_WhichSeason->count() == static_cast<int>(c.seasons.size());
         for (int i = 0; same && i < Cmb_WhichSeason->count(); ++i)
-            same = Cmb_WhichSeason->itemText(i) == Q(c.seasons[static_cast<std::size_t>(i)].first);
+            same = Cmb_WhichSeason->itemText(i) == ToQt(c.seasons[static_cast<std::size_t>(i)].first);
         if (!same) {
             Cmb_WhichSeason->clear();
-            for (const auto& [name, id] : c.seasons) Cmb_WhichSeason->addItem(Q(name), static_cast<int>(id));
+            for (const auto& [name, id] : c.seasons) Cmb_WhichSeason->addItem(ToQt(name), static_cast<int>(id));
         }
         Cmb_WhichSeason->setCurrentIndex(c.seasonIndex);
     }
@@ -691,13 +691,13 @@ void Frm_GPS::ShowState() {
     Cmb_BaudRate->setCurrentIndex(Cmb_BaudRate->findData(static_cast<int>(c.baud)));
     Cmd_Save[0]->setEnabled(c.saveManual);
     Cmd_Save[1]->setEnabled(c.saveGps);
-    Cmd_ClearGPS[1]->setText(Q(c.clearAllCaption));
+    Cmd_ClearGPS[1]->setText(ToQt(c.clearAllCaption));
     Cmd_OpenFile->setEnabled(c.openFile);
     Cmd_Close->setEnabled(c.close);
     Cmd_Help->setEnabled(c.help);
     Cmd_CopyGPSToBase->setEnabled(c.copyGpsToBase);
     const bool importing = files_ && files_->Importing();
-    Cmd_Import->setText(Q(files_ ? files_->ImportCaption() : "Import"));
+    Cmd_Import->setText(ToQt(files_ ? files_->ImportCaption() : "Import"));
     Cmd_Import->setEnabled(importing || (c.exportFiles && c.close));
     Cmd_Export->setEnabled(c.exportFiles && !importing);
     for (QAction* action : menuBar->findChildren<QAction*>()) {

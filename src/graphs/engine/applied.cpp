@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_format.h"
 #include "draw/hot_spots.h"
 #include "graphs/engine/at_exit.h"
@@ -18,8 +19,6 @@
 namespace terva {
 
 namespace {
-
-const char* Bool(bool on) { return on ? "True" : "False"; }
 
 const char* DripName(std::int16_t style) {
     switch (style) {
@@ -153,7 +152,7 @@ void CVQGraph::PlotApplied(bool irrigation, std::int16_t choice) {
             PlotLegend(f_Label);
         });
     }
-    TraceModule("/PlotApplied():irrigation=" + std::string(Bool(irrigation)) + ":choice=" + std::to_string(choice),
+    TraceModule("/PlotApplied():irrigation=" + TrueFalse(irrigation) + ":choice=" + std::to_string(choice),
                 TraceDetail2);
 }
 
@@ -233,7 +232,7 @@ void CVQGraph::PlotAppliedBars(bool irrigation, double& lastX, double& lastY) {
         lastY = top;
         f_LastBarDate = x0;
     });
-    TraceModule("/PlotAppliedBars():irrigation=" + std::string(Bool(irrigation)) + " :x=" + Format(lastX, "") +
+    TraceModule("/PlotAppliedBars():irrigation=" + TrueFalse(irrigation) + " :x=" + Format(lastX, "") +
                     " :y=" + Format(lastY, ""),
                 TraceDetail2);
 }

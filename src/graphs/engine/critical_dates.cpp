@@ -2,6 +2,7 @@
 // a triangle on its top or bottom edge, the date's name and day, and a hot
 // spot, all in style 76.
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_format.h"
 #include "draw/hot_spots.h"
 #include "graphs/engine/at_exit.h"
@@ -78,7 +79,7 @@ void CVQGraph::PlotCriticalDate(std::int16_t which) {
         if (f_HotSpots)
             f_HotSpots->AddInfoPoint(name + " = " + Format(date, "d mmm yyyy"), x, edge + depth / 2, 0, 0, -1, 0);
     });
-    TraceModule("/PlotCriticalDate():which=" + std::to_string(which) + ":plot=" + (plotted ? "True" : "False"),
+    TraceModule("/PlotCriticalDate():which=" + std::to_string(which) + ":plot=" + TrueFalse(plotted),
                 TraceDetail2);
 }
 

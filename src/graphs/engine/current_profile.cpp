@@ -3,6 +3,7 @@
 // screen they are drawn with the not-xor pen, so drawing them again
 // removes them.
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_format.h"
 #include "graphs/engine/graph_window_hooks.h"
 #include "graphs/engine/vq_graph.h"
@@ -192,7 +193,7 @@ void CVQGraph::ShowTimeGraphMarker(double x1, double y1, double x2, double y2) {
 }
 
 void CVQGraph::DoAllShadingZ() {
-    TraceModule("DoAllShadingZ():interactivemode=" + std::string(GraphUserMode ? "True" : "False"), TraceStart);
+    TraceModule("DoAllShadingZ():interactivemode=" + TrueFalse(GraphUserMode), TraceStart);
     if (GOptions().GraphOption(24) != 0) DoShading(8);
     if (GOptions().GraphOption(25) != 0) DoShading(9);
     TraceModule("/DoAllShadingZ()", TraceExit);

@@ -2,18 +2,13 @@
 // readings' profiles, back to front, and last season's overlay.
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_reports.h"
 #include "options/graph_options.h"
 #include "readings/vcr_data.h"
 
 namespace terva {
-
-namespace {
-
-std::string TrueFalse(bool on) { return on ? "True" : "False"; }
-
-}  // namespace
 
 void CVQGraph::SetMarkerDrawMode() {
     // Not-xor on the interactive screen, so that a second drawing removes it.

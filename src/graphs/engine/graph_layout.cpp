@@ -10,6 +10,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -25,13 +26,6 @@ namespace terva {
 namespace {
 
 std::string CoordinateText(double v) { return Format(v, ""); }
-
-std::string TrimmedBlanks(std::string_view text) {
-    std::size_t a = 0, b = text.size();
-    while (a < b && text[a] == ' ') ++a;
-    while (b > a && text[b - 1] == ' ') --b;
-    return std::string(text.substr(a, b - a));
-}
 
 }  // namespace
 
@@ -65,7 +59,7 @@ bool CVQGraph::SetGraphScale() {
             y.SetLeftBaseProblem(value(4));
             y.SetRightBaseProblem(value(5));
         } else {
-            g.XRowName = TrimmedBlanks(fields[6]);
+            g.XRowName = Trim(fields[6]);
             x.SetLeftBaseProblem(value(4));
             x.SetRightBaseProblem(value(5));
             y.SetLeftBaseProblem(value(2));

@@ -5,6 +5,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_format.h"
 #include "base/text/line_parsing.h"
@@ -483,7 +484,7 @@ void CVQGraph::DoShading(std::int16_t index) {
             PlotWettingAmounts(Axes().Axis(1).RightProblem(), 0, 0, 0);
         });
     }
-    TraceModule("/DoShading():interactivemode=" + std::string(GraphUserMode ? "True" : "False") +
+    TraceModule("/DoShading():interactivemode=" + TrueFalse(GraphUserMode) +
                     ":index=" + std::to_string(index),
                 TraceDetail2);
 }

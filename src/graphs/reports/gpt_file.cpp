@@ -13,8 +13,10 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_codec.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "graphs/reports/graph_reports.h"
 #include "options/system_options.h"
@@ -36,13 +38,6 @@ constexpr int kMaxEntries = 32767;
 constexpr int kFieldCount = 16;
 constexpr const char* kHeader = "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~"
                                 "Colour~X1~Y1~X2~Y2~Extra";
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // The text before a comment ("'" to the end), without trailing blanks.
 std::string_view BeforeComment(std::string_view text) {
@@ -69,13 +64,8 @@ std::optional<std::string_view> LineData(std::string_view line, bool& active) {
 void SplitFields(std::string_view data, std::vector<std::string>& fields) {
     fields.clear();
     const char separator = data.find('~') != std::string_view::npos ? '~' : ',';
-    std::size_t start = 0;
-    for (;;) {
-        const auto at = data.find(separator, start);
-        fields.emplace_back(TrimBlanks(data.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
+    for (const std::string_view field : SplitView(data, separator))
+        fields.emplace_back(TrimView(field, blanks::kSpaceTab));
 }
 
 // The leading number of a text; nullopt when it is beyond the double range.

@@ -6,6 +6,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
@@ -84,7 +85,7 @@ bool CGraphReports::LoadReports() {
 }
 
 void CGraphReports::ReLoadReports() {
-    TraceLine(std::string("ReLoadReports():fi_GraphReportsLoaded(was)=") + (loaded_ ? "True" : "False"));
+    TraceLine(std::string("ReLoadReports():fi_GraphReportsLoaded(was)=") + TrueFalse(loaded_));
     loaded_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
 #include "draw/canvas/canvas.h"
@@ -229,7 +230,7 @@ bool GraphReportsLogic::Initialise(int destination) {
     // The preview does not open on a loop that could not be built: it
     // would show the last run's pages as this one's.
     const bool answer = ok && ready;
-    RunTrace("/Initialise():ok=" + std::string(answer ? "True" : "False"));
+    RunTrace("/Initialise():ok=" + TrueFalse(answer));
     return answer;
 }
 

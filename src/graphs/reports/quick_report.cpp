@@ -6,6 +6,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "draw/canvas/canvas.h"
 #include "draw/device.h"
@@ -32,7 +33,7 @@ void Trace(std::string_view text) { ProcedureTraceL(4, "CGraphReports", 4, text)
 // A quick-report coordinate: a plain number; an empty text is 0, any other
 // text fails the step that uses it.
 float QuickNumber(std::string_view text) {
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = Trim(text);
     if (trimmed.empty()) return 0;
     const std::optional<double> number = ParseLocaleNumber(trimmed);
     if (!number || !std::isfinite(*number)) Raise(vberr::TypeMismatch, "Not a coordinate: '" + std::string(text) + "'");

@@ -6,6 +6,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "draw/canvas/canvas.h"
 #include "draw/canvas/picture_files.h"
 #include "formulas/evaluate.h"
@@ -49,7 +50,7 @@ bool CaseMatches(const std::string& selectText, const std::string& source) {
     for (;;) {
         const std::size_t comma = source.find(',', start);
         const std::string part = source.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const std::string trimmed = Trimmed(part);
+        const std::string trimmed = Trim(part);
         if (trimmed.empty() || trimmed[0] == '<' || trimmed[0] == '>') {
             if (VQ().Evaluate(selectText + part, true) != 0) return true;
         } else if (EqualNoCase(part, selectText)) {

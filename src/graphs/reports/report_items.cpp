@@ -9,6 +9,7 @@
 #include "base/paths/program_folders.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "draw/canvas/canvas.h"
 #include "draw/canvas/picture_files.h"
@@ -82,7 +83,7 @@ std::int16_t IntegerOf(std::string_view text) {
 
 // A number the item must have: a text that is none is a type mismatch.
 double RequiredNumber(std::string_view text, std::string_view what) {
-    const std::optional<double> number = ParseLocaleNumber(Trimmed(text));
+    const std::optional<double> number = ParseLocaleNumber(Trim(text));
     if (!number) Raise(vberr::TypeMismatch, std::string(what) + " is not a number: '" + std::string(text) + "'");
     return *number;
 }
@@ -403,7 +404,8 @@ bool CGraphReports::ProcessItemSteps(int position) {
         case gop_LineStyle: canvas.SetDrawStyle(IntegerOf(item.Source)); break;
         case gop_Font:
             canvas.SetFontName(item.Source);
-            if (const auto points = ParseLocaleNumber(Trimmed(item.Alias))) canvas.SetFontSize(static_cast<float>(*points));
+            if (const auto points = ParseLocaleNumber(Trim(item.Alias)))
+                canvas.SetFontSize(static_cast<float>(*points));
             break;
         case gop_NewPage:
             if (canvas.IsPrinter()) canvas.NewPage();

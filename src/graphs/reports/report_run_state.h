@@ -14,14 +14,6 @@ namespace terva {
 class CVQGraph;
 class CCanvas;
 
-// The text without its leading and trailing blanks.
-inline std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 struct ReportRunState {
     static constexpr int kMaxIfLevel = 10;
     int IFLevel = 0;

@@ -4,6 +4,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "draw/canvas/canvas.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_preview.h"
@@ -16,8 +17,6 @@ namespace terva {
 namespace {
 
 void Trace(std::string_view text, int lineType = 4) { ProcedureTraceL(4, "CGraphreports", lineType, text); }
-
-std::string Flag(bool on) { return on ? "True" : "False"; }
 
 CVQGraph& SiteGraph() {
     CVQGraph* graph = ReportSite().Graph();
@@ -106,7 +105,7 @@ bool CGraphReports::PrintGraph() {
 
 void CGraphReports::PrintGraphs() {
     Trace("PrintGraphs()", 1);
-    Trace("report=" + Report + ":overlaid=" + Flag(Overlaid) + ":globalScale=" + Flag(globalScale_));
+    Trace("report=" + Report + ":overlaid=" + TrueFalse(Overlaid) + ":globalScale=" + TrueFalse(globalScale_));
     Guarded("CGraphReports:PrintGraphs", [&] {
         Trace("call ReportOpen()");
         if (ReportOpen()) {

@@ -20,6 +20,7 @@
 #include "layouts/op_codes.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/units/code_tables.h"
@@ -43,16 +44,11 @@ QPointer<frm_EditGPTFile>& Loaded() {
     return window;
 }
 
-void Name(QObject* object, const char* name, int index = -1) {
-    object->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) object->setProperty("Index", index);
-}
-
 // The language ID of a text; the literal is what shows when the language
 // file lacks it. Menu entries are named so that the captions find them.
 void Tag(QObject* object, int offset, const char* name = nullptr) {
     if (name) object->setObjectName(QString::fromLatin1(name));
-    object->setProperty("Tag", QString::number(kFormTag + offset));
+    SetTag(object, kFormTag + offset);
 }
 
 std::vector<int> DataOf(QComboBox* combo) {
@@ -74,7 +70,7 @@ std::optional<int> Chosen(QComboBox* combo) {
 
 frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("frm_EditGPTFile"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Edit graph reports"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -102,9 +98,9 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
 
 void frm_EditGPTFile::BuildControls() {
     Lst_Reports = new QListWidget(this);
-    Name(Lst_Reports, "Lst_Reports");
+    Named(Lst_Reports, "Lst_Reports");
     Lst_Items = new QListWidget(this);
-    Name(Lst_Items, "Lst_Items");
+    Named(Lst_Items, "Lst_Items");
     Lst_Items->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QListWidget* list : {Lst_Reports, Lst_Items}) {
         QPalette palette = list->palette();
@@ -112,54 +108,54 @@ void frm_EditGPTFile::BuildControls() {
         list->setPalette(palette);
     }
     lbl_ReportID = new QLabel(this);
-    Name(lbl_ReportID, "lbl_ReportID");
+    Named(lbl_ReportID, "lbl_ReportID");
     Lbl_ItemIndex = new QLabel(this);
-    Name(Lbl_ItemIndex, "Lbl_ItemIndex");
+    Named(Lbl_ItemIndex, "Lbl_ItemIndex");
     Lbl_ItemIndex->setAutoFillBackground(true);
     Lbl_ItemIndex->setMinimumWidth(30);
     Txt_ReportName = new QLineEdit(this);
-    Name(Txt_ReportName, "Txt_ReportName");
+    Named(Txt_ReportName, "Txt_ReportName");
     Chk_Active = new QCheckBox(QStringLiteral("Active"), this);
-    Name(Chk_Active, "Chk_Active");
+    Named(Chk_Active, "Chk_Active");
     Tag(Chk_Active, 10);
     Cmb_Opcodes = new QComboBox(this);
-    Name(Cmb_Opcodes, "Cmb_Opcodes");
+    Named(Cmb_Opcodes, "Cmb_Opcodes");
     Cmb_Source = new QComboBox(this);
-    Name(Cmb_Source, "Cmb_Source");
+    Named(Cmb_Source, "Cmb_Source");
     Cmb_Source->setEditable(true);
     Cmb_Format = new QComboBox(this);
-    Name(Cmb_Format, "Cmb_Format");
+    Named(Cmb_Format, "Cmb_Format");
     Cmb_Format->setEditable(true);
     cmb_Alignment = new QComboBox(this);
-    Name(cmb_Alignment, "cmb_Alignment");
+    Named(cmb_Alignment, "cmb_Alignment");
     Cmb_Orientation = new QComboBox(this);
-    Name(Cmb_Orientation, "Cmb_Orientation");
+    Named(Cmb_Orientation, "Cmb_Orientation");
     for (int i = 0; i < 6; ++i) {
         Txt_Item[static_cast<std::size_t>(i)] = new QLineEdit(this);
-        Name(Txt_Item[static_cast<std::size_t>(i)], "Txt_Item", i);
+        Element(Txt_Item[static_cast<std::size_t>(i)], "Txt_Item", i);
         Txt_Item[static_cast<std::size_t>(i)]->setMaximumWidth(90);
     }
     Txt_Item[4]->setReadOnly(true);
     const char* const options[6] = {"", "Border", "Bold", "Units", "NegInRed", "Option5"};
     for (int i = 1; i <= 5; ++i) {
         Chk_Option[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(options[i]), this);
-        Name(Chk_Option[static_cast<std::size_t>(i)], "Chk_Option", i);
+        Element(Chk_Option[static_cast<std::size_t>(i)], "Chk_Option", i);
         Tag(Chk_Option[static_cast<std::size_t>(i)], 10 + i);
     }
     Pic_Colour = new QLabel(this);
-    Name(Pic_Colour, "Pic_Colour");
+    Named(Pic_Colour, "Pic_Colour");
     Pic_Colour->setAutoFillBackground(true);
     Pic_Colour->setMinimumSize(40, 18);
     Pic_Colour->setFrameShape(QFrame::Box);
     getColour_ = new QPushButton(QStringLiteral("..."), this);
-    Name(getColour_, "Cmd_GetColour");
+    Named(getColour_, "Cmd_GetColour");
     getColour_->setFixedWidth(32);
     lbl_Status = new QLabel(this);
-    Name(lbl_Status, "lbl_Status");
+    Named(lbl_Status, "lbl_Status");
     const char* const commands[8] = {"Close", "&Help", "&Save", "New", "Up", "Down", "Delete", "&Refresh"};
     for (int i = 0; i < 8; ++i) {
         Cmd_DoCommand[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(commands[i]), this);
-        Name(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
+        Element(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
         Tag(Cmd_DoCommand[static_cast<std::size_t>(i)], 1 + i);
         connect(Cmd_DoCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             if (QWidget* focused = focusWidget()) focused->clearFocus();

@@ -24,6 +24,7 @@
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -55,18 +56,12 @@ constexpr int kGraphModeTag = kFormTag + 39;
 constexpr int kWhichGlobalsTag = kFormTag + 42;
 constexpr int kFrameTag = kFormTag + 50;  // + the frame's place
 
-void Name(QObject* object, const char* name, int index = -1, int tag = 0) {
-    object->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) object->setProperty("Index", index);
-    if (tag > 0) object->setProperty("Tag", QString::number(tag));
-}
-
 QButtonGroup* Options(QWidget* owner, const char* name, int tag, const std::vector<const char*>& captions,
                       QLayout* into) {
     auto* group = new QButtonGroup(owner);
     for (std::size_t i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(QString::fromLatin1(captions[i]), owner);
-        Name(button, name, static_cast<int>(i), tag + static_cast<int>(i));
+        Element(button, name, static_cast<int>(i), tag + static_cast<int>(i));
         group->addButton(button, static_cast<int>(i));
         into->addWidget(button);
     }
@@ -81,7 +76,7 @@ void AddScalesTab(QWidget* owner, QTabWidget* tabs, const char* title, const cha
     auto* form = new QGridLayout(page);
     for (std::size_t i = 1; i < boxes.size(); ++i) {
         boxes[i] = new QLineEdit(owner);
-        Name(boxes[i], name, static_cast<int>(i));
+        Element(boxes[i], name, static_cast<int>(i));
         form->addWidget(new QLabel(QString::fromLatin1(labels[i - 1]), owner), static_cast<int>(i), 0);
         form->addWidget(boxes[i], static_cast<int>(i), 1);
     }
@@ -93,11 +88,11 @@ void AddScalesTab(QWidget* owner, QTabWidget* tabs, const char* title, const cha
 
 Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_GraphReports"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Graph reports"));
 
     SSTab1 = new QTabWidget(this);
-    Name(SSTab1, "SSTab1");
+    Named(SSTab1, "SSTab1");
     BuildPrintTab();
     AddScalesTab(this, SSTab1, "Global Depth Scales", "Txt_DepthScale", Txt_DepthScale,
                  {"Title", "Minimum", "Maximum", "Top", "Bottom"});
@@ -124,7 +119,7 @@ void Frm_GraphReports::BuildPrintTab() {
     auto* print = new QWidget(SSTab1);
     auto* grid = new QGridLayout(print);
     cmb_GraphReport = new QComboBox(this);
-    Name(cmb_GraphReport, "cmb_GraphReport");
+    Named(cmb_GraphReport, "cmb_GraphReport");
     auto* reportLabel = new QLabel(QStringLiteral("Graph &Report:"), this);
     reportLabel->setBuddy(cmb_GraphReport);
     grid->addWidget(reportLabel, 0, 0);
@@ -147,42 +142,42 @@ void Frm_GraphReports::BuildPrintTab() {
 
 QGroupBox* Frm_GraphReports::BuildSeasonFrame() {
     Frame_WhichSeason = new QGroupBox(QStringLiteral("Which Season"), this);
-    Frame_WhichSeason->setProperty("Tag", QString::number(kFrameTag + 0));
-    Name(Frame_WhichSeason, "Frame_Which", 0);
+    SetTag(Frame_WhichSeason, kFrameTag + 0);
+    Element(Frame_WhichSeason, "Frame_Which", 0);
     auto* seasonBox = new QVBoxLayout(Frame_WhichSeason);
     Opt_WhichSeason = Options(this, "Opt_WhichSeason", kWhichSeasonTag, {"All", "Selected", "Current"}, seasonBox);
     lbl_CurrentSeason = new QLabel(this);
-    Name(lbl_CurrentSeason, "lbl_CurrentSeason");
+    Named(lbl_CurrentSeason, "lbl_CurrentSeason");
     seasonBox->addWidget(lbl_CurrentSeason);
     Lst_Seasons = new QListWidget(this);
-    Name(Lst_Seasons, "Lst_Seasons");
+    Named(Lst_Seasons, "Lst_Seasons");
     seasonBox->addWidget(Lst_Seasons);
     return Frame_WhichSeason;
 }
 
 QGroupBox* Frm_GraphReports::BuildSiteFrame() {
     auto* siteFrame = new QGroupBox(QStringLiteral("&Which Site"), this);
-    siteFrame->setProperty("Tag", QString::number(kFrameTag + 1));
-    Name(siteFrame, "Frame_Which", 1);
+    SetTag(siteFrame, kFrameTag + 1);
+    Element(siteFrame, "Frame_Which", 1);
     auto* siteBox = new QGridLayout(siteFrame);
     auto* siteOptions = new QVBoxLayout;
     Opt_WhichSite = Options(this, "Opt_WhichSite", kWhichSiteTag, {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"}, siteOptions);
     siteBox->addLayout(siteOptions, 0, 0, 3, 1);
     cmb_Groups = new QComboBox(this);
-    Name(cmb_Groups, "cmb_Groups");
+    Named(cmb_Groups, "cmb_Groups");
     Cmb_Farms = new QComboBox(this);
-    Name(Cmb_Farms, "Cmb_Farms");
+    Named(Cmb_Farms, "Cmb_Farms");
     Cmb_Crops = new QComboBox(this);
-    Name(Cmb_Crops, "Cmb_Crops");
+    Named(Cmb_Crops, "Cmb_Crops");
     siteBox->addWidget(cmb_Groups, 0, 1);
     siteBox->addWidget(Cmb_Farms, 1, 1);
     siteBox->addWidget(Cmb_Crops, 2, 1);
     TV_Sites = new QTreeWidget(this);
-    Name(TV_Sites, "TV_Sites");
+    Named(TV_Sites, "TV_Sites");
     TV_Sites->setHeaderHidden(true);
     siteBox->addWidget(TV_Sites, 3, 0, 1, 2);
     auto* clear = new QPushButton(QStringLiteral("clear"), this);
-    Name(clear, "cmd_DeselectAll");
+    Named(clear, "cmd_DeselectAll");
     siteBox->addWidget(clear, 4, 1);
     connect(clear, &QPushButton::clicked, this, [this] { DeSelectAllSitesConfirm(Seasons().Sites(), *sites_); });
     return siteFrame;
@@ -190,7 +185,7 @@ QGroupBox* Frm_GraphReports::BuildSiteFrame() {
 
 QGroupBox* Frm_GraphReports::BuildGraphTypeFrame() {
     auto* modeFrame = new QGroupBox(QStringLiteral("Graph Type"), this);
-    modeFrame->setProperty("Tag", QString::number(kFrameTag + 2));
+    SetTag(modeFrame, kFrameTag + 2);
     auto* modeBox = new QVBoxLayout(modeFrame);
     Opt_GraphMode = Options(this, "Opt_GraphMode", kGraphModeTag,
                             {"Separate (Local Scale)", "Separate (Global scale)", "Overlaid (Global Scale)"}, modeBox);
@@ -199,18 +194,18 @@ QGroupBox* Frm_GraphReports::BuildGraphTypeFrame() {
 
 QGroupBox* Frm_GraphReports::BuildPanesFrame() {
     auto* paneFrame = new QGroupBox(QStringLiteral("Multi-page"), this);
-    paneFrame->setProperty("Tag", QString::number(kFrameTag + 3));
+    SetTag(paneFrame, kFrameTag + 3);
     auto* paneBox = new QGridLayout(paneFrame);
     txt_TilesX = new QLineEdit(this);
-    Name(txt_TilesX, "txt_TilesX");
+    Named(txt_TilesX, "txt_TilesX");
     txt_TilesY = new QLineEdit(this);
-    Name(txt_TilesY, "txt_TilesY");
+    Named(txt_TilesY, "txt_TilesY");
     paneBox->addWidget(new QLabel(QStringLiteral("Horizontal panes:"), this), 0, 0);
     paneBox->addWidget(txt_TilesX, 0, 1);
     paneBox->addWidget(new QLabel(QStringLiteral("Vertical panes:"), this), 1, 0);
     paneBox->addWidget(txt_TilesY, 1, 1);
     Pic_MultiPage = new draw::QtPictureSurface(this);
-    Name(Pic_MultiPage, "Pic_MultiPage");
+    Named(Pic_MultiPage, "Pic_MultiPage");
     Pic_MultiPage->setFixedSize(60, 80);
     paneBox->addWidget(Pic_MultiPage, 0, 2, 2, 1);
     return paneFrame;
@@ -218,7 +213,7 @@ QGroupBox* Frm_GraphReports::BuildPanesFrame() {
 
 QGroupBox* Frm_GraphReports::BuildStepFrame() {
     auto* stepFrame = new QGroupBox(QStringLiteral("Step through the run"), this);
-    stepFrame->setProperty("Tag", QString::number(kFrameTag + 4));
+    SetTag(stepFrame, kFrameTag + 4);
     auto* stepBox = new QGridLayout(stepFrame);
     const char* const moves[7] = {"|<", "<", ">", ">|", "<<", ">>", "Pause"};
     const char* const moveTips[7] = {"First site of the run", "Previous site", "Next site", "Last site of the run",
@@ -227,7 +222,7 @@ QGroupBox* Frm_GraphReports::BuildStepFrame() {
     for (int i = 0; i < 7; ++i) {
         auto*& button = cmd_Move[static_cast<std::size_t>(i)];
         button = new QPushButton(QString::fromLatin1(moves[i]), this);
-        Name(button, "cmd_Move", i, kMoveTag + i);
+        Element(button, "cmd_Move", i, kMoveTag + i);
         button->setToolTip(QString::fromLatin1(moveTips[i]));
         button->setAutoDefault(false);
         stepBox->addWidget(button, i / 4, i % 4);
@@ -238,8 +233,8 @@ QGroupBox* Frm_GraphReports::BuildStepFrame() {
 
 QGroupBox* Frm_GraphReports::BuildGlobalsFrame() {
     auto* globalsFrame = new QGroupBox(QStringLiteral("Plot Global Formulas"), this);
-    globalsFrame->setProperty("Tag", QString::number(kFrameTag + 5));
-    Name(globalsFrame, "Frame4", 1);
+    SetTag(globalsFrame, kFrameTag + 5);
+    Element(globalsFrame, "Frame4", 1);
     auto* globalsBox = new QHBoxLayout(globalsFrame);
     Opt_WhichGlobals = Options(this, "Opt_WhichGlobals", kWhichGlobalsTag, {"All", "Selected", "None"}, globalsBox);
     return globalsFrame;
@@ -249,34 +244,34 @@ void Frm_GraphReports::BuildOptionsTab() {
     auto* options = new QWidget(SSTab1);
     auto* optionGrid = new QGridLayout(options);
     auto* shading = new QGroupBox(QStringLiteral("Disable printer shading"), this);
-    shading->setProperty("Tag", QString::number(kFrameTag + 6));
+    SetTag(shading, kFrameTag + 6);
     auto* shadingBox = new QVBoxLayout(shading);
     const char* const shadingCaptions[2] = {"Upper and lower", "Profiles"};
     const char* const shadingTips[2] = {"Do not print coloured shading below refill and above full",
                                         "Do not print coloured shading between depth graph profiles"};
     for (int i = 0; i < 2; ++i) {
         Chk_PrinterShading[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(shadingCaptions[i]), this);
-        Name(Chk_PrinterShading[static_cast<std::size_t>(i)], "Chk_PrinterShading", i);
+        Element(Chk_PrinterShading[static_cast<std::size_t>(i)], "Chk_PrinterShading", i);
         Chk_PrinterShading[static_cast<std::size_t>(i)]->setToolTip(QString::fromLatin1(shadingTips[i]));
         shadingBox->addWidget(Chk_PrinterShading[static_cast<std::size_t>(i)]);
     }
     optionGrid->addWidget(shading, 0, 0, 1, 2);
     Chk_PrintMargins = new QCheckBox(QStringLiteral("Print margins"), this);
-    Name(Chk_PrintMargins, "Chk_PrintMargins");
+    Named(Chk_PrintMargins, "Chk_PrintMargins");
     optionGrid->addWidget(Chk_PrintMargins, 1, 0, 1, 2);
     // The margins stand around the page outline as on the page itself.
     const char* const margins[4] = {"Left:", "Right:", "Top:", "Bottom:"};
     std::array<QLabel*, 4> marginLabels{};
     for (int i = 0; i < 4; ++i) {
         Txt_Margin[static_cast<std::size_t>(i)] = new QLineEdit(this);
-        Name(Txt_Margin[static_cast<std::size_t>(i)], "Txt_Margin", i);
+        Element(Txt_Margin[static_cast<std::size_t>(i)], "Txt_Margin", i);
         Txt_Margin[static_cast<std::size_t>(i)]->setMaximumWidth(60);
         marginLabels[static_cast<std::size_t>(i)] = new QLabel(QString::fromLatin1(margins[i]), this);
-        Name(marginLabels[static_cast<std::size_t>(i)], "lbl_Margin", i);
+        Element(marginLabels[static_cast<std::size_t>(i)], "lbl_Margin", i);
         marginLabels[static_cast<std::size_t>(i)]->setBuddy(Txt_Margin[static_cast<std::size_t>(i)]);
     }
     Pic_Page = new draw::QtPictureSurface(this);
-    Name(Pic_Page, "Pic_Page");
+    Named(Pic_Page, "Pic_Page");
     auto* pageGrid = new QGridLayout;
     // Each label stays beside its box.
     const auto pair = [&](int i) {
@@ -300,13 +295,13 @@ void Frm_GraphReports::BuildOptionsTab() {
 // The commands beside the status; Print is the default.
 QHBoxLayout* Frm_GraphReports::BuildCommands() {
     Pic_Status = new QLabel(this);
-    Name(Pic_Status, "Pic_Status");
+    Named(Pic_Status, "Pic_Status");
     const char* const captions[6] = {"&Close", "&Print", "&Help", "", "Pre&view", "Print &Setup"};
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Pic_Status, 1);
     for (int i : {5, 4, 1, 0}) {
         cmd_Doit[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        Name(cmd_Doit[static_cast<std::size_t>(i)], "cmd_Doit", i, kCommandTag + i);
+        Element(cmd_Doit[static_cast<std::size_t>(i)], "cmd_Doit", i, kCommandTag + i);
         buttons->addWidget(cmd_Doit[static_cast<std::size_t>(i)]);
         connect(cmd_Doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             Take();
@@ -320,7 +315,7 @@ QHBoxLayout* Frm_GraphReports::BuildCommands() {
 QMenuBar* Frm_GraphReports::BuildMenus() {
     auto* menus = new QMenuBar(this);
     mnu_File = menus->addMenu(QStringLiteral("&File"));
-    Name(mnu_File->menuAction(), "mnu_FileMenu", -1, kFileMenuTag);
+    Named(mnu_File->menuAction(), "mnu_FileMenu", kFileMenuTag);
     const std::pair<const char*, int> fileItems[] = {{"&Print...", 1}, {"Pre&view", 4}, {"Print &Setup...", 5}, {nullptr, 0}, {"&Close", 0}};
     int item = 0;
     for (const auto& [caption, command] : fileItems) {
@@ -329,7 +324,7 @@ QMenuBar* Frm_GraphReports::BuildMenus() {
         } else {
             QAction* action = mnu_File->addAction(QString::fromLatin1(caption));
             action->setObjectName(QStringLiteral("mnu_File_%1").arg(item));
-            action->setProperty("Tag", QString::number(kFileItemTag + item));
+            SetTag(action, kFileItemTag + item);
             connect(action, &QAction::triggered, this, [this, command = command] {
                 Take();
                 logic_->DoCommand(command);
@@ -338,9 +333,9 @@ QMenuBar* Frm_GraphReports::BuildMenus() {
         ++item;
     }
     mnu_Help = menus->addMenu(QStringLiteral("&Help"));
-    Name(mnu_Help->menuAction(), "mnu_HelpMenu", -1, kHelpMenuTag);
+    Named(mnu_Help->menuAction(), "mnu_HelpMenu", kHelpMenuTag);
     QAction* topic = mnu_Help->addAction(QStringLiteral("&Topic"));
-    Name(topic, "mnu_Help_0", -1, kHelpItemTag);
+    Named(topic, "mnu_Help_0", kHelpItemTag);
     connect(topic, &QAction::triggered, this, [this] {
         Take();
         logic_->DoCommand(2);

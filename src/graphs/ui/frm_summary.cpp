@@ -12,6 +12,7 @@
 
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
@@ -20,22 +21,22 @@ namespace terva {
 
 Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(window_names::kSummary));
-    setProperty("Tag", QStringLiteral("29001"));
+    SetTag(this, "29001");
     setWindowTitle(QStringLiteral("Summary"));
     Pic_Report = new draw::QtPictureSurface(this);
     Pic_Report->setObjectName(QStringLiteral("Pic_Report"));
     Pic_Report->setMinimumSize(120, 120);
     cmd_Refresh = new QPushButton(QStringLiteral("Refresh"), this);
     cmd_Refresh->setObjectName(QStringLiteral("cmd_Command"));
-    cmd_Refresh->setProperty("Index", 0);
-    cmd_Refresh->setProperty("Tag", QStringLiteral("29002"));
+    SetIndex(cmd_Refresh, 0);
+    SetTag(cmd_Refresh, "29002");
     cmd_Close = new QPushButton(QStringLiteral("Close"), this);
     cmd_Close->setObjectName(QStringLiteral("cmd_Command"));
-    cmd_Close->setProperty("Index", 1);
-    cmd_Close->setProperty("Tag", QStringLiteral("29003"));
+    SetIndex(cmd_Close, 1);
+    SetTag(cmd_Close, "29003");
     chk_OnTop = new QCheckBox(QStringLiteral("On top"), this);
     chk_OnTop->setObjectName(QStringLiteral("chk_OnTop"));
-    chk_OnTop->setProperty("Tag", QStringLiteral("29004"));
+    SetTag(chk_OnTop, "29004");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chk_OnTop);
     buttons->addStretch();

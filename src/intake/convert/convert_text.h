@@ -1,14 +1,10 @@
 #pragma once
-// What the instrument conversions share: splitting a data line and the head
-// of the post files they write.
+// What the instrument conversions share: the head of the post files they
+// write and the numbers in them.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace terva {
-
-// Every field between commas, untrimmed ("a,,b" gives three).
-std::vector<std::string_view> SplitAtCommas(std::string_view line);
 
 // The header line and the sixteen "Kalibration n" lines, each ended by CR LF.
 std::string ConvertedPostFileHead(std::string_view header);

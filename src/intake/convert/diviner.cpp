@@ -6,6 +6,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -104,7 +105,7 @@ DivinerResult DivinerBuildPostFile(const DivinerSetup& setup) {
             std::int32_t site = fileId;
             if (setup.doLookup) lookup.DoLookup(fileId, site);
             for (std::size_t n = 0; n < lines.size(); ++n) {
-                const auto fields = SplitAtCommas(lines[n]);
+                const auto fields = SplitView(lines[n], ',');
                 if (fields.size() < 2) continue;
                 if (n == 0) {
                     const std::int32_t inFile = IdNumber(fields[1], reading);

@@ -8,6 +8,8 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -24,13 +26,6 @@ constexpr std::size_t kLookupCap = 4u << 20;
 constexpr std::size_t kDataCap = 64u << 20;
 constexpr const char* kLookupHeader = "Tag, Site, DepthNumber";
 
-std::string Trimmed(std::string_view text) {
-    std::size_t a = 0, b = text.size();
-    while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
-    return std::string(text.substr(a, b - a));
-}
-
 // The lookup file's fields after its header line: separated by commas and
 // line breaks, blanks around them dropped, a field may be in double quotes.
 std::vector<std::string> LookupFields(std::string_view text) {
@@ -38,14 +33,14 @@ std::vector<std::string> LookupFields(std::string_view text) {
     std::string field;
     bool quoted = false, any = false;
     auto flush = [&] {
-        if (any || !field.empty()) fields.push_back(quoted ? field : Trimmed(field));
+        if (any || !field.empty()) fields.push_back(quoted ? field : Trim(field, blanks::kSpaceTab));
         field.clear();
         quoted = false;
         any = false;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"' && Trimmed(field).empty() && !quoted) {
+        if (c == '"' && Trim(field, blanks::kSpaceTab).empty() && !quoted) {
             const std::size_t end = text.find('"', i + 1);
             field = std::string(text.substr(i + 1, (end == std::string_view::npos ? text.size() : end) - i - 1));
             quoted = true;
@@ -108,7 +103,7 @@ double TraseDateValue(std::string_view text) {
 }
 
 const TraseLookupEntry* MTrase::Find(std::string_view tag) const {
-    const std::string key = Trimmed(tag);
+    const std::string key = Trim(tag, blanks::kSpaceTab);
     for (const TraseLookupEntry& e : entries_)
         if (EqualNoCase(e.tag, key)) return &e;
     return nullptr;
@@ -153,14 +148,14 @@ bool MTrase::DoInitialLookupCheck(const std::vector<std::string>& lines) {
         std::string added;
         bool ok = true;
         for (const std::string& line : lines) {
-            const auto fields = SplitAtCommas(line);
+            const auto fields = SplitView(line, ',');
             // A short line would be written as far as it goes; it fails the
             // check so that no partial post file is made.
             if (fields.size() < static_cast<std::size_t>(needed)) {
                 MyMsgBox("Error - line too short: " + line + "\r\nIs the data in COMMA format ?", vbExclamation);
                 return false;
             }
-            const std::string tag = Trimmed(FieldAt(fields, columns_.tag, line));
+            const std::string tag = Trim(FieldAt(fields, columns_.tag, line), blanks::kSpaceTab);
             const TraseLookupEntry* e = Find(tag);
             if (e != nullptr) {
                 if (e->depth > 16 || e->depth < 1) {
@@ -273,7 +268,7 @@ bool MTrase::OutputPostFile(const std::string& dataFile, std::string& postFile, 
         std::int32_t previous = 0;
         double readingDate = 0;
         for (const std::string& line : lines) {
-            const auto fields = SplitAtCommas(line);
+            const auto fields = SplitView(line, ',');
             const TraseLookupEntry* e = Find(FieldAt(fields, columns_.tag, line));
             if (e == nullptr) break;
             const float value = static_cast<float>(Val(FieldAt(fields, columns_.value, line)));
@@ -281,8 +276,8 @@ bool MTrase::OutputPostFile(const std::string& dataFile, std::string& postFile, 
                 columns_.length ? static_cast<float>(Val(FieldAt(fields, columns_.length, line))) : 0.0f;
             if (e->site != previous) {
                 PrintLine(text, previous, readingDate);
-                readingDate = TraseDateValue(Trimmed(FieldAt(fields, columns_.date, line))) +
-                              ParseTimeValue(Variant(Trimmed(FieldAt(fields, columns_.time, line))));
+                readingDate = TraseDateValue(Trim(FieldAt(fields, columns_.date, line), blanks::kSpaceTab)) +
+                              ParseTimeValue(Variant(Trim(FieldAt(fields, columns_.time, line), blanks::kSpaceTab)));
             }
             AddValue(value, length, e->depth);
             previous = e->site;

@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -204,7 +205,7 @@ void CImport::CalculateInitialise(CalculatedValue& v, std::string_view formula, 
     v.slot = vq.GetSlot(v.formula);
     if (v.slot.Found()) {
         v.kind = 1;
-    } else if (IsPlainNumber(import_text::TrimBlanks(v.formula))) {
+    } else if (IsPlainNumber(TrimView(v.formula))) {
         v.kind = 2;
         v.value = Val(v.formula);
     } else {

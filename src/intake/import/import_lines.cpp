@@ -8,9 +8,11 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -93,7 +95,7 @@ bool CImport::SplitLine(std::string_view line) {
                 quoted ? import_text::QuotedFieldEnd(line, start, delimiter.find(' ') == std::string_view::npos) : start;
             field.clear();
             if (from != start) {
-                const std::string_view inside = import_text::TrimBlanks(line.substr(start, from - start));
+                const std::string_view inside = TrimView(line.substr(start, from - start));
                 const bool closed = inside.size() >= 2 && inside.back() == '"';
                 const std::string_view text = inside.substr(1, inside.size() - (closed ? 2 : 1));
                 for (std::size_t i = 0; i < text.size(); ++i) {
@@ -104,7 +106,7 @@ bool CImport::SplitLine(std::string_view line) {
             const std::size_t end = delimiter.empty() ? std::string_view::npos : line.find(delimiter, from);
             const std::string_view rest = line.substr(from, end == std::string_view::npos ? end : end - from);
             if (from != start) {
-                field.append(import_text::TrimBlanks(rest));
+                field.append(TrimView(rest));
             } else {
                 field.assign(rest);
                 if (quoted) TrimQuotes(field);
@@ -125,7 +127,7 @@ bool CImport::SplitLine(std::string_view line) {
 
 std::string CImport::FieldText(int column) const {
     if (column <= 0 || column > fieldCount_) return {};
-    return std::string(import_text::TrimBlanks(fields_[static_cast<std::size_t>(column - 1)]));
+    return Trim(fields_[static_cast<std::size_t>(column - 1)]);
 }
 
 Variant CImport::ConvertField(int column) {
@@ -287,7 +289,7 @@ bool CImport::GetLastDate() {
                 for (int n = 1; n <= fieldCount_; ++n) headerNames_.push_back(FieldText(n));
             }
             // Blank lines at the end are no data line.
-            if (!import_text::TrimBlanks(line).empty()) {
+            if (!TrimView(line).empty()) {
                 last.swap(line);
                 lastLine = fileLineCount_;
             }
@@ -305,7 +307,7 @@ bool CImport::GetLastDate() {
     }
     readingLine_ = 0;
     Trace("/GetLastDate():LastDateInCSV=" + FormatDateOrInvalid(Variant(lastDateInCSV_), false) +
-              " :ok=" + (ok ? "True" : "False"),
+              " :ok=" + TrueFalse(ok),
           2);
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "intake/import/import_engine.h"
@@ -109,7 +110,7 @@ bool CImport::ConfigureSpeedUpOutput() {
             it.nonReadings = false;
             it.sourceColumn = import_text::ColumnOrZero(it.Source);
             it.sourceSlot = vq.GetSlot(it.Source);
-            const std::string_view source = import_text::TrimBlanks(it.Source);
+            const std::string_view source = TrimView(it.Source);
             if (ReadingsFieldIndex(it.Destination) < 0) {
                 it.nonReadings = true;
                 ++nonReadingsCount_;

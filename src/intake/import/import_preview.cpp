@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
 #include "draw/device.h"
@@ -241,7 +242,7 @@ void ImportPreview::Draw(draw::Device& dev, const PreviewMarks& marks, PreviewSw
         dev.SetForeColor(kBlack);
         const int count = std::min<int>(columns_, static_cast<int>(fields.size()));
         for (int j = 0; j < count; ++j) {
-            std::string text(import_text::TrimBlanks(fields[static_cast<std::size_t>(j)]));
+            std::string text(TrimView(fields[static_cast<std::size_t>(j)]));
             if (text.size() > static_cast<std::size_t>(kMaxColumnChars)) text.resize(kMaxColumnChars);
             dev.SetCurrentX(f(ColumnRight(j)));
             dev.SetCurrentY(f(rowTop_));

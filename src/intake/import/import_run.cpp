@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
@@ -118,7 +119,7 @@ bool CImport::InitialiseImport() {
         ErrorReport("InitialiseImport()");
         result = false;
     }
-    Trace("/InitialiseImport():li_Error=" + std::to_string(problem) + " :li_ret=" + (result ? "True" : "False"), 2);
+    Trace("/InitialiseImport():li_Error=" + std::to_string(problem) + " :li_ret=" + TrueFalse(result), 2);
     return result;
 }
 
@@ -378,7 +379,7 @@ void CImport::ClearTotalling() {
 bool CImport::DoImportWhere() {
     if (!hasWhere_) return true;
     const bool ok = VQ().DoWhere(Variant(def_.Where));
-    Trace("/DoImportWhere():EXIT:Where=" + def_.Where + ",so ok=" + (ok ? "True" : "False"), 4);
+    Trace("/DoImportWhere():EXIT:Where=" + def_.Where + ",so ok=" + TrueFalse(ok), 4);
     return ok;
 }
 

@@ -3,15 +3,10 @@
 #include <cmath>
 
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 
 namespace terva::import_text {
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 namespace {
 
@@ -37,7 +32,7 @@ int ColumnOrNumber(std::string_view text) {
 }
 
 int ColumnOrZero(std::string_view text) {
-    text = TrimBlanks(text);
+    text = TrimView(text);
     if (text.size() > 3 && StartsWithNoCase(text, "COL")) return WholeNumber(LeadingNumber(text.substr(3)));
     return 0;
 }
@@ -63,7 +58,7 @@ DefinitionLine SplitDefinitionLine(std::string_view line) {
     std::string_view data = line;
     const std::size_t quote = line.find('\'');
     if (quote != std::string_view::npos) {
-        out.comment = std::string(TrimBlanks(line.substr(quote + 1)));
+        out.comment = Trim(line.substr(quote + 1));
         data = line.substr(0, quote);
         out.wholeComment = quote == 0;
         if (out.wholeComment) return out;
@@ -74,7 +69,7 @@ DefinitionLine SplitDefinitionLine(std::string_view line) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = data.find(separator, start);
-        out.fields.emplace_back(TrimBlanks(data.substr(start, end == std::string_view::npos ? end : end - start)));
+        out.fields.emplace_back(TrimView(data.substr(start, end == std::string_view::npos ? end : end - start)));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

@@ -1,14 +1,11 @@
 #pragma once
-// Small text rules of import definitions: trimming, column fields and the
-// split of a definition line into its fields and comment.
+// Small text rules of import definitions: column fields and the split of a
+// definition line into its fields and comment.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace terva::import_text {
-
-// Without leading and trailing blanks.
-std::string_view TrimBlanks(std::string_view text);
 
 // The number at the start of the text; 0 when none, or beyond the range.
 double LeadingNumber(std::string_view text);

@@ -6,7 +6,9 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
@@ -35,8 +37,6 @@ constexpr int kImportTraceSection = 7;
 constexpr int kSharedFolderKind = FolderShared;
 constexpr int kSeasonFolderKind = FolderSeason;
 
-std::string Flag(bool on) { return on ? "True" : "False"; }
-
 }  // namespace
 
 std::string DataFilePatterns(std::string_view extensions) {
@@ -45,7 +45,7 @@ std::string DataFilePatterns(std::string_view extensions) {
     while (start <= extensions.size()) {
         std::size_t end = extensions.find(',', start);
         if (end == std::string_view::npos) end = extensions.size();
-        const std::string_view one = import_text::TrimBlanks(extensions.substr(start, end - start));
+        const std::string_view one = TrimView(extensions.substr(start, end - start));
         if (!one.empty()) {
             if (!patterns.empty()) patterns += ';';
             patterns += one;
@@ -222,7 +222,7 @@ void ImportWindowLogic::LoadRecord() {
 bool ImportWindowLogic::SaveSitesRecord() {
     bool ok = false;
     try {
-        FormTrace("SaveSitesRecord():fi_SettingUp=" + Flag(fi_SettingUp), TraceStart);
+        FormTrace("SaveSitesRecord():fi_SettingUp=" + TrueFalse(fi_SettingUp), TraceStart);
         if (fi_SettingUp) return false;
         season_.SetSiteOption(SiteOptAutoImport, values_.chk_AutoImportTextFile);
         const std::string definition = c_.Cmb_IPTFile ? c_.Cmb_IPTFile->Text() : std::string();
@@ -238,7 +238,7 @@ bool ImportWindowLogic::SaveSitesRecord() {
         FormErrorReport("SaveSitesRecord()");
         ok = false;
     }
-    FormTrace("/SaveSitesRecord():lb_Ok=" + Flag(ok), TraceExit);
+    FormTrace("/SaveSitesRecord():lb_Ok=" + TrueFalse(ok), TraceExit);
     return ok;
 }
 
@@ -339,7 +339,7 @@ bool ImportWindowLogic::SaveImportDefinition() {
         FormErrorReport("SaveImportDefinition()");
         ok = false;
     }
-    FormTrace("/SaveImportDefinition()ok=" + Flag(ok), TraceExit);
+    FormTrace("/SaveImportDefinition()ok=" + TrueFalse(ok), TraceExit);
     return ok;
 }
 
@@ -957,7 +957,7 @@ void ImportWindowLogic::Cmb_ImportDatafile_Click() {
 }
 
 void ImportWindowLogic::Cmb_IPTFile_Click() {
-    FormTrace("Cmb_IPTFile_Click():fi_SettingUp=" + Flag(fi_SettingUp) +
+    FormTrace("Cmb_IPTFile_Click():fi_SettingUp=" + TrueFalse(fi_SettingUp) +
               " :text=" + (c_.Cmb_IPTFile ? c_.Cmb_IPTFile->Text() : std::string()));
     if (fi_SettingUp) return;
     if (SaveSitesRecord() && SaveImportDefinitionIfDirty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/kernel/errors.h"
+#include "base/text/split_text.h"
 #include "base/vb/vb_number.h"
 #include "intake/convert/convert_text.h"
 #include "intake/intake_keys.h"
@@ -36,7 +37,7 @@ bool KeydataConfiguration::LoadConfiguration(const std::string& path) {
         std::string why;
         if (!whole_file::ReadTextLines(path, kConfigurationCap, lines, why)) Raise(vberr::FileNotFound, why);
         for (const std::string& line : lines) {
-            const auto fields = SplitAtCommas(line);
+            const auto fields = SplitView(line, ',');
             if (fields.size() < 2) continue;
             if (ItemCount() == kMaxKeydataItems)
                 Raise(vberr::Subscript, "More than " + std::to_string(kMaxKeydataItems) + " items");

@@ -8,16 +8,12 @@
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 
 namespace terva::legacy {
 
 namespace {
-
-std::string_view TrimLeft(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return text;
-}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -127,7 +123,7 @@ std::string ReadingsTableName(std::string_view seasonNumber, std::string_view si
     std::string drive, folder, base, extension;
     SplitFileName(sitesFile, drive, folder, base, extension);
     const std::string head = base.size() > 3 ? base.substr(0, base.size() - 3) : std::string();
-    std::string name = std::string(seasonNumber) + head + std::string(TrimLeft(siteLine));
+    std::string name = std::string(seasonNumber) + head + TrimLeft(siteLine);
     for (char& c : name) {
         if (c == '&') c = '_';
     }

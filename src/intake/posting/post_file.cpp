@@ -15,6 +15,7 @@
 #include "base/kernel/errors.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
@@ -246,9 +247,7 @@ std::string PostHeaderProblem(const PostFileLines& file) {
     const std::pair<int, const char*> numbers[] = {
         {2, "serial number"}, {4, "standard count"}, {5, "number of keydata items"}, {6, "number of readings"}};
     for (const auto& [index, name] : numbers) {
-        std::string_view text(file.Field(index));
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        std::string_view text = TrimView(file.Field(index));
         if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
         if (text.empty() || text.size() > 12 ||
             text.find_first_not_of("0123456789") != std::string_view::npos) {

@@ -7,6 +7,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_date.h"
 #include "intake/convert/diviner.h"
 #include "intake/convert/trase.h"
@@ -163,7 +164,7 @@ void PostReadingsLogic::LoadSitesOfPostSeason() {
 
 void PostReadingsLogic::Activate() {
     Trace(std::string("Activate():fb_BackFromEdit=False :fb_SuppressActivate=") +
-              (suppressActivate_ ? "True" : "False"),
+              TrueFalse(suppressActivate_),
           1);
     if (suppressActivate_) {
         suppressActivate_ = false;

@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -41,8 +42,6 @@ constexpr std::size_t kMaxLine = 4096;
 constexpr std::size_t kMaxCommandLine = 4096;
 constexpr int kTerminalLimit = 512;
 constexpr int kTerminalKeep = 1024;
-
-std::string TF(bool b) { return b ? "True" : "False"; }
 
 std::string Leading(long long n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 
@@ -602,7 +601,7 @@ bool Communications::UploadLogger(IUploadParent& parent) {
     FormTrace(ok ? "Upload():ok" : "Upload():fail", TraceLog);
     Controls_Save();
     ShowCommsTrace("/UploadLogger():UserMode=False:FINISH");
-    FormTrace("/UploadLogger():ok=" + TF(ok), TraceExit);
+    FormTrace("/UploadLogger():ok=" + TrueFalse(ok), TraceExit);
     return ok;
 }
 
@@ -616,7 +615,8 @@ void Communications::UploadOrCancel() {
             ShowCommsTrace("UserCancel:so quit because:" + QuitReasonText(fi_QuitUpload) +
                            " and set Uploading=False");
         }
-        FormTrace("fi_Uploading=" + TF(fi_Uploading) + ":fi_QuitUpload=" + std::to_string(fi_QuitUpload), TraceDetail1);
+        FormTrace("fi_Uploading=" + TrueFalse(fi_Uploading) + ":fi_QuitUpload=" + std::to_string(fi_QuitUpload),
+                  TraceDetail1);
     } else if (!inUpload_) {
         fi_UserMode = true;
         FormTrace("call Upload():fi_UserMode=True", TraceDetail1);
@@ -634,11 +634,11 @@ bool Communications::Upload() {
     int from = 1;
     bool judge = true;
     try {
-        FormTrace("Upload():fi_UserMode=" + TF(fi_UserMode) + ":fi_DRType=" + std::to_string(settings_.drType),
+        FormTrace("Upload():fi_UserMode=" + TrueFalse(fi_UserMode) + ":fi_DRType=" + std::to_string(settings_.drType),
                   TraceStart);
         Controls_Save();
         ShowCommsTrace("Starting data transfer at: " + Format(Now(), "d mmm yyyy hh:nn:ss") +
-                       " :fi_UserMode=" + TF(fi_UserMode));
+                       " :fi_UserMode=" + TrueFalse(fi_UserMode));
         ShowCommsTrace("Print=" + std::to_string(settings_.printAsWell) + " :CRCCheck=" +
                        std::to_string(settings_.crcCheck) + " :StripLineNumber=" +
                        std::to_string(settings_.stripLineNumber) + " :ReformatDate=" +
@@ -717,7 +717,7 @@ void Communications::EndSteps(int from, bool& ok, bool judge) {
     ClearProcessStatus();
     if (judge) ShowProcedureErrors(ok);
     CloseCommsTrace();
-    FormTrace("/Upload():lb_OK=" + TF(ok), TraceExit);
+    FormTrace("/Upload():lb_OK=" + TrueFalse(ok), TraceExit);
 }
 
 void Communications::ShowProcedureErrors(bool& ok) {
@@ -751,7 +751,7 @@ void Communications::ShowProcedureErrors(bool& ok) {
     }
     ShowCommsTrace("ShowProcedureErrors():DRType=" + std::to_string(model) + "(" + LoggerType(model) +
                    "):Quit because=" + QuitReasonText(fi_QuitUpload) + " :LinesIn=" + std::to_string(fi_LinesIn) +
-                   " :LinesExpected=" + std::to_string(fi_LinesExpected) + " :ok=" + TF(ok));
+                   " :LinesExpected=" + std::to_string(fi_LinesExpected) + " :ok=" + TrueFalse(ok));
     Status(text);
     if (ok) {
         if (fi_UserMode && !text.empty()) MyMsgBox(text, vbInformation);
@@ -844,7 +844,7 @@ bool Communications::OpenCommPort() {
 void Communications::ClosePort() {
     if (port_.IsOpen()) port_.Close();
     DisplayPortStatus();
-    FormTrace("/ClosePort():Me.MSComm1.PortOpen=" + TF(port_.IsOpen()), TraceLog);
+    FormTrace("/ClosePort():Me.MSComm1.PortOpen=" + TrueFalse(port_.IsOpen()), TraceLog);
 }
 
 void Communications::SwitchRts() {

@@ -8,6 +8,8 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "intake/upload/communications.h"
 #include "platform/serial/serial_port.h"
 
@@ -26,24 +28,6 @@ private:
     bool& flag_;
     bool was_;
 };
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return parts;
-}
-
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 bool DeviceExists(int port) {
     struct stat info {};
@@ -86,22 +70,22 @@ void SettingsDialogLogic::ControlsLoad() {
 
 void SettingsDialogLogic::ShowPortSettings() {
     LoadingGuard guard(loading_);
-    auto parts = Split(settingsText);
+    auto parts = Split(settingsText, ',');
     if (parts.size() < 4) {
         settingsText = "1200,N,8,2";
-        parts = Split(settingsText);
+        parts = Split(settingsText, ',');
     }
     baud = -1;
-    const double rate = std::atof(Trimmed(parts[0]).c_str());
+    const double rate = std::atof(Trim(parts[0]).c_str());
     for (int b : kBauds)
         if (rate == b) baud = b;
-    std::string letter = Trimmed(parts[1]);
+    std::string letter = Trim(parts[1]);
     for (char& c : letter) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (letter == "N") parity = 0;
     else if (letter == "O") parity = 1;
     else if (letter == "E") parity = 2;
-    dataBits = Trimmed(parts[2]) == "7" ? 0 : 1;
-    const double stop = std::nearbyint(std::atof(Trimmed(parts[3]).c_str()));
+    dataBits = Trim(parts[2]) == "7" ? 0 : 1;
+    const double stop = std::nearbyint(std::atof(Trim(parts[3]).c_str()));
     if (stop != 1 && stop != 2) Raise(vberr::InvalidCall, "Stop bits \"" + parts[3] + "\" must be 1 or 2");
     stopBits = static_cast<int>(stop);
 }
@@ -120,7 +104,7 @@ void SettingsDialogLogic::ControlsSave() {
     record.drType = drType < 0 ? 0 : drType;
     // Typing a new delay passes through an empty box: the stored delay stays
     // until the box holds a whole number again.
-    const std::string text = Trimmed(pauseText);
+    const std::string text = Trim(pauseText);
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !(value >= -32768.5 && value < 32767.5)) {

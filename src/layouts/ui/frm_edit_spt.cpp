@@ -27,6 +27,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -48,11 +49,6 @@ namespace {
 constexpr std::string_view kEditSPTPlace = "EditSPT";
 
 constexpr int kFormTag = 23900;
-
-void Name(QObject* object, const char* name, int index = -1) {
-    object->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) object->setProperty("Index", index);
-}
 
 std::vector<int> DataOf(QComboBox* combo) {
     std::vector<int> data;
@@ -87,7 +83,7 @@ QMenuBar* Frm_EditSPT::BuildMenus() {
     const auto menu = [&](const char* title, int titleTag, const char* array, std::vector<Entry> entries) {
         QMenu* m = bar->addMenu(QString::fromLatin1(title));
         m->menuAction()->setObjectName(QString::fromLatin1(array) + QStringLiteral("_Menu"));
-        m->menuAction()->setProperty("Tag", QString::number(titleTag));
+        SetTag(m->menuAction(), titleTag);
         int index = 0;
         for (Entry& e : entries) {
             if (e.caption == nullptr) {
@@ -95,8 +91,8 @@ QMenuBar* Frm_EditSPT::BuildMenus() {
             } else {
                 QAction* a = m->addAction(QString::fromLatin1(e.caption));
                 a->setObjectName(QString::fromLatin1(array));
-                a->setProperty("Index", index);
-                a->setProperty("Tag", QString::number(e.tag));
+                SetIndex(a, index);
+                SetTag(a, e.tag);
                 connect(a, &QAction::triggered, this, [this, act = std::move(e.act)] {
                     if (QWidget* focused = focusWidget()) focused->clearFocus();
                     act();
@@ -123,14 +119,14 @@ QMenuBar* Frm_EditSPT::BuildMenus() {
 
 Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_EditSPT"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Edit Screen Layouts"));
     setSizeGripEnabled(true);
 
     BuildControls();
     QVBoxLayout* left = BuildListsColumn();
     auto* tabs = new QTabWidget(this);
-    Name(tabs, "SSTab1");
+    Named(tabs, "SSTab1");
     BuildColumnsTab(tabs);
     BuildMiscellaneousTab(tabs);
     auto* body = new QHBoxLayout;
@@ -152,9 +148,9 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
 
 void Frm_EditSPT::BuildControls() {
     Lst_Layouts = new QListWidget(this);
-    Name(Lst_Layouts, "Lst_Layouts");
+    Named(Lst_Layouts, "Lst_Layouts");
     Lst_Items = new QListWidget(this);
-    Name(Lst_Items, "Lst_Items");
+    Named(Lst_Items, "Lst_Items");
     for (QListWidget* list : {Lst_Layouts, Lst_Items}) {
         QPalette palette = list->palette();
         palette.setColor(QPalette::Base, QColor(192, 220, 192));
@@ -163,7 +159,7 @@ void Frm_EditSPT::BuildControls() {
     const char* const commands[10] = {"Close", "New", "Delete", "New", "Delete", "Copy", "&Help", "Up", "Down", "&Save"};
     for (int i = 0; i < 10; ++i) {
         Cmd_DoCommand[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(commands[i]), this);
-        Name(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
+        Element(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
         connect(Cmd_DoCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             if (QWidget* focused = focusWidget()) focused->clearFocus();
             logic_->Command(i);
@@ -173,39 +169,39 @@ void Frm_EditSPT::BuildControls() {
     Cmd_DoCommand[8]->setToolTip(QStringLiteral("Move the column down"));
 
     Txt_Heading = new QPlainTextEdit(this);
-    Name(Txt_Heading, "Txt_Item", 0);
+    Element(Txt_Heading, "Txt_Item", 0);
     Txt_Heading->setMaximumHeight(60);
     for (int i = 1; i <= 5; ++i) {
         Txt_Item[static_cast<std::size_t>(i)] = new QLineEdit(this);
-        Name(Txt_Item[static_cast<std::size_t>(i)], "Txt_Item", i);
+        Element(Txt_Item[static_cast<std::size_t>(i)], "Txt_Item", i);
     }
     Cmb_FixedColumn = new QComboBox(this);
-    Name(Cmb_FixedColumn, "Cmb_FixedColumn");
+    Named(Cmb_FixedColumn, "Cmb_FixedColumn");
     Chk_Active = new QCheckBox(QStringLiteral("Active"), this);
-    Name(Chk_Active, "Chk_Active");
+    Named(Chk_Active, "Chk_Active");
     cmb_Alignment = new QComboBox(this);
-    Name(cmb_Alignment, "cmb_Alignment");
+    Named(cmb_Alignment, "cmb_Alignment");
     Cmb_Opcodes = new QComboBox(this);
-    Name(Cmb_Opcodes, "Cmb_Opcodes");
+    Named(Cmb_Opcodes, "Cmb_Opcodes");
     Cmb_Source = new QComboBox(this);
-    Name(Cmb_Source, "Cmb_Source");
+    Named(Cmb_Source, "Cmb_Source");
     Cmb_Source->setEditable(true);
     Cmb_Format = new QComboBox(this);
-    Name(Cmb_Format, "Cmb_Format");
+    Named(Cmb_Format, "Cmb_Format");
     Cmb_Format->setEditable(true);
     const char* const columnOptions[6] = {"", "Units", "Negative in red", "Bold", "Merge cells", "Allow Data Entry"};
     for (int i = 1; i <= 5; ++i) {
         Chk_ColumnOption[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(columnOptions[i]), this);
-        Name(Chk_ColumnOption[static_cast<std::size_t>(i)], "Chk_ColumnOption", i);
+        Element(Chk_ColumnOption[static_cast<std::size_t>(i)], "Chk_ColumnOption", i);
     }
     Chk_ColumnOption[4]->setVisible(false);
     const char* const layoutOptions[2] = {"Alternate colours", "Highlight farms"};
     for (int i = 0; i < 2; ++i) {
         Chk_LayoutOption[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(layoutOptions[i]), this);
-        Name(Chk_LayoutOption[static_cast<std::size_t>(i)], "Chk_LayoutOption", i);
+        Element(Chk_LayoutOption[static_cast<std::size_t>(i)], "Chk_LayoutOption", i);
     }
     lbl_Status = new QLabel(this);
-    Name(lbl_Status, "lbl_Status");
+    Named(lbl_Status, "lbl_Status");
 }
 
 // The layouts and their columns, on the left.
@@ -238,7 +234,7 @@ void Frm_EditSPT::BuildColumnsTab(QTabWidget* tabs) {
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(Txt_Item[5], 1);
     auto* getFile = new QPushButton(QStringLiteral("..."), this);
-    Name(getFile, "Cmd_GetFile");
+    Named(getFile, "Cmd_GetFile");
     getFile->setFixedWidth(32);
     connect(getFile, &QPushButton::clicked, this, [this] { logic_->GetFile(0); });
     fileRow->addWidget(getFile);
@@ -268,11 +264,11 @@ void Frm_EditSPT::BuildMiscellaneousTab(QTabWidget* tabs) {
     const char* const colourLabels[4] = {"Farm Colour:", "Low Water Colour:", "Late date Colour:", "Gauge Colour:"};
     for (int i = 0; i < 4; ++i) {
         lbl_Colour[static_cast<std::size_t>(i)] = new QLabel(this);
-        Name(lbl_Colour[static_cast<std::size_t>(i)], "lbl_Colour", i);
+        Element(lbl_Colour[static_cast<std::size_t>(i)], "lbl_Colour", i);
         lbl_Colour[static_cast<std::size_t>(i)]->setMinimumSize(60, 18);
         lbl_Colour[static_cast<std::size_t>(i)]->setFrameShape(QFrame::Box);
         auto* button = new QPushButton(QStringLiteral("..."), this);
-        Name(button, "Cmd_GetColour", i);
+        Element(button, "Cmd_GetColour", i);
         button->setFixedWidth(32);
         miscGrid->addWidget(new QLabel(QString::fromLatin1(colourLabels[i]), this), i + 1, 0);
         miscGrid->addWidget(lbl_Colour[static_cast<std::size_t>(i)], i + 1, 1);
@@ -292,7 +288,7 @@ void Frm_EditSPT::BuildMiscellaneousTab(QTabWidget* tabs) {
     const char* const gauges[2] = {"Full-Refill", "Full-PWP"};
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(gauges[i]), this);
-        Name(option, "Opt_Gauge", i);
+        Element(option, "Opt_Gauge", i);
         Opt_Gauge->addButton(option, i);
         gauge->addWidget(option);
     }
@@ -333,7 +329,7 @@ void Frm_EditSPT::WireLogic() {
     };
     logic_->chooseFile = [this](int mode, const std::string& current) -> std::optional<std::string> {
         QtTextControl box(Txt_Item[5]);
-        Txt_Item[5]->setProperty("Tag", QStringLiteral("SPT"));
+        SetTag(Txt_Item[5], "SPT");
         Txt_Item[5]->setText(QString::fromStdString(current));
         if (!BrowseFileIntoControl(static_cast<std::int16_t>(mode), box)) return std::nullopt;
         return Txt_Item[5]->text().toStdString();

@@ -11,6 +11,7 @@
 
 #include "runtime/language/language.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_text.h"
 #include "base/vb/application.h"
 #include "base/kernel/program_context.h"
@@ -32,7 +33,7 @@ frm_About::frm_About(QWidget* parent)
       ok_(WithTag(new QPushButton("&Ok", this), kAboutID + 1)),
       timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("frm_About"));
-    setProperty("Tag", kAboutID);
+    SetTag(this, kAboutID, TagAs::Number);
     title_->setObjectName(QStringLiteral("lbl_Title"));
     version_->setObjectName(QStringLiteral("lbl_Version"));
     copyright_->setObjectName(QStringLiteral("lbl_Copyright"));

@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "options/ui/frm_graph_global_options.h"
 
@@ -56,11 +57,11 @@ float TypedNumber(const QString& text, float old) {
 frm_GraphGlobalOptions::frm_GraphGlobalOptions(QWidget* parent)
     : QDialog(parent), tabs_(new QTabWidget(this)), panel_(new GraphOptionsPanel(false)) {
     setObjectName(QStringLiteral("frm_GraphGlobalOptions"));
-    setProperty("Tag", kGlobalGraphID);
+    SetTag(this, kGlobalGraphID, TagAs::Number);
     setWindowTitle("Global Graph Options");
     setModal(true);
     tabs_->setObjectName(QStringLiteral("tab_GraphOptions"));
-    tabs_->setProperty("Tag", kGlobalGraphID + 1);
+    SetTag(tabs_, kGlobalGraphID + 1, TagAs::Number);
     BuildPage();
     BuildScales();
     BuildColours();

@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "options/ui/frm_graph_options.h"
 
@@ -54,7 +55,7 @@ QButtonGroup* LocalOrGlobal(QWidget* parent, QHBoxLayout* into, const QString& t
 
 Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(new GraphOptionsPanel(true, this)) {
     setObjectName(QStringLiteral("Frm_GraphOptions"));
-    setProperty("Tag", kGraphOptionsID);
+    SetTag(this, kGraphOptionsID, TagAs::Number);
     setWindowTitle("Graph Options");
     setModal(true);
 

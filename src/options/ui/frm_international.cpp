@@ -1,4 +1,6 @@
 #include "options/ui/ok_cancel.h"
+#include "base/text/split_text.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "options/option_keys.h"
 #include "runtime/ui/qt_text.h"
@@ -38,18 +40,6 @@ namespace terva {
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto cut = text.find(',', start);
-        fields.push_back(text.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
-        if (cut == std::string::npos) break;
-        start = cut + 1;
-    }
-    return fields;
-}
-
 // Field i of a stored unit, or of its default when the stored one lacks it.
 std::string FieldOr(const std::vector<std::string>& stored, const std::vector<std::string>& defaults, std::size_t i) {
     return i < stored.size() && !stored[i].empty() ? stored[i] : defaults[i];
@@ -86,7 +76,7 @@ std::function<void(IListControl&)>& frm_International::LoadDateFormats() {
 
 frm_International::frm_International(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_International"));
-    setProperty("Tag", kUnitsID);
+    SetTag(this, kUnitsID, TagAs::Number);
     setWindowTitle("Display Units");
     setModal(true);
 
@@ -163,9 +153,10 @@ std::string frm_International::Text(const UnitRow& row) {
 void frm_International::LoadValues() {
     for (int i = 0; i < UnitCount; ++i) {
         auto& row = units_[static_cast<std::size_t>(i)];
-        const auto defaults = Fields(UnitDefaults()[static_cast<std::size_t>(i)]);
+        const auto defaults = Split(UnitDefaults()[static_cast<std::size_t>(i)], ',');
+        const Variant fallback(defaults[0] + "," + defaults[1] + "," + defaults[2]);
         const auto stored =
-            Fields(GetLocalSetting(keys::UnitsSection, UnitKeys()[static_cast<std::size_t>(i)], Variant(defaults[0] + "," + defaults[1] + "," + defaults[2])).ToText());
+            Split(GetLocalSetting(keys::UnitsSection, UnitKeys()[static_cast<std::size_t>(i)], fallback).ToText(), ',');
         row.label->setText(ToQt(FieldOr(stored, defaults, 0)));
         // Places that are not a number, or out of range, show the default.
         int places = 0;
@@ -200,7 +191,7 @@ bool frm_International::CheckValues() {
         const std::string factor = FromQt(row.factor->text().trimmed());
         if (IsNumericText(factor) && NumberOrZero(factor) != 0) continue;
         // A stored factor that is no number is read as 1.
-        std::string kept = Fields(row.loaded)[2];
+        std::string kept = Split(row.loaded, ',')[2];
         if (!IsNumericText(kept) || NumberOrZero(kept) == 0) kept = "1";
         refused += "\r\n" + std::string(UnitKeys()[static_cast<std::size_t>(i)]) +
                    ": the factor must be a number other than 0, not \"" + factor + "\"; " + kept + " is kept.";

@@ -1,4 +1,5 @@
 #include "options/ui/ok_cancel.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "options/option_keys.h"
 #include "options/ui/frm_system_options_window.h"
@@ -114,11 +115,11 @@ QString LanguageTextOr(int id, const char* own) {
 frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
     : QDialog(parent), tabs_(new QTabWidget(this)), status_(new QLabel(this)), progress_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("frm_SystemOptions"));
-    setProperty("Tag", kSystemOptionsID);
+    SetTag(this, kSystemOptionsID, TagAs::Number);
     setWindowTitle("System Options");
     setModal(true);
     tabs_->setObjectName(QStringLiteral("tab_Options"));
-    tabs_->setProperty("Tag", kSystemOptionsID + 1);
+    SetTag(tabs_, kSystemOptionsID + 1, TagAs::Number);
     status_->setObjectName(QStringLiteral("lbl_Status"));
     progress_->setObjectName(QStringLiteral("pb_Progess"));
     progress_->setTextVisible(false);

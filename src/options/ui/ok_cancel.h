@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "runtime/ui/qt_control_names.h"
+
 namespace terva {
 
 template <typename Save>
@@ -15,8 +17,8 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog, int okTag, int cancelTag, Sav
     buttons->setObjectName(QStringLiteral("buttons"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmd_OK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmd_Cancel"));
-    buttons->button(QDialogButtonBox::Ok)->setProperty("Tag", okTag);
-    buttons->button(QDialogButtonBox::Cancel)->setProperty("Tag", cancelTag);
+    SetTag(buttons->button(QDialogButtonBox::Ok), okTag, TagAs::Number);
+    SetTag(buttons->button(QDialogButtonBox::Cancel), cancelTag, TagAs::Number);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, save = std::move(save)] {
         // A save that answers false keeps the window open.
         if constexpr (std::is_same_v<std::invoke_result_t<Save&>, bool>) {

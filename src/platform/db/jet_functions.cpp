@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text/trim_text.h"
 #include "platform/db/db_value.h"
 #include "base/text/case_text.h"
 #include "base/vb/variant.h"
@@ -238,22 +239,15 @@ Variant ValF(const std::vector<Variant>& a) { return a[0].IsNull() ? Variant::Nu
 Variant IsNullF(const std::vector<Variant>& a) { return Variant(a[0].IsNull() ? 1 : 0); }
 Variant TrimF(const std::vector<Variant>& a) {
     if (a[0].IsNull()) return Variant::Null();
-    std::string s = a[0].ToText();
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return Variant("");
-    return Variant(s.substr(b, s.find_last_not_of(' ') - b + 1));
+    return Variant(Trim(a[0].ToText()));
 }
 Variant LTrimF(const std::vector<Variant>& a) {
     if (a[0].IsNull()) return Variant::Null();
-    std::string s = a[0].ToText();
-    const auto b = s.find_first_not_of(' ');
-    return Variant(b == std::string::npos ? std::string() : s.substr(b));
+    return Variant(TrimLeft(a[0].ToText()));
 }
 Variant RTrimF(const std::vector<Variant>& a) {
     if (a[0].IsNull()) return Variant::Null();
-    std::string s = a[0].ToText();
-    const auto e = s.find_last_not_of(' ');
-    return Variant(e == std::string::npos ? std::string() : s.substr(0, e + 1));
+    return Variant(TrimRight(a[0].ToText()));
 }
 Variant IDivF(const std::vector<Variant>& a) {
     if (AnyNull(a)) return Variant::Null();

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
@@ -23,22 +25,10 @@ namespace terva::db {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
-std::vector<std::string> Split(std::string_view s, char sep) {
+// A definition line's fields, each trimmed.
+std::vector<std::string> Fields(std::string_view s, char sep) {
     std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const auto at = s.find(sep, start);
-        out.push_back(Trim(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
+    for (const std::string_view field : SplitView(s, sep)) out.push_back(Trim(field, blanks::kWhite));
     return out;
 }
 
@@ -146,9 +136,9 @@ TableDef ParseTableDef(std::string_view text) {
     std::istringstream in{std::string(text)};
     std::string raw;
     while (std::getline(in, raw)) {
-        const std::string line = Trim(DecodeTextLine(raw));
+        const std::string line = Trim(DecodeTextLine(raw), blanks::kWhite);
         if (line.empty() || line[0] == '\'') continue;
-        const auto parts = Split(line, '~');
+        const auto parts = Fields(line, '~');
         const std::string head = UpperAscii(parts[0]);
         if (head == "DELETE") {
             if (parts.size() < 2 || parts[1].empty()) BadLine(line);
@@ -161,7 +151,7 @@ TableDef ParseTableDef(std::string_view text) {
             DefIndex index;
             index.name = parts[1];
             CheckName(index.name, line);
-            for (const auto& f : Split(parts[2], ';')) {
+            for (const auto& f : Fields(parts[2], ';')) {
                 if (f.empty()) BadLine(line);
                 CheckName(f, line);
                 index.fields.push_back(f);

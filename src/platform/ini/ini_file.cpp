@@ -14,6 +14,7 @@
 
 #include "base/text/case_text.h"
 #include "base/text/text_codec.h"
+#include "base/text/trim_text.h"
 #include "platform/ini/file_watch.h"
 #include "platform/ini/safe_file.h"
 
@@ -21,18 +22,10 @@ namespace terva::ini {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\v\f";
 // Far beyond any settings file; a larger one is not read whole into memory.
 constexpr off_t kMaxFileSize = 64 << 20;
 // Files kept parsed; past this the cache starts again.
 constexpr std::size_t kMaxCachedFiles = 64;
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
 
 bool IsAscii(std::string_view s) {
     for (char c : s) {
@@ -135,18 +128,18 @@ struct ParsedFile {
 std::string_view KeyOfLine(std::string_view trimmed) {
     const std::size_t eq = trimmed.find('=');
     if (trimmed.front() == ';' || trimmed.front() == '[' || eq == std::string_view::npos) return {};
-    return Trim(trimmed.substr(0, eq));
+    return TrimView(trimmed.substr(0, eq), blanks::kWhiteInLine);
 }
 
 // A key line's value and places: the line runs from pos to contentEnd in the
 // file's bytes; trimmed is its text, decoded when it is Windows-1252.
 void ReadKeyLine(std::string_view data, std::size_t pos, std::size_t contentEnd, std::string_view trimmed,
                  bool isDecoded, KeyEntry& entry) {
-    entry.value = std::string(Trim(trimmed.substr(trimmed.find('=') + 1)));
+    entry.value = Trim(trimmed.substr(trimmed.find('=') + 1), blanks::kWhiteInLine);
     entry.lineBegin = pos;
     // "=" is one byte in UTF-8 and in Windows-1252 alike, so it is found in the raw bytes.
     std::size_t v = pos + data.substr(pos, contentEnd - pos).find('=') + 1;
-    while (v < contentEnd && kBlanks.find(data[v]) != std::string_view::npos) ++v;
+    while (v < contentEnd && blanks::kWhiteInLine.find(data[v]) != std::string_view::npos) ++v;
     entry.valueBegin = v;
     entry.valueEnd = contentEnd;
     entry.decoded = isDecoded;
@@ -167,7 +160,7 @@ void Parse(ParsedFile& file) {
         std::size_t contentEnd = nl == std::string_view::npos ? data.size() : nl;
         if (contentEnd > pos && data[contentEnd - 1] == '\r') --contentEnd;
         const std::string_view raw = data.substr(pos, contentEnd - pos);
-        const std::size_t lead = raw.find_first_not_of(kBlanks);
+        const std::size_t lead = raw.find_first_not_of(blanks::kWhiteInLine);
         // Outside a section that counts only headers matter.
         if (lead == std::string_view::npos || (!insertAt && raw[lead] != '[')) {
             pos = end;
@@ -179,7 +172,7 @@ void Parse(ParsedFile& file) {
             decoded = Windows1252ToUtf8(raw);
             text = decoded;
         }
-        const std::string_view trimmed = Trim(text);
+        const std::string_view trimmed = TrimView(text, blanks::kWhiteInLine);
         if (trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
             insertAt = nullptr;
             // A header begins a section only when nothing but spaces and
@@ -189,7 +182,7 @@ void Parse(ParsedFile& file) {
                 continue;
             }
             section.clear();
-            AppendFolded(section, Trim(trimmed.substr(1, trimmed.find(']') - 1)));
+            AppendFolded(section, TrimView(trimmed.substr(1, trimmed.find(']') - 1), blanks::kWhiteInLine));
             const auto [at, added] = file.sections.try_emplace(section, end);
             if (added) insertAt = &at->second;
         } else if (insertAt) {
@@ -252,7 +245,8 @@ void ReadKeyLineAt(const ParsedFile& file, std::size_t pos, KeyEntry& entry) {
     const std::string_view raw = data.substr(pos, contentEnd - pos);
     const bool isDecoded = !IsUtf8(raw);
     const std::string decoded = isDecoded ? Windows1252ToUtf8(raw) : std::string();
-    ReadKeyLine(data, pos, contentEnd, Trim(isDecoded ? std::string_view(decoded) : raw), isDecoded, entry);
+    ReadKeyLine(data, pos, contentEnd, TrimView(isDecoded ? std::string_view(decoded) : raw, blanks::kWhiteInLine),
+                isDecoded, entry);
 }
 
 // Writes one value into the parsed file, bytes and places together, so a
@@ -439,8 +433,8 @@ ReadResult Current(Store& store, const std::string& file, std::shared_ptr<const 
 
 // Checks a write and normalises its texts; false when it would break the file.
 bool PrepareWrite(std::string_view& section, std::string_view& key, const std::string& file) {
-    section = Trim(section);
-    key = Trim(key);
+    section = TrimView(section, blanks::kWhiteInLine);
+    key = TrimView(key, blanks::kWhiteInLine);
     if (section.empty() || key.empty() || file.empty()) return false;
     if (HasLineBreak(section) || HasLineBreak(key)) return false;
     if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
@@ -493,8 +487,8 @@ int WriteThrough(Store& store, const std::string& file, const std::vector<HeldWr
 std::optional<std::string> ReadValue(std::string_view section, std::string_view key, const std::string& file) {
     Store& store = TheStore();
     thread_local std::string mapKey;
-    const std::string_view s = Trim(section);
-    const std::string_view k = Trim(key);
+    const std::string_view s = TrimView(section, blanks::kWhiteInLine);
+    const std::string_view k = TrimView(key, blanks::kWhiteInLine);
     if (!IsUtf8(s) || !IsUtf8(k)) {
         MakeKey(mapKey, AsUtf8(s), AsUtf8(k));
     } else {

@@ -1,5 +1,7 @@
 #include "platform/serial/serial_port.h"
 
+
+#include "base/text/trim_text.h"
 #include <charconv>
 #include <string>
 
@@ -7,14 +9,8 @@ namespace terva {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 bool WholeNumber(std::string_view s, int& value) {
-    s = Trim(s);
+    s = TrimView(s);
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     return error == std::errc() && end == s.data() + s.size();
 }
@@ -39,7 +35,7 @@ bool ParseSerialSettings(std::string_view text, SerialLineSettings& settings) {
     if (count != 4) return false;
     SerialLineSettings read;
     if (!WholeNumber(parts[0], read.baud) || read.baud <= 0) return false;
-    const auto parity = Trim(parts[1]);
+    const auto parity = TrimView(parts[1]);
     if (parity.size() != 1) return false;
     switch (parity[0]) {
     case 'n': case 'N': read.parity = 'N'; break;

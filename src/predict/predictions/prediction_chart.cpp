@@ -5,6 +5,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/replace_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "draw/canvas/fill_poly.h"
@@ -124,7 +125,7 @@ void PredictionChart::PlotText(std::string_view tip, std::string_view text, doub
         }
     });
     if (!tip.empty()) {
-        const std::string full = TrimmedText(ReplaceText(std::string(tip) + std::string(text), ": ", "\n"));
+        const std::string full = TrimmedText(ReplaceAll(std::string(tip) + std::string(text), ": ", "\n"));
         l_AddInfoPoint(full, 1, x, y, 0, 0, -99);
     }
 }
@@ -274,7 +275,7 @@ bool PredictionChart::AddObject() {
 void PredictionChart::l_AddInfoPoint(std::string_view text, int size, double x1, double y1, double x2, double y2,
                                      int shape) {
     PredictionsStep("l_AddInfoPoint", [&] {
-        const std::string lines = ReplaceText(text, ": ", "\n");
+        const std::string lines = ReplaceAll(text, ": ", "\n");
         const double px1 = static_cast<double>(XToPixel(x1));
         const double py1 = static_cast<double>(YToPixel(y1));
         const double px2 = static_cast<double>(XToPixel(x2));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/text/bool_text.h"
 #include "seasons/sites/site_source.h"
 #include "formulas/evaluate.h"
 #include "readings/update/update_engine.h"
@@ -28,8 +29,6 @@ constexpr int kKeyPlaces = 17;
 struct SaverHolder {
     SiteSummarySaver saver;
 };
-
-const char* B(bool on) { return on ? "True" : "False"; }
 
 }  // namespace
 
@@ -108,8 +107,8 @@ bool TotalGains(CUpdateEngine& engine) {
 }
 
 bool UpdateSiteData(CUpdateEngine& engine) {
-    UpdateProcedureTrace(kTraceStart, std::string("UpdateSiteData():fb_GainsSavedInKeyRow=") +
-                                          B(engine.GainsSavedInKeyRow()) + " :fb_Drip=" + B(engine.Drip()));
+    UpdateProcedureTrace(kTraceStart, "UpdateSiteData():fb_GainsSavedInKeyRow=" + TrueFalse(engine.GainsSavedInKeyRow()) +
+                                          " :fb_Drip=" + TrueFalse(engine.Drip()));
     try {
         if (!engine.Readings()) return false;
         CVCRData& store = *engine.Readings();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "base/text/trim_text.h"
 #include "formulas/evaluate.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
@@ -10,12 +11,6 @@
 namespace terva {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto b = text.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return text.substr(b, text.find_last_not_of(" \t") - b + 1);
-}
 
 std::string Plain(double v) {
     std::string s = std::to_string(v);
@@ -41,7 +36,7 @@ bool DoSpecialFunctions(CVCRData& store, long startColumn) {
                 UpdateProcedureTrace(4, "DoSpecialFunctions():row=" + std::to_string(r) + " - not a formula=" + formula);
                 continue;
             }
-            formula = Trimmed(formula);
+            formula = Trim(formula, blanks::kSpaceTab);
             const VarRef slot = vq.GetSlot(formula);
             const bool self = slot.kind == VarKind::Readings && slot.index == r;
             UpdateProcedureTrace(4, "DoSpecialFunctions():row=" + std::to_string(r) + " :formula=" + formula);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fmt/format.h>
 
+#include "base/text/bool_text.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "readings/extra/extra_sources.h"
@@ -261,7 +262,7 @@ bool CReadingsExtra::InitialiseExtra(int row) {
             }
         }
         vq.AssignText("ExtraName", r.Name);
-        Trace("/InitialiseExtra(" + std::to_string(row) + "):ok=" + (ok ? "True" : "False"), TraceExit);
+        Trace("/InitialiseExtra(" + std::to_string(row) + "):ok=" + TrueFalse(ok), TraceExit);
         return ok;
     } catch (...) {
         Report("InitialiseExtra(" + std::to_string(row) + ")formula=" + f);

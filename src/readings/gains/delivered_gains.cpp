@@ -6,6 +6,7 @@
 #include <string>
 
 #include "seasons/sites/site_source.h"
+#include "base/text/trim_text.h"
 #include "formulas/evaluate.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
@@ -49,10 +50,8 @@ std::string ReplaceWholeName(const std::string& text, const std::string& name, c
 
 // The whole text is one number (blanks around it allowed).
 bool IsPlainNumber(const std::string& text, double& value) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return false;
-    const auto last = text.find_last_not_of(' ');
-    const std::string t = text.substr(first, last - first + 1);
+    const std::string t = Trim(text);
+    if (t.empty()) return false;
     char* end = nullptr;
     value = std::strtod(t.c_str(), &end);
     return end == t.c_str() + t.size() && std::isfinite(value);

@@ -5,7 +5,9 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -20,11 +22,6 @@ namespace {
 constexpr const char* kModule = "PostGains";
 
 void Trace(int type, std::string_view text) { ProcedureTraceL(TracePost, kModule, type, text); }
-
-std::string_view LeftTrimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return text;
-}
 
 // A text as the platform's conversion to a 32-bit whole number reads it.
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
@@ -71,7 +68,7 @@ bool InitialiseLookup(CLookupText& lookup, const IrrigationLookupOptions& option
     if (!options.changeID) return true;
     bool ok = lookup.Create(options.file, options.columnBlock, options.columnSite, 0, options.fieldNames ? 1 : 0);
     if (ok && options.both) lookup.SetDouble(options.columnBlock, options.columnValve);
-    Trace(TraceDetail1, "/InitialiseLookup():ok=" + std::string(ok ? "True" : "False"));
+    Trace(TraceDetail1, "/InitialiseLookup():ok=" + TrueFalse(ok));
     return ok;
 }
 
@@ -155,8 +152,8 @@ LineResult InputIrrigationRecord(std::string_view line, int layout, std::int32_t
         read = true;
         Trace(TraceDetail2, "no change:site=" + site);
     }
-    record.amount = std::string(LeftTrimmed(record.amount));
-    record.dateTime = std::string(LeftTrimmed(record.dateTime));
+    record.amount = TrimLeft(record.amount);
+    record.dateTime = TrimLeft(record.dateTime);
     if (read) {
         const std::optional<std::int32_t> number = WholeNumber(site);
         if (number) {
@@ -169,7 +166,7 @@ LineResult InputIrrigationRecord(std::string_view line, int layout, std::int32_t
         result.status = LineRead::NotFound;
     }
     if (result.status != LineRead::Read) Trace(TraceError, "InputIrrigationRecord():line=" + std::string(line));
-    Trace(TraceDetail2, std::string("/InputIrrigationRecord():ok=") + (result.status == LineRead::Read ? "True" : "False"));
+    Trace(TraceDetail2, std::string("/InputIrrigationRecord():ok=") + TrueFalse(result.status == LineRead::Read));
     return result;
 }
 

@@ -7,6 +7,9 @@
 #include <limits>
 #include <set>
 
+#include "base/text/bool_text.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "seasons/seasons.h"
 #include "formulas/evaluate.h"
 #include "readings/seasonfiles/season_file_internal.h"
@@ -119,7 +122,7 @@ void CDWU::SetRDIStyle(int code) {
             return;
         }
         std::string& line = fs_HeaderLines[static_cast<std::size_t>(startHeader_)];
-        std::vector<std::string> items = SplitItems(line);
+        std::vector<std::string> items = Split(line, ',');
         // Columns before this one without a word keep the styles they have.
         while (items.size() <= column) items.emplace_back(StyleName(fi_RDIStyle[items.size()]));
         items[column] = word;
@@ -167,7 +170,7 @@ bool CDWU::Initialise(std::string_view file, int legacyStyle) {
     } catch (...) {
         Report("Initialise: " + std::string(file));
     }
-    if (Tracing(TraceExit)) Trace(std::string("/Initialise():result=") + (result ? "True" : "False"), TraceExit);
+    if (Tracing(TraceExit)) Trace(std::string("/Initialise():result=") + TrueFalse(result), TraceExit);
     return result;
 }
 
@@ -175,7 +178,7 @@ bool CDWU::LoadFileIfRequired(std::string_view file, int legacyStyle) {
     try {
         if (!FileExistsAPI(file)) {
             Trace("LoadFileIfRequired():file='" + std::string(file) + "' does not exist:lb_LoadFile=False:fb_loaded=" +
-                      (fb_loaded ? "True" : "False"),
+                      TrueFalse(fb_loaded),
                   TraceError);
             return false;
         }
@@ -221,7 +224,7 @@ bool CDWU::LoadFile(std::string_view file, int legacyStyle) {
             const int lineNumber = static_cast<int>(i) + 1;
             TaggedLine tagged;
             if (!SplitTagged(fileLines_[i], lineNumber, tagged)) continue;
-            const std::vector<std::string> items = SplitItems(tagged.content);
+            const std::vector<std::string> items = Split(tagged.content, ',');
             if (headerOpen) {
                 ++fi_NumHeaders;
                 const auto h = static_cast<std::size_t>(fi_NumHeaders);
@@ -246,7 +249,7 @@ bool CDWU::LoadFile(std::string_view file, int legacyStyle) {
                                                     std::to_string(kSeasonFileColumns) + " column styles");
                     }
                     for (std::size_t k = 1; k < items.size(); ++k) {
-                        fi_RDIStyle[k] = static_cast<std::int16_t>(RDIStyleCode(TrimBlanks(items[k])));
+                        fi_RDIStyle[k] = static_cast<std::int16_t>(RDIStyleCode(Trim(items[k], blanks::kSpaceTab)));
                     }
                 }
                 if (legacyStyle > 0) fi_RDIStyle[1] = static_cast<std::int16_t>(legacyStyle);

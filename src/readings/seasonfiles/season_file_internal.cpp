@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "base/kernel/errors.h"
 #include "runtime/units/value_formats.h"
@@ -36,20 +38,6 @@ bool SplitTagged(std::string_view line, int lineNumber, TaggedLine& out) {
     return true;
 }
 
-std::vector<std::string> SplitItems(std::string_view text) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            items.emplace_back(text.substr(start));
-            return items;
-        }
-        items.emplace_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
-
 std::string JoinItems(const std::vector<std::string>& items) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -57,14 +45,6 @@ std::string JoinItems(const std::vector<std::string>& items) {
         out += items[i];
     }
     return out;
-}
-
-std::string TrimBlanks(std::string_view text) {
-    std::size_t a = 0;
-    std::size_t b = text.size();
-    while (a < b && IsBlank(text[a])) ++a;
-    while (b > a && IsBlank(text[b - 1])) --b;
-    return std::string(text.substr(a, b - a));
 }
 
 int CharacterCount(std::string_view text) {

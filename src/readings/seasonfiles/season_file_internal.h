@@ -25,11 +25,7 @@ struct TaggedLine {
 // False for a line that is skipped: empty, or a comment line. A line longer
 // than the reader takes fails with VbError 6 naming its number.
 bool SplitTagged(std::string_view line, int lineNumber, TaggedLine& out);
-// The items between commas (no quoting); an empty text is one empty item.
-std::vector<std::string> SplitItems(std::string_view text);
 std::string JoinItems(const std::vector<std::string>& items);
-// Blanks and tabs off both ends.
-std::string TrimBlanks(std::string_view text);
 // Characters of a UTF-8 text.
 int CharacterCount(std::string_view text);
 

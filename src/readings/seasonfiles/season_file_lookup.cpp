@@ -3,6 +3,7 @@
 // year and its rows move by whole years when a date lies far outside them.
 #include <cmath>
 
+#include "base/text/bool_text.h"
 #include "readings/seasonfiles/season_file.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "base/kernel/errors.h"
@@ -50,7 +51,7 @@ double CDWU::LookupValue(double date) {
     try {
         const bool tracing = Tracing(TraceDetail1);
         if (tracing) {
-            Trace("LookupValue():START:date=" + DateText(date) + " :fb_DateFormulas=" + (fb_DateFormulas ? "True" : "False") +
+            Trace("LookupValue():START:date=" + DateText(date) + " :fb_DateFormulas=" + TrueFalse(fb_DateFormulas) +
                       " :CurrentRecord=" + std::to_string(r) + " :column=" + std::to_string(c) +
                       " :style=" + std::to_string(fi_Style) + " :file=" + fs_File,
                   TraceDetail1);

@@ -3,7 +3,9 @@
 // listing of the whole file.
 #include <cmath>
 
+#include "base/text/bool_text.h"
 #include "formulas/evaluate.h"
+#include "base/text/split_text.h"
 #include "readings/seasonfiles/season_file.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "runtime/controls/controls.h"
@@ -122,7 +124,7 @@ bool CDWU::GetNewPoint(int index, double date, double value, std::string& newDat
     try {
         if (!PointIndexOK(index)) return false;
         const SeasonFilePoint& p = f_Points[static_cast<std::size_t>(index)];
-        const std::vector<std::string> fields = SplitItems(p.Line);
+        const std::vector<std::string> fields = Split(p.Line, ',');
         const auto column = static_cast<std::size_t>(fi_OutColumn);
         if (fi_OutColumn < 1 || fields.size() < column + 1) return false;
 
@@ -168,7 +170,7 @@ bool CDWU::SavePoint(int index, double date, double value) {
         std::string newDate, newValue, caption;
         if (!GetNewPoint(index, date, value, newDate, newValue, caption)) return false;
         SeasonFilePoint& p = f_Points[static_cast<std::size_t>(index)];
-        std::vector<std::string> fields = SplitItems(p.Line);
+        std::vector<std::string> fields = Split(p.Line, ',');
         const auto column = static_cast<std::size_t>(fi_OutColumn);
         if (fields.size() < column + 1) return false;
         fields.front() = newDate;
@@ -228,8 +230,8 @@ void CDWU::ShowValues(IListControl& list) {
     try {
         list.Clear();
         list.AddItem("File: " + fs_File);
-        list.AddItem(std::string("DateFormulas= ") + (fb_DateFormulas ? "True" : "False") +
-                     ", ValueFormulas= " + (fb_ValueFormulas ? "True" : "False"));
+        list.AddItem(std::string("DateFormulas= ") + TrueFalse(fb_DateFormulas) +
+                     ", ValueFormulas= " + TrueFalse(fb_ValueFormulas));
         list.AddItem("Records=" + std::to_string(fi_NumPoints) + ", Columns= " + std::to_string(fi_NumColumns));
         list.AddItem("Site number= " + std::to_string(fl_LastSiteID));
         list.AddItem("Start day= " + NumberText(fd_StartDay) + " (=" +

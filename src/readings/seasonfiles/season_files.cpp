@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/text/trim_text.h"
 #include "seasons/seasons.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "base/kernel/errors.h"
@@ -73,7 +74,7 @@ int CDWUs::Initialise(std::string_view file, int style) {
         std::string name(file);
         int column = 1;
         if (parts.size() >= 2) {
-            name = TrimBlanks(parts[0]);
+            name = Trim(parts[0], blanks::kSpaceTab);
             // Out of 16 bits: VbError 6, reported below.
             column = CInt(Val(parts[1]));
         }

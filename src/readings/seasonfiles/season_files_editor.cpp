@@ -10,6 +10,7 @@
 #include "base/numbers/day_of_year_and_lines.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -34,13 +35,6 @@ namespace {
 // (the step lost in the rounding of huge numbers) stops there.
 constexpr int kMaxGridLines = 100;
 
-std::string Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 
 bool Flag(const SettingKey& key) { return NumberOrZero(Setting(key)) != 0; }
@@ -53,8 +47,8 @@ double ScaleValue(const std::string& text) {
 }
 
 std::optional<double> Number(const std::string& text) {
-    if (!IsNumericText(Trim(text))) return std::nullopt;
-    return Val(Trim(text));
+    if (!IsNumericText(Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr))) return std::nullopt;
+    return Val(Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr));
 }
 
 }  // namespace
@@ -168,12 +162,14 @@ bool SeasonFilesEditor::LoadDWUFile(bool quietWhenMissing) {
         SeasonFileEditorRow row;
         const auto comma = line.find(',');
         if (comma != std::string_view::npos) {
-            row.dateText = Trim(line.substr(0, comma));
+            row.dateText = Trim(line.substr(0, comma), blanks::kSpaceTab, blanks::kSpaceTabCr);
             const std::string_view rest = line.substr(comma + 1);
             const auto next = rest.find(',');
-            row.valueText = Trim(rest.substr(0, next));
-            if (next != std::string_view::npos && !Trim(rest.substr(next + 1)).empty()) dropsContent_ = true;
-        } else if (!Trim(line).empty()) {
+            row.valueText = Trim(rest.substr(0, next), blanks::kSpaceTab, blanks::kSpaceTabCr);
+            if (next != std::string_view::npos &&
+                !Trim(rest.substr(next + 1), blanks::kSpaceTab, blanks::kSpaceTabCr).empty())
+                dropsContent_ = true;
+        } else if (!Trim(line, blanks::kSpaceTab, blanks::kSpaceTabCr).empty()) {
             dropsContent_ = true;
         }
         rows_.push_back(std::move(row));
@@ -198,7 +194,9 @@ bool SeasonFilesEditor::SaveDWUFile(bool saveAs) {
         for (const SeasonFileEditorRow& row : rows_) {
             // An empty row says nothing; as ", " it would read as a row
             // without a date.
-            if (Trim(row.dateText).empty() && Trim(row.valueText).empty()) continue;
+            if (Trim(row.dateText, blanks::kSpaceTab, blanks::kSpaceTabCr).empty() &&
+                Trim(row.valueText, blanks::kSpaceTab, blanks::kSpaceTabCr).empty())
+                continue;
             text += row.dateText + ", " + row.valueText + "\r\n";
         }
         std::string why;
@@ -318,7 +316,7 @@ bool SeasonFilesEditor::QueryUnload() {
 // ------------------------------------------------------------------ dates
 
 double SeasonFilesEditor::GetDate(std::string_view dateText) {
-    const std::string text = Trim(dateText);
+    const std::string text = Trim(dateText, blanks::kSpaceTab, blanks::kSpaceTabCr);
     try {
         double date = 0;
         if (IsNumericText(text))
@@ -341,8 +339,8 @@ double SeasonFilesEditor::GetDate(std::string_view dateText) {
 void SeasonFilesEditor::ConvertToBaseUnits() {
     try {
         std::optional<double> date;
-        if (options_.formatDates) date = ReadDateTime(Trim(startText_));
-        startDate_ = date ? *date : Val(Trim(startText_));
+        if (options_.formatDates) date = ReadDateTime(Trim(startText_, blanks::kSpaceTab, blanks::kSpaceTabCr));
+        startDate_ = date ? *date : Val(Trim(startText_, blanks::kSpaceTab, blanks::kSpaceTabCr));
     } catch (...) {
         // A start number too large to hold counts from 0; said in the trace.
         ErrorReport("FSeasonFile:ConvertToBaseUnits", false, true);
@@ -399,8 +397,9 @@ void SeasonFilesEditor::StoreUserData(std::int32_t row, std::int16_t column, con
             const std::string text = value.IsNull() ? std::string() : value.ToText();
             if (options_.formatValues) {
                 // A number in the user's unit; anything else leaves the cell.
-                if (!IsNumericText(Trim(text))) return;
-                r->valueText = SingleText(UserValueToStandard(Variant(Trim(text)), options_.valueFormat));
+                if (!IsNumericText(Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr))) return;
+                const Variant typed(Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr));
+                r->valueText = SingleText(UserValueToStandard(typed, options_.valueFormat));
             } else {
                 r->valueText = text;
             }
@@ -524,7 +523,7 @@ bool SeasonFilesEditor::Near(double x, double y) const {
 }
 
 void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
-    if (options_.plotFormula && !Trim(options_.formula).empty()) {
+    if (options_.plotFormula && !Trim(options_.formula, blanks::kSpaceTab, blanks::kSpaceTabCr).empty()) {
         Guarded("FSeasonFile:PlotFormulas", [&] {
             const auto r = static_cast<float>(pointRadius_);
             VQ().SetScope(145, "frm_EditDWU.PlotFormulas()");

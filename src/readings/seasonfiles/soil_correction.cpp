@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "seasons/seasons.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "readings/seasonfiles/season_file_io.h"
@@ -146,14 +148,14 @@ bool CKSoil::LoadKSoilFile(int slot) {
             if (lines.front().size() > seasonfile_io::kMaxLineBytes) {
                 Raise(vberr::Overflow, "The header line of " + entry.FullFile + " is too long");
             }
-            entry.Headers = SplitItems(lines.front());
+            entry.Headers = Split(lines.front(), ',');
             ok = true;
             int count = 0;
             for (std::size_t i = 1; i < lines.size() && ok; ++i) {
                 TaggedLine tagged;
                 if (!SplitTagged(lines[i], static_cast<int>(i) + 1, tagged)) continue;
                 ++count;
-                const std::vector<std::string> fields = SplitItems(tagged.content);
+                const std::vector<std::string> fields = Split(tagged.content, ',');
                 if (fields.size() < 4) {
                     Tell(entry.FullFile, "Error in KS file =" + entry.FullFile + ":line=" + tagged.content);
                     ok = false;
@@ -199,7 +201,8 @@ bool CKSoil::Initialise() {
             MyMsgBox("Select a .ks file");
             return false;
         }
-        const std::string path = SharedFullPath(TrimBlanks(std::string_view(fileText).substr(0, fileText.find(':'))));
+        const std::string path =
+            SharedFullPath(Trim(std::string_view(fileText).substr(0, fileText.find(':')), blanks::kSpaceTab));
         if (!FileExistsAPI(path)) {
             MyMsgBox(path + " does not exist");
             return false;
@@ -216,7 +219,7 @@ bool CKSoil::InitialiseKSoil(std::string_view fileText, double full, double refi
         std::string name(fileText);
         const std::size_t colon = fileText.find(':');
         if (colon != std::string_view::npos) {
-            name = TrimBlanks(fileText.substr(0, colon));
+            name = Trim(fileText.substr(0, colon), blanks::kSpaceTab);
             const std::string_view rest = fileText.substr(colon + 1);
             fi_Column = CInt(Val(rest.substr(0, rest.find(':'))));
         } else {

@@ -37,7 +37,7 @@ QLabel* Label(const QString& text, const char* name, const char* tag, QWidget* b
 
 frm_Calibrations::frm_Calibrations(QWidget* parent) : QDialog(parent), logic_(std::make_unique<CalibrationsLogic>()) {
     setObjectName("frm_Calibrations");
-    setProperty("Tag", "5001");
+    SetTag(this, "5001");
     setWindowTitle("Calibrations");
 
     SSTab1 = Named(new QTabWidget(this), "SSTab1", "5002");

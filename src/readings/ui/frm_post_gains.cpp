@@ -96,7 +96,7 @@ QPointer<Frm_PostGains>& Instance() {
 Frm_PostGains::Frm_PostGains(QWidget* parent)
     : QDialog(parent), seasons_(ProgramPostGainsSeasons()), logic_(std::make_unique<PostGainsLogic>(*seasons_)) {
     setObjectName("Frm_PostGains");
-    setProperty("Tag", "33000");
+    SetTag(this, "33000");
     setWindowTitle("Enter Irrigations");
     setSizeGripEnabled(true);
 
@@ -242,7 +242,7 @@ QWidget* Frm_PostGains::BuildOptionsTab() {
     Txt_Edit[6] = Element(new QLineEdit, "Txt_Edit", 6);
     lbl_Label[6] = Element(Label("Default post time", "lbl_Label", "33051", Txt_Edit[6]), "lbl_Label", 6, "33051");
     Cmb_File[2] = Combo("Cmb_File", true, 2);
-    Cmb_File[2]->setProperty("Tag", "IRR~Reject files");
+    SetTag(Cmb_File[2], "IRR~Reject files");
     cmd_edit[2] = Element(new QPushButton("edit"), "cmd_edit", 2, "33053");
     cmd_getfile[2] = Element(new QPushButton("..."), "cmd_getfile", 2);
     Chk_Estimate = Named(new QCheckBox("&Post estimate column"), "Chk_Estimate", "33054");
@@ -286,7 +286,7 @@ QWidget* Frm_PostGains::BuildFromFileTab() {
                               TDBGrid1, this);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Cmb_File[1] = Combo("Cmb_File", true, 1);
-    Cmb_File[1]->setProperty("Tag", "IRR;DAT;TRF~Irrigation files");
+    SetTag(Cmb_File[1], "IRR;DAT;TRF~Irrigation files");
     cmd_edit[1] = Element(new QPushButton("edit"), "cmd_edit", 1, "33053");
     cmd_getfile[1] = Element(new QPushButton("..."), "cmd_getfile", 1);
     const char* captions[4] = {"Load...", "Save", "Save as...", "Save as..."};
@@ -361,7 +361,7 @@ QWidget* Frm_PostGains::BuildFileOptionsTab() {
     Chk_PostAfterDate = Named(new QCheckBox("Only post new gains"), "Chk_PostAfterDate", "33093");
     Chk_ConfirmSave = Named(new QCheckBox("Confirm with user to save files"), "Chk_ConfirmSave", "33094");
     Cmb_Folder[1] = Combo("Cmb_Folder", true, 1);
-    Cmb_Folder[1]->setProperty("Tag", "Irrigation files folder");
+    SetTag(Cmb_Folder[1], "Irrigation files folder");
     Cmd_GetFolder[1] = Element(new QPushButton("..."), "Cmd_GetFolder", 1);
     auto* grid = new QGridLayout(page);
     grid->addWidget(frame, 0, 0, 1, 3);
@@ -392,7 +392,7 @@ QWidget* Frm_PostGains::BuildLookupTab() {
     Chk_LogLookupFailures =
         Named(new QCheckBox("Log in trace file if site is not in lookup file"), "Chk_LogLookupFailures", "33105");
     Cmb_File[0] = Combo("Cmb_File", true, 0);
-    Cmb_File[0]->setProperty("Tag", "LKP~Lookup files");
+    SetTag(Cmb_File[0], "LKP~Lookup files");
     cmd_edit[0] = Element(new QPushButton("edit"), "cmd_edit", 0, "33053");
     cmd_getfile[0] = Element(new QPushButton("..."), "cmd_getfile", 0);
     const char* captions[4] = {"'Block' in column:", "'Valve' in column:", "Terva Site Num in column:", "Factor in column:"};
@@ -432,7 +432,7 @@ QWidget* Frm_PostGains::BuildGulfTab() {
 QWidget* Frm_PostGains::BuildMotorolaTab() {
     auto* page = new QWidget;
     Cmb_Folder[0] = Combo("Cmb_Folder", true, 0);
-    Cmb_Folder[0]->setProperty("Tag", "MIR5 billing folder");
+    SetTag(Cmb_Folder[0], "MIR5 billing folder");
     Cmd_GetFolder[0] = Element(new QPushButton("..."), "Cmd_GetFolder", 0);
     Cmb_LastFile = Combo("Cmb_LastFile", true);
     Cmd_Doit[7] = Element(new QPushButton("edit"), "Cmd_Doit", 7, "33053");

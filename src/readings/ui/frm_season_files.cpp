@@ -35,6 +35,7 @@
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "runtime/units/value_formats.h"
@@ -45,7 +46,6 @@ namespace {
 
 constexpr const char* kPlaceSection = "Frm_EditDWU";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 // A scale box: a number, else a date of the text ("1/6" is 1 June).
@@ -60,7 +60,7 @@ double ScaleOf(const QString& text, double fallback) {
 
 Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_unique<SeasonFilesEditor>()) {
     setObjectName("Frm_EditDWU");
-    setProperty("Tag", "31500");
+    SetTag(this, "31500");
     setWindowTitle("Edit Season Files");
     setSizeGripEnabled(true);
 
@@ -85,18 +85,18 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     auto* menuBar = new QMenuBar(this);
     auto* fileMenu = Named(menuBar->addMenu("&File"), "m_File");
     fileMenu->menuAction()->setObjectName("m_File");
-    fileMenu->menuAction()->setProperty("Tag", "31531");
+    SetTag(fileMenu->menuAction(), "31531");
     const std::pair<const char*, int> items[] = {{"&Open...", 3}, {"&Save", 1}, {"Save &as...", 6}, {"-", -1},
                                                  {"&Close", 0}};
     int n = 0;
     for (const auto& [caption, command] : items) {
         QAction* action = fileMenu->addAction(caption);
         action->setObjectName("mnu_File");
-        action->setProperty("Index", n);
+        SetIndex(action, n);
         if (command < 0) {
             action->setSeparator(true);
         } else {
-            action->setProperty("Tag", QString::number(31532 + (n > 3 ? n - 1 : n)));
+            SetTag(action, 31532 + (n > 3 ? n - 1 : n));
             connect(action, &QAction::triggered, this, [this, command = command] { logic_->DoCommand(command); });
         }
         ++n;
@@ -136,7 +136,7 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     logic_->status = [this](std::string_view text) { SetLabelStatus(Lbl_status, text); };
     logic_->help = [](std::string_view topic) { ShowHelp(topic); };
     logic_->unload = [this] { reject(); };
-    logic_->toClipboard = [](const std::string& text) { QApplication::clipboard()->setText(Q(text)); };
+    logic_->toClipboard = [](const std::string& text) { QApplication::clipboard()->setText(ToQt(text)); };
     logic_->browse = [](std::string& name) { return BrowseSharedFile(0, name, "Season", "DWU;RDI;PAN;LO;HI;ET"); };
     logic_->shellEdit = [](const std::string& path) { ShellEdit(path); };
 
@@ -152,7 +152,7 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     Connect();
     WindowLoadState(this, kPlaceSection, 10800, 7200, 0);
     logic_->LoadAndShow(true);
-    txt_StartDate->setText(Q(logic_->StartText()));
+    txt_StartDate->setText(ToQt(logic_->StartText()));
 }
 
 Frm_EditDWU::~Frm_EditDWU() = default;
@@ -266,13 +266,13 @@ void Frm_EditDWU::Connect() {
         if (!logic_->QuerySave()) return;
         logic_->shellEdit(SharedFullPath(logic_->Options().file));
         logic_->LoadAndShow();
-        txt_StartDate->setText(Q(logic_->StartText()));
+        txt_StartDate->setText(ToQt(logic_->StartText()));
     });
     // Only a choice of the user: names the window puts in do not ask.
     connect(Cmb_File, &QComboBox::activated, this, [this](int) {
         logic_->ChooseFile(S(Cmb_File->currentText()));
         SetCurrentFile(logic_->Options().file);
-        txt_StartDate->setText(Q(logic_->StartText()));
+        txt_StartDate->setText(ToQt(logic_->StartText()));
     });
     for (QCheckBox* box : Chk_Format)
         connect(box, &QCheckBox::clicked, this, [this] {
@@ -315,9 +315,9 @@ void Frm_EditDWU::ShowOptions() {
         QtComboBox adapter(combo);
         FormatsLoadCombo(adapter);
     }
-    Cmb_Formats[0]->setEditText(Q(o.longDateFormat));
-    Cmb_Formats[1]->setEditText(Q(o.shortDateFormat));
-    Cmb_Formats[2]->setEditText(Q(o.valueFormat));
+    Cmb_Formats[0]->setEditText(ToQt(o.longDateFormat));
+    Cmb_Formats[1]->setEditText(ToQt(o.shortDateFormat));
+    Cmb_Formats[2]->setEditText(ToQt(o.valueFormat));
     Chk_Format[0]->setChecked(o.formatDates);
     Chk_Format[1]->setChecked(o.formatValues);
     const std::int32_t colours[] = {o.editColour, o.todayColour, o.formulaColour};
@@ -331,7 +331,7 @@ void Frm_EditDWU::ShowOptions() {
     Chk_ShowValues[1]->setChecked(o.showValues1);
     Chk_ShowDates->setChecked(o.showDates);
     chk_PlotFormula->setChecked(o.plotFormula);
-    txt_Formula->setText(Q(o.formula));
+    txt_Formula->setText(ToQt(o.formula));
     ShowScale();
     for (int i = 0; i < 3; ++i)
         TDBGrid1->setColumnWidth(i, std::max(30, o.columnWidth[static_cast<std::size_t>(i)] / 15));
@@ -340,13 +340,13 @@ void Frm_EditDWU::ShowOptions() {
 void Frm_EditDWU::ShowScale() {
     const SeasonFileEditorOptions& o = logic_->Options();
     const std::string dates = o.longDateFormat.empty() ? std::string("d/m/yyyy") : o.longDateFormat;
-    txt_XScale[0]->setText(Q(Format(Variant::Date(o.xmin), dates)));
-    txt_XScale[1]->setText(Q(Format(Variant::Date(o.xmax), dates)));
+    txt_XScale[0]->setText(ToQt(Format(Variant::Date(o.xmin), dates)));
+    txt_XScale[1]->setText(ToQt(Format(Variant::Date(o.xmax), dates)));
     const auto value = [&](double v) {
         return o.formatValues ? FormatTimeOrValue(Variant(v), Variant(o.valueFormat), false) : NumberText(v);
     };
-    txt_YScale[0]->setText(Q(value(o.ymax)));
-    txt_YScale[1]->setText(Q(value(o.ymin)));
+    txt_YScale[0]->setText(ToQt(value(o.ymax)));
+    txt_YScale[1]->setText(ToQt(value(o.ymin)));
 }
 
 void Frm_EditDWU::TakeOptions() {
@@ -443,7 +443,7 @@ void Frm_EditDWU::showEvent(QShowEvent* event) {
 
 void Frm_EditDWU::Activate() {
     logic_->Activate();
-    txt_StartDate->setText(Q(logic_->StartText()));
+    txt_StartDate->setText(ToQt(logic_->StartText()));
 }
 
 void Frm_EditDWU::done(int result) {

@@ -56,7 +56,7 @@ QLabel* ValueLabel(const char* name, int index = -1) {
 
 frm_Update::frm_Update(QWidget* parent) : QDialog(parent), logic_(std::make_unique<UpdateOptionsLogic>()) {
     setObjectName("frm_Update");
-    setProperty("Tag", "30000");
+    SetTag(this, "30000");
     setWindowTitle("Update Options");
     setSizeGripEnabled(true);
 
@@ -293,7 +293,7 @@ QWidget* frm_Update::BuildSchedulingTab() {
                                buttons);
     for (int i = 0; i < 2; ++i) {
         Txt_SeasonDate[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_SeasonDate", i);
-        Txt_SeasonDate[static_cast<std::size_t>(i)]->setProperty("Tag", "c~DT");
+        SetTag(Txt_SeasonDate[static_cast<std::size_t>(i)], "c~DT");
         Txt_SeasonDate[static_cast<std::size_t>(i)]->installEventFilter(this);
     }
     auto* fg = new QGridLayout(from);

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "readings/ui/qt_form_names.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
-
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A caption label with its language ID, tied to the control it names.
 inline QLabel* Caption(const char* text, const char* name, int tag, QWidget* buddy = nullptr) {
@@ -21,11 +20,11 @@ inline QLabel* Caption(const char* text, const char* name, int tag, QWidget* bud
 }
 
 inline void SetText(QLineEdit* box, const std::string& text) {
-    if (box->text() != Q(text)) box->setText(Q(text));
+    if (box->text() != ToQt(text)) box->setText(ToQt(text));
 }
 
 inline void SetText(QLabel* label, const std::string& text) {
-    if (label->text() != Q(text)) label->setText(Q(text));
+    if (label->text() != ToQt(text)) label->setText(ToQt(text));
 }
 
 }  // namespace terva

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "seasons/sites/site_source.h"
+#include "base/text/bool_text.h"
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
@@ -28,7 +29,6 @@ namespace terva {
 namespace {
 
 std::string N(double value, int places = 2) { return MyFormat(Variant(value), static_cast<std::int16_t>(places)); }
-std::string B(bool flag) { return flag ? "True" : "False"; }
 
 // Marks the store clean-of-update state even when a step throws midway: the
 // display mode always goes back to what the user chose.
@@ -60,7 +60,8 @@ void RegisterUpdateEngine() {
 // ------------------------------------------------------------------ the pass
 
 bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
-    UpdateProcedureTraceIf(TraceStart, [&] { return "UpdateReadingsPrivate():ai_WholeSeason=" + B(wholeSeason); });
+    UpdateProcedureTraceIf(TraceStart,
+                           [&] { return "UpdateReadingsPrivate():ai_WholeSeason=" + TrueFalse(wholeSeason); });
     bool result = false;
     CMousePointer hourglass;
     hourglass.MousePointer(vbHourglass);
@@ -189,7 +190,8 @@ bool CUpdateEngine::InitialiseUpdate() {
             if (sites_->GetFieldS("FACTOR2").empty()) site_.SaveField("FACTOR2", Variant(std::string("1")));
         }
         UpdateProcedureTraceIf(TraceExit, [&] {
-            return "/InitialiseUpdate():fb_GainsSavedInKeyRow=" + B(gainsInKeyRow_) + ":fb_Drip=" + B(drip_);
+            return "/InitialiseUpdate():fb_GainsSavedInKeyRow=" + TrueFalse(gainsInKeyRow_) +
+                   ":fb_Drip=" + TrueFalse(drip_);
         });
         return true;
     } catch (...) {
@@ -310,7 +312,7 @@ bool CUpdateEngine::CalculateRZ1(long column) {
     }
     col_ = saved;
     UpdateProcedureTraceIf(TraceExit,
-                           [&] { return "CalculateRZ1():column=" + std::to_string(column) + " :ok=" + B(ok); });
+                           [&] { return "CalculateRZ1():column=" + std::to_string(column) + " :ok=" + TrueFalse(ok); });
     return ok;
 }
 

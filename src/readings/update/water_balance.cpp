@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/text/bool_text.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -136,7 +137,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
         UpdateErrorReport("FindPreviousProbe()");
     }
     UpdateProcedureTraceIf(TraceDetail1, [&] {
-        return "FindPreviousProbe():_PreviousColumn=" + L(previous) + ":flood=" + (flood ? "True" : "False") +
+        return "FindPreviousProbe():_PreviousColumn=" + L(previous) + ":flood=" + TrueFalse(flood) +
                ":NumGains=" + std::to_string(numGains);
     });
     return previous;
@@ -516,7 +517,7 @@ void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
 void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU) {
     UpdateProcedureTraceIf(TraceStart, [&] {
         return "InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
-               " :GainsSavedInKeyRow=" + (gainsInKeyRow_ ? "True" : "False");
+               " :GainsSavedInKeyRow=" + TrueFalse(gainsInKeyRow_);
     });
     try {
         CVCRData& store = *readings_;

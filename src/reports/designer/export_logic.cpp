@@ -13,6 +13,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
@@ -826,7 +827,7 @@ void ExportLogic::CriteriaClick(int index, double today) {
 }
 
 void ExportLogic::Activate(IListControl* farms, IListControl* groups, IListControl* crops) {
-    writer_.FormTrace("Activate():BackfromOtherForm=" + std::string(backfromOtherForm_ ? "True" : "False"), TraceStart);
+    writer_.FormTrace("Activate():BackfromOtherForm=" + TrueFalse(backfromOtherForm_), TraceStart);
     try {
         if (backfromOtherForm_) {
             backfromOtherForm_ = false;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_format.h"
 #include "draw/device.h"
@@ -39,7 +40,7 @@ bool ReadingsExportLogic::LoadReadingsData() {
         Trace("BlockHeight=" + std::to_string(blockHeight_), 4);
         ok = true;
     });
-    Trace(std::string("/LoadReadingsData():ok=") + (ok ? "True" : "False"), 2);
+    Trace(std::string("/LoadReadingsData():ok=") + TrueFalse(ok), 2);
     return ok;
 }
 

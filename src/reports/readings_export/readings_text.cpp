@@ -7,6 +7,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_format.h"
 #include "reports/readings_export/readings_export.h"
 #include "runtime/controls/choosers.h"
@@ -114,7 +115,7 @@ bool ReadingsExportLogic::MyFileOpen(int which) {
         if (which == 0) return true;
         return OpenOutput(SiteFileName(choices_.file, seasons_.SiteID()));
     });
-    Trace(std::string("\\MyFileOpen():EXIT:ok=") + (ok ? "True" : "False"), 2);
+    Trace(std::string("\\MyFileOpen():EXIT:ok=") + TrueFalse(ok), 2);
     return ok;
 }
 

@@ -15,6 +15,7 @@
 
 #include "base/kernel/errors.h"
 #include "draw/ui/qt_surfaces.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_text.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -23,19 +24,12 @@ namespace terva {
 
 namespace {
 
-template <class W>
-W* Named(W* widget, const char* name, int index = -1) {
-    widget->setObjectName(name);
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
 QButtonGroup* Options(QWidget* parent, QBoxLayout* layout, const char* name, std::initializer_list<const char*> captions) {
     auto* group = new QButtonGroup(parent);
     group->setObjectName(name);
     int index = 0;
     for (const char* caption : captions) {
-        auto* button = Named(new QRadioButton(caption, parent), name, index);
+        auto* button = Element(new QRadioButton(caption, parent), name, index);
         group->addButton(button, index++);
         layout->addWidget(button);
     }
@@ -43,7 +37,7 @@ QButtonGroup* Options(QWidget* parent, QBoxLayout* layout, const char* name, std
 }
 
 QLineEdit* SizeBox(QWidget* parent, const char* name, int index) {
-    auto* box = Named(new QLineEdit(parent), name, index);
+    auto* box = Element(new QLineEdit(parent), name, index);
     box->setMaximumWidth(box->fontMetrics().horizontalAdvance("00.00") + 16);
     return box;
 }
@@ -67,8 +61,8 @@ ExamplePicturesPanel::ExamplePicturesPanel(QWidget* parent) : QWidget(parent) {
     top->addLayout(frames);
     const char* titles[] = {"", "Gauge", "Profile", "Bucket"};
     for (int n = 1; n <= 3; ++n) {
-        Frame_Gauge[n] = Named(new QGroupBox(titles[n], this), "Frame_Gauge", n);
-        Pic_Example[n] = Named(new draw::QtPictureSurface(Frame_Gauge[n]), "Pic_Example", n);
+        Frame_Gauge[n] = Element(new QGroupBox(titles[n], this), "Frame_Gauge", n);
+        Pic_Example[n] = Element(new draw::QtPictureSurface(Frame_Gauge[n]), "Pic_Example", n);
         Pic_Example[n]->setMinimumSize(n == 2 ? 60 : 40, 40);
         Txt_GaugeHeight[n] = SizeBox(Frame_Gauge[n], "Txt_GaugeHeight", n);
         Txt_GaugeWidth[n] = SizeBox(Frame_Gauge[n], "Txt_GaugeWidth", n);
@@ -118,7 +112,7 @@ void ExamplePicturesPanel::BuildGaugeFrame() {
     grid->addLayout(styles, 0, 0);
     auto* range = new QVBoxLayout;
     Opt_GaugeRange = Options(f, range, "Opt_GaugeRange", {"Full/Refill", "Full/Pwp"});
-    Frame_GaugeStyle = Named(new QGroupBox("Height", f), "Frame_GaugeStyle", 4);
+    Frame_GaugeStyle = Element(new QGroupBox("Height", f), "Frame_GaugeStyle", 4);
     auto* height = new QVBoxLayout(Frame_GaugeStyle);
     Opt_GaugeScale = Options(Frame_GaugeStyle, height, "Opt_GaugeScale", {"Same", "Scale"});
     for (int n = 0; n < 2; ++n) {
@@ -130,7 +124,7 @@ void ExamplePicturesPanel::BuildGaugeFrame() {
     auto* checks = new QVBoxLayout;
     const std::pair<int, const char*> options[] = {{3, "Values"}, {4, "Labels"}, {5, "Units"}, {6, "Value"}, {7, "Marker"}};
     for (const auto& [index, caption] : options) {
-        Chk_GaugeOption[index] = Named(new QCheckBox(caption, f), "Chk_GaugeOption", index);
+        Chk_GaugeOption[index] = Element(new QCheckBox(caption, f), "Chk_GaugeOption", index);
         checks->addWidget(Chk_GaugeOption[index]);
     }
     grid->addLayout(checks, 0, 2);
@@ -159,7 +153,7 @@ void ExamplePicturesPanel::BuildProfileFrame() {
     const std::pair<int, const char*> options[] = {{3, "mm change"}, {5, "Units"}, {6, "Arrows"},
                                                    {7, "Top"},       {8, "Depths"}, {9, "Zones"}};
     for (const auto& [index, caption] : options) {
-        Chk_ProfileOption[index] = Named(new QCheckBox(caption, f), "Chk_ProfileOption", index);
+        Chk_ProfileOption[index] = Element(new QCheckBox(caption, f), "Chk_ProfileOption", index);
         checks->addWidget(Chk_ProfileOption[index]);
     }
     grid->addLayout(checks, 0, 1);
@@ -169,7 +163,7 @@ void ExamplePicturesPanel::BuildProfileFrame() {
 void ExamplePicturesPanel::BuildBucketFrame() {
     QGroupBox* f = Frame_Gauge[3];
     auto* grid = new QGridLayout(f);
-    Chk_BucketOption[6] = Named(new QCheckBox("Value", f), "Chk_BucketOption", 6);
+    Chk_BucketOption[6] = Element(new QCheckBox("Value", f), "Chk_BucketOption", 6);
     grid->addWidget(Chk_BucketOption[6], 0, 0);
     grid->addLayout(PictureColumn(3), 0, 1);
     Slider_Bucket = Named(new QSlider(Qt::Vertical, f), "Slider_Bucket");

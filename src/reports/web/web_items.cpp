@@ -5,6 +5,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/replace_text.h"
 #include "base/text/text_helpers.h"
 #include "formulas/evaluate.h"
 #include "graphs/reports/graph_reports.h"
@@ -162,10 +163,7 @@ std::string WebBuild::FormatHTML(int item) {
                 for (const char* name : {"WebLinks", "WebLink"}) {
                     const std::string links = vq.FindTextVariable(name);
                     if (links.empty()) continue;
-                    const std::string escaped = PageText(links);
-                    for (auto at = text.find(escaped); at != std::string::npos; at = text.find(escaped, at + links.size())) {
-                        text.replace(at, escaped.size(), links);
-                    }
+                    text = ReplaceAll(text, PageText(links), links);
                 }
                 break;
             }

@@ -8,6 +8,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "formulas/evaluate.h"
@@ -308,7 +309,7 @@ void WebBuild::DoImagesRequired() {
     } catch (...) {
         writer_.FormErrorReport("DoImagesRequired");
     }
-    Trace(std::string("/DoImagesRequired():required=") + (required ? "True" : "False"), TraceExit);
+    Trace(std::string("/DoImagesRequired():required=") + TrueFalse(required), TraceExit);
 }
 
 // ------------------------------------------------------------- page loop

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/text/case_text.h"
+#include "base/text/replace_text.h"
 #include "base/text/text_helpers.h"
 #include "reports/web/web_build.h"
 
@@ -99,13 +100,7 @@ bool IsRelativeBelowRoot(std::string_view name) {
 
 std::string Attribute(std::string_view value) { return Quote(XMLEscape(value)); }
 
-std::string CDataText(std::string_view text) {
-    std::string safe(text);
-    for (std::size_t at = safe.find("]]>"); at != std::string::npos; at = safe.find("]]>", at + 14)) {
-        safe.replace(at, 3, "]]]]><![CDATA[>");
-    }
-    return safe;
-}
+std::string CDataText(std::string_view text) { return ReplaceAll(text, "]]>", "]]]]><![CDATA[>"); }
 
 std::string CommentText(std::string_view text) {
     std::string out;

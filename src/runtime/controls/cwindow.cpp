@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/text/bool_text.h"
 #include "base/vb/application.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -139,7 +140,7 @@ bool CWindow::Initialise(IForm& a_Form, std::int32_t al_MinWidth, std::int32_t a
         yBorders_ = ToTwipsY(static_cast<double>(outer.height) - inner.height);
         Trace(TraceExit, "/Initialise():XBorders=" + std::to_string(xBorders_) + ":YBorders=" +
                              std::to_string(yBorders_) + ":HotSpot=" + std::to_string(hotSpot_) +
-                             ":AllowResize=" + (allowResize_ ? "True" : "False"));
+                             ":AllowResize=" + TrueFalse(allowResize_));
         return true;
     } catch (...) {
         CWindowErrorReport("Initialise");

@@ -1,6 +1,7 @@
 #include "runtime/controls/form_routines.h"
 
 #include "base/kernel/errors.h"
+#include "base/text/bool_text.h"
 #include "runtime/controls/list_routines.h"
 #include "base/kernel/trace.h"
 #include "base/vb/vb_number.h"
@@ -37,7 +38,7 @@ void SetRedraw(IForm& a_Form, std::int16_t ai_On) {
     try {
         a_Form.SetRedraw(ai_On != 0);
     } catch (...) {
-        QuillonListErrorReport("SetRedraw:hwnd=" + Num(a_Form.Handle()) + ":value=" + (ai_On != 0 ? "True" : "False"));
+        QuillonListErrorReport("SetRedraw:hwnd=" + Num(a_Form.Handle()) + ":value=" + TrueFalse(ai_On != 0));
     }
 }
 
@@ -91,7 +92,7 @@ void MDIToolWindowsOnTop(const std::vector<IForm*>& loadedForms) {
 bool HandleMaximised(const IForm& a_MainWindow, IForm& a_Form) {
     bool result = false;
     try {
-        QuillonTrace(TraceStart, std::string("HandleMaximised():MDIChild=") + (a_Form.IsMdiChild() ? "True" : "False") +
+        QuillonTrace(TraceStart, std::string("HandleMaximised():MDIChild=") + TrueFalse(a_Form.IsMdiChild()) +
                                      ":WindowState=" + Num(a_Form.WindowState()));
         if (a_Form.WindowState() == vbMaximized) {
             QuillonTrace(TraceDetail1, "Maximized, so set state=normal");

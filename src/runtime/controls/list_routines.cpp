@@ -7,6 +7,7 @@
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 
 namespace terva {
@@ -378,10 +379,7 @@ std::int16_t IsNonZero(const Variant& av_Value) {
         default: {
             // A text reads as a truth value: "True"/"False" in any letter case
             // with blanks around, or a number.
-            std::size_t a = text.find_first_not_of(' ');
-            std::size_t b = text.find_last_not_of(' ');
-            const std::string_view word =
-                a == std::string::npos ? std::string_view() : std::string_view(text).substr(a, b - a + 1);
+            const std::string_view word = TrimView(text);
             if (EqualNoCase(word, "true")) {
                 truth = true;
             } else if (EqualNoCase(word, "false")) {

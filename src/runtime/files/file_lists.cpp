@@ -1,4 +1,5 @@
 #include "base/text/wildcard.h"
+#include "base/text/split_text.h"
 #include "runtime/files/file_lists.h"
 
 #include <algorithm>
@@ -31,17 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
 
 double LocalSerial(fs::file_time_type written) {
     const auto system = std::chrono::file_clock::to_sys(written);

@@ -1,4 +1,5 @@
 #include "base/text/wildcard.h"
+#include "base/text/bool_text.h"
 #include "runtime/files/file_ops.h"
 
 #include <fcntl.h>
@@ -108,7 +109,6 @@ double ModifiedSerial(const fs::path& path) {
            TimeSerial(local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
 void ArchiveTrace(std::string_view text, int lineType) { FileStuffTrace(text, lineType, TraceGeneral); }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text/bool_text.h"
+#include "base/text/trim_text.h"
 #include "runtime/settings/option_hooks.h"
 #include "base/text/case_text.h"
 #include "base/vb/application.h"
@@ -50,8 +52,6 @@ void LanguageTrace(int lineType, std::string_view text) {
     ProcedureTraceL(TraceLanguage, "MLanguage", lineType, text);
 }
 
-std::string Flag(bool value) { return value ? "True" : "False"; }
-
 // The fields of a line with a separator and no quotes, split as ParseLine
 // splits it ("~", a tab or "," in that order), without copies; false for any
 // other line, and for one of more than 64 fields, which ParseLine then takes.
@@ -78,12 +78,6 @@ bool SplitPlainLine(std::string_view line, std::array<std::string_view, 5>& part
         if (at == std::string_view::npos) return true;
         from = at + 1;
     }
-}
-
-std::string_view TrimmedBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
 }
 
 // Val of a field, as a whole number straight away when it is only digits.
@@ -307,8 +301,8 @@ bool LoadLanguageFile() {
                 while (fields.size() <= static_cast<std::size_t>(count)) fields.resize(fields.size() + 20);
                 if (count >= 1) entry.id = CLng(FieldNumber(parts[0]));
                 if (count >= 2) entry.kind = CInt(FieldNumber(parts[1]));
-                if (count >= 3) entry.caption.assign(TrimmedBlanks(parts[2]));
-                if (count >= 4) entry.help.assign(TrimmedBlanks(parts[3]));
+                if (count >= 3) entry.caption.assign(TrimView(parts[2]));
+                if (count >= 4) entry.help.assign(TrimView(parts[3]));
                 s.firstOf.try_emplace(entry.id, s.entries.size());
                 s.entries.push_back(std::move(entry));
                 continue;
@@ -349,10 +343,10 @@ bool LanguageFileFailed() {
 bool LoadLanguage() {
     LanguageState& s = State();
     try {
-        LanguageTrace(TraceStart, "LoadLanguage():LanguageLoaded=" + Flag(s.loaded));
+        LanguageTrace(TraceStart, "LoadLanguage():LanguageLoaded=" + TrueFalse(s.loaded));
         bool ok = false;
         if (s.loaded) {
-            LanguageTrace(TraceDetail1, "language already loaded:=" + Flag(s.loaded));
+            LanguageTrace(TraceDetail1, "language already loaded:=" + TrueFalse(s.loaded));
             ok = true;
         } else if (LanguageFileFailed()) {
             LanguageTrace(TraceDetail1, "language NBG - do not re-load");
@@ -360,7 +354,7 @@ bool LoadLanguage() {
             LoadColumnTypes();
             ok = true;
         }
-        LanguageTrace(TraceExit, "/LoadLanguage():LanguageLoaded=" + Flag(s.loaded));
+        LanguageTrace(TraceExit, "/LoadLanguage():LanguageLoaded=" + TrueFalse(s.loaded));
         return ok;
     } catch (...) {
         LanguageErrorReport("LoadLanguage");
@@ -384,7 +378,7 @@ bool GetLanguageTextAndHelp(std::int32_t id, std::string& caption, std::string& 
             help = "NH" + std::to_string(id);
         }
         LanguageTrace(TraceExit, "/GetLanguageTextAndHelp():caption=" + caption + " :help=" + help +
-                                     ":found=" + Flag(found));
+                                     ":found=" + TrueFalse(found));
     } catch (...) {
         LanguageErrorReport("GetLanguageTextAndHelp");
     }

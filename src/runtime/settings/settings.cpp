@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "base/text/trim_text.h"
 #include "runtime/settings/option_hooks.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/safe_file.h"
@@ -29,12 +30,6 @@ namespace {
 
 bool MMessagesErrorReport(std::string_view procedure) {
     return ErrorReport("MMessages:" + std::string(procedure), true, true);
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
 }
 
 // Values of password keys never reach a box or the trace.
@@ -201,7 +196,7 @@ double GetLocalSettingNumber(std::string_view as_Section, std::string_view as_Ke
 
 std::int16_t GetLocalSettingFlag(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
     const std::string text = GetLocalSetting(as_Section, as_Key, av_Default).ToText();
-    const std::string_view trimmed = TrimBlanks(text);
+    const std::string_view trimmed = TrimView(text, blanks::kSpaceTab);
     if (trimmed.empty()) return 0;
     if (EqualNoCase(trimmed, "True")) return 1;
     if (EqualNoCase(trimmed, "False")) return 0;
@@ -274,7 +269,7 @@ CRegistry::CRegistry() {
 
 bool CRegistry::GetSettingCheck(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
     const std::string text = GetSetting(as_Section, as_Key, av_Default);
-    const std::string_view trimmed = TrimBlanks(text);
+    const std::string_view trimmed = TrimView(text, blanks::kSpaceTab);
     if (EqualNoCase(trimmed, "True")) return true;
     if (EqualNoCase(trimmed, "False")) return false;
     if (!IsNumericText(text)) Raise(vberr::TypeMismatch);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/kernel/errors.h"
+#include "base/text/bool_text.h"
 #include "runtime/system/monitors.h"
 #include "runtime/settings/settings.h"
 #include "base/kernel/trace.h"
@@ -259,7 +260,7 @@ void WindowCheckPosition(IForm& a_Parent, IForm& a_Form) {
                 Trace(TraceDetail1, name + ":form moved to Left=" + Num(x) + ":top=" + Num(y));
             }
         }
-        Trace(TraceExit, "/" + name + ":move=" + (moved ? "True" : "False"));
+        Trace(TraceExit, "/" + name + ":move=" + TrueFalse(moved));
     } catch (...) {
         MMessagesErrorReport(name);
     }

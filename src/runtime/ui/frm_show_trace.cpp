@@ -10,6 +10,7 @@
 #include "base/kernel/trace.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 
 namespace terva {
 
@@ -27,7 +28,7 @@ Frm_ShowTrace::Frm_ShowTrace(QWidget* parent) : QDialog(parent), lbl_Message_(ne
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(QString::fromLatin1(captions[i]), this);
         button->setObjectName(QStringLiteral("Cmd_Doit"));
-        button->setProperty("Index", i);
+        SetIndex(button, i);
         connect(button, &QPushButton::clicked, this, [this, i] { Doit(i); });
         buttons->addWidget(button);
         Cmd_Doit_.push_back(button);

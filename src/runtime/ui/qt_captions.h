@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/controls/controls.h"
+#include "runtime/ui/qt_control_names.h"
 
 class QObject;
 class QWidget;
@@ -70,7 +71,7 @@ void LoadCaptions(QWidget* window);
 // when the language file lacks the ID.
 template <typename W>
 W* WithTag(W* control, int id) {
-    control->setProperty("Tag", id);
+    SetTag(control, id, TagAs::Number);
     return control;
 }
 

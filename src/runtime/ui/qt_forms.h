@@ -15,6 +15,7 @@
 
 #include "runtime/controls/cwindow.h"
 #include "runtime/controls/forms.h"
+#include "runtime/ui/qt_control_names.h"
 
 class QAbstractButton;
 

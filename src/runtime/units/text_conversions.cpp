@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "base/text/replace_text.h"
 #include "platform/spell/spell_checker.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
@@ -20,19 +21,6 @@ namespace terva {
 namespace {
 
 ChecksState& State() { return Program().Object<ChecksState>(); }
-
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out += to;
-        start = at + from.size();
-    }
-    out.append(text, start);
-    return out;
-}
 
 // Degree lengths at the lower and upper latitude of each 15-degree band.
 struct DegreeBand {

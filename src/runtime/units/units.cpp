@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/text/split_text.h"
 #include "runtime/settings/setting_key.h"
 #include "runtime/units/parser_units_hook.h"
 #include "runtime/units/colours.h"
@@ -42,18 +43,6 @@ double Multiply(double a, double b) {
     return r;
 }
 
-std::vector<std::string> SplitCommas(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        parts.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return parts;
-}
-
 // Plain decimal text with "." whatever the locale, as the settings keep it.
 std::string PlainNumber(double value) {
     std::string text = StrText(value);
@@ -79,7 +68,7 @@ constexpr UnitDefault kUnits[] = {
 // Label, places and factor from "label,places,factor"; fewer fields fail
 // with 9 once the label is set.
 void ApplyUnitText(std::string_view key, int code, std::string_view text) {
-    const std::vector<std::string> fields = SplitCommas(text);
+    const std::vector<std::string> fields = Split(text, ',');
     FormatCodeRow& row = Row(code);
     row.unitLabel = fields[0];
     if (fields.size() < 3) Raise(vberr::Subscript);
@@ -257,7 +246,7 @@ void SaveUnits() {
 }
 
 void SetUnitFromText(int code, std::string_view text) {
-    const std::vector<std::string> fields = SplitCommas(text);
+    const std::vector<std::string> fields = Split(text, ',');
     if (fields.size() != 3) return;
     FormatCodeRow& row = Row(code);
     row.unitLabel = fields[0];

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "base/text/bool_text.h"
 #include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
@@ -144,7 +145,7 @@ std::string MyFormat(const Variant& value, std::int16_t places, bool addPlus) {
             return Format(value, pattern);
         } catch (...) {
             if (MChecksErrorReport("FMT:" + value.ToText() + " :places=" + std::to_string(places) +
-                                   ":addplus=" + (addPlus ? "True" : "False") + ":format=" + pattern))
+                                   ":addplus=" + TrueFalse(addPlus) + ":format=" + pattern))
                 continue;
             return {};
         }

@@ -19,6 +19,7 @@
 
 #include "editors/site_editor/site_editor_hooks.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -31,14 +32,9 @@ constexpr const char* kSection = "SiteDelivery";
 
 QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
     auto* label = new QLabel(text);
-    if (tag) label->setProperty("Tag", QString::number(tag));
+    if (tag) SetTag(label, tag);
     if (buddy) label->setBuddy(buddy);
     return label;
-}
-
-void Named(QWidget* w, const char* name, int index = -1) {
-    w->setObjectName(name);
-    if (index >= 0) w->setProperty("Index", index);
 }
 
 }  // namespace
@@ -51,7 +47,7 @@ Frm_EditSiteIrrigations& SiteDeliveryWindow(QWidget* parent) {
 
 Frm_EditSiteIrrigations::Frm_EditSiteIrrigations(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_EditSiteIrrigations");
-    setProperty("Tag", "12400");
+    SetTag(this, "12400");
     setWindowTitle("Site delivery");
     setModal(true);
     Build();
@@ -150,7 +146,7 @@ QWidget* Frm_EditSiteIrrigations::SiteBox(int i) {
         edit->setMinimumWidth(90);
         w = edit;
     }
-    Named(w, f.combo ? "Cmb_Site" : "Txt_Site", i);
+    Element(w, f.combo ? "Cmb_Site" : "Txt_Site", i);
     Txt_Site[static_cast<std::size_t>(i)] = w;
     return w;
 }
@@ -159,8 +155,8 @@ QRadioButton* Frm_EditSiteIrrigations::Option(int group, int index, const char* 
     static const char* const names[] = {"Opt_IrrigationMode",  "Opt_IrrigationDisplayUnits", "Opt_ScheduleWith",
                                         "Opt_CorrectForLimits", "Opt_CorrectPDWU",           "Opt_InitialAmount"};
     auto* button = new QRadioButton(caption);
-    Named(button, names[group], index);
-    button->setProperty("Tag", QString::number(tag));
+    Element(button, names[group], index);
+    SetTag(button, tag);
     Groups[static_cast<std::size_t>(group)]->addButton(button, index);
     return button;
 }
@@ -170,17 +166,17 @@ void Frm_EditSiteIrrigations::Build() {
     for (int i = 0; i < kDeliveryFields; ++i) SiteBox(i);
     for (int i = 0; i < 8; ++i) {
         lbl_Calculated[static_cast<std::size_t>(i)] = new QLabel;
-        Named(lbl_Calculated[static_cast<std::size_t>(i)], "lbl_Calculated", i);
+        Element(lbl_Calculated[static_cast<std::size_t>(i)], "lbl_Calculated", i);
         lbl_Calculated[static_cast<std::size_t>(i)]->setMinimumWidth(110);
         lbl_CriticalDate[static_cast<std::size_t>(i)] = new QLabel;
-        Named(lbl_CriticalDate[static_cast<std::size_t>(i)], "lbl_CriticalDate", i);
+        Element(lbl_CriticalDate[static_cast<std::size_t>(i)], "lbl_CriticalDate", i);
     }
     lbl_CriticalDate[7]->setText("Season End:");
-    lbl_CriticalDate[7]->setProperty("Tag", "12446");
+    SetTag(lbl_CriticalDate[7], "12446");
 
     SSTab1 = new QTabWidget;
     Named(SSTab1, "SSTab1");
-    SSTab1->setProperty("Tag", "12401");
+    SetTag(SSTab1, "12401");
 
     BuildMainTab();
     BuildScheduleTab();
@@ -194,7 +190,7 @@ void Frm_EditSiteIrrigations::Build() {
 QCheckBox* Frm_EditSiteIrrigations::Check(int k, const char* name, const char* caption, int tag) {
     auto* box = new QCheckBox(caption);
     Named(box, name);
-    box->setProperty("Tag", QString::number(tag));
+    SetTag(box, tag);
     Checks[static_cast<std::size_t>(k)] = box;
     return box;
 }
@@ -207,7 +203,7 @@ void Frm_EditSiteIrrigations::BuildMainTab() {
     mainForm->addRow(Caption("Allocation volume:", 12412, Txt_Site[5]), Txt_Site[5]);
     mainForm->addRow(Caption("Yield:", 12413, Txt_Site[26]), Txt_Site[26]);
     auto* type = new QGroupBox("Type");
-    type->setProperty("Tag", "12414");
+    SetTag(type, "12414");
     auto* typeLayout = new QGridLayout(type);
     typeLayout->addWidget(Option(kOptIrrigationMode, 0, "Cyclic", 12415), 0, 0);
     typeLayout->addWidget(Option(kOptIrrigationMode, 1, "Not used", 12416), 0, 1);
@@ -217,7 +213,7 @@ void Frm_EditSiteIrrigations::BuildMainTab() {
     typeLayout->addWidget(Caption("days", 12419), 2, 1);
     mainForm->addRow(type);
     auto* units = new QGroupBox("Units");
-    units->setProperty("Tag", "12420");
+    SetTag(units, "12420");
     auto* unitsLayout = new QHBoxLayout(units);
     int tag = 12421;
     int index = 0;
@@ -233,7 +229,7 @@ void Frm_EditSiteIrrigations::BuildScheduleTab() {
     auto* schedForm = new QGridLayout(sched);
     auto editFormula = [this](int i) {
         auto* button = new QPushButton("...");
-        Named(button, "Cmd_EditFormula", i);
+        Element(button, "Cmd_EditFormula", i);
         button->setToolTip("Choose a season file for the formula");
         connect(button, &QPushButton::clicked, this, [this, i] { logic_->EditFormula(i); });
         return button;
@@ -245,7 +241,7 @@ void Frm_EditSiteIrrigations::BuildScheduleTab() {
     schedForm->addWidget(Txt_Site[14], 1, 1);
     schedForm->addWidget(editFormula(14), 1, 2);
     auto* with = new QGroupBox("Schedule with...");
-    with->setProperty("Tag", "12432");
+    SetTag(with, "12432");
     auto* withLayout = new QGridLayout(with);
     withLayout->addWidget(Option(kOptScheduleWith, 0, "Probe DWU", 12433), 0, 0);
     withLayout->addWidget(Option(kOptScheduleWith, 1, "Estimated DWU", 12434), 1, 0);
@@ -260,7 +256,7 @@ void Frm_EditSiteIrrigations::BuildScheduleTab() {
     withLayout->addWidget(Cmb_DWUKeyRow, 4, 1);
     schedForm->addWidget(with, 2, 0, 1, 3);
     auto* dwu = new QGroupBox("Daily water use");
-    dwu->setProperty("Tag", "12438");
+    SetTag(dwu, "12438");
     auto* dwuLayout = new QGridLayout(dwu);
     dwuLayout->addWidget(Caption("Multiply by Crop factor:", 12439, Txt_Site[11]), 0, 0);
     dwuLayout->addWidget(Txt_Site[11], 0, 1);
@@ -270,7 +266,7 @@ void Frm_EditSiteIrrigations::BuildScheduleTab() {
     dwuLayout->addWidget(Txt_Site[28], 2, 1);
     auto* editKSoil = new QPushButton("edit");
     Named(editKSoil, "cmd_EditKSoil");
-    editKSoil->setProperty("Tag", "12442");
+    SetTag(editKSoil, "12442");
     connect(editKSoil, &QPushButton::clicked, this, [this] { logic_->EditKSoil(); });
     dwuLayout->addWidget(editKSoil, 2, 2);
     schedForm->addWidget(dwu, 3, 0, 1, 3);
@@ -282,7 +278,7 @@ void Frm_EditSiteIrrigations::BuildDeliveryTab() {
     auto* delivery = new QWidget;
     auto* deliveryLayout = new QVBoxLayout(delivery);
     auto* pumping = new QGroupBox("Pumping");
-    pumping->setProperty("Tag", "12450");
+    SetTag(pumping, "12450");
     auto* pumpLayout = new QGridLayout(pumping);
     pumpLayout->addWidget(Caption("Pump:", 12451, Txt_Site[2]), 0, 0);
     pumpLayout->addWidget(Txt_Site[2], 0, 1);
@@ -296,7 +292,7 @@ void Frm_EditSiteIrrigations::BuildDeliveryTab() {
     deliveryLayout->addWidget(pumping);
     Frame_Drip = new QGroupBox("Drip delivery");
     Named(Frame_Drip, "Frame_Drip");
-    Frame_Drip->setProperty("Tag", "12456");
+    SetTag(Frame_Drip, "12456");
     auto* dripLayout = new QGridLayout(Frame_Drip);
     const std::pair<int, std::pair<const char*, int>> spacings[] = {
         {6, {"Row space:", 12457}}, {7, {"Emit Space:", 12458}}, {8, {"Plant Space:", 12459}},
@@ -334,7 +330,7 @@ void Frm_EditSiteIrrigations::BuildDatesTab() {
     datesLayout->addWidget(Txt_Site[27], 0, 3);
     auto* editCrop = new QPushButton("edit");
     Named(editCrop, "cmd_EditCrop");
-    editCrop->setProperty("Tag", "12472");
+    SetTag(editCrop, "12472");
     connect(editCrop, &QPushButton::clicked, this, [this] { logic_->EditCrop(); });
     datesLayout->addWidget(editCrop, 0, 4);
     datesLayout->addWidget(Caption("Season Start:", 12473, Txt_Site[17]), 1, 0);
@@ -354,7 +350,7 @@ void Frm_EditSiteIrrigations::BuildGlobalTab() {
     globalLayout->addWidget(Check(kChkChopToFull, "Chk_ChopToFull",
                                   "Cut RZ1 back to full point if gain takes it above full", 12480));
     auto* corrections = new QGroupBox("Corrections for drip");
-    corrections->setProperty("Tag", "12481");
+    SetTag(corrections, "12481");
     auto* correctionsLayout = new QGridLayout(corrections);
     int index = 0;
     int tag = 12482;
@@ -370,18 +366,18 @@ void Frm_EditSiteIrrigations::BuildGlobalTab() {
                                   12487));
     auto* low = new QHBoxLayout;
     Txt_Global = new QLineEdit;
-    Named(Txt_Global, "Txt_Global", 1);
+    Element(Txt_Global, "Txt_Global", 1);
     low->addWidget(Check(kChkOutputNegativeAsZero, "Chk_OutputNegativeAsZero",
                          "Output 0 if calculated delivery amount is below", 12488));
     low->addWidget(Txt_Global);
     globalLayout->addLayout(low);
     auto* pdwu = new QGroupBox("If scheduling with calculated Probe DWU");
-    pdwu->setProperty("Tag", "12489");
+    SetTag(pdwu, "12489");
     auto* pdwuLayout = new QGridLayout(pdwu);
     for (int k = 0; k < 2; ++k) {
         Cmb_DWULimitFormula[static_cast<std::size_t>(k)] = new QComboBox;
         Cmb_DWULimitFormula[static_cast<std::size_t>(k)]->setEditable(true);
-        Named(Cmb_DWULimitFormula[static_cast<std::size_t>(k)], "Cmb_DWULimitFormula", k);
+        Element(Cmb_DWULimitFormula[static_cast<std::size_t>(k)], "Cmb_DWULimitFormula", k);
     }
     pdwuLayout->addWidget(Caption("If PDWU above :", 12490, Cmb_DWULimitFormula[1]), 0, 0);
     pdwuLayout->addWidget(Cmb_DWULimitFormula[1], 0, 1);
@@ -396,7 +392,7 @@ void Frm_EditSiteIrrigations::BuildGlobalTab() {
     }
     globalLayout->addWidget(pdwu);
     auto* initial = new QGroupBox("If scheduling entire season, value of RZ1 at start...");
-    initial->setProperty("Tag", "12496");
+    SetTag(initial, "12496");
     auto* initialLayout = new QGridLayout(initial);
     initialLayout->addWidget(Option(kOptInitialAmount, 0, "First reading (if measured)", 12497), 0, 0);
     initialLayout->addWidget(Option(kOptInitialAmount, 1, "Proportion between Refill-to-Full", 12498), 1, 0);
@@ -419,13 +415,13 @@ void Frm_EditSiteIrrigations::BuildSpareTab() {
     spareLayout->addWidget(Caption("days after previous irrigation", 12501), 0, 2);
     auto* saveAllocation = new QCheckBox("Save the calculated total volume required to SITES.ALLOCATIONVOL");
     Named(saveAllocation, "Chk_SaveAllocation");
-    saveAllocation->setProperty("Tag", "12502");
+    SetTag(saveAllocation, "12502");
     spareLayout->addWidget(saveAllocation, 1, 0, 1, 3);
     for (int k = 0; k < 2; ++k) {
         auto* whole = new QCheckBox(k == 0 ? "Save schedule summary for different rainfall scenarios for reports to SCHEDULE"
                                            : "Also save date and amount of each scheduled rrigation to SCHDETAIL");
-        Named(whole, "Chk_WholeSeasonScheduling", k);
-        whole->setProperty("Tag", QString::number(12503 + k));
+        Element(whole, "Chk_WholeSeasonScheduling", k);
+        SetTag(whole, 12503 + k);
         connect(whole, &QCheckBox::clicked, this, [this] { logic_->Changed(); });
         spareLayout->addWidget(whole, 2 + k, 0, 1, 3);
     }
@@ -454,13 +450,13 @@ void Frm_EditSiteIrrigations::BuildAroundTabs() {
     Lbl_Status->setMinimumWidth(120);
     Cmd_Save = new QPushButton("&Save");
     Named(Cmd_Save, "Cmd_Save");
-    Cmd_Save->setProperty("Tag", "12512");
+    SetTag(Cmd_Save, "12512");
     Cmd_Cancel = new QPushButton("&Cancel");
     Named(Cmd_Cancel, "Cmd_Cancel");
-    Cmd_Cancel->setProperty("Tag", "12513");
+    SetTag(Cmd_Cancel, "12513");
     Cmd_Close = new QPushButton("&Close");
     Named(Cmd_Close, "Cmd_Close");
-    Cmd_Close->setProperty("Tag", "107");
+    SetTag(Cmd_Close, "107");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Lbl_ID);
     bottom->addWidget(Lbl_Status, 1);

@@ -17,6 +17,7 @@
 #include "base/kernel/errors.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_scroll_bar.h"
@@ -41,15 +42,13 @@ frm_Schedule*& Loaded() {
 QPushButton* Button(QWidget* parent, int index, const char* caption, int tag) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName("cmd_doit");
-    button->setProperty("Index", index);
-    button->setProperty("Tag", tag);
+    SetIndex(button, index);
+    SetTag(button, tag, TagAs::Number);
     return button;
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* caption, int tag) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    if (tag) label->setProperty("Tag", tag);
+    auto* label = Named(new QLabel(caption, parent), name, tag, TagAs::Number);
     return label;
 }
 
@@ -60,7 +59,7 @@ frm_Schedule* LoadedScheduleForm() { return Loaded(); }
 frm_Schedule::frm_Schedule(QWidget* parent) : QWidget(parent) {
     setObjectName("frm_Schedule");
     setProperty("WindowType", ScheduleWindowLogic::WindowType());
-    setProperty("Tag", 12000);
+    SetTag(this, 12000, TagAs::Number);
     setWindowTitle("Schedule");
     Build();
     // Both strips whole, and room for a few rows between them.
@@ -95,7 +94,7 @@ void frm_Schedule::Build() {
     for (int i = 0; i < 2; ++i) {
         auto* strip = new QWidget(this);
         strip->setObjectName("Pic_Controls");
-        strip->setProperty("Index", i);
+        SetIndex(strip, i);
         Pic_Controls[static_cast<std::size_t>(i)] = strip;
     }
     auto* top = new QHBoxLayout(Pic_Controls[0]);
@@ -108,18 +107,18 @@ void frm_Schedule::Build() {
     QLabel* farmLabel = Label(Pic_Controls[0], "lbl_Farm", "Farm:", 12002);
     cmb_Farm = new QComboBox(Pic_Controls[0]);
     cmb_Farm->setObjectName("cmb_Farm");
-    cmb_Farm->setProperty("Tag", 12013);
+    SetTag(cmb_Farm, 12013, TagAs::Number);
     cmb_Farm->setMinimumContentsLength(12);
     farmLabel->setBuddy(cmb_Farm);
     QLabel* seasonLabel = Label(Pic_Controls[0], "lbl_Season", "Season:", 12003);
     Cmb_Season = new QComboBox(Pic_Controls[0]);
     Cmb_Season->setObjectName("Cmb_Season");
-    Cmb_Season->setProperty("Tag", 12012);
+    SetTag(Cmb_Season, 12012, TagAs::Number);
     Cmb_Season->setMinimumContentsLength(14);
     seasonLabel->setBuddy(Cmb_Season);
     Chk_Test = new QCheckBox("Test", Pic_Controls[0]);
     Chk_Test->setObjectName("Chk_Test");
-    Chk_Test->setProperty("Tag", 12004);
+    SetTag(Chk_Test, 12004, TagAs::Number);
     Lbl_StatusDebug = Label(Pic_Controls[0], "Lbl_StatusDebug", "", 0);
     for (QWidget* w : std::initializer_list<QWidget*>{cmd_doit[0], cmd_doit[1], cmd_doit[2], cmd_doit[3], cmd_doit[7],
                                                       farmLabel, cmb_Farm, seasonLabel, Cmb_Season, Chk_Test}) {
@@ -137,7 +136,7 @@ void frm_Schedule::Build() {
     bottom->addWidget(cmd_doit[5]);
     for (int i = 0; i < 3; ++i) {
         auto* label = Label(Pic_Controls[1], "lbl_status", "", 0);
-        label->setProperty("Index", i);
+        SetIndex(label, i);
         label->setMinimumWidth(60);
         lbl_status[static_cast<std::size_t>(i)] = label;
         bottom->addWidget(label, i == 0 ? 2 : 1);
@@ -158,7 +157,7 @@ void frm_Schedule::Build() {
         // Pane 6 is drawn on off the screen.
         auto* pane = new draw::QtPictureSurface(i == 6 ? static_cast<QWidget*>(this) : Pic_ViewPort);
         pane->setObjectName("Pic_ListBox");
-        pane->setProperty("Index", i);
+        SetIndex(pane, i);
         // The panes scroll inside the viewport, reaching past it.
         pane->setProperty("ScrolledContent", i != 6);
         pane->setGeometry(0, 0, 1, 1);

@@ -19,6 +19,7 @@
 #include "draw/program_printer.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -96,7 +97,7 @@ int Buttons(Qt::MouseButtons buttons) {
 
 QMenu* SubMenu(QMenu* parent, const char* caption, int tag) {
     QMenu* m = parent->addMenu(caption);
-    if (tag) m->menuAction()->setProperty("Tag", QString::number(tag));
+    if (tag) SetTag(m->menuAction(), tag);
     return m;
 }
 
@@ -115,7 +116,7 @@ void frm_Schedule::BuildMenus() {
     MenuBar->setNativeMenuBar(false);
     BuildFileMenu();
     QMenu* schedule = MenuBar->addMenu("&Schedule");
-    schedule->menuAction()->setProperty("Tag", "12210");
+    SetTag(schedule->menuAction(), "12210");
     BuildRainfallsMenu(schedule);
     BuildShowMenu(schedule);
     BuildScalesMenu(schedule);
@@ -145,7 +146,7 @@ void frm_Schedule::BuildMenus() {
 QAction* frm_Schedule::ArrayItem(QMenu* parent, const char* caption, int tag, int menu, int index, bool ticks,
                                  const char* data) {
     QAction* a = parent->addAction(caption);
-    if (tag) a->setProperty("Tag", QString::number(tag));
+    if (tag) SetTag(a, tag);
     if (data) a->setData(QString::fromLatin1(data));
     a->setCheckable(ticks);
     menuItems_.emplace_back(menu, index, a);
@@ -163,7 +164,7 @@ void frm_Schedule::Places(QMenu* parent, int menu, bool ticks) {
 
 void frm_Schedule::BuildFileMenu() {
     QMenu* file = MenuBar->addMenu("&File");
-    file->menuAction()->setProperty("Tag", "12200");
+    SetTag(file->menuAction(), "12200");
     ArrayItem(file, "Preview", 12201, kMenuFile, 1)->setShortcut(QKeySequence("Ctrl+Shift+V"));
     ArrayItem(file, "Print", 12202, kMenuFile, 2)->setShortcut(QKeySequence::Print);
     ArrayItem(file, "Page Setup", 12203, kMenuFile, 3);
@@ -175,7 +176,7 @@ void frm_Schedule::BuildFileMenu() {
 void frm_Schedule::BuildRainfallsMenu(QMenu* schedule) {
     QMenu* rain = SubMenu(schedule, "&Rainfalls", 12211);
     QAction* editRain = rain->addAction("Edit...");
-    editRain->setProperty("Tag", "12212");
+    SetTag(editRain, "12212");
     connect(editRain, &QAction::triggered, this, [this] { logic_->EditRainfalls(); });
     QMenu* forecast = SubMenu(rain, "Forecast", 12213);
     int i = 0;
@@ -287,7 +288,7 @@ void frm_Schedule::BuildEditMenu(QMenu* schedule) {
 
 void frm_Schedule::BuildSitesMenu() {
     QMenu* sites = MenuBar->addMenu("Sites");
-    sites->menuAction()->setProperty("Tag", "12300");
+    SetTag(sites->menuAction(), "12300");
     ArrayItem(sites, "Edit...", 12301, kMenuSite, 0)->setShortcut(QKeySequence("Ctrl+E"));
     ArrayItem(sites, "Recommendations", 12302, kMenuSite, 1);
     sites->addSeparator();
@@ -297,7 +298,7 @@ void frm_Schedule::BuildSitesMenu() {
 
 void frm_Schedule::BuildSeasonFileMenu() {
     QMenu* seasonFile = MenuBar->addMenu("Season File");
-    seasonFile->menuAction()->setProperty("Tag", "12305");
+    SetTag(seasonFile->menuAction(), "12305");
     QMenu* value = SubMenu(seasonFile, "Value", 12306);
     int tag = 12307;
     for (const char* caption : {"Numeric", "Formula", "relative to Full", "relative to Refill", "relative to PWP",
@@ -310,7 +311,7 @@ void frm_Schedule::BuildSeasonFileMenu() {
 
 void frm_Schedule::BuildHelpMenu() {
     QMenu* help = MenuBar->addMenu("&Help");
-    help->menuAction()->setProperty("Tag", "12315");
+    SetTag(help->menuAction(), "12315");
     ArrayItem(help, "&Contents", 12316, kMenuNothing, 0);
 }
 

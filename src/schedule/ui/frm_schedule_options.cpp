@@ -22,6 +22,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/settings/settings.h"
@@ -34,7 +35,7 @@ namespace {
 
 QGroupBox* Frame(const char* caption, int tag, QWidget* parent) {
     auto* box = new QGroupBox(caption, parent);
-    box->setProperty("Tag", tag);
+    SetTag(box, tag, TagAs::Number);
     return box;
 }
 
@@ -48,8 +49,8 @@ QButtonGroup* Options(const char* name, std::initializer_list<std::pair<int, con
     for (const auto& [index, caption] : buttons) {
         auto* button = new QRadioButton(caption, frame);
         button->setObjectName(name);
-        button->setProperty("Index", index);
-        button->setProperty("Tag", firstTag++);
+        SetIndex(button, index);
+        SetTag(button, firstTag++, TagAs::Number);
         group->addButton(button, index);
         layout->addWidget(button);
     }
@@ -69,7 +70,7 @@ void Choose(QButtonGroup* group, int index) {
 QLineEdit* Box(const char* name, int index, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setProperty("Index", index);
+    SetIndex(box, index);
     return box;
 }
 
@@ -77,7 +78,7 @@ QLineEdit* Box(const char* name, int index, QWidget* parent) {
 
 frm_ScheduleOptions::frm_ScheduleOptions(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_ScheduleOptions");
-    setProperty("Tag", 12100);
+    SetTag(this, 12100, TagAs::Number);
     setWindowTitle("Schedule options");
     setModal(false);
     // On top of the other windows, without taking the focus from them.
@@ -115,7 +116,7 @@ void frm_ScheduleOptions::Build() {
     auto* layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
-    SSTab1->setProperty("Tag", 12101);
+    SetTag(SSTab1, 12101, TagAs::Number);
     SSTab1->addTab(DatesTab(), "Dates");
     SSTab1->addTab(ShowTab(), "Show");
     SSTab1->addTab(ScalesTab(), "Scales");
@@ -125,13 +126,13 @@ void frm_ScheduleOptions::Build() {
     auto* buttons = new QHBoxLayout;
     Cmd_Save = new QPushButton("Save", this);
     Cmd_Save->setObjectName("Cmd_Save");
-    Cmd_Save->setProperty("Tag", 12110);
+    SetTag(Cmd_Save, 12110, TagAs::Number);
     Cmd_Refresh = new QPushButton("Refresh", this);
     Cmd_Refresh->setObjectName("Cmd_Refresh");
-    Cmd_Refresh->setProperty("Tag", 12111);
+    SetTag(Cmd_Refresh, 12111, TagAs::Number);
     Cmd_Close = new QPushButton("Close", this);
     Cmd_Close->setObjectName("Cmd_Close");
-    Cmd_Close->setProperty("Tag", 107);
+    SetTag(Cmd_Close, 107, TagAs::Number);
     lbl_Status = new QLabel(this);
     lbl_Status->setObjectName("lbl_Status");
     buttons->addWidget(lbl_Status, 1);
@@ -158,17 +159,17 @@ QWidget* frm_ScheduleOptions::DatesTab() {
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(captions[i], layouts);
         option->setObjectName("Opt_SelectedLayout");
-        option->setProperty("Index", i);
-        option->setProperty("Tag", 12123 + i);
+        SetIndex(option, i);
+        SetTag(option, 12123 + i, TagAs::Number);
         Opt_SelectedLayout->addButton(option, i);
         Cmb_Layout[static_cast<std::size_t>(i)] = new QComboBox(layouts);
         Cmb_Layout[static_cast<std::size_t>(i)]->setObjectName("Cmb_Layout");
-        Cmb_Layout[static_cast<std::size_t>(i)]->setProperty("Index", i);
+        SetIndex(Cmb_Layout[static_cast<std::size_t>(i)], i);
         Cmb_Layout[static_cast<std::size_t>(i)]->setMinimumContentsLength(18);
         Cmd_EditSPT[static_cast<std::size_t>(i)] = new QPushButton("edit", layouts);
         Cmd_EditSPT[static_cast<std::size_t>(i)]->setObjectName("Cmd_EditSPT");
-        Cmd_EditSPT[static_cast<std::size_t>(i)]->setProperty("Index", i);
-        Cmd_EditSPT[static_cast<std::size_t>(i)]->setProperty("Tag", 12112);
+        SetIndex(Cmd_EditSPT[static_cast<std::size_t>(i)], i);
+        SetTag(Cmd_EditSPT[static_cast<std::size_t>(i)], 12112, TagAs::Number);
         lg->addWidget(option, i, 0);
         lg->addWidget(Cmb_Layout[static_cast<std::size_t>(i)], i, 1);
         lg->addWidget(Cmd_EditSPT[static_cast<std::size_t>(i)], i, 2);
@@ -191,7 +192,7 @@ QWidget* frm_ScheduleOptions::DatesTab() {
         Txt_Date[static_cast<std::size_t>(k)] = Box("Txt_Date", k, tab);
         lbl_Date[static_cast<std::size_t>(k)] = new QLabel(tab);
         lbl_Date[static_cast<std::size_t>(k)]->setObjectName("lbl_Date");
-        lbl_Date[static_cast<std::size_t>(k)]->setProperty("Index", k);
+        SetIndex(lbl_Date[static_cast<std::size_t>(k)], k);
         lbl_Date[static_cast<std::size_t>(k)]->setMinimumWidth(90);
         Txt_Date[static_cast<std::size_t>(k)]->installEventFilter(this);
         connect(Txt_Date[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this, [this, k] { logic_->DateChanged(k); });
@@ -219,7 +220,7 @@ QWidget* frm_ScheduleOptions::DatesTab() {
     grid->addWidget(sort, 2, 0);
     Chk_Confirm = new QCheckBox("Confirm  changes", tab);
     Chk_Confirm->setObjectName("Chk_Confirm");
-    Chk_Confirm->setProperty("Tag", 12139);
+    SetTag(Chk_Confirm, 12139, TagAs::Number);
     connect(Chk_Confirm, &QCheckBox::toggled, this, [this](bool on) {
         if (!showing_) logic_->SetConfirm(on);
     });
@@ -232,7 +233,7 @@ QWidget* frm_ScheduleOptions::ShowTab() {
     auto* grid = new QGridLayout(tab);
     Lbl_SelectedLayout[1] = new QLabel(tab);
     Lbl_SelectedLayout[1]->setObjectName("Lbl_SelectedLayout");
-    Lbl_SelectedLayout[1]->setProperty("Index", 1);
+    SetIndex(Lbl_SelectedLayout[1], 1);
     grid->addWidget(Lbl_SelectedLayout[1], 0, 0, 1, 2);
     const char* captions[kShowItems] = {" Irrigations:", "Date:", "Full", "Upper", "RZ1", "Lower", "Refill", "PWP:",
                                         "DWU", "Crop Factor", "Critical dates", "Rain:", "Today:", "", "", "",
@@ -243,8 +244,8 @@ QWidget* frm_ScheduleOptions::ShowTab() {
         if (captions[k][0] == '\0') continue;
         auto* show = new QCheckBox(captions[k], tab);
         show->setObjectName("Chk_Show");
-        show->setProperty("Index", k);
-        show->setProperty("Tag", tag++);
+        SetIndex(show, k);
+        SetTag(show, tag++, TagAs::Number);
         Chk_Show[static_cast<std::size_t>(k)] = show;
         grid->addWidget(show, row, 0);
         connect(show, &QCheckBox::toggled, this, [this, k](bool on) {
@@ -253,8 +254,8 @@ QWidget* frm_ScheduleOptions::ShowTab() {
         if (k <= 12) {
             auto* label = new QCheckBox("label", tab);
             label->setObjectName("Chk_ShowLabel");
-            label->setProperty("Index", k);
-            label->setProperty("Tag", 12155);
+            SetIndex(label, k);
+            SetTag(label, 12155, TagAs::Number);
             Chk_ShowLabel[static_cast<std::size_t>(k)] = label;
             grid->addWidget(label, row, 1);
             connect(label, &QCheckBox::toggled, this, [this, k](bool on) {
@@ -264,7 +265,7 @@ QWidget* frm_ScheduleOptions::ShowTab() {
         if (k == 11) {
             Cmd_EditRain = new QPushButton("edit", tab);
             Cmd_EditRain->setObjectName("Cmd_EditRain");
-            Cmd_EditRain->setProperty("Tag", 12112);
+            SetTag(Cmd_EditRain, 12112, TagAs::Number);
             grid->addWidget(Cmd_EditRain, row, 2);
             connect(Cmd_EditRain, &QPushButton::clicked, this, [this] { logic_->EditRain(); });
         }
@@ -278,10 +279,10 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
     auto* grid = new QGridLayout(tab);
     Lbl_SelectedLayout[2] = new QLabel(tab);
     Lbl_SelectedLayout[2]->setObjectName("Lbl_SelectedLayout");
-    Lbl_SelectedLayout[2]->setProperty("Index", 2);
+    SetIndex(Lbl_SelectedLayout[2], 2);
     grid->addWidget(Lbl_SelectedLayout[2], 0, 0, 1, 2);
     auto* drip = new QLabel("Drip factor:", tab);
-    drip->setProperty("Tag", 12125);
+    SetTag(drip, 12125, TagAs::Number);
     Cmb_DripFactor = new QComboBox(tab);
     Cmb_DripFactor->setObjectName("Cmb_DripFactor");
     for (const std::string& f : ScheduleOptionsLogic::DripFactors()) Cmb_DripFactor->addItem(QString::fromStdString(f));
@@ -343,7 +344,7 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
     auto* pl = new QVBoxLayout(pump);
     Opt_PumpUnits = Options("Opt_PumpUnits", {{0, "per day"}, {1, "per hour"}, {2, "per minute"}}, 12167, pump, pl);
     auto* limit = new QLabel("Pump limit:", pump);
-    limit->setProperty("Tag", 12126);
+    SetTag(limit, 12126, TagAs::Number);
     Txt_Value[0] = Box("Txt_Value", 0, pump);
     limit->setBuddy(Txt_Value[0]);
     pl->addWidget(limit);
@@ -362,14 +363,14 @@ QWidget* frm_ScheduleOptions::LayoutTab() {
     auto* form = new QFormLayout(tab);
     Lbl_SelectedLayout[3] = new QLabel(tab);
     Lbl_SelectedLayout[3]->setObjectName("Lbl_SelectedLayout");
-    Lbl_SelectedLayout[3]->setProperty("Index", 3);
+    SetIndex(Lbl_SelectedLayout[3], 3);
     form->addRow(Lbl_SelectedLayout[3]);
     const char* captions[8] = {"", "Record height:", "Page header height:", "Page footer height:",
                                "Column headers height:", "Column width", "Totals height:", "Spare 7:"};
     for (int k = 1; k <= 7; ++k) {
         Txt_LayoutSize[static_cast<std::size_t>(k)] = Box("Txt_LayoutSize", k, tab);
         auto* caption = new QLabel(captions[k], tab);
-        caption->setProperty("Tag", 12169 + k);
+        SetTag(caption, 12169 + k, TagAs::Number);
         caption->setBuddy(Txt_LayoutSize[static_cast<std::size_t>(k)]);
         form->addRow(caption, Txt_LayoutSize[static_cast<std::size_t>(k)]);
         connect(Txt_LayoutSize[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this, [this, k](const QString& t) {
@@ -386,15 +387,15 @@ QWidget* frm_ScheduleOptions::PaddingTab() {
         Txt_Padding[static_cast<std::size_t>(k)] = Box("Txt_Padding", k, tab);
         Txt_Padding[static_cast<std::size_t>(k)]->setReadOnly(true);
         auto* caption = new QLabel("Top", tab);
-        caption->setProperty("Tag", 12179);
+        SetTag(caption, 12179, TagAs::Number);
         form->addRow(caption, Txt_Padding[static_cast<std::size_t>(k)]);
     }
     const char* captions[2] = {"Alternate Colours", "Grid"};
     for (int k = 0; k < 2; ++k) {
         auto* box = new QCheckBox(captions[k], tab);
         box->setObjectName("Chk_Layout");
-        box->setProperty("Index", k);
-        box->setProperty("Tag", 12177 + k);
+        SetIndex(box, k);
+        SetTag(box, 12177 + k, TagAs::Number);
         Chk_Layout[static_cast<std::size_t>(k)] = box;
         form->addRow(box);
         connect(box, &QCheckBox::toggled, this, [this, k](bool on) {

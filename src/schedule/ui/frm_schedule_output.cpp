@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -35,8 +36,8 @@ QButtonGroup* Options(const char* name, std::initializer_list<std::pair<int, con
     for (const auto& [index, caption] : buttons) {
         auto* button = new QRadioButton(caption, frame);
         button->setObjectName(name);
-        button->setProperty("Index", index);
-        button->setProperty("Tag", firstTag++);
+        SetIndex(button, index);
+        SetTag(button, firstTag++, TagAs::Number);
         group->addButton(button, index);
         layout->addWidget(button);
     }
@@ -46,8 +47,8 @@ QButtonGroup* Options(const char* name, std::initializer_list<std::pair<int, con
 QPushButton* Button(const char* caption, const char* name, int tag, QWidget* parent, int index = -1) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setProperty("Tag", tag);
-    if (index >= 0) button->setProperty("Index", index);
+    SetTag(button, tag, TagAs::Number);
+    if (index >= 0) SetIndex(button, index);
     button->setAutoDefault(false);
     return button;
 }
@@ -56,13 +57,13 @@ QPushButton* Button(const char* caption, const char* name, int tag, QWidget* par
 
 Frm_ScheduleOutput::Frm_ScheduleOutput(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_ScheduleOutput");
-    setProperty("Tag", 12600);
+    SetTag(this, 12600, TagAs::Number);
     setWindowTitle("Schedule Output");
     setModal(true);
     auto* layout = new QHBoxLayout(this);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
-    SSTab1->setProperty("Tag", 12601);
+    SetTag(SSTab1, 12601, TagAs::Number);
     SSTab1->addTab(OutputTab(), "&Output");
     SSTab1->addTab(PrinterTab(), "P&rinter");
     layout->addWidget(SSTab1, 1);
@@ -108,7 +109,7 @@ QWidget* Frm_ScheduleOutput::OutputTab() {
     auto* layout = new QHBoxLayout(tab);
     auto* type = new QGroupBox("Output type", tab);
     type->setObjectName("Frame_ReportStyle");
-    type->setProperty("Tag", 12609);
+    SetTag(type, 12609, TagAs::Number);
     Opt_ReportStyle = Options("Opt_ReportStyle",
                               {{0, "&Diagarm"}, {1, "Dates &horizontal"}, {2, "S&ites horizontal"}, {3, "Spare 3"},
                                {4, "&All"}},
@@ -117,7 +118,7 @@ QWidget* Frm_ScheduleOutput::OutputTab() {
     auto* right = new QVBoxLayout;
     auto* farmsLabel = new QLabel("&Farms:", tab);
     farmsLabel->setObjectName("Lbl_Farms");
-    farmsLabel->setProperty("Tag", 12615);
+    SetTag(farmsLabel, 12615, TagAs::Number);
     Lst_Farms = new QListWidget(tab);
     Lst_Farms->setObjectName("Lst_Farms");
     Lst_Farms->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -125,16 +126,16 @@ QWidget* Frm_ScheduleOutput::OutputTab() {
     farmsLabel->setBuddy(Lst_Farms);
     auto* groupsLabel = new QLabel("&Group:", tab);
     groupsLabel->setObjectName("Lbl_Groups");
-    groupsLabel->setProperty("Tag", 12617);
+    SetTag(groupsLabel, 12617, TagAs::Number);
     Cmb_Groups = new QComboBox(tab);
     Cmb_Groups->setObjectName("Cmb_Groups");
     groupsLabel->setBuddy(Cmb_Groups);
     auto* reportLabel = new QLabel("Report:", tab);
     reportLabel->setObjectName("Lbl_Layout");
-    reportLabel->setProperty("Tag", 12619);
+    SetTag(reportLabel, 12619, TagAs::Number);
     Lbl_Report = new QLabel(tab);
     Lbl_Report->setObjectName("Cmb_Layout");
-    Lbl_Report->setProperty("Index", 1);
+    SetIndex(Lbl_Report, 1);
     auto* form = new QFormLayout;
     form->addRow(groupsLabel, Cmb_Groups);
     form->addRow(reportLabel, Lbl_Report);
@@ -150,24 +151,24 @@ QWidget* Frm_ScheduleOutput::PrinterTab() {
     auto* layout = new QHBoxLayout(tab);
     auto* orientation = new QGroupBox("Orientation", tab);
     orientation->setObjectName("Frame_Orientation");
-    orientation->setProperty("Tag", 12620);
+    SetTag(orientation, 12620, TagAs::Number);
     Opt_Orientation = Options("Opt_Orientation", {{1, "P&ortrait"}, {2, "&Landscape"}}, 12621, orientation);
     layout->addWidget(orientation);
     auto* margins = new QGroupBox("Margins", tab);
     margins->setObjectName("Frame_Margins");
-    margins->setProperty("Tag", 12623);
+    SetTag(margins, 12623, TagAs::Number);
     auto* form = new QFormLayout(margins);
     const char* captions[] = {"", "Left:", "Top:", "Right:", "Bottom:"};
     for (int k = 1; k <= 4; ++k) {
         auto* box = new QLineEdit(margins);
         box->setObjectName("Txt_PrinterMargin");
-        box->setProperty("Index", k);
+        SetIndex(box, k);
         box->installEventFilter(this);
         Txt_PrinterMargin[static_cast<std::size_t>(k)] = box;
         auto* label = new QLabel(captions[k], margins);
         label->setObjectName("Lbl_Margin");
-        label->setProperty("Index", k);
-        label->setProperty("Tag", 12623 + k);
+        SetIndex(label, k);
+        SetTag(label, 12623 + k, TagAs::Number);
         label->setBuddy(box);
         form->addRow(label, box);
     }

@@ -2,25 +2,12 @@
 
 #include <vector>
 
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 
 namespace terva {
 
 namespace {
-
-std::vector<std::string_view> SplitColons(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t colon = text.find(':', start);
-        if (colon == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, colon - start));
-        start = colon + 1;
-    }
-}
 
 bool Formulaic(std::string_view text) { return LooksLikeFormula(Variant(text)); }
 
@@ -29,7 +16,7 @@ bool Formulaic(std::string_view text) { return LooksLikeFormula(Variant(text)); 
 KeydataItem ParseKeydataItem(std::string_view text) {
     KeydataItem item;
     if (text.empty()) return item;
-    const auto parts = SplitColons(text);
+    const auto parts = SplitView(text, ':');
     switch (parts.size()) {
         case 1:
         case 2:

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "db/data_hooks.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "db/packed_fields.h"
 #include "seasons/sites/sites.h"
 #include "base/kernel/errors.h"
@@ -27,24 +29,10 @@ constexpr int kCodeZero = 71;
 constexpr int kCopyOptionsLength = 46;
 constexpr int kOptionLength = 70;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
 std::string CropText(std::string_view field) {
     const Variant value = CurrentCropField(field);
     if (value.IsNull() || value.IsEmpty()) return {};
-    std::string text = value.ToText();
-    const auto b = text.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return text.substr(b, text.find_last_not_of(' ') - b + 1);
+    return Trim(value.ToText());
 }
 
 // An option string as one code a position, padded with "G".

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "seasons/sites/keydata_items.h"
+#include "base/text/split_text.h"
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/sites.h"
 #include "formulas/evaluate.h"
@@ -19,17 +20,6 @@ namespace terva {
 namespace {
 
 constexpr double kHalfYear = 180;
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 std::string Join(const std::vector<std::string>& parts, char separator) {
     std::string out;

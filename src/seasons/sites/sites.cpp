@@ -1,5 +1,6 @@
 #include "seasons/sites/sites.h"
 
+#include "base/text/trim_text.h"
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
 #include "db/season_files.h"
@@ -28,13 +29,6 @@ const char* const kSelect =
     "CROPS.Date4Text, CROPS.Date5Text, CROPS.Date6Text, Crops.CropDWUFormula, Crops.CropReport, Crops.CropImage";
 const std::string kFrom = std::string(" ((SITES ") + kCrLf + "LEFT JOIN FARMS ON SITES.FARM = FARMS.ID)" + kCrLf +
                           "LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID)";
-
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 // Numbers, dates and Booleans by their value; texts as the locale reads them.
 double Num(const Variant& v) {

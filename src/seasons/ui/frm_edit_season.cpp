@@ -25,6 +25,7 @@
 #include "runtime/system/monitors.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -62,10 +63,7 @@ constexpr int kFarmFileTag = kFormID + 61;
 
 QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const char* caption,
                     const char* tip = nullptr) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (tag > 0) b->setProperty("Tag", tag);
-    if (index >= 0) b->setProperty("Index", index);
+    auto* b = Element(new QPushButton(caption, parent), name, index, tag, TagAs::Number);
     if (tip) b->setToolTip(tip);
     b->setAutoDefault(false);
     return b;
@@ -75,7 +73,7 @@ QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const
 
 frm_EditSeason::frm_EditSeason(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_EditSeason");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Edit Seasons");
     setModal(true);
     Build();
@@ -176,7 +174,7 @@ void frm_EditSeason::BuildSeasonTab() {
     for (const auto& b : boxes) {
         auto* box = new QLineEdit(record);
         box->setObjectName("txt_Seasons");
-        box->setProperty("Index", b.index);
+        SetIndex(box, b.index);
         txt_Seasons[b.index] = box;
         auto* label = WithTag(new QLabel(b.label, record), kBoxLabelTag + place++);
         label->setBuddy(box);
@@ -198,7 +196,7 @@ void frm_EditSeason::BuildSeasonTab() {
         "FARMS can be either in an MDB file selected on SystemOptions; or a separate MDB file for each season. "
         "Leave blank to use SystemOptions file.");
     SSTab1->addTab(record, "Season");
-    SSTab1->setProperty("Tag", kTabsTag);
+    SetTag(SSTab1, kTabsTag, TagAs::Number);
 }
 
 QGridLayout* frm_EditSeason::BuildCommands() {
@@ -238,7 +236,7 @@ void frm_EditSeason::BuildNewSeasonFrame() {
     for (int i = 0; i < 3; ++i) {
         Opt_Copy[i] = WithTag(new QRadioButton(copyCaptions[i], Frame_NewSeason), kCopyTag + i);
         Opt_Copy[i]->setObjectName("Opt_Copy");
-        Opt_Copy[i]->setProperty("Index", i);
+        SetIndex(Opt_Copy[i], i);
         copyGroup_->addButton(Opt_Copy[i], i);
         fresh->addWidget(Opt_Copy[i], i, 0);
     }
@@ -261,7 +259,7 @@ void frm_EditSeason::BuildNewSeasonFrame() {
     for (int i = 0; i < 3; ++i) {
         Opt_Empty[i] = WithTag(new QRadioButton(emptyCaptions[i], Frame_Readings), kEmptyTag + i);
         Opt_Empty[i]->setObjectName("Opt_Empty");
-        Opt_Empty[i]->setProperty("Index", i);
+        SetIndex(Opt_Empty[i], i);
         emptyGroup_->addButton(Opt_Empty[i], i);
         readings->addWidget(Opt_Empty[i]);
     }

@@ -15,6 +15,7 @@
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_monitors.h"
@@ -41,7 +42,7 @@ QRect Pixels(const TwipRect& r) { return {ToPixelsX(r.left), ToPixelsY(r.top), T
 frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
     setObjectName("frm_Seasons");
     setProperty("WindowType", kWindowSeasons);
-    setProperty("Tag", 4000);
+    SetTag(this, 4000, TagAs::Number);
     setWindowTitle("All Seasons");
     // The main window's menus share letters with these buttons ("&Sites",
     // "&Edit", "&Help"); here the letter is the button's.
@@ -62,8 +63,8 @@ frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
     for (const auto& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName("cmd_doit");
-        button->setProperty("Index", b.index);
-        button->setProperty("Tag", b.tag);
+        SetIndex(button, b.index);
+        SetTag(button, b.tag, TagAs::Number);
         cmd_doit[b.index] = button;
         connect(button, &QPushButton::clicked, this, [this, i = b.index] { logic_->Command(i); });
     }

@@ -17,6 +17,7 @@
 #include "db/data_hooks.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
@@ -29,7 +30,7 @@ QRadioButton* Option(QWidget* parent, const char* name, int index, const char* c
                      int tag) {
     auto* b = WithTag(new QRadioButton(caption, parent), tag);
     b->setObjectName(name);
-    b->setProperty("Index", index);
+    SetIndex(b, index);
     group->addButton(b, index);
     return b;
 }
@@ -48,7 +49,7 @@ std::vector<std::string> SiteFieldNames(IListControl& list) {
 
 frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_SortOptions");
-    setProperty("Tag", 4200);
+    SetTag(this, 4200, TagAs::Number);
     setWindowTitle("Sort Options");
     setModal(true);
     static const char* const kCaptions[] = {"None",       "Farm Number",   "Farm Name", "Site Number", "Site Name",
@@ -58,7 +59,7 @@ frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
     for (int l = 0; l < 3; ++l) {
         auto* frame = WithTag(new QGroupBox(kFrames[l], this), 4203 + l);
         frame->setObjectName("Frame_Level");
-        frame->setProperty("Index", l);
+        SetIndex(frame, l);
         auto* column = new QVBoxLayout(frame);
         column->setSpacing(1);
         options_[l] = new QButtonGroup(this);
@@ -71,7 +72,7 @@ frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
         options_[l]->setExclusive(false);
         Cmb_Fields[l] = new QComboBox(frame);
         Cmb_Fields[l]->setObjectName("Cmb_Fields");
-        Cmb_Fields[l]->setProperty("Index", l);
+        SetIndex(Cmb_Fields[l], l);
         Cmb_Fields[l]->setEditable(true);
         column->addWidget(Cmb_Fields[l]);
         auto* order = WithTag(new QGroupBox("Order", frame), 4207);
@@ -188,7 +189,7 @@ void frm_SortOptions::AssembleOrder() {
 
 frm_WhereOptions::frm_WhereOptions(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_WhereOptions");
-    setProperty("Tag", 4300);
+    SetTag(this, 4300, TagAs::Number);
     setWindowTitle("Which Sites");
     setModal(true);
     auto* whichFrame = WithTag(new QGroupBox("Which...", this), 4310);

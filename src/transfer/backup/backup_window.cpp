@@ -16,6 +16,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
@@ -238,7 +239,7 @@ void BackupLogic::Load() {
 void BackupLogic::Activate() {
     Guarded("FBackup:Activate", [&] {
         TraceEvent("General", "Activate()");
-        Trace(std::string("Activate():BackFromOtherForm=") + (BackFromOtherForm ? "True" : "False"), TraceStart);
+        Trace(std::string("Activate():BackFromOtherForm=") + TrueFalse(BackFromOtherForm), TraceStart);
         if (BackFromOtherForm) {
             BackFromOtherForm = false;
         } else {
@@ -547,7 +548,7 @@ bool BackupLogic::CopyAway(const std::string& archive, const std::string& copyTa
 bool BackupLogic::DoBackupData(bool message) {
     bool result = false;
     bool ok = true;
-    Trace(std::string("DoBackupData():message=") + (message ? "True" : "False"), TraceStart);
+    Trace(std::string("DoBackupData():message=") + TrueFalse(message), TraceStart);
     CMousePointer pointer;
     try {
         pointer.MousePointer(vbHourglass);
@@ -651,7 +652,7 @@ bool BackupLogic::DoBackupData(bool message) {
         result = ok && !CancelRequested;
         Status("", 0);
         Status(statusText, 2);
-        Trace(std::string("/DoBackupData():ok=") + (ok ? "True" : "False"), TraceExit);
+        Trace(std::string("/DoBackupData():ok=") + TrueFalse(ok), TraceExit);
     } catch (...) {
         ErrorReport("FBackup:DoBackupData" + txt_File[0]);
         result = false;

@@ -4,6 +4,8 @@
 
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "comms/transfer/cftp.h"
 #include "runtime/files/whole_files.h"
@@ -15,18 +17,6 @@ namespace {
 constexpr const char* kServiceKeyword = "FTPSERVICE";
 constexpr std::size_t kFirstRoom = 20;
 
-std::vector<std::string> Fields(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = line.find('~', start);
-        fields.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return fields;
-}
-
 std::string Field(const std::vector<std::string>& fields, std::size_t i) {
     return i < fields.size() ? fields[i] : std::string();
 }
@@ -36,12 +26,11 @@ std::string FlagText(std::int16_t flag) { return " " + std::to_string(flag) + " 
 }  // namespace
 
 bool ReadTransferFlag(std::string_view field, std::int16_t& flag) {
-    std::size_t a = field.find_first_not_of(' ');
-    if (a == std::string_view::npos) {
+    const std::string_view t = TrimView(field);
+    if (t.empty()) {
         flag = 0;
         return true;
     }
-    const std::string_view t = field.substr(a, field.find_last_not_of(' ') - a + 1);
     if (EqualNoCase(t, "True")) {
         flag = 1;
         return true;
@@ -60,7 +49,7 @@ bool ParseTransferList(std::string_view text, std::string& listService, std::vec
     int number = 0;
     for (std::string_view line : whole_file::SplitLines(text)) {
         ++number;
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = Split(line, '~');
         if (f.size() < 2) continue;
         if (EqualNoCase(f[0], kServiceKeyword)) {
             listService = f[1];

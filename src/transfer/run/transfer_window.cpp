@@ -15,6 +15,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/application.h"
@@ -50,8 +51,6 @@ constexpr const char* kTag = "FTransfer";
 constexpr const char* kCrLf = "\r\n";
 // A list file is a few hundred lines; this is far beyond any real one.
 constexpr std::size_t kListFileCap = 16u << 20;
-
-std::string Bool(bool b) { return b ? "True" : "False"; }
 
 // Lies the path below the folder (letter case and separators aside)?
 bool Below(const std::string& path, const std::string& folder) {
@@ -702,7 +701,8 @@ bool TransferLogic::QueryUnload(int unloadMode) {
 void TransferLogic::Form_Activate() {
     try {
         TraceEvent("Transfer", "Activate()");
-        FormTrace("Activate():BackFromOtherForm=" + Bool(BackFromOtherForm) + ":Direction=" + std::to_string(Direction),
+        FormTrace("Activate():BackFromOtherForm=" + TrueFalse(BackFromOtherForm) +
+                      ":Direction=" + std::to_string(Direction),
                   TraceDetail1);
         if (BackFromOtherForm) {
             BackFromOtherForm = false;
@@ -861,7 +861,7 @@ std::string TransferLogic::RemoteFolderOf(std::string_view remote) {
 
 bool TransferLogic::ConfigureFTP(const std::string& service, bool connect) {
     return Guarded("FTransfer:ConfigureFTP", false, [&] {
-        FormTrace("ConfigureFTP():service=" + service + ":connect=" + Bool(connect), TraceStart);
+        FormTrace("ConfigureFTP():service=" + service + ":connect=" + TrueFalse(connect), TraceStart);
         Ftp().Progress(&ftpProgress);
         Ftp().ConnectedStatusLabel = [this](bool, std::string_view caption, std::uint32_t) {
             Lbl_FTPConnected = caption;
@@ -1142,7 +1142,7 @@ bool TransferLogic::CheckRemoteFolders() {
         DoingSomething = false;
         EnableControls();
         if (errors) MyMsgBox("Errors checking remote folders: " + errorText);
-        FormTrace("/CheckRemoteFolders():error=" + Bool(errors), TraceExit);
+        FormTrace("/CheckRemoteFolders():error=" + TrueFalse(errors), TraceExit);
     } catch (...) {
         FormErrorReport("CheckRemoteFolders");
         return false;

@@ -22,6 +22,7 @@
 #include "comms/transfer/ui/frm_ftp_services.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
@@ -36,7 +37,6 @@ namespace terva {
 namespace {
 
 using transfer_form::CaptionLabel;
-using transfer_form::Named;
 using transfer_form::PathLabel;
 
 constexpr const char* kSection = "Backup";
@@ -53,7 +53,7 @@ QLabel* WidePathLabel(QWidget* parent, const char* name, int index) {
 
 Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_Backup");
-    setProperty("Tag", QStringLiteral("46000"));
+    SetTag(this, "46000");
     setModal(true);
 
     // Made in this order, which is also the order Tab moves in.
@@ -78,13 +78,13 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
 
 QWidget* Frm_Backup::BuildBackupTab() {
     auto* backupTab = new QWidget;
-    lbl_LastBackup = Named(new QLabel(this), "lbl_LastBackup", 0);
-    for (int i = 0; i < 3; ++i) txt_File[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "txt_File", 0, i);
-    cmd_file[0] = Named(new QPushButton(this), "cmd_file", 46012, 0);
-    cmd_file[1] = Named(new QPushButton(this), "cmd_file", 46030, 1);
+    lbl_LastBackup = Named(new QLabel(this), "lbl_LastBackup");
+    for (int i = 0; i < 3; ++i) txt_File[static_cast<std::size_t>(i)] = Element(new QLineEdit(this), "txt_File", i);
+    cmd_file[0] = Element(new QPushButton(this), "cmd_file", 0, 46012);
+    cmd_file[1] = Element(new QPushButton(this), "cmd_file", 1, 46030);
     Lbl_ZipFile = WidePathLabel(this, "Lbl_ZipFile", -1);
     for (int i = 1; i <= 3; ++i) {
-        Chk_IncludeOthers[static_cast<std::size_t>(i)] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46013 + i, i);
+        Chk_IncludeOthers[static_cast<std::size_t>(i)] = Element(new QCheckBox(this), "Chk_IncludeOthers", i, 46013 + i);
     }
     Chk_IncludeDate = Named(new QCheckBox(this), "Chk_IncludeDate", 46017);
     QGroupBox* copyFrame = BuildCopyFrame();
@@ -115,19 +115,19 @@ QGroupBox* Frm_Backup::BuildCopyFrame() {
     const int destinationTags[3] = {46019, 46021, 46022};
     for (int i = 0; i < 3; ++i) {
         Opt_Destination[static_cast<std::size_t>(i)] =
-            Named(new QRadioButton(copyFrame), "Opt_Destination", destinationTags[i], i);
+            Element(new QRadioButton(copyFrame), "Opt_Destination", i, destinationTags[i]);
     }
     destination_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) destination_->addButton(Opt_Destination[static_cast<std::size_t>(i)], i);
     for (int i = 0; i < 2; ++i) {
-        lbl_Destination[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "lbl_Destination", 0, i);
+        lbl_Destination[static_cast<std::size_t>(i)] = Element(new QLineEdit(this), "lbl_Destination", i);
         lbl_Destination[static_cast<std::size_t>(i)]->setMinimumWidth(160);
     }
-    cmd_Folder[0] = Named(new QPushButton(this), "cmd_Folder", 46023, 0);
-    cmd_Folder[1] = Named(new QPushButton(this), "cmd_Folder", 46032, 1);
-    txt_RemoteFolder = Named(new QLineEdit(this), "txt_RemoteFolder", 0);
+    cmd_Folder[0] = Element(new QPushButton(this), "cmd_Folder", 0, 46023);
+    cmd_Folder[1] = Element(new QPushButton(this), "cmd_Folder", 1, 46032);
+    txt_RemoteFolder = Named(new QLineEdit(this), "txt_RemoteFolder");
     lbl_RemoteFileName = WidePathLabel(this, "lbl_RemoteFileName", -1);
-    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
+    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected");
     Lbl_FTPConnected->setAutoFillBackground(true);
     {
         auto* g = new QGridLayout(copyFrame);
@@ -151,7 +151,7 @@ QWidget* Frm_Backup::BuildRestoreTab() {
     auto* restoreTab = new QWidget;
     auto* fromFrame = Named(new QGroupBox(this), "Frame2", 46027);
     for (int i = 0; i < 2; ++i) {
-        opt_From[static_cast<std::size_t>(i)] = Named(new QRadioButton(fromFrame), "opt_From", 46028 + i, i);
+        opt_From[static_cast<std::size_t>(i)] = Element(new QRadioButton(fromFrame), "opt_From", i, 46028 + i);
     }
     from_ = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) from_->addButton(opt_From[static_cast<std::size_t>(i)], i);
@@ -180,17 +180,17 @@ QWidget* Frm_Backup::BuildOptionsTab() {
     auto* optionsTab = new QWidget;
     auto* backupFrame = Named(new QGroupBox(this), "Frame3", 46033);
     for (int i = 0; i < 3; ++i) {
-        Opt_Backup[static_cast<std::size_t>(i)] = Named(new QRadioButton(backupFrame), "Opt_Backup", 46034 + i, i);
+        Opt_Backup[static_cast<std::size_t>(i)] = Element(new QRadioButton(backupFrame), "Opt_Backup", i, 46034 + i);
     }
     backup_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) backup_->addButton(Opt_Backup[static_cast<std::size_t>(i)], i);
-    Txt_BackupInterval = Named(new QLineEdit(backupFrame), "Txt_BackupInterval", 0);
+    Txt_BackupInterval = Named(new QLineEdit(backupFrame), "Txt_BackupInterval");
     Txt_BackupInterval->setMaximumWidth(60);
     Chk_CompactDatabase = Named(new QCheckBox(this), "Chk_CompactDatabase", 46037);
     auto* webFrame = Named(new QGroupBox(this), "Frame4", 46038);
-    Cmb_FTPService = Named(new QComboBox(webFrame), "Cmb_FTPService", 0);
+    Cmb_FTPService = Named(new QComboBox(webFrame), "Cmb_FTPService");
     Cmd_NewService = Named(new QPushButton(webFrame), "Cmd_NewService", 46050);
-    Txt_NotificationEmail = Named(new QLineEdit(webFrame), "Txt_NotificationEmail", 0);
+    Txt_NotificationEmail = Named(new QLineEdit(webFrame), "Txt_NotificationEmail");
     Chk_SendNotificationEmail = Named(new QCheckBox(webFrame), "Chk_SendNotificationEmail", 46052);
     Cmd_SendEmail = Named(new QPushButton(webFrame), "Cmd_SendEmail", 46053);
     Chk_TraceStatus = Named(new QCheckBox(webFrame), "Chk_TraceStatus", 46054);
@@ -225,7 +225,7 @@ QWidget* Frm_Backup::BuildOptionsTab() {
 
 QWidget* Frm_Backup::BuildTraceTab() {
     auto* traceTab = new QWidget;
-    Lst_Trace = Named(new QListWidget(this), "Lst_Trace", 0);
+    Lst_Trace = Named(new QListWidget(this), "Lst_Trace");
     (new QVBoxLayout(traceTab))->addWidget(Lst_Trace);
     return traceTab;
 }
@@ -238,7 +238,7 @@ void Frm_Backup::BuildStatusAndCommands() {
     const int tags[4] = {46001, 46004, 46003, 46002};
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        QPushButton* b = Named(new QPushButton(this), "Cmd_DoIt", tags[i], i);
+        QPushButton* b = Element(new QPushButton(this), "Cmd_DoIt", i, tags[i]);
         b->setAutoDefault(false);
         Cmd_DoIt[static_cast<std::size_t>(i)] = b;
         connect(b, &QPushButton::clicked, this, [this, i] {

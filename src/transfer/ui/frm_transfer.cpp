@@ -30,6 +30,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_list_view.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -42,7 +43,6 @@ namespace terva {
 namespace {
 
 using transfer_form::CaptionLabel;
-using transfer_form::Named;
 using transfer_form::PathLabel;
 
 constexpr const char* kSection = "Transfer";
@@ -55,7 +55,7 @@ int Twips(const QWidget* w, int twips) { return twips * w->logicalDpiX() / 1440;
 
 frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_Transfer");
-    setProperty("Tag", QStringLiteral("46500"));
+    SetTag(this, "46500");
     setModal(true);
 
     // Made in this order, which is also the order Tab moves in.
@@ -81,7 +81,7 @@ void frm_Transfer::BuildCommands() {
     const int tags[CmdCount] = {46501, 46502, 46503, 46504, 46505, 46506, 46507, 46508, 46509,
                                 46510, 46511, 46512, 46513, 46514, 46515, 46516, 46517};
     for (int index = 0; index < CmdCount; ++index) {
-        QPushButton* b = Named(new QPushButton(this), "Cmd_Doit", tags[index], index);
+        QPushButton* b = Element(new QPushButton(this), "Cmd_Doit", index, tags[index]);
         b->setAutoDefault(false);
         Cmd_Doit[index] = b;
         connect(b, &QPushButton::clicked, this, [this, index] {
@@ -102,12 +102,12 @@ QWidget* frm_Transfer::BuildMainTab() {
     cmd_EditService = Named(new QPushButton(this), "cmd_EditService", 46543);
     cmd_EditService->setMaximumWidth(40);
     Lbl_InitialFolder = PathLabel(this, "Lbl_InitialFolder");
-    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
+    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected");
     Lbl_FTPConnected->setAutoFillBackground(true);
     BuildFileGrid();
     Lbl_LocalFilename = PathLabel(this, "Lbl_LocalFilename");
     Lbl_RemoteFilename = PathLabel(this, "Lbl_RemoteFilename");
-    ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles", 0);
+    ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles");
     ListView_RemoteFiles->setRootIsDecorated(false);
     ListView_RemoteFiles->setColumnCount(3);
     ListView_RemoteFiles->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Date")});
@@ -161,7 +161,7 @@ QWidget* frm_Transfer::BuildMainTab() {
 // The list's files: Get, Send and Zip ticks, the file, its size, date and service.
 void frm_Transfer::BuildFileGrid() {
     // Set as the member at once: the grid's events reach the window while it is set up.
-    MSFlexGrid1 = Named(new QTableWidget(this), "MSFlexGrid1", 0);
+    MSFlexGrid1 = Named(new QTableWidget(this), "MSFlexGrid1");
     // Tab goes on to the next control; the arrows move between the cells.
     MSFlexGrid1->setTabKeyNavigation(false);
     MSFlexGrid1->setColumnCount(8);
@@ -193,10 +193,10 @@ QWidget* frm_Transfer::BuildOptionsTab() {
     tip->setWordWrap(true);
     for (int i = 0; i < 2; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        Chk_NotifyEmail[k] = Named(new QCheckBox(this), "Chk_NotifyEmail", 46532 + i, i);
-        Txt_NotifyEmail[k] = Named(new QLineEdit(this), "Txt_NotifyEmail", 0, i);
-        Cmd_SendNotifyEmail[k] = Named(new QPushButton(this), "Cmd_SendNotifyEmail", 46534, i);
-        Chk_Archive[k] = Named(new QCheckBox(this), "Chk_Archive", 46535 + i, i);
+        Chk_NotifyEmail[k] = Element(new QCheckBox(this), "Chk_NotifyEmail", i, 46532 + i);
+        Txt_NotifyEmail[k] = Element(new QLineEdit(this), "Txt_NotifyEmail", i);
+        Cmd_SendNotifyEmail[k] = Element(new QPushButton(this), "Cmd_SendNotifyEmail", i, 46534);
+        Chk_Archive[k] = Element(new QCheckBox(this), "Chk_Archive", i, 46535 + i);
         connect(Cmd_SendNotifyEmail[k], &QPushButton::clicked, this, [this, i] {
             Take();
             Logic().Cmd_SendNotifyEmail_Click(i);
@@ -226,7 +226,7 @@ QWidget* frm_Transfer::BuildOptionsTab() {
 
 QWidget* frm_Transfer::BuildTraceTab() {
     auto* traceTab = new QWidget;
-    Lst_Trace = Named(new QListWidget(this), "Lst_Trace", 0);
+    Lst_Trace = Named(new QListWidget(this), "Lst_Trace");
     Lst_Trace->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,251,240); color: black; }"));
     auto* clear = Named(new QPushButton(this), "Cmd_ClearTrace", 46539);
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -236,7 +236,7 @@ QWidget* frm_Transfer::BuildTraceTab() {
     const char* testNames[3] = {"close AllSeas", "close Data.mdb", "ReloadAllSeasons"};
     (void)testNames;
     for (int i = 0; i < 3; ++i) {
-        Cmd_test[static_cast<std::size_t>(i)] = Named(new QPushButton(this), "Cmd_test", 46540 + i, i);
+        Cmd_test[static_cast<std::size_t>(i)] = Element(new QPushButton(this), "Cmd_test", i, 46540 + i);
         connect(Cmd_test[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             Take();
             Logic().Cmd_test_Click(i);

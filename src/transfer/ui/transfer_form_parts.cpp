@@ -2,13 +2,14 @@
 
 #include <QListWidget>
 
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text.h"
 
 namespace terva::transfer_form {
 
 QLabel* PathLabel(QWidget* parent, const char* name, int index) {
-    auto* l = Named(new QLabel(parent), name, 0, index);
+    auto* l = Element(new QLabel(parent), name, index);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);

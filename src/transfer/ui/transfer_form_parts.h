@@ -1,7 +1,7 @@
 #pragma once
-// What the backup and transfer windows build alike: controls named as their
-// forms name them, labels that show a path or lead to a control, the run's
-// trace list, and the window let go when unloaded.
+// What the backup and transfer windows build alike: labels that show a path
+// or lead to a control, the run's trace list, and the window let go when
+// unloaded.
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -12,16 +12,6 @@
 class QListWidget;
 
 namespace terva::transfer_form {
-
-// Gives a control its form name, its language ID as "Tag" and its index in
-// a control array as "Index".
-template <class W>
-W* Named(W* widget, const char* name, int tag, int index = -1) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
 
 // A label that shows a path: selectable and framed like a field, and never
 // widening the window for a long one.

@@ -7,6 +7,7 @@
 
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_number.h"
 #include "draw/device.h"
 #include "draw/printer_keeper.h"
@@ -32,7 +33,6 @@ GraphArea ControlsEdges(GraphArea e, int half) {
 }
 
 
-std::string Flag(bool on) { return on ? "True" : "False"; }
 
 }  // namespace
 
@@ -281,7 +281,7 @@ void Frm_GraphsLogic::GoToSite(long rid) {
 // -------------------------------------------------------------- plotting
 
 void Frm_GraphsLogic::PlotScreenGraphs() {
-    TraceFGraph("PlotScreenGraphs():settingup=" + Flag(SettingUp_), 1);
+    TraceFGraph("PlotScreenGraphs():settingup=" + TrueFalse(SettingUp_), 1);
     if (!SettingUp_) {
         const bool drew = Trap("PlotScreenGraphs", [&] {
             const int mode = data_.GraphMode();

@@ -5,6 +5,7 @@
 
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "draw/device.h"
 #include "draw/surface.h"
 #include "runtime/controls/choosers.h"
@@ -23,7 +24,7 @@ constexpr int kRefill = -1;
 
 void Frm_GraphsLogic::Status(const std::string& text) {
     view_.SetLabel(5, text);
-    TraceFGraph("Status():fb_Plotting=" + std::string(fb_Plotting ? "True" : "False") +
+    TraceFGraph("Status():fb_Plotting=" + TrueFalse(fb_Plotting) +
                     ":fi_DrawNow=" + std::to_string(fi_DrawNow) + ":as_m = " + text,
                 3, 12);
 }

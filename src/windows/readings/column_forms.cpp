@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -41,12 +42,6 @@ bool AllDigits(std::string_view s) {
     return true;
 }
 
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
-}
-
 void Refresh(const ColumnFormView& view) {
     if (view.refresh) view.refresh();
 }
@@ -78,7 +73,7 @@ void LoadCombo(IListControl* combo, const SettingKey& key) {
 }  // namespace
 
 bool ReadTimeSpan(std::string_view text, double& days) {
-    std::string t = Trim(text);
+    std::string t = Trim(text, blanks::kSpaceTab);
     if (t.empty()) return false;
     std::string_view body = t;
     if (body.front() == '-') body.remove_prefix(1);

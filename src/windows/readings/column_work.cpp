@@ -6,6 +6,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "db/quillon.h"
 #include "readings/site_readings_store.h"
@@ -214,7 +215,7 @@ bool AverageAndDeleteGroup(CVCRData& store, const AverageChoice& choice, long& s
             if (!SameSerial(serial, store.ValueV(store.SNRow(), c))) differentSN = true;
         }
         Trace("Do each column:StartColumn=" + std::to_string(startColumn) + " :EndColumn=" + std::to_string(end) +
-                  " :DifferentSN=" + (differentSN ? "True" : "False"),
+                  " :DifferentSN=" + TrueFalse(differentSN),
               TraceDetail1);
 
         // Counts are averaged as stored whatever the probe: display values

@@ -1,6 +1,7 @@
 #include "windows/readings/readings_grid_store.h"
 
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
 #include "readings/vcr_data.h"
@@ -9,13 +10,6 @@
 namespace terva {
 
 namespace {
-
-std::string Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 class VcrGridStore : public IReadingsGridStore {
 public:
@@ -80,14 +74,14 @@ private:
 }  // namespace
 
 std::string VcrGridStore::CellName(int row, long column) {
-    const std::string label = Trim(s_.Text(row, -3));
-    if (column >= 1) return label + " on " + Trim(s_.Text(s_.DateRow(), static_cast<int>(column)));
-    return label + " of " + Trim(s_.Text(s_.TypeRow(), static_cast<int>(column)));
+    const std::string label = Trim(s_.Text(row, -3), blanks::kSpaceTab);
+    if (column >= 1) return label + " on " + Trim(s_.Text(s_.DateRow(), static_cast<int>(column)), blanks::kSpaceTab);
+    return label + " of " + Trim(s_.Text(s_.TypeRow(), static_cast<int>(column)), blanks::kSpaceTab);
 }
 
 // Every text is read quietly here: the one message is the caller's.
 bool VcrGridStore::TextReads(int row, long column, std::string_view text, std::string& message) {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = Trim(text, blanks::kSpaceTab);
     if (trimmed.empty()) return true;
     if (row == s_.DateRow()) {
         if (ReadDateTime(trimmed)) return true;

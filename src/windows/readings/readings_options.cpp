@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/case_text.h"
 #include "base/vb/rgb_colours.h"
@@ -38,7 +39,7 @@ bool ReadingsOptions::ShowPWP() const {
     return NumberOrZero(text) != 0;
 }
 
-void ReadingsOptions::SetShowPWP(bool show) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(show ? "True" : "False")); }
+void ReadingsOptions::SetShowPWP(bool show) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(TrueFalse(show))); }
 
 void ReadingsOptions::SetShowPWPTick(bool ticked) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(ticked ? "1" : "0")); }
 

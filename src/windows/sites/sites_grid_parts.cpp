@@ -5,6 +5,7 @@
 
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "db/build_sql.h"
@@ -18,12 +19,6 @@ constexpr const char* kSelectList =
     "SITES.*, FARMS.*, CROPS.CropName, CROPS.Date1Text, CROPS.Date2Text, CROPS.Date3Text, CROPS.Date4Text, "
     "CROPS.Date5Text, CROPS.Date6Text, CROPS.CropDWUFormula, CROPS.CropImage ";
 constexpr std::string_view kTables[] = {"SITES", "FARMS", "CROPS", "GROUPITEMS", "GROUPNAMES"};
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 bool IsName(std::string_view text) {
     if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
@@ -45,7 +40,7 @@ bool IsFieldItem(std::string_view item, const FieldKnown& known) {
     std::string_view name = item;
     const auto blank = item.find(' ');
     if (blank != std::string_view::npos) {
-        const std::string_view direction = Trim(item.substr(blank + 1));
+        const std::string_view direction = TrimView(item.substr(blank + 1), blanks::kWhite);
         if (!EqualNoCase(direction, "DESC") && !EqualNoCase(direction, "ASC")) return false;
         name = item.substr(0, blank);
     }
@@ -67,7 +62,7 @@ int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 std::string OneBlankEach(std::string_view text) {
     std::string out;
     bool blank = false;
-    for (char c : Trim(text)) {
+    for (char c : TrimView(text, blanks::kWhite)) {
         if (std::isspace(static_cast<unsigned char>(c))) {
             blank = true;
             continue;
@@ -201,7 +196,7 @@ void DrawCheckBox(draw::Device& device, bool ticked, draw::Rgb line) {
 bool CheckBoxTicked(const Variant& value) {
     if (value.IsNumber() || value.IsBoolean() || value.IsDate()) return value.Number() != 0;
     if (!value.IsText()) return false;
-    const std::string_view text = Trim(value.TextValue());
+    const std::string_view text = TrimView(value.TextValue(), blanks::kWhite);
     if (EqualNoCase(text, "True")) return true;
     // Text that reads as no number is not a tick.
     return NumberOrZero(text) != 0;

@@ -6,6 +6,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/rgb_colours.h"
@@ -452,7 +453,7 @@ bool SitesWindowLogic::CheckSQLChanged() {
         const bool season = f_SQLChanged.IDChanged(Changed_Season);
         if (season) fi_RefreshData = 0;
         FormTrace("CheckSQLChanged:changed=" + std::to_string(changed) + ":count=" + std::to_string(fl_Count) +
-                      ":season=" + (season ? "True" : "False"),
+                      ":season=" + TrueFalse(season),
                   TraceLog);
         return season;
     } catch (...) {
@@ -552,8 +553,8 @@ void SitesWindowLogic::SaveColumnsToSPT() {
             screens.SetGridColumnWidth(static_cast<std::int16_t>(c), sites::TwipsToCm(width));
             laidOut = width;
         }
-        FormTrace(std::to_string(grid_.Columns()) + " column widths saved:dirty=" + (before ? "True" : "False") + "/" +
-                      (screens.Dirty() ? "True" : "False"),
+        FormTrace(std::to_string(grid_.Columns()) + " column widths saved:dirty=" + TrueFalse(before) + "/" +
+                      TrueFalse(screens.Dirty()),
                   TraceLog);
     } catch (...) {
         FormErrorReport("SaveColumnsToSPT: " + fs_Layout);
@@ -1154,7 +1155,7 @@ void SitesWindowLogic::HideCellEditor() {
 }
 
 void SitesWindowLogic::Txt_CellEditor_Change(int index) {
-    FormTrace("Txt_CellEditor_Change:" + std::to_string(index) + ":" + (settingup ? "True" : "False"), TraceStart);
+    FormTrace("Txt_CellEditor_Change:" + std::to_string(index) + ":" + TrueFalse(settingup), TraceStart);
     if (!settingup) f_CellEditor.SetDirty(true);
 }
 

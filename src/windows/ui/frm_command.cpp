@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
 #include "windows/command_window.h"
@@ -27,7 +28,7 @@ Frm_Command::Frm_Command(QWidget* parent) : QDialog(parent) {
     Pic_Status->setFixedHeight(12);
     Cmd_Cancel = new QPushButton("Cancel", this);
     Cmd_Cancel->setObjectName("Cmd_Cancel");
-    Cmd_Cancel->setProperty("Tag", QStringLiteral("24310"));
+    SetTag(Cmd_Cancel, "24310");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Lbl_Status);
     layout->addWidget(Pic_Status);

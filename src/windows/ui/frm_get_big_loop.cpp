@@ -15,23 +15,12 @@
 #include <QVBoxLayout>
 
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_text_control.h"
 #include "windows/get_big_loop.h"
 
 namespace terva {
-
-namespace {
-
-void NameElement(QWidget* w, const char* name, int index) {
-    w->setObjectName(name);
-    w->setProperty("Index", index);
-}
-
-// The language text ID of a caption.
-void Tagged(QObject* o, int id) { o->setProperty("Tag", QString::number(id)); }
-
-}  // namespace
 
 Frm_GetBigLoop::Frm_GetBigLoop(QWidget* parent) : QDialog(parent) { Build(ProgramBigLoop()); }
 
@@ -42,12 +31,12 @@ Frm_GetBigLoop::~Frm_GetBigLoop() = default;
 void Frm_GetBigLoop::Build(IBigLoopSource& source) {
     setObjectName("Frm_GetBigLoop");
     setWindowTitle("Copy to which seasons and sites");
-    Tagged(this, 24300);
+    SetTag(this, 24300);
     setModal(true);
 
     auto* frame1 = new QGroupBox("Which Season", this);
-    NameElement(frame1, "Frame1", 2);
-    Tagged(frame1, 24301);
+    Element(frame1, "Frame1", 2);
+    SetTag(frame1, 24301);
     Lst_Seasons = new QListWidget(frame1);
     Lst_Seasons->setObjectName("Lst_Seasons");
     lbl_CurrentSeason = new QLabel(frame1);
@@ -58,8 +47,8 @@ void Frm_GetBigLoop::Build(IBigLoopSource& source) {
     const int seasonIDs[] = {205, 24302, 216};
     for (int i = 0; i < 3; ++i) {
         Opt_WhichSeason[i] = new QRadioButton(seasonCaptions[i], frame1);
-        NameElement(Opt_WhichSeason[i], "Opt_WhichSeason", i);
-        Tagged(Opt_WhichSeason[i], seasonIDs[i]);
+        Element(Opt_WhichSeason[i], "Opt_WhichSeason", i);
+        SetTag(Opt_WhichSeason[i], seasonIDs[i]);
         seasonGroup_->addButton(Opt_WhichSeason[i], i);
         seasonButtons->addWidget(Opt_WhichSeason[i]);
     }
@@ -70,7 +59,7 @@ void Frm_GetBigLoop::Build(IBigLoopSource& source) {
 
     auto* frame3 = new QGroupBox("Which Sites", this);
     frame3->setObjectName("Frame3");
-    Tagged(frame3, 24303);
+    SetTag(frame3, 24303);
     Tv_Sites = new QTreeWidget(frame3);
     Tv_Sites->setObjectName("Tv_Sites");
     Tv_Sites->setHeaderHidden(true);
@@ -78,15 +67,15 @@ void Frm_GetBigLoop::Build(IBigLoopSource& source) {
     Tv_Sites->setMinimumWidth(Tv_Sites->fontMetrics().horizontalAdvance(QString(34, QLatin1Char('x'))));
     cmd_DeselectAll = new QPushButton("clear", frame3);
     cmd_DeselectAll->setObjectName("cmd_DeselectAll");
-    Tagged(cmd_DeselectAll, 24304);
+    SetTag(cmd_DeselectAll, 24304);
     siteGroup_ = new QButtonGroup(this);
     const char* siteCaptions[] = {"All", "Select", "Current", "Group", "Farm", "Crop"};
     const int siteIDs[] = {205, 24305, 216, 24306, 24307, 24308};
     auto* siteLayout = new QGridLayout(frame3);
     for (int i = 0; i < 6; ++i) {
         Opt_WhichSite[i] = new QRadioButton(siteCaptions[i], frame3);
-        NameElement(Opt_WhichSite[i], "Opt_WhichSite", i);
-        Tagged(Opt_WhichSite[i], siteIDs[i]);
+        Element(Opt_WhichSite[i], "Opt_WhichSite", i);
+        SetTag(Opt_WhichSite[i], siteIDs[i]);
         siteGroup_->addButton(Opt_WhichSite[i], i);
         siteLayout->addWidget(Opt_WhichSite[i], i, 0);
     }
@@ -109,10 +98,10 @@ void Frm_GetBigLoop::Build(IBigLoopSource& source) {
 
     cmd_doit[0] = new QPushButton("&Copy", this);
     cmd_doit[1] = new QPushButton("Cancel", this);
-    NameElement(cmd_doit[0], "cmd_doit", 0);
-    NameElement(cmd_doit[1], "cmd_doit", 1);
-    Tagged(cmd_doit[0], 24309);
-    Tagged(cmd_doit[1], 24310);
+    Element(cmd_doit[0], "cmd_doit", 0);
+    Element(cmd_doit[1], "cmd_doit", 1);
+    SetTag(cmd_doit[0], 24309);
+    SetTag(cmd_doit[1], 24310);
     cmd_doit[0]->setDefault(true);
     lbl_status = new QLabel(this);
     lbl_status->setObjectName("lbl_status");

@@ -25,6 +25,7 @@
 #include "base/vb/application.h"
 #include "comms/outbox/ui/frm_internet.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
+#include "runtime/ui/qt_control_names.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/ui/frm_backup.h"
 #include "transfer/ui/frm_transfer.h"
@@ -230,7 +231,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
       state_(std::move(state)) {
     setObjectName(QStringLiteral("MDIForm_Terva"));
     // The application title.
-    setProperty("Tag", QStringLiteral("1000"));
+    SetTag(this, "1000");
     setWindowTitle(QString::fromStdString(App().Title()));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     // A window brought to the front keeps its own state: one maximised
@@ -462,8 +463,8 @@ void MDIForm_Terva::BuildMenus() {
         action->setObjectName(name);
         StandardShortcut(*action, row.name, row.index);
         if (!*row.key && !action->shortcut().isEmpty()) addAction(action);
-        if (row.index >= 0) action->setProperty("Index", row.index);
-        if (row.id != 0) action->setProperty("Tag", QString::number(row.id));
+        if (row.index >= 0) SetIndex(action, row.index);
+        if (row.id != 0) SetTag(action, row.id);
         if (row.start & kMenuHidden) action->setVisible(false);
         if (row.start & kMenuDisabled) action->setEnabled(false);
         if (row.depth == 0) members[row.name].assign(1, action);
@@ -476,7 +477,7 @@ void MDIForm_Terva::BuildMenus() {
         // Items made at run time run the array's command.
         menuArray->SetOnLoad([this, name = array](QAction* action, int index) {
             action->setObjectName(QString::fromStdString(name));
-            action->setProperty("Index", index);
+            SetIndex(action, index);
             connect(action, &QAction::triggered, this, [this, name, index] { OnCommand(name, index); });
         });
         arrays_[array] = std::move(menuArray);

@@ -1,7 +1,7 @@
 #pragma once
 // What the child windows share of Qt's input and widgets: keys, shift
-// states and buttons in the old codes their key and mouse tables use, the
-// naming of a form's controls, and the main window.
+// states and buttons in the old codes their key and mouse tables use, and
+// the main window.
 #include <QString>
 #include <QWidget>
 
@@ -17,15 +17,5 @@ int ShiftOf(Qt::KeyboardModifiers modifiers);
 int ButtonsOf(Qt::MouseButtons buttons);
 // The open main window; null when there is none.
 MDIForm_Terva* MainWindow();
-
-// Gives a control its form name, its language ID as "Tag" and its index
-// in a control array as "Index".
-template <class W>
-W* Named(W* widget, const char* name, int tag = 0, int index = -1) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
 
 }  // namespace terva

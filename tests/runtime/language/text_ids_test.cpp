@@ -148,14 +148,25 @@ TEST(ShippedLanguageFile, HoldsEveryTextIDTheSourcesAskFor) {
                 calls.emplace_back(name, at + name.size());
             }
         }
-        // A caption ID a window gives its controls.
+        // A caption ID a window gives its controls, by hand or through SetTag.
         const std::string tag = "setProperty(\"Tag\",";
         for (std::size_t at = s.find(tag); at != std::string::npos; at = s.find(tag, at + 1)) {
             calls.emplace_back("Tag", at + std::string("setProperty").size());
         }
+        for (std::size_t at = s.find("SetTag("); at != std::string::npos; at = s.find("SetTag(", at + 1)) {
+            if (at > 0 && (IsWordChar(s[at - 1]) || s[at - 1] == '.' || s[at - 1] == '>')) continue;
+            calls.emplace_back("SetTag", at + std::string("SetTag").size());
+        }
         for (const auto& [name, open] : calls) {
             std::string argument = Argument(s, open);
             if (name == "Tag") argument = argument.substr(argument.find(',') + 1);
+            // SetTag(control, id, TagAs::Number): the ID comes second.
+            if (name == "SetTag") {
+                const auto comma = argument.find(',');
+                if (comma == std::string::npos) continue;
+                argument = argument.substr(comma + 1);
+                argument = argument.substr(0, argument.find(','));
+            }
             // GetLanguageTextAndHelp(id, caption, tip): the ID comes first.
             if (name == "GetLanguageTextAndHelp") argument = argument.substr(0, argument.find(','));
             std::vector<long> ids;

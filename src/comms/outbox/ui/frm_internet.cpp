@@ -35,6 +35,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/system/shell.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -47,14 +48,6 @@ namespace {
 constexpr const char* kSection = "Internet";
 QPointer<Frm_Internet> g_instance;
 
-template <class W>
-W* Named(W* widget, const char* name, int tag, int index = -1) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
 QLabel* Caption(QWidget* parent, int tag, QWidget* buddy = nullptr) {
     auto* label = Named(new QLabel(parent), "Label1", tag);
     if (buddy) label->setBuddy(buddy);
@@ -62,7 +55,7 @@ QLabel* Caption(QWidget* parent, int tag, QWidget* buddy = nullptr) {
 }
 
 QTreeWidget* Queue(QWidget* parent, const char* name, const QStringList& headers) {
-    auto* list = Named(new QTreeWidget(parent), name, 0);
+    auto* list = Named(new QTreeWidget(parent), name);
     list->setRootIsDecorated(false);
     list->setColumnCount(static_cast<int>(headers.size()));
     list->setHeaderLabels(headers);
@@ -100,7 +93,7 @@ void SetText(QPlainTextEdit* box, const std::string& text) {
 }
 
 QPushButton* Push(QWidget* parent, const char* name, int tag, int index = -1) {
-    auto* b = Named(new QPushButton(parent), name, tag, index);
+    auto* b = Element(new QPushButton(parent), name, index, tag);
     b->setAutoDefault(false);
     return b;
 }
@@ -109,7 +102,7 @@ QPushButton* Push(QWidget* parent, const char* name, int tag, int index = -1) {
 
 Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox()) {
     setObjectName("Frm_Internet");
-    setProperty("Tag", QStringLiteral("59000"));
+    SetTag(this, "59000");
     setModal(true);
     setSizeGripEnabled(true);
 
@@ -120,7 +113,7 @@ Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox(
     SSTab1->addTab(BuildSettingsTab(), QStringLiteral("Settings"));
     SSTab1->addTab(BuildOptionsTab(), QStringLiteral("Options"));
 
-    Lbl_Status = Named(new QLabel(this), "Lbl_Status", 0);
+    Lbl_Status = Named(new QLabel(this), "Lbl_Status");
     Lbl_Status->setAutoFillBackground(true);
     Lbl_Status->setFrameShape(QFrame::Panel);
     Lbl_Status->setFrameShadow(QFrame::Sunken);
@@ -133,7 +126,7 @@ Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox(
 
     auto* bottom = new QHBoxLayout;
     auto button = [this](int index, int tag) {
-        QPushButton* b = Named(new QPushButton(this), "Cmd_DoIt", tag, index);
+        QPushButton* b = Element(new QPushButton(this), "Cmd_DoIt", index, tag);
         b->setAutoDefault(false);
         Cmd_DoIt[index] = b;
         return b;
@@ -220,15 +213,15 @@ QWidget* Frm_Internet::BuildFilesTab() {
     ListView_FilesToSend->setColumnHidden(3, true);
     ListView_FilesToSend->setColumnWidth(0, 240);
     ListView_FilesToSend->setColumnWidth(1, 90);
-    Lbl_FileCount = Named(new QLabel(page), "Lbl_FileCount", 0);
+    Lbl_FileCount = Named(new QLabel(page), "Lbl_FileCount");
     Lbl_FileCount->setWordWrap(true);
-    Lbl_FtpConnection[1] = Named(new QLabel(page), "Lbl_FtpConnection", 0, 1);
+    Lbl_FtpConnection[1] = Element(new QLabel(page), "Lbl_FtpConnection", 1);
     Lbl_FtpConnection[1]->setAutoFillBackground(true);
     checks["Chk_FTPLogFiles"] = Named(new QCheckBox(page), "Chk_FTPLogFiles", 59061);
     auto* buttons = new QVBoxLayout;
     const int tags[] = {59003, 59004, 59005, 59007, 59006, 59008, 59009};
     for (int i = 0; i < 7; ++i) {
-        auto* b = Named(new QPushButton(page), "Cmd_DoFile", tags[i], i);
+        auto* b = Element(new QPushButton(page), "Cmd_DoFile", i, tags[i]);
         b->setAutoDefault(false);
         Cmd_DoFile[i] = b;
         buttons->addWidget(b);
@@ -249,21 +242,21 @@ QWidget* Frm_Internet::BuildFilesTab() {
 QWidget* Frm_Internet::BuildEmailTab() {
     auto* page = new QWidget;
     ListView_Emails = Queue(page, "ListView_Emails", {"Grower", "Site", "To", "Subject", "Message", "GrowerID", "SiteID"});
-    Lbl_EmailCount = Named(new QLabel(page), "Lbl_EmailCount", 0);
-    Cmb_Farm[0] = Named(new QComboBox(page), "Cmb_Farm", 0, 0);
-    Cmd_Save[0] = Named(new QPushButton(page), "Cmd_Save", 113, 0);
-    Txt_EmailTo = Named(new QLineEdit(page), "Txt_EmailTo", 0);
-    Txt_EmailSubject = Named(new QLineEdit(page), "Txt_EmailSubject", 0);
-    txt_EmailBody = Named(new QPlainTextEdit(page), "txt_EmailBody", 0);
+    Lbl_EmailCount = Named(new QLabel(page), "Lbl_EmailCount");
+    Cmb_Farm[0] = Element(new QComboBox(page), "Cmb_Farm", 0);
+    Cmd_Save[0] = Element(new QPushButton(page), "Cmd_Save", 0, 113);
+    Txt_EmailTo = Named(new QLineEdit(page), "Txt_EmailTo");
+    Txt_EmailSubject = Named(new QLineEdit(page), "Txt_EmailSubject");
+    txt_EmailBody = Named(new QPlainTextEdit(page), "txt_EmailBody");
     txt_EmailBody->setTabChangesFocus(true);
     txt_EmailBody->setMinimumHeight(60);
     checks["Chk_KeepCopies"] = Named(new QCheckBox(page), "Chk_KeepCopies", 59066);
     checks["Chk_ChangeTo"] = Named(new QCheckBox(page), "Chk_ChangeTo", 59067);
-    texts["Txt_ChangeToEmail"] = Named(new QLineEdit(page), "Txt_ChangeToEmail", 0);
+    texts["Txt_ChangeToEmail"] = Named(new QLineEdit(page), "Txt_ChangeToEmail");
     auto* buttons = new QVBoxLayout;
     const int tags[] = {59015, 59016, 59017, 59018};
     for (int i = 0; i < 4; ++i) {
-        auto* b = Named(new QPushButton(page), "Cmd_DoEmail", tags[i], i);
+        auto* b = Element(new QPushButton(page), "Cmd_DoEmail", i, tags[i]);
         b->setAutoDefault(false);
         Cmd_DoEmail[i] = b;
         buttons->addWidget(b);
@@ -299,15 +292,15 @@ QWidget* Frm_Internet::BuildEmailTab() {
 QWidget* Frm_Internet::BuildSmsTab() {
     auto* page = new QWidget;
     ListView_SMS = Queue(page, "ListView_SMS", {"Grower", "Site", "Message", "Number", "GrowerID", "SiteID"});
-    Lbl_SMSCount = Named(new QLabel(page), "Lbl_SMSCount", 0);
-    Cmb_Farm[1] = Named(new QComboBox(page), "Cmb_Farm", 0, 1);
-    Cmd_Save[1] = Named(new QPushButton(page), "Cmd_Save", 113, 1);
-    txt_SMSNumber = Named(new QLineEdit(page), "txt_SMSNumber", 0);
-    Txt_SMSMessage = Named(new QPlainTextEdit(page), "Txt_SMSMessage", 0);
+    Lbl_SMSCount = Named(new QLabel(page), "Lbl_SMSCount");
+    Cmb_Farm[1] = Element(new QComboBox(page), "Cmb_Farm", 1);
+    Cmd_Save[1] = Element(new QPushButton(page), "Cmd_Save", 1, 113);
+    txt_SMSNumber = Named(new QLineEdit(page), "txt_SMSNumber");
+    Txt_SMSMessage = Named(new QPlainTextEdit(page), "Txt_SMSMessage");
     Txt_SMSMessage->setTabChangesFocus(true);
     Txt_SMSMessage->setMinimumHeight(50);
     for (int i = 0; i < 2; ++i) {
-        auto* counter = Named(new QLabel(page), "Lbl_SMSCharacterCount", 0, i);
+        auto* counter = Element(new QLabel(page), "Lbl_SMSCharacterCount", i);
         counter->setAutoFillBackground(true);
         counter->setAlignment(Qt::AlignCenter);
         counter->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
@@ -315,13 +308,13 @@ QWidget* Frm_Internet::BuildSmsTab() {
     }
     checks["Chk_KeepSMSCopies"] = Named(new QCheckBox(page), "Chk_KeepSMSCopies", 59069);
     checks["Chk_ChangeSMSTo"] = Named(new QCheckBox(page), "Chk_ChangeSMSTo", 59067);
-    texts["Txt_ChangeToSMS"] = Named(new QLineEdit(page), "Txt_ChangeToSMS", 0);
-    texts["Txt_CountryPrefix"] = Named(new QLineEdit(page), "Txt_CountryPrefix", 0);
-    texts["Txt_InternationalPrefix"] = Named(new QLineEdit(page), "Txt_InternationalPrefix", 0);
+    texts["Txt_ChangeToSMS"] = Named(new QLineEdit(page), "Txt_ChangeToSMS");
+    texts["Txt_CountryPrefix"] = Named(new QLineEdit(page), "Txt_CountryPrefix");
+    texts["Txt_InternationalPrefix"] = Named(new QLineEdit(page), "Txt_InternationalPrefix");
     auto* buttons = new QVBoxLayout;
     const int tags[] = {59027, 59028, 59029, 59030};
     for (int i = 0; i < 4; ++i) {
-        auto* b = Named(new QPushButton(page), "Cmd_DoSMS", tags[i], i);
+        auto* b = Element(new QPushButton(page), "Cmd_DoSMS", i, tags[i]);
         b->setAutoDefault(false);
         Cmd_DoSMS[i] = b;
         buttons->addWidget(b);
@@ -386,13 +379,13 @@ QWidget* Frm_Internet::BuildSettingsTab() {
 }
 
 QLineEdit* Frm_Internet::SettingText(QWidget* parent, const char* name) {
-    auto* box = Named(new QLineEdit(parent), name, 0);
+    auto* box = Named(new QLineEdit(parent), name);
     texts[name] = box;
     return box;
 }
 
 QCheckBox* Frm_Internet::SettingCheck(QWidget* parent, const char* name, int tag, int index) {
-    auto* box = Named(new QCheckBox(parent), name, tag, index);
+    auto* box = Element(new QCheckBox(parent), name, index, tag);
     if (index < 0) checks[name] = box;
     return box;
 }
@@ -404,15 +397,15 @@ QGroupBox* Frm_Internet::BuildMailFrame(QWidget* page) {
     opt_SMTPSendMode = new QButtonGroup(this);
     auto* modes = new QHBoxLayout;
     for (int i = 1; i <= 4; ++i) {
-        auto* option = Named(new QRadioButton(mail), "opt_SMTPSendMode", 59073 + i, i);
+        auto* option = Element(new QRadioButton(mail), "opt_SMTPSendMode", i, 59073 + i);
         opt_SMTPSendMode->addButton(option, i);
         modes->addWidget(option);
     }
     m->addLayout(modes, 0, 0, 1, 4);
-    Cmb_SMTPPort = Named(new QComboBox(mail), "Cmb_SMTPPort", 0);
+    Cmb_SMTPPort = Named(new QComboBox(mail), "Cmb_SMTPPort");
     Cmb_SMTPPort->setEditable(true);
     Cmb_SMTPPort->addItems({"[auto]", "25", "587", "465", "2525", "2526"});
-    Cmb_UseSSL = Named(new QComboBox(mail), "Cmb_UseSSL", 0);
+    Cmb_UseSSL = Named(new QComboBox(mail), "Cmb_UseSSL");
     Cmb_UseSSL->addItem(QStringLiteral("[none]"), 0);
     Cmb_UseSSL->addItem(QStringLiteral("Explicit"), 1);
     Cmb_UseSSL->addItem(QStringLiteral("Implicit"), 2);
@@ -444,7 +437,7 @@ QGroupBox* Frm_Internet::BuildMailFrame(QWidget* page) {
     m->addWidget(SettingCheck(mail, "Chk_TraceEmail", 59089), row, 0, 1, 3);
     auto* view = Push(mail, "Cmd_Edit", 59090, 0);
     m->addWidget(view, row++, 3);
-    Txt_Test[0] = Named(new QLineEdit(mail), "Txt_Test", 0, 0);
+    Txt_Test[0] = Element(new QLineEdit(mail), "Txt_Test", 0);
     Cmd_Test[0] = Push(mail, "Cmd_Test", 59091, 0);
     m->addWidget(Caption(mail, 59062, Txt_Test[0]), row, 0);
     m->addWidget(Txt_Test[0], row, 1, 1, 2);
@@ -457,17 +450,17 @@ QGroupBox* Frm_Internet::BuildMailFrame(QWidget* page) {
 QGroupBox* Frm_Internet::BuildFilesFrame(QWidget* page) {
     auto* files = Named(new QGroupBox(page), "Frame1", 59092);
     auto* f = new QGridLayout(files);
-    Cmb_FTPService = Named(new QComboBox(files), "Cmb_FTPService", 0);
+    Cmb_FTPService = Named(new QComboBox(files), "Cmb_FTPService");
     auto* edit = Push(files, "Cmd_FTPService", 111);
     Cmd_DoFTP[0] = Push(files, "Cmd_DoFTP", 59094, 0);
     Cmd_DoFTP[1] = Push(files, "Cmd_DoFTP", 59095, 1);
-    Lbl_FTPConnected = Named(new QLabel(files), "Lbl_FTPConnected", 0);
+    Lbl_FTPConnected = Named(new QLabel(files), "Lbl_FTPConnected");
     Lbl_FTPConnected->setAutoFillBackground(true);
-    Lbl_FtpConnection[0] = Named(new QLabel(files), "Lbl_FtpConnection", 0, 0);
+    Lbl_FtpConnection[0] = Element(new QLabel(files), "Lbl_FtpConnection", 0);
     Lbl_FtpConnection[0]->setAutoFillBackground(true);
-    Txt_LocalDataRoot = Named(new QLineEdit(files), "Txt_LocalDataRoot", 0);
-    lbl_WebDataRoot = Named(new QLabel(files), "lbl_WebDataRoot", 0);
-    lbl_CSSFile = Named(new QLabel(files), "lbl_CSSFile", 0);
+    Txt_LocalDataRoot = Named(new QLineEdit(files), "Txt_LocalDataRoot");
+    lbl_WebDataRoot = Named(new QLabel(files), "lbl_WebDataRoot");
+    lbl_CSSFile = Named(new QLabel(files), "lbl_CSSFile");
     f->addWidget(Caption(files, 59093, Cmb_FTPService), 0, 0);
     f->addWidget(Cmb_FTPService, 0, 1);
     f->addWidget(edit, 0, 2);
@@ -505,7 +498,7 @@ QGroupBox* Frm_Internet::BuildSiteFrame(QWidget* page) {
 QGroupBox* Frm_Internet::BuildSmsFrame(QWidget* page) {
     auto* smsBox = Named(new QGroupBox(page), "Frame1", 59099);
     auto* g = new QGridLayout(smsBox);
-    Cmb_SMSProvider = Named(new QComboBox(smsBox), "Cmb_SMSProvider", 0);
+    Cmb_SMSProvider = Named(new QComboBox(smsBox), "Cmb_SMSProvider");
     CSMS names;
     QtComboBox providers(Cmb_SMSProvider);
     names.LoadNames(providers);
@@ -529,7 +522,7 @@ QGroupBox* Frm_Internet::BuildSmsFrame(QWidget* page) {
     g->addWidget(texts["Txt_SMSSendNumber"], row++, 1, 1, 2);
     g->addWidget(SettingCheck(smsBox, "Chk_TraceSMS", 59105), row, 0);
     g->addWidget(Caption(smsBox, 59106), row++, 1, 1, 2);
-    Txt_Test[1] = Named(new QLineEdit(smsBox), "Txt_Test", 0, 1);
+    Txt_Test[1] = Element(new QLineEdit(smsBox), "Txt_Test", 1);
     Cmd_Test[1] = Push(smsBox, "Cmd_Test", 59091, 1);
     g->addWidget(Caption(smsBox, 59062, Txt_Test[1]), row, 0);
     g->addWidget(Txt_Test[1], row, 1);
@@ -546,7 +539,7 @@ QWidget* Frm_Internet::BuildOptionsTab() {
     Opt_ArchiveChange = new QButtonGroup(this);
     auto* options = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        auto* option = Named(new QRadioButton(archive), "Opt_ArchiveChange", 59108 + i, i);
+        auto* option = Element(new QRadioButton(archive), "Opt_ArchiveChange", i, 59108 + i);
         Opt_ArchiveChange->addButton(option, i);
         options->addWidget(option);
     }
@@ -555,10 +548,10 @@ QWidget* Frm_Internet::BuildOptionsTab() {
     options->addStretch(1);
     a->addLayout(options, 0, 0, 1, 3);
     for (int i = 0; i < 4; ++i) {
-        auto* box = Named(new QComboBox(archive), "Cmb_LogFile", 0, i);
+        auto* box = Element(new QComboBox(archive), "Cmb_LogFile", i);
         box->setEditable(true);
         Cmb_LogFile[static_cast<std::size_t>(i)] = box;
-        auto* view = Named(new QPushButton(archive), "cmd_EditFile", 59090, i);
+        auto* view = Element(new QPushButton(archive), "cmd_EditFile", i, 59090);
         view->setAutoDefault(false);
         a->addWidget(Caption(archive, 59112 + i, box), i + 1, 0);
         a->addWidget(box, i + 1, 1);

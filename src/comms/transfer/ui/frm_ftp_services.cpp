@@ -20,6 +20,7 @@
 
 #include "comms/transfer/cftp.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_list_view.h"
@@ -34,16 +35,8 @@ constexpr const char* kSection = "FTPServices";
 using enum FtpServicesLogic::Command;
 QPointer<frm_FTPServices> g_instance;
 
-template <class W>
-W* Named(W* widget, const char* name, int tag, int index = -1) {
-    widget->setObjectName(name);
-    if (tag) widget->setProperty("Tag", QString::number(tag));
-    if (index >= 0) widget->setProperty("Index", index);
-    return widget;
-}
-
 QLabel* Caption(QWidget* owner, const char* name, int tag, int index, QWidget* buddy) {
-    auto* l = Named(new QLabel(owner), name, tag, index);
+    auto* l = Element(new QLabel(owner), name, index, tag);
     l->setBuddy(buddy);
     return l;
 }
@@ -52,10 +45,10 @@ QLabel* Caption(QWidget* owner, const char* name, int tag, int index, QWidget* b
 
 frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     setObjectName("frm_FTPServices");
-    setProperty("Tag", QStringLiteral("63300"));
+    SetTag(this, "63300");
     setModal(true);
 
-    Lst_Services = Named(new QListWidget(this), "Lst_Services", 0);
+    Lst_Services = Named(new QListWidget(this), "Lst_Services");
     Lst_Services->setMinimumWidth(140);
 
     QGridLayout* fields = BuildServiceFields();
@@ -107,8 +100,8 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
 
 // The chosen service's fields, a caption beside each.
 QGridLayout* frm_FTPServices::BuildServiceFields() {
-    for (int i = 0; i < 7; ++i) Txt_Service[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "Txt_Service", 0, i);
-    Txt_Notes = Named(new QPlainTextEdit(this), "Txt_Service", 0, 7);
+    for (int i = 0; i < 7; ++i) Txt_Service[static_cast<std::size_t>(i)] = Element(new QLineEdit(this), "Txt_Service", i);
+    Txt_Notes = Element(new QPlainTextEdit(this), "Txt_Service", 7);
     Txt_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Txt_Notes->setTabChangesFocus(true);
     Txt_Notes->setMinimumHeight(48);
@@ -116,7 +109,7 @@ QGridLayout* frm_FTPServices::BuildServiceFields() {
     Txt_Service[3]->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     Txt_Service[6]->setMaximumWidth(80);
 
-    Cmb_Protocol = Named(new QComboBox(this), "Cmb_Protocol", 0);
+    Cmb_Protocol = Named(new QComboBox(this), "Cmb_Protocol");
     Cmd_GetFolder = Named(new QPushButton(this), "Cmd_GetFolder", 63312);
     Cmd_GetFolder->setMaximumWidth(40);
     Cmd_UseCurrentFolder = Named(new QPushButton(this), "Cmd_UseCurrentFolder", 63313);
@@ -159,7 +152,7 @@ void frm_FTPServices::BuildCommands() {
                                             {CmdDelete, 63307},    {CmdNewFolder, 63308}, {CmdRenameFolder, 63309},
                                             {CmdHelp, 63310},      {CmdSave, 63311}};
     for (const auto& [index, tag] : commands) {
-        QPushButton* b = Named(new QPushButton(this), "Cmd_Doit", tag, index);
+        QPushButton* b = Element(new QPushButton(this), "Cmd_Doit", index, tag);
         b->setAutoDefault(false);
         Cmd_Doit[index] = b;
         connect(b, &QPushButton::clicked, this, [this, index = index] { logic_->Cmd_Doit_Click(index); });
@@ -170,11 +163,11 @@ void frm_FTPServices::BuildCommands() {
 
 // The remote folder's files, with the commands that act on it.
 QHBoxLayout* frm_FTPServices::BuildRemoteBrowser() {
-    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
+    Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected");
     Lbl_FTPConnected->setAutoFillBackground(true);
     Lbl_FTPConnected->setFrameShape(QFrame::Panel);
     Lbl_FTPConnected->setFrameShadow(QFrame::Sunken);
-    ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles", 0);
+    ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles");
     ListView_RemoteFiles->setRootIsDecorated(false);
     ListView_RemoteFiles->setColumnCount(3);
     ListView_RemoteFiles->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Date")});

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <cmath>
 
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_paper.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
@@ -43,10 +44,7 @@ void Place(QWidget* w, const comments::TwipBox& b) {
 }
 
 QPushButton* Button(QWidget* parent, const char* name, int index, const QString& caption, int tag) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setProperty("Index", index);
-    b->setProperty("Tag", tag);
+    auto* b = Element(new QPushButton(caption, parent), name, index, tag, TagAs::Number);
     b->setAutoDefault(false);
     return b;
 }
@@ -61,7 +59,7 @@ QComboBox* Combo(QWidget* parent, const char* name) {
 
 frm_Comments::frm_Comments(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(window_names::kComments));
-    setProperty("Tag", 50100);
+    SetTag(this, 50100, TagAs::Number);
     setProperty("OnTop", false);
     setWindowTitle(QStringLiteral("Comments"));
     Build();
@@ -92,7 +90,7 @@ void frm_Comments::Build() {
 
     Pic_EditStatus = new QWidget(this);
     Pic_EditStatus->setObjectName(QStringLiteral("Pic_EditStatus"));
-    Pic_EditStatus->setProperty("Index", 0);
+    SetIndex(Pic_EditStatus, 0);
     Pic_EditStatus->setAttribute(Qt::WA_StyledBackground);
     Pic_EditStatus->hide();
 
@@ -103,8 +101,7 @@ void frm_Comments::Build() {
     Lbl_Characters = new QLabel(this);
     Lbl_Characters->setObjectName(QStringLiteral("Lbl_Characters"));
     Lbl_Characters->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Cmd_Check = Button(this, "Cmd_Check", 0, QStringLiteral("c"), 50106);
-    Cmd_Check->setProperty("Index", QVariant());
+    Cmd_Check = Button(this, "Cmd_Check", -1, QStringLiteral("c"), 50106);
 
     const char* commands[] = {"Close", "Save", "Cancel", "Standard", "Email"};
     for (int i = 0; i < 5; ++i) {
@@ -114,11 +111,10 @@ void frm_Comments::Build() {
     Cmb_Source = Combo(this, "Cmb_Source");
     Cmb_Comments = Combo(this, "Cmb_Comments");
     Cmb_Comments->setToolTip(QStringLiteral("Standard comments"));
-    Cmd_EditStandard = Button(this, "Cmd_EditStandard", 0, QStringLiteral("edit"), 50107);
-    Cmd_EditStandard->setProperty("Index", QVariant());
+    Cmd_EditStandard = Button(this, "Cmd_EditStandard", -1, QStringLiteral("edit"), 50107);
     Chk_OnTop = new QCheckBox(QStringLiteral("on top"), this);
     Chk_OnTop->setObjectName(QStringLiteral("Chk_OnTop"));
-    Chk_OnTop->setProperty("Tag", 50108);
+    SetTag(Chk_OnTop, 50108, TagAs::Number);
 
     const char* dateArrows[] = {"|<", "<", ">", ">|"};
     for (int i = 0; i < 4; ++i) {

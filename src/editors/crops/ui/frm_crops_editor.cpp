@@ -25,6 +25,7 @@
 #include "editors/ui/named_widgets.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -63,15 +64,13 @@ QRadioButton* Option(QWidget* parent, QButtonGroup* group, const char* name, int
                      int tag) {
     auto* o = WithTag(new QRadioButton(caption, parent), tag);
     o->setObjectName(name);
-    o->setProperty("Index", index);
+    SetIndex(o, index);
     group->addButton(o, index);
     return o;
 }
 
 QComboBox* Combo(QWidget* parent, const char* name, int index = -1, bool editable = false) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    if (index >= 0) c->setProperty("Index", index);
+    auto* c = Element(new QComboBox(parent), name, index);
     c->setEditable(editable);
     return c;
 }
@@ -80,7 +79,7 @@ QComboBox* Combo(QWidget* parent, const char* name, int index = -1, bool editabl
 
 Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
     setObjectName("Frm_Crops");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Crops");
     setModal(true);
     Build();
@@ -91,7 +90,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
     CropsControls c;
     for (int i = 2; i <= 41; ++i) {
         if (!Txt_Crop[i]) continue;
-        Txt_Crop[i]->setProperty("Tag", QString::fromStdString(CropsWindowLogic::BoxTag(i)));
+        SetTag(Txt_Crop[i], CropsWindowLogic::BoxTag(i));
         c.crop[i] = Text(Txt_Crop[i]);
     }
     BindProfile(controls_, c);
@@ -437,7 +436,7 @@ QWidget* Frm_CropsEditor::MdbTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     Txt_MDBFile = Edit(page, "Txt_MDBFile", -1);
-    Txt_MDBFile->setProperty("Tag", "MDB~Crops file");
+    SetTag(Txt_MDBFile, "MDB~Crops file");
     cmd_GetMDBFile = Button(page, "cmd_GetMDBFile", -1, kFormID + 60, "...");
     cmd_GetMDBFile->setToolTip("Choose the crops file");
     Chk_Version = WithTag(Check(page, "Chk_Version", -1, "Ver 3.0"), kFormID + 61);

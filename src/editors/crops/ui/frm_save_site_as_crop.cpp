@@ -15,6 +15,7 @@
 #include "base/kernel/errors.h"
 #include "editors/ui/named_widgets.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -37,12 +38,12 @@ QPointer<frm_SaveSiteAsCrop>& TheDialog() {
 
 frm_SaveSiteAsCrop::frm_SaveSiteAsCrop(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_SaveSiteAsCrop");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Save Site as Crop");
     setModal(true);
     Frame1 = new QGroupBox("Save as", this);
     Frame1->setObjectName("Frame1");
-    Frame1->setProperty("Tag", kFormID + 3);
+    SetTag(Frame1, kFormID + 3, TagAs::Number);
     Lst_Crops = new QListWidget(Frame1);
     Lst_Crops->setObjectName("Lst_Crops");
     Txt_CropName = editor_widgets::Edit(Frame1, "Txt_CropName", -1);
@@ -51,7 +52,7 @@ frm_SaveSiteAsCrop::frm_SaveSiteAsCrop(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 2; ++i) {
         Opt_SaveAs[i] = new QRadioButton(i == 0 ? "New Crop" : "Existing Crop", Frame1);
         Opt_SaveAs[i]->setObjectName("Opt_SaveAs");
-        Opt_SaveAs[i]->setProperty("Index", i);
+        SetIndex(Opt_SaveAs[i], i);
         group_->addButton(Opt_SaveAs[i], i);
     }
     Opt_SaveAs[0]->setChecked(true);

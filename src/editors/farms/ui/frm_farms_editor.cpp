@@ -19,6 +19,7 @@
 #include "editors/site_editor/site_editor_hooks.h"
 #include "editors/ui/named_widgets.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -77,7 +78,7 @@ QLabel* Tip(QWidget* parent, int index, const char* text) {
 
 frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : EditorForm(parent) {
     setObjectName("frm_Farms");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Edit Farm");
     setModal(true);
     Build();
@@ -172,7 +173,7 @@ void frm_FarmsEditor::BuildControls() {
         if (i == 2 || i == 13) {
             auto* e = new QPlainTextEdit(this);
             e->setObjectName("txt_farms");
-            e->setProperty("Index", i);
+            SetIndex(e, i);
             e->setTabChangesFocus(true);
             e->setMinimumHeight(i == 2 ? 70 : 44);
             txt_farms[i] = e;
@@ -229,7 +230,7 @@ void frm_FarmsEditor::BuildTabs() {
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
-    SSTab1->setProperty("Tag", kFormID + 30);
+    SetTag(SSTab1, kFormID + 30, TagAs::Number);
     SSTab1->addTab(Page({0, 1}, {idRow}), "General");
     // The General tab holds the address under the number and name.
     auto* general = SSTab1->widget(0);

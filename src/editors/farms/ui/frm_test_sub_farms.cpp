@@ -17,6 +17,7 @@
 #include "draw/device.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "seasons/seasons.h"
@@ -36,15 +37,15 @@ constexpr int kFormID = 39500;
 QGroupBox* Options(const char* title, const char* name, std::initializer_list<const char*> captions, int tag,
                    QButtonGroup*& group, QWidget* owner) {
     auto* box = new QGroupBox(title);
-    box->setProperty("Tag", tag);
+    SetTag(box, tag, TagAs::Number);
     auto* layout = new QVBoxLayout(box);
     group = new QButtonGroup(owner);
     int i = 0;
     for (const char* caption : captions) {
         auto* b = new QRadioButton(caption);
         b->setObjectName(name);
-        b->setProperty("Index", i);
-        b->setProperty("Tag", tag + 1 + i);
+        SetIndex(b, i);
+        SetTag(b, tag + 1 + i, TagAs::Number);
         group->addButton(b, i++);
         layout->addWidget(b);
     }
@@ -55,7 +56,7 @@ QGroupBox* Options(const char* title, const char* name, std::initializer_list<co
 
 Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_TestSubFarms");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Form1");
     setModal(false);
 
@@ -85,13 +86,13 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
         Chk_Deleted[i] = new QCheckBox("Deleted");
         Chk_Active[i]->setObjectName("Chk_Active");
         Chk_Deleted[i]->setObjectName("Chk_Deleted");
-        for (QCheckBox* c : {Chk_Active[i], Chk_Deleted[i]}) c->setProperty("Index", i);
-        Chk_Active[i]->setProperty("Tag", kFormID + 60);
-        Chk_Deleted[i]->setProperty("Tag", kFormID + 61);
+        for (QCheckBox* c : {Chk_Active[i], Chk_Deleted[i]}) SetIndex(c, i);
+        SetTag(Chk_Active[i], kFormID + 60, TagAs::Number);
+        SetTag(Chk_Deleted[i], kFormID + 61, TagAs::Number);
         auto* label = new QLabel(pairs[i]);
         label->setObjectName("Label1");
-        label->setProperty("Index", i);
-        label->setProperty("Tag", kFormID + 70 + i);
+        SetIndex(label, i);
+        SetTag(label, kFormID + 70 + i, TagAs::Number);
         flags->addWidget(label, i, 0);
         flags->addWidget(Chk_Active[i], i, 1);
         flags->addWidget(Chk_Deleted[i], i, 2);
@@ -112,14 +113,14 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 2; ++i) {
         Chk_Show[i] = new QCheckBox(i == 0 ? "Active" : "Deleted");
         Chk_Show[i]->setObjectName("Chk_Show");
-        Chk_Show[i]->setProperty("Index", i);
-        Chk_Show[i]->setProperty("Tag", kFormID + 60 + i);
+        SetIndex(Chk_Show[i], i);
+        SetTag(Chk_Show[i], kFormID + 60 + i, TagAs::Number);
         top->addWidget(Chk_Show[i]);
     }
     Chk_Show[1]->setChecked(true);
     Cmd_Refresh = new QPushButton("&Refresh");
     Cmd_Refresh->setObjectName("Cmd_Refresh");
-    Cmd_Refresh->setProperty("Tag", kFormID + 1);
+    SetTag(Cmd_Refresh, kFormID + 1, TagAs::Number);
     Cmd_DropDown = new QPushButton("v");
     Cmd_DropDown->setObjectName("Cmd_DropDown");
     Lbl_CurrentSite = new QLabel;

@@ -22,6 +22,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -37,29 +38,19 @@ constexpr std::string_view kGroupsPlace = "Groups";
 constexpr int kFormID = 40300;
 constexpr const char* kWindowName = "Frm_Groups";
 
-// A control of the window: its object name, its place in its control
-// array (-1 none) and its language ID (0 none).
-template <class W>
-W* Named(W* w, const char* name, int index = -1, int tag = 0) {
-    w->setObjectName(name);
-    if (index >= 0) w->setProperty("Index", index);
-    if (tag > 0) w->setProperty("Tag", tag);
-    return w;
-}
-
 QPushButton* Button(const char* name, int index, int tag, const char* caption, const char* tip = nullptr) {
-    auto* b = Named(new QPushButton(caption), name, index, tag);
+    auto* b = Element(new QPushButton(caption), name, index, tag, TagAs::Number);
     b->setAutoDefault(false);
     if (tip) b->setToolTip(tip);
     return b;
 }
 
 QLabel* Label(const char* text, const char* name, int index, int tag) {
-    return Named(new QLabel(text), name, index, tag);
+    return Element(new QLabel(text), name, index, tag, TagAs::Number);
 }
 
 QListWidget* List(const char* name, int index) {
-    auto* l = Named(new QListWidget, name, index);
+    auto* l = Element(new QListWidget, name, index);
     l->setMinimumSize(160, 120);
     l->setUniformItemSizes(true);
     return l;
@@ -77,11 +68,11 @@ QPalette ColourPalette(QWidget* w, std::int32_t rgb) {
 
 Frm_GroupEditor::Frm_GroupEditor(QWidget* parent) : QDialog(parent) {
     setObjectName(kWindowName);
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Edit Groups");
     setModal(true);
 
-    SSTab1 = Named(new QTabWidget, "SSTab1", -1, kFormID + 1);
+    SSTab1 = Named(new QTabWidget, "SSTab1", kFormID + 1, TagAs::Number);
     SSTab1->addTab(GroupsTab(), "Groups");
     SSTab1->addTab(CompareTab(), "Compare");
     SSTab1->addTab(OptionsTab(), "Options");
@@ -139,18 +130,18 @@ Frm_GroupEditor::~Frm_GroupEditor() = default;
 QWidget* Frm_GroupEditor::GroupsTab() {
     auto* tab = new QWidget;
     Cmb_Season = Named(new QComboBox, "Cmb_Season");
-    Cmb_GroupNames[0] = Named(new QComboBox, "Cmb_GroupNames", 0);
+    Cmb_GroupNames[0] = Element(new QComboBox, "Cmb_GroupNames", 0);
     Cmb_GroupNames[0]->setEditable(true);
     // Typing renames the group; Enter must not add the text as a row.
     Cmb_GroupNames[0]->setInsertPolicy(QComboBox::NoInsert);
     Cmb_GroupNames[0]->setMinimumContentsLength(18);
     Cmb_Season->setMinimumContentsLength(18);
-    lbl_GroupCount[0] = Named(new QLabel, "lbl_GroupCount", 0);
-    Chk_CurrentSeason = Named(new QCheckBox("in this season"), "Chk_CurrentSeason", -1, kFormID + 40);
+    lbl_GroupCount[0] = Element(new QLabel, "lbl_GroupCount", 0);
+    Chk_CurrentSeason = Named(new QCheckBox("in this season"), "Chk_CurrentSeason", kFormID + 40, TagAs::Number);
     odLst_Sites = List("odLst_Sites", -1);
     odlst_GroupItems[0] = List("odlst_GroupItems", 0);
     lbl_SitesCount = Named(new QLabel, "lbl_SitesCount");
-    lbl_GroupItemCount[0] = Named(new QLabel, "lbl_GroupItemCount", 0);
+    lbl_GroupItemCount[0] = Element(new QLabel, "lbl_GroupItemCount", 0);
     Cmd_DoCmd[0] = Button("Cmd_DoCmd", 0, kFormID + 10, ">", "Move selected sites to group");
     Cmd_DoCmd[2] = Button("Cmd_DoCmd", 2, kFormID + 12, "<", "Remove selected sites from group");
     Cmd_DoCmd[4] = Button("Cmd_DoCmd", 4, kFormID + 14, "&New", "Add a new Group");
@@ -221,13 +212,13 @@ QWidget* Frm_GroupEditor::CompareTab() {
     auto* grid = new QGridLayout(tab);
     const int labels[3][2] = {{}, {5, 6}, {7, 8}};
     for (int k = 1; k <= 2; ++k) {
-        Cmb_GroupNames[k] = Named(new QComboBox, "Cmb_GroupNames", k);
+        Cmb_GroupNames[k] = Element(new QComboBox, "Cmb_GroupNames", k);
         Cmb_GroupNames[k]->setMinimumContentsLength(16);
-        lbl_GroupCount[k] = Named(new QLabel, "lbl_GroupCount", k);
+        lbl_GroupCount[k] = Element(new QLabel, "lbl_GroupCount", k);
         odlst_GroupItems[k] = List("odlst_GroupItems", k);
-        lbl_GroupItemCount[k] = Named(new QLabel, "lbl_GroupItemCount", k);
-        lbl_Found[k] = Named(new QLabel, "lbl_Found", k);
-        lbl_NotFound[k] = Named(new QLabel, "lbl_NotFound", k);
+        lbl_GroupItemCount[k] = Element(new QLabel, "lbl_GroupItemCount", k);
+        lbl_Found[k] = Element(new QLabel, "lbl_Found", k);
+        lbl_NotFound[k] = Element(new QLabel, "lbl_NotFound", k);
         for (QLabel* l : {lbl_Found[k], lbl_NotFound[k]}) {
             l->setAutoFillBackground(true);
             l->setWordWrap(true);
@@ -261,7 +252,7 @@ QWidget* Frm_GroupEditor::OptionsTab() {
     const char* sortLabels[] = {"Group display order:", "Group items order:"};
     const int sortTags[] = {kFormID + 60, kFormID + 61};
     for (int k = 0; k < 2; ++k) {
-        Cmb_Sort[k] = Named(new QComboBox, "Cmb_Sort", 4 + k);
+        Cmb_Sort[k] = Element(new QComboBox, "Cmb_Sort", 4 + k);
         auto* l = Label(sortLabels[k], k == 0 ? "Label2" : "Label2", k == 0 ? 30 : 1, sortTags[k]);
         l->setBuddy(Cmb_Sort[k]);
         grid->addWidget(l, k, 0);
@@ -270,7 +261,7 @@ QWidget* Frm_GroupEditor::OptionsTab() {
     const char* shows[] = {"Show growers on sites (Left)", "Show growers on group items (right)",
                            "Show SiteID/SeasonID/Order (right)"};
     for (int i = 0; i < 3; ++i) {
-        Chk_Show[i] = Named(new QCheckBox(shows[i]), "Chk_Show", i, kFormID + 41 + i);
+        Chk_Show[i] = Element(new QCheckBox(shows[i]), "Chk_Show", i, kFormID + 41 + i, TagAs::Number);
         grid->addWidget(Chk_Show[i], 2 + i, 0, 1, 3);
     }
     Txt_GroupsFile = Named(new QLineEdit, "Txt_GroupsFile");
@@ -285,11 +276,11 @@ QWidget* Frm_GroupEditor::OptionsTab() {
     fileRow->addWidget(cmd_Check);
     grid->addLayout(fileRow, 5, 0, 1, 3);
 
-    auto* frame1 = Named(new QGroupBox("Post Readings - Generate special Groups "), "Frame1", -1, kFormID + 70);
+    auto* frame1 = Named(new QGroupBox("Post Readings - Generate special Groups "), "Frame1", kFormID + 70, TagAs::Number);
     auto* f1 = new QGridLayout(frame1);
-    Chk_IncludeSites[0] = Named(new QCheckBox("Include sites with new readings"), "Chk_IncludeSites", 0, kFormID + 71);
+    Chk_IncludeSites[0] = Element(new QCheckBox("Include sites with new readings"), "Chk_IncludeSites", 0, kFormID + 71, TagAs::Number);
     Chk_IncludeSites[1] =
-        Named(new QCheckBox("Include sites with Comments not saved"), "Chk_IncludeSites", 1, kFormID + 72);
+        Element(new QCheckBox("Include sites with Comments not saved"), "Chk_IncludeSites", 1, kFormID + 72, TagAs::Number);
     Chk_IncludeSites[0]->setToolTip("Include sites with IsNull(Readings.Comment3)");
     Chk_IncludeSites[1]->setToolTip("include sites with Sites.Comment <> Readings.Comment3");
     Cmd_ToDoList[0] = Button("Cmd_ToDoList", 0, kFormID + 76, "To &Do");
@@ -307,11 +298,11 @@ QWidget* Frm_GroupEditor::OptionsTab() {
     f1->addWidget(Cmd_ToDoList[3], 3, 1, 2, 1);
     grid->addWidget(frame1, 6, 0, 1, 3);
 
-    auto* frame2 = Named(new QGroupBox("Site status colour"), "Frame2", -1, kFormID + 80);
+    auto* frame2 = Named(new QGroupBox("Site status colour"), "Frame2", kFormID + 80, TagAs::Number);
     auto* f2 = new QGridLayout(frame2);
     const char* colourNames[] = {"In group:", "Not in group:"};
     for (int i = 0; i < 2; ++i) {
-        Lbl_Colour[i] = Named(new QLabel, "Lbl_Colour", i);
+        Lbl_Colour[i] = Element(new QLabel, "Lbl_Colour", i);
         Lbl_Colour[i]->setAutoFillBackground(true);
         Lbl_Colour[i]->setMinimumWidth(60);
         Lbl_Colour[i]->setFrameShape(QFrame::Box);

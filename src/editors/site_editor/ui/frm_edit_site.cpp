@@ -23,6 +23,7 @@
 #include "editors/ui/named_widgets.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
@@ -54,7 +55,7 @@ QPointer<Frm_EditSite>& TheEditor() {
 
 Frm_EditSite::Frm_EditSite(QWidget* parent) : EditorForm(parent) {
     setObjectName("Frm_EditSite");
-    setProperty("Tag", kFormID);
+    SetTag(this, kFormID, TagAs::Number);
     setWindowTitle("Edit Site");
     setModal(true);
     Build();
@@ -69,7 +70,7 @@ Frm_EditSite::Frm_EditSite(QWidget* parent) : EditorForm(parent) {
 
     EditSiteControls c;
     for (int i = 0; i < 47; ++i) {
-        Txt_EditSite[i]->setProperty("Tag", QString::fromStdString(EditSiteLogic::BoxTag(i)));
+        SetTag(Txt_EditSite[i], EditSiteLogic::BoxTag(i));
         // A box takes no more than its field: a longer name would be refused at the save.
         if (const int most = EditSiteLogic::BoxMaxLength(i); most > 0) Txt_EditSite[i]->setMaxLength(most);
         c.box[i] = Text(Txt_EditSite[i]);
@@ -162,14 +163,14 @@ void Frm_EditSite::Build() {
     const auto title = [this](const char* caption, const char* name, int tag) {
         QMenu* m = menu->addMenu(caption);
         m->menuAction()->setObjectName(name);
-        m->menuAction()->setProperty("Tag", tag);
+        SetTag(m->menuAction(), tag, TagAs::Number);
         return m;
     };
     const auto item = [this](QMenu* m, const char* caption, const char* name, int command, int tag) {
         QAction* a = m->addAction(caption, this, [this, command] { logic_->DoCommand(command); });
         a->setObjectName(name);
-        a->setProperty("Index", command);
-        a->setProperty("Tag", tag);
+        SetIndex(a, command);
+        SetTag(a, tag, TagAs::Number);
     };
     QMenu* file = title("&File", "mnu_File", kFormID + 50);
     item(file, "&Close", "mnu_FileItem", 0, kFormID + 51);
@@ -233,7 +234,7 @@ QWidget* Frm_EditSite::MainTab() {
     add("&Variety:", kLabelID + 3, Txt_EditSite[2]);
     Chk_Selected = new QCheckBox("Selected", page);
     Chk_Selected->setObjectName("Chk_Selected");
-    Chk_Selected->setProperty("Tag", 21040);
+    SetTag(Chk_Selected, 21040, TagAs::Number);
     form->addWidget(Chk_Selected, row++, 1);
     Cmb_Farms = new QComboBox(page);
     Cmb_Farms->setObjectName("Cmb_Farms");
@@ -278,7 +279,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* methodBox = new QGroupBox("Method", page);
-    methodBox->setProperty("Tag", kFormID + 60);
+    SetTag(methodBox, kFormID + 60, TagAs::Number);
     methodGroup_ = new QButtonGroup(page);
     auto* methodRow = new QHBoxLayout(methodBox);
     Opt_MethodID[0] = new QRadioButton("Cyclic", methodBox);
@@ -286,8 +287,8 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     Opt_MethodID[2] = new QRadioButton("Continous", methodBox);
     for (int i : {0, 2}) {
         Opt_MethodID[i]->setObjectName("Opt_MethodID");
-        Opt_MethodID[i]->setProperty("Index", i);
-        Opt_MethodID[i]->setProperty("Tag", kFormID + 61 + i);
+        SetIndex(Opt_MethodID[i], i);
+        SetTag(Opt_MethodID[i], kFormID + 61 + i, TagAs::Number);
         methodGroup_->addButton(Opt_MethodID[i], i);
         methodRow->addWidget(Opt_MethodID[i]);
     }
@@ -336,15 +337,15 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     grid->addWidget(lbl_Calculated[2], row, 2);
     grid->addWidget(cmd_doit[14], row++, 3);
     auto* gains = new QGroupBox("Irrigations and rain in...", page);
-    gains->setProperty("Tag", kFormID + 64);
+    SetTag(gains, kFormID + 64, TagAs::Number);
     auto* g = new QGridLayout(gains);
     gainsGroup_ = new QButtonGroup(page);
     Opt_GainsSavedIn[0] = new QRadioButton("Separate columns", gains);
     Opt_GainsSavedIn[1] = new QRadioButton("Keydata items", gains);
     for (int i = 0; i < 2; ++i) {
         Opt_GainsSavedIn[i]->setObjectName("Opt_GainsSavedIn");
-        Opt_GainsSavedIn[i]->setProperty("Index", i);
-        Opt_GainsSavedIn[i]->setProperty("Tag", kFormID + 65 + i);
+        SetIndex(Opt_GainsSavedIn[i], i);
+        SetTag(Opt_GainsSavedIn[i], kFormID + 65 + i, TagAs::Number);
         gainsGroup_->addButton(Opt_GainsSavedIn[i], i);
         g->addWidget(Opt_GainsSavedIn[i], 0, i * 2, 1, 2);
     }
@@ -352,7 +353,7 @@ QWidget* Frm_EditSite::IrrigationsTab() {
     for (int k = 0; k < 4; ++k) {
         Cmb_KeyRow[k] = new QComboBox(gains);
         Cmb_KeyRow[k]->setObjectName("Cmb_KeyRow");
-        Cmb_KeyRow[k]->setProperty("Index", k);
+        SetIndex(Cmb_KeyRow[k], k);
         auto* l = Caption(gains, kRows[k], kKeyRows + k);
         l->setBuddy(Cmb_KeyRow[k]);
         g->addWidget(l, 1 + k / 2, (k % 2) * 2);
@@ -387,7 +388,7 @@ QWidget* Frm_EditSite::KeydataTab() {
     const ProfilePage p = KeydataPage([this](QWidget*, int k) { return lbl_KeyResult[k]; });
     Chk_Format = new QCheckBox("Format", p.page);
     Chk_Format->setObjectName("Chk_Format");
-    Chk_Format->setProperty("Tag", 21042);
+    SetTag(Chk_Format, 21042, TagAs::Number);
     p.grid->addWidget(Chk_Format, 17, 4);
     p.grid->setRowStretch(17, 0);
     p.grid->setRowStretch(18, 1);
@@ -464,18 +465,18 @@ QWidget* Frm_EditSite::NewSiteTab() {
     auto* page = new QWidget;
     auto* outer = new QVBoxLayout(page);
     auto* frame = new QGroupBox("When creating new sites", page);
-    frame->setProperty("Tag", kFormID + 67);
+    SetTag(frame, kFormID + 67, TagAs::Number);
     auto* grid = new QGridLayout(frame);
     Chk_Warnings = new QCheckBox("Show warnings", frame);
     Chk_Warnings->setObjectName("Chk_Warnings");
-    Chk_Warnings->setProperty("Tag", 21041);
+    SetTag(Chk_Warnings, 21041, TagAs::Number);
     createGroup_ = new QButtonGroup(page);
     Opt_Create[0] = new QRadioButton("Copy current site", frame);
     Opt_Create[1] = new QRadioButton("Copy template site ", frame);
     for (int i = 0; i < 2; ++i) {
         Opt_Create[i]->setObjectName("Opt_Create");
-        Opt_Create[i]->setProperty("Index", i);
-        Opt_Create[i]->setProperty("Tag", kFormID + 68 + i);
+        SetIndex(Opt_Create[i], i);
+        SetTag(Opt_Create[i], kFormID + 68 + i, TagAs::Number);
         createGroup_->addButton(Opt_Create[i], i);
     }
     txt_SiteTemplate = Edit(frame, "txt_SiteTemplate", -1);

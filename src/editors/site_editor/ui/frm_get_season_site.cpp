@@ -20,6 +20,7 @@
 #include "editors/site_editor/site_editor_hooks.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_text_control.h"
 
@@ -40,8 +41,8 @@ constexpr int kChooserTabsTag = kChooserID + 60;    // the tabs from + 1
 QGroupBox* PlotFrame(QWidget* parent, int index) {
     auto* frame = new QGroupBox("Plot", parent);
     frame->setObjectName("Frame_select");
-    frame->setProperty("Index", index);
-    frame->setProperty("Tag", kChooserFrameTag + index);
+    SetIndex(frame, index);
+    SetTag(frame, kChooserFrameTag + index, TagAs::Number);
     return frame;
 }
 
@@ -51,8 +52,8 @@ void AddPlotChoices(QVBoxLayout& layout, QButtonGroup& group, QRadioButton* (&bu
     for (int i = 0; i < 4; ++i) {
         buttons[i] = new QRadioButton(captions[static_cast<std::size_t>(i)], layout.parentWidget());
         buttons[i]->setObjectName(name);
-        buttons[i]->setProperty("Index", i);
-        buttons[i]->setProperty("Tag", tag + i);
+        SetIndex(buttons[i], i);
+        SetTag(buttons[i], tag + i, TagAs::Number);
         group.addButton(buttons[i], i);
         layout.addWidget(buttons[i]);
     }
@@ -67,7 +68,7 @@ QPointer<Frm_GetSeasonSite>& TheChooser() {
 
 Frm_GetSeasonSite::Frm_GetSeasonSite(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_GetSeasonSite");
-    setProperty("Tag", kChooserID);
+    SetTag(this, kChooserID, TagAs::Number);
     setWindowTitle("Get Associated Site");
     setModal(true);
     Build();
@@ -172,18 +173,18 @@ void Frm_GetSeasonSite::Build() {
     auto check = [this](QWidget* parent, QLayout* layout, int position, const char* caption) {
         auto* box = new QCheckBox(caption, parent);
         box->setObjectName("chk_userchoice");
-        box->setProperty("Index", position);
-        box->setProperty("Tag", kChooserChoiceTag + position);
+        SetIndex(box, position);
+        SetTag(box, kChooserChoiceTag + position, TagAs::Number);
         chk_userchoice[position] = box;
         layout->addWidget(box);
     };
     auto offsets = [this](QWidget* parent, QGridLayout* layout, int index) {
         Txt_Xoffset[index] = new QLineEdit("0", parent);
         Txt_Xoffset[index]->setObjectName("Txt_Xoffset");
-        Txt_Xoffset[index]->setProperty("Index", index);
+        SetIndex(Txt_Xoffset[index], index);
         Txt_yoffset[index] = new QLineEdit("0", parent);
         Txt_yoffset[index]->setObjectName("Txt_yoffset");
-        Txt_yoffset[index]->setProperty("Index", index);
+        SetIndex(Txt_yoffset[index], index);
         layout->addWidget(WithTag(new QLabel("Offsets when plotting ...", parent), 21166), 0, 0, 1, 2);
         layout->addWidget(WithTag(new QLabel("Horizontal:", parent), 21167), 1, 0);
         layout->addWidget(Txt_Xoffset[index], 1, 1);
@@ -194,14 +195,14 @@ void Frm_GetSeasonSite::Build() {
     auto* r = new QGridLayout(rowsTab);
     offsets(rowsTab, r, 0);
     auto* gains = new QGroupBox("Plot gains ...", rowsTab);
-    gains->setProperty("Tag", kChooserFrameTag + 2);
+    SetTag(gains, kChooserFrameTag + 2, TagAs::Number);
     auto* g = new QVBoxLayout(gains);
     check(gains, g, 1, "Effective Rainfalls");
     check(gains, g, 2, "Delivered Rainfalls");
     check(gains, g, 3, "Effective Irrigations");
     check(gains, g, 4, "Delivered Irrigations");
     auto* predictions = new QGroupBox("Plot predictions based on...", rowsTab);
-    predictions->setProperty("Tag", kChooserFrameTag + 3);
+    SetTag(predictions, kChooserFrameTag + 3, TagAs::Number);
     auto* p = new QVBoxLayout(predictions);
     check(predictions, p, 11, "Schedule daily water use");
     r->addWidget(gains, 3, 0, 1, 2);
@@ -211,20 +212,20 @@ void Frm_GetSeasonSite::Build() {
     auto* q = new QGridLayout(profileTab);
     offsets(profileTab, q, 1);
     auto* plot = new QGroupBox("Plot...", profileTab);
-    plot->setProperty("Tag", kChooserFrameTag + 4);
+    SetTag(plot, kChooserFrameTag + 4, TagAs::Number);
     auto* pl = new QVBoxLayout(plot);
     check(plot, pl, 19, "PWP");
     check(plot, pl, 20, "Full");
     check(plot, pl, 21, "Refill");
     auto* shade = new QGroupBox("Shade between...", profileTab);
-    shade->setProperty("Tag", kChooserFrameTag + 5);
+    SetTag(shade, kChooserFrameTag + 5, TagAs::Number);
     auto* sh = new QVBoxLayout(shade);
     check(shade, sh, 22, "Full - Refill");
     check(shade, sh, 23, "Current - Previous");
     check(shade, sh, 24, "Current - Full");
     check(shade, sh, 25, "Refill - Current");
     auto* screen = new QGroupBox("On the screen...", profileTab);
-    screen->setProperty("Tag", kChooserFrameTag + 6);
+    SetTag(screen, kChooserFrameTag + 6, TagAs::Number);
     auto* sc = new QVBoxLayout(screen);
     check(screen, sc, 26, "Highlight Last 2 readings");
     q->addWidget(plot, 3, 0);
@@ -234,7 +235,7 @@ void Frm_GetSeasonSite::Build() {
     SSTab1->addTab(choose, "Season and site");
     SSTab1->addTab(rowsTab, "Rows");
     SSTab1->addTab(profileTab, "Profiles");
-    SSTab1->setProperty("Tag", kChooserTabsTag);
+    SetTag(SSTab1, kChooserTabsTag, TagAs::Number);
 
     static constexpr const char* kButtons[] = {"&Cancel", "&Ok", "&Help"};
     auto* buttons = new QHBoxLayout;
@@ -245,8 +246,8 @@ void Frm_GetSeasonSite::Build() {
     for (int i : {1, 0, 2}) {
         Cmd_DoIt[i] = new QPushButton(kButtons[i], this);
         Cmd_DoIt[i]->setObjectName("Cmd_DoIt");
-        Cmd_DoIt[i]->setProperty("Index", i);
-        Cmd_DoIt[i]->setProperty("Tag", 21101 + i);
+        SetIndex(Cmd_DoIt[i], i);
+        SetTag(Cmd_DoIt[i], 21101 + i, TagAs::Number);
         Cmd_DoIt[i]->setAutoDefault(false);
         buttons->addWidget(Cmd_DoIt[i]);
     }

@@ -87,7 +87,7 @@ Frm_Import::Frm_Import(QWidget* parent) : Frm_Import(ProgramImportWindowSeason()
 
 Frm_Import::Frm_Import(IImportWindowSeason& season, QWidget* parent) : QWidget(parent) {
     setObjectName(kWindowName);
-    setProperty("Tag", "42000");
+    SetTag(this, "42000");
     setWindowTitle("Import");
     Build();
     Bind(season);
@@ -687,7 +687,7 @@ void Frm_Import::ShowState() {
     cmd_IPTCommand[4]->setEnabled(s.saveEnabled);
     for (int i = 1; i <= 2; ++i) {
         const std::string& caption = s.importCaption[static_cast<std::size_t>(i)];
-        if (!caption.empty()) Cmd_Import[static_cast<std::size_t>(i)]->setText(Q(caption));
+        if (!caption.empty()) Cmd_Import[static_cast<std::size_t>(i)]->setText(ToQt(caption));
     }
     Cmd_EditCommand[0]->setEnabled(s.delEnabled && s.idleCommands);
     Cmd_EditCommand[2]->setEnabled(s.upEnabled && s.idleCommands);

@@ -56,7 +56,7 @@ int Pixels(int twips) { return (twips + 7) / 15; }
 frm_ImportKeydata::frm_ImportKeydata(QWidget* parent)
     : QDialog(parent), logic_(std::make_unique<ImportKeydataLogic>(MakeSeasonKeydataSource())) {
     setObjectName("frm_ImportKeydata");
-    setProperty("Tag", "37000");
+    SetTag(this, "37000");
     setWindowTitle("Post keydata");
     setSizeGripEnabled(true);
 
@@ -294,13 +294,13 @@ QMenuBar* frm_ImportKeydata::BuildMenus() {
         QMenu* m = bar->addMenu(title);
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);
-        m->menuAction()->setProperty("Tag", QString::number(tag));
+        SetTag(m->menuAction(), tag);
         return m;
     };
     auto item = [this](QMenu* m, const char* caption, const char* name, int tag, auto&& run) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
-        a->setProperty("Tag", QString::number(tag));
+        SetTag(a, tag);
         connect(a, &QAction::triggered, this, run);
         return a;
     };

@@ -23,22 +23,21 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 namespace {
 
 constexpr const char* kPlaceSection = "ImportVQ41";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 // A box's text only when it differs, so typing keeps its cursor.
 void Put(QLineEdit* box, const std::string& text) {
-    if (box->text() != Q(text)) box->setText(Q(text));
+    if (box->text() != ToQt(text)) box->setText(ToQt(text));
 }
 
 QLineEdit* Box(const char* name, int index = -1) {
     auto* box = index < 0 ? Named(new QLineEdit, name) : Element(new QLineEdit, name, index);
-    box->setProperty("Tag", QString());
+    SetTag(box, "");
     return box;
 }
 
@@ -61,7 +60,7 @@ QPushButton* Ellipsis(const char* name, int index = -1) {
 frm_ImportCheck::frm_ImportCheck(legacy::ImportNPLogic& window, QWidget* parent)
     : QDialog(parent), logic_(std::make_unique<legacy::ImportCheckLogic>(window)) {
     setObjectName("frm_ImportCheck");
-    setProperty("Tag", "17100");
+    SetTag(this, "17100");
     setWindowTitle("Import Check");
     setModal(true);
     txt_SiteYear = Box("txt_SiteYear");
@@ -113,11 +112,11 @@ void frm_ImportCheck::showEvent(QShowEvent* event) {
 
 void frm_ImportCheck::Activate() {
     logic_->LoadFromImportWindow();
-    txt_SiteYear->setText(Q(logic_->txt_SiteYear));
-    txt_FarmNUMber->setText(Q(logic_->txt_FarmNUMber));
-    txt_SiteNumber->setText(Q(logic_->txt_SiteNumber));
-    txt_TableName->setText(Q(logic_->txt_TableName));
-    Lbl_Npsfile->setText(Q(logic_->Lbl_Npsfile));
+    txt_SiteYear->setText(ToQt(logic_->txt_SiteYear));
+    txt_FarmNUMber->setText(ToQt(logic_->txt_FarmNUMber));
+    txt_SiteNumber->setText(ToQt(logic_->txt_SiteNumber));
+    txt_TableName->setText(ToQt(logic_->txt_TableName));
+    Lbl_Npsfile->setText(ToQt(logic_->Lbl_Npsfile));
     chk_Createsite->setChecked(logic_->chk_Createsite);
     chk_pause->setChecked(logic_->chk_pause);
 }
@@ -142,7 +141,7 @@ void frm_ImportCheck::reject() {
 
 frm_ImportNP::frm_ImportNP(QWidget* parent) : QDialog(parent), logic_(std::make_unique<legacy::ImportNPLogic>()) {
     setObjectName("frm_ImportNP");
-    setProperty("Tag", "17000");
+    SetTag(this, "17000");
     setWindowTitle("Import from VQ41");
     setModal(true);
 
@@ -375,11 +374,11 @@ void frm_ImportNP::ShowValues() {
     Put(txt_stsfile, c.txt_stsfile);
     Put(txt_npsFile, c.txt_npsFile);
     Put(txt_TableName, c.txt_TableName);
-    Lbl_FarmNumber->setText(Q(c.Lbl_FarmNumber));
-    lbl_SiteNumber->setText(Q(c.lbl_SiteNumber));
+    Lbl_FarmNumber->setText(ToQt(c.Lbl_FarmNumber));
+    lbl_SiteNumber->setText(ToQt(c.lbl_SiteNumber));
     chk_pause->setChecked(c.chk_pause);
     for (std::size_t i = 0; i < 2; ++i) SetLabelStatus(lbl_status[i], c.lbl_status[i]);
-    cmd_ok->setText(Q(c.importCaption));
+    cmd_ok->setText(ToQt(c.importCaption));
     showing_ = was;
 }
 

@@ -12,6 +12,8 @@
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 namespace {
@@ -23,13 +25,11 @@ const char* const kCaptions[] = {"Model:",         "Gauge:",
                                  "Standard count:", "Number of keydata items:",
                                  "Number of readings:", "Options:"};
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 template <class W>
 W* Indexed(W* widget, const char* name, int index, int tag) {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setProperty("Index", index);
-    widget->setProperty("Tag", QString::number(tag));
+    SetIndex(widget, index);
+    SetTag(widget, tag);
     return widget;
 }
 
@@ -37,7 +37,7 @@ W* Indexed(W* widget, const char* name, int index, int tag) {
 
 frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_CheckNP"));
-    setProperty("Tag", QString::number(kFormId));
+    SetTag(this, kFormId);
     setWindowTitle(QStringLiteral("Neutron Probe Header Line"));
     setModal(true);
     auto* grid = new QGridLayout;
@@ -47,7 +47,7 @@ frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
         grid->addWidget(caption_[static_cast<std::size_t>(i)], i, 0, Qt::AlignTop);
         if (i == 2 || i == 4) continue;
         auto* label = Indexed(new QLabel(this), "lbl_text", i, 0);
-        label->setProperty("Tag", QString());
+        SetTag(label, "");
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         text_[static_cast<std::size_t>(i)] = label;
         grid->addWidget(label, i, 1);
@@ -62,7 +62,7 @@ frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
     grid->addWidget(always4_, 4, 2);
     for (int i : {0, 2, 3, 4}) {
         auto* warning = Indexed(new QLabel(this), "lbl_Warning", i, 0);
-        warning->setProperty("Tag", QString());
+        SetTag(warning, "");
         warning->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
         warning_[static_cast<std::size_t>(i)] = warning;
     }
@@ -100,20 +100,20 @@ frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
 void frm_CheckNP::Fill(const HeaderCheck& check) {
     const PostHeader& h = check.header;
     text_[0]->setText(QStringLiteral("Hydroprobe 503DR"));
-    text_[1]->setText(Q(h.model));
-    text_[3]->setText(Q(h.units));
+    text_[1]->setText(ToQt(h.model));
+    text_[3]->setText(ToQt(h.units));
     text_[5]->setText(QString::number(h.numKeys));
     text_[6]->setText(QString::number(h.numDepths));
     std::string options = check.options;
     for (char& c : options) {
         if (c == '\r') c = '\n';
     }
-    text_[7]->setText(Q(options));
+    text_[7]->setText(ToQt(options));
     logic_.field(2).text = std::to_string(h.serialNumber);
     logic_.field(4).text = std::to_string(h.standardCount);
     for (const auto& [index, text] : check.warnings) {
         if (index >= 0 && index < 5 && warning_[static_cast<std::size_t>(index)]) {
-            warning_[static_cast<std::size_t>(index)]->setText(Q(text));
+            warning_[static_cast<std::size_t>(index)]->setText(ToQt(text));
         }
     }
     ShowField(2);
@@ -123,10 +123,10 @@ void frm_CheckNP::Fill(const HeaderCheck& check) {
 void frm_CheckNP::ShowField(int i) {
     settingUp_ = true;
     const CheckNPLogic::Field& f = logic_.field(i);
-    Box(i)->setText(Q(f.text));
+    Box(i)->setText(ToQt(f.text));
     Always(i)->setChecked(f.always);
     Always(i)->setVisible(f.always);
-    if (!f.warning.empty()) Warning(i)->setText(Q(f.warning));
+    if (!f.warning.empty()) Warning(i)->setText(ToQt(f.warning));
     settingUp_ = false;
 }
 

@@ -83,7 +83,7 @@ public:
 frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
     : QDialog(parent), logic_(std::make_unique<PostReadingsLogic>()) {
     setObjectName("frm_PostReadingsFile");
-    setProperty("Tag", "38000");
+    SetTag(this, "38000");
     setWindowTitle("Post Readings");
     setSizeGripEnabled(true);
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "intake/upload/ui/frm_settings.h"
@@ -23,6 +24,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "windows/command_window.h"
 
 namespace terva {
@@ -31,22 +33,12 @@ namespace {
 constexpr int kFormId = 14000;
 constexpr const char* kSection = "DRCommunications";
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QString Css(std::uint32_t bgr) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
 }
 
-template <class W>
-W* Named(W* widget, const char* name, int index, int tag) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) widget->setProperty("Index", index);
-    widget->setProperty("Tag", tag > 0 ? QString::number(tag) : QString());
-    return widget;
-}
-
 QLabel* MakeLed(QWidget* parent, int index, const char* caption) {
-    auto* led = Named(new QLabel(QString::fromLatin1(caption), parent), "Lbl_Status", index, 0);
+    auto* led = Element(new QLabel(QString::fromLatin1(caption), parent), "Lbl_Status", index, 0, TagAs::TextOrEmpty);
     led->setAlignment(Qt::AlignCenter);
     led->setFrameShape(QFrame::Panel);
     led->setFrameShadow(QFrame::Sunken);
@@ -70,12 +62,12 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
     logic_ = std::make_unique<Communications>(*serial_, clockMs ? std::move(clockMs) : std::function<double()>(SteadyMs),
                                               [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     setObjectName(QStringLiteral("frm_Communications"));
-    setProperty("Tag", QString::number(kFormId));
+    SetTag(this, kFormId);
     setWindowTitle(QStringLiteral("Upload from Hydroprobe"));
     setModal(true);
 
-    auto* statusCaption = Named(new QLabel(QStringLiteral("Status:"), this), "Label2", -1, kFormId + 1);
-    status_ = Named(new QLabel(this), "Lbl_Status", 0, 0);
+    auto* statusCaption = Named(new QLabel(QStringLiteral("Status:"), this), "Label2", kFormId + 1, TagAs::TextOrEmpty);
+    status_ = Element(new QLabel(this), "Lbl_Status", 0, 0, TagAs::TextOrEmpty);
     status_->setFrameShape(QFrame::Panel);
     status_->setFrameShadow(QFrame::Sunken);
     status_->setAutoFillBackground(true);
@@ -84,17 +76,17 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
     statusRow->addWidget(statusCaption);
     statusRow->addWidget(status_, 1);
 
-    terminal_ = Named(new QPlainTextEdit(this), "txt_Term", -1, kFormId + 18);
+    terminal_ = Named(new QPlainTextEdit(this), "txt_Term", kFormId + 18, TagAs::TextOrEmpty);
     terminal_->setMinimumHeight(120);
     terminal_->setTabChangesFocus(true);
     terminal_->installEventFilter(this);
 
     // The control panel: post file, indicators, commands, display choices.
-    auto* fileCaption = Named(new QLabel(QStringLiteral("File"), this), "label", 5, kFormId + 2);
-    postFile_ = Named(new QLineEdit(QStringLiteral("PostFile"), this), "txt_PostFile", -1, 0);
+    auto* fileCaption = Element(new QLabel(QStringLiteral("File"), this), "label", 5, kFormId + 2, TagAs::TextOrEmpty);
+    postFile_ = Named(new QLineEdit(QStringLiteral("PostFile"), this), "txt_PostFile", 0, TagAs::TextOrEmpty);
     postFile_->setReadOnly(true);
     fileCaption->setBuddy(postFile_);
-    port_ = Named(new QLabel(this), "Lbl_CommPort", -1, kFormId + 17);
+    port_ = Named(new QLabel(this), "Lbl_CommPort", kFormId + 17, TagAs::TextOrEmpty);
     port_->setAlignment(Qt::AlignCenter);
     port_->setFrameShape(QFrame::Panel);
     port_->setMinimumWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("Port 100")));
@@ -117,19 +109,19 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
                               {4, "&Edit", kFormId + 6},   {8, "&Post", kFormId + 7},  {1, "&Help", kFormId + 8}};
     auto* commandRow = new QHBoxLayout;
     for (const Button& b : buttons) {
-        auto* button = Named(new QPushButton(QString::fromLatin1(b.caption), this), "cmd_docmd", b.index, b.tag);
+        auto* button = Element(new QPushButton(QString::fromLatin1(b.caption), this), "cmd_docmd", b.index, b.tag, TagAs::TextOrEmpty);
         button->setAutoDefault(false);
         commands_[static_cast<std::size_t>(b.index)] = button;
         commandRow->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, i = b.index] { DoCommand(i); });
     }
 
-    echo_ = Named(new QCheckBox(QStringLiteral("Echo"), this), "chk_Echo", -1, kFormId + 9);
-    showText_ = Named(new QCheckBox(QStringLiteral("Text"), this), "chk_ShowUser", 1, kFormId + 10);
-    trace_ = Named(new QCheckBox(QStringLiteral("Trace"), this), "chk_debug", -1, kFormId + 11);
-    viewTrace_ = Named(new QPushButton(QStringLiteral("view"), this), "cmd_Trace", -1, kFormId + 12);
+    echo_ = Named(new QCheckBox(QStringLiteral("Echo"), this), "chk_Echo", kFormId + 9, TagAs::TextOrEmpty);
+    showText_ = Element(new QCheckBox(QStringLiteral("Text"), this), "chk_ShowUser", 1, kFormId + 10, TagAs::TextOrEmpty);
+    trace_ = Named(new QCheckBox(QStringLiteral("Trace"), this), "chk_debug", kFormId + 11, TagAs::TextOrEmpty);
+    viewTrace_ = Named(new QPushButton(QStringLiteral("view"), this), "cmd_Trace", kFormId + 12, TagAs::TextOrEmpty);
     viewTrace_->setAutoDefault(false);
-    showLeds_ = Named(new QCheckBox(QStringLiteral("Leds"), this), "chk_ShowUser", 0, kFormId + 13);
+    showLeds_ = Element(new QCheckBox(QStringLiteral("Leds"), this), "chk_ShowUser", 0, kFormId + 13, TagAs::TextOrEmpty);
     auto* lineRow = new QHBoxLayout;
     lineRow->addWidget(echo_);
     lineRow->addWidget(showText_);
@@ -145,7 +137,7 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
     }
     for (const Button& b : {Button{6, "rts", kFormId + 14}, Button{12, "dtr", kFormId + 15},
                             Button{5, "TerminalMode", kFormId + 16}}) {
-        auto* button = Named(new QPushButton(QString::fromLatin1(b.caption), this), "cmd_docmd", b.index, b.tag);
+        auto* button = Element(new QPushButton(QString::fromLatin1(b.caption), this), "cmd_docmd", b.index, b.tag, TagAs::TextOrEmpty);
         button->setAutoDefault(false);
         commands_[static_cast<std::size_t>(b.index)] = button;
         lineRow->addWidget(button);
@@ -243,7 +235,7 @@ void frm_Communications::OnPortReadable() {
 void frm_Communications::ShowView() {
     const Communications::View& v = logic_->Shown();
     WatchPort();
-    status_->setText(Q(v.status));
+    status_->setText(ToQt(v.status));
     QPalette palette = status_->palette();
     palette.setColor(QPalette::Window, v.statusColour >= 0 ? QColor(Css(static_cast<std::uint32_t>(v.statusColour)))
                                                            : this->palette().color(QPalette::Window));
@@ -261,23 +253,23 @@ void frm_Communications::ShowView() {
     if (v.terminal != shownTerminal_) {
         if (v.terminal.rfind(shownTerminal_, 0) == 0) {
             terminal_->moveCursor(QTextCursor::End);
-            terminal_->insertPlainText(Q(std::string_view(v.terminal).substr(shownTerminal_.size())));
+            terminal_->insertPlainText(ToQt(std::string_view(v.terminal).substr(shownTerminal_.size())));
         } else {
-            terminal_->setPlainText(Q(v.terminal));
+            terminal_->setPlainText(ToQt(v.terminal));
         }
         terminal_->moveCursor(QTextCursor::End);
         shownTerminal_ = v.terminal;
     }
-    postFile_->setText(logic_->PostFileText().empty() ? QStringLiteral("PostFile") : Q(logic_->PostFileText()));
+    postFile_->setText(logic_->PostFileText().empty() ? QStringLiteral("PostFile") : ToQt(logic_->PostFileText()));
     postFile_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
                                  .arg(Css(v.postFileBack), InkOn(QColor(v.postFileBack & 0xFF, (v.postFileBack >> 8) & 0xFF,
                                                                         (v.postFileBack >> 16) & 0xFF))
                                                                      .name()));
-    port_->setText(QStringLiteral("Port %1").arg(Q(v.portCaption)));
+    port_->setText(QStringLiteral("Port %1").arg(ToQt(v.portCaption)));
     port_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(Css(v.portBack), Css(v.portFore)));
-    commands_[2]->setText(Q(v.uploadCaption));
-    commands_[0]->setText(Q(v.closeCaption));
-    commands_[4]->setText(Q(v.editCaption));
+    commands_[2]->setText(ToQt(v.uploadCaption));
+    commands_[0]->setText(ToQt(v.closeCaption));
+    commands_[4]->setText(ToQt(v.editCaption));
     for (int i : {0, 1, 3, 4, 8}) commands_[static_cast<std::size_t>(i)]->setEnabled(v.idleButtonsEnabled);
     viewTrace_->setEnabled(v.idleButtonsEnabled);
     commands_[2]->setDefault(v.defaultButtons);

@@ -15,30 +15,23 @@
 
 #include "intake/upload/communications.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 
 namespace terva {
 namespace {
 
 constexpr int kFormId = 14100;
 
-template <class W>
-W* Named(W* widget, const char* name, int index, int tag) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) widget->setProperty("Index", index);
-    widget->setProperty("Tag", tag > 0 ? QString::number(tag) : QString());
-    return widget;
-}
-
 // A framed group of options, ids the options' indices.
 QGroupBox* Options(QWidget* parent, const char* frame, int frameTag, const char* name,
                    const std::vector<std::pair<int, const char*>>& options, int firstTag, QButtonGroup*& group,
                    int columns = 1) {
-    auto* box = Named(new QGroupBox(QString::fromLatin1(frame), parent), "Frame", -1, frameTag);
+    auto* box = Named(new QGroupBox(QString::fromLatin1(frame), parent), "Frame", frameTag, TagAs::TextOrEmpty);
     auto* grid = new QGridLayout(box);
     group = new QButtonGroup(box);
     int n = 0;
     for (const auto& [index, caption] : options) {
-        auto* option = Named(new QRadioButton(QString::fromLatin1(caption), box), name, index, firstTag + n);
+        auto* option = Element(new QRadioButton(QString::fromLatin1(caption), box), name, index, firstTag + n, TagAs::TextOrEmpty);
         group->addButton(option, index);
         grid->addWidget(option, n / columns, n % columns);
         ++n;
@@ -61,22 +54,22 @@ void Select(QButtonGroup* group, int id) {
 
 frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(owner), logic_(parent) {
     setObjectName(QStringLiteral("frm_Settings"));
-    setProperty("Tag", QString::number(kFormId));
+    SetTag(this, kFormId);
     setWindowTitle(QStringLiteral("Communication Settings"));
     setModal(true);
 
-    auto* comms = Named(new QGroupBox(QStringLiteral("Communications"), this), "Frame_Options", 1, kFormId + 1);
+    auto* comms = Element(new QGroupBox(QStringLiteral("Communications"), this), "Frame_Options", 1, kFormId + 1, TagAs::TextOrEmpty);
     auto* grid = new QGridLayout(comms);
-    ports_ = Named(new QComboBox(comms), "Cmb_Port", -1, 0);
+    ports_ = Named(new QComboBox(comms), "Cmb_Port", 0, TagAs::TextOrEmpty);
     for (int p = 1; p <= SettingsDialogLogic::kListedPorts; ++p) ports_->addItem(QStringLiteral("COM%1").arg(p), p);
-    auto* portCaption = Named(new QLabel(QStringLiteral("&Port"), comms), "Label", 0, kFormId + 2);
+    auto* portCaption = Element(new QLabel(QStringLiteral("&Port"), comms), "Label", 0, kFormId + 2, TagAs::TextOrEmpty);
     portCaption->setBuddy(ports_);
-    auto* find = Named(new QPushButton(QStringLiteral("find"), comms), "Cmd_FindPort", -1, kFormId + 3);
+    auto* find = Named(new QPushButton(QStringLiteral("find"), comms), "Cmd_FindPort", kFormId + 3, TagAs::TextOrEmpty);
     find->setAutoDefault(false);
-    bauds_ = Named(new QComboBox(comms), "Cmb_Baud", -1, 0);
+    bauds_ = Named(new QComboBox(comms), "Cmb_Baud", 0, TagAs::TextOrEmpty);
     QLocale locale(QLocale::English);
     for (int b : SettingsDialogLogic::kBauds) bauds_->addItem(locale.toString(b), b);
-    auto* baudCaption = Named(new QLabel(QStringLiteral("&Baud Rate"), comms), "Label", 1, kFormId + 4);
+    auto* baudCaption = Element(new QLabel(QStringLiteral("&Baud Rate"), comms), "Label", 1, kFormId + 4, TagAs::TextOrEmpty);
     baudCaption->setBuddy(bauds_);
     grid->addWidget(portCaption, 0, 0);
     grid->addWidget(ports_, 0, 1);
@@ -91,22 +84,22 @@ frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(own
     lineBoxes->addWidget(Options(comms, "&Flow Control", kFormId + 15, "opt_handshaking",
                                  {{0, "None"}, {1, "Xon/Xoff"}, {2, "RTS"}, {3, "Xon/RTS"}}, kFormId + 16, flow_));
     grid->addLayout(lineBoxes, 2, 0, 1, 3);
-    pause_ = Named(new QLineEdit(comms), "txt_pause", -1, 0);
-    auto* pauseCaption = Named(new QLabel(QStringLiteral("Interline delay:"), comms), "Label", 2, kFormId + 20);
+    pause_ = Named(new QLineEdit(comms), "txt_pause", 0, TagAs::TextOrEmpty);
+    auto* pauseCaption = Element(new QLabel(QStringLiteral("Interline delay:"), comms), "Label", 2, kFormId + 20, TagAs::TextOrEmpty);
     pauseCaption->setBuddy(pause_);
     auto* pauseRow = new QHBoxLayout;
     pauseRow->addWidget(pauseCaption);
     pauseRow->addWidget(pause_);
-    pauseRow->addWidget(Named(new QLabel(QStringLiteral("milliseconds"), comms), "Label", 3, kFormId + 21));
+    pauseRow->addWidget(Element(new QLabel(QStringLiteral("milliseconds"), comms), "Label", 3, kFormId + 21, TagAs::TextOrEmpty));
     pauseRow->addStretch(1);
     grid->addLayout(pauseRow, 3, 0, 1, 3);
-    pauseProblem_ = Named(new QLabel(comms), "Lbl_PauseProblem", -1, 0);
+    pauseProblem_ = Named(new QLabel(comms), "Lbl_PauseProblem", 0, TagAs::TextOrEmpty);
     pauseProblem_->setStyleSheet(QStringLiteral("color: rgb(192,0,0);"));
     grid->addWidget(pauseProblem_, 4, 0, 1, 3);
-    settingsText_ = Named(new QLabel(comms), "Lbl_Settings", -1, 0);
+    settingsText_ = Named(new QLabel(comms), "Lbl_Settings", 0, TagAs::TextOrEmpty);
     grid->addWidget(settingsText_, 5, 0, 1, 3);
 
-    auto* upload = Named(new QGroupBox(QStringLiteral("Upload options"), this), "Frame_Options", 0, kFormId + 22);
+    auto* upload = Element(new QGroupBox(QStringLiteral("Upload options"), this), "Frame_Options", 0, kFormId + 22, TagAs::TextOrEmpty);
     auto* uploadLayout = new QVBoxLayout(upload);
     std::vector<std::pair<int, const char*>> models;
     static const char* kModels[] = {"Any logger", "Original (8 cals)", "503DR", "503DR (Model 3)", "503TDR",
@@ -120,14 +113,14 @@ frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(own
         {"Chk_ReformatDate", "Reformat date and time"}};
     for (int i = 0; i < 4; ++i) {
         checks_[static_cast<std::size_t>(i)] =
-            Named(new QCheckBox(QString::fromLatin1(checks[i].second), upload), checks[i].first, -1, kFormId + 33 + i);
+            Named(new QCheckBox(QString::fromLatin1(checks[i].second), upload), checks[i].first, kFormId + 33 + i, TagAs::TextOrEmpty);
         uploadLayout->addWidget(checks_[static_cast<std::size_t>(i)]);
         connect(checks_[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this] { Changed(); });
     }
 
-    status_ = Named(new QLabel(this), "Lbl_Status", -1, 0);
-    auto* ok = Named(new QPushButton(QStringLiteral("&Ok"), this), "cmd_ok", -1, kFormId + 37);
-    auto* cancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "cmd_cancel", -1, kFormId + 38);
+    status_ = Named(new QLabel(this), "Lbl_Status", 0, TagAs::TextOrEmpty);
+    auto* ok = Named(new QPushButton(QStringLiteral("&Ok"), this), "cmd_ok", kFormId + 37, TagAs::TextOrEmpty);
+    auto* cancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "cmd_cancel", kFormId + 38, TagAs::TextOrEmpty);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);

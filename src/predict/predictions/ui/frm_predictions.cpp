@@ -35,6 +35,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "windows/season_tree.h"
@@ -52,14 +53,12 @@ QPointer<Frm_Predictions>& Instance() {
 
 std::string Key(std::string_view name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
 QLabel* Caption(const char* text, int tag, const char* name = nullptr, int index = -1) {
     auto* label = new QLabel(QString::fromUtf8(text));
     const std::string made = name != nullptr ? name : "lbl_Caption" + std::to_string(tag);
     label->setObjectName(QString::fromStdString(made));
-    if (index >= 0) label->setProperty("Index", index);
-    if (tag > 0) label->setProperty("Tag", QString::number(tag));
+    if (index >= 0) SetIndex(label, index);
+    if (tag > 0) SetTag(label, tag);
     return label;
 }
 
@@ -122,7 +121,7 @@ QGroupBox* Frame(const char* caption, const char* name, int tag) {
 
 Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_Predictions");
-    setProperty("Tag", QString::number(ids::kForm));
+    SetTag(this, ids::kForm);
     setWindowTitle("Irrigation Scheduling");
     setSizeGripEnabled(true);
 
@@ -187,7 +186,7 @@ Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
 
     IndexControls();
     for (const PredictionsBoxTag& t : PredictionsBoxTags()) {
-        if (QWidget* w = Control(t.name, t.index)) w->setProperty("Tag", QString::fromLatin1(t.tag));
+        if (QWidget* w = Control(t.name, t.index)) SetTag(w, t.tag);
     }
     treeControl_ = std::make_unique<QtTreeView>(TV_Sites);
     tree_ = std::make_unique<CTreeView>();
@@ -656,31 +655,31 @@ QMenuBar* Frm_Predictions::BuildMenus() {
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnu_FileMenu");
     file->menuAction()->setObjectName("mnu_FileMenu");
-    file->menuAction()->setProperty("Tag", "34030");
+    SetTag(file->menuAction(), "34030");
     QAction* close = file->addAction("&Close");
     close->setObjectName("mnu_File");
-    close->setProperty("Tag", "34031");
+    SetTag(close, "34031");
     connect(close, &QAction::triggered, this, [this] { logic_->DoCommand(0); });
 
     m_View = bar->addMenu("&View");
     m_View->setObjectName("m_View");
     m_View->menuAction()->setObjectName("m_View");
-    m_View->menuAction()->setProperty("Tag", "34032");
+    SetTag(m_View->menuAction(), "34032");
     const char* entries[] = {"&Daily Water Use", "D&ates", "&Units", "&Limits", "&Values", "&Today"};
     std::vector<QAction*> items;
     for (int i = 0; i < 6; ++i) {
         QAction* item = m_View->addAction(QString::fromUtf8(entries[i]));
         item->setObjectName("mnu_View");
-        item->setProperty("Index", i);
-        item->setProperty("Tag", QString::number(34033 + i));
+        SetIndex(item, i);
+        SetTag(item, 34033 + i);
         item->setCheckable(true);
         items.push_back(item);
     }
     items.push_back(m_View->addSeparator());
     QAction* boxes = m_View->addAction("&Check boxes");
     boxes->setObjectName("mnu_View");
-    boxes->setProperty("Index", 7);
-    boxes->setProperty("Tag", "34039");
+    SetIndex(boxes, 7);
+    SetTag(boxes, "34039");
     boxes->setCheckable(true);
     items.push_back(boxes);
     viewMenu_ = std::make_unique<QtMenuArray>(items);
@@ -697,10 +696,10 @@ QMenuBar* Frm_Predictions::BuildMenus() {
     QMenu* helpMenu = bar->addMenu("&Help");
     helpMenu->setObjectName("m_Help");
     helpMenu->menuAction()->setObjectName("m_Help");
-    helpMenu->menuAction()->setProperty("Tag", "34040");
+    SetTag(helpMenu->menuAction(), "34040");
     QAction* topic = helpMenu->addAction("&Topic");
     topic->setObjectName("mnu_Help");
-    topic->setProperty("Tag", "34041");
+    SetTag(topic, "34041");
     connect(topic, &QAction::triggered, this, [this] { logic_->DoCommand(5); });
     return bar;
 }
@@ -806,10 +805,10 @@ bool Frm_Predictions::IsVisible(std::string_view name, int index) {
 }
 
 void Frm_Predictions::SetToolTip(std::string_view name, int index, std::string_view text) {
-    for (QWidget* w : Elements(name, index)) w->setToolTip(Q(text));
+    for (QWidget* w : Elements(name, index)) w->setToolTip(ToQt(text));
 }
 
-void Frm_Predictions::SetTitle(std::string_view text) { setWindowTitle(Q(text)); }
+void Frm_Predictions::SetTitle(std::string_view text) { setWindowTitle(ToQt(text)); }
 int Frm_Predictions::SliderValue() { return Slider_Drip->value(); }
 int Frm_Predictions::SliderMin() { return Slider_Drip->minimum(); }
 int Frm_Predictions::SliderMax() { return Slider_Drip->maximum(); }

@@ -69,7 +69,7 @@ void ShowColour(QLabel* box, std::int32_t colour, const std::string& tip) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Window, ToQColor(static_cast<std::uint32_t>(colour)));
     box->setPalette(palette);
-    box->setToolTip(Q(tip));
+    box->setToolTip(ToQt(tip));
 }
 
 QPushButton* Dots(const char* name, int index, int tag) {
@@ -105,7 +105,7 @@ frm_Allocation::frm_Allocation(QWidget* parent) : frm_Allocation(allocation::Pro
 
 frm_Allocation::frm_Allocation(allocation::IAllocationSource& source, QWidget* parent) : QDialog(parent) {
     setObjectName(kWindowName);
-    setProperty("Tag", "50120");
+    SetTag(this, "50120");
     setWindowTitle("Allocation");
     setSizeGripEnabled(true);
     Build();
@@ -510,7 +510,7 @@ void frm_Allocation::Bind(allocation::IAllocationSource& source) {
     l.refresh = [this] { ShowState(); };
     l.doEvents = [] { QApplication::processEvents(); };
     l.Progress().Initialise(Pic_Status, 0, 100);
-    l.TextRun().setClipboard = [](const std::string& text) { QApplication::clipboard()->setText(Q(text)); };
+    l.TextRun().setClipboard = [](const std::string& text) { QApplication::clipboard()->setText(ToQt(text)); };
     l.showHelp = [] { ShowHelp("Allocation"); };
     l.printerSetup = [this] {
         CommonDialogWindow().GetPrinterSetup(reinterpret_cast<std::intptr_t>(this));
@@ -676,12 +676,12 @@ void frm_Allocation::ShowState() {
         txt_DeltaDate[t]->setVisible(shown);
     }
     const auto t = static_cast<std::size_t>(type);
-    Txt_FromDate[t]->setToolTip(Q(s.fromTip));
-    Txt_ToDate[t]->setToolTip(Q(s.toTip));
-    for (std::size_t i = 0; i < 4; ++i) Cmd_DateChange[i]->setToolTip(Q(s.arrowTip[i]));
+    Txt_FromDate[t]->setToolTip(ToQt(s.fromTip));
+    Txt_ToDate[t]->setToolTip(ToQt(s.toTip));
+    for (std::size_t i = 0; i < 4; ++i) Cmd_DateChange[i]->setToolTip(ToQt(s.arrowTip[i]));
     for (std::size_t i = 0; i < 3; ++i) {
         SetText(Lbl_Date[i], s.dateText[i]);
-        Lbl_Date[i]->setToolTip(Q(s.dateTip[i]));
+        Lbl_Date[i]->setToolTip(ToQt(s.dateTip[i]));
     }
     SetText(Lbl_BigLoopCount, s.siteCount);
     Check(groups_[1], v.WhichSite);
@@ -698,7 +698,7 @@ void frm_Allocation::ShowState() {
     SetText(txt_File, v.File);
     chk_Append->setChecked(v.Append);
     for (std::size_t i = 1; i < chk_Option2.size(); ++i) chk_Option2[i]->setChecked(v.Option2[i]);
-    if (Cmb_Delimiter->currentText() != Q(v.Delimiter)) Cmb_Delimiter->setEditText(Q(v.Delimiter));
+    if (Cmb_Delimiter->currentText() != ToQt(v.Delimiter)) Cmb_Delimiter->setEditText(ToQt(v.Delimiter));
     for (std::size_t i = 0; i < 7; ++i) SetText(Txt_margin[i], w.Margin[i]);
     SetText(txt_Font, w.Font);
     SetText(txt_FontSize, w.FontSize);
@@ -714,7 +714,7 @@ void frm_Allocation::ShowState() {
     SetText(Lbl_LocalDataRoot, s.rootFolder);
     // Unit captions with the user's units.
     const auto caption = [](QRadioButton* button, const std::string& text) {
-        if (button && !text.empty()) button->setText(Q(text));
+        if (button && !text.empty()) button->setText(ToQt(text));
     };
     for (std::size_t i = 0; i < 23; ++i) {
         if (i < opt_SiteIrrUnits.size()) caption(opt_SiteIrrUnits[i], s.unitCaption[0][i]);
@@ -724,11 +724,11 @@ void frm_Allocation::ShowState() {
     }
     for (QPushButton* button : cmd_docmd) button->setEnabled(s.commandsEnabled);
     cmd_docmd[0]->setEnabled(true);
-    if (!s.closeCaption.empty()) cmd_docmd[0]->setText(Q(s.closeCaption));
+    if (!s.closeCaption.empty()) cmd_docmd[0]->setText(ToQt(s.closeCaption));
     for (QPushButton* button : Cmd_Date) button->setEnabled(s.commandsEnabled);
     Chk_Option[3]->setEnabled(s.symbolsEnabled);
     Chk_Option[7]->setEnabled(s.symbolsEnabled);
-    Pic_Status->setToolTip(Q(s.status));
+    Pic_Status->setToolTip(ToQt(s.status));
     showing_ = false;
 }
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "runtime/ui/qt_control_names.h"
+
 namespace terva::export_ui {
 
 struct Text {
@@ -23,9 +25,9 @@ std::span<const Text> ItemsTexts();
 
 template <class W>
 W* Tagged(W* widget, int id, const char* name, int index = -1) {
-    if (id != 0) widget->setProperty("Tag", id);
+    if (id != 0) SetTag(widget, id, TagAs::Number);
     widget->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) widget->setProperty("Index", index);
+    if (index >= 0) SetIndex(widget, index);
     return widget;
 }
 

@@ -42,6 +42,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text.h"
@@ -558,7 +559,7 @@ void frm_Export::BuildMenu() {
     menuBar->setObjectName("menuBar");
     QMenu* file = menuBar->addMenu(Caption(23114));
     file->menuAction()->setObjectName("mnu_FileMenu");
-    file->menuAction()->setProperty("Tag", 23114);
+    SetTag(file->menuAction(), 23114, TagAs::Number);
     const std::array<int, 11> ids{23100, 23101, 23102, 23103, 0, 23105, 23106, 23107, 23108, 0, 23110};
     for (int n = 0; n < 11; ++n) {
         if (ids[static_cast<std::size_t>(n)] == 0) {
@@ -571,8 +572,8 @@ void frm_Export::BuildMenu() {
             for (int e = 0; e < 3; ++e) {
                 mnu_Export[static_cast<std::size_t>(e)] = exportMenu->addAction(Caption(23111 + e));
                 mnu_Export[static_cast<std::size_t>(e)]->setObjectName("mnu_Export");
-                mnu_Export[static_cast<std::size_t>(e)]->setProperty("Tag", 23111 + e);
-                mnu_Export[static_cast<std::size_t>(e)]->setProperty("Index", e);
+                SetTag(mnu_Export[static_cast<std::size_t>(e)], 23111 + e, TagAs::Number);
+                SetIndex(mnu_Export[static_cast<std::size_t>(e)], e);
                 connect(mnu_Export[static_cast<std::size_t>(e)], &QAction::triggered, this, [this, e] {
                     if (e == 0) logic_->OutputToFileOrStop();
                     if (e == 1) logic_->BuildWeb();
@@ -583,8 +584,8 @@ void frm_Export::BuildMenu() {
             connect(mnu_File[static_cast<std::size_t>(n)], &QAction::triggered, this, [this, n] { FileMenu(n); });
         }
         mnu_File[static_cast<std::size_t>(n)]->setObjectName("mnu_File");
-        mnu_File[static_cast<std::size_t>(n)]->setProperty("Index", n);
-        mnu_File[static_cast<std::size_t>(n)]->setProperty("Tag", ids[static_cast<std::size_t>(n)]);
+        SetIndex(mnu_File[static_cast<std::size_t>(n)], n);
+        SetTag(mnu_File[static_cast<std::size_t>(n)], ids[static_cast<std::size_t>(n)], TagAs::Number);
     }
     mnu_File[2]->setShortcut(QKeySequence::Save);
     mnu_File[5]->setShortcut(QKeySequence::Print);

@@ -48,7 +48,7 @@ Frm_ExportMDB::Frm_ExportMDB(QWidget* parent)
       logic_(std::make_unique<ExportMDBLogic>(*seasons_)),
       progress_(std::make_unique<CProgress>()) {
     setObjectName("Frm_ExportMDB");
-    setProperty("Tag", "46400");
+    SetTag(this, "46400");
     setWindowTitle("Export to MDB");
     setSizeGripEnabled(true);
 

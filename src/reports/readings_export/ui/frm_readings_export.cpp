@@ -86,7 +86,7 @@ Frm_ReadingsExport::Frm_ReadingsExport(QWidget* parent)
       logic_(std::make_unique<ReadingsExportLogic>(*seasons_)),
       progress_(std::make_unique<CProgress>()) {
     setObjectName("frm_ReadingsExport");
-    setProperty("Tag", "46100");
+    SetTag(this, "46100");
     setWindowTitle("ReadingsExport");
     setSizeGripEnabled(true);
 
@@ -257,7 +257,7 @@ QWidget* Frm_ReadingsExport::BuildTextTab() {
     auto* fileFrame = Named(new QGroupBox("Output file"), "Frame_File", 46116);
     auto* fileBox = new QGridLayout(fileFrame);
     txt_File = Named(new QLineEdit, "txt_File");
-    txt_File->setProperty("Tag", "txt;csv~Readings export");
+    SetTag(txt_File, "txt;csv~Readings export");
     Cmd_GetFile = Named(new QPushButton("..."), "Cmd_GetFile", 46189);
     Cmd_Edit = Named(new QPushButton("&edit"), "Cmd_Edit", 46190);
     for (QPushButton* b : {Cmd_GetFile, Cmd_Edit}) b->setAutoDefault(false);

@@ -26,9 +26,11 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_flow_layout.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "seasons/seasons.h"
 #include "windows/child_windows.h"
@@ -54,8 +56,6 @@ constexpr int kSpinHeight = 18;
 constexpr int kMonitorInterval = 1024;
 constexpr int kLeastGraphWidth = 480;
 constexpr int kLeastGraphHeight = 280;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 frm_Graphs*& Loaded() {
     static frm_Graphs* form = nullptr;
@@ -98,7 +98,7 @@ protected:
 };
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int tag, int index) {
-    auto* b = Named(new QPushButton(QString::fromLatin1(caption), parent), name, tag, index);
+    auto* b = Element(new QPushButton(QString::fromLatin1(caption), parent), name, index, tag);
     b->setAutoDefault(false);
     return b;
 }
@@ -135,7 +135,7 @@ void TellReportEditor(bool graphsActive) {
 frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavigationSource* navigation)
     : QWidget(parent), data_(data ? std::move(data) : MakeProgramGraphsData()) {
     setObjectName(QString::fromLatin1(window_names::kGraphs));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setProperty("WindowType", 4);
     setWindowTitle(QStringLiteral("Graphs"));
     navigate_ = std::make_unique<CNavigate>(navigation ? *navigation : ProgramNavigation());
@@ -215,7 +215,7 @@ void frm_Graphs::MakeControls() {
 
 // Navigation, commands, days, pan, scroll and shade.
 QWidget* frm_Graphs::MakeTopPanel() {
-    QWidget* top = Named(new QWidget(this), "pic_controls", 0, 1);
+    QWidget* top = Element(new QWidget(this), "pic_controls", 1);
     pic_controls[1] = top;
     auto* topRows = new QVBoxLayout(top);
     topRows->setContentsMargins(4, 3, 4, 3);
@@ -294,7 +294,7 @@ QWidget* frm_Graphs::MakeGraphPicture() {
 // The scale boxes and spinners on the graph picture, and the axis choice.
 void frm_Graphs::MakeScaleControls() {
     for (int i = 0; i <= 10; ++i) {
-        auto* box = Named(new QLineEdit(pct_Graph), "txt_scale", 28031, i);
+        auto* box = Element(new QLineEdit(pct_Graph), "txt_scale", i, 28031);
         box->setFixedSize(70, box->sizeHint().height());
         box->hide();
         txt_scale[static_cast<std::size_t>(i)] = box;
@@ -302,7 +302,7 @@ void frm_Graphs::MakeScaleControls() {
         // Enter applies the typed scale at once.
         connect(box, &QLineEdit::returnPressed, this, [this] { logic_->MyRefresh("Scale typed"); });
         if ((i >= 1 && i <= 4) || (i >= 7 && i <= 10)) {
-            auto* spin = Named(new SpinPicture(pct_Graph), "Pic_Spin", 0, i);
+            auto* spin = Element(new SpinPicture(pct_Graph), "Pic_Spin", i);
             spin->setFixedSize(kSpinWidth, kSpinHeight);
             spin->hide();
             spin->installEventFilter(this);
@@ -317,7 +317,7 @@ void frm_Graphs::MakeScaleControls() {
 
 // Stepping, status and the developer's aids.
 QWidget* frm_Graphs::MakeBottomPanel() {
-    QWidget* bottom = Named(new QWidget(this), "pic_controls", 0, 0);
+    QWidget* bottom = Element(new QWidget(this), "pic_controls", 0);
     pic_controls[0] = bottom;
     auto* bottomRows = new QVBoxLayout(bottom);
     bottomRows->setContentsMargins(4, 3, 4, 3);
@@ -354,7 +354,7 @@ QWidget* frm_Graphs::MakeBottomPanel() {
     row3->addWidget(Chk_PaintTrace);
     row3->addWidget(Cmd_EditPaint);
     for (int i = 0; i < 6; ++i) {
-        auto* label = Named(new QLabel(bottom), "lbl_Status", 0, i);
+        auto* label = Element(new QLabel(bottom), "lbl_Status", i);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(i == 5 ? 160 : 80);
@@ -472,7 +472,7 @@ int frm_Graphs::PictureHeight() { return pct_Graph->height(); }
 
 std::string frm_Graphs::ScaleText(int box) { return txt_scale.at(static_cast<std::size_t>(box))->text().toStdString(); }
 void frm_Graphs::SetScaleText(int box, const std::string& text) {
-    txt_scale.at(static_cast<std::size_t>(box))->setText(Q(text));
+    txt_scale.at(static_cast<std::size_t>(box))->setText(ToQt(text));
 }
 void frm_Graphs::SetScaleWidth(int box, int width) {
     QLineEdit* e = txt_scale.at(static_cast<std::size_t>(box));
@@ -505,28 +505,28 @@ void frm_Graphs::ShowSpin(int box, bool visible) {
 IListControl* frm_Graphs::XAxisList() { return xAxis_.get(); }
 std::string frm_Graphs::XAxisName() { return Cmb_XaxisName->currentText().toStdString(); }
 void frm_Graphs::SetXAxisName(const std::string& text) {
-    const int i = Cmb_XaxisName->findText(Q(text));
+    const int i = Cmb_XaxisName->findText(ToQt(text));
     if (i >= 0) {
         Cmb_XaxisName->setCurrentIndex(i);
     } else {
         Cmb_XaxisName->setEditable(true);
-        Cmb_XaxisName->setEditText(Q(text));
+        Cmb_XaxisName->setEditText(ToQt(text));
     }
 }
 void frm_Graphs::PlaceXAxisName(int left, int top) { Cmb_XaxisName->move(left, top); }
 int frm_Graphs::XAxisNameWidth() { return Cmb_XaxisName->width(); }
 IListControl* frm_Graphs::Days() { return days_.get(); }
 IListControl* frm_Graphs::GoToDate() { return dates_.get(); }
-void frm_Graphs::SetGoToDateTip(const std::string& tip) { cmb_GoToDate->setToolTip(Q(tip)); }
+void frm_Graphs::SetGoToDateTip(const std::string& tip) { cmb_GoToDate->setToolTip(ToQt(tip)); }
 IControl* frm_Graphs::SiteList() { return siteList_.get(); }
 
 void frm_Graphs::SetSiteButton(int index, bool enabled, const std::string& tip) {
     QPushButton* b = cmd_GoToSite.at(static_cast<std::size_t>(index));
     b->setEnabled(enabled);
-    if (!tip.empty()) b->setToolTip(Q(tip));
+    if (!tip.empty()) b->setToolTip(ToQt(tip));
 }
 void frm_Graphs::SetSiteListTip(const std::string& tip) {
-    if (!tip.empty()) Cmb_ParentOD->setToolTip(Q(tip));
+    if (!tip.empty()) Cmb_ParentOD->setToolTip(ToQt(tip));
 }
 void frm_Graphs::SetCommandEnabled(int index, bool enabled) {
     if (QPushButton* b = Cmd_DoCmd.at(static_cast<std::size_t>(index))) b->setEnabled(enabled);
@@ -534,12 +534,12 @@ void frm_Graphs::SetCommandEnabled(int index, bool enabled) {
 void frm_Graphs::SetScrollEnabled(int index, bool enabled) { Cmd_Scroll.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
 void frm_Graphs::SetShadeEnabled(int index, bool enabled) { Cmd_Shade.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
 void frm_Graphs::SetVCREnabled(int index, bool enabled) { Cmd_VCR.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
-void frm_Graphs::SetLabel(int index, const std::string& text) { lbl_Status.at(static_cast<std::size_t>(index))->setText(Q(text)); }
+void frm_Graphs::SetLabel(int index, const std::string& text) { lbl_Status.at(static_cast<std::size_t>(index))->setText(ToQt(text)); }
 std::string frm_Graphs::Label(int index) { return lbl_Status.at(static_cast<std::size_t>(index))->text().toStdString(); }
 bool frm_Graphs::StatusOption() { return Chk_SoilMoistureStatus->isChecked(); }
 void frm_Graphs::SetStatusOption(bool ticked) { Chk_SoilMoistureStatus->setChecked(ticked); }
 bool frm_Graphs::PaintTraceOn() { return Chk_PaintTrace->isChecked(); }
-void frm_Graphs::SetCaption(const std::string& text) { setWindowTitle(Q(text)); }
+void frm_Graphs::SetCaption(const std::string& text) { setWindowTitle(ToQt(text)); }
 void frm_Graphs::SetBackColour(std::int32_t colour) { pct_Graph->SetBackColour(static_cast<std::uint32_t>(colour)); }
 
 void frm_Graphs::SetHourglass(bool on) {
@@ -551,7 +551,7 @@ void frm_Graphs::SetHourglass(bool on) {
         QApplication::restoreOverrideCursor();
 }
 
-void frm_Graphs::SetResources(const std::string& caption) { Lbl_Resources->setText(Q(caption)); }
+void frm_Graphs::SetResources(const std::string& caption) { Lbl_Resources->setText(ToQt(caption)); }
 void frm_Graphs::FocusGraph() {
     if (isVisible()) pct_Graph->setFocus();
 }

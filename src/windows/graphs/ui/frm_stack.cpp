@@ -13,6 +13,7 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "windows/ui/qt_window_input.h"
 
@@ -24,7 +25,7 @@ constexpr int kFormTag = 28500;
 
 frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique<FrmStackLogic>(PlotStyles())) {
     setObjectName(QStringLiteral("frm_Stack"));
-    setProperty("Tag", QString::number(kFormTag));
+    SetTag(this, kFormTag);
     setWindowTitle(QStringLiteral("Stack VSW scales"));
     auto* outer = new QHBoxLayout(this);
     lst_Styles = Named(new QListWidget(this), "lst_Styles", 28501);
@@ -35,12 +36,12 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
     auto* boxes = new QGridLayout;
     static const char* const captions[] = {"Maximum VSW:", "Minimum VSW:", "VSW1 Positiion top:", "VSW8 Positiion bottom:"};
     for (int i = 0; i < 4; ++i) {
-        auto* label = Named(new QLabel(QString::fromLatin1(captions[i]), this), "lbl_Box", 28502 + i, i);
+        auto* label = Element(new QLabel(QString::fromLatin1(captions[i]), this), "lbl_Box", i, 28502 + i);
         auto* box = new QLineEdit(this);
         if (i < 2) {
-            Txt_VSW[static_cast<std::size_t>(i)] = Named(box, "Txt_VSW", 0, i);
+            Txt_VSW[static_cast<std::size_t>(i)] = Element(box, "Txt_VSW", i);
         } else {
-            Txt_RelativePosition[static_cast<std::size_t>(i - 2)] = Named(box, "Txt_RelativePosition", 0, i - 2);
+            Txt_RelativePosition[static_cast<std::size_t>(i - 2)] = Element(box, "Txt_RelativePosition", i - 2);
             connect(box, &QLineEdit::editingFinished, this, [this] { EnableAndDraw(); });
         }
         label->setBuddy(box);
@@ -61,8 +62,8 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
     pic_Readouts->setObjectName(QStringLiteral("pic_Readouts"));
     for (int i = 0; i < 2; ++i) {
         Lbl_RelativePosition[static_cast<std::size_t>(i)] =
-            Named(new QLabel(this), "Lbl_RelativePosition", 0, i);
-        Lbl_VSW[static_cast<std::size_t>(i)] = Named(new QLabel(this), "Lbl_VSW", 0, i);
+            Element(new QLabel(this), "Lbl_RelativePosition", i);
+        Lbl_VSW[static_cast<std::size_t>(i)] = Element(new QLabel(this), "Lbl_VSW", i);
     }
     Pic_Graph = new draw::QtPictureSurface(this);
     Named(Pic_Graph, "Pic_Graph");
@@ -78,7 +79,7 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
     auto* buttons = new QHBoxLayout;
     static const char* const commands[] = {"&Close", "Stack", "", "Help"};
     for (int i : {1, 0, 3}) {
-        auto* b = Named(new QPushButton(QString::fromLatin1(commands[i]), this), "Cmd_Command", 28508 + i, i);
+        auto* b = Element(new QPushButton(QString::fromLatin1(commands[i]), this), "Cmd_Command", i, 28508 + i);
         Cmd_Command[static_cast<std::size_t>(i)] = b;
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] {

@@ -19,21 +19,15 @@
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "seasons/seasons.h"
 
 namespace terva {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-template <class W>
-W* Make(W* widget, const char* name, int index = -1, int tag = 0) {
-    Named(widget, name, index, tag);
-    return widget;
-}
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
     auto* row = new QHBoxLayout;
@@ -49,12 +43,12 @@ ColumnDialog::ColumnDialog(QWidget* parent, const char* name, int formTag, int s
                            const char* helpTopic)
     : QDialog(parent), panel_(this), helpTopic_(helpTopic) {
     setObjectName(QString::fromLatin1(name));
-    if (formTag) setProperty("Tag", QString::number(formTag));
+    if (formTag) SetTag(this, formTag);
     setModal(true);
     const char* captions[] = {"&Close", startCaption, "&Help"};
     const int tags[] = {107, startTag, 105};
     for (int i = 0; i < 3; ++i) {
-        auto* button = Make(new QPushButton(QString::fromLatin1(captions[i]), this), "cmd_doit", i, tags[i]);
+        auto* button = Element(new QPushButton(QString::fromLatin1(captions[i]), this), "cmd_doit", i, tags[i]);
         doit_[static_cast<std::size_t>(i)] = button;
         connect(button, &QPushButton::clicked, this, [this, i] {
             Guarded(objectName().toStdString() + ":Cmd_Doit_Click", [&] {
@@ -98,7 +92,7 @@ void ColumnDialog::closeEvent(QCloseEvent* event) {
 }
 
 void ColumnDialog::ShowRunState(bool processing, const std::string& startCaption) {
-    doit_[1]->setText(Q(startCaption));
+    doit_[1]->setText(ToQt(startCaption));
     doit_[0]->setEnabled(!processing);
     doit_[2]->setEnabled(!processing);
 }
@@ -107,16 +101,16 @@ void ColumnDialog::ShowRunState(bool processing, const std::string& startCaption
 
 Frm_DeleteColumns::Frm_DeleteColumns(QWidget* parent)
     : ColumnDialog(parent, "Frm_DeleteColumns", 47000, 47012, "&Delete", "DeleteReadings"),
-      frameWhichColumn(Make(new QGroupBox(QStringLiteral("Which columns..."), this), "Frame_WhichColumn")),
-      frameWhichDate(Make(new QGroupBox(QStringLiteral("And where..."), frameWhichColumn), "Frame_WhichDate")),
+      frameWhichColumn(Named(new QGroupBox(QStringLiteral("Which columns..."), this), "Frame_WhichColumn")),
+      frameWhichDate(Named(new QGroupBox(QStringLiteral("And where..."), frameWhichColumn), "Frame_WhichDate")),
       columnGroup_(new QButtonGroup(this)),
       dateGroup_(new QButtonGroup(this)),
       whichColumn_(columnGroup_),
       whichDate_(dateGroup_),
-      types_((cmbColumnTypes = Make(new QComboBox(frameWhichColumn), "cmb_ColumnTypes"))),
-      current_((lblCurrentColumn = Make(new QLabel(QStringLiteral("-"), frameWhichColumn), "Lbl_CurrentColumn"))),
-      date0_((txtDate[0] = Make(new QLineEdit(frameWhichDate), "Txt_Date", 0))),
-      date1_((txtDate[1] = Make(new QLineEdit(frameWhichDate), "Txt_Date", 1))),
+      types_((cmbColumnTypes = Named(new QComboBox(frameWhichColumn), "cmb_ColumnTypes"))),
+      current_((lblCurrentColumn = Named(new QLabel(QStringLiteral("-"), frameWhichColumn), "Lbl_CurrentColumn"))),
+      date0_((txtDate[0] = Element(new QLineEdit(frameWhichDate), "Txt_Date", 0))),
+      date1_((txtDate[1] = Element(new QLineEdit(frameWhichDate), "Txt_Date", 1))),
       status_(new QtPictureBox(this)) {
     setWindowTitle(QStringLiteral("Delete Columns"));
     status_->setObjectName(QStringLiteral("Pic_Status"));
@@ -125,7 +119,7 @@ Frm_DeleteColumns::Frm_DeleteColumns(QWidget* parent)
     const char* columnCaptions[] = {"Current", "All", "Type="};
     for (int i = 0; i < 3; ++i) {
         optWhichColumn[static_cast<std::size_t>(i)] =
-            Make(new QRadioButton(QString::fromLatin1(columnCaptions[i]), frameWhichColumn), "Opt_WhichColumn", i);
+            Element(new QRadioButton(QString::fromLatin1(columnCaptions[i]), frameWhichColumn), "Opt_WhichColumn", i);
         columnGroup_->addButton(optWhichColumn[static_cast<std::size_t>(i)], i);
         columnLayout->addWidget(optWhichColumn[static_cast<std::size_t>(i)], i, 0);
     }
@@ -136,7 +130,7 @@ Frm_DeleteColumns::Frm_DeleteColumns(QWidget* parent)
     const char* dateCaptions[] = {"All", "Dates on or &before", "Between...", "Dates on or &after"};
     for (int i = 0; i < 4; ++i) {
         optWhichDate[static_cast<std::size_t>(i)] =
-            Make(new QRadioButton(QString::fromLatin1(dateCaptions[i]), frameWhichDate), "Opt_WhichDate", i);
+            Element(new QRadioButton(QString::fromLatin1(dateCaptions[i]), frameWhichDate), "Opt_WhichDate", i);
         dateGroup_->addButton(optWhichDate[static_cast<std::size_t>(i)], i);
         dateLayout->addWidget(optWhichDate[static_cast<std::size_t>(i)], i, 0);
     }
@@ -198,29 +192,28 @@ void Frm_DeleteColumns::Start() { logic_->Command(); }
 
 Frm_InsertColumns::Frm_InsertColumns(QWidget* parent)
     : ColumnDialog(parent, "Frm_InsertColumns", 55000, 55001, "&Insert", "InsertColumns"),
-      types_((cmbColumnTypes = Make(new QComboBox(this), "cmb_ColumnTypes"))),
-      start_((txtStartDate = Make(new QLineEdit(this), "Txt_StartDate"))),
-      increment_((txtIncrement = Make(new QLineEdit(this), "Txt_Increment"))),
-      number_((txtNumber = Make(new QLineEdit(this), "Txt_Number"))),
+      types_((cmbColumnTypes = Named(new QComboBox(this), "cmb_ColumnTypes"))),
+      start_((txtStartDate = Named(new QLineEdit(this), "Txt_StartDate"))),
+      increment_((txtIncrement = Named(new QLineEdit(this), "Txt_Increment"))),
+      number_((txtNumber = Named(new QLineEdit(this), "Txt_Number"))),
       serialNote_((lblLatestSerial = new QLabel(this))),
       status_(new QtPictureBox(this)) {
     setWindowTitle(QStringLiteral("Insert Columns"));
     status_->setObjectName(QStringLiteral("Pic_Status"));
     status_->setMinimumHeight(22);
-    auto* frame = Make(new QGroupBox(QStringLiteral("Which columns"), this), "Frame_WhichColumns");
+    auto* frame = Named(new QGroupBox(QStringLiteral("Which columns"), this), "Frame_WhichColumns");
     auto* grid = new QGridLayout(frame);
     const char* labels[] = {"Type:", "Start Date:", "Time interval:", "How many:"};
     QWidget* fields[] = {cmbColumnTypes, txtStartDate, txtIncrement, txtNumber};
     for (int i = 0; i < 4; ++i) {
-        auto* label = Make(new QLabel(QString::fromLatin1(labels[i]), frame), "Label1", i);
+        auto* label = Element(new QLabel(QString::fromLatin1(labels[i]), frame), "Label1", i);
         label->setBuddy(fields[i]);
         fields[i]->setParent(frame);
         grid->addWidget(label, i, 0);
         grid->addWidget(fields[i], i, 1);
     }
-    chkLatestSerial = Make(new QCheckBox(QStringLiteral("&Serial number of each site's latest probe reading"), frame),
-                           "Chk_LatestSerial", -1, 55007);
-    Make(lblLatestSerial, "Lbl_LatestSerial");
+    chkLatestSerial = Element(new QCheckBox(QStringLiteral("&Serial number of each site's latest probe reading"), frame), "Chk_LatestSerial", 55007);
+    Named(lblLatestSerial, "Lbl_LatestSerial");
     grid->addWidget(chkLatestSerial, 4, 0, 1, 2);
     auto* layout = new QGridLayout(this);
     layout->addWidget(panel_.frameWhichSeason, 0, 0);
@@ -285,41 +278,38 @@ frm_Average::frm_Average(QWidget* parent)
       keydataGroup_(new QButtonGroup(this)),
       whichColumn_(columnGroup_),
       keydata_(keydataGroup_),
-      gap_((txtDeltaDate = Make(new QLineEdit(QStringLiteral("1:00"), this), "txt_DeltaDate"))),
-      status_((lblStatus = Make(new QLabel(this), "lbl_Status"))),
-      bar_((progressBarSites = Make(new QProgressBar(this), "ProgressBar_Sites"))) {
+      gap_((txtDeltaDate = Named(new QLineEdit(QStringLiteral("1:00"), this), "txt_DeltaDate"))),
+      status_((lblStatus = Named(new QLabel(this), "lbl_Status"))),
+      bar_((progressBarSites = Named(new QProgressBar(this), "ProgressBar_Sites"))) {
     setWindowTitle(QStringLiteral("Average Columns"));
-    auto* columns = Make(new QGroupBox(QStringLiteral("Which columns"), this), "Frame_WhichColumns", -1, 53005);
+    auto* columns = Element(new QGroupBox(QStringLiteral("Which columns"), this), "Frame_WhichColumns", 53005);
     auto* columnLayout = new QVBoxLayout(columns);
     const char* columnCaptions[] = {"Current", "All"};
     const int columnTags[] = {216, 205};
     for (int i = 0; i < 2; ++i) {
         optWhichColumn[static_cast<std::size_t>(i)] =
-            Make(new QRadioButton(QString::fromLatin1(columnCaptions[i]), columns), "Opt_WhichColumn", i, columnTags[i]);
+            Element(new QRadioButton(QString::fromLatin1(columnCaptions[i]), columns), "Opt_WhichColumn", i, columnTags[i]);
         columnGroup_->addButton(optWhichColumn[static_cast<std::size_t>(i)], i);
         columnLayout->addWidget(optWhichColumn[static_cast<std::size_t>(i)]);
     }
-    auto* keys = Make(new QGroupBox(QStringLiteral("Keydata items"), this), "Frame_WhichKeydata", -1, 53002);
+    auto* keys = Element(new QGroupBox(QStringLiteral("Keydata items"), this), "Frame_WhichKeydata", 53002);
     auto* keyLayout = new QVBoxLayout(keys);
     const char* keyCaptions[] = {"Total", "Average"};
     const int keyTags[] = {53003, 53004};
     for (int i = 0; i < 2; ++i) {
         optKeydata[static_cast<std::size_t>(i)] =
-            Make(new QRadioButton(QString::fromLatin1(keyCaptions[i]), keys), "Opt_Keydata", i, keyTags[i]);
+            Element(new QRadioButton(QString::fromLatin1(keyCaptions[i]), keys), "Opt_Keydata", i, keyTags[i]);
         keydataGroup_->addButton(optKeydata[static_cast<std::size_t>(i)], i);
         keyLayout->addWidget(optKeydata[static_cast<std::size_t>(i)]);
     }
     optWhichColumn[1]->setChecked(true);
     optKeydata[0]->setChecked(true);
-    chkDeleteOriginal = Make(new QCheckBox(QStringLiteral("Delete tube columns after averaging"), this),
-                             "chk_DeleteOriginal", -1, 53015);
-    auto* before = Make(new QLabel(QStringLiteral("Adjacent 'Tube' columns will be averaged if their dates are less than:"),
-                                   this),
-                        "Label1", 1, 53019);
-    auto* after = Make(new QLabel(QStringLiteral("hh:mm apart"), this), "Label1", 2, 53018);
+    chkDeleteOriginal = Element(new QCheckBox(QStringLiteral("Delete tube columns after averaging"), this), "chk_DeleteOriginal", 53015);
+    auto* before = Element(new QLabel(QStringLiteral("Adjacent 'Tube' columns will be averaged if their dates are less than:"),
+                                   this), "Label1", 1, 53019);
+    auto* after = Element(new QLabel(QStringLiteral("hh:mm apart"), this), "Label1", 2, 53018);
     before->setBuddy(txtDeltaDate);
-    auto* tip = Make(new QLabel(QStringLiteral("Readings posted as separate tubes can be 'averaged'"), this),
-                     "Lbl_ToolTiptext", -1, 53020);
+    auto* tip = Element(new QLabel(QStringLiteral("Readings posted as separate tubes can be 'averaged'"), this), "Lbl_ToolTiptext", 53020);
 
     auto* options = new QVBoxLayout;
     options->addWidget(tip);

@@ -1,5 +1,7 @@
 #include "windows/readings/ui/frm_readings.h"
 
+#include "runtime/ui/qt_control_names.h"
+#include "runtime/ui/qt_text.h"
 #include "windows/readings/ui/frm_readings_options.h"
 
 #include <QApplication>
@@ -45,8 +47,6 @@ constexpr int kControlsHeight = 2 * kButtonRow + 6;
 // Room for a few rows of readings below the controls.
 constexpr int kGridRowsAtLeast = 100;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 Qt::CursorShape Shape(int pointer) {
     switch (pointer) {
         case 1: return Qt::ArrowCursor;
@@ -63,7 +63,7 @@ Qt::CursorShape Shape(int pointer) {
 Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> sites, INavigationSource* navigation)
     : QWidget(parent), sites_(sites ? std::move(sites) : MakeProgramReadingsSites()) {
     setObjectName(QString::fromLatin1(window_names::kReadings));
-    setProperty("Tag", QStringLiteral("26100"));
+    SetTag(this, "26100");
     setProperty("WindowType", 3);
     setWindowTitle(QStringLiteral("Readings"));
     navigate_ = std::make_unique<CNavigate>(navigation ? *navigation : ProgramNavigation());
@@ -98,24 +98,23 @@ Frm_Readings::~Frm_Readings() {
 }
 
 void Frm_Readings::MakeControls() {
-    Pic_Controls = Named(new QWidget(this), "Pic_Controls", 0, 0);
+    Pic_Controls = Element(new QWidget(this), "Pic_Controls", 0);
     static const char* const captions[] = {"Sites", "Graphs", "Update", "Close", "Save", "{Refresh}", "Schedule"};
     for (int i = 0; i < 7; ++i) {
         cmd_doit[static_cast<std::size_t>(i)] =
-            Named(new QPushButton(QString::fromLatin1(captions[i]), Pic_Controls), "cmd_doit", 26101 + i, i);
+            Element(new QPushButton(QString::fromLatin1(captions[i]), Pic_Controls), "cmd_doit", i, 26101 + i);
         connect(cmd_doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { logic_->Command(i); });
     }
     cmd_doit[5]->hide();
     for (int i : {2, 3}) {
-        auto* b = Named(new QPushButton(i == 2 ? QStringLiteral("<") : QStringLiteral(">"), Pic_Controls),
-                        "cmd_GoToSitez", 26106 + i, i);
+        auto* b = Element(new QPushButton(i == 2 ? QStringLiteral("<") : QStringLiteral(">"), Pic_Controls), "cmd_GoToSitez", i, 26106 + i);
         cmd_GoToSitez[static_cast<std::size_t>(i)] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { logic_->cmd_GoToSitez_Click(i); });
     }
     Cmb_ParentOD = Named(MakeNavigationCombo(Pic_Controls), "Cmb_ParentOD");
     siteList_ = std::make_unique<QtNavigationCombo>(Cmb_ParentOD);
     connect(Cmb_ParentOD, qOverload<int>(&QComboBox::activated), this, [this] { logic_->Cmb_ParentOD_Click(); });
-    auto* findLabel = Named(new QLabel(QStringLiteral("Find date:"), Pic_Controls), "Label1", 26110, 12);
+    auto* findLabel = Element(new QLabel(QStringLiteral("Find date:"), Pic_Controls), "Label1", 12, 26110);
     Cmb_GoToDate = Named(new QComboBox(Pic_Controls), "Cmb_GoToDate");
     findLabel->setBuddy(Cmb_GoToDate);
     dates_ = std::make_unique<QtComboBox>(Cmb_GoToDate);
@@ -124,11 +123,11 @@ void Frm_Readings::MakeControls() {
     lbl_Status = Named(new QLabel(Pic_Controls), "lbl_Status");
 
     for (int g = 0; g < 2; ++g) {
-        QWidget* port = Named(new QWidget(this), "Pic_ViewPort", 0, g);
+        QWidget* port = Element(new QWidget(this), "Pic_ViewPort", g);
         port->setAutoFillBackground(true);
         Pic_ViewPort[static_cast<std::size_t>(g)] = port;
         auto* pic = new draw::QtPictureSurface(port);
-        Named(pic, "Pic_Grid", 0, g);
+        Element(pic, "Pic_Grid", g);
         // The readings' picture holds every row and scrolls inside its viewport.
         pic->setProperty("ScrolledContent", g == 1);
         pic->setMouseTracking(true);
@@ -320,7 +319,7 @@ void Frm_Readings::SetVScroll(const ScrollBarState& s) {
     VScroll1->setEnabled(s.enabled);
 }
 
-void Frm_Readings::SetCaption(const std::string& text) { setWindowTitle(Q(text)); }
+void Frm_Readings::SetCaption(const std::string& text) { setWindowTitle(ToQt(text)); }
 
 void Frm_Readings::SetPointer(int shape) {
     for (QWidget* w : {static_cast<QWidget*>(Pic_Grid[0]), static_cast<QWidget*>(Pic_Grid[1]), Pic_ViewPort[0],
@@ -343,7 +342,7 @@ void Frm_Readings::PlaceEditBox(int grid, int left, int top, int width, int heig
     txt_DataEntry->setGeometry(left, top, width, height);
 }
 
-void Frm_Readings::SetEditText(const std::string& text) { txt_DataEntry->setText(Q(text)); }
+void Frm_Readings::SetEditText(const std::string& text) { txt_DataEntry->setText(ToQt(text)); }
 std::string Frm_Readings::EditText() { return txt_DataEntry->text().toStdString(); }
 
 void Frm_Readings::SetEditVisible(bool visible) {
@@ -373,24 +372,24 @@ void Frm_Readings::SetTypeComboVisible(bool visible) {
 
 IControl* Frm_Readings::SiteList() { return siteList_.get(); }
 IListControl* Frm_Readings::GoToDate() { return dates_.get(); }
-void Frm_Readings::SetGoToDateTip(const std::string& tip) { Cmb_GoToDate->setToolTip(Q(tip)); }
+void Frm_Readings::SetGoToDateTip(const std::string& tip) { Cmb_GoToDate->setToolTip(ToQt(tip)); }
 void Frm_Readings::SetButton(int index, bool enabled) { cmd_doit[static_cast<std::size_t>(index)]->setEnabled(enabled); }
 
 void Frm_Readings::SetButtonShown(int index, bool visible, const std::string& caption) {
     QPushButton* b = cmd_doit[static_cast<std::size_t>(index)];
-    b->setText(Q(caption));
+    b->setText(ToQt(caption));
     b->setVisible(visible);
 }
 
 void Frm_Readings::SetSiteButton(int index, bool enabled, const std::string& tip) {
     QPushButton* b = cmd_GoToSitez[static_cast<std::size_t>(index)];
     b->setEnabled(enabled);
-    b->setToolTip(Q(tip));
+    b->setToolTip(ToQt(tip));
 }
 
 void Frm_Readings::SetSiteList(bool enabled, const std::string& tip) {
     Cmb_ParentOD->setEnabled(enabled);
-    if (!tip.empty()) Cmb_ParentOD->setToolTip(Q(tip));
+    if (!tip.empty()) Cmb_ParentOD->setToolTip(ToQt(tip));
 }
 
 void Frm_Readings::HideWindow() {

@@ -15,6 +15,7 @@
 #include "runtime/system/questions.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
@@ -34,23 +35,15 @@ constexpr int kRowTops[11] = {0, 0, 0, 0, 0, 0, 0, 3015, 3615, 0, 1800};
 constexpr const char* kTitles[10] = {"Title",     "Full",  "Refill",    "Estimate", "Rain",
                                      "Irrigation", "Probe", "RootZone1", "Sections:", "PWP"};
 
-template <class W>
-W* Named(W* w, const char* name, int tag, int index = -1) {
-    w->setObjectName(QString::fromLatin1(name));
-    if (tag) w->setProperty("Tag", QString::number(tag));
-    if (index >= 0) w->setProperty("Index", index);
-    return w;
-}
-
 }  // namespace
 
 frm_ReadingsOptions::frm_ReadingsOptions(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_ReadingsOptions"));
-    setProperty("Tag", QStringLiteral("26500"));
+    SetTag(this, "26500");
     setWindowTitle(QStringLiteral("Readings Options"));
     setFixedSize(PxX(7500), PxY(5400));
     for (int i = 0; i <= 10; ++i) {
-        auto* strip = Named(new QLabel(this), "lbl_Colour", 0, i);
+        auto* strip = Element(new QLabel(this), "lbl_Colour", i);
         strip->setAutoFillBackground(true);
         if (i != 8) strip->setFrameShape(QFrame::Box);
         lbl_Colour[static_cast<std::size_t>(i)] = strip;
@@ -58,9 +51,8 @@ frm_ReadingsOptions::frm_ReadingsOptions(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 10; ++i) {
         const bool row = i == 7 || i == 8;
         Lbl_Title[static_cast<std::size_t>(i)] =
-            Named(new QLabel(QString::fromLatin1(kTitles[i]), this), row ? "Label1" : "Lbl_Title", 26510 + i,
-                  row ? (i == 7 ? 10 : 2) : i);
-        auto* button = Named(new QPushButton(QStringLiteral("..."), this), "cmd_GetColor", 26520, i);
+            Element(new QLabel(QString::fromLatin1(kTitles[i]), this), row ? "Label1" : "Lbl_Title", row ? (i == 7 ? 10 : 2) : i, 26510 + i);
+        auto* button = Element(new QPushButton(QStringLiteral("..."), this), "cmd_GetColor", i, 26520);
         button->setFixedSize(PxX(300), PxY(285));
         connect(button, &QPushButton::clicked, this, [this, i] {
             QLabel* strip = lbl_Colour[static_cast<std::size_t>(i)];
@@ -69,16 +61,16 @@ frm_ReadingsOptions::frm_ReadingsOptions(QWidget* parent) : QDialog(parent) {
         });
         cmd_GetColor[static_cast<std::size_t>(i)] = button;
     }
-    auto* widths = Named(new QLabel(QStringLiteral("Column widths"), this), "Label1", 26530, 3);
+    auto* widths = Element(new QLabel(QStringLiteral("Column widths"), this), "Label1", 3, 26530);
     widths->move(PxX(120), PxY(120));
-    auto* heights = Named(new QLabel(QStringLiteral("Row heights"), this), "Label1", 26531, 4);
+    auto* heights = Element(new QLabel(QStringLiteral("Row heights"), this), "Label1", 4, 26531);
     heights->move(PxX(120), PxY(900));
     const char* boxCaptions[2][3] = {{"", "Headings:", "Data:"}, {"", "Dates:", "Data:"}};
     for (int i = 1; i <= 2; ++i) {
-        auto* w = Named(new QLineEdit(this), "Txt_ColumnWidth", 0, i);
-        auto* h = Named(new QLineEdit(this), "Txt_RowHeight", 0, i);
-        auto* wl = Named(new QLabel(QString::fromLatin1(boxCaptions[0][i]), this), "Label1", 26531 + i, 4 + i);
-        auto* hl = Named(new QLabel(QString::fromLatin1(boxCaptions[1][i]), this), "Label1", 26533 + i, 6 + i);
+        auto* w = Element(new QLineEdit(this), "Txt_ColumnWidth", i);
+        auto* h = Element(new QLineEdit(this), "Txt_RowHeight", i);
+        auto* wl = Element(new QLabel(QString::fromLatin1(boxCaptions[0][i]), this), "Label1", 4 + i, 26531 + i);
+        auto* hl = Element(new QLabel(QString::fromLatin1(boxCaptions[1][i]), this), "Label1", 6 + i, 26533 + i);
         wl->setBuddy(w);
         hl->setBuddy(h);
         widthCaption_[static_cast<std::size_t>(i)] = wl;
@@ -90,17 +82,17 @@ frm_ReadingsOptions::frm_ReadingsOptions(QWidget* parent) : QDialog(parent) {
     }
     chk_ShowPWP = Named(new QCheckBox(QStringLiteral("Show Permanent Wilting Point"), this), "chk_ShowPWP", 26540);
     connect(chk_ShowPWP, &QCheckBox::toggled, this, [this] { SetColumnSizes(); });
-    formatCaption_ = Named(new QLabel(QStringLiteral("Format for date:"), this), "Label1", 26541, 9);
-    Cmb_ReadingsDateFormat = Named(new QComboBox(this), "Cmb_ReadingsDateFormat", 0);
+    formatCaption_ = Element(new QLabel(QStringLiteral("Format for date:"), this), "Label1", 9, 26541);
+    Cmb_ReadingsDateFormat = Named(new QComboBox(this), "Cmb_ReadingsDateFormat");
     Cmb_ReadingsDateFormat->setEditable(true);
     formatCaption_->setBuddy(Cmb_ReadingsDateFormat);
-    lbl_ReadingsDateFormat = Named(new QLabel(this), "lbl_ReadingsDateFormat", 0);
+    lbl_ReadingsDateFormat = Named(new QLabel(this), "lbl_ReadingsDateFormat");
     lbl_ReadingsDateFormat->setAutoFillBackground(true);
     connect(Cmb_ReadingsDateFormat, &QComboBox::currentTextChanged, this, [this] { ShowDateSample(); });
     const char* buttons[4] = {"&Cancel", "&Save", "&Help", "&Set Defaults"};
     const int tags[4] = {26544, 26542, 26545, 26543};
     for (int i = 0; i < 4; ++i) {
-        auto* b = Named(new QPushButton(QString::fromLatin1(buttons[i]), this), "cmd_doit", tags[i], i);
+        auto* b = Element(new QPushButton(QString::fromLatin1(buttons[i]), this), "cmd_doit", i, tags[i]);
         connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Doit_Click(i); });
         cmd_doit[static_cast<std::size_t>(i)] = b;
     }

@@ -1,5 +1,6 @@
 #include "windows/readings/ui/qt_choice_panel.h"
 
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 
 #include <QButtonGroup>
@@ -27,33 +28,20 @@ int NodeNumber(QTreeWidget* tree, QTreeWidgetItem* item) {
     return 0;
 }
 
-template <class W>
-W* Make(W* widget, const char* name, int index = -1, int tag = 0) {
-    Named(widget, name, index, tag);
-    return widget;
-}
-
 }  // namespace
 
-QWidget* Named(QWidget* widget, const char* name, int index, int tag) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (index >= 0) widget->setProperty("Index", index);
-    if (tag != 0) widget->setProperty("Tag", QString::number(tag));
-    return widget;
-}
-
 QtChoicePanel::QtChoicePanel(QWidget* dialog)
-    : frameWhichSeason(Make(new QGroupBox(QStringLiteral("Which Season"), dialog), "Frame_WhichSeason")),
-      lstSeasons(Make(new QListWidget(frameWhichSeason), "Lst_Seasons")),
+    : frameWhichSeason(Named(new QGroupBox(QStringLiteral("Which Season"), dialog), "Frame_WhichSeason")),
+      lstSeasons(Named(new QListWidget(frameWhichSeason), "Lst_Seasons")),
       optWhichSeason(new QButtonGroup(dialog)),
-      lblCurrentSeason(Make(new QLabel(frameWhichSeason), "lbl_CurrentSeason")),
-      frameWhichSite(Make(new QGroupBox(QStringLiteral("Which Sites"), dialog), "Frame_WhichSite")),
-      tvSites(Make(new QTreeWidget(frameWhichSite), "TV_Sites")),
+      lblCurrentSeason(Named(new QLabel(frameWhichSeason), "lbl_CurrentSeason")),
+      frameWhichSite(Named(new QGroupBox(QStringLiteral("Which Sites"), dialog), "Frame_WhichSite")),
+      tvSites(Named(new QTreeWidget(frameWhichSite), "TV_Sites")),
       optWhichSite(new QButtonGroup(dialog)),
-      cmbGroups(Make(new QComboBox(frameWhichSite), "Cmb_Groups")),
-      cmbFarms(Make(new QComboBox(frameWhichSite), "Cmb_Farms")),
-      cmbCrops(Make(new QComboBox(frameWhichSite), "Cmb_Crops")),
-      cmdDeselectAll(Make(new QPushButton(QStringLiteral("clear"), frameWhichSite), "cmd_DeselectAll")),
+      cmbGroups(Named(new QComboBox(frameWhichSite), "Cmb_Groups")),
+      cmbFarms(Named(new QComboBox(frameWhichSite), "Cmb_Farms")),
+      cmbCrops(Named(new QComboBox(frameWhichSite), "Cmb_Crops")),
+      cmdDeselectAll(Named(new QPushButton(QStringLiteral("clear"), frameWhichSite), "cmd_DeselectAll")),
       seasons_(lstSeasons, true),
       sites_(tvSites),
       whichSeason_(optWhichSeason),
@@ -67,7 +55,7 @@ QtChoicePanel::QtChoicePanel(QWidget* dialog)
     const char* seasonCaptions[] = {"All", "Selected", "Current"};
     for (int i = 0; i < 3; ++i) {
         seasonOptions[static_cast<std::size_t>(i)] =
-            Make(new QRadioButton(QString::fromLatin1(seasonCaptions[i]), frameWhichSeason), "Opt_WhichSeason", i);
+            Element(new QRadioButton(QString::fromLatin1(seasonCaptions[i]), frameWhichSeason), "Opt_WhichSeason", i);
         optWhichSeason->addButton(seasonOptions[static_cast<std::size_t>(i)], i);
         seasonLayout->addWidget(seasonOptions[static_cast<std::size_t>(i)], i, 0);
     }
@@ -79,13 +67,13 @@ QtChoicePanel::QtChoicePanel(QWidget* dialog)
     const char* siteCaptions[] = {"All", "Select", "Current", "Group", "Farm", "Crop"};
     QComboBox* combos[] = {cmbGroups, cmbFarms, cmbCrops};
     for (int i = 0; i < 6; ++i) {
-        auto* option = Make(new QRadioButton(QString::fromLatin1(siteCaptions[i]), frameWhichSite), "Opt_WhichSite", i);
+        auto* option = Element(new QRadioButton(QString::fromLatin1(siteCaptions[i]), frameWhichSite), "Opt_WhichSite", i);
         siteOptions[static_cast<std::size_t>(i)] = option;
         optWhichSite->addButton(option, i);
         siteLayout->addWidget(option, i, 0);
         if (i >= 3) {
             siteLayout->addWidget(combos[i - 3], i, 1);
-            auto* edit = Make(new QPushButton(QStringLiteral("..."), frameWhichSite), "cmd_EditFGC", i);
+            auto* edit = Element(new QPushButton(QStringLiteral("..."), frameWhichSite), "cmd_EditFGC", i);
             edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
             cmdEditFGC[static_cast<std::size_t>(i - 3)] = edit;
             siteLayout->addWidget(edit, i, 2);

@@ -55,8 +55,4 @@ private:
     QtTextControl currentSeason_;
 };
 
-// A widget named as a control array element: object name, "Index" and
-// (when not 0) the language ID in "Tag".
-QWidget* Named(QWidget* widget, const char* name, int index = -1, int tag = 0);
-
 }  // namespace terva

@@ -29,6 +29,7 @@
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_flow_layout.h"
 #include "runtime/ui/qt_forms.h"
@@ -373,7 +374,7 @@ private:
 frm_Sites2::frm_Sites2(QWidget* parent) : QWidget(parent) {
     setObjectName("frm_Sites2");
     setProperty("WindowType", kWindowSites);
-    setProperty("Tag", 25000);
+    SetTag(this, 25000, TagAs::Number);
     setWindowTitle("Sites");
     Build();
     ISitesWindowView& view = *this;
@@ -409,7 +410,7 @@ void frm_Sites2::Build() {
     layout->setSpacing(2);
     pic_Controls = new QWidget(this);
     pic_Controls->setObjectName("pic_Controls");
-    pic_Controls->setProperty("Index", 0);
+    SetIndex(pic_Controls, 0);
     // In a narrow window the controls wrap onto more rows rather than
     // squeeze their captions.
     auto* strip = new FlowLayout(pic_Controls);
@@ -425,19 +426,19 @@ void frm_Sites2::Build() {
     Cmb_Season->setMinimumContentsLength(18);
     // The season's and the growers' names whole, however long.
     Cmb_Season->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Cmb_Season->setProperty("Tag", 25006);
+    SetTag(Cmb_Season, 25006, TagAs::Number);
     cmb_farm = new QComboBox(pic_Controls);
     cmb_farm->setObjectName("cmb_farm");
     cmb_farm->setMinimumContentsLength(14);
     cmb_farm->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmb_farm->setProperty("Tag", 25007);
+    SetTag(cmb_farm, 25007, TagAs::Number);
     strip->addWidget(Cmb_Season);
     strip->addWidget(cmb_farm);
     for (const auto& b : buttons) {
         auto* button = new QPushButton(b.caption, pic_Controls);
         button->setObjectName("Cmd_DoIt");
-        button->setProperty("Index", b.index);
-        button->setProperty("Tag", b.tag);
+        SetIndex(button, b.index);
+        SetTag(button, b.tag, TagAs::Number);
         Cmd_DoIt[b.index] = button;
         strip->addWidget(button);
         const int index = b.index;
@@ -510,7 +511,7 @@ void frm_Sites2::Build() {
     for (int i = 0; i < 2; ++i) {
         auto* box = new QPlainTextEdit(this);
         box->setObjectName("Txt_CellEditor");
-        box->setProperty("Index", i);
+        SetIndex(box, i);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         box->setFrameShape(i == 1 ? QFrame::Box : QFrame::NoFrame);
         box->hide();

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/split_text.h"
+
+namespace terva {
+namespace {
+
+TEST(SplitText, KeepsEveryPieceEmptyOnesToo) {
+    struct Case {
+        std::string_view text;
+        char separator;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"", ',', {""}},
+        {"abc", ',', {"abc"}},
+        {",", ',', {"", ""}},
+        {"a,,b", ',', {"a", "", "b"}},
+        {",a,", ',', {"", "a", ""}},
+        {" a ~ b ", '~', {" a ", " b "}},  // nothing trimmed
+        {"\"a,b\",c", ',', {"\"a", "b\"", "c"}},  // nor quoted
+        {"1:2", ',', {"1:2"}},
+        {std::string_view("a\0b", 3), '\0', {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Split(c.text, c.separator), c.pieces) << "[" << c.text << "]";
+        const std::vector<std::string_view> views = SplitView(c.text, c.separator);
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.pieces) << "[" << c.text << "]";
+    }
+}
+
+TEST(SplitText, IntoReusesItsPiecesAndTakesLongerSeparators) {
+    std::vector<std::string_view> pieces = {"left", "from", "before"};
+    SplitInto("a;;b;;;c", ";;", pieces);
+    EXPECT_EQ(pieces, (std::vector<std::string_view>{"a", "b", ";c"}));
+    SplitInto("", ";;", pieces);
+    EXPECT_EQ(pieces, (std::vector<std::string_view>{""}));
+    // An empty separator cuts nowhere (and never loops).
+    SplitInto("a,b", "", pieces);
+    EXPECT_EQ(pieces, (std::vector<std::string_view>{"a,b"}));
+    const std::string_view text = "x|y";
+    SplitInto(text, "|", pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[1].data(), text.data() + 2);  // views into the text itself
+}
+
+}  // namespace
+}  // namespace terva
