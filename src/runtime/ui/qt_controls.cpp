@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -26,6 +27,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
@@ -643,27 +646,101 @@ int QtComboBox::DialogBaseWidth() const { return Widget().fontMetrics().averageC
 
 // --- tree -----------------------------------------------------------------------
 
-QtTreeView::QtTreeView(QTreeWidget* tree) : tree_(tree) {}
+struct QtTreeView::Index {
+    bool valid = false;
+    // The nodes in number order, each item's number and the first node of each key.
+    std::vector<QTreeWidgetItem*> order;
+    QHash<const QTreeWidgetItem*, int> numbers;
+    std::unordered_map<std::string, int> keys;
+    // The node AddNode is putting at the end, which keeps the index whole.
+    const QTreeWidgetItem* appending = nullptr;
+
+    void Add(QTreeWidgetItem* item) {
+        order.push_back(item);
+        const int number = static_cast<int>(order.size());
+        numbers.insert(item, number);
+        const std::string key = FromQt(item->data(0, Qt::UserRole).toString());
+        if (!key.empty()) keys.emplace(key, number);
+    }
+};
+
+namespace {
+
+// Whether nothing follows the item in the tree's order.
+bool LastInOrder(const QTreeWidget& tree, const QTreeWidgetItem* item) {
+    if (item->childCount() > 0) return false;
+    for (const QTreeWidgetItem* at = item; at != nullptr; at = at->parent()) {
+        const QTreeWidgetItem* parent = at->parent();
+        const QTreeWidgetItem* last = parent != nullptr ? parent->child(parent->childCount() - 1)
+                                                        : tree.topLevelItem(tree.topLevelItemCount() - 1);
+        if (last != at) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QtTreeView::QtTreeView(QTreeWidget* tree) : tree_(tree), index_(std::make_unique<Index>()) {
+    if (tree != nullptr) Watch();
+}
+
+QtTreeView::QtTreeView(QtTreeView&&) noexcept = default;
+
+QtTreeView::~QtTreeView() {
+    for (const QMetaObject::Connection& watch : watches_) QObject::disconnect(watch);
+}
+
+void QtTreeView::Watch() {
+    QAbstractItemModel* model = tree_->model();
+    // The index, not the adapter, is what the watches reach: it stays where
+    // it is when the adapter is moved.
+    Index* index = index_.get();
+    const auto changed = [index] { index->valid = false; };
+    watches_.push_back(QObject::connect(model, &QAbstractItemModel::rowsInserted, [index] {
+        if (index->appending == nullptr) index->valid = false;
+    }));
+    watches_.push_back(QObject::connect(model, &QAbstractItemModel::rowsRemoved, changed));
+    watches_.push_back(QObject::connect(model, &QAbstractItemModel::rowsMoved, changed));
+    watches_.push_back(QObject::connect(model, &QAbstractItemModel::modelReset, changed));
+    watches_.push_back(QObject::connect(model, &QAbstractItemModel::layoutChanged, changed));
+    // A key set on a node by other hands.
+    watches_.push_back(QObject::connect(model, &QAbstractItemModel::dataChanged,
+                                        [index](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                                            if (roles.isEmpty() || roles.contains(Qt::UserRole)) index->valid = false;
+                                        }));
+}
 
 QTreeWidget& QtTreeView::Widget() const {
     if (!tree_) Gone();
     return *tree_;
 }
 
-QTreeWidgetItem* QtTreeView::Node(int node) const {
-    if (node >= 1) {
-        int n = 0;
-        for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
-            if (++n == node) return *it;
-        }
+const QtTreeView::Index& QtTreeView::Numbers() const {
+    QTreeWidget& tree = Widget();
+    Index& index = *index_;
+    if (!index.valid) {
+        index.order.clear();
+        index.numbers.clear();
+        index.keys.clear();
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) index.Add(*it);
+        index.valid = true;
     }
-    Raise(35600, "Index out of bounds");
+    return index;
 }
 
-int QtTreeView::NodeCount() const {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) ++n;
-    return n;
+QTreeWidgetItem* QtTreeView::Node(int node) const {
+    const Index& index = Numbers();
+    if (node < 1 || static_cast<std::size_t>(node) > index.order.size()) Raise(35600, "Index out of bounds");
+    return index.order[static_cast<std::size_t>(node) - 1];
+}
+
+int QtTreeView::NodeCount() const { return static_cast<int>(Numbers().order.size()); }
+
+int QtTreeView::FindNode(std::string_view key) const {
+    if (key.empty()) return 0;
+    const Index& index = Numbers();
+    const auto found = index.keys.find(std::string(key));
+    return found == index.keys.end() ? 0 : found->second;
 }
 
 std::string QtTreeView::NodeKey(int node) const { return FromQt(Node(node)->data(0, Qt::UserRole).toString()); }
@@ -687,13 +764,7 @@ void QtTreeView::SetNodeBackColor(int node, std::int32_t colour) {
 
 int QtTreeView::SelectedNode() const {
     const auto selected = Widget().selectedItems();
-    if (selected.isEmpty()) return 0;
-    int n = 0;
-    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
-        ++n;
-        if (*it == selected.first()) return n;
-    }
-    return 0;
+    return selected.isEmpty() ? 0 : NumberOf(selected.first());
 }
 
 void QtTreeView::SelectNode(int node) {
@@ -738,24 +809,35 @@ void QtTreeView::SetBackColor(std::int32_t colour) {
 }
 
 int QtTreeView::NumberOf(const QTreeWidgetItem* item) const {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
-        ++n;
-        if (*it == item) return n;
-    }
-    return 0;
+    if (item == nullptr) return 0;
+    return Numbers().numbers.value(item, 0);
 }
 
 int QtTreeView::AddNode(int parent, std::string_view key, std::string_view text) {
     QTreeWidget& tree = Widget();
     if (!key.empty() && FindNode(key) != 0) Raise(35602, "Key is not unique in collection");
-    QTreeWidgetItem* item = parent == 0 ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(Node(parent));
+    QTreeWidgetItem* under = parent == 0 ? nullptr : Node(parent);
+    // Made whole before it joins the tree, so the tree hears of it once.
+    auto* item = new QTreeWidgetItem;
     item->setText(0, ToQt(text));
     item->setData(0, Qt::UserRole, ToQt(key));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     if (tree.property(kCheckboxesProperty).toBool()) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
+    }
+    Index& index = *index_;
+    index.appending = item;
+    if (under != nullptr) {
+        under->addChild(item);
+    } else {
+        tree.addTopLevelItem(item);
+    }
+    index.appending = nullptr;
+    if (index.valid && LastInOrder(tree, item)) {
+        index.Add(item);
+    } else {
+        index.valid = false;
     }
     return NumberOf(item);
 }

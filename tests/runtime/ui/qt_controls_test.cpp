@@ -16,10 +16,13 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
 #include "support/test_program.h"
 #include "support/ui/clicks.h"
@@ -184,6 +187,56 @@ TEST_F(QtControlsTest, TreeSelectsReadsAndClears) {
     EXPECT_EQ(widget.topLevelItemCount(), 0);
     EXPECT_TRUE(widget.updatesEnabled());
     EXPECT_EQ(Get_Value(tree), -1);
+}
+
+// The nodes' numbers and keys stay those of the tree's order whatever
+// changed the tree since they were last asked: the adapter's own adds (also
+// under an earlier parent, which moves every later number), or the widget
+// changed directly.
+TEST_F(QtControlsTest, TreeNumbersFollowEveryChangeOfTheTree) {
+    QTreeWidget widget;
+    auto made = std::make_unique<QtTreeView>(&widget);
+    const int north = made->AddNode(0, "", "North");
+    made->AddNode(north, "S1", "Site 1");
+    const int south = made->AddNode(0, "", "South");
+    made->AddNode(south, "S2", "Site 2");
+    // Moved, as a window's controls are when they are bundled: it still follows.
+    QtTreeView tree(std::move(*made));
+    made.reset();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a node added under the first parent", [&] { EXPECT_EQ(tree.AddNode(1, "S3", "Site 3"), 3); }},
+        {"a node added at the end", [&] { EXPECT_EQ(tree.AddNode(0, "S9", "Site 9"), 6); }},
+        {"a root put first", [&] { widget.insertTopLevelItem(0, Node(nullptr, "S4")); }},
+        {"a key changed", [&] { widget.topLevelItem(0)->setData(0, Qt::UserRole, QStringLiteral("S5")); }},
+        {"a node deleted", [&] { delete widget.topLevelItem(1)->child(0); }},
+        {"a node moved", [&] { widget.topLevelItem(2)->addChild(widget.topLevelItem(1)->takeChild(0)); }},
+        {"the roots sorted", [&] { widget.sortItems(0, Qt::DescendingOrder); }},
+        {"the tree cleared", [&] { widget.clear(); }},
+        {"a node added to the empty tree", [&] { EXPECT_EQ(tree.AddNode(0, "S6", "Site 6"), 1); }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        // Asked before each change, so the change meets a made index.
+        tree.FindNode("S1");
+        make();
+        std::vector<QTreeWidgetItem*> order;
+        for (QTreeWidgetItemIterator it(&widget); *it; ++it) order.push_back(*it);
+        ASSERT_EQ(tree.NodeCount(), static_cast<int>(order.size()));
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const int number = static_cast<int>(i) + 1;
+            const std::string key = order[i]->data(0, Qt::UserRole).toString().toStdString();
+            EXPECT_EQ(tree.NumberOf(order[i]), number);
+            EXPECT_EQ(tree.NodeKey(number), key);
+            if (!key.empty()) {
+                EXPECT_EQ(tree.FindNode(key), number) << key;
+            }
+        }
+    }
+    EXPECT_EQ(tree.FindNode("S1"), 0);
+    EXPECT_THROW(tree.AddNode(0, "S6", "again"), VbError);
 }
 
 // A key that moves a tree's or a list's current item calls the handler once
