@@ -175,7 +175,8 @@ TEST_F(UpdateRunTest, TheRunAsksOnceAndItsAnswerHolds) {
          {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "save 2", "update 3",
           "export 3", "save 3", "end"},
          false},
-        {vbCancel, {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "drop 2", "end"}, true},
+        // The batch is told of the stop, so its end says how far the run went.
+        {vbCancel, {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "drop 2", "cancel", "end"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
