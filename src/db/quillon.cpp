@@ -31,6 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCrLf = "\r\n";
+// The engine's "currently locked": another connection holds the file.
+constexpr long kLockedError = 3260;
 
 // The open databases, for the program-wide objects they were opened under.
 struct Registry {
@@ -225,45 +227,57 @@ void CheckLockFile(std::string_view file, std::string_view caller) {
 
 bool IsMDBFile(std::string_view name) { return FileExtensionUpper(name) == "MDB"; }
 
+CompactOutcome CompactInPlace(std::string_view file, std::string& why) {
+    why.clear();
+    if (!IsMDBFile(file)) return CompactOutcome::LeftAlone;
+    const std::string key = Key(file);
+    const std::string native = NativePath(key);
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0) {
+        why = std::string("it cannot be found: ") + std::strerror(errno);
+        return CompactOutcome::Failed;
+    }
+    // Compacting writes every page: never through a link to a file elsewhere.
+    if (S_ISLNK(st.st_mode)) {
+        why = "it is a link to another file";
+        return CompactOutcome::Refused;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "it is not a file";
+        return CompactOutcome::Refused;
+    }
+    try {
+        // The file itself is rewritten under the engine's lock and journal:
+        // another program's connections wait or are refused, none loses a
+        // commit, and a kill midway is rolled back at the next open.
+        Database own = db::Connection::Open(key, native, false);
+        own->Exec("PRAGMA journal_mode = DELETE");
+        own->Exec("PRAGMA synchronous = FULL");
+        own->Exec("VACUUM");
+        own->Close();
+        QuillonTrace("Compacted: " + key, TraceLog, TraceSql);
+        return CompactOutcome::Compacted;
+    } catch (...) {
+        const ErrorInfo error = CurrentError();
+        QuillonTrace("Not compacted: " + key + ": " + error.description, TraceLog, TraceSql);
+        if (error.number == kLockedError) {
+            why = "it is in use by another program";
+            return CompactOutcome::Busy;
+        }
+        why = error.description;
+        return CompactOutcome::Failed;
+    }
+}
+
 bool CompactDatabase(std::string_view file, int ask) {
-    std::string temp;
-    int tempFd = -1;
     try {
         if (!IsMDBFile(file)) return true;
         if (ask != 0 && !AskYesNo("Compact database: " + std::string(file) + " ?")) return false;
-        const std::string key = Key(file);
-        const std::string native = NativePath(key);
-        if (!CloseDatabase(file)) return false;
-        struct stat st {};
-        if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) dberr::Raise(dberr::FileNotFound, key);
-        // A temporary of our own, made exclusively: a user's file of any name
-        // is never touched, and two compactions in one folder never meet.
-        ini::RemoveStaleTemporaries(native);
-        tempFd = ini::CreateTemporaryFor(native, temp, st.st_mode & 07777);
-        if (tempFd < 0) {
-            temp.clear();
-            Raise(vberr::PathFileAccess, "Cannot create a temporary file beside " + native + ": " + std::strerror(errno));
-        }
-        {
-            Database source = db::Connection::Open(key, native, false);
-            db::Statement vacuum(*source, "VACUUM INTO ?1");
-            vacuum.Bind(1, Variant(temp));
-            vacuum.Step();
-        }
-        [[maybe_unused]] const int mode = ::fchmod(tempFd, st.st_mode & 07777);
-        if (::fsync(tempFd) != 0) Raise(vberr::DeviceIO, "Cannot write " + temp + ": " + std::strerror(errno));
-        // The compacted copy takes the file's place in one step.
-        if (::rename(temp.c_str(), native.c_str()) != 0) {
-            Raise(vberr::PathFileAccess, "Cannot replace " + native + ": " + std::strerror(errno));
-        }
-        temp.clear();
-        ini::SyncFolderOf(native);
-        ::close(tempFd);
-        QuillonTrace("Compacted: " + key, TraceLog, TraceSql);
-        return true;
+        std::string why;
+        if (CompactInPlace(file, why) == CompactOutcome::Compacted) return true;
+        MyMsgBox("CompactDatabase: " + std::string(file) + " was not compacted: " + why, vbExclamation);
+        return false;
     } catch (...) {
-        if (!temp.empty()) ::unlink(temp.c_str());
-        if (tempFd >= 0) ::close(tempFd);
         QuillonErrorReport("CompactDatabase: " + std::string(file));
         return false;
     }

@@ -34,6 +34,15 @@ bool CloseDatabase(std::string_view file);
 void CloseDatabaseDB(Database& db);
 bool CloseAllDatabases();
 void CheckLockFile(std::string_view file, std::string_view caller);
+// How an in-place compaction ended; a name without the extension "MDB" is
+// left alone.
+enum class CompactOutcome { Compacted, LeftAlone, Busy, Refused, Failed };
+// Compacts the database file itself, under the engine's own lock; says
+// nothing. Busy: another connection held the file; Refused: a link or no
+// plain file. why says it when the file was not compacted.
+CompactOutcome CompactInPlace(std::string_view file, std::string& why);
+// As CompactInPlace, asking first when ask is not 0; a file not compacted
+// is said in one box. True when compacted or left alone.
 bool CompactDatabase(std::string_view file, int ask);
 bool IsMDBFile(std::string_view name);
 // Makes a new database file (it must not exist) and keeps it open. A

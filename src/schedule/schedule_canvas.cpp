@@ -326,42 +326,180 @@ void ScheduleCanvas::PlotCriticalDateSymbolDev(std::int32_t x1, std::int32_t y1,
     SetForeColor(keptFore);
 }
 
-void ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
+void ScheduleCanvas::KeepLabelsApart(const draw::RectI& room) {
+    keepApart_ = true;
+    labelRoom_ = room;
+    labelsPlaced_.clear();
+    labelObstacles_.clear();
+}
+
+void ScheduleCanvas::StopKeepingLabelsApart() {
+    keepApart_ = false;
+    labelsPlaced_.clear();
+    labelObstacles_.clear();
+}
+
+void ScheduleCanvas::AddLabelObstacle(const draw::RectI& box) {
+    if (keepApart_) labelObstacles_.push_back(box);
+}
+
+namespace {
+
+// Texts that touch by a pixel are apart.
+bool Overlap(const draw::RectI& a, const draw::RectI& b) {
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > 1 &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
+}
+
+// The paper a held text's patch keeps round it: two points.
+std::int32_t PatchMargin(draw::Device& d) {
+    return std::max(3, Nearest(d.ScaleX(2, draw::ScalePoints, draw::ScalePixels)));
+}
+
+}  // namespace
+
+draw::PointI ScheduleCanvas::TextPlace(draw::Device& d, std::string_view text, std::int32_t x, std::int32_t y,
+                                       std::int16_t alignment) {
+    std::int32_t gapX = 0, gapY = 0;
+    int code = alignment;
+    if (code < 0) {
+        code = -code;
+        gapY = Nearest(d.TextExtent("X").y / 2.0);
+        gapX = Nearest(d.TextExtent("X").x / 2.0);
+    }
+    const draw::PointI size = d.TextExtent(text);
+    const double w = size.x, t = size.y;
+    std::int32_t px = x, py = y;
+    switch (code) {
+        case 0: px = Nearest(x - w / 2); py = Nearest(y - t / 2); break;
+        case 1: px = x + gapX; py = static_cast<std::int32_t>(y - t - gapY); break;
+        case 2: px = x + gapX; py = Nearest(y - t / 2); break;
+        case 3: px = x + gapX; py = y - gapY; break;
+        case 4: px = Nearest(x - w / 2); py = y - gapY; break;
+        case 5: px = static_cast<std::int32_t>(x - w - gapX); py = y - gapY; break;
+        case 6: px = static_cast<std::int32_t>(x - w - gapX); py = Nearest(y - t / 2); break;
+        case 7: px = static_cast<std::int32_t>(x - w - gapX); py = static_cast<std::int32_t>(y - t - gapY); break;
+        case 8: px = Nearest(x - w / 2); py = static_cast<std::int32_t>(y - t - gapY); break;
+        default: break;
+    }
+    return {px, py};
+}
+
+draw::RectI ScheduleCanvas::PatchAt(draw::Device& d, std::string_view text, std::int32_t px, std::int32_t py) const {
+    const draw::PointI size = d.TextExtent(text);
+    const draw::RectI box{px, py, px + size.x, py + size.y};
+    const std::int32_t pad = PatchMargin(d);
+    draw::RectI patch{box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
+    // It stops at an obstacle beside the text: a patch over a bar's edge
+    // would make the bar look shorter or narrower than it is.
+    if (!keepApart_) return patch;
+    for (const draw::RectI& o : labelObstacles_) {
+        if (std::min(patch.right, o.right) <= std::max(patch.left, o.left) ||
+            std::min(patch.bottom, o.bottom) <= std::max(patch.top, o.top))
+            continue;
+        if (o.top >= box.bottom - 1) patch.bottom = std::min(patch.bottom, o.top);
+        else if (o.bottom <= box.top + 1) patch.top = std::max(patch.top, o.bottom);
+        else if (o.left >= box.right - 1) patch.right = std::min(patch.right, o.left);
+        else if (o.right <= box.left + 1) patch.left = std::max(patch.left, o.right);
+    }
+    return patch;
+}
+
+void ScheduleCanvas::HoldLabels() {
+    holdingLabels_ = true;
+    heldLabels_.clear();
+}
+
+void ScheduleCanvas::DrawHeldLabels() {
+    holdingLabels_ = false;
+    std::vector<HeldLabel> labels;
+    labels.swap(heldLabels_);
+    const float keptSize = fn_BaseFontSize;
+    const std::int16_t keptCanvas = fi_Canvas;
+    const draw::Rgb keptFore = fl_ForeColor;
+    // Every patch before any text: a patch laid after a text close beside
+    // it would cut into that text's ink.
+    for (const bool patches : {true, false}) {
+        for (const HeldLabel& l : labels) {
+            fn_BaseFontSize = l.fontSize;
+            fi_Canvas = l.canvas;
+            if (!patches) SetForeColor(l.colour);
+            if (!CreateFont(100, 0, false)) continue;
+            bool written = false;
+            Step(errorReport, "DrawHeldLabels", [&] {
+                draw::Device& d = Destination();
+                if (!patches) {
+                    d.TextOut(l.x, l.y, l.text);
+                    written = true;
+                    return;
+                }
+                // In the picture's or page's own paper colour.
+                const draw::Rgb paper = d.BackColor();
+                const std::int16_t style = d.FillStyle();
+                const draw::Rgb fill = d.FillColor();
+                d.SelectPen(draw::PenSpec{0, 1, paper});
+                d.SetFillStyle(0);
+                d.SetFillColor(paper);
+                d.Rectangle(l.patch.left, l.patch.top, l.patch.right, l.patch.bottom);
+                d.RestorePen();
+                d.SetFillStyle(style);
+                d.SetFillColor(fill);
+            });
+            RestoreOldFont();
+            if (written && !l.info.empty()) AddInfoPoint(l.info, 4, l.x, l.y, 0, 0, -99);
+        }
+    }
+    if (fb_DebugTrace) RefreshPanes();
+    fn_BaseFontSize = keptSize;
+    fi_Canvas = keptCanvas;
+    SetForeColor(keptFore);
+}
+
+bool ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
                                      std::int16_t alignment, const std::string& info) {
     const draw::Rgb kept = fl_ForeColor;
     SetForeColor(colour);
     std::int32_t px = x, py = y;
+    bool placed = false, drawn = false;
     if (CreateFont(100, 0, false)) {
         Step(errorReport, "PlotTextAtXYDev", [&] {
             draw::Device& d = Destination();
-            std::int32_t gapX = 0, gapY = 0;
-            int code = alignment;
-            if (code < 0) {
-                code = -code;
-                gapY = Nearest(d.TextExtent("X").y / 2.0);
-                gapX = Nearest(d.TextExtent("X").x / 2.0);
+            const draw::PointI at = TextPlace(d, text, x, y, alignment);
+            px = at.x;
+            py = at.y;
+            if (keepApart_) {
+                const draw::PointI size = d.TextExtent(text);
+                const draw::RectI& room = labelRoom_;
+                const std::int32_t width = size.x, height = size.y;
+                // Dated wholly before or after the room it has no place in
+                // it; a label too large for the room would be cut wherever.
+                if (px + width <= room.left || px >= room.right || width > room.right - room.left ||
+                    height > room.bottom - room.top) {
+                    return;
+                }
+                px = std::clamp(px, room.left, room.right - width);
+                py = std::clamp(py, room.top, room.bottom - height);
+                const draw::RectI box{px, py, px + width, py + height};
+                for (const draw::RectI& other : labelsPlaced_)
+                    if (Overlap(box, other)) return;
+                for (const draw::RectI& other : labelObstacles_)
+                    if (Overlap(box, other)) return;
+                labelsPlaced_.push_back(box);
             }
-            const draw::PointI size = d.TextExtent(text);
-            const double w = size.x, t = size.y;
-            switch (code) {
-                case 0: px = Nearest(x - w / 2); py = Nearest(y - t / 2); break;
-                case 1: px = x + gapX; py = static_cast<std::int32_t>(y - t - gapY); break;
-                case 2: px = x + gapX; py = Nearest(y - t / 2); break;
-                case 3: px = x + gapX; py = y - gapY; break;
-                case 4: px = Nearest(x - w / 2); py = y - gapY; break;
-                case 5: px = static_cast<std::int32_t>(x - w - gapX); py = y - gapY; break;
-                case 6: px = static_cast<std::int32_t>(x - w - gapX); py = Nearest(y - t / 2); break;
-                case 7: px = static_cast<std::int32_t>(x - w - gapX); py = static_cast<std::int32_t>(y - t - gapY); break;
-                case 8: px = Nearest(x - w / 2); py = static_cast<std::int32_t>(y - t - gapY); break;
-                default: break;
+            placed = true;
+            if (holdingLabels_) {
+                heldLabels_.push_back({std::string(text), info, px, py, colour, fn_BaseFontSize, fi_Canvas, PatchAt(d, text, px, py)});
+                return;
             }
             d.TextOut(px, py, text);
+            drawn = true;
         });
         RestoreOldFont();
         if (fb_DebugTrace) RefreshPanes();
     }
-    if (!info.empty()) AddInfoPoint(info, 4, px, py, 0, 0, -99);
+    if (drawn && !info.empty()) AddInfoPoint(info, 4, px, py, 0, 0, -99);
     SetForeColor(kept);
+    return placed;
 }
 
 void ScheduleCanvas::DrawTextXYDev(std::string_view text, std::int32_t left, std::int32_t top, std::int32_t right,

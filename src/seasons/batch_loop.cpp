@@ -231,7 +231,10 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
         sites_->KeepQueries(true);
         if (RefreshSeasons()) {
             b.startSeason = RID();
-            if (RefreshSites()) b.startSite = sites_->CurrentRID();
+            if (RefreshSites()) {
+                b.startSite = sites_->CurrentRID();
+                b.startReadings = sites_->Readings().HoldsCurrentSite();
+            }
             if (whichSites == 3) {
                 AddGroupItems();
             } else {
@@ -722,7 +725,7 @@ bool CSeasons::BigLoopInGroup(long siteID, long seasonID) const {
 void CSeasons::BigLoopEnd() {
     BatchState& b = batch_;
     try {
-        if (b.startSeason > 0 && b.startSite > 0) FindYS(b.startSeason, b.startSite, 1);
+        if (b.startSeason > 0 && b.startSite > 0) ReturnToSeasonSite(b.startSeason, b.startSite, b.startReadings);
         sites_->KeepQueries(false);
         BLShowProgress(2, 0, 0);
         const long count = BigLoopCount();
@@ -744,6 +747,7 @@ void CSeasons::BigLoopEnd() {
     b.processing = false;
     b.startSeason = -1;
     b.startSite = -1;
+    b.startReadings = false;
     b.extraWhere.clear();
     b.whereRefused = false;
 }

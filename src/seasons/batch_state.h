@@ -51,6 +51,9 @@ struct BatchState {
     bool readingsKept = false;
     long startSeason = 0;
     long startSite = 0;
+    // The start site's readings were in the store: the end loads them again
+    // when the run left another site's there.
+    bool startReadings = false;
     std::vector<BatchItem> items;
     long position = 0;
     long savedPosition = 0;

@@ -49,6 +49,15 @@ bool CSeasons::FindYS(long seasonID, long siteID, int message) {
     return found;
 }
 
+bool CSeasons::ReturnToSeasonSite(long seasonID, long siteID, bool readings) {
+    if (seasonID <= 0 || siteID <= 0) return false;
+    if (!FindYS(seasonID, siteID, 1)) return false;
+    // The store is shared: a run that loaded other sites' readings into it
+    // leaves them there, and the windows of this site would show them.
+    if (readings && !sites_->Readings().HoldsCurrentSite()) return sites_->Readings().RefreshReadings(0);
+    return true;
+}
+
 bool CSeasons::FindYearSite(const Variant& text, long& seasonID, long& siteID) {
     try {
         if (IsNullOrEmpty(text)) return false;

@@ -19,6 +19,11 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
 long ErrorOf(const std::function<void()>& step) {
     try {
         step();
@@ -38,7 +43,7 @@ int ScriptedMessages::ShowMessage(std::string_view text, int buttons, std::strin
         return a;
     }
     const int kind = buttons & 7;
-    return (kind == vbYesNo || kind == vbYesNoCancel) ? vbYes : vbOK;
+    return (kind == vbYesNo || kind == vbYesNoCancel || kind == vbYesNoCancelToAll) ? vbYes : vbOK;
 }
 
 std::optional<std::string> ScriptedMessages::InputText(std::string_view prompt, std::string_view, std::string_view) {

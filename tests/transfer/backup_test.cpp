@@ -3,8 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +27,10 @@
 #include "comms/transfer/ftp_service.h"
 #include "db/quillon.h"
 #include "options/system_options.h"
+#include "platform/db/db_check.h"
 #include "platform/zip/zip_archive.h"
 #include "runtime/settings/settings.h"
+#include "support/database_contents.h"
 #include "support/kill_midway.h"
 #include "support/test_program.h"
 #include "transfer/backup/backup_window.h"
@@ -31,12 +43,98 @@ namespace fs = std::filesystem;
 
 const double kNov9 = DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0);
 
+// Another program committing into the season file, a row at a time, for as
+// long as it runs. Each commit that returned is counted where the test reads it.
+class Writer {
+public:
+    explicit Writer(const std::string& file) {
+        void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        committed_ = new (shared) std::atomic<int>(0);
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        sqlite3* w = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &w, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(1);
+        sqlite3_busy_timeout(w, 20000);
+        for (int n = 1;; ++n) {
+            const std::string sql = "INSERT INTO W VALUES (" + std::to_string(n) + ", randomblob(300))";
+            // Refused while another program holds the file: tried again.
+            while (sqlite3_exec(w, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) ::usleep(2000);
+            committed_->store(n);
+            ::usleep(4000);
+        }
+    }
+    ~Writer() {
+        Stop();
+        ::munmap(committed_, sizeof(std::atomic<int>));
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    int Committed() const { return committed_->load(); }
+    // Whether it commits more than it has within the time.
+    bool WritesOn(std::chrono::seconds within = std::chrono::seconds(20)) const {
+        const int now = Committed();
+        const auto until = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < until) {
+            if (Committed() > now + 2) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // The number of its last commit.
+    int Stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+        return Committed();
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::atomic<int>* committed_ = nullptr;
+};
+
+// A season file worth compacting: rows of its own, half of them deleted,
+// and the table the writer fills.
+void MakeCompactable(const std::string& file, int rows) {
+    fs::remove(file);
+    Database db;
+    ASSERT_TRUE(CreateDatabaseFile(file, db));
+    db->Exec("CREATE TABLE SITES (SITE INTEGER, NAME TEXT)");
+    db->Exec("CREATE TABLE W (N INTEGER PRIMARY KEY, B BLOB)");
+    db->Exec("CREATE TABLE T (N INTEGER PRIMARY KEY, B BLOB)");
+    db->Exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(rows) +
+             ") INSERT INTO T SELECT n, randomblob(1000) FROM c");
+    db->Exec("DELETE FROM T WHERE N % 2 = 0");
+    CloseDatabase(file);
+}
+
+// How many of the writer's rows 1 to last the file holds; -1 when it is not
+// whole. Read for writing first, as a program opens it: a writer killed in a
+// commit is rolled back.
+long RowsKept(const std::string& file, int last, std::string& why) {
+    long kept = -1;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 20000);
+        const std::string sql = "SELECT COUNT(*) FROM W WHERE N <= " + std::to_string(last);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            kept = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return db::DatabaseIsWhole(file, why) ? kept : -1;
+}
+
 class BackupTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         program.SetNow(kNov9);
         server = test::WriteFolderServices(program, "Folder", "Plain");
-        data = program.WriteFile("terva/S2026.MDB", "not a database, just bytes");
+        data = test::WriteSeasonFile(program, "terva/S2026.MDB", "the season");
         logic.sendMail = [this](const std::string& to, const std::string& subject, const std::string& body) {
             mails.push_back({to, subject, body});
             return mailWorks;
@@ -142,23 +240,25 @@ TEST_F(BackupTest, TheArchiveAndItsCopyAreTheOwnersAlone) {
 // second, and each holds its files below the program folder's own names.
 TEST_F(BackupTest, ASecondBackupOnTheDayKeepsTheFirstAndEntriesUnpackInPlace) {
     Prepare(0);
+    const std::string firstDay = test::DatabaseContents(data);
     ASSERT_TRUE(logic.DoBackupData(false));
-    std::ofstream(data, std::ios::binary | std::ios::trunc) << "the second day's bytes";
+    test::WriteSeasonFile(program, "terva/S2026.MDB", "the second day");
+    const std::string secondDay = test::DatabaseContents(data);
+    ASSERT_NE(secondDay, firstDay);
     ASSERT_TRUE(logic.DoBackupData(false));
     for (const std::string folder : {"terva/", "copies/"}) {
         SCOPED_TRACE(folder);
         const std::string second = program.Home() + folder + "S2026_09_Nov_2026.zip";
         const std::string first = program.Home() + folder + "S2026_09_Nov_2026_1.zip";
-        for (const auto& [archive, bytes] :
-             {std::pair{first, std::string("not a database, just bytes")}, std::pair{second, std::string("the second day's bytes")}}) {
+        for (const auto& [archive, contents] : {std::pair{first, firstDay}, std::pair{second, secondDay}}) {
             zip::ZipReader reader;
             ASSERT_TRUE(reader.Open(archive)) << archive;
             ASSERT_EQ(reader.Count(), 1);
             EXPECT_EQ(reader.Entry(0).name, "terva/S2026.MDB");
-            const std::string out = program.Home() + "unpacked" + std::to_string(bytes.size()) + folder;
+            const std::string out = program.Home() + "unpacked" + (archive == first ? "1" : "2") + folder;
             fs::create_directories(out);
             ASSERT_GE(reader.ExtractAll(out, false), 1);
-            EXPECT_EQ(test::ReadFile(out + "terva/S2026.MDB"), bytes);
+            EXPECT_EQ(test::DatabaseContents(out + "terva/S2026.MDB"), contents);
         }
     }
     EXPECT_FALSE(fs::exists(program.Home() + "terva/S2026_09_Nov_2026_2.zip"));
@@ -256,7 +356,7 @@ TEST_F(BackupTest, MissingDataFileIsSaidAndNoArchiveIsMade) {
 // with every other kind of file asked for zips it with no box about files
 // that a new folder does not have yet (no post folder, no names set).
 TEST_F(BackupTest, AFirstStartBacksUpTheCurrentSeasonsFile) {
-    const std::string season = program.WriteFile("2025DATA.MDB", "the season");
+    const std::string season = test::WriteSeasonFile(program, "2025DATA.MDB", "the season");
     auto& hooks = SystemOptions().hooks;
     const auto kept = hooks.seasonDatabaseFullPath;
     hooks.seasonDatabaseFullPath = [&] { return season; };
@@ -286,9 +386,10 @@ TEST_F(BackupTest, AFirstStartBacksUpTheCurrentSeasonsFile) {
     EXPECT_GE(again.FindFile("27FEB26.PST"), 0);
 }
 
-// A data file that is missing or of which no whole copy can be made stops
-// the run: one box, no archive, the last backup's time as it was.
-TEST_F(BackupTest, ADataFileThatCannotBeBackedUpStopsTheRunWithOneBox) {
+// A data file that is missing, no database or a damaged one stops the run:
+// one box naming it and why, no archive, no copy, the last backup's time as
+// it was, although the other files asked for are there.
+TEST_F(BackupTest, ADataFileThatIsNoWholeDatabaseStopsTheRunWithOneBox) {
     const std::string damaged = program.Home() + "terva/D2026.MDB";
     {
         Database db;
@@ -302,21 +403,27 @@ TEST_F(BackupTest, ADataFileThatCannotBeBackedUpStopsTheRunWithOneBox) {
         f.seekp(3 * 4096 + 8);
         f << std::string(200, '\x7f');
     }
+    std::string random(4096, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
     struct Case {
         std::string file;
         const char* said;
     };
     const Case cases[] = {
         {program.Home() + "terva/NONE.MDB", "File not found: "},
-        {damaged, "no consistent copy of the database could be made"},
+        {damaged, "is not a whole database (the database is damaged"},
+        {program.WriteFile("terva/R2026.MDB", random), "is not a whole database (no database: "},
+        {program.WriteFile("terva/T2026.MDB", "SITE,NAME\r\n1,North\r\n"), "is not a database file"},
+        {program.WriteFile("terva/E2026.MDB", ""), "is an empty file, not a database"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         program.Messages().shown.clear();
         Prepare(0);
         logic.txt_File[0] = c.file;
-        // The other files are there: the run still stops.
+        logic.Chk_CompactDatabase = 1;
         logic.Chk_IncludeOthers[3] = 1;
+        const std::string lastShown = logic.lbl_LastBackup;
         EXPECT_FALSE(logic.DoBackupData(false));
         ASSERT_EQ(program.Messages().shown.size(), 1U);
         EXPECT_NE(program.Messages().shown[0].text.find(c.said), std::string::npos) << program.Messages().shown[0].text;
@@ -325,6 +432,7 @@ TEST_F(BackupTest, ADataFileThatCannotBeBackedUpStopsTheRunWithOneBox) {
         EXPECT_FALSE(fs::exists(stem + "_09_Nov_2026.zip"));
         EXPECT_FALSE(fs::exists(program.Home() + "copies/" + fs::path(stem).filename().string() + "_09_Nov_2026.zip"));
         EXPECT_LT(BackupLogic().LastBackup(), 100);
+        EXPECT_EQ(logic.lbl_LastBackup, lastShown);
     }
 }
 
@@ -381,7 +489,7 @@ TEST_F(BackupTest, AutomaticBackupAtExit) {
         p.Messages().answers.clear();
         fs::remove_all(p.Home() + "copies");
         fs::create_directories(p.Home() + "copies");
-        const std::string file = p.WriteFile("S.MDB", "bytes");
+        const std::string file = test::WriteSeasonFile(p, "S.MDB", "bytes");
         SaveSharedSetting("Backup", "AutomaticBackup", Variant(std::string(c.mode)));
         SaveSharedSetting("Backup", "BackupInterval", Variant(std::string(c.interval)));
         SaveSharedSetting("Backup", "BackupFile", Variant(file));
@@ -431,6 +539,183 @@ TEST_F(BackupTest, KilledWhileZippingKeepsTheArchiveAndTheDataFile) {
         EXPECT_TRUE(r.Open(archive));
         EXPECT_EQ(test::ReadFile(data), bytes);
     }
+}
+
+// Compaction on while another program commits into the season file in a
+// loop: every row it committed is in the file after each backup, the file is
+// the same file (never one put in its place), and the writer writes on.
+TEST_F(BackupTest, ACompactionUnderAnotherProgramsCommitsKeepsEveryRowAndTheWriterWritesOn) {
+    Prepare(2);
+    logic.Chk_CompactDatabase = 1;
+    MakeCompactable(data, 600);
+    struct stat before {};
+    ASSERT_EQ(::stat(data.c_str(), &before), 0);
+    const auto fullSize = before.st_size;
+    // A connection of this program opened before the compaction.
+    Database own;
+    ASSERT_TRUE(OpenDatabase(data, own));
+    Writer writer(data);
+    ASSERT_TRUE(writer.WritesOn());
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(logic.DoBackupData(false)) << ::testing::PrintToString(logic.Lst_Trace);
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+        EXPECT_TRUE(writer.WritesOn()) << "the writer can write no more";
+        std::string why;
+        const int committed = writer.Committed();
+        EXPECT_EQ(RowsKept(data, committed, why), committed) << why;
+        struct stat now {};
+        ASSERT_EQ(::stat(data.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, before.st_ino) << "the season file was replaced";
+    }
+    const int last = writer.Stop();
+    std::string why;
+    EXPECT_EQ(RowsKept(data, last, why), last) << why;
+    own->Exec("INSERT INTO SITES VALUES (2, 'after')");
+    EXPECT_EQ(DCount(data, "SITE", "SITES", "NAME = 'after'"), 1);
+    // Some run found a gap between the writer's commits and compacted.
+    struct stat after {};
+    ASSERT_EQ(::stat(data.c_str(), &after), 0);
+    EXPECT_LT(after.st_size, fullSize + static_cast<off_t>(last) * 400);
+}
+
+// A season file another program holds in a long write, or one that is a
+// link to a file elsewhere, is backed up uncompacted: no box, the run's list
+// and status say it once, the file stays as it was and the archive is made.
+TEST_F(BackupTest, ADataFileInUseOrALinkIsBackedUpUncompactedAndSaidOnce) {
+    struct Case {
+        const char* what;
+        const char* said;
+        bool link;
+    };
+    const Case cases[] = {{"in use", "it is in use by another program", false},
+                          {"a link", "it is a link to another file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        Prepare(2);
+        logic.Chk_CompactDatabase = 1;
+        logic.Lst_Trace.clear();
+        std::string file = data;
+        std::string real = data;
+        if (c.link) {
+            real = program.Home() + "elsewhere/S.MDB";
+            fs::create_directories(program.Home() + "elsewhere");
+            file = program.Home() + "terva/L2026.MDB";
+            fs::remove(file);
+        }
+        MakeCompactable(real, 300);
+        if (c.link) fs::create_symlink(real, file);
+        logic.txt_File[0] = file;
+        const std::string held = test::ReadFile(real);
+        pid_t holder = -1;
+        int ready[2] = {-1, -1};
+        if (!c.link) {
+            ASSERT_EQ(::pipe(ready), 0);
+            holder = ::fork();
+            if (holder == 0) {
+                sqlite3* w = nullptr;
+                if (sqlite3_open_v2(real.c_str(), &w, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(1);
+                sqlite3_exec(w, "BEGIN IMMEDIATE; INSERT INTO W VALUES (1, x'00')", nullptr, nullptr, nullptr);
+                const char x = 'x';
+                if (::write(ready[1], &x, 1) != 1) ::_exit(2);
+                ::pause();
+            }
+            char x = 0;
+            ASSERT_EQ(::read(ready[0], &x, 1), 1);
+        }
+        EXPECT_TRUE(logic.DoBackupData(false));
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+            ::close(ready[0]);
+            ::close(ready[1]);
+        }
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+        int said = 0;
+        for (const std::string& line : logic.Lst_Trace) {
+            if (line.find("not compacted: ") == std::string::npos) continue;
+            ++said;
+            EXPECT_NE(line.find(file + ": " + c.said), std::string::npos) << line;
+        }
+        EXPECT_EQ(said, 1) << ::testing::PrintToString(logic.Lst_Trace);
+        EXPECT_NE(logic.statusText.find("not compacted"), std::string::npos) << logic.statusText;
+        EXPECT_EQ(test::ReadFile(real), held) << "the file was changed";
+        EXPECT_EQ(fs::is_symlink(file), c.link);
+        const std::string archive = file.substr(0, file.size() - 4) + "_09_Nov_2026.zip";
+        zip::ZipReader reader;
+        EXPECT_TRUE(reader.Open(archive)) << archive;
+    }
+}
+
+// A backup on a full disk (no file may grow past a few pages): one box, the
+// status says that no archive was made, the season file is whole as it was.
+TEST_F(BackupTest, ABackupOnAFullDiskShowsOneBoxAndSaysNoArchiveWasMade) {
+    MakeCompactable(data, 200);
+    const std::string contents = test::DatabaseContents(data);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{16384, 16384};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        Prepare(0);
+        logic.Chk_CompactDatabase = 1;
+        const bool done = logic.DoBackupData(false);
+        const auto& shown = program.Messages().shown;
+        for (const auto& m : shown) std::fprintf(stderr, "box: %s\n", m.text.c_str());
+        std::fprintf(stderr, "status: %s\n", logic.statusText.c_str());
+        const bool one = shown.size() == 1 && shown[0].text.find(data) != std::string::npos;
+        const bool said = logic.statusText.find("No archive was made") != std::string::npos &&
+                          logic.statusText.find("zipped") == std::string::npos;
+        ::_exit(!done && one && said && !fs::exists(program.Home() + "terva/S2026_09_Nov_2026.zip") ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(test::DatabaseContents(data), contents);
+    EXPECT_LT(BackupLogic().LastBackup(), 100);
+}
+
+// A backup with compaction killed (SIGKILL) at ten random moments while
+// another program commits: after each kill the season file is a whole
+// database holding every row the writer committed, the writer writes on,
+// and an archive left is whole.
+TEST_F(BackupTest, KilledWhileCompactingUnderAnotherProgramsCommitsLosesNoRow) {
+    Prepare(2);
+    logic.Chk_CompactDatabase = 1;
+    MakeCompactable(data, 1200);
+    const std::string archive = program.Home() + "terva/S2026_09_Nov_2026.zip";
+    Writer writer(data);
+    ASSERT_TRUE(writer.WritesOn());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(logic.DoBackupData(false));
+    const auto round = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<long> moment(0, std::max<long>(round.count(), 1));
+    for (int trial = 0; trial < 10; ++trial) {
+        const std::chrono::milliseconds after(moment(random));
+        SCOPED_TRACE("killed " + std::to_string(after.count()) + " ms into a round of " + std::to_string(round.count()));
+        for (const auto& e : fs::directory_iterator(program.Home() + "terva")) {
+            if (e.path().extension() == ".zip") fs::remove(e.path());
+        }
+        CloseAllDatabases();
+        ASSERT_TRUE(test::KillMidway([&](int) { return logic.DoBackupData(false); }, after));
+        // The writer's next commit rolls back what the kill left half done.
+        EXPECT_TRUE(writer.WritesOn()) << "the writer can write no more";
+        const int committed = writer.Committed();
+        std::string why;
+        EXPECT_EQ(RowsKept(data, committed, why), committed) << why;
+        zip::ZipReader reader;
+        if (reader.Open(archive)) {
+            const std::string out = program.Home() + "out" + std::to_string(trial);
+            ASSERT_GE(reader.ExtractAll(out, false), 1);
+            EXPECT_TRUE(db::DatabaseIsWhole(out + "/terva/S2026.MDB", why)) << why;
+        }
+    }
+    const int last = writer.Stop();
+    std::string why;
+    EXPECT_EQ(RowsKept(data, last, why), last) << why;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a private sshd and aiosmtpd, started by tests/peers/peers.sh for ctest).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -70,7 +72,7 @@ protected:
     void BackupAndNotify(const char* peer, std::int16_t protocol, const std::string& served) {
         fs::remove(program.Home() + "known_hosts");
         WriteService(peer, protocol);
-        const std::string data = program.WriteFile("terva/S2026.MDB", std::string("season ") + peer);
+        const std::string data = test::WriteSeasonFile(program, "terva/S2026.MDB", std::string("season ") + peer);
         BackupLogic logic;
         logic.Load();
         logic.ControlsLoad();
@@ -106,6 +108,37 @@ TEST_F(PeerBackupUpload, OverFtpUnderTheRemoteNameWithTheNoticeMailed) {
 // send to the first.
 TEST_F(PeerBackupUpload, OverSftpUnderTheRemoteNameWithTheNoticeMailed) {
     BackupAndNotify("sftp", ProtocolSftp, PeerWord("sftp/root") + "/");
+}
+
+// A backup fetched back by Web restore may hold the register and the
+// growers' logins: it arrives readable by its owner alone, over either
+// protocol, even where the umask would leave a new file open to all.
+TEST_F(PeerBackupTest, AWebRestoreWritesTheArchiveForItsOwnerAlone) {
+    const mode_t umaskWas = ::umask(0);
+    for (const auto& [peer, protocol] : {std::pair{"ftp", ProtocolFtp}, std::pair{"sftp", ProtocolSftp}}) {
+        SCOPED_TRACE(peer);
+        fs::remove(program.Home() + "known_hosts");
+        WriteService(peer, protocol);
+        BackupLogic logic;
+        logic.Load();
+        logic.ControlsLoad();
+        logic.txt_File[0] = test::WriteSeasonFile(program, "terva/S2026.MDB", peer);
+        logic.Chk_CompactDatabase = 0;
+        logic.Opt_Destination = 1;
+        logic.Cmb_FTPService = "Peer";
+        logic.txt_RemoteFolder = run + "/" + peer;
+        ASSERT_TRUE(logic.DoBackupData(false)) << ::testing::PrintToString(logic.Lst_Trace);
+        const std::string folder = program.Home() + "restore/" + peer;
+        fs::create_directories(folder);
+        logic.opt_From = 1;
+        logic.lbl_Destination[1] = folder;
+        program.Messages().answers = {vbOK};
+        logic.DoRestoreData();
+        const std::string local = folder + "/S2026_09_Nov_2026.zip";
+        ASSERT_TRUE(program.Shown("Un-zip file: " + local)) << ::testing::PrintToString(logic.Lst_Trace);
+        EXPECT_EQ(fs::status(local).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    ::umask(umaskWas);
 }
 
 TEST_F(PeerBackupTest, TransferRunOverFtpSendsZippedAndGetsItBack) {

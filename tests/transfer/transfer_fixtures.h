@@ -8,6 +8,7 @@
 
 #include "base/paths/file_paths.h"
 #include "comms/transfer/ftp_service.h"
+#include "db/quillon.h"
 #include "support/test_program.h"
 #include "transfer/run/transfer_window.h"
 
@@ -37,6 +38,21 @@ inline std::string WriteFolderServices(TestProgram& program, const std::string& 
         out << ServiceLine(dead) << "\r\n";
     }
     return server;
+}
+
+// A small season file at the path below the program's home, its one table
+// holding the note: a backup takes only a whole database for its data file.
+inline std::string WriteSeasonFile(TestProgram& program, const std::string& relative, const std::string& note) {
+    const std::string file = program.Home() + relative;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::filesystem::remove(file);
+    Database db;
+    if (CreateDatabaseFile(file, db)) {
+        db->Exec("CREATE TABLE SITES (SITE INTEGER, NAME TEXT)");
+        db->Exec("INSERT INTO SITES VALUES (1, '" + note + "')");
+    }
+    CloseDatabase(file);
+    return file;
 }
 
 // The file as the one record of the list, to get, send and zip, and the run

@@ -1,5 +1,6 @@
 #include "comms/transfer/curl_carrier.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -124,6 +125,15 @@ public:
         const int fd = ini::CreateTemporaryFor(target, temp, 0644);
         if (fd < 0) {
             lastError_ = local + " cannot be written: " + ini::WriteErrorText(errno);
+            return false;
+        }
+        // The file replaced keeps its mode, whatever the umask: a caller that
+        // made it owner-only (a backup holds the logins) gets it so.
+        struct stat old {};
+        if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+            lastError_ = local + " cannot be written: " + ini::WriteErrorText(errno);
+            close(fd);
+            unlink(temp.c_str());
             return false;
         }
         FILE* file = fdopen(fd, "wb");

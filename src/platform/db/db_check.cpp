@@ -11,11 +11,12 @@
 
 namespace terva::db {
 
-bool DatabaseIsWhole(const std::string& nativePath, std::string& why) {
+namespace {
+
+bool PassesCheck(const std::string& nativePath, const char* pragma, std::string& why) {
     try {
         auto connection = Connection::Open(nativePath, nativePath, false, true);
-        // The full check: a file that replaces a working one is read once.
-        Statement check(*connection, "PRAGMA integrity_check(1)");
+        Statement check(*connection, pragma);
         if (!check.Step()) {
             why = "the check gave no answer";
             return false;
@@ -29,6 +30,17 @@ bool DatabaseIsWhole(const std::string& nativePath, std::string& why) {
         why = std::string("no database: ") + e.what();
         return false;
     }
+}
+
+}  // namespace
+
+// The full check: a file that replaces a working one is read once.
+bool DatabaseIsWhole(const std::string& nativePath, std::string& why) {
+    return PassesCheck(nativePath, "PRAGMA integrity_check(1)", why);
+}
+
+bool DatabasePassesQuickCheck(const std::string& nativePath, std::string& why) {
+    return PassesCheck(nativePath, "PRAGMA quick_check(1)", why);
 }
 
 bool DatabaseTables(const std::string& nativePath, std::vector<std::string>& tables, std::string& why) {

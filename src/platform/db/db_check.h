@@ -9,6 +9,8 @@ namespace terva::db {
 // Opens the file read-only and runs SQLite's quick check; false with the
 // reason when it is no database or the check finds damage.
 bool DatabaseIsWhole(const std::string& nativePath, std::string& why);
+// The same with SQLite's quicker check, for a file that is only read.
+bool DatabasePassesQuickCheck(const std::string& nativePath, std::string& why);
 
 // The tables the file holds, SQLite's own left out; false with the reason
 // when it cannot be read as a database.

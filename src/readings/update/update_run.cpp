@@ -20,6 +20,7 @@ namespace {
 class ProgramSeasons final : public IUpdateRunSeasons {
 public:
     void BigLoopProgress(CProgress* progress) override { Seasons().BigLoopProgress(progress); }
+    std::string SeasonFileProblem() override { return Seasons().CurrentSeasonFileProblem(); }
     bool BigLoopCreate(int whichSeason, int whichSite, long id) override {
         return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite),
                                        id, false);
@@ -87,6 +88,16 @@ void UpdateRun::HandOverFlags(const UpdateRunChoice& choice) {
 
 UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progress) {
     UpdateRunResult result;
+    // Every site of the season would fail on its file, each with its box.
+    std::string problem;
+    if (!Guarded("FUpdate:Commmand", [&] { problem = seasons_.SeasonFileProblem(); })) return result;
+    if (!problem.empty()) {
+        const int before = MessageCount();
+        Trace(TraceError, problem);
+        MyMsgBox(problem + ", so no site is updated.", vbExclamation);
+        MessagesTold(MessageCount() - before);
+        return result;
+    }
     seasons_.BigLoopProgress(progress);
     if (!Guarded("FUpdate:Commmand", false, [&] { return seasons_.BigLoopCreate(choice.whichSeason, choice.whichSite, choice.id); }))
         return result;
@@ -98,15 +109,16 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
     }
     result.started = true;
     result.completed = Guarded("FUpdate:Commmand", [&] {
-        // The user asked for the run's work: one question about its changes,
-        // not one a site, so that a run of many sites needs no one there.
-        int answer = 0;
+        // A question at each changed site, until one answer is given for
+        // the rest, so that a run of many sites need not be clicked through.
+        int held = 0;
         do {
             ++result.sites;
             if (!seasons_.RefreshReadings()) continue;
             HandOverFlags(choice);
             const bool ok = seasons_.Update(choice.wholeSeason);
-            answer = seasons_.SaveAnswer(answer);
+            const int answer = seasons_.SaveAnswer(held);
+            if (answer == vbYesToAll || answer == vbNoToAll) held = answer;
             if (answer == vbCancel) {
                 // Asked before the schedule is written: the site is left whole.
                 seasons_.SaveReadings(vbCancel);
@@ -121,7 +133,7 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
                 ++result.updated;
                 if (choice.season) seasons_.ExportSchedule(choice.exportDetail, choice.saveAllocation);
             }
-            seasons_.SaveReadings(answer);
+            seasons_.SaveReadings(answer == vbYesToAll ? vbYes : answer == vbNoToAll ? vbNo : answer);
         } while (seasons_.BigLoopMoveNext());
     });
     Guarded("FUpdate:Commmand", [&] { seasons_.BigLoopEnd(); });

@@ -2,11 +2,10 @@
 // The control interfaces over Qt widgets. Item data and node keys live in
 // Qt::UserRole of the item (column 0 for trees). An adapter outlives its
 // widget safely: once the widget is gone every call raises VbError 91.
-#include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "runtime/controls/controls.h"
 
@@ -161,16 +160,10 @@ private:
 };
 
 // A tree: nodes numbered from 1 in the tree's order (each parent before its
-// children). The numbers and keys are kept in an index, made again after
-// the tree's shape or a key changes by any hand, so a tree of thousands of
-// nodes is filled and searched in time that grows with its nodes, not with
-// their square.
+// children).
 class QtTreeView : public ITreeControl {
 public:
     explicit QtTreeView(QTreeWidget* tree);
-    ~QtTreeView() override;
-    QtTreeView(QtTreeView&&) noexcept;
-    QtTreeView& operator=(QtTreeView&&) = delete;
 
     int NodeCount() const override;
     std::string NodeKey(int node) const override;
@@ -198,19 +191,24 @@ public:
     void SetNodeText(int node, std::string_view text) override;
     void RemoveNode(int node) override;
     void SetLook(const Look& look) override;
+
     int FindNode(std::string_view key) const override;
     // The number of an item; 0 for none.
     int NumberOf(const QTreeWidgetItem* item) const;
 
 private:
-    struct Index;
     QTreeWidget& Widget() const;
     QTreeWidgetItem* Node(int node) const;
-    const Index& Numbers() const;
-    void Watch();
+    // The items in the tree's order (their node numbers) and the first item
+    // of each key, made again after any change this class did not make: a
+    // tree of thousands of sites is built and read by number and key without
+    // walking the tree at each call.
+    struct Index;
+    const Index& Indexed() const;
     QPointer<QTreeWidget> tree_;
-    std::unique_ptr<Index> index_;
-    std::vector<QMetaObject::Connection> watches_;
+    std::shared_ptr<Index> index_;
+    // Holds the connections that mark the index stale.
+    std::unique_ptr<QObject> watch_;
 };
 
 // Option buttons in a button group; each button's id is its Index.

@@ -34,6 +34,7 @@
 #include "intake/posting/posting_options.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "platform/db/db_check.h"
 #include "platform/ini/safe_file.h"
 #include "platform/zip/zip_archive.h"
 #include "readings/calibrations_window.h"
@@ -489,6 +490,17 @@ bool BackupLogic::DoBackupData(bool message) {
             Refresh();
             return false;
         }
+        // An archive of what is no season database would be no backup, and
+        // would stand in for the last good one.
+        if (std::string why; !db::DatabasePassesQuickCheck(NativePath(AppFullPath(dataFile)), why)) {
+            MyMsgBox("No backup was made: " + dataFile + " is not a whole database (" + why + ")", vbExclamation);
+            AddToTrace("ERROR:zip: " + dataFile + ": " + why);
+            Status("", 0);
+            Status("No archive was made", 2);
+            Trace("/DoBackupData():ok=False", TraceExit);
+            Refresh();
+            return false;
+        }
         // The files that go along when there are any: an unset name or an
         // empty post folder is no missing file.
         auto addIfThere = [&zip](const std::string& file, std::int16_t recurse) {
@@ -559,9 +571,13 @@ bool BackupLogic::DoBackupData(bool message) {
         zip.OwnerOnly();
         zip.DataPath(SystemOptions().FullDataPath());
         zip.ZipFileName(archive);
-        if (!zip.Add(1)) {
+        const bool zipped = zip.Add(1);
+        // Said once, in the run's list and its status; the archive goes on.
+        for (const std::string& left : zip.NotCompacted()) AddToTrace("not compacted: " + left);
+        if (!zipped) {
             // The wrapper has shown the one box.
             AddToTrace("ERROR:zip: " + archive + zip.ErrorMessage());
+            statusText = "No archive was made";
             ok = false;
         } else {
             // The queue counts a folder's pattern once; the archive each file.
@@ -570,6 +586,7 @@ bool BackupLogic::DoBackupData(bool message) {
             AddToTrace("Zipped ok: " + std::to_string(zip.FilesInZipCount()) + " file(s) in: " + archive);
             SetLastBackup(Now());
             lbl_LastBackup = FormatDateTime(lastBackup_, "hh:nn  d mmm yyyy");
+            if (!zip.NotCompacted().empty()) statusText += ",not compacted ";
         }
         progress.Clear();
         if (pumpEvents) pumpEvents();

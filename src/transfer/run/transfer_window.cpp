@@ -1059,6 +1059,7 @@ bool TransferLogic::SendAFile(int i) {
             // By name alone: the receiver unpacks into the file's own folder
             // and so replaces the file, whatever folders the sender keeps it in.
             ready = zip.Add(0);
+            for (const std::string& left : zip.NotCompacted()) AddToTrace("not compacted: " + left);
             if (ready) {
                 AddToTrace("zip: " + source);
             } else {

@@ -237,6 +237,7 @@ bool CZip::Add(std::int16_t savePaths) {
 
 bool CZip::CompactMDBFiles() {
     bool ok = true;
+    notCompacted_.clear();
     Trace(TraceStart, "CompactMDBFiles():START:CompactMDB=" + std::to_string(compactMDB_) +
                           ":Count=" + std::to_string(filesToZipCount_));
     try {
@@ -244,10 +245,15 @@ bool CZip::CompactMDBFiles() {
             for (int i = 1; i <= filesToZipCount_; ++i) {
                 const std::string& entry = files_[static_cast<std::size_t>(i)];
                 Trace(TraceDetail1, "compacting:" + entry);
-                if (!CompactDatabase(entry, 0)) {
-                    ok = false;
-                    break;
-                }
+                std::string why;
+                const CompactOutcome outcome = CompactInPlace(entry, why);
+                if (outcome == CompactOutcome::Compacted || outcome == CompactOutcome::LeftAlone) continue;
+                // The archive is written all the same; the caller says it
+                // once, and a full disk is then said by the archive's box.
+                ok = false;
+                notCompacted_.push_back(entry + ": " + why);
+                Trace(TraceDetail1, "not compacted:" + entry + ": " + why);
+                if (outcome == CompactOutcome::Failed) break;
             }
         }
     } catch (...) {

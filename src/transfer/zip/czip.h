@@ -22,6 +22,9 @@ public:
     void DebugFiles(bool) {}
     const std::string& ErrorMessage() const { return errorMessage_; }
     void CompactMDB(std::int16_t flag) { compactMDB_ = flag; }
+    // The queued databases the last Add left as they were, each with why
+    // (in use by another program, a link, a full disk); nothing said yet.
+    const std::vector<std::string>& NotCompacted() const { return notCompacted_; }
     std::int16_t FilesToZipCount() const { return filesToZipCount_; }
     std::int16_t FilesInZipCount() const { return filesInZipCount_; }
     // Queues a file or pattern (relative names lie below the program
@@ -83,6 +86,7 @@ private:
     zip::Limits limits_;
     // Snapshots of databases made for one Add, removed after it.
     std::vector<std::string> snapshots_;
+    std::vector<std::string> notCompacted_;
 };
 
 }  // namespace terva

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/kernel/message_box.h"
+#include "runtime/language/language.h"
+#include "runtime/system/questions.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/surface.h"
@@ -59,7 +61,7 @@ bool Frm_ReadingsLogic::CurrentColumnShown() const {
 
 void Frm_ReadingsLogic::ShowCurrentCell() {
     Trap("ShowCurrentCell()", [&] {
-        if (!CurrentColumnShown() || fi_CellRow < 1 || fi_CellRow > fi_Rows || fi_Cols < 1) {
+        if (!StoreOnOwnSite() || !CurrentColumnShown() || fi_CellRow < 1 || fi_CellRow > fi_Rows || fi_Cols < 1) {
             view_.SetTypeComboVisible(false);
             view_.SetEditVisible(false);
             return;
@@ -142,9 +144,28 @@ void Frm_ReadingsLogic::Txt_DataEntry_Change() {
     fi_EditStatus = 2;
 }
 
+bool Frm_ReadingsLogic::TypedAsCounts(int row, const std::string& text) {
+    const std::optional<double> water = f_Readings->TypedSoilWater(row, fl_DataColumn, text);
+    // A soil holds at most its own volume of water: 100 mm in 10 cm.
+    if (!water || *water <= 100) return false;
+    const CountsAnswer::Reading reading{fl_SeasonID, fl_SiteRID, f_Readings->Text(f_Readings->RoleRow(IReadingsGridStore::kID), fl_DataColumn)};
+    if (countsAnswer_.asked && countsAnswer_.reading == reading) return countsAnswer_.counts;
+    std::string question = f_Readings->CellName(row, fl_DataColumn) + ": " + text + " " + GetLanguageText(26122);
+    const int snRow = f_Readings->RoleRow(IReadingsGridStore::kSN);
+    const Variant serial = snRow > 0 ? f_Readings->Value(snRow, fl_DataColumn) : Variant(1);
+    if (serial.IsNull() || serial.IsEmpty()) {
+        question = GetLanguageText(26123) + kCrLf + question;
+    }
+    countsAnswer_ = {reading, AskYesNo(question), true};
+    return countsAnswer_.counts;
+}
+
 bool Frm_ReadingsLogic::SaveCurrentCell() {
     bool ok = false;
     Trap("SaveCurrentCell()", [&] {
+        // What was typed is this site's: never stored over another's, and
+        // the cell is not drawn again from another's values.
+        if (!StoreOnOwnSite()) return;
         if (view_.EditVisible() && fb_CellDirty) {
             // A text that does not read would be stored as 0 (or a date in
             // 1899): the box keeps it for the user to mend or drop with Esc.
@@ -154,8 +175,14 @@ bool Frm_ReadingsLogic::SaveCurrentCell() {
                 MyMsgBox(message, vbExclamation);
                 return;
             }
+            const int row = StoreRow(fi_CellRow);
+            const bool counts = TypedAsCounts(row, text);
             f_Readings->SetHandleDeliveredGainSource(3);
-            f_Readings->SetText(StoreRow(fi_CellRow), fl_DataColumn, text);
+            if (counts) {
+                f_Readings->SetCountText(row, fl_DataColumn, text);
+            } else {
+                f_Readings->SetText(row, fl_DataColumn, text);
+            }
             f_Readings->SetHandleDeliveredGainSource(0);
             fb_CellDirty = false;
             fi_EditStatus = 0;
@@ -211,6 +238,7 @@ bool Frm_ReadingsLogic::Navigate(int& keyCode, int shift) {
                 " :cellrow=" + std::to_string(fi_CellRow) + " :fl_DataColumn=" + std::to_string(fl_DataColumn),
             4);
     bool movedSite = false;
+    const bool toStart = keyCode == kHome && ctrl;
     switch (keyCode) {
         case kHome: fl_DataColumn = ctrl || f_Readings->RecordCount() == 0 ? -2 : 1; break;
         case kEnd: fl_DataColumn = f_Readings->RecordCount(); break;
@@ -235,6 +263,14 @@ bool Frm_ReadingsLogic::Navigate(int& keyCode, int shift) {
     if (keyCode >= kPgUp && keyCode <= kDown) keyCode = 0;
     ApplyCurrentCell();
     MakeCurrentCellVisible();
+    // The Full column is fixed, always in view: Ctrl+Home also brings the
+    // first readings back, as the start of a sheet would.
+    if (toStart && hscroll_.value != 0) {
+        settingUp_ = true;
+        SetHScrollValue(0);
+        settingUp_ = false;
+        fb_Repopulate = true;
+    }
     RefreshReadingsMenu();
     TraceFR(" after:keycode=" + std::to_string(keyCode) + " :cellrow=" + std::to_string(fi_CellRow) +
                 " :fl_DataColumn=" + std::to_string(fl_DataColumn),

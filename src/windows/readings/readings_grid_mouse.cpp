@@ -86,7 +86,7 @@ void Frm_ReadingsLogic::MouseDown(int grid, int button, int /*shift*/, double xI
         fi_DragRow = fi_NearRow;
         SetGridMousePointer(kPointerSizeNS);
         fi_DragMode = 2;
-    } else if (code == 1 || code == 2) {
+    } else if ((code == 1 || code == 2) && StoreOnOwnSite()) {
         SaveCurrentCell();
         fi_CellRow = fi_NearRow;
         fl_DataColumn = DataColumnOf(fi_NearColumn);

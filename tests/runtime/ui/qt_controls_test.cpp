@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -94,6 +93,34 @@ TEST_F(QtControlsTest, APressBelowTheItemsKeepsTheChoice) {
     press(below);
     EXPECT_EQ(Get_Value(list), 9);
     EXPECT_TRUE(widget.item(1)->isSelected());
+}
+
+// A handler run as the current item moves under a click reads the clicked
+// item as chosen, not the one chosen before it: for a press and for a
+// right-button press, over an item above the choice and one below it.
+TEST_F(QtControlsTest, AClicksHandlerReadsTheClickedItem) {
+    struct Case {
+        const char* name;
+        int from, to;
+        Qt::MouseButton button;
+    };
+    const Case cases[] = {{"down", 0, 1, Qt::LeftButton}, {"up", 2, 0, Qt::LeftButton}, {"right button", 0, 2, Qt::RightButton}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QListWidget widget;
+        Fill(widget);
+        QtListBox list(&widget);
+        widget.resize(200, 300);
+        widget.show();
+        QApplication::processEvents();
+        list.SetListIndex(c.from);
+        std::vector<int> seen;
+        QObject::connect(&widget, &QListWidget::currentRowChanged, &widget, [&] { seen.push_back(list.ListIndex()); });
+        test::ClickAt(widget.viewport(), widget.visualItemRect(widget.item(c.to)).center(), c.button);
+        EXPECT_EQ(seen, std::vector<int>{c.to});
+        EXPECT_EQ(list.ListIndex(), c.to);
+        EXPECT_EQ(widget.selectedItems().size(), 1);
+    }
 }
 
 TEST_F(QtControlsTest, MultipleChoiceAndCheckBoxLists) {
@@ -189,54 +216,64 @@ TEST_F(QtControlsTest, TreeSelectsReadsAndClears) {
     EXPECT_EQ(Get_Value(tree), -1);
 }
 
-// The nodes' numbers and keys stay those of the tree's order whatever
-// changed the tree since they were last asked: the adapter's own adds (also
-// under an earlier parent, which moves every later number), or the widget
-// changed directly.
-TEST_F(QtControlsTest, TreeNumbersFollowEveryChangeOfTheTree) {
+// A tree's nodes are numbered in the tree's order and found by key however
+// the tree changed: built as the site lists build it, added to in the
+// middle, removed from, and changed behind the tree control's back.
+TEST_F(QtControlsTest, TreeNodesKeepTheirNumbersAndKeysAsTheTreeChanges) {
     QTreeWidget widget;
-    auto made = std::make_unique<QtTreeView>(&widget);
-    const int north = made->AddNode(0, "", "North");
-    made->AddNode(north, "S1", "Site 1");
-    const int south = made->AddNode(0, "", "South");
-    made->AddNode(south, "S2", "Site 2");
-    // Moved, as a window's controls are when they are bundled: it still follows.
-    QtTreeView tree(std::move(*made));
-    made.reset();
-    const struct {
-        const char* change;
-        std::function<void()> make;
-    } changes[] = {
-        {"a node added under the first parent", [&] { EXPECT_EQ(tree.AddNode(1, "S3", "Site 3"), 3); }},
-        {"a node added at the end", [&] { EXPECT_EQ(tree.AddNode(0, "S9", "Site 9"), 6); }},
-        {"a root put first", [&] { widget.insertTopLevelItem(0, Node(nullptr, "S4")); }},
-        {"a key changed", [&] { widget.topLevelItem(0)->setData(0, Qt::UserRole, QStringLiteral("S5")); }},
-        {"a node deleted", [&] { delete widget.topLevelItem(1)->child(0); }},
-        {"a node moved", [&] { widget.topLevelItem(2)->addChild(widget.topLevelItem(1)->takeChild(0)); }},
-        {"the roots sorted", [&] { widget.sortItems(0, Qt::DescendingOrder); }},
-        {"the tree cleared", [&] { widget.clear(); }},
-        {"a node added to the empty tree", [&] { EXPECT_EQ(tree.AddNode(0, "S6", "Site 6"), 1); }},
-    };
-    for (const auto& [change, make] : changes) {
-        SCOPED_TRACE(change);
-        // Asked before each change, so the change meets a made index.
-        tree.FindNode("S1");
-        make();
-        std::vector<QTreeWidgetItem*> order;
-        for (QTreeWidgetItemIterator it(&widget); *it; ++it) order.push_back(*it);
-        ASSERT_EQ(tree.NodeCount(), static_cast<int>(order.size()));
-        for (std::size_t i = 0; i < order.size(); ++i) {
+    QtTreeView tree(&widget);
+    // The node numbers and keys the tree itself gives, in its order.
+    const auto expectInStep = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<QTreeWidgetItem*> items;
+        for (QTreeWidgetItemIterator it(&widget); *it; ++it) items.push_back(*it);
+        ASSERT_EQ(tree.NodeCount(), static_cast<int>(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::string key = items[i]->data(0, Qt::UserRole).toString().toStdString();
             const int number = static_cast<int>(i) + 1;
-            const std::string key = order[i]->data(0, Qt::UserRole).toString().toStdString();
-            EXPECT_EQ(tree.NumberOf(order[i]), number);
-            EXPECT_EQ(tree.NodeKey(number), key);
-            if (!key.empty()) {
-                EXPECT_EQ(tree.FindNode(key), number) << key;
-            }
+            EXPECT_EQ(tree.NodeKey(number), key) << number;
+            EXPECT_EQ(tree.NodeText(number), items[i]->text(0).toStdString()) << number;
+            if (key.empty()) continue;
+            const int first = tree.FindNode(key);
+            EXPECT_TRUE(first >= 1 && first <= number && tree.NodeKey(first) == key) << key;
         }
+        EXPECT_EQ(tree.FindNode("gone"), 0);
+    };
+    int farm = 0;
+    for (int site = 1; site <= 9; ++site) {
+        if (site % 3 == 1) farm = tree.AddNode(0, "", "Farm " + std::to_string(site / 3 + 1));
+        const int node = tree.AddNode(farm, "S" + std::to_string(site), "Site " + std::to_string(site));
+        EXPECT_EQ(node, tree.NodeCount()) << "the last node";
     }
+    expectInStep("built");
+    EXPECT_EQ(tree.FindNode("S5"), 7);
+    EXPECT_EQ(tree.ParentNode(7), 5);
+    // A site added to the first farm numbers the later nodes one on.
+    EXPECT_EQ(tree.AddNode(1, "S10", "Site 10"), 5);
+    EXPECT_EQ(tree.FindNode("S5"), 8);
+    expectInStep("added in the middle");
+    EXPECT_THROW(tree.AddNode(0, "S5", "again"), VbError);
+    tree.RemoveNode(1);
     EXPECT_EQ(tree.FindNode("S1"), 0);
-    EXPECT_THROW(tree.AddNode(0, "S6", "again"), VbError);
+    EXPECT_EQ(tree.FindNode("S5"), 3);
+    expectInStep("a farm removed");
+    // Changes made on the widget itself.
+    auto* first = new QTreeWidgetItem(QStringList{"Farm 0"});
+    widget.insertTopLevelItem(0, first);
+    first->addChild(new QTreeWidgetItem(QStringList{"Site 0"}));
+    first->child(0)->setData(0, Qt::UserRole, "S0");
+    delete widget.topLevelItem(2)->child(1);
+    expectInStep("changed on the widget");
+    EXPECT_EQ(tree.FindNode("S0"), 2);
+    EXPECT_EQ(tree.SelectedNode(), 0);
+    widget.setCurrentItem(first->child(0));
+    EXPECT_EQ(tree.SelectedNode(), 2);
+    widget.sortItems(0, Qt::DescendingOrder);
+    expectInStep("sorted");
+    tree.Clear();
+    EXPECT_EQ(tree.NodeCount(), 0);
+    EXPECT_EQ(tree.AddNode(0, "S1", "Site 1"), 1);
+    expectInStep("cleared and built again");
 }
 
 // A key that moves a tree's or a list's current item calls the handler once

@@ -31,7 +31,11 @@
 #include "runtime/units/units.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_options.h"
+#include "seasons/edit_season.h"
+#include "seasons/season_copy.h"
 #include "seasons/seasons.h"
+#include "support/fake_controls.h"
+#include "base/text/line_parsing.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -121,6 +125,45 @@ TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
     EXPECT_EQ(all.pixelColor(header * all.devicePixelRatio()), QColor(192, 192, 192));
     for (QPushButton* b : window.findChildren<QPushButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
     EXPECT_FALSE(program.Shown("Cannot find"));
+}
+
+// A new season copied from the demonstration season with "Empty" readings
+// holds no reading: its schedule plans nothing, whatever the old season's
+// sites had worked out.
+TEST_F(ScheduleNewUser, ASeasonCopiedWithEmptyReadingsPlansNoIrrigation) {
+    test::FakeListControl seasons, source{ListKind::ComboBox, 0};
+    EditSeasonLogic editor(seasons, source, {});
+    editor.Activate();
+    editor.Command(6);
+    NewSeasonChoices& choices = editor.Choices();
+    choices.copy = 0;
+    choices.readings = kCopyEmpty;
+    choices.adjustDates = true;
+    choices.setLastSeason = true;
+    choices.startDate = "1 Jul 2026";
+    source.SetText("2025DATA.MDB");
+    editor.Command(8);
+    ASSERT_EQ(editor.Mode(), kEditViewing);
+    const long copied = static_cast<long>(NumberOrZero(Variant(editor.Box(kBoxID))));
+    ASSERT_NE(copied, 1);
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(copied, "test"));
+    ASSERT_TRUE(Seasons().RefreshSites());
+    ASSERT_EQ(Seasons().Sites().Count(), 12);
+
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1500, 900);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+        const ScheduleRecord& rec = logic.Record(r);
+        if (!rec.Work) continue;
+        const CPredict& p = rec.Work->Predict;
+        for (int g = 1; g <= p.GainCount(); ++g) {
+            EXPECT_NE(p.GainType(g), 2) << "site " << rec.SiteID << " gain " << g;
+            EXPECT_NE(p.GainType(g), 4) << "site " << rec.SiteID << " gain " << g;
+        }
+    }
+    logic.Gains().CalculateGrandTotals();
+    EXPECT_EQ(logic.Gains().TotalVolume(), 0);
 }
 
 // A row's diagram cell inside its borders, pixels of the pane.
@@ -387,6 +430,67 @@ TEST_F(ScheduleNewUser, KeysAfterAPressOnARowLeaveTheFarmAlone) {
     }
     QApplication::processEvents();
     EXPECT_EQ(window.cmb_Farm->currentIndex(), farm);
+    EXPECT_EQ(logic.RecordCount(), 12);
+}
+
+// Every site ("--Groups--"), more rows than the window shows: after a press
+// on a row the keys scroll the rows with their diagram, Down a row, PgDn a
+// page, End to the last row and Home back to the first, each drawn on the
+// screen; the totals' bar and the farm stay.
+TEST_F(ScheduleNewUser, TheKeysScrollEverySitesRowsWithTheirDiagram) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 480);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    QScrollBar& rows = *window.VScroll_Sites;
+    ASSERT_GT(rows.maximum(), 0) << "every row in view";
+    QApplication::setActiveWindow(&window);
+    QWidget* pane = window.Pic_ListBox[2];
+    const ScheduleRecord& first = logic.Record(1);
+    const QPointF at(5, (first.Top + first.Bottom) / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &mouse);
+    }
+    QApplication::processEvents();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    const int farm = window.cmb_Farm->currentIndex();
+    const int totals = window.VScroll_SubTotals->value();
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(keys, &down);
+        QApplication::processEvents();
+    };
+    const struct {
+        Qt::Key key;
+        const char* name;
+    } steps[] = {{Qt::Key_Down, "Down"}, {Qt::Key_PageDown, "PgDn"}, {Qt::Key_End, "End"},
+                 {Qt::Key_Up, "Up"},     {Qt::Key_PageUp, "PgUp"},   {Qt::Key_Home, "Home"}};
+    QImage shown = Grab(window, "frm_Schedule_keys_0");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = rows.value();
+        press(step.key);
+        const bool down = step.key == Qt::Key_Down || step.key == Qt::Key_PageDown || step.key == Qt::Key_End;
+        if (down) {
+            EXPECT_GT(rows.value(), before);
+        } else {
+            EXPECT_LT(rows.value(), before);
+        }
+        const QImage now = Grab(window, std::string("frm_Schedule_keys_") + step.name);
+        EXPECT_NE(now, shown) << "the rows on the screen stay";
+        shown = now;
+        if (step.key == Qt::Key_End) {
+            EXPECT_EQ(rows.value(), rows.maximum());
+            EXPECT_TRUE(logic.RecordDrawn(12)) << "the last row drawn";
+        }
+        if (step.key == Qt::Key_Home) {
+            EXPECT_EQ(rows.value(), 0);
+        }
+    }
+    EXPECT_EQ(window.cmb_Farm->currentIndex(), farm);
+    EXPECT_EQ(window.VScroll_SubTotals->value(), totals);
     EXPECT_EQ(logic.RecordCount(), 12);
 }
 

@@ -3,7 +3,9 @@
 // store is a table of named rows, the window two recording pictures.
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,6 +37,7 @@ public:
         ++saves;
         return true;
     }
+    bool HoldsSite(long season, long site) override { return !held || *held == std::pair{season, site}; }
     bool Update(bool wholeSeason) override {
         updates.push_back(wholeSeason);
         return true;
@@ -68,6 +71,13 @@ public:
         texts[{row, column}] = std::string(text);
         stored.emplace_back(row, column, std::string(text), gainSource);
     }
+    std::optional<double> TypedSoilWater(int row, long, std::string_view text) override {
+        if (!soilWaterRows.count(row)) return std::nullopt;
+        return std::stod(std::string(text));
+    }
+    void SetCountText(int row, long column, std::string_view text) override {
+        counts.emplace_back(row, column, std::string(text));
+    }
     bool TextReads(int, long, std::string_view text, std::string& message) override {
         if (!refused.count(std::string(text))) return true;
         message = "Not a number: " + std::string(text);
@@ -76,6 +86,7 @@ public:
     Variant Value(int row, long column) override {
         if (row == RoleRow(kDate)) return column >= 1 ? Variant::Date(45901 + column * 7 + 0.5) : Variant::Null();
         if (row == RoleRow(kType)) return Variant(static_cast<double>(ColType(column)));
+        if (row == RoleRow(kSN) && noSerial) return Variant::Null();
         return Variant(static_cast<double>(row));
     }
     void SetValue(int row, long column, const Variant& value) override { values[{row, column}] = value.Number(); }
@@ -119,10 +130,16 @@ public:
     bool refreshFails = false;
     int refreshes = 0;
     std::function<void()> onRefresh;
+    // The season and site whose readings it holds; unset, whichever is asked.
+    std::optional<std::pair<long, long>> held;
     std::map<long, int> types;
     std::map<std::pair<int, long>, std::string> texts;
     std::map<std::pair<int, long>, double> values;
     std::set<std::string> refused;
+    // Rows whose typed numbers are soil water turned into counts.
+    std::set<int> soilWaterRows;
+    bool noSerial = false;
+    std::vector<std::tuple<int, long, std::string>> counts;
     std::vector<std::tuple<int, long, std::string, int>> stored;
     int gainSource = 0;
     long current = 0;

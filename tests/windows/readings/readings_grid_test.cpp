@@ -310,6 +310,40 @@ TEST_F(ReadingsGridTest, ShowsABoxAComboOrAFrameByTheCellsRules) {
     }
 }
 
+// A run over sites has loaded another site's readings into the store the
+// window shows: nothing of them is drawn, no cell opens, and what was typed
+// is not stored there. Back on the window's site the store is loaded again.
+TEST_F(ReadingsGridTest, AStoreHoldingAnotherSitesReadingsIsNeitherShownNorEdited) {
+    auto& store = sites.Add(1, 3);
+    Open(3);
+    logic->SetCell(5, 2);
+    logic->ShowCurrentCell();
+    ASSERT_TRUE(view->editVisible);
+    logic->Txt_DataEntry_Change();
+    view->editText = "44";
+    store.held = std::pair{sites.season, 2L};
+    sites.rid = 2;
+    sites.Add(2, 3);
+    view->ClearLogs();
+    EXPECT_FALSE(logic->PopulateGrid());
+    EXPECT_EQ(view->Log(0) + view->Log(1), "");
+    EXPECT_FALSE(logic->SaveCurrentCell());
+    EXPECT_TRUE(store.stored.empty()) << "typed into another site's readings";
+    logic->SetCell(5, 3);
+    logic->ShowCurrentCell();
+    EXPECT_FALSE(view->editVisible);
+
+    sites.rid = 1;
+    store.onRefresh = [&] { store.held = std::pair{sites.season, 1L}; };
+    const int refreshes = store.refreshes;
+    view->ClearLogs();
+    EXPECT_TRUE(logic->PopulateGrid());
+    EXPECT_EQ(store.refreshes, refreshes + 1);
+    EXPECT_NE(view->Log(1), "");
+    logic->ShowCurrentCell();
+    EXPECT_TRUE(view->editVisible);
+}
+
 TEST_F(ReadingsGridTest, WidensTheBoxForDatesAndLongTextsAndKeepsItInsideTheRight) {
     auto& store = sites.Add(1, 3);
     store.texts[{6, 1}] = "123456789";
@@ -364,6 +398,43 @@ TEST_F(ReadingsGridTest, AnUnreadableEntryStaysInTheBoxAndIsNotStored) {
     EXPECT_TRUE(logic->CellDirty());
     EXPECT_EQ(logic->KeyDown(kEscape, 0), 0);
     EXPECT_TRUE(Store().stored.empty());
+}
+
+// Counts typed in the normal display are soil water no soil holds: asked
+// once for the reading, the answer then holds for its other depths.
+TEST_F(ReadingsGridTest, SoilWaterNoSoilHoldsIsAskedOnceForEachReadingWhetherItWasCounts) {
+    Open(4);
+    Store().soilWaterRows = {5, 6};
+    Store().noSerial = true;
+    const auto type = [&](int row, long column, const char* text) {
+        logic->SetCell(row, column);
+        logic->ShowCurrentCell();
+        view->Type(*logic, text);
+        EXPECT_EQ(logic->KeyDown(kReturn, 0), 0);
+    };
+    program.Messages().answers = {vbYes, vbNo};
+    type(5, 2, "2400");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& question = program.Messages().shown[0].text;
+    EXPECT_NE(question.find("2400 is more soil water than any soil holds (over 100 mm in 10 cm)"), std::string::npos);
+    EXPECT_NE(question.find("no probe serial number"), std::string::npos) << question;
+    type(6, 2, "3100");
+    type(6, 2, "95");
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(Store().counts, (std::vector<std::tuple<int, long, std::string>>{{5, 2, "2400"}, {6, 2, "3100"}}));
+    ASSERT_EQ(Store().stored.size(), 1u);
+    EXPECT_EQ(std::get<2>(Store().stored[0]), "95");
+
+    // Another reading asks again; No keeps the number as soil water.
+    Store().noSerial = false;
+    type(5, 3, "2500");
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[1].text.find("no probe serial number"), std::string::npos);
+    type(6, 3, "2600");
+    EXPECT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(Store().counts.size(), 2u);
+    ASSERT_EQ(Store().stored.size(), 3u);
+    EXPECT_EQ(std::get<2>(Store().stored[2]), "2600");
 }
 
 TEST_F(ReadingsGridTest, KeysMoveTheCurrentCell) {
@@ -600,12 +671,17 @@ TEST_F(ReadingsGridTest, RedrawsOnlyForTheSeasonAndSiteShownAndKeepsTheCell) {
 }
 
 TEST_F(ReadingsGridTest, ButtonsSaveCloseUpdateAndOpenOtherWindows) {
-    std::vector<std::string> opened;
+    std::vector<std::string> opened, refreshed;
     services.openWindow = [&](const std::string& name) { opened.push_back(name); };
+    services.refreshWindow = [&](const std::string& name, const std::string& reason) {
+        refreshed.push_back(name + ":" + reason);
+    };
     Open(5);
     logic->KeyDown(kLeft, 1);  // a key with Shift: Update runs over the whole season
     logic->Command(2);
     EXPECT_THAT(Store().updates, ::testing::ElementsAre(true));
+    // The open graph draws what the update worked out.
+    EXPECT_THAT(refreshed, ::testing::ElementsAre("frm_Graphs:Update"));
     logic->Command(4);
     EXPECT_EQ(Store().saves, 1);
     EXPECT_FALSE(view->hidden);

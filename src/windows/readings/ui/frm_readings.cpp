@@ -71,6 +71,9 @@ Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> site
     };
     ReadingsWindowServices services;
     services.openWindow = [](const std::string& name) { ChildWindows().Open(name); };
+    services.refreshWindow = [](const std::string& name, const std::string& reason) {
+        ChildWindows().MyRefresh(name, reason);
+    };
     services.configureAllMenus = [] { Seasons().Windows().ConfigureAllMenus(); };
     services.closing = [] { return gb_Closing(); };
     IReadingsGridView& view = *this;
@@ -123,6 +126,8 @@ void Frm_Readings::MakeControls() {
         Pic_ViewPort[static_cast<std::size_t>(g)] = port;
         auto* pic = new draw::QtPictureSurface(port);
         Named(pic, "Pic_Grid", 0, g);
+        // The readings' picture holds every row and scrolls inside its viewport.
+        pic->setProperty("ScrolledContent", g == 1);
         pic->setMouseTracking(true);
         pic->installEventFilter(this);
         Pic_Grid[static_cast<std::size_t>(g)] = pic;
