@@ -1,35 +1,37 @@
 // The batch iterator: the season/site items a command works on, in order,
 // with the register and its sites moved to each item in turn.
+#include "seasons/batch_loop.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/paths/program_folders.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/rgb_colours.h"
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
-#include "seasons/seasons.h"
-#include "seasons/site_lists.h"
 #include "platform/db/db_errors.h"
+#include "platform/db/jet_sql.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
 #include "runtime/controls/text_controls.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/trace.h"
 #include "runtime/language/language.h"
-#include "base/paths/file_paths.h"
-#include "base/paths/path_resolver.h"
-#include "base/paths/program_folders.h"
-#include "platform/db/jet_sql.h"
 #include "runtime/system/questions.h"
-#include "base/text/line_parsing.h"
-#include "base/text/text_helpers.h"
-#include "base/vb/rgb_colours.h"
-#include "base/text/case_text.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 

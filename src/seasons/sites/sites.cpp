@@ -578,6 +578,7 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
         try {
             if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         } catch (...) {
+            // The failure is reported next; a cancel that fails too adds nothing to it.
         }
         ErrorReport("SaveData():field= " + field + " :value= " + value);
         saveFailureTold_ = true;
@@ -624,6 +625,7 @@ bool CSites::SaveFieldByNumber(int number, const Variant& value) {
         try {
             if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         } catch (...) {
+            // The failure is reported next; a cancel that fails too adds nothing to it.
         }
         ErrorReport("SaveFieldByNumber():FieldNumber=" + std::to_string(number) + " :value=" + value.ToText());
         return false;
@@ -775,6 +777,7 @@ bool CSites::SaveSitesRegion(long farmID, long locationID) {
         try {
             if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         } catch (...) {
+            // The failure is reported next; a cancel that fails too adds nothing to it.
         }
         ErrorReport("SaveSitesRegion:GrowerID=" + std::to_string(farmID) + ":LocationID=" + std::to_string(locationID));
         return false;
