@@ -236,6 +236,7 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
             if (RefreshSites()) {
                 b.startSite = sites_->CurrentRID();
                 b.startReadings = sites_->Readings().HoldsCurrentSite();
+                b.startJustProbes = sites_->Readings().JustProbes();
             }
             if (whichSites == 3) {
                 AddGroupItems();
@@ -727,7 +728,8 @@ bool CSeasons::BigLoopInGroup(long siteID, long seasonID) const {
 void CSeasons::BigLoopEnd() {
     BatchState& b = batch_;
     try {
-        if (b.startSeason > 0 && b.startSite > 0) ReturnToSeasonSite(b.startSeason, b.startSite, b.startReadings);
+        if (b.startSeason > 0 && b.startSite > 0)
+            ReturnToSeasonSite(b.startSeason, b.startSite, b.startReadings, b.startJustProbes);
         sites_->KeepQueries(false);
         BLShowProgress(2, 0, 0);
         const long count = BigLoopCount();
@@ -750,6 +752,7 @@ void CSeasons::BigLoopEnd() {
     b.startSeason = -1;
     b.startSite = -1;
     b.startReadings = false;
+    b.startJustProbes = false;
     b.extraWhere.clear();
     b.whereRefused = false;
 }

@@ -53,6 +53,7 @@ struct BatchState {
     // The start site's readings were in the store: the end loads them again
     // when the run left another site's there.
     bool startReadings = false;
+    bool startJustProbes = false;
     std::vector<BatchItem> items;
     long position = 0;
     long savedPosition = 0;

@@ -473,6 +473,9 @@ bool CSeasons::WriteRecord(const FieldPairs& pairs, int count) {
         if (adding) {
             ++count_;
             rs_->MoveLast();
+            // The new record in hand is the current season: a move back to
+            // the one before must not look like no move.
+            currentSeason_ = GetFieldL("ID");
         }
         return true;
     } catch (...) {
