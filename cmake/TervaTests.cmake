@@ -170,6 +170,16 @@ if(TARGET test_app)
   add_dependencies(test_app terva)
 endif()
 
+# A window whose menu command is long work ending in a modal box, watched on
+# a real X server by test_app's ScreenPaint.
+add_executable(terva_long_work_window ${PROJECT_SOURCE_DIR}/tests/support/x11/long_work_window.cpp)
+target_link_libraries(terva_long_work_window PRIVATE terva_qt)
+target_compile_options(terva_long_work_window PRIVATE ${TERVA_WARNINGS})
+if(TARGET test_app)
+  target_compile_definitions(test_app PRIVATE TERVA_LONG_WORK_WINDOW="$<TARGET_FILE:terva_long_work_window>")
+  add_dependencies(test_app terva_long_work_window)
+endif()
+
 # A library put before the C library that fails the Nth write, sync or
 # rename (tests/support/shim): the program's runs under a full or failing
 # disk. Plain code: the sanitizers' runtime stays the program's.

@@ -208,6 +208,8 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
     b.items.clear();
     b.items.reserve(50);
     b.position = 0;
+    b.walked = false;
+    b.reachedEnd = false;
     b.conditionShown = false;
     // The batch's window cancels rather than starts another while the
     // queries run.
@@ -646,6 +648,7 @@ bool CSeasons::BigLoopMovePrevious() {
 }
 
 bool CSeasons::BigLoopMoveNext() {
+    batch_.walked = true;
     if (batch_.cancel) {
         // Asked plainly: the language question would put "Add to the
         // language file" before it.
@@ -656,6 +659,7 @@ bool CSeasons::BigLoopMoveNext() {
     ++batch_.position;
     if (batch_.position > BigLoopCount()) {
         batch_.position = BigLoopCount();
+        batch_.reachedEnd = true;
     } else {
         result = BLFindSeasonSite();
     }
@@ -725,7 +729,15 @@ void CSeasons::BigLoopEnd() {
         const long count = BigLoopCount();
         // Texts of their own: the posting window's "finished" and the
         // questions' "Continue" read wrong at the end of an update.
-        BLStatus(GetLanguageText(147) + ": " + std::to_string(count) + " " + GetLanguageText(148) + PluralS(count));
+        const std::string sites = std::to_string(count) + " " + GetLanguageText(148) + PluralS(count);
+        // A stop asked and not taken back, or a walk left before its last
+        // site: "Stopped after 577 of 1000 sites". Only a walk that reached
+        // its end finished.
+        if (count > 0 && (b.cancel || (b.walked && !b.reachedEnd))) {
+            BLStatus(GetLanguageText(149) + " " + std::to_string(b.position) + " " + GetLanguageText(150) + " " + sites);
+        } else {
+            BLStatus(GetLanguageText(147) + ": " + sites);
+        }
     } catch (...) {
         BLError("End");
     }

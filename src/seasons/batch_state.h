@@ -57,6 +57,11 @@ struct BatchState {
     std::vector<BatchItem> items;
     long position = 0;
     long savedPosition = 0;
+    // Walked with BigLoopMoveNext, and whether a step went past the last
+    // item: a walk that did not, or one whose stop was asked, is told as
+    // stopped, not finished.
+    bool walked = false;
+    bool reachedEnd = false;
     std::string extraWhere;
     std::string extraOrder;
     // A condition that was refused: the next batch builds nothing.

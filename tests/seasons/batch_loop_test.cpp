@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "seasons/register_fakes.h"
@@ -156,6 +157,44 @@ TEST_F(BatchTest, TheEndPutsTheRegisterBackWhereTheBatchStarted) {
     ASSERT_TRUE(s.BigLoopCreate(0, 0, 0, false));
     EXPECT_EQ(s.BigLoopCount(), 9);
     s.BigLoopEnd();
+}
+
+// Only a walk that reached its last site says it finished; one stopped by
+// the user, asked to stop or broken off by its caller says how far it went,
+// and a batch moved over freely (a preview's) ends as before.
+TEST_F(BatchTest, TheEndSaysHowFarAStoppedWalkWent) {
+    CSeasons& s = Seasons();
+    const struct {
+        const char* walk;
+        int whichSites;
+        std::function<void()> go;
+        const char* told;
+    } cases[] = {
+        {"to the end", 0, [&] { while (s.BigLoopMoveNext()) {} }, "Finished: 9 sites"},
+        {"stopped with No",
+         0,
+         [&] {
+             ASSERT_TRUE(s.BigLoopMoveNext());
+             s.BLUserCancel();
+             program.Messages().answers = {vbNo};
+             EXPECT_FALSE(s.BigLoopMoveNext());
+         },
+         "Stopped after 2 of 9 sites"},
+        {"broken off by its caller", 0, [&] { for (int i = 0; i < 3; ++i) s.BigLoopMoveNext(); }, "Stopped after 4 of 9 sites"},
+        {"a stop asked at the first site", 0, [&] { s.BLUserCancel(); }, "Stopped after 1 of 9 sites"},
+        {"moved over freely", 0, [&] { s.BigLoopFindRID(6); }, "Finished: 9 sites"},
+        {"one site", 2, [&] { EXPECT_FALSE(s.BigLoopMoveNext()); }, "Finished: 1 site"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.walk);
+        test::FakeLabel label;
+        s.BigLoopStatusLabel(&label);
+        ASSERT_TRUE(s.BigLoopCreate(0, static_cast<std::int16_t>(c.whichSites), 0, false));
+        c.go();
+        s.BigLoopEnd();
+        EXPECT_EQ(label.text, c.told);
+    }
+    s.BigLoopStatusLabel(nullptr);
 }
 
 // A window that showed a batch's progress and went leaves the next batch

@@ -36,6 +36,7 @@ long ErrorOf(const std::function<void()>& step) {
 int ScriptedMessages::ShowMessage(std::string_view text, int buttons, std::string_view title) {
     shown.push_back({std::string(text), buttons, std::string(title)});
     pointerDuringBox.push_back(pointer);
+    if (whileShown) whileShown();
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();

@@ -50,6 +50,8 @@ public:
     // The pointer seen while each box was shown.
     std::vector<int> pointerDuringBox;
     int pointer = vbDefault;
+    // Runs while a box is up, as other work does in a real box's event loop.
+    std::function<void()> whileShown;
 };
 
 class RecordingTrace : public ITraceSink {

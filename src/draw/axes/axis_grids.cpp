@@ -130,21 +130,29 @@ thread_local LoadReport* t_Report = nullptr;
 
 }  // namespace
 
-CAxisGrids& AxisGrids() { return Program().Object<CAxisGrids>(); }
+CAxisGrids& AxisGrids() {
+    ProgramContext& program = Program();
+    if (CAxisGrids* made = program.Existing<CAxisGrids>()) return *made;
+    CAxisGrids& grids = program.Object<CAxisGrids>();
+    // Told once the table is kept: a graph drawn while the box is up finds
+    // it, instead of making a second table and telling again.
+    if (grids.MadeNewFile()) AnnounceNewINIFile(grids.File());
+    return grids;
+}
 
 CAxisGrids::CAxisGrids() {
     try {
-        Bind(SystemOptions().GraphINIFile());
+        Bind(SystemOptions().GraphINIFile(), false);
     } catch (...) {
         ErrorReport("Initialize");
     }
 }
 
-CAxisGrids::CAxisGrids(const std::string& file) { Bind(file); }
+CAxisGrids::CAxisGrids(const std::string& file) { Bind(file, true); }
 
-void CAxisGrids::Bind(const std::string& file) {
+void CAxisGrids::Bind(const std::string& file, bool announce) {
     file_ = file;
-    f_Registry.SetINIFile(file);
+    f_Registry.SetINIFile(file, announce);
     Load();
     // A new file gets every default at once; a damaged one is never
     // written over by a load.

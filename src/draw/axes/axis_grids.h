@@ -51,7 +51,8 @@ struct GridKind {
 
 class CAxisGrids {
 public:
-    // Bound to the system options' graph settings file.
+    // Bound to the system options' graph settings file; a missing file is
+    // told by AxisGrids(), once the table is kept.
     CAxisGrids();
     // Bound to that file (tests, tools).
     explicit CAxisGrids(const std::string& file);
@@ -136,9 +137,11 @@ public:
     // A record's eight stored fields as grid text.
     std::string GridRecordString(std::int16_t period, std::int16_t place) const;
     const std::string& File() const { return file_; }
+    // The file was missing when the table was bound, and was made for it.
+    bool MadeNewFile() const { return f_Registry.INIFileNotExist(); }
 
 private:
-    void Bind(const std::string& file);
+    void Bind(const std::string& file, bool announce);
     void LoadGridRecord(std::int16_t period, std::int16_t place, const std::string& text);
     GridKind& Kind();
     const GridKind& Kind() const;

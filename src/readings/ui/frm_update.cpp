@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "draw/ui/qt_surfaces.h"
@@ -399,15 +398,7 @@ void frm_Update::Connect() {
     connect(Lst_Seasons, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         logic_->Lst_Seasons_ItemCheck(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
     });
-    // Tree nodes are numbered from 1 in the tree's order.
-    auto number = [this](QTreeWidgetItem* item) {
-        int n = 0;
-        for (QTreeWidgetItemIterator it(TV_Sites); *it; ++it) {
-            ++n;
-            if (*it == item) return n;
-        }
-        return 0;
-    };
+    auto number = [this](QTreeWidgetItem* item) { return sites_->NumberOf(item); };
     connect(TV_Sites, &QTreeWidget::itemChanged, this,
             [this, number](QTreeWidgetItem* item, int) { logic_->TV_Sites_NodeCheck(number(item)); });
     connect(TV_Sites, &QTreeWidget::itemClicked, this,

@@ -124,6 +124,8 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
                 seasons_.SaveReadings(vbCancel);
                 Trace(TraceDetail1, "Site " + std::to_string(result.sites) + " not saved: cancelled");
                 result.cancelled = true;
+                // The end tells how far the run went.
+                seasons_.BLUserCancel();
                 break;
             }
             Trace(TraceDetail1, "Site " + std::to_string(result.sites) + (ok ? " updated" : " not updated"));

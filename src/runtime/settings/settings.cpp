@@ -318,7 +318,9 @@ bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key
     return false;
 }
 
-void CRegistry::SetINIFile(std::string_view as_Name) {
+void AnnounceNewINIFile(std::string_view name) { MyMsgBox(std::string(name) + " does not exist, so created a new file"); }
+
+void CRegistry::SetINIFile(std::string_view as_Name, bool announce) {
     const std::string name(as_Name);
     iniFile_ = name;
     struct stat st {};
@@ -339,7 +341,7 @@ void CRegistry::SetINIFile(std::string_view as_Name) {
                          name);
         return;
     }
-    MyMsgBox(name + " does not exist, so created a new file");
+    if (announce) AnnounceNewINIFile(name);
 }
 
 }  // namespace terva

@@ -70,6 +70,9 @@ void Combo_LetText(IListControl& a_Combo, std::string_view as_Text);
 // A settings file of its own (the axis-grid settings). Its values are stored
 // as they are, except the empty value ("null"; only lower-case "null" reads
 // as empty); a key present but empty reads as the default.
+// Tells the user that a settings file was missing and is made anew.
+void AnnounceNewINIFile(std::string_view name);
+
 class CRegistry {
 public:
     // The file is the program folder + the product name + ".ini".
@@ -88,8 +91,9 @@ public:
 
     // True when the file did not exist when it was named.
     bool INIFileNotExist() const { return iniFileNotExist_; }
-    // Names the file; a missing file is announced and created by the first save.
-    void SetINIFile(std::string_view as_Name);
+    // Names the file; a missing file is announced (unless told not to, for
+    // an owner that announces it itself) and created by the first save.
+    void SetINIFile(std::string_view as_Name, bool announce = true);
 
 private:
     std::string iniFile_;

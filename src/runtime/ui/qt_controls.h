@@ -193,12 +193,12 @@ public:
     void SetLook(const Look& look) override;
 
     int FindNode(std::string_view key) const override;
+    // The number of an item; 0 for none.
+    int NumberOf(const QTreeWidgetItem* item) const;
 
 private:
     QTreeWidget& Widget() const;
     QTreeWidgetItem* Node(int node) const;
-    // The number of an item; 0 for none.
-    int NumberOf(const QTreeWidgetItem* item) const;
     // The items in the tree's order (their node numbers) and the first item
     // of each key, made again after any change this class did not make: a
     // tree of thousands of sites is built and read by number and key without

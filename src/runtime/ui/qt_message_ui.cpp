@@ -1,5 +1,6 @@
 #include "runtime/ui/qt_message_ui.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
@@ -87,8 +88,18 @@ std::optional<std::string> QtMessageUi::InputText(std::string_view prompt, std::
 void QtMessageUi::SetMousePointer(int pointer) {
     if (pointer == pointer_) return;
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    if (pointer == vbHourglass) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     pointer_ = pointer;
+    if (pointer != vbHourglass) return;
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // Long work starts and lets nothing through until it ends: what waits to
+    // be drawn (a menu just closed, a button let go, a window just shown) is
+    // drawn first, so the screen never keeps it for the length of the work.
+    // No input, timer or socket is taken meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    // Input held back by that pass is handled at the loop's next turn; left
+    // alone it would wait there for the next event from the display.
+    if (QAbstractEventDispatcher* loop = QCoreApplication::eventDispatcher()) loop->wakeUp();
 }
 
 }  // namespace terva

@@ -141,15 +141,7 @@ void Frm_GetBigLoop::Build(IBigLoopSource& source) {
     connect(Cmb_Crops, &QComboBox::activated, this, [this](int) { logic_->Cmb_Click(BigLoopCrop); });
     connect(Lst_Seasons, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { logic_->Lst_Seasons_ItemCheck(Lst_Seasons->row(item)); });
-    // Tree nodes are numbered from 1 in the tree's order.
-    auto number = [this](QTreeWidgetItem* item) {
-        int n = 0;
-        for (QTreeWidgetItemIterator it(Tv_Sites); *it; ++it) {
-            ++n;
-            if (*it == item) return n;
-        }
-        return 0;
-    };
+    auto number = [this](QTreeWidgetItem* item) { return sites_->NumberOf(item); };
     connect(Tv_Sites, &QTreeWidget::itemChanged, this,
             [this, number](QTreeWidgetItem* item, int) { logic_->Tv_Sites_NodeCheck(number(item)); });
     connect(Tv_Sites, &QTreeWidget::itemClicked, this,

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "options/system_options.h"
 #include "platform/ini/file_watch.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
@@ -24,6 +25,30 @@ protected:
     std::string Path() { return program.Home() + "GRAPH.INI"; }
     std::string Golden() { return ReadFile(std::string(TERVA_TEST_DATA_DIR) + "/draw/graph_default.ini"); }
 };
+
+// The program's table tells of a missing file once it is kept: a graph
+// drawn while that box is up (its event loop runs) finds the same table
+// instead of making a second one that tells again.
+TEST_F(AxisGridsTest, TheProgramsTableTellsOfAMissingFileOnceAGraphDrawnUnderTheBoxFindsIt) {
+    const std::string file = SystemOptions().GraphINIFile();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const CAxisGrids* drawn = nullptr;
+    bool drawing = false;
+    program.Messages().whileShown = [&] {
+        if (drawing || drawn != nullptr) return;
+        drawing = true;
+        drawn = &AxisGrids();
+        drawing = false;
+    };
+    CAxisGrids& grids = AxisGrids();
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_EQ(program.Messages().shown[0].text, file + " does not exist, so created a new file");
+    EXPECT_EQ(drawn, &grids);
+    // Told as it is: the file is there with every default.
+    EXPECT_EQ(ReadFile(file), Golden());
+    EXPECT_EQ(&AxisGrids(), &grids);
+    EXPECT_EQ(program.Messages().shown.size(), 1U);
+}
 
 TEST_F(AxisGridsTest, NoFileWritesEveryDefaultOnce) {
     CAxisGrids g(Path());

@@ -208,10 +208,11 @@ TEST_F(UpdateRunTest, TheRunAsksAtEachChangedSiteUntilAnAnswerForAll) {
          {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "save 2", "update 3", "ask 3",
           "export 3", "unsaved 3", "update 4", "export 4", "unsaved 4", "end"},
          false},
+        // The batch is told of the stop, so its end says how far the run went.
         {"No, Cancel",
          {vbNo, vbCancel},
          {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "unsaved 2", "update 3",
-          "ask 3", "drop 3", "end"},
+          "ask 3", "drop 3", "cancel", "end"},
          true},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "base/vb/rgb_colours.h"
@@ -189,14 +188,7 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
 
 Frm_TestSubFarms::~Frm_TestSubFarms() { WindowSaveState(this, kTestSubFarmsPlace); }
 
-int Frm_TestSubFarms::NodeOf(const QTreeWidgetItem* item) const {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(tv_Navigation); *it; ++it) {
-        ++n;
-        if (*it == item) return n;
-    }
-    return 0;
-}
+int Frm_TestSubFarms::NodeOf(const QTreeWidgetItem* item) const { return tree_->NumberOf(item); }
 
 void Frm_TestSubFarms::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -22,7 +22,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -959,12 +958,7 @@ void Frm_Predictions::Connect() {
     connect(SSTab1, &QTabWidget::currentChanged, this, [&l](int tab) { l.SSTab1_Click(tab); });
 
     connect(TV_Sites, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        int n = 0;
-        for (QTreeWidgetItemIterator it(TV_Sites); *it; ++it) {
-            ++n;
-            if (*it == item) break;
-        }
-        if (!logic_->IsLoading) logic_->TV_Sites_Expand(n);
+        if (!logic_->IsLoading) logic_->TV_Sites_Expand(treeControl_->NumberOf(item));
     });
     connect(TV_Sites, &QTreeWidget::itemClicked, this, [&l](QTreeWidgetItem*, int) { l.TV_Sites_NodeClick(); });
     // Keys move the selection as a click does; the program's own moves come

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "base/kernel/errors.h"
@@ -41,16 +40,6 @@ constexpr Text kTexts[] = {
 
 QString SitesCaption(int id) {
     return CaptionIn(kTexts, id);
-}
-
-// Tree nodes are numbered from 1 in the tree's order.
-int NodeNumber(QTreeWidget* tree, const QTreeWidgetItem* item) {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        ++n;
-        if (*it == item) return n;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -111,15 +100,15 @@ void frm_Export::ConnectSiteMarks() {
     connect(TV_Sites, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (logic_->SettingUp()) return;
         // A grower's tick goes to its sites; their changes are not clicks.
-        const int node = NodeNumber(TV_Sites, item);
+        const int node = siteMarks_->sites.NumberOf(item);
         const QSignalBlocker block(TV_Sites);
         logic_->SiteNodeCheck(siteMarks_->sites, node);
     });
     connect(TV_Sites, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        logic_->SiteNodeClick(siteMarks_->sites, NodeNumber(TV_Sites, item));
+        logic_->SiteNodeClick(siteMarks_->sites, siteMarks_->sites.NumberOf(item));
     });
     OnCurrentMovedByKey(TV_Sites,
-                        [this] { logic_->SiteNodeClick(siteMarks_->sites, NodeNumber(TV_Sites, TV_Sites->currentItem())); });
+                        [this] { logic_->SiteNodeClick(siteMarks_->sites, siteMarks_->sites.NumberOf(TV_Sites->currentItem())); });
     connect(cmd_DeselectAll, &QPushButton::clicked, this, [this] { logic_->DeselectAllSites(siteMarks_->sites); });
     for (int n = 3; n <= 5; ++n) {
         connect(cmd_EditFGC[static_cast<std::size_t>(n)], &QPushButton::clicked, this, [this, n] {

@@ -12,23 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace terva {
-
-namespace {
-
-// The tree's number of an item: its place in the tree's order, from 1.
-int NodeNumber(QTreeWidget* tree, QTreeWidgetItem* item) {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        ++n;
-        if (*it == item) return n;
-    }
-    return 0;
-}
-
-}  // namespace
 
 QtChoicePanel::QtChoicePanel(QWidget* dialog)
     : frameWhichSeason(Named(new QGroupBox(QStringLiteral("Which Season"), dialog), "Frame_WhichSeason")),
@@ -93,10 +78,10 @@ void QtChoicePanel::Connect(ChoicePanel& panel) {
     QObject::connect(lstSeasons, &QListWidget::itemChanged, owner,
                      [this, &panel](QListWidgetItem* item) { panel.SeasonItemCheck(lstSeasons->row(item)); });
     QObject::connect(tvSites, &QTreeWidget::itemClicked, owner,
-                     [this, &panel](QTreeWidgetItem* item) { panel.NodeClick(NodeNumber(tvSites, item)); });
-    OnCurrentMovedByKey(tvSites, [this, &panel] { panel.NodeClick(NodeNumber(tvSites, tvSites->currentItem())); });
+                     [this, &panel](QTreeWidgetItem* item) { panel.NodeClick(sites_.NumberOf(item)); });
+    OnCurrentMovedByKey(tvSites, [this, &panel] { panel.NodeClick(sites_.NumberOf(tvSites->currentItem())); });
     QObject::connect(tvSites, &QTreeWidget::itemChanged, owner,
-                     [this, &panel](QTreeWidgetItem* item) { panel.NodeCheck(NodeNumber(tvSites, item)); });
+                     [this, &panel](QTreeWidgetItem* item) { panel.NodeCheck(sites_.NumberOf(item)); });
     QObject::connect(optWhichSeason, &QButtonGroup::idClicked, owner, [&panel](int) { panel.SeasonOptionClick(); });
     QObject::connect(optWhichSite, &QButtonGroup::idClicked, owner, [&panel](int) { panel.SiteOptionClick(); });
     QComboBox* combos[] = {cmbGroups, cmbFarms, cmbCrops};

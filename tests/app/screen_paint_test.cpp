@@ -1,0 +1,220 @@
+// On a real X server with a window manager (Xvfb and openbox, each of its
+// own): a menu command that is two seconds of long work done the program's
+// way, ending in the program's modal box. The menu must leave the screen as
+// the work starts, and the box must be on the screen soon after it ends,
+// with no input meanwhile. Read from the screen itself (import), as a user
+// sees it; the offscreen platform has no window manager and no exposes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+bool Installed(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// One screenshot of the whole screen, 3 bytes a pixel.
+struct Screen {
+    std::string rgb;
+    bool Is(int x, int y, int r, int g, int b) const {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return false;
+        const auto at = static_cast<std::size_t>((y * kWidth + x) * 3);
+        const auto c = [&](std::size_t i) { return static_cast<unsigned char>(rgb[at + i]); };
+        return std::abs(c(0) - r) < 8 && std::abs(c(1) - g) < 8 && std::abs(c(2) - b) < 8;
+    }
+    int Count(int left, int top, int width, int height, int r, int g, int b) const {
+        int n = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) n += Is(x, y, r, g, b) ? 1 : 0;
+        return n;
+    }
+};
+
+class ScreenPaint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "xprop"})
+            if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+        folder_ = fs::temp_directory_path() / ("terva-screen-" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "home");
+        StartServer();
+        ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+        Start({"openbox"}, "openbox.txt");
+        // The window manager is up once it names itself on the root window.
+        ASSERT_TRUE(Until(10000, [&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                                              std::string::npos; }))
+            << "openbox did not start";
+    }
+    void TearDown() override {
+        for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+            kill(*it, SIGTERM);
+            waitpid(*it, nullptr, 0);
+        }
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+
+    // The server picks a free display and writes its number to a pipe.
+    void StartServer() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 5);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "xvfb.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+        std::vector<std::string> args = {"Xvfb", "-displayfd", "5", "-screen", "0", screen, "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc == 0) children_.push_back(pid);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+
+    pid_t Start(std::vector<std::string> args, const std::string& log) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (folder_ / log).c_str(), O_WRONLY | O_CREAT, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder_ / log).c_str(), O_WRONLY | O_CREAT, 0644);
+        std::vector<std::string> env = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"};
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(entry);
+        }
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return -1;
+        children_.push_back(pid);
+        return pid;
+    }
+
+    std::string Output(const std::string& command) const {
+        std::string out;
+        FILE* p = popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r");
+        if (p == nullptr) return out;
+        char buffer[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, got);
+        pclose(p);
+        return out;
+    }
+
+    Screen Shot() const {
+        Screen s{Output("import -window root -depth 8 rgb:-")};
+        if (s.rgb.size() != static_cast<std::size_t>(kWidth * kHeight * 3)) s.rgb.assign(kWidth * kHeight * 3, '\0');
+        return s;
+    }
+
+    // Polls without a pause of its own: each screenshot takes its time.
+    template <class F>
+    bool Until(int limitMs, F&& done) const {
+        const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (Clock::now() < end) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return done();
+    }
+
+    // The value of the report's line that starts with the word, if written.
+    std::optional<std::string> Reported(const std::string& word) const {
+        std::ifstream in(folder_ / "report.txt");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(word + " ", 0) == 0 || line == word) return line.size() > word.size() ? line.substr(word.size() + 1) : "";
+        return std::nullopt;
+    }
+
+    fs::path folder_;
+    std::string display_;
+    std::vector<pid_t> children_;
+};
+
+TEST_F(ScreenPaint, AMenuLeavesAsLongWorkStartsAndTheBoxAtItsEndIsDrawnAtOnce) {
+    const pid_t window = Start({TERVA_LONG_WORK_WINDOW, (folder_ / "report.txt").string(), (folder_ / "home").string()},
+                               "window.txt");
+    ASSERT_GT(window, 0);
+    // The green paper on the screen: the window is up and drawn.
+    ASSERT_TRUE(Until(20000, [&] { return Shot().Count(0, 0, kWidth, kHeight, 0, 160, 0) > 100000; }))
+        << "the window never showed";
+    Output("xdotool search --sync --name '^Long work$' windowactivate --sync");
+    Output("xdotool key alt+w");
+    ASSERT_TRUE(Until(10000, [&] { return Reported("menu").has_value(); })) << "the menu did not open";
+    int x = 0, y = 0, w = 0, h = 0;
+    std::istringstream(*Reported("menu")) >> x >> y >> w >> h;
+    ASSERT_GT(w * h, 1000);
+    // The menu is drawn over the paper.
+    ASSERT_TRUE(Until(5000, [&] { return Shot().Count(x, y, w, h, 0, 160, 0) < w * h / 2; }))
+        << "the open menu never showed";
+
+    Output("xdotool key Return");
+    ASSERT_TRUE(Until(5000, [&] { return Reported("start").has_value(); })) << "the command did not run";
+    const long long start = std::stoll(*Reported("start"));
+    // Within half a second of the work's start the paper under the menu is drawn again.
+    long long cleared = -1;
+    Until(2500, [&] {
+        if (Shot().Count(x, y, w, h, 0, 160, 0) < w * h * 95 / 100) return false;
+        cleared = NowMs();
+        return true;
+    });
+    EXPECT_TRUE(cleared >= 0 && cleared - start < 500)
+        << "the closed menu stayed on the screen "
+        << (cleared < 0 ? std::string("for the whole of the work") : "for " + std::to_string(cleared - start) + " ms");
+
+    ASSERT_TRUE(Until(10000, [&] { return Reported("end").has_value(); })) << "the work did not end";
+    const long long end = std::stoll(*Reported("end"));
+    // No input now: the box must draw itself.
+    long long boxed = -1;
+    Until(3000, [&] {
+        if (Shot().Count(0, 0, kWidth, kHeight, 255, 0, 255) < 3000) return false;
+        boxed = NowMs();
+        return true;
+    });
+    ASSERT_GE(boxed, 0) << "the box was not drawn within 3 s of the work's end";
+    EXPECT_LT(boxed - end, 500) << "the box was drawn " << boxed - end << " ms after the work";
+}
+
+}  // namespace
