@@ -549,6 +549,10 @@ private:
     // Whether the soil correction is used: set up before the runs and asked
     // once for them, where every day step asks it.
     bool useCorrectionKnown_ = false, useCorrection_ = false;
+    // Whether the forecast's rain is used (site option 59): asked once a
+    // run, where a drip run asks it every day.
+    bool useRainKnown_ = false, useRain_ = false;
+    bool UseForecastRain() { return useRainKnown_ ? useRain_ : inputs_->SiteOption(59) != 0; }
     double dayLowerDate_ = 0, dayLower_ = 0;
     // Full, with the note that says why.
     double CutBack(double amount);

@@ -101,7 +101,7 @@ void CPredict::PredictNonDrip(int predict) {
         double lastLower = cropType_ == 0 ? Refill : LowerAmount;
         double hitDate = 0, hitRZ1 = 0;
         double rainDate = 0, rainAmount = 0;
-        const bool useRain = inputs_->SiteOption(59) != 0;
+        const bool useRain = UseForecastRain();
         RainList* const rains = ThreadRainList().ReadFor(this) ? &ThreadRainList() : nullptr;
         const auto nextRain = [&](double start, double end) {
             return rains ? rains->Next(*inputs_, start, end, rainDate, rainAmount, rainCursor)
@@ -382,7 +382,7 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
 
 double CPredict::ForecastRain(double startDate, double endDate) {
     try {
-        if (inputs_->SiteOption(59) == 0) {
+        if (!UseForecastRain()) {
             if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--do NOT use Forecast rain");
             return 0;
         }
