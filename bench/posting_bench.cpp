@@ -112,6 +112,10 @@ public:
         store_.SetLoaded(false);
         return store_.RefreshReadings(0) && store_.RecordCount() == kColumns;
     }
+    std::string SeasonFileProblem(std::int32_t) override { return {}; }
+    bool HoldsReading(std::int32_t, std::int32_t, const terva::ReadingRecord& record, bool) override {
+        return terva::ColumnHoldingReading(store_, record) > 0;
+    }
     bool AppendColumn(const terva::ReadingRecord& record, bool) override { return store_.AppendRecord(record); }
     bool GainNeedsPosting(int, float, double&, float&) override { return false; }
     bool PostGain(const terva::Variant&, const terva::Variant&, double, int, int, int, bool) override { return true; }
@@ -119,8 +123,8 @@ public:
         ++saved;
         return store_.Update(true) && store_.SaveReadings();
     }
-    void ClearLatestGroup(std::string_view, int) override {}
-    void AddToLatestGroup(std::int32_t, std::int32_t, int) override {}
+    bool ClearLatestGroup(std::string_view, int) override { return true; }
+    bool AddToLatestGroup(std::int32_t, std::int32_t, int) override { return true; }
     std::string Owner() override { return "Bench"; }
 
     int saved = 0;

@@ -456,6 +456,7 @@ public:
     explicit RunSites(Season& season, int first = 0, int last = kRunSites)
         : season_(season), first_(first), last_(last) {}
     void BigLoopProgress(terva::CProgress*) override {}
+    std::string SeasonFileProblem() override { return {}; }
     bool BigLoopCreate(int, int, long) override {
         at_ = first_;
         return true;

@@ -14,6 +14,7 @@
 #include "runtime/system/questions.h"
 #include "base/paths/path_resolver.h"
 #include "base/kernel/trace.h"
+#include "base/text/case_text.h"
 
 namespace terva {
 
@@ -267,6 +268,20 @@ void LoadFieldList(IListControl& ctl, std::string_view def) {
     } catch (...) {
         QuillonErrorReport("LoadFieldList");
     }
+}
+
+int TextFieldSize(std::string_view def, std::string_view field) {
+    try {
+        db::TableDef definition;
+        std::string problem;
+        if (!db::LoadTableDef(def, definition, problem)) return 0;
+        for (const auto& f : definition.fields) {
+            if (f.type == db::DefType::Text && EqualNoCase(f.name, field)) return f.size;
+        }
+    } catch (...) {
+        QuillonErrorReport("TextFieldSize");
+    }
+    return 0;
 }
 
 // ------------------------------------------------------------------ links

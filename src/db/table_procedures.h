@@ -29,6 +29,9 @@ bool RenameTable(std::string_view oldName, std::string_view newName, std::string
 bool CreateReadingsTable(std::string_view table, std::string_view file, bool ask);
 // Clears the list and adds the field names of the definition.
 void LoadFieldList(IListControl& ctl, std::string_view def);
+// The characters a text field of the definition takes; 0 for any other
+// field and for one the definition lacks.
+int TextFieldSize(std::string_view def, std::string_view field);
 
 // Links. AttachTableDB (a missing source file) and DeleteTableIfAttachededDB
 // (a local table of the name) show their problem, keep it for

@@ -87,6 +87,14 @@ IPrinterKeeper& PrinterKeeper() {
 
 void SetPrinterKeeper(std::unique_ptr<IPrinterKeeper> keeper) { Keeper() = std::move(keeper); }
 
+void NameNextDocument(std::string_view report, std::string_view season) {
+    IPrinterKeeper& printer = PrinterKeeper();
+    std::string title(report);
+    if (!season.empty()) title += ": " + std::string(season);
+    printer.SetDocName(title);
+    printer.SetProposedFileName(report);
+}
+
 std::string PrintedStatus(const std::string& otherwise) {
     const std::string file = PrinterKeeper().TakeWrittenFile();
     return file.empty() ? otherwise : GetLanguageText(kWrittenToPdfCaption) + ": " + file;

@@ -64,16 +64,29 @@ public:
     virtual std::vector<PrinterInfo> Printers() const = 0;
     // The font names of the printer with that index.
     virtual std::vector<std::string> FontNames(int index) const = 0;
-    // The title of the next print job (a PDF printer proposes it as file name).
+    // The title of the next print job (a PDF printer proposes it as file
+    // name when it is given none of its own).
     virtual void SetDocName(std::string_view name) = 0;
     virtual std::string DocName() const = 0;
+    // The name, without folder or ending, a PDF file box proposes for the
+    // next print jobs; empty: their title.
+    virtual void SetProposedFileName(std::string_view name) { proposedFileName_ = name; }
+    std::string ProposedFileName() const { return proposedFileName_; }
     // The one device that draws on the printer's pages.
     virtual draw::Device& PrinterDevice() = 0;
     virtual bool DocumentOpen() const = 0;
     // The file the last finished document was written to, told once; empty
     // when it went to a print queue or nothing was finished since.
     virtual std::string TakeWrittenFile() { return {}; }
+
+private:
+    std::string proposedFileName_;
 };
+
+// Names the next printed documents of a report: the title their PDF
+// carries ("Irrigation History: Demo season 2025-26", the report's alone
+// without a season) and the report's name as the file a PDF box proposes.
+void NameNextDocument(std::string_view report, std::string_view season);
 
 // "Written to the PDF file"; "No printer is set up: the report goes to a PDF file".
 inline constexpr std::int32_t kWrittenToPdfCaption = 12031;

@@ -567,6 +567,16 @@ void CGraphOptions::SetGraphReset(int i, std::string_view text) {
 
 std::string CGraphOptions::GraphResetKey(int i) { return (i < 0 || i > 7) ? std::string() : kResetKeys[i]; }
 
+std::string CGraphOptions::ResetScaleText(bool time) const {
+    const auto r = [&](int i) { return graphResets_[static_cast<std::size_t>(i)]; };
+    if (time) return "~" + r(4) + "~" + r(5) + "~" + r(6) + "~" + r(7) + "~DATE";
+    return "~" + r(2) + "~" + r(3) + "~" + r(0) + "~" + r(1);
+}
+
+bool CGraphOptions::BlankScaleText(std::string_view text) {
+    return text.find_first_not_of("~ ") == std::string_view::npos;
+}
+
 int CGraphOptions::GraphDays() const {
     const std::string& text = graphResets_[6];
     const auto dash = text.find('-');

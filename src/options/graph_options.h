@@ -187,6 +187,11 @@ public:
     std::string GraphReset(int i) const;
     void SetGraphReset(int i, std::string_view text);
     static std::string GraphResetKey(int i);
+    // A site's scale setting as "Reset" leaves it, without a title: the time
+    // graph's (fields as TGRAPH holds them) or the depth graph's (as DGRAPH).
+    std::string ResetScaleText(bool time) const;
+    // Whether a scale setting holds nothing but its separators.
+    static bool BlankScaleText(std::string_view text);
     // The number after the first "-" of reset text 6; 200 without one.
     int GraphDays() const;
     // n + " days" for each number of GRAPHDAYS, then the season choices

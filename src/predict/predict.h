@@ -471,6 +471,7 @@ public:
     double CalculatedDWUValue(int predict, int gain, int mode);
     double KSoilFactor(int predict);
     double PeriodAverage(int predict, int gain);
+    void TakeDayFigures(const PredictRecord& r, PredictGain& g);
     // Every day step asks this: the note is made apart.
     double CutBackToFull(double amount) {
         DayNote.clear();

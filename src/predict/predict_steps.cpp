@@ -928,10 +928,10 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
                 g.AverageKc = sums.kc / period;
                 g.AverageKs = sums.ks / period;
                 if (predict == 3 && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
-                g.GainDWU = g.AverageDWU;
             } else {
-                g.GainDWU = r.DWU;
+                TakeDayFigures(r, g);
             }
+            g.GainDWU = g.AverageDWU;
         } else {
             g.GainDWU = type == 2 || type == 4 || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
         }

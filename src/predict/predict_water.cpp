@@ -128,6 +128,16 @@ double CPredict::DayDWUFromSite(PredictRecord& r, int predict, int mode) {
     return r.DayDWU;
 }
 
+// A gain on its start's date, a site due at its reading, has no period
+// to average over: it takes the figures of the day stepped from there, so
+// its water use is never the 0 of a period of no days.
+void CPredict::TakeDayFigures(const PredictRecord& r, PredictGain& g) {
+    g.AverageDWU = r.DayDWU;
+    g.AverageET = r.DayET;
+    g.AverageKc = r.DayKc;
+    g.AverageKs = r.DayKs;
+}
+
 double CPredict::PeriodAverage(int predict, int gain) {
     try {
         PredictRecord& r = P(predict);
@@ -155,7 +165,10 @@ double CPredict::PeriodAverage(int predict, int gain) {
         const double dwu = sums.dwu, et = sums.et, kc = sums.kc, ks = sums.ks, total = sums.total;
         const double period = g.PredictDate - r.Gains[static_cast<std::size_t>(start)].PredictDate;
         if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--period={} stepped={}", period, total));
-        if (!(period > 0)) return r.DWU;
+        if (!(period > 0)) {
+            TakeDayFigures(r, g);
+            return g.AverageDWU;
+        }
         g.AverageDWU = dwu / period;
         g.AverageET = et / period;
         g.AverageKc = kc / period;

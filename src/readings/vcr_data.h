@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -201,6 +202,15 @@ public:
     bool GetUserValue(int row, double& value);
     // Reads typed text back under the display mode and stores it.
     void SetText(int row, long column, std::string_view text);
+    // Whether the cell is a depth of a reading or of a fixed record: it
+    // holds a count or soil water.
+    bool IsDepthCell(int row, long column);
+    // The soil water, in standard units, that a number typed into the cell
+    // stands for, where the store turns typed soil water into the probe's
+    // count: a depth of a reading in the normal display. Nothing elsewhere.
+    std::optional<double> TypedSoilWater(int row, long column, std::string_view text);
+    // Stores the typed number as the cell's count, as the counts display does.
+    void SetCountText(int row, long column, std::string_view text);
     std::int16_t ColType(long column) const { return TypeOf(column); }
     double ColumnDate(long column) const;
     std::string CurrentDate();
@@ -472,6 +482,8 @@ private:
     bool SetNPFields();
     void BuildFieldList();
     bool LoadFailed(std::string_view step);
+    // Tells once per site that its readings table is missing and how to make it.
+    void TellMissingTable();
     void RunAutomaticImport(int special);
     void SetNavigationAfterLoad();
     // "[table]"; false when the name cannot stand in a statement.
@@ -619,6 +631,8 @@ private:
 
     // State.
     bool loaded_ = false;
+    // The site and table whose missing readings table was told last.
+    std::string missingTableTold_;
     bool readingsDirty_ = false;
     bool fixedDirty_ = false;
     long firstDirty_ = kNoneDirty;

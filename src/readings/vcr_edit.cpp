@@ -142,6 +142,34 @@ void CVCRData::SetText(int row, long column, std::string_view text) {
     }
 }
 
+bool CVCRData::IsDepthCell(int row, long column) {
+    return firstProbeRow_ > 0 && row >= firstProbeRow_ && row <= lastProbeRow_ && column >= -2 && column <= recordCount_;
+}
+
+std::optional<double> CVCRData::TypedSoilWater(int row, long column, std::string_view text) {
+    try {
+        if (text.empty() || column < 1 || !IsDepthCell(row, column)) return std::nullopt;
+        if ((mode_ = ReadingsDisplayMode()) != 0) return std::nullopt;
+        if (rows_[static_cast<std::size_t>(row)].CalType == 0) return std::nullopt;
+        SetCellFormat(row, column);
+        if (cellIsAmount_ || cellInIrrigationUnits_ || IsPercentCell(row, column)) return std::nullopt;
+        double water = ParseUserValue(Variant(std::string(text)));
+        UserToStandardInPlace(cellFormatCode_, water);
+        return water;
+    } catch (...) {
+        Report("TypedSoilWater");
+        return std::nullopt;
+    }
+}
+
+void CVCRData::SetCountText(int row, long column, std::string_view text) {
+    try {
+        SetValue(row, column, text.empty() ? Variant::Null() : Variant(ParseUserValue(Variant(std::string(text)))));
+    } catch (...) {
+        Report("Text");
+    }
+}
+
 // ---------------------------------------------------------------- whole columns
 
 void CVCRData::ClearColumnPopulated() { std::fill(populated_.begin(), populated_.end(), 0); }

@@ -217,6 +217,21 @@ bool CVCRData::LoadParentData() {
     }
 }
 
+void CVCRData::TellMissingTable() {
+    // No site is current (the season's last one deleted): there is no table to ask for.
+    if (siteNumber_ <= 0) return;
+    // Every window asks for the readings as it opens: the first asking tells.
+    const std::string key = databaseName_ + "|" + table_ + "|" + std::to_string(siteNumber_);
+    if (key == missingTableTold_) return;
+    missingTableTold_ = key;
+    const std::string site = name_ + " [" + std::to_string(siteNumber_) + "]";
+    const std::string what = table_.empty() ? std::string("no readings table named")
+                                            : "no readings table: there is no table " + table_ + " in " + databaseName_;
+    MyMsgBox("Site " + site + " has " + what + ".\r\nMake it in the site editor (Sites > Edit...), tab FilesEtc: "
+             "\"Create New Table\".",
+             vbExclamation);
+}
+
 bool CVCRData::LoadFailed(std::string_view step) {
     Trace(TraceSynchronise, TraceLog, std::string(step) + ":fail");
     // Nothing half-built stays behind: the store is empty until a load succeeds.
@@ -244,12 +259,21 @@ bool CVCRData::LoadReadingsData(int special) {
         BuildFieldList();
 
         std::string table;
-        if (!TableRef(table)) return LoadFailed("OpenRecordset()");
+        if (!TableRef(table)) {
+            TellMissingTable();
+            return LoadFailed("OpenRecordset()");
+        }
         // The columns and the fixed records in one read: the fixed records
         // are told apart by their type.
         const std::string sql = "SELECT " + fieldList_ + " FROM " + table + " WHERE TYPE <> 0 ORDER BY " + order_;
         Database db;
         if (!OpenDatabase(databaseName_, db)) return LoadFailed("OpenDatabase()");
+        // A site saved without its table: the user is told how to make it,
+        // not shown the query that could not run.
+        if (!db->IsLocalTable(table_) && db->FindLink(table_) == nullptr) {
+            TellMissingTable();
+            return LoadFailed("no readings table");
+        }
         long count = 0;
         RecordsetPtr rs;
         if (!OpenRecordsetDB(db, sql, db::dbOpenDynaset, count, rs)) return LoadFailed("OpenRecordset()");
@@ -286,6 +310,7 @@ bool CVCRData::LoadReadingsData(int special) {
         siteNumber_ = parent_->CurrentRID();
         PredictionsInitialised = UpdateInitialised = GraphInitialised = GraphScreenInitialised = GridInitialised = 0;
         loaded_ = true;
+        missingTableTold_.clear();
         SetLatest(GOptions().NumLatest());
         RunAutomaticImport(special);
         SetNavigationAfterLoad();

@@ -436,6 +436,9 @@ bool CVCRData::Update(bool wholeSeason) {
         pointer.MousePointer(vbHourglass);
         const long season = parent_ ? parent_->Season() : seasonId_;
         const long site = parent_ ? parent_->CurrentRID() : siteNumber_;
+        // A store that never held a site (its table was missing) has no site to
+        // go back to: it loads the current one, or says why it cannot.
+        if (seasonId_ == 0 && !loaded_ && parent_ && !RefreshReadings(0)) return false;
         if (season == seasonId_ && site == siteNumber_) return UpdateReadingsPrivate(wholeSeason);
         ISeasonRegister* seasons = SeasonRegister();
         if (!seasons) {

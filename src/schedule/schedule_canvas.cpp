@@ -326,35 +326,89 @@ void ScheduleCanvas::PlotCriticalDateSymbolDev(std::int32_t x1, std::int32_t y1,
     SetForeColor(keptFore);
 }
 
+draw::PointI ScheduleCanvas::TextPlace(draw::Device& d, std::string_view text, std::int32_t x, std::int32_t y,
+                                       std::int16_t alignment) {
+    std::int32_t gapX = 0, gapY = 0;
+    int code = alignment;
+    if (code < 0) {
+        code = -code;
+        gapY = Nearest(d.TextExtent("X").y / 2.0);
+        gapX = Nearest(d.TextExtent("X").x / 2.0);
+    }
+    const draw::PointI size = d.TextExtent(text);
+    const double w = size.x, t = size.y;
+    std::int32_t px = x, py = y;
+    switch (code) {
+        case 0: px = Nearest(x - w / 2); py = Nearest(y - t / 2); break;
+        case 1: px = x + gapX; py = static_cast<std::int32_t>(y - t - gapY); break;
+        case 2: px = x + gapX; py = Nearest(y - t / 2); break;
+        case 3: px = x + gapX; py = y - gapY; break;
+        case 4: px = Nearest(x - w / 2); py = y - gapY; break;
+        case 5: px = static_cast<std::int32_t>(x - w - gapX); py = y - gapY; break;
+        case 6: px = static_cast<std::int32_t>(x - w - gapX); py = Nearest(y - t / 2); break;
+        case 7: px = static_cast<std::int32_t>(x - w - gapX); py = static_cast<std::int32_t>(y - t - gapY); break;
+        case 8: px = Nearest(x - w / 2); py = static_cast<std::int32_t>(y - t - gapY); break;
+        default: break;
+    }
+    return {px, py};
+}
+
+void ScheduleCanvas::HoldLabels() {
+    holdingLabels_ = true;
+    heldLabels_.clear();
+}
+
+void ScheduleCanvas::DrawHeldLabels() {
+    holdingLabels_ = false;
+    std::vector<HeldLabel> labels;
+    labels.swap(heldLabels_);
+    const float keptSize = fn_BaseFontSize;
+    const std::int16_t keptCanvas = fi_Canvas;
+    for (const HeldLabel& l : labels) {
+        fn_BaseFontSize = l.fontSize;
+        fi_Canvas = l.canvas;
+        if (!CreateFont(100, 0, false)) continue;
+        Step(errorReport, "DrawHeldLabels", [&] {
+            draw::Device& d = Destination();
+            // The text's box as PlotTextAtXYDev places it, and two points of
+            // paper round it.
+            const draw::PointI size = d.TextExtent(l.text);
+            const draw::PointI at = TextPlace(d, l.text, l.x, l.y, l.alignment);
+            const std::int32_t px = at.x, py = at.y;
+            const std::int32_t pad = std::max(3, Nearest(d.ScaleX(2, draw::ScalePoints, draw::ScalePixels)));
+            // In the picture's or page's own paper colour.
+            const draw::Rgb paper = d.BackColor();
+            const std::int16_t style = d.FillStyle();
+            const draw::Rgb fill = d.FillColor();
+            d.SelectPen(draw::PenSpec{0, 1, paper});
+            d.SetFillStyle(0);
+            d.SetFillColor(paper);
+            d.Rectangle(px - pad, py - pad, px + size.x + pad, py + size.y + pad);
+            d.RestorePen();
+            d.SetFillStyle(style);
+            d.SetFillColor(fill);
+        });
+        PlotTextAtXYDev(l.text, l.x, l.y, l.colour, l.alignment, l.info);
+    }
+    fn_BaseFontSize = keptSize;
+    fi_Canvas = keptCanvas;
+}
+
 void ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
                                      std::int16_t alignment, const std::string& info) {
+    if (holdingLabels_) {
+        heldLabels_.push_back({std::string(text), info, x, y, colour, alignment, fn_BaseFontSize, fi_Canvas});
+        return;
+    }
     const draw::Rgb kept = fl_ForeColor;
     SetForeColor(colour);
     std::int32_t px = x, py = y;
     if (CreateFont(100, 0, false)) {
         Step(errorReport, "PlotTextAtXYDev", [&] {
             draw::Device& d = Destination();
-            std::int32_t gapX = 0, gapY = 0;
-            int code = alignment;
-            if (code < 0) {
-                code = -code;
-                gapY = Nearest(d.TextExtent("X").y / 2.0);
-                gapX = Nearest(d.TextExtent("X").x / 2.0);
-            }
-            const draw::PointI size = d.TextExtent(text);
-            const double w = size.x, t = size.y;
-            switch (code) {
-                case 0: px = Nearest(x - w / 2); py = Nearest(y - t / 2); break;
-                case 1: px = x + gapX; py = static_cast<std::int32_t>(y - t - gapY); break;
-                case 2: px = x + gapX; py = Nearest(y - t / 2); break;
-                case 3: px = x + gapX; py = y - gapY; break;
-                case 4: px = Nearest(x - w / 2); py = y - gapY; break;
-                case 5: px = static_cast<std::int32_t>(x - w - gapX); py = y - gapY; break;
-                case 6: px = static_cast<std::int32_t>(x - w - gapX); py = Nearest(y - t / 2); break;
-                case 7: px = static_cast<std::int32_t>(x - w - gapX); py = static_cast<std::int32_t>(y - t - gapY); break;
-                case 8: px = Nearest(x - w / 2); py = static_cast<std::int32_t>(y - t - gapY); break;
-                default: break;
-            }
+            const draw::PointI at = TextPlace(d, text, x, y, alignment);
+            px = at.x;
+            py = at.y;
             d.TextOut(px, py, text);
         });
         RestoreOldFont();

@@ -112,6 +112,16 @@ public:
     draw::Rgb fl_FillColor = 0xFFFFFF;
     std::int16_t fi_FillStyle = 0;
     float fn_BaseFontSize = 8;
+    struct HeldLabel {
+        std::string text, info;
+        std::int32_t x = 0, y = 0;
+        draw::Rgb colour = 0;
+        std::int16_t alignment = 0;
+        float fontSize = 8;
+        std::int16_t canvas = 0;
+    };
+    bool holdingLabels_ = false;
+    std::vector<HeldLabel> heldLabels_;
     float fn_FontSize = 8;
     // 0 ordinary pens; flat ends (512) once a printed rule was drawn.
     std::int32_t fl_PenEndCap = 0;
@@ -138,6 +148,16 @@ public:
     void PlotCriticalDateSymbolDev(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
     void PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
                          std::int16_t alignment, const std::string& info = {});
+    // Pages and web pictures: from HoldLabels on, texts at points wait for
+    // DrawHeldLabels, which writes them over everything drawn meanwhile,
+    // each on a patch of the paper a little larger than itself, so no line
+    // of the diagram or the rates runs up to them.
+    void HoldLabels();
+    void DrawHeldLabels();
+    // Where PlotTextAtXYDev writes a text: its top-left corner for the
+    // point and the alignment code (a negative code a half "X" off).
+    static draw::PointI TextPlace(draw::Device& d, std::string_view text, std::int32_t x, std::int32_t y,
+                                  std::int16_t alignment);
     void DrawTextXYDev(std::string_view text, std::int32_t left, std::int32_t top, std::int32_t right,
                        std::int32_t bottom, float percent, draw::Rgb colour, bool bold, std::int16_t alignment,
                        std::int16_t verticalPlacement, bool boxed, const std::string& info = {},

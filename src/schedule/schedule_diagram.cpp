@@ -47,6 +47,10 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     // Nothing of the diagram may reach beyond its cell, even when a step fails.
     const ClipScope clip(clipped, fl_ScheduleLeft, rec.Top, fl_ScheduleRight, rec.Bottom, canvas_.errorReport);
     const auto step = [this](auto&& layer) { return RunStep(canvas_.errorReport, "PlotSchedule", layer); };
+    // On a page or a web picture the row's labels go over its lines, each on
+    // paper of its own; the screen draws them as they come.
+    const bool holdLabels = canvas_.fi_Destination != kOutputScreen;
+    if (holdLabels) canvas_.HoldLabels();
     bool going = step([&] {
         canvas_.SetCanvasDefaults();
         PPPlotGrid(rec.Top, rec.Bottom);
@@ -60,6 +64,10 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     if (going) going = step([&] { PlotLimitLines(r); });
     if (going) going = step([&] { PlotScheduleGains(r); });
     if (going) going = step([&] { PlotTodayLine(r); });
+    if (holdLabels) {
+        canvas_.SetCanvasDefaults();
+        canvas_.DrawHeldLabels();
+    }
     canvas_.SetCanvasDefaults();
     FormTrace("/PlotSchedule()", TraceExit);
 }
@@ -206,7 +214,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     canvas_.SetFillStyle(0);
                     canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom,
                                        "DripTargetAmountText(" + std::to_string(g) + "):" + p.DripTargetAmountText(g, true));
-                    if (p.IsFirstIrrigation(g)) {
+                    // The first block's drag line is a handle of the screen's.
+                    if (p.IsFirstIrrigation(g) && canvas_.fi_Destination == kOutputScreen) {
                         canvas_.SetForeColor(fl_HighlightColour);
                         canvas_.SetDrawWidthPoints(5);
                         canvas_.PlotLineDev(cell.XStart, cell.YTop, cell.XEnd, cell.YTop, "Gain_" + std::to_string(g), 8, 2);
@@ -217,7 +226,10 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     canvas_.SetForeColor(kRed);
                     canvas_.SetDrawWidthPoints(1);
                     const std::int32_t d = canvas_.CmToPixelsX(0.3F);
-                    canvas_.PlotLineDev(cell.XEnd, rec.BandBottom - d, cell.XEnd, rec.BandBottom + d);
+                    // A page has its row's clip only: the mark stops at the row's foot.
+                    const std::int32_t foot = canvas_.fi_Destination == kOutputScreen ? rec.BandBottom + d
+                                                                                        : std::min(rec.BandBottom + d, rec.Bottom);
+                    canvas_.PlotLineDev(cell.XEnd, rec.BandBottom - d, cell.XEnd, foot);
                 }
                 // Beside the block's end, level with its top; blocks that aim
                 // at the same amount as the one before say it once.
@@ -379,8 +391,16 @@ ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x
     place.title = "Pump limit";
     place.heading = "Max=" + FormatRate(options_.GetValue(0), true);
     std::int32_t widest = std::max(canvas_.MyTextWidth(place.title), canvas_.MyTextWidth(place.heading));
+    const bool listed = canvas_.fi_Destination != kOutputScreen;
     for (int k = 0; k <= 12; ++k) {
         if (!IsShown(k)) continue;
+        if (k == 0 && listed) {
+            for (const bool drip : ListedIrrigationModes()) {
+                ++place.count;
+                widest = std::max(widest, canvas_.MyTextWidth(drip ? "Drip" : "Irrigation"));
+            }
+            continue;
+        }
         ++place.count;
         widest = std::max(widest, canvas_.MyTextWidth(LineNames[static_cast<std::size_t>(k)]));
     }
@@ -390,6 +410,16 @@ ScheduleWindowLogic::LegendPlace ScheduleWindowLogic::PlaceLegend(std::int32_t x
     place.top = top + (web ? place.h : 3 * place.h);
     place.bottom = place.top + (place.count + 3) * place.h;
     return place;
+}
+
+std::vector<bool> ScheduleWindowLogic::ListedIrrigationModes() const {
+    bool drip = false, other = false;
+    for (std::int32_t r = 1; r <= fi_RecordCount && r < static_cast<std::int32_t>(Records_.size()); ++r)
+        (Records_[static_cast<std::size_t>(r)].Drip ? drip : other) = true;
+    std::vector<bool> modes;
+    if (drip) modes.push_back(true);
+    if (other || !drip) modes.push_back(false);
+    return modes;
 }
 
 float ScheduleWindowLogic::PaperTotalsHeight() {
@@ -440,12 +470,24 @@ void ScheduleWindowLogic::PlotLegend() {
         canvas_.PlotTextAtXYDev(place.title, lx1, y, kBlack, 2);
         y += h;
         canvas_.PlotTextAtXYDev(place.heading, lx1, y, kBlack, 2);
-        for (int k = 0; k <= 12; ++k) {
-            if (!ShowLine(k)) continue;
+        const auto entry = [&](int k) {
             y += h;
             canvas_.PlotLineDev(lx1, y, lx2, y);
             canvas_.SetCanvasDefaults();
             canvas_.PlotTextAtXYDev(LineNames[static_cast<std::size_t>(k)], lx2 + w, y, kBlack, 2);
+        };
+        const bool listed = canvas_.fi_Destination != kOutputScreen;
+        for (int k = 0; k <= 12; ++k) {
+            if (k == 0 && listed) {
+                if (!IsShown(0)) continue;
+                for (const bool drip : ListedIrrigationModes()) {
+                    canvas_.SetCanvasDefaults();
+                    SetIrrigationLineStyle(drip);
+                    entry(0);
+                }
+                continue;
+            }
+            if (ShowLine(k)) entry(k);
         }
     });
     canvas_.fi_Canvas = kept;

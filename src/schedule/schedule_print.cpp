@@ -298,8 +298,9 @@ void ScheduleWindowLogic::PrintPageHeader() {
         canvas_.PrintBox(0, 0, PrintableWidthCm, PrintableHeightCm);
         canvas_.SetDrawStyle(0);
         canvas_.SetForeColor(kBlack);
-        std::string farm;
-        if (Seasons().RID() > 0 && Seasons().Sites().CurrentRID() > 0) farm = Seasons().Sites().GetFieldS("FarmName");
+        // Headed by the farm or group whose rows the page shows: the
+        // current site may be another farm's, left so by another run.
+        const std::string farm = ScheduleWhereName(fs_DatabaseName, fi_WhereType, fl_WhereID);
         const std::string text = farm + "   " + FormatDateTime(fd_ScheduleStartDate, "ddd, d mmm") + " to " +
                                  FormatDateTime(fd_ScheduleEndDate, "ddd, d mmm yyyy");
         canvas_.PrintTextXY(text, 0, 0, PrintableWidthCm, LayoutSizes[2], 120, kBlack, true, 0, 0, false);

@@ -104,6 +104,25 @@ std::optional<std::vector<ScheduleRecord>> QueryScheduleSites(const std::string&
     }
 }
 
+std::string ScheduleWhereName(const std::string& databaseFile, std::int16_t whereType, std::int32_t whereID) {
+    if (whereType != kWhereFarm && whereType != kWhereGroup) return "All sites";
+    Database db;
+    if (databaseFile.empty() || !OpenDatabase(databaseFile, db)) return {};
+    const std::string sql = whereType == kWhereFarm ? "SELECT FARMS.FarmName FROM FARMS WHERE (FARMS.ID=?1)"
+                                                    : "SELECT GROUPNAMES.GNAME FROM GROUPNAMES WHERE (GROUPNAMES.ID=?1)";
+    try {
+        db::Statement query(*db, db->Translate(sql).sql);
+        query.Bind(1, Variant(whereID));
+        if (!query.Step()) return {};
+        const Variant name = db::ReadColumn(query.Get(), 0, db::DefType::Text);
+        return name.IsNull() ? std::string() : name.ToText();
+    } catch (const std::exception& e) {
+        SetLastDatabaseError(e.what());
+        QuillonErrorReport("OpenRecordset:" + sql + ":" + e.what());
+        return {};
+    }
+}
+
 std::string ScheduleFarmsSQL() {
     return std::string("SELECT FARMS.ID, FARMS.FarmName, FARMS.FarmNumber, Count(SITES.SITE) AS SiteCount") + kCRLF +
            "FROM FARMS INNER JOIN SITES ON FARMS.ID=SITES.FARM" + kCRLF +

@@ -167,6 +167,9 @@ std::optional<std::vector<ScheduleRecord>> QueryScheduleSites(const std::string&
 // sites of this season (item data minus the group ID). False when a query
 // could not run; what was added stays.
 bool LoadScheduleFarmNames(IListControl& combo, const std::string& databaseFile);
+// The name of the farm or group whose sites a listing shows, from the
+// season file; "All sites" for the whole season, empty when it cannot be read.
+std::string ScheduleWhereName(const std::string& databaseFile, std::int16_t whereType, std::int32_t whereID);
 // The SQL of the two queries, for tests and error reports.
 std::string ScheduleFarmsSQL();
 std::string ScheduleGroupsSQL();

@@ -70,8 +70,9 @@ void ScheduleWindowLogic::PlotScheduleTotals(std::int16_t gainType) {
         } else {
             const float line = canvas_.ScaleYDev(static_cast<float>(canvas_.MyTextHeight("X")), draw::ScalePixels,
                                                  draw::ScaleCentimetres);
-            top = canvas_.OutputY(0);
-            bottom = canvas_.OutputY(line);
+            // Under the thick rule that opens the totals, not through it.
+            top = canvas_.OutputY(PaperTotalsRuleClearance());
+            bottom = canvas_.OutputY(line + PaperTotalsRuleClearance());
             canvas_.SetForeColor(kBlack);
             canvas_.SetDrawWidthPoints(3);
             PrintHorizontalLine(0);
@@ -88,10 +89,10 @@ void ScheduleWindowLogic::PlotScheduleTotals(std::int16_t gainType) {
             const auto cell = [&](double from, double to) {
                 const double volume = gains_.PeriodVolumeByDates(gainType, from, to);
                 const std::string text = FormatVolume(volume, false);
-                // On a page a day is narrow: a figure wider than its day
-                // takes a smaller font rather than lose its ends.
+                // On a page or a picture a day is narrow: a figure wider
+                // than its day takes a smaller font rather than lose its ends.
                 float percent = 80;
-                if (!web && !screen) {
+                if (!screen) {
                     const std::int32_t room = x(to) - x(from) - 4;
                     for (; percent > 50; percent -= 5) {
                         if (!canvas_.CreateFont(percent, 0, false)) break;
@@ -150,13 +151,17 @@ void ScheduleWindowLogic::PlotScheduleRates() {
         } else {
             const float line = canvas_.ScaleYDev(static_cast<float>(canvas_.MyTextHeight("X")), draw::ScalePixels,
                                                  draw::ScaleCentimetres);
-            top = canvas_.OutputY(line);
+            top = canvas_.OutputY(line + PaperTotalsRuleClearance());
             bottom = canvas_.OutputY(LayoutSizes[6] - 2 * line);
         }
         if (bottom < top) {
             FormTrace("--no space", 4);
             return;
         }
+        // A page's and a picture's labels go over the grid, the bars and the
+        // limit line, each on paper of its own; the screen's as they come.
+        const bool holdLabels = canvas_.fi_Destination != kOutputScreen;
+        if (holdLabels) canvas_.HoldLabels();
         PPPlotGrid(top, bottom);
         const double limit = options_.GetValue(0);
         const double topValue = RateToUser(gains_.MaxRate());
@@ -293,8 +298,14 @@ void ScheduleWindowLogic::PlotScheduleRates() {
         canvas_.PlotLineDev(fl_ScheduleRight, top, fl_ScheduleRight, bottom);
         canvas_.PlotLineDev(fl_ScheduleLeft, bottom, fl_ScheduleRight, bottom);
         canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleLeft, bottom);
+        if (holdLabels) canvas_.DrawHeldLabels();
     });
     FormTrace("/PlotScheduleRates()", TraceExit);
+}
+
+float ScheduleWindowLogic::PaperTotalsRuleClearance() const {
+    // Half the 3-point rule and a point under it.
+    return 2.5F * 2.54F / 72;
 }
 
 void ScheduleWindowLogic::OutputTotalsDragLines() {

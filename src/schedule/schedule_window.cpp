@@ -642,18 +642,10 @@ void ScheduleWindowLogic::SetOptionStyle(int kind) {
         auto fore = [this](int style) { canvas_.SetForeColor(PlotStyles().GetStyleColour(style)); };
         std::string name;
         switch (kind) {
-            case 0: {
+            case 0:
                 // A site is drip by its irrigation mode: there is no "Drip" field to read.
-                const bool drip = fi_CurrentRecord > 0 && Seasons().RID() > 0 && Seasons().Sites().Drip();
-                if (drip) {
-                    canvas_.SetFillColor(fl_DripColour);
-                    canvas_.SetForeColor(fl_DripColour);
-                } else {
-                    fore(82);
-                }
-                name = drip ? "Drip" : "Irrigation";
-                break;
-            }
+                SetIrrigationLineStyle(fi_CurrentRecord > 0 && Seasons().RID() > 0 && Seasons().Sites().Drip());
+                return;
             case 2: fore(62); name = "Full"; break;
             case 3: fore(64); name = "Upper"; break;
             case 4: fore(7); name = "RZ1"; break;
@@ -682,6 +674,16 @@ void ScheduleWindowLogic::SetOptionStyle(int kind) {
     } catch (...) {
         FormErrorReport("SetLineOptionStyle");
     }
+}
+
+void ScheduleWindowLogic::SetIrrigationLineStyle(bool drip) {
+    if (drip) {
+        canvas_.SetFillColor(fl_DripColour);
+        canvas_.SetForeColor(fl_DripColour);
+    } else {
+        canvas_.SetForeColor(PlotStyles().GetStyleColour(82));
+    }
+    LineNames[0] = drip ? "Drip" : "Irrigation";
 }
 
 void ScheduleWindowLogic::OutputFixedColumnDragLine(int pane) {

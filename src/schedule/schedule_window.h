@@ -186,6 +186,8 @@ public:
     // The bar that the mouse wheel over a pane turns.
     int WheelBar(int pane, bool horizontal) const;
     void SetOptionStyle(int kind);
+    // The pen and name of the irrigation line of a drip or another site.
+    void SetIrrigationLineStyle(bool drip);
     ScheduleCanvas& Canvas() { return canvas_; }
 
     // --- Navigation
@@ -561,8 +563,14 @@ private:
         std::string title, heading;
     };
     LegendPlace PlaceLegend(std::int32_t x0, std::int32_t top, bool web);
+    // The irrigation entries of a page's or a web picture's key: one for
+    // each irrigation mode among the listed sites (drip first), whichever
+    // site is current.
+    std::vector<bool> ListedIrrigationModes() const;
     // The height the totals block takes on a page, its key included.
     float PaperTotalsHeight();
+    // How far under the totals' opening rule a page's totals band starts (cm).
+    float PaperTotalsRuleClearance() const;
     void DrawColumnHeader(std::int32_t column);
     bool settingCurrent_ = false;
     std::array<ScheduleEntryBox, 2> entryBoxes_{};

@@ -126,7 +126,7 @@ void EditSeasonLogic::AddNewSeason() {
             boxes_[kBoxSeasonNumber] = year;
             boxes_[kBoxName] = year + " season";
             boxes_[kBoxComment] = "Comment about " + year;
-            boxes_[kBoxDatafile] = year + "DATA.MDB";
+            boxes_[kBoxDatafile] = FreeDatafileName(year);
             boxes_[kBoxID] = std::to_string(Seasons().NextSeasonID());
             mode_ = kEditNew;
             if (view_.showRecord) view_.showRecord();
@@ -137,10 +137,41 @@ void EditSeasonLogic::AddNewSeason() {
     });
 }
 
+std::string EditSeasonLogic::FreeDatafileName(const std::string& year) {
+    // The year's name, then the same with 2, 3 ...: a name no season and no
+    // file has, so that a second new season of the year takes nobody's file.
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = year + "DATA" + (n > 1 ? std::to_string(n) : std::string()) + ".MDB";
+        std::string other;
+        const std::string path = DataFullPath(name);
+        if (FileCheck(NativePath(path)) != 0 && Seasons().SeasonUsingDatafile(path, 0, other) == 0) return name;
+    }
+    return year + "DATA.MDB";
+}
+
+bool EditSeasonLogic::DatafileOfAnotherSeason() {
+    if (boxes_[kBoxDatafile].empty()) return false;
+    std::string other;
+    const long self = static_cast<long>(NumberOrZero(Variant(boxes_[kBoxID])));
+    if (Seasons().SeasonUsingDatafile(DataFullPath(boxes_[kBoxDatafile]), self, other) == 0) return false;
+    MyMsgBox(Lang(116) + ": " + boxes_[kBoxDatafile] + "\r\nThis is the datafile of season " + other +
+                 ": give this season a datafile of its own.",
+             vbExclamation);
+    if (view_.focusDatafile) view_.focusDatafile();
+    return true;
+}
+
 bool EditSeasonLogic::SaveRecord() {
     return Guarded("FEditSeason:SaveSeason", false, [&] {
         if (mode_ == kEditViewing) return true;
         const bool adding = mode_ == kEditNew;
+        // Two seasons on one file would read and write each other's sites.
+        if (DatafileOfAnotherSeason()) return false;
+        // A new season's datafile is settled before its record is stored: a
+        // No to replacing a file keeps the editor on the unsaved season.
+        const bool makeFile = adding && choices_.copy != 2;
+        bool replace = false;
+        if (makeFile && !MayMakeDatafile(DataFullPath(boxes_[kBoxDatafile]), replace)) return false;
         if (adding) Seasons().AddNew();
         // The record's SELECTED flag is the season-set choosers' to change:
         // saving an edit keeps what is stored.
@@ -162,7 +193,7 @@ bool EditSeasonLogic::SaveRecord() {
             mode_ = kEditViewing;
             return true;
         }
-        if (choices_.copy != 2) CreateNewSeason();
+        if (makeFile) MakeSeasonFiles(replace);
         RefreshListBox();
         LoadRecord();
         if (view_.displayStatus) view_.displayStatus();
@@ -371,7 +402,18 @@ void EditSeasonLogic::ControlsLoad() {
 
 void EditSeasonLogic::CreateNewSeason() {
     Guarded("FEditSeason:CreateNewSeason", [&] {
-        if (!CreateDatabaseFile()) {
+        bool replace = false;
+        if (MayMakeDatafile(DataFullPath(boxes_[kBoxDatafile]), replace)) {
+            MakeSeasonFiles(replace);
+        } else {
+            Show("");
+        }
+    });
+}
+
+void EditSeasonLogic::MakeSeasonFiles(bool replace) {
+    Guarded("FEditSeason:CreateNewSeason", [&] {
+        if (!MakeDatafile(DataFullPath(boxes_[kBoxDatafile]), replace)) {
             Show("");
             return;
         }
@@ -380,29 +422,41 @@ void EditSeasonLogic::CreateNewSeason() {
     });
 }
 
+bool EditSeasonLogic::MayMakeDatafile(const std::string& path, bool& replace) {
+    replace = false;
+    Trace("CreateDatabaseFile:" + path, TraceStart);
+    // Stored names may differ in case from the file on the disk.
+    if (FileCheck(NativePath(path)) != 0) return true;
+    if (!IsSeasonDataFileName(path)) {
+        Trace(path + " exists, but not season data file", TraceError);
+        return false;
+    }
+    if (MyMsgBox(Lang(116) + ": " + path + " " + Lang(138) + "\r\n" + Lang(140) + " ?", vbYesNo | vbQuestion) != vbYes)
+        return false;
+    if (!AskAreYouSure(Lang(116) + ": " + path)) return false;
+    replace = true;
+    return true;
+}
+
+bool EditSeasonLogic::MakeDatafile(const std::string& path, bool replace) {
+    if (replace) {
+        CloseDatabaseDB(destination_);
+        CloseDatabase(path);
+        std::filesystem::remove(NativePath(path));
+        Trace("Deleted " + path, TraceLog);
+    }
+    Show(Lang(135) + ": " + path);
+    CloseDatabaseDB(destination_);
+    if (!CreateVQDataBaseDB(path, destination_, 2)) return false;
+    Show("");
+    return true;
+}
+
 bool EditSeasonLogic::CreateDatabaseFile() {
     return Guarded("FEditSeason:CreateDatabaseFile", false, [&] {
         const std::string path = DataFullPath(boxes_[kBoxDatafile]);
-        Trace("CreateDatabaseFile:" + path, TraceStart);
-        if (FileCheck(path) == 0) {
-            if (!IsSeasonDataFileName(path)) {
-                Trace(path + " exists, but not season data file", TraceError);
-                return false;
-            }
-            if (MyMsgBox(Lang(116) + ": " + path + " " + Lang(138) + "\r\n" + Lang(140) + " ?", vbYesNo | vbQuestion) !=
-                vbYes)
-                return false;
-            if (!AskAreYouSure(Lang(116) + ": " + path)) return false;
-            CloseDatabaseDB(destination_);
-            CloseDatabase(path);
-            std::filesystem::remove(NativePath(path));
-            Trace("Deleted " + path, TraceLog);
-        }
-        Show(Lang(135) + ": " + path);
-        CloseDatabaseDB(destination_);
-        if (!CreateVQDataBaseDB(path, destination_, 2)) return false;
-        Show("");
-        return true;
+        bool replace = false;
+        return MayMakeDatafile(path, replace) && MakeDatafile(path, replace);
     });
 }
 
@@ -417,6 +471,12 @@ void EditSeasonLogic::CopyVQDatabase() {
         SiteCopyOptions options;
         options.source = DataFullPath(sourceText);
         options.destination = DataFullPath(boxes_[kBoxDatafile]);
+        if (FileCheck(NativePath(options.source)) != 0) {
+            MyMsgBox("The datafile to copy the sites from is not there: " + options.source + "\r\nNo sites were copied: " +
+                         options.destination + " has none.",
+                     vbExclamation);
+            return;
+        }
         options.readings = choices_.readings;
         std::string confirm = "Copy sites from: " + options.source + "\r\nTo: " + options.destination + "\r\n" +
                               ReadingsCopyLine(options.readings);
@@ -432,12 +492,16 @@ void EditSeasonLogic::CopyVQDatabase() {
         if (choices_.setLastSeason) {
             std::string file = options.source, number, name;
             long id = 0;
-            if (!Seasons().SeasonIDForMDBFileName(file, id, number, name)) {
-                MyMsgBox("Cannot find a season for " + options.source + "\r\nSo cannot set last season", vbExclamation);
-                return;
+            // A template file is no season: its sites are copied all the same,
+            // and the question says that no last season is set.
+            if (Seasons().SeasonIDForMDBFileName(file, id, number, name)) {
+                confirm += "\r\nSet Last Season to: " + name;
+                options.lastSeasonID = id;
+            } else {
+                // Said before the question's last line, which the question mark ends.
+                const std::size_t line = confirm.find("\r\n", confirm.find("\r\nTo: ") + 2);
+                confirm.insert(line, "\r\nLast season not set: the file copied from is no season's datafile");
             }
-            confirm += "\r\nSet Last Season to: " + name;
-            options.lastSeasonID = id;
         }
         if (!AskYesNo(confirm)) return;
         if (!CheckVQDataBase(options.destination, 2, 1)) return;

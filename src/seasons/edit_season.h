@@ -44,7 +44,7 @@ public:
         std::function<void()> displayStatus;
         std::function<void(const std::string& text)> status;
         std::function<void(const std::string& text, long value, long maximum)> progress;
-        std::function<void()> focusName, focusStartDate, focusSource;
+        std::function<void()> focusName, focusStartDate, focusSource, focusDatafile;
         std::function<void()> hide;
         // The "New season" choices as the controls show them, and back.
         std::function<void()> showChoices;
@@ -100,6 +100,16 @@ private:
     void UpdateListItemText();
     void MarkEdited();
     void Trace(const std::string& text, int lineType);
+    // The year's datafile name that no season and no file has yet.
+    std::string FreeDatafileName(const std::string& year);
+    // True, told, when the datafile box names another season's file.
+    bool DatafileOfAnotherSeason();
+    // The file at the path may be made: nothing is there, or the user said
+    // Yes twice to replacing it (replace then true).
+    bool MayMakeDatafile(const std::string& path, bool& replace);
+    bool MakeDatafile(const std::string& path, bool replace);
+    // The datafile, and with "Copy" its sites, once the questions are answered.
+    void MakeSeasonFiles(bool replace);
     void Show(const std::string& text);
 
     IListControl& seasons_;

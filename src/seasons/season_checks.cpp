@@ -147,8 +147,16 @@ bool CSeasons::ReAttachTableToEachSeason(std::string_view table, std::string_vie
     return result;
 }
 
+long CSeasons::SeasonUsingDatafile(std::string_view fullPath, long exceptID, std::string& name) {
+    std::string file(fullPath), number, found;
+    long id = 0;
+    if (!SeasonIDForMDBFileName(file, id, number, found, exceptID)) return 0;
+    name = found;
+    return id;
+}
+
 bool CSeasons::SeasonIDForMDBFileName(std::string& databaseName, long& seasonID, std::string& seasonNumber,
-                                      std::string& seasonName) {
+                                      std::string& seasonName, long exceptID) {
     try {
         long count = 0;
         RecordsetPtr rs;
@@ -163,7 +171,7 @@ bool CSeasons::SeasonIDForMDBFileName(std::string& databaseName, long& seasonID,
             const std::string stored = TextOrEmpty(rs->Value("DatabaseName"));
             const long id = static_cast<long>(Num(rs->Value("ID")));
             if (byFile) {
-                if (LowerAscii(DataFullPath(stored)) != wanted) continue;
+                if (id == exceptID || stored.empty() || LowerAscii(DataFullPath(stored)) != wanted) continue;
                 seasonID = id;
             } else {
                 if (id != seasonID) continue;

@@ -1,5 +1,6 @@
 #include "seasons/season_copy.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <set>
@@ -48,6 +49,27 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
+// What the update and the predictions work out from a site's readings: a
+// copy without those readings starts without them, not with the old
+// season's current amount, water use and next irrigation.
+bool IsWorkedOutField(const std::string& upper) {
+    static const std::set<std::string> kFields = {
+        "CRNTAMT",   "CRNTDATE",  "PROBEDWU",  "ESTDWU",    "LIRRAMT",     "LIRRDATE",  "LIRREAMT",  "LIRRDAMT",
+        "LIRRERAIN", "LIRRDRAIN", "LPRBAMT",   "LPRBDATE",  "PREVAMT",     "PREVDATE",  "DELIVIRRI", "EFFIRRI",
+        "DELIVRAIN", "EFFRAIN",   "NUMIRRI",   "NUMRAIN",   "RZAMT2",      "RZAMT3",    "RZ1START",  "SCHEDULEDATE",
+        "SCHEDULEAMT", "SCHEDULEDWU", "PPIAMT", "PPIDATE",  "EPIAMT",      "EPIDATE",   "GPIAMT",    "GPIDATE",
+        "UPPERAMT",  "LOWERAMT",  "SUPPERAMT", "SLOWERAMT"};
+    if (kFields.count(upper)) return true;
+    // The keydata values of the latest reading.
+    return upper.size() >= 4 && upper.size() <= 5 && upper.compare(0, 3, "KEY") == 0 &&
+           std::all_of(upper.begin() + 3, upper.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A date field holding day 0 was left blank by an older editor.
+bool IsBlankDate(const Variant& value) {
+    return !value.IsNull() && !value.IsEmpty() && (value.IsNumber() || value.IsDate()) && value.Number() == 0;
+}
+
 std::string DayNumberText(const Variant& moved) {
     const double day = std::floor(moved.Number());
     return std::to_string(static_cast<long long>(day));
@@ -84,6 +106,8 @@ std::optional<double> SeasonStartDate(std::string_view text) {
 Variant AdjustedSiteDate(const Variant& value, std::string_view field, double start) {
     const std::string upper = Upper(field);
     if (IsMovedDateField(upper)) {
+        // Day 0 is no date to move: it would become 30 December of the season.
+        if (IsBlankDate(value)) return Variant::Null();
         Variant moved = AdjustDate(value, start);
         Trace(upper + "=" + moved.ToText(), TraceDetail2);
         return moved;
@@ -232,11 +256,15 @@ SiteCopyResult CopySeasonSites(const SiteCopyOptions& options, const SiteCopyHos
                     const int s = map[static_cast<std::size_t>(i)];
                     if (s < 0) continue;
                     const std::string field = to->FieldName(i);
+                    const std::string upper = Upper(field);
+                    if (options.readings != kCopyAll && IsWorkedOutField(upper)) continue;
+                    if (options.readings == kCopyEmpty && (upper == "FULL" || upper == "REFILL")) continue;
+                    if (IsMovedDateField(upper) && IsBlankDate(from->Value(s))) continue;
                     Variant value = from->Value(s);
                     if (options.lastSeasonID >= 1 && IsSeasonReferenceField(field))
                         value = LastSeasonReference(value, field, options.lastSeasonID, site);
                     if (options.start) value = AdjustedSiteDate(value, field, *options.start);
-                    if (options.readings != kCopyAll && Upper(field) == "COMMENT") value = Variant(" ");
+                    if (options.readings != kCopyAll && upper == "COMMENT") value = Variant(" ");
                     const int type = to->FieldType(i);
                     const bool text = type == kTextType || type == kMemoType;
                     if (text && (value.IsNull() || value.IsEmpty() || value.Length() == 0)) continue;

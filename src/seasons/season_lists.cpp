@@ -282,6 +282,7 @@ void CSeasons::LoadSeasonNames(IControl& control, bool setCurrentSeason) {
 void CSeasons::Sort() {
     refreshRequired_ = 0;
     RefreshSeasons();
+    ++changeStamp_;
 }
 
 bool CSeasons::DeSelectAll() {

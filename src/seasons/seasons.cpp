@@ -4,13 +4,17 @@
 #include <cctype>
 
 #include "db/build_sql.h"
+#include "db/quillon.h"
 #include "db/data_hooks.h"
 #include "db/table_procedures.h"
 #include "options/system_options.h"
 #include "base/kernel/program_context.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
+#include "platform/db/recordset.h"
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "runtime/language/language.h"
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
@@ -295,6 +299,32 @@ std::string CSeasons::RDatabaseName() {
 
 std::string CSeasons::RDatabaseNameFull() { return DataFullPath(RDatabaseName()); }
 
+std::string CSeasons::SeasonFileProblem(long seasonID) {
+    std::string file;
+    try {
+        long count = 0;
+        RecordsetPtr rs;
+        const std::string all = AppFullPath(databaseName_);
+        if (!OpenRecordsetReadOnly(all, "SELECT DATABASENAME FROM YEARS WHERE ID=" + std::to_string(seasonID), count, rs) ||
+            count < 1) {
+            return all + " holds no season " + std::to_string(seasonID);
+        }
+        const std::string stored = TextOrEmpty(rs->Value(0));
+        // A season without a file of its own keeps its sites in the register's.
+        file = stored.empty() ? all : DataFullPath(stored);
+    } catch (...) {
+        return AppFullPath(databaseName_) + " cannot be read: " + CurrentError().description;
+    }
+    const std::string problem = db::DatabaseReadProblem(NativePath(file), "SITES");
+    return problem.empty() ? std::string() : file + " " + problem;
+}
+
+std::string CSeasons::CurrentSeasonFileProblem() {
+    if (!RefreshSeasons()) return {};
+    const long season = RID();
+    return season > 0 ? SeasonFileProblem(season) : std::string();
+}
+
 std::string CSeasons::RSelect() { return TextOrEmpty(GetField("MSELECT")); }
 
 void CSeasons::DebugRID(std::string_view caller) {
@@ -418,6 +448,12 @@ bool CSeasons::SaveUpdateData(const FieldPairs& pairs, int count) {
 }
 
 bool CSeasons::SaveData(const FieldPairs& pairs, int count) {
+    if (!WriteRecord(pairs, count)) return false;
+    ++changeStamp_;
+    return true;
+}
+
+bool CSeasons::WriteRecord(const FieldPairs& pairs, int count) {
     const bool adding = addNew_;
     addNew_ = false;
     try {
@@ -459,7 +495,8 @@ bool CSeasons::SaveData(const FieldPairs& pairs, int count) {
 
 void CSeasons::SaveField(std::string_view name, const Variant& value) {
     try {
-        SaveData({FieldPair{Variant(name), value}}, 1);
+        // The current site and the selection mark change no list of seasons.
+        WriteRecord({FieldPair{Variant(name), value}}, 1);
     } catch (...) {
         ErrorReport("SaveField: " + std::string(name));
     }
@@ -478,6 +515,7 @@ long CSeasons::AppendData(const FieldPairs& pairs, int count) {
         }
         rs_->Update();
         ++count_;
+        ++changeStamp_;
         rs_->MoveLast();
         return id;
     } catch (...) {
@@ -510,6 +548,7 @@ bool CSeasons::Delete() {
         const long position = rs_->AbsolutePosition();
         rs_->Delete();
         --count_;
+        ++changeStamp_;
         if (count_ > 0) {
             rs_->SetAbsolutePosition(std::min(position, count_ - 1));
             currentSeason_ = GetFieldL("ID");

@@ -95,6 +95,13 @@ public:
     // The season's datafile; the all-seasons file when the field is empty.
     std::string RDatabaseName();
     std::string RDatabaseNameFull();
+    // Why the season's data file cannot be read, its SITES table included,
+    // as the file's full path and the reason ("" when it can be read). A run
+    // over the season asks first, so that a bad file is told once rather
+    // than at every site.
+    std::string SeasonFileProblem(long seasonID);
+    // The same for the current season of the register; "" when there is none.
+    std::string CurrentSeasonFileProblem();
     Variant RSelected() { return GetField("Selected"); }
     void SetRSelected(const Variant& value) { SaveField("SELECTED", value); }
     std::string RSelect();
@@ -120,6 +127,10 @@ public:
     void DoSeasonSelected(long seasonID, bool selected);
     // Deletes the current season after the user confirms; its datafile stays.
     bool Delete();
+    // Counts the changes of the seasons' records (a season added, edited,
+    // deleted or sorted anew), so a window knows to read its season lists
+    // again; a move from site to site is none.
+    long ChangeStamp() const { return changeStamp_; }
 
     // --- Sites filter and sort ---------------------------------------------
     void GetWhereID(std::int16_t& whichSites, long& whereID) const {
@@ -243,8 +254,13 @@ public:
     bool CheckAllSiteMDB(IProgessHost* host, int check, int message);
     bool CheckSiteMDB(int message);
     bool ReAttachTableToEachSeason(std::string_view table, std::string_view databaseName);
+    // By file (seasonID 0) the first season but exceptID whose datafile it
+    // is; by ID that season's datafile.
     bool SeasonIDForMDBFileName(std::string& databaseName, long& seasonID, std::string& seasonNumber,
-                                std::string& seasonName);
+                                std::string& seasonName, long exceptID = 0);
+    // The first season other than exceptID whose datafile is the file (full
+    // paths compared without regard to case); 0 when none. name receives its name.
+    long SeasonUsingDatafile(std::string_view fullPath, long exceptID, std::string& name);
     bool Import();
     bool GenerateStructure();
 
@@ -288,6 +304,7 @@ private:
     void UpgradeData();
     void CloseSeasonsRecordset();
     bool SaveUpdateData(const FieldPairs& pairs, int count);
+    bool WriteRecord(const FieldPairs& pairs, int count);
     bool ErrorReport(std::string_view text);
     void Trace(std::string_view text, int lineType, int section = 1);
     void ClearFilter();
@@ -300,6 +317,7 @@ private:
     int recordsetOpen_ = 0;
     long count_ = 0;
     long currentSeason_ = 0;
+    long changeStamp_ = 0;
     bool addNew_ = false;
     std::string lastError_;
     std::string select_ = "*", table_ = "YEARS", where_, order_ = "SEASONNUMBER";

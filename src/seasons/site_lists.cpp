@@ -142,8 +142,10 @@ bool LoadNavigation(CSites& sites, IControl& control, int style, bool selectCurr
                         lastFarm = farmNumber;
                         std::string header = TextOrEmpty(rs->Value(5));
                         if (rs->Value(6).IsNull()) {
-                            header = farm.IsNull() ? "Farm not allocated"
-                                                   : "Farm.ID=" + std::to_string(farmNumber) + " not found";
+                            // Farm 0 is the field's default: a site given no grower yet.
+                            header = farm.IsNull() || farmNumber == 0
+                                         ? "Farm not allocated"
+                                         : "Farm.ID=" + std::to_string(farmNumber) + " not found";
                         }
                         if (tree != nullptr) {
                             farmNode = tree->AddNode(0, "", header);

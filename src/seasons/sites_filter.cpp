@@ -2,6 +2,7 @@
 // window and the navigation lists show, and in what order.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -145,8 +146,15 @@ void CSeasons::SetSitesSort(std::string_view sort) {
         const bool groups = UpperAscii(sort).find("GROUP") != std::string::npos;
         if (RecordsetOK() && count_ > 0 && (whichSites_ == 3 || !groups)) {
             try {
-                OpenReadOnlyQuery(RDatabaseNameFull(), "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
-                                                           " WHERE 1=0 ORDER BY " + std::string(sort));
+                // The season's own connection: the text is only field names,
+                // and a connection of its own would read the file's schema,
+                // a table a site, again.
+                Database db;
+                if (OpenDatabase(RDatabaseNameFull(), db)) {
+                    db::Recordset::Open(db, "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
+                                                " WHERE 1=0 ORDER BY " + std::string(sort),
+                                        db::dbOpenSnapshot);
+                }
             } catch (...) {
                 const ErrorInfo error = CurrentError();
                 if (IsConditionFault(error)) {
@@ -265,12 +273,17 @@ bool CSeasons::SelectRID(std::string_view calledFrom) {
 
         const long current = Sites().CurrentRID();
         const bool move = current == 0 || std::find(sites->begin(), sites->end(), current) == sites->end();
-        // The find may read the filter again: the first site is taken first.
-        const long first = sites->front();
-        if (move && !Sites().FindRID(first, true)) {
-            Trace("SelectRID():" + std::string(calledFrom) + ":not found:" + std::to_string(first), TraceLog);
+        if (!move) return false;
+        // The site last shown in this season, kept in its record, comes back
+        // before the list's first; the find may read the filter again, so
+        // the site is taken first.
+        long site = sites->front();
+        const long stored = std::lround(NumberOrZero(GetField("CurrentSite")));
+        if (stored > 0 && std::find(sites->begin(), sites->end(), stored) != sites->end()) site = stored;
+        if (!Sites().FindRID(site, true)) {
+            Trace("SelectRID():" + std::string(calledFrom) + ":not found:" + std::to_string(site), TraceLog);
         }
-        return move;
+        return true;
     } catch (...) {
         ErrorReport("SelectRID():");
         return false;

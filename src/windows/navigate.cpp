@@ -93,15 +93,23 @@ int CNavigate::Calculate() {
             reading = 0;
         }
 
+        // A season or site added, edited or deleted changes the lists that
+        // show them as a change of file or of season would.
+        const long seasonsStamp = source_.SeasonsStamp();
+        const long sitesStamp = source_.SitesStamp();
+
         fi_Changed = Changed_None;
         for (int i = 1; i <= 4; ++i) fi_IDChanged[static_cast<std::size_t>(i)] = false;
         if (!EqualNoCase(database, fs_DatabaseName)) {
             fi_Changed = Changed_AllSeas;
             fi_IDChanged[1] = fi_IDChanged[2] = true;
+        } else if (seasonsStamp != fl_SeasonsStamp) {
+            fi_Changed = Changed_AllSeas;
+            fi_IDChanged[2] = season != fl_SeasonRID;
         } else if (season != fl_SeasonRID) {
             fi_Changed = Changed_Season;
             fi_IDChanged[2] = true;
-        } else if (where != fs_Where || order != fs_Order) {
+        } else if (where != fs_Where || order != fs_Order || (fi_Level >= 2 && sitesStamp != fl_SitesStamp)) {
             fi_Changed = Changed_Season;
         } else if (fi_Level >= 2 && site != fl_SiteRID) {
             fi_Changed = Changed_Site;
@@ -116,6 +124,8 @@ int CNavigate::Calculate() {
         if (fi_Level >= 3) fl_ReadingsID = reading;
         fs_Where = where;
         fs_Order = order;
+        fl_SeasonsStamp = seasonsStamp;
+        fl_SitesStamp = sitesStamp;
         if (Traced(TraceDetail1)) {
             Trace(TraceDetail1, fmt::format("file={}:season={}:site={}:reading={}:where={}:order={}", fs_DatabaseName,
                                             fl_SeasonRID, fl_SiteRID, fl_ReadingsID, fs_Where, fs_Order));

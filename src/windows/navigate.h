@@ -52,6 +52,11 @@ public:
     virtual std::string SiteName() = 0;
     // Selects the site's item in the chooser.
     virtual void SelectSite(IControl& control, long siteID) = 0;
+    // Counters of the changes to the seasons' and to the sites' records
+    // (a season or site added, edited or deleted): a change is a change of
+    // the all-seasons file or of the season for the lists that show them.
+    virtual long SeasonsStamp() { return 0; }
+    virtual long SitesStamp() { return 0; }
 };
 
 // Reads the register, the system options and the current site's readings.
@@ -146,6 +151,8 @@ private:
     std::string fs_Where;
     std::string fs_Order;
     long fl_ReadingsID = 0;
+    long fl_SeasonsStamp = 0;
+    long fl_SitesStamp = 0;
 };
 
 }  // namespace terva

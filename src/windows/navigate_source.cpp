@@ -34,6 +34,8 @@ public:
     }
     std::string SiteName() override { return Seasons().Sites().RName(); }
     void SelectSite(IControl& control, long siteID) override { SetValue(control, Variant(siteID)); }
+    long SeasonsStamp() override { return Seasons().ChangeStamp(); }
+    long SitesStamp() override { return Seasons().Sites().ChangeStamp(); }
 };
 
 }  // namespace

@@ -102,6 +102,8 @@ void ReadingsGraphsMenus::mnu_Readings_Click(int index) {
             case 13:
                 target_.UpdateReadings();
                 target_.RefreshReadings("Update");
+                // The graph draws the prediction the update worked out.
+                target_.RefreshGraphs("Update");
                 break;
             case 14:
                 target_.ShowModal(kReadingsOptions);
@@ -286,6 +288,7 @@ void ReadingsGraphsMenus::mnu_ReadingsPopUp_Click(int index) {
             case 10:
                 target_.UpdateReadings();
                 target_.RefreshReadings("Update");
+                target_.RefreshGraphs("Update");
                 break;
             default: break;
         }

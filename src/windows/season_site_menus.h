@@ -35,6 +35,9 @@ public:
     virtual void ShowModal(std::string_view window, bool addMode) = 0;
     // A window shown without being brought to the front.
     virtual void Show(std::string_view window) = 0;
+    // The seasons window's list read again, and every window that follows
+    // the current season told, so each shows the seasons and the season as
+    // they now are.
     virtual void RefreshSeasonList() = 0;
     virtual void DeleteSeason() = 0;
     virtual void SortSeasons() = 0;

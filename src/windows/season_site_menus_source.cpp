@@ -26,7 +26,10 @@ public:
         ChildWindows().Open(opener);
     }
     void Show(std::string_view window) override { ChildWindows().Open(window); }
-    void RefreshSeasonList() override { ChildWindows().MyRefresh(window_names::kSeasons, "RefreshListBox"); }
+    void RefreshSeasonList() override {
+        ChildWindows().MyRefresh(window_names::kSeasons, "RefreshListBox");
+        Seasons().Sites().SynchroniseAllForms("SeasonsMenu");
+    }
     void DeleteSeason() override { Seasons().Delete(); }
     void SortSeasons() override { Seasons().Sort(); }
     void ToggleSeasonSelected() override {
@@ -36,7 +39,7 @@ public:
     }
     void DeSelectAllSeasons() override { Seasons().DeSelectAll(); }
     void CheckAllSiteMDB(int level) override { Seasons().CheckAllSiteMDB(nullptr, level, 1); }
-    void DeleteSite() override { Seasons().Sites().Delete(); }
+    void DeleteSite() override { Seasons().Sites().DeleteAndFollow("MDI"); }
     void LetWhereID(int kind, long id) override { Seasons().LetWhereID(static_cast<std::int16_t>(kind), id); }
     void UpdateCurrentSite() override {
         ISiteReadings& readings = Seasons().Sites().Readings();

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "base/kernel/message_box.h"
 #include "base/vb/vb_date.h"
@@ -20,6 +21,7 @@ namespace {
 
 class FakePostingSites : public IPostingSites {
 public:
+    std::string SeasonFileProblem(std::int32_t) override { return seasonFileProblem; }
     void SaveCurrentSeasonSite() override { ++saves; }
     void RestoreCurrentSeasonSite() override { ++restores; }
     bool SaveCurrentReadings() override { return true; }
@@ -41,6 +43,7 @@ public:
         MyMsgBox(where + ":field= RZ1Bottom: database or disk is full: /s/2025DATA.MDB: No space left on device");
         return false;
     }
+    bool HoldsReading(std::int32_t, std::int32_t site, const ReadingRecord&, bool) override { return held.count(site) > 0; }
     bool AppendColumn(const ReadingRecord& record, bool) override {
         columns.emplace_back(current, record);
         return true;
@@ -51,6 +54,7 @@ public:
         return true;
     }
     bool UpdateAndSave() override {
+        ++updates;
         if (saveFailsFrom >= 0 && ++saves_ > saveFailsFrom) {
             DiskFull("CSites(0):SaveData()");
             return DiskFull("CSites(0):SaveData()");
@@ -60,12 +64,24 @@ public:
     int saveFailsFrom = -1;
     int positionFailsFrom = -1;
     int saves_ = 0;
+    int updates = 0;
     int positions = 0;
-    void ClearLatestGroup(std::string_view, int which) override { cleared.push_back(which); }
-    void AddToLatestGroup(std::int32_t, std::int32_t site, int which) override { grouped.push_back({site, which}); }
+    bool ClearLatestGroup(std::string_view, int which) override {
+        if (groupsFail) return DiskFull("ClearLatestGroup:INSERT INTO GROUPNAMES");
+        cleared.push_back(which);
+        return true;
+    }
+    bool AddToLatestGroup(std::int32_t, std::int32_t site, int which) override {
+        grouped.push_back({site, which});
+        return true;
+    }
     std::string Owner() override { return "Owner"; }
 
     std::map<std::int32_t, bool> known{{5, true}, {7, true}, {8, true}};
+    // Sites whose readings the season holds already.
+    std::set<std::int32_t> held;
+    std::string seasonFileProblem;
+    bool groupsFail = false;
     std::map<std::int32_t, std::optional<double>> dwuOf{{5, 5.0}, {7, 5.0}, {8, 5.0}};
     std::int32_t current = 0;
     std::vector<std::pair<std::int32_t, ReadingRecord>> columns;
@@ -286,6 +302,13 @@ TEST_F(PostingRunTest, BadCountsAndEmptyTables) {
     EXPECT_TRUE(Value(record, "R1").IsNull());
     EXPECT_TRUE(Value(record, "R2").IsNull());
     EXPECT_EQ(Value(record, "R3").Number(), 7);
+    // Counts a probe can give post, up to the bound.
+    sites.columns.clear();
+    ASSERT_TRUE(Post("5,0,0,1,65535,1000000,0\r\n", "G.PST"));
+    const ReadingRecord& large = sites.columns.at(0).second;
+    EXPECT_EQ(Value(large, "R1").Number(), 65535);
+    EXPECT_EQ(Value(large, "R2").Number(), 1000000);
+    EXPECT_TRUE(Value(large, "R3").IsNull());
     sites.columns.clear();
     path = program.WriteFile("pf/F.PST", PostFileText("5,0\r\n", " 03,31001,CNT,8800,0,0"));
     PostingRun run(ui, sites, options, {path, "F.PST", program.Home() + "pf", 2025});
@@ -294,11 +317,10 @@ TEST_F(PostingRunTest, BadCountsAndEmptyTables) {
     EXPECT_EQ(sites.columns[0].second.size(), 4u);
 }
 
-TEST_F(PostingRunTest, JunkAndVeryLongLinesLeaveTheFileWhole) {
-    std::string junk = std::string("\x01\xff\xfe\x00\x7f", 5) + "\x80\x90junk\r\n";
+TEST_F(PostingRunTest, VeryLongLinesLeaveTheFileWhole) {
     std::string wide = "5,46080.4375,0,1,100,200,300";
     for (int i = 0; i < 30000; ++i) wide += ",9";
-    const std::string data = junk + wide + "\r\n7,0,0,1,1,1,1\r\n";
+    const std::string data = wide + "\r\n7,0,0,1,1,1,1\r\n";
     const std::string before = PostFileText(data);
     ASSERT_TRUE(Post(data));
     // The wide line's fields past its own depths are ignored.
@@ -382,6 +404,14 @@ TEST_F(PostingRunTest, FilesThatAreNoPostFilesAreRefusedAndNeverWritten) {
         {"not a number", PostFileText(good + "7,46080.4375,0,1,nan,200,300\r\n"), "line 19: 'nan' in field 5"},
         {"infinite", PostFileText("5,46080.4375,inf,1,100,200,300\r\n"), "line 18: 'inf' in field 3"},
         {"a date past the calendar", PostFileText("5,1e300,0,1,100,200,300\r\n"), "line 18: the date '1e300'"},
+        {"a count no probe gives", PostFileText(good + "7,46080.4375,0,1,100,1e308,300\r\n"),
+         "line 19: the count '1e308' in field 6 is more than any probe gives"},
+        {"a count just past the bound", PostFileText("5,46080.4375,0,1,1000001,200,300\r\n"),
+         "line 18: the count '1000001' in field 5"},
+        {"a NUL inside a line", PostFileText(good + "7,46080.4375,0,1,100,2" + '\0' + "00,300\r\n"),
+         "line 19: field 6 holds a NUL byte"},
+        {"control characters", PostFileText(std::string("\x01\xff\xfe\x00\x7f", 5) + "\x80\x90junk\r\n" + good),
+         "line 18: field 1 holds the control character 0x01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,6 +457,7 @@ TEST_F(PostingRunTest, PostingOnAFullDiskStopsAtTheFirstFailedSave) {
         {"the second site's save", 1, -1, 2},
         {"the first site's save", 0, -1, 1},
         {"the second site's opening", -1, 1, 1},
+        {"the automatic groups", -1, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,6 +465,7 @@ TEST_F(PostingRunTest, PostingOnAFullDiskStopsAtTheFirstFailedSave) {
         sites = FakePostingSites();
         sites.saveFailsFrom = c.saveFailsFrom;
         sites.positionFailsFrom = c.positionFailsFrom;
+        sites.groupsFail = std::string(c.name) == "the automatic groups";
         ui.status.clear();
         EXPECT_FALSE(Post(data));
         ASSERT_EQ(program.Messages().shown.size(), 1u);
@@ -454,6 +486,89 @@ TEST_F(PostingRunTest, AFileOverTheCapIsTooLargeNotMissing) {
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, path + ": too large to be a post file (more than 256 MB)");
     EXPECT_TRUE(sites.columns.empty());
+}
+
+// A reading the season already holds (the file posted again, or a copy of
+// it that was never marked) is not stored again, nor its gains, update or
+// audit line; it counts as posted for the mark, and the finish box says how
+// many there were. The site's groups still name it.
+TEST_F(PostingRunTest, AReadingTheSeasonHoldsIsNotPostedAgain) {
+    options.audit = true;
+    ui.gains.postRain = true;
+    ui.gains.rainDate = Variant::Date(DateSerial(2026, 2, 26));
+    ui.gains.rainAmount = Variant(12.0);
+    sites.held = {5};
+    ASSERT_TRUE(Post("5,46080.4375,0,1,100,200,300\r\n7,46080.5,0,1,100,200,300\r\n"));
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{7}));
+    EXPECT_EQ(sites.gains, (std::vector<std::pair<std::int32_t, int>>{{7, 0}}));
+    EXPECT_EQ(sites.updates, 1);
+    EXPECT_EQ(test::ReadFile(path).front(), 'P');
+    const std::string audit = program.Home() + "pf/27FEB26.AUD";
+    EXPECT_EQ(test::ReadFile(audit), "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n2025,2,7,  27 Feb 2026,  12:00,  46080.5\r\n");
+    EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAudit data in: " + audit +
+                              "\r\nAlready in the season, so not posted again: 1 reading\r\n"));
+    EXPECT_EQ(sites.grouped, (std::vector<std::pair<std::int32_t, int>>{{5, 0}, {5, 2}, {5, 3}, {7, 0}, {7, 2}, {7, 3}}));
+
+    // Every reading held: nothing stored, and the file is all in.
+    sites = FakePostingSites();
+    sites.held = {5, 7};
+    options.audit = false;
+    program.Messages().shown.clear();
+    ASSERT_TRUE(Post("5,46080.4375,0,1,100,200,300\r\n7,46080.5,0,1,100,200,300\r\n", "B.PST"));
+    EXPECT_TRUE(sites.columns.empty());
+    EXPECT_EQ(sites.updates, 0);
+    EXPECT_EQ(test::ReadFile(path).front(), 'P');
+    EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAlready in the season, so not posted again: 2 readings\r\n"));
+}
+
+// No column is appended dated 0 or before: a first line dated -1 has no
+// date of its own, and with the post date empty the run waits until one is
+// given (or the user closes).
+TEST_F(PostingRunTest, WithoutAPostDateTheRunWaitsForOne) {
+    ui.postDate = 0;
+    const double given = DateSerial(2026, 2, 27) + 0.375;
+    ui.onPause = [&](int pause) {
+        if (pause == 2) ui.postDate = given;
+    };
+    ASSERT_TRUE(Post("5,-1,0,1,100,200,300\r\n"));
+    ASSERT_EQ(sites.columns.size(), 1u);
+    EXPECT_DOUBLE_EQ(Value(sites.columns[0].second, "DATE").Number(), given);
+    EXPECT_EQ(ui.pauses.size(), 2u);
+    EXPECT_TRUE(program.Shown(GetLanguageText(38103) + " (Post date)"));
+
+    sites.columns.clear();
+    ui.postDate = -1;
+    ui.pauses.clear();
+    ui.onPause = nullptr;
+    ui.answers = {ModePosting, ModeStart};
+    EXPECT_FALSE(Post("5,0,0,1,100,200,300\r\n", "B.PST"));
+    EXPECT_TRUE(sites.columns.empty());
+    EXPECT_EQ(test::ReadFile(path).front(), ' ');
+}
+
+// A post file that is a link to a file elsewhere: one box, nothing posted,
+// and the file it leads to keeps its first byte.
+TEST_F(PostingRunTest, APostFileThatIsALinkIsNeitherPostedNorMarked) {
+    const std::string outside = program.WriteFile("elsewhere/LOGGER.TXT", PostFileText("5,46080.4375,0,1,100,200,300\r\n"));
+    std::filesystem::create_directories(program.Home() + "pf");
+    const std::string link = program.Home() + "pf/LINK.PST";
+    std::filesystem::create_symlink(outside, link);
+    for (const bool sort : {false, true}) {
+        SCOPED_TRACE(sort ? "sorted first" : "as it stands");
+        options.sort = sort;
+        program.Messages().shown.clear();
+        PostingRun run(ui, sites, options, {link, "LINK.PST", program.Home() + "pf", 2025});
+        EXPECT_FALSE(run.Run());
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text,
+                  link + ": a link stands at its name, and the program does not write through links, so nothing is "
+                         "posted from it");
+        EXPECT_TRUE(sites.columns.empty());
+        EXPECT_EQ(test::ReadFile(outside), PostFileText("5,46080.4375,0,1,100,200,300\r\n"));
+        EXPECT_FALSE(MarkPostFilePosted(link));
+        EXPECT_EQ(test::ReadFile(outside).front(), ' ');
+        EXPECT_EQ(ui.status, GetLanguageText(38114));
+    }
 }
 
 }  // namespace

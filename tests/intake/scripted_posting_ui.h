@@ -1,7 +1,9 @@
 #pragma once
 // A posting window whose user is scripted: each pause takes the next mode
-// from the answers (Posting when none are left).
+// from the answers (Posting when none are left), after what the user does
+// meanwhile (onPause, given the pause's number from 1).
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ public:
     void PauseForCommand(std::string_view reason) override {
         pauses.emplace_back(reason);
         mode = ModePause;
+        if (onPause) onPause(static_cast<int>(pauses.size()));
         if (answers.empty()) {
             mode = ModePosting;
         } else {
@@ -47,6 +50,7 @@ public:
 
     int mode = ModePosting;
     std::deque<int> answers;
+    std::function<void(int pause)> onPause;
     std::vector<std::string> pauses;
     double postDate = DateSerial(2026, 3, 1) + 0.25;
     double dwu = 4;

@@ -322,6 +322,36 @@ TEST_F(NonDrip, StressDateOfTheSchedulePrediction) {
     EXPECT_NEAR(FirstOfType(3, 2)->PredictDate, kStart + 3.5, 1e-9);
 }
 
+// A site below its lower limit at its reading is due at once: its first
+// irrigation falls on the reading, a period of no days before it, and its
+// schedule water use is the rate its prediction steps with there, never the
+// 0 of that empty period. Traced, and quiet where gains are added apart.
+TEST_F(NonDrip, ASiteDueAtItsReadingSchedulesWithTheRateItStepsWith) {
+    struct Case {
+        const char* name;
+        int scheduleWith;
+        double dwu;
+    } cases[] = {{"the probe's figure", 0, 5.11}, {"the site's rows", 2, 5}};
+    site.fields["PROBEDWU"] = 5.11;
+    site.extras[1] = 110;  // over the reading's 100
+    for (const bool quiet : {false, true}) {
+        if (quiet) Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (quiet ? ", quiet" : ", traced"));
+            site.scheduleWith = c.scheduleWith;
+            written.records.clear();
+            ASSERT_TRUE(predict.DoPredictions());
+            const PredictRecord& schedule = predict.Record(3);
+            ASSERT_GT(schedule.FirstIrrigation, 0);
+            EXPECT_DOUBLE_EQ(Gain(3, schedule.FirstIrrigation).PredictDate, kStart) << "due at the reading";
+            EXPECT_NEAR(predict.PredictedValue(3, "DWU"), c.dwu, 1e-9);
+            ASSERT_EQ(written.records.size(), 1U);
+            const std::map<std::string, double> fields(written.records[0].begin(), written.records[0].end());
+            EXPECT_NEAR(fields.at("ScheduleDWU"), c.dwu, 1e-9);
+        }
+    }
+}
+
 // The schedule prediction on the probe's figure takes the site's rows from
 // its first irrigation on: the day after it is the first worked out anew.
 // Traced, and quiet as the program runs, where the day steps decide apart.

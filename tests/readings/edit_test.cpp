@@ -58,6 +58,23 @@ TEST_F(EditTest, TypedSoilWaterIsStoredAsTheCount) {
     EXPECT_TRUE(store.ReadingsDirty());
 }
 
+// Counts typed where soil water is taken: the store tells the soil water
+// the text stands for only there, and keeps a count as typed when asked to.
+TEST_F(EditTest, TypedSoilWaterIsToldOnlyWhereItTurnsIntoACount) {
+    EXPECT_DOUBLE_EQ(store.TypedSoilWater(r1, 1, "2400").value_or(-1), 2400);
+    EXPECT_FALSE(store.TypedSoilWater(r1, 0, "2400")) << "a fixed record holds soil water";
+    EXPECT_FALSE(store.TypedSoilWater(store.KeyRow(), 1, "2400")) << "not a depth";
+    EXPECT_FALSE(store.TypedSoilWater(r1, 1, ""));
+    Mode(1);
+    EXPECT_FALSE(store.TypedSoilWater(r1, 1, "2400")) << "the counts display takes counts";
+    Mode(0);
+    store.SetCountText(r1, 1, "2400");
+    EXPECT_DOUBLE_EQ(store.Cell(r1, 1).Number(), 2400);
+    EXPECT_EQ(store.Text(r1, 1), "5.8");
+    EXPECT_TRUE(store.IsDepthCell(r1, 0));
+    EXPECT_FALSE(store.IsDepthCell(store.KeyRow(), 1));
+}
+
 // The grid keeps numbers in place and texts apart: every kind reads back as
 // written, a cell that stops being a text gives its text up without touching
 // another cell's, and the cells survive the grid growing by a column.

@@ -260,6 +260,58 @@ TEST_F(ScheduleOutputTest, PreviewPageHasItsFrameHeaderRuleAndFooter) {
     EXPECT_EQ(view.placed[0].height, w.fi_HeaderHeight);
 }
 
+// The schedule of one farm previewed while a site of another farm is
+// current (another run left it so): the page is headed by the farm it
+// lists, and the key names the irrigation of the rows on it, drip and
+// other, not that of the current site. The web pages' keys do the same.
+TEST_F(ScheduleOutputTest, PagesAreHeadedAndKeyedByTheFarmTheyList) {
+    // Creek's beta and delta drip; of Hillside's sites only Alpha.
+    for (const long site : {1, 2, 5}) {
+        ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+        Seasons().Sites().SetIrrigationMode(2);
+    }
+    ScheduleWindowLogic& w = Ready();
+    w.LetWhereID(kWhereFarm, 4);
+    ASSERT_EQ(Sites(), (std::vector<int>{4, 2, 3}));
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+    const auto texts = [](const draw::RecordingDevice& device) {
+        std::vector<std::string> out;
+        for (const draw::DeviceCall& call : device.Calls()) {
+            const auto open = call.args.find('"');
+            if ((call.op == "DrawText" || call.op == "TextOut") && open != std::string::npos)
+                out.push_back(call.args.substr(open + 1, call.args.find('"', open + 1) - open - 1));
+        }
+        return out;
+    };
+    const auto count = [](const std::vector<std::string>& all, const std::string& text) {
+        return std::count(all.begin(), all.end(), text);
+    };
+    Page().ClearLog();
+    w.PrintReport(0, kOutputPreview);
+    const std::vector<std::string> page = texts(Page());
+    const std::string window = FormatDateTime(w.fd_ScheduleStartDate, "ddd, d mmm") + " to " +
+                               FormatDateTime(w.fd_ScheduleEndDate, "ddd, d mmm yyyy");
+    EXPECT_EQ(count(page, "Hillside   " + window), 1) << ::testing::PrintToString(page);
+    EXPECT_EQ(count(page, "Creek   " + window), 0);
+    EXPECT_EQ(count(page, "Drip"), 1) << "Alpha";
+    EXPECT_EQ(count(page, "Irrigation"), 1) << "Gamma and x";
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), 1) << "the current site stays";
+    // A group's page by the group's name.
+    w.LetWhereID(kWhereGroup, 21);
+    Page().ClearLog();
+    w.PrintReport(0, kOutputPreview);
+    EXPECT_EQ(count(texts(Page()), "North   " + window), 1);
+
+    // Creek's page on the web, with a Hillside site current that is not drip.
+    ASSERT_TRUE(Seasons().Sites().FindRID(3, false));
+    draw::RecordingDevice& picture = *view.panes[6];
+    picture.ClearLog();
+    ASSERT_GT(w.WebReport(0, "3"), 0);
+    const std::vector<std::string> pictures = texts(picture);
+    EXPECT_EQ(count(pictures, "Drip"), 1) << ::testing::PrintToString(pictures);
+    EXPECT_EQ(count(pictures, "Irrigation"), 0);
+}
+
 TEST_F(ScheduleOutputTest, RowsKeepClearOfTheFooterBand) {
     ScheduleWindowLogic& w = Ready();
     w.PrintReport(3, kOutputPreview);

@@ -8,6 +8,8 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "base/kernel/message_box.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons_fixture.h"
 #include "support/fake_controls.h"
@@ -28,6 +30,20 @@ protected:
         return *editor;
     }
     bool Exists(const std::string& name) { return std::filesystem::exists(program.Home() + name); }
+    // The editor on a register of one season (OLD.MDB), at a new record
+    // that copies with the choices given.
+    EditSeasonLogic& NewSeasonCopying(const std::string& sourceText) {
+        SeasonFile("OLD.MDB", {{1, "North", 8}});
+        AddSeason(3, "Old", "OLD.MDB");
+        EXPECT_TRUE(Open(3));
+        EditSeasonLogic& e = Editor();
+        e.Activate();
+        e.Command(6);
+        e.Choices().copy = 0;
+        source.SetText(sourceText);
+        program.Messages().shown.clear();
+        return e;
+    }
     bool Status(const std::string& text) {
         return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
     }
@@ -73,7 +89,9 @@ TEST_F(EditSeasonTest, TheAllSeasonsFileIsNeverMadeADatafile) {
     e.BoxChanged(kBoxDatafile, "ALLSEAS.MDB");
     e.Choices().copy = 1;
     e.Command(8);
-    EXPECT_EQ(DCount(all, "*", "YEARS"), 1);
+    // Nothing is stored of a season whose datafile cannot be made.
+    EXPECT_EQ(DCount(all, "*", "YEARS"), 0);
+    EXPECT_EQ(e.Mode(), kEditNew);
     EXPECT_TRUE(program.Shown("is not a season data file"));
     EXPECT_TRUE(program.Traced("EditSeason", " exists, but not season data file"));
     Database db;
@@ -132,19 +150,86 @@ TEST_F(EditSeasonTest, AdjustDatesMovesTheShownSeasonsSites) {
     EXPECT_DOUBLE_EQ(DLookUp(file, "DATE1", "SITES", "SITE=3").Number(), DateSerial(2026, 2, 28));
 }
 
-TEST_F(EditSeasonTest, SetLastSeasonNeedsTheSourceToBelongToASeason) {
+// A template file is no season: its sites are copied without a last season,
+// and the one question says so.
+TEST_F(EditSeasonTest, ASourceOfNoSeasonIsCopiedWithoutALastSeason) {
     SeasonFile("STRAY.MDB", {{1, "North", 8}});
-    SeasonFile("OLD.MDB", {{1, "North", 8}});
-    AddSeason(3, "Old", "OLD.MDB");
+    ASSERT_TRUE(CheckTableAndDatabase("R1", "READINGS.DEF", program.Home() + "STRAY.MDB"));
+    EditSeasonLogic& e = NewSeasonCopying("STRAY.MDB");
+    e.Choices().adjustDates = false;
+    e.Choices().setLastSeason = true;
+    e.Command(8);
+    EXPECT_TRUE(program.Shown("Copy sites from: " + program.Home() + "STRAY.MDB\r\nTo: " + program.Home() +
+                              "2026DATA.MDB\r\nLast season not set: the file copied from is no season's datafile\r\n"));
+    EXPECT_FALSE(program.Shown("So cannot set last season"));
+    const std::string made = program.Home() + "2026DATA.MDB";
+    EXPECT_EQ(DCount(made, "*", "SITES", "SITE=1 AND LASTYEAR IS NULL"), 1);
+}
+
+// With the defaults' copy source missing the season is made, empty, and told once.
+TEST_F(EditSeasonTest, AMissingCopySourceMakesTheSeasonEmptyWithOneMessage) {
+    EditSeasonLogic& e = NewSeasonCopying(program.Home() + "Sample.MDB");
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditViewing);
+    EXPECT_EQ(DCount(all, "*", "YEARS", "DATABASENAME='2026DATA.MDB'"), 1);
+    EXPECT_EQ(DCount(program.Home() + "2026DATA.MDB", "*", "SITES"), 0);
+    int told = 0;
+    for (const auto& m : program.Messages().shown) {
+        told += m.text.find("Sample.MDB") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(m.text.find("Cannot find a season"), std::string::npos) << m.text;
+    }
+    EXPECT_EQ(told, 1);
+}
+
+// The defaults name "Sample.MDB"; the first start makes SAMPLE.MDB: the new
+// season holds its template site, whatever the letter case.
+TEST_F(EditSeasonTest, TheDefaultsCopyTheTemplateSiteOfTheSampleFile) {
+    SeasonFile("SAMPLE.MDB", {{998, "New site", 0}});
+    ASSERT_TRUE(CheckTableAndDatabase("R998", "READINGS.DEF", program.Home() + "SAMPLE.MDB"));
+    EditSeasonLogic& e = NewSeasonCopying(program.Home() + "Sample.MDB");
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditViewing);
+    EXPECT_FALSE(program.Shown("is not there"));
+    EXPECT_TRUE(program.Shown("Last season not set"));
+    const std::string made = program.Home() + "2026DATA.MDB";
+    EXPECT_EQ(DCount(made, "*", "SITES", "SITE=998 AND NAME='New site'"), 1);
+    EXPECT_TRUE(TableExistInFile("R998", made));
+}
+
+// A second new season of the year takes a file of its own; another season's
+// file is refused, and a No to replacing a file stores nothing.
+TEST_F(EditSeasonTest, ANewSeasonNeverTakesAnotherSeasonsDatafile) {
+    SeasonFile("2026DATA.MDB", {{1, "North", 8}});
+    AddSeason(3, "Made before", "2026DATA.MDB");
+    SeasonFile("2026DATA2.MDB", {});  // a file left by no season
     ASSERT_TRUE(Open(3));
     EditSeasonLogic& e = Editor();
     e.Activate();
-    source.SetText("STRAY.MDB");
-    e.Choices().adjustDates = false;
-    e.Choices().setLastSeason = true;
-    e.CopyVQDatabase();
-    EXPECT_TRUE(program.Shown("So cannot set last season"));
-    EXPECT_FALSE(program.Shown("Copy sites from:"));
+    e.Command(6);
+    EXPECT_EQ(e.Box(kBoxDatafile), "2026DATA3.MDB");
+    e.Choices().copy = 1;
+
+    e.BoxChanged(kBoxDatafile, "2026data.mdb");
+    program.Messages().shown.clear();
+    e.Command(8);
+    EXPECT_TRUE(program.Shown("This is the datafile of season Made before"));
+    EXPECT_EQ(e.Mode(), kEditNew);
+    EXPECT_EQ(DCount(all, "*", "YEARS"), 1);
+    EXPECT_EQ(DCount(program.Home() + "2026DATA.MDB", "*", "SITES"), 1);
+
+    e.BoxChanged(kBoxDatafile, "2026DATA2.MDB");
+    Run(program.Home() + "2026DATA2.MDB", "INSERT INTO SITES (SITE, NAME) VALUES (4, 'Kept')");
+    program.Messages().answers = {vbNo};
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditNew);
+    EXPECT_EQ(DCount(all, "*", "YEARS"), 1);
+    EXPECT_EQ(DCount(program.Home() + "2026DATA2.MDB", "*", "SITES"), 1);
+
+    program.Messages().answers = {vbYes, vbYes};
+    e.Command(8);
+    EXPECT_EQ(e.Mode(), kEditViewing);
+    EXPECT_EQ(DCount(all, "*", "YEARS", "DATABASENAME='2026DATA2.MDB'"), 1);
+    EXPECT_EQ(DCount(program.Home() + "2026DATA2.MDB", "*", "SITES"), 0);
 }
 
 }  // namespace

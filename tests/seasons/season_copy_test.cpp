@@ -108,6 +108,51 @@ TEST_F(SeasonCopyTest, EachReadingsChoiceCopiesItsRecords) {
     EXPECT_EQ(DCount(dst, "*", "R2", "TYPE=-7"), 1);
 }
 
+// What the update and the predictions worked out from the old readings does
+// not come along without them; Full and Refill stay with their records.
+TEST_F(SeasonCopyTest, ACopyKeepsNoFigureWorkedOutFromReadingsItLeavesBehind) {
+    Run(src, "UPDATE SITES SET FULL=150, REFILL=60, PWP=30, CRNTAMT=100, CRNTDATE=#2026-02-20#, PROBEDWU=4.5, "
+             "SCHEDULEDATE=#2026-02-28#, SCHEDULEAMT=35, ScheduleDWU=4, UPPERAMT=150, LOWERAMT=60, PPIDATE=#2026-02-28#, "
+             "LPRBDATE=#2026-02-20#, RZAMT2=80, KEY1='7', KEY12='9', RZTEXT1='0-60 cm', AREA=2.5");
+    const struct {
+        int choice;
+        bool fullRefill, figures;
+    } cases[] = {{kCopyEmpty, false, false}, {kCopyFullRefill, true, false}, {kCopyAll, true, true}};
+    for (const auto& c : cases) {
+        CloseAllDatabases();
+        std::filesystem::remove(dst);
+        dst = SeasonFile("NEW.MDB", {});
+        SiteCopyOptions options{src, dst, c.choice, D(2026, 7, 1)};
+        ASSERT_EQ(CopySeasonSites(options, {}).copied, 3);
+        SCOPED_TRACE(c.choice);
+        for (const char* field : {"FULL", "REFILL"}) EXPECT_EQ(!Field(2, field).IsNull(), c.fullRefill) << field;
+        for (const char* field : {"CRNTAMT", "CRNTDATE", "PROBEDWU", "SCHEDULEDATE", "SCHEDULEAMT", "ScheduleDWU",
+                                  "UPPERAMT", "LOWERAMT", "PPIDATE", "LPRBDATE", "RZAMT2", "KEY1", "KEY12"}) {
+            EXPECT_EQ(!Field(2, field).IsNull(), c.figures) << field;
+        }
+        // What the site's own settings and PWP record give stays.
+        EXPECT_DOUBLE_EQ(Field(2, "PWP").Number(), 30);
+        EXPECT_EQ(Field(2, "RZTEXT1").ToText(), "0-60 cm");
+        EXPECT_DOUBLE_EQ(Field(2, "AREA").Number(), 2.5);
+    }
+}
+
+// An editor of before stored a blank date as day 0: it stays blank, moved or not.
+TEST_F(SeasonCopyTest, ADateStoredAsDayZeroIsCopiedBlank) {
+    Run(src, "UPDATE SITES SET PDATE=0, DATE1=0, DATE6=0, DATE2=#2025-11-20#");
+    for (const std::optional<double> start : {std::optional<double>(D(2026, 7, 1)), std::optional<double>()}) {
+        CloseAllDatabases();
+        std::filesystem::remove(dst);
+        dst = SeasonFile("NEW.MDB", {});
+        SiteCopyOptions options{src, dst, kCopyEmpty, start};
+        ASSERT_EQ(CopySeasonSites(options, {}).copied, 3);
+        for (const char* field : {"PDATE", "DATE1", "DATE6"}) EXPECT_TRUE(Field(3, field).IsNull()) << field;
+        EXPECT_DOUBLE_EQ(Field(3, "DATE2").Number(), start ? D(2026, 11, 20) : D(2025, 11, 20));
+    }
+    EXPECT_TRUE(AdjustedSiteDate(Variant::Date(0), "DATE3", D(2026, 7, 1)).IsNull());
+    EXPECT_TRUE(AdjustedSiteDate(Variant(0.0), "PDATE", D(2026, 7, 1)).IsNull());
+}
+
 TEST_F(SeasonCopyTest, SetLastSeasonAndDateMovesAreWrittenPerSite) {
     SiteCopyOptions options{src, dst, kCopyFullRefill, D(2026, 9, 1), 4};
     const SiteCopyResult r = CopySeasonSites(options, {});

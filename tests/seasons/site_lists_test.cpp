@@ -40,6 +40,19 @@ protected:
     std::string file;
 };
 
+// Farm 0 is what SITES gives a site without a grower (a copy of the template
+// site): it heads its sites as no grower, not as a grower missing.
+TEST_F(SeasonsTest, ASiteOfFarmZeroIsUnderFarmNotAllocated) {
+    SeasonFile("Z.MDB", {{1, "First block", 0}});
+    AddSeason(3, "Own", "Z.MDB");
+    ASSERT_TRUE(Open(3));
+    FakeTreeControl tree;
+    ASSERT_TRUE(LoadNavigation(Seasons().Sites(), tree, 2, true));
+    ASSERT_EQ(tree.nodes.size(), 2u);
+    EXPECT_EQ(tree.nodes[0].text, "Farm not allocated");
+    EXPECT_EQ(tree.nodes[1].text, "First block [1]");
+}
+
 TEST_F(SiteListsTest, TheChooserTreeHasFarmRootsWithTickedSitesUnderThem) {
     FakeTreeControl tree;
     ASSERT_TRUE(LoadNavigation(Sites(), tree, 1, true));

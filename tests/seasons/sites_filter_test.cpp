@@ -125,6 +125,33 @@ TEST_F(FilterTest, SelectRidKeepsTheCurrentSiteInsideTheFilter) {
     EXPECT_EQ(Seasons().Sites().CurrentRID(), 6);
 }
 
+// A season opened again comes back on the site it was last on, kept in its
+// record, while the filter still shows that site; else on the first.
+TEST_F(FilterTest, OpeningASeasonTakesItsStoredSiteBeforeTheFirst) {
+    struct Case {
+        const char* stored;
+        std::int16_t kind;
+        long id;
+        long current;
+    };
+    const Case cases[] = {
+        {"6", 0, 0, 6},
+        {"3", 4, 9, 4},  // Cherry is not a site of farm 9: the first, Apple
+        {"99", 0, 0, 4},  // no such site
+        {"", 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Run(all, std::string("UPDATE YEARS SET CurrentSite = ") + (*c.stored ? c.stored : "NULL") + " WHERE ID = 1");
+        // A register of a new start: no site is current yet.
+        Program().Release<CSeasons>();
+        Seasons().LetWhereID(c.kind, c.id);
+        ASSERT_TRUE(Open(1));
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), c.current);
+        EXPECT_TRUE(program.Messages().shown.empty());
+    }
+}
+
 TEST_F(FilterTest, SelectRidSeesEveryChangeToTheFileSinceItsLastRead) {
     ASSERT_TRUE(Open(1));
     Seasons().LetWhereID(4, 8);  // Cherry and Berry

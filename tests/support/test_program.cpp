@@ -19,6 +19,11 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
 long ErrorOf(const std::function<void()>& step) {
     try {
         step();

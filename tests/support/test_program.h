@@ -26,6 +26,8 @@ struct ShownMessage {
 
 // The whole content of a file, as bytes; "" when it cannot be read.
 std::string ReadFile(const std::string& path);
+// Makes the file hold exactly these bytes.
+void WriteBytes(const std::string& path, const std::string& bytes);
 
 // The error number a step raises (VbError); 0 when it raises none.
 long ErrorOf(const std::function<void()>& step);

@@ -123,6 +123,7 @@ public:
     void Line(const std::vector<std::string>& f) {
         const std::string key = UpperAscii(f[0]);
         if (key == "SITE") return OpenSite(f);
+        if (key == "TEMPLATE") return OpenTemplate(f);
         if (site_) return SiteLine(key, f);
         if (key == "SEASON") {
             NeedFields(f, 5, 5);
@@ -273,21 +274,43 @@ public:
         }
     }
 
-    void OpenSite(const std::vector<std::string>& f) {
-        if (!haveSeason_) throw LineError{"SITE before SEASON"};
-        NeedFields(f, 2, 2);
+    // A site as its opening line gives it, in the season's dates and rows.
+    DemoSite NewSite(const std::string& number, const std::string& name) const {
         DemoSite s;
         s.line = line_;
-        s.number = Whole(f[1], "site number");
-        s.name = f[2];
+        s.number = Whole(number, "site number");
+        s.name = name;
         s.seasonStart = d_.seasonStart;
         s.seasonEnd = d_.seasonEnd;
         s.rows = d_.rows;
+        return s;
+    }
+
+    void OpenSite(const std::vector<std::string>& f) {
+        if (!haveSeason_) throw LineError{"SITE before SEASON"};
+        NeedFields(f, 2, 2);
+        DemoSite s = NewSite(f[1], f[2]);
         for (const auto& other : d_.sites) {
             if (other.number == s.number) throw LineError{"site " + f[1] + " is described twice"};
         }
         d_.sites.push_back(std::move(s));
         site_ = &d_.sites.back();
+        inTemplate_ = false;
+    }
+
+    void OpenTemplate(const std::vector<std::string>& f) {
+        if (!haveSeason_) throw LineError{"TEMPLATE before SEASON"};
+        NeedFields(f, 3, 3);
+        if (!d_.templateFile.empty()) throw LineError{"one TEMPLATE only"};
+        if (f[1].empty() || f[1].find_first_of("/\\") != std::string::npos || f[1][0] == '.') {
+            throw LineError{"the template file is a plain file name: " + Quoted(f[1])};
+        }
+        d_.templateFile = f[1];
+        d_.templateSite = NewSite(f[2], f[3]);
+        // A template serves every season: its dates are the new site's to give.
+        d_.templateSite.seasonStart = d_.templateSite.seasonEnd = 0;
+        site_ = &d_.templateSite;
+        inTemplate_ = true;
     }
 
     void InSeason(double date, const char* what) const {
@@ -298,6 +321,10 @@ public:
 
     void SiteLine(const std::string& key, const std::vector<std::string>& f) {
         DemoSite& s = *site_;
+        // A template is copied into sites of their own: its soil is theirs to measure.
+        static const std::set<std::string> kStory = {"FULL", "REFILL", "PWP", "START", "USE", "RAIN",
+                                                     "IRRIGATION", "NOTE", "EFFICIENCY", "COMMENT"};
+        if (inTemplate_ && kStory.count(key)) throw LineError{"a TEMPLATE site has no " + f[0]};
         static const std::map<std::string, double DemoSite::*> kNumbers = {
             {"AREA", &DemoSite::area},         {"FACTOR2", &DemoSite::factor2},     {"POSITION", &DemoSite::position},
             {"WATERVOL", &DemoSite::waterVol}, {"WATERTIME", &DemoSite::waterTime}, {"ROWSPACE", &DemoSite::rowSpace},
@@ -430,6 +457,16 @@ public:
             }
             if (s.method == 2 && s.dripDays <= 0) throw LineError{"site " + std::to_string(s.number) + ": a drip site needs DRIPDAYS"};
         }
+        if (!d_.templateFile.empty()) {
+            const DemoSite& t = d_.templateSite;
+            line_ = t.line;
+            if (t.farm != 0 && !farms.count(t.farm)) throw LineError{"the template site: no FARM " + std::to_string(t.farm)};
+            if (!crops.count(t.crop)) throw LineError{"the template site: no CROP " + std::to_string(t.crop)};
+            if (t.depths.empty()) throw LineError{"the template site: no DEPTHS"};
+            if (t.horizons.size() != t.depths.size()) throw LineError{"the template site: HORIZONS needs one soil type per depth"};
+            if (t.method == 2 && t.dripDays <= 0) throw LineError{"the template site: a drip site needs DRIPDAYS"};
+            if (t.number < 1) throw LineError{"the template site's number must be 1 or more"};
+        }
         for (std::size_t g = 0; g < d_.groups.size(); ++g) {
             line_ = groupLines_[g];
             for (long m : d_.groups[g].sites) {
@@ -443,6 +480,7 @@ public:
 private:
     DemoDescription& d_;
     DemoSite* site_ = nullptr;
+    bool inTemplate_ = false;
     bool haveSeason_ = false;
     std::vector<int> groupLines_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The demonstration season as a readable text: one entry a line, fields
 // between "~", "'" starts a comment. A SITE line opens a site; the lines
-// after it, up to the next SITE, describe that site.
+// after it, up to the next SITE, describe that site. A TEMPLATE line opens
+// the template site the same way.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -134,6 +135,11 @@ struct DemoDescription {
     std::vector<DemoCrop> crops;
     std::vector<DemoGroup> groups;
     std::vector<DemoSite> sites;
+    // The template site new sites copy, in a season file of its own
+    // (TEMPLATE~file~site~name): no readings, no Full or Refill, no grower
+    // needed. An empty file name: none.
+    std::string templateFile;
+    DemoSite templateSite;
     DemoOwner owner;
     // id 0: no forecast set-up.
     DemoForecast forecast;

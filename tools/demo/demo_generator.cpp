@@ -365,7 +365,10 @@ Variant DegreesOrNull(const DemoPlace& p, double DemoPlace::*which) {
 // The graph settings a consultant would have left: the time graph over the
 // whole season with room above the wettest root zone, the profile over every
 // depth. Without them the graphs' axes all run from 0 to 0.
-std::string TimeGraphSetting(const DemoDescription& d) {
+std::string TimeGraphSetting(const DemoDescription& d, const DemoSite& s) {
+    // A site without dates of its own (the template) shows the 100 days to
+    // today and the days ahead, also before its first reading.
+    if (s.seasonStart <= 0) return "Soil water~400~0~TODAY-100~TODAY+10~DATE";
     return "Soil water~400~0~" + Format(Variant::Date(d.seasonStart), "d mmm yyyy") + "~" +
            Format(Variant::Date(d.seasonEnd), "d mmm yyyy") + "~DATE";
 }
@@ -462,14 +465,14 @@ void WriteSharedFiles(const DemoDescription& d) {
     }
 }
 
-void WriteSites(const DemoDescription& d, const std::string& seasonFile) {
+void WriteSites(const DemoDescription& d, const std::vector<DemoSite>& sites, long season, const std::string& seasonFile) {
     Rows rows(seasonFile, "SITES");
-    for (const auto& s : d.sites) {
+    for (const auto& s : sites) {
         std::string horizons;
         for (std::size_t i = 0; i < s.horizons.size(); ++i) horizons += (i ? "~" : "") + std::to_string(s.horizons[i]);
         const DemoCrop& crop = CropOf(d, s.crop);
         rows.Add({{"SITE", Variant(s.number)},
-                  {"YEAR", Variant(kSeasonID)},
+                  {"YEAR", Variant(season)},
                   {"NAME", Variant(s.name)},
                   {"FARM", Variant(s.farm)},
                   {"CROP", Variant(crop.name)},
@@ -495,7 +498,7 @@ void WriteSites(const DemoDescription& d, const std::string& seasonFile) {
                   {"SEASONSTART", DateOrNull(s.seasonStart)},
                   {"SEASONEND", DateOrNull(s.seasonEnd)},
                   {"Rows", TextOrNull(s.rows)},
-                  {"TGRAPH", Variant(TimeGraphSetting(d))},
+                  {"TGRAPH", Variant(TimeGraphSetting(d, s))},
                   {"DGRAPH", Variant(DepthGraphSetting(s))},
                   {"LATITUDE", DegreesOrNull(s.place, &DemoPlace::latitude)},
                   {"LONGITUDE", DegreesOrNull(s.place, &DemoPlace::longitude)},
@@ -572,9 +575,23 @@ void WriteSettings(const DemoDescription& d) {
 
 }  // namespace
 
+// The file new sites copy their template site from: the site with an empty
+// readings table of its own, so that a season copied from the file copies
+// it whole.
+void WriteTemplate(const DemoDescription& d) {
+    if (d.templateFile.empty()) return;
+    const std::string file = DataFullPath(d.templateFile);
+    Database db;
+    Need(CreateVQDataBaseDB(file, db, 0), "cannot make the template file " + file);
+    WriteSites(d, {d.templateSite}, 0, file);
+    const std::string table = "SITE" + std::to_string(d.templateSite.number);
+    Need(CreateReadingsTable(table, file, false), "cannot make " + table + " in " + file);
+}
+
 std::vector<std::string> DemoFiles(const DemoDescription& description) {
     std::vector<std::string> files = {kAllSeasonsFile, description.databaseName, CropsDatabaseName(),
                                       CalibrationsDatabaseName(), GroupsDatabaseName()};
+    if (!description.templateFile.empty()) files.push_back(description.templateFile);
     for (auto& f : files) f = AppFullPath(f);
     if (description.forecast.id != 0) {
         files.push_back(ForecastsFile());
@@ -610,7 +627,7 @@ bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult
         const std::string seasonFile = DataFullPath(d.databaseName);
         Database db;
         Need(CreateVQDataBaseDB(seasonFile, db, 0), "cannot make the season file " + seasonFile);
-        WriteSites(d, seasonFile);
+        WriteSites(d, d.sites, kSeasonID, seasonFile);
         Need(Calibrations().Initialise(), "cannot read the calibrations");
         std::mt19937 rng(d.seed);
         for (const auto& s : d.sites) {
@@ -622,6 +639,7 @@ bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult
         if (pass) {
             for (const auto& s : d.sites) Need(pass(s.number), "the pass over site " + std::to_string(s.number) + " failed");
         }
+        WriteTemplate(d);
         CloseAllDatabases();
         const bool synced = unsynced.End();
         const int why = errno;

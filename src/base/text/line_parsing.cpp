@@ -240,6 +240,22 @@ std::string StripThousandsSeparator(std::string_view text) {
     }
 }
 
+bool ThousandsSeparatorsPlaced(std::string_view text) {
+    const LocaleProfile& locale = Locale();
+    const char separator = locale.thousands;
+    if (separator == 0) return true;
+    const std::size_t decimal = text.find(locale.decimal);
+    const std::string_view whole = text.substr(0, decimal);
+    for (std::size_t at = whole.find(separator); at != std::string_view::npos; at = whole.find(separator, at + 1)) {
+        if (at == 0 || !IsDigit(whole[at - 1])) return false;
+        std::size_t digits = 0;
+        while (at + 1 + digits < whole.size() && IsDigit(whole[at + 1 + digits])) ++digits;
+        if (digits != 3) return false;
+    }
+    // No separator after the decimal mark either.
+    return decimal == std::string_view::npos || text.find(separator, decimal) == std::string_view::npos;
+}
+
 double ParseUserValue(const Variant& value) {
     std::string text;
     try {

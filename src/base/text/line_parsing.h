@@ -47,6 +47,10 @@ void RemoveQuotes(std::string& text);
 double ParseUserValue(const Variant& value);
 // Removes every thousands separator of the locale profile.
 std::string StripThousandsSeparator(std::string_view text);
+// Whether every thousands separator of the locale profile in the text
+// stands between a digit and exactly three digits before the decimal mark:
+// "1,234.5" and "12" are, "22,5", "1,2345" and ",5" are not.
+bool ThousandsSeparatorsPlaced(std::string_view text);
 
 // 0 for Null, Empty, "", Booleans, dates and values that are not numeric in
 // the locale; otherwise the leading number of the value's text with "." as

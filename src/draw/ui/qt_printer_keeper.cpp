@@ -1,6 +1,7 @@
 #include "draw/ui/qt_printer_keeper.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPageSize>
 #include <QPrinter>
@@ -11,6 +12,7 @@
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/settings/settings.h"
 
 namespace terva {
 
@@ -23,14 +25,25 @@ constexpr const char* PdfPort = "PDF";
 // user names when a document starts.
 constexpr const char* PdfFilePrinter = "PDF file";
 
+// Where the last PDF file went, kept across starts: the next box opens there.
+constexpr const char* kSettingsSection = "Print";
+constexpr const char* kPdfFolderKey = "PdfFolder";
+
+void KeepPdfFolder(const std::string& file) {
+    const QString folder = QFileInfo(QString::fromStdString(file)).absolutePath();
+    if (!folder.isEmpty()) SaveLocalSetting(kSettingsSection, kPdfFolderKey, Variant(folder.toStdString()));
+}
+
 // The file a document goes to on the PDF file printer, asked with the
-// program's save dialog; empty when the user cancels.
-std::string AskPdfFile(const std::string& docName) {
-    std::string name = docName.empty() ? std::string("Terva") : docName;
+// program's save dialog, named after the report in the folder last written
+// to; empty when the user cancels.
+std::string AskPdfFile(const std::string& proposed) {
+    std::string name = proposed.empty() ? std::string("Terva") : proposed;
     for (char& c : name) {
         if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
     }
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QString::fromStdString(GetLocalSetting(kSettingsSection, kPdfFolderKey, Variant("")).ToText());
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     std::string file = QDir(folder).filePath(QString::fromStdString(name + ".pdf")).toStdString();
     std::string title;
@@ -48,8 +61,14 @@ void Refuse() { Raise(draw::InvalidPropertyValue, "Invalid property value"); }
 
 QtPrinterKeeper::QtPrinterKeeper() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     page_ = std::make_unique<draw::QtDevice>("", printer_.get());
-    page_->chooseOutputFile = AskPdfFile;
-    page_->onFileWritten = [this](const std::string& file) { writtenFile_ = file; };
+    page_->chooseOutputFile = [this](const std::string& docName) {
+        const std::string name = ProposedFileName();
+        return AskPdfFile(name.empty() ? docName : name);
+    };
+    page_->onFileWritten = [this](const std::string& file) {
+        writtenFile_ = file;
+        KeepPdfFolder(file);
+    };
     const std::vector<PrinterInfo> printers = Printers();
     const std::string wanted = QPrinterInfo::defaultPrinter().printerName().toStdString();
     const PrinterInfo* chosen = printers.empty() ? nullptr : &printers.front();

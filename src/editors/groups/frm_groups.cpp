@@ -235,8 +235,9 @@ long Frm_Groups::PostGroupOrder(int whichGroup) const {
     return whichGroup >= 0 && whichGroup < 4 ? postGroupOrder_[static_cast<std::size_t>(whichGroup)] : 0;
 }
 
-void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
+bool Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
     std::string statement;
+    bool ok = true;
     try {
         const long season = CurrentSeason().RID();
         const std::string database = CurrentSeasonDatabase();
@@ -275,6 +276,8 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
             statement = "INSERT INTO GROUPNAMES (ID, GNAME) VALUES (" + Id(id) + "," + SQLText(Variant(name)) + ")";
             if (DoActionQuery(statement, database)) {
                 Trace(TraceLog, "Group=" + name + ":ID=" + Id(id) + " added:sql=" + statement);
+            } else {
+                ok = false;
             }
         }
         if (whichGroup == 3) {
@@ -286,6 +289,7 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
                 if (DoActionQuery(statement, database)) {
                     startEmpty = true;
                 } else {
+                    ok = false;
                     Trace(TraceError, "SQL fail:sql=" + statement);
                 }
             }
@@ -296,6 +300,7 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
             if (DoActionQuery(statement, database)) {
                 Trace(TraceLog, "[GroupItems] deleted:sql=" + statement);
             } else {
+                ok = false;
                 Trace(TraceError, "SQL fail:sql" + statement);
             }
             postGroupOrder_[k] = 0;
@@ -309,10 +314,12 @@ void Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
                              ")=" + Id(postGroupOrder_[k]));
     } catch (...) {
         Report("ClearLatestGroup" + std::string(kCrLf) + statement);
+        return false;
     }
+    return ok;
 }
 
-void Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
+bool Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
     std::string statement;
     try {
         if (whichGroup < 0 || whichGroup > 3) Raise(vberr::Subscript, "WhichGroup=" + std::to_string(whichGroup));
@@ -324,10 +331,13 @@ void Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
         if (databaseName_.empty()) DatabaseName();
         statement = "INSERT INTO GROUPITEMS (GID, GSeasonID, GSITEID, OutputOrder) VALUES (" + Id(postGroupID_[k]) +
                     ", " + Id(year) + ", " + Id(site) + ", " + Id(postGroupOrder_[k]) + ")";
-        if (DoActionQuery(statement, databaseName_)) Trace(TraceLog, "add [GroupItems]:sql=" + statement);
+        const bool added = DoActionQuery(statement, databaseName_);
+        if (added) Trace(TraceLog, "add [GroupItems]:sql=" + statement);
         Trace(TraceExit, "/AddToLatestGroup()");
+        return added;
     } catch (...) {
         Report("AddToLatestGroup:sql=" + statement);
+        return false;
     }
 }
 

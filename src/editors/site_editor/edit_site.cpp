@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/dates/date_helpers.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
@@ -60,7 +61,9 @@ std::string PlainNumber(double value) {
 
 // A season file to copy from must be there and be a database: opening a
 // missing name would make an empty file of it.
-bool IsDatabaseFile(const std::string& path) {
+bool IsDatabaseFile(const std::string& stored) {
+    // Found whatever the case of its name, as the database opens it.
+    const std::string path = NativePath(stored);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
@@ -89,6 +92,48 @@ std::string EditSiteLogic::BoxTag(int box) {
         case 30: return "DEPTH";
         default: return {};
     }
+}
+
+namespace {
+
+// Text boxes of Txt_EditSite and the SITES fields they are saved to.
+const char* BoxField(int box) {
+    switch (box) {
+        case kSiteBoxName: return "NAME";
+        case 2: return "CROP";
+        case 11: return "DATABASENAME";
+        case 14: return "CONNECT";
+        case kSiteBoxTable: return "FROM";
+        case 18: return "ImportFileName";
+        case 19: return "VQ41FILE";
+        case 20: return "Yield";
+        case kSiteBoxOptions: return "OPTIONS";
+        case 22: return "UPPER";
+        case 23: return "LOWER";
+        case 25: return "RDIFactor";
+        case 46: return "KSoilFile";
+        default: return nullptr;
+    }
+}
+
+constexpr const char* kGraphFields[] = {"TGRAPH", "DGRAPH", "Rows"};
+
+// A blank date box is no date: day 0 would read as 30 December 1899.
+Variant DateOrNull(const Variant& value) {
+    if (value.IsNull() || value.IsEmpty()) return Variant::Null();
+    return NumberOrZero(value) > 0 ? value : Variant::Null();
+}
+
+}  // namespace
+
+int EditSiteLogic::BoxMaxLength(int box) {
+    const char* field = BoxField(box);
+    return field ? TextFieldSize("SITES2.DEF", field) : 0;
+}
+
+int EditSiteLogic::AssociatedMaxLength(int i) {
+    static constexpr const char* kFields[] = {"WEATHER", "LASTYEAR", "ASSOCDEP"};
+    return i >= 0 && i < 3 ? TextFieldSize("SITES2.DEF", kFields[i]) : 0;
 }
 
 std::string EditSiteLogic::Box(int i) { return c_.box[i] ? c_.box[i]->Text() : std::string(); }
@@ -372,12 +417,16 @@ bool EditSiteLogic::SaveRecord() {
             loading_ = false;
             return false;
         }
-        FieldPairs rows(50);
+        FieldPairs rows(53);
         std::string renamedFrom;
         if (editMode_ == kSiteNew) {
             sites_.AddNew();
             AddSaveField(rows, "Site", kSiteBoxSite, 1);
             AddSaveField(rows, "From", kSiteBoxTable, 17);
+            // The graphs of the site copied, which the record's tabs do not show.
+            for (int k = 0; k < 3; ++k) {
+                if (!copiedGraph_[k].empty()) rows[50 + k] = {Variant(kGraphFields[k]), Variant(copiedGraph_[k])};
+            }
         } else if (editMode_ == kSiteEdited && Whole(editBoxes_[kSiteBoxSite].ValueD()) != loadedSite_) {
             if (!RenameTableForNewNumber()) return false;
             renamedFrom = loadedTable_;
@@ -411,7 +460,7 @@ bool EditSiteLogic::SaveRecord() {
         AddSaveField(rows, "FARM", 13, 15);
         rows[16] = {Variant("Connect"), Variant(Box(14))};
         rows[18] = {Variant("ImportFileName"), Variant(Box(18))};
-        AddSaveField(rows, "Pdate", 32, 19);
+        rows[19] = {Variant("Pdate"), DateOrNull(editBoxes_[32].Value())};
         {
             const bool loadingBefore = loading_;
             loading_ = true;
@@ -430,17 +479,17 @@ bool EditSiteLogic::SaveRecord() {
         rows[25] = {Variant("DripDays"), Variant(Box(26))};
         AddSaveField(rows, "RowSpace", 27, 26);
         AddSaveField(rows, "EmitSpace", 28, 27);
-        for (int d = 1; d <= 6; ++d) rows[27 + d] = {Variant("Date" + std::to_string(d)), editBoxes_[32 + d].Value()};
+        for (int d = 1; d <= 6; ++d) rows[27 + d] = {Variant("Date" + std::to_string(d)), DateOrNull(editBoxes_[32 + d].Value())};
         AddSaveField(rows, "CropNum", 42, 34);
         static constexpr const char* kAssociated[] = {"Weather", "LastYear", "AssocDep"};
         for (int k = 0; k < 3; ++k)
             rows[35 + k] = {Variant(kAssociated[k]), Variant(c_.associated[k] ? c_.associated[k]->Text() : "")};
         rows[38] = {Variant("Yield"), Variant(Box(20))};
         rows[39] = {Variant("SiteReport"), Variant(c_.graphReport ? c_.graphReport->Text() : "")};
-        AddSaveField(rows, "SeasonEnd", 39, 40);
+        rows[40] = {Variant("SeasonEnd"), DateOrNull(editBoxes_[39].Value())};
         AddSaveField(rows, "AllocationVol", 40, 41);
         AddSaveField(rows, "SITEGDWU", 41, 42);
-        AddSaveField(rows, "SeasonStart", 31, 43);
+        rows[43] = {Variant("SeasonStart"), DateOrNull(editBoxes_[31].Value())};
         AddSaveField(rows, "CropNum", 42, 44);
         AddSaveField(rows, "Latitude", 43, 45);
         AddSaveField(rows, "Longitude", 44, 46);
@@ -448,7 +497,11 @@ bool EditSiteLogic::SaveRecord() {
         rows[48] = {Variant("LocationID"), Variant(Box(45))};
         rows[49] = {Variant("KSoilFile"), Variant(Box(46))};
 
-        if (!saveData(rows, 49)) {
+        // Every row but the empty row 0: the count is of the pairs handed over.
+        if (!saveData(rows, static_cast<int>(rows.size()))) {
+            if (!sites_.SaveFailureTold())
+                MyMsgBox("Site " + Box(kSiteBoxSite) + " is not saved: the sites of " + sites_.RDatabaseName().ToText() +
+                         " cannot be written (the season's site list is not open).");
             // The record still names the old table: give the table its name back.
             if (!renamedFrom.empty()) {
                 RenameTable(Box(kSiteBoxTable), renamedFrom, sites_.RDatabaseName().ToText(), false);
@@ -474,6 +527,8 @@ bool EditSiteLogic::SaveRecord() {
         if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) store->SetLoaded(false);
         editMode_ = kSiteViewing;
         loading_ = false;
+        // The open windows show the site saved at once, in its place.
+        sites_.RecordsChanged("EDITSITE");
         return true;
     });
 }
@@ -588,8 +643,10 @@ bool EditSiteLogic::CopySiteTemplate() {
         const std::string file = c_.seasonMDB ? c_.seasonMDB->Text() : std::string();
         const long n = Whole(NumberOrZero(c_.siteTemplate ? c_.siteTemplate->Text() : std::string()));
         const std::string path = DataFullPath(file);
+        const bool siteShown = editMode_ != kSiteCleared && sites_.IsCurrentRecord() && loadedSite_ > 0;
+        const std::string fallback = siteShown ? "The new site copies the current site." : "The new site starts empty.";
         if (!IsDatabaseFile(path)) {
-            MyMsgBox("Cannot find the template season file: " + file + kCrLf + "The new site copies the current site.");
+            MyMsgBox("Cannot find the template season file: " + file + kCrLf + fallback);
             return false;
         }
         CSites source;
@@ -597,11 +654,11 @@ bool EditSiteLogic::CopySiteTemplate() {
         source.SetDatabaseName(Variant(path));
         source.SetWhere("SITE=" + std::to_string(n));
         if (!source.RefreshSites() || !source.FindRID(n, true)) {
-            MyMsgBox("Cannot find site: " + std::to_string(n) + " in database: " + file + kCrLf +
-                     "The new site copies the current site.");
+            MyMsgBox("Cannot find site: " + std::to_string(n) + " in database: " + file + kCrLf + fallback);
             return false;
         }
         LoadControlsFromRecordset(source);
+        for (int k = 0; k < 3; ++k) copiedGraph_[k] = source.GetFieldS(kGraphFields[k]);
         return true;
     });
 }
@@ -610,18 +667,29 @@ void EditSiteLogic::CreateNewSite() {
     Guarded("FEditSiteCreateNewSite", [&] {
         siteBeforeNew_ = sites_.CurrentRID();
         const bool fromTemplate = c_.create && Option_Value(*c_.create) == 1;
+        // The site shown is copied, unless none is (cleared boxes, or the first site).
+        const bool siteShown = editMode_ != kSiteCleared && sites_.IsCurrentRecord() && loadedSite_ > 0;
         std::string text = T(21094) + " ";
         if (fromTemplate) {
             text += T(21096) + ": " + (c_.siteTemplate ? c_.siteTemplate->Text() : "") + " " + T(116) + ": " +
                     (c_.seasonMDB ? c_.seasonMDB->Text() : "");
-        } else {
+        } else if (siteShown) {
             text += T(21095);
+        } else {
+            text += "no site is shown to copy: the boxes start empty";
         }
         Status(text);
         if (warnings_ && MyMsgBox(text + kCrLf + T(21097), vbOKCancel) == vbCancel) return;
         const bool loadingBefore = loading_;
+        for (int k = 0; k < 3; ++k) copiedGraph_[k] = siteShown ? sites_.GetFieldS(kGraphFields[k]) : std::string();
         bool nextFree = false;
         if (fromTemplate && !CopySiteTemplate()) nextFree = true;
+        if (!siteShown && (!fromTemplate || nextFree)) {
+            // Nothing to copy: the boxes start empty, not with what a cancelled site left.
+            ControlsClear();
+            if (view_.enableBoxes) view_.enableBoxes(true);
+            nextFree = true;
+        }
         if (view_.selectMainTab) view_.selectMainTab();
         loadedSite_ = -99;
         loadedTable_.clear();
@@ -630,6 +698,8 @@ void EditSiteLogic::CreateNewSite() {
         const long number = nextFree ? NextFreeSiteNumber() : Whole(editBoxes_[kSiteBoxSite].ValueD()) + 1;
         editBoxes_[kSiteBoxSite].SetValue(Variant(number));
         if (!loading_) EditSiteChange(kSiteBoxSite);
+        // A site copied from nothing (the first of a season) has no table name to keep.
+        if (editBoxes_[kSiteBoxTable].Value().ToText().empty()) SuggestTableName();
         siteListChanged_ = true;
         if (view_.focusBox) view_.focusBox(kSiteBoxSite);
         loading_ = true;
@@ -740,8 +810,10 @@ void EditSiteLogic::DoCommand(int index) {
                     if (!key.empty() && key[0] == 'S') next = Whole(NumberOrZero(key.substr(1)));
                 }
                 if (view_.focusTree) view_.focusTree();
+                // The other windows leave the deleted site too.
+                sites_.FollowAfterDelete(next, "EDITSITE");
                 loading_ = true;
-                if (next > 0 && sites_.FindRID(next, true)) {
+                if (next > 0 && sites_.CurrentRID() == next) {
                     LoadRecord();
                 } else {
                     ControlsClear();
@@ -755,9 +827,12 @@ void EditSiteLogic::DoCommand(int index) {
                 DisplayStatus();
                 break;
             case 9:
-                if (editMode_ == kSiteNew) {
+                if (editMode_ == kSiteNew && !sites_.FindRID(siteBeforeNew_, true)) {
+                    // No site was shown before (the season's first): none is now.
+                    ControlsClear();
+                    loadedSite_ = 0;
+                } else if (editMode_ == kSiteNew) {
                     editMode_ = kSiteViewing;
-                    sites_.FindRID(siteBeforeNew_, true);
                     loading_ = true;
                     if (c_.tree) SetValue(*c_.tree, Variant(siteBeforeNew_));
                     loading_ = false;

@@ -85,6 +85,9 @@ public:
 
     // The format a box of Txt_EditSite shows its value in ("" plain text).
     static std::string BoxTag(int box);
+    // The most characters a box holds: what its SITES field takes (0: no limit).
+    static int BoxMaxLength(int box);
+    static int AssociatedMaxLength(int i);
 
     void Load();
     // Runs on show and when a window this one opened returns.
@@ -212,6 +215,9 @@ private:
     bool warnings_ = true;
     bool formatTick_ = false;
     std::string loadNotes_;
+    // The graph settings a new site takes from the site or template it
+    // copies: TGRAPH, DGRAPH and Rows.
+    std::array<std::string, 3> copiedGraph_;
 };
 
 }  // namespace terva

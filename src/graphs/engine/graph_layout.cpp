@@ -46,7 +46,10 @@ bool CVQGraph::SetGraphScale() {
         int count = 0;
         GraphRecord& g = Graph();
         const bool time = g.GraphType == 1;
-        if (f_Sites) Parse(f_Sites->GetFieldS(time ? "TGRAPH" : "DGRAPH"), '~', fields, count);
+        std::string setting = f_Sites ? f_Sites->GetFieldS(time ? "TGRAPH" : "DGRAPH") : std::string();
+        // A site without scales of its own is drawn at the scales "Reset" gives.
+        if (CGraphOptions::BlankScaleText(setting)) setting = GOptions().ResetScaleText(time);
+        Parse(setting, '~', fields, count);
         if (fields.size() < 7) fields.resize(7);
         for (int i = count + 1; i < 7; ++i) fields[static_cast<std::size_t>(i)].clear();
         if (!g.Title) g.Title = std::make_unique<CTextXY>();

@@ -11,6 +11,7 @@
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
 #include "graphs/engine/vq_graph.h"
+#include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
 #include "graphs/reports/report_site.h"
 #include "runtime/controls/common_dialog.h"
@@ -217,7 +218,7 @@ bool GraphReportsLogic::Initialise(int destination) {
         }
         const std::string pdf = host_.PDFFileName(c_.report);
         RunTrace("suggested PDF file name=" + pdf);
-        host_.SetPrinterFileName(pdf);
+        host_.SetPrinterFileName(c_.report, pdf);
         if (destination == 1) {
             if (!host_.InitialiseToPrinter()) {
                 RunTrace("InitialiseToPrinter()fail");
@@ -467,7 +468,15 @@ long SeasonsGraphReportsHost::BigLoopID(int whichSite) {
 
 std::string SeasonsGraphReportsHost::PDFFileName(const std::string& report) { return Seasons().BLPDFFileName(report); }
 
-void SeasonsGraphReportsHost::SetPrinterFileName(const std::string& name) { ProgramPrinter().SetFilename(name); }
+void SeasonsGraphReportsHost::SetPrinterFileName(const std::string& report, const std::string& name) {
+    // The title the job had stays to be put back; the PDF takes the
+    // report's and the season's names, its box proposes the file name.
+    ProgramPrinter().SetFilename(name);
+    // Without a report the run prints each site's graphs: the window's name titles them.
+    NameNextDocument(IsNoGraphReport(report) ? std::string("Graph reports") : report,
+                     Seasons().RID() > 0 ? Seasons().RName() : std::string());
+    PrinterKeeper().SetProposedFileName(name);
+}
 
 bool SeasonsGraphReportsHost::InitialiseToPrinter() {
     CVQGraph* graph = ReportSite().Graph();

@@ -55,7 +55,9 @@ public:
     virtual void ShowPreview() = 0;
     virtual long BigLoopID(int whichSite) = 0;
     virtual std::string PDFFileName(const std::string& report) = 0;
-    virtual void SetPrinterFileName(const std::string& name) = 0;
+    // The next print's title (the report's and the season's names) and the
+    // file name a PDF box proposes for it.
+    virtual void SetPrinterFileName(const std::string& report, const std::string& name) = 0;
     virtual bool InitialiseToPrinter() = 0;
     virtual void EndDoc() = 0;
     // The run itself (GReports).
@@ -120,7 +122,7 @@ public:
     void ShowPreview() override;
     long BigLoopID(int whichSite) override;
     std::string PDFFileName(const std::string& report) override;
-    void SetPrinterFileName(const std::string& name) override;
+    void SetPrinterFileName(const std::string& report, const std::string& name) override;
     bool InitialiseToPrinter() override;
     void EndDoc() override;
     bool SetBigLoop(int whichSeason, int whichSite, long id) override;

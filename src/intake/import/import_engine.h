@@ -245,6 +245,10 @@ private:
     double LineDateTime(const std::string& text);
     bool CheckArrayID() const;
     double ConvertToNumber(int column);
+    // The value of an item's column on the current line. A "Numeric" item
+    // takes an empty text as 0, counted for the summary, and fails on a text
+    // that is no number; other formats read the number at the start.
+    double ColumnValue(const ImportItem& item);
 
     // Run.
     void NoteProblem(const std::string& text);
@@ -306,6 +310,10 @@ private:
     std::int32_t readingLine_ = 0;
     // Why runs of the batch could not start (files missing or unreadable).
     std::vector<std::string> problems_;
+    // Values of "Numeric" items that held no number and were taken as 0,
+    // and where the first of them was.
+    std::int32_t notRead_ = 0;
+    std::string firstNotRead_;
 
     // Run state.
     IImportSite* site_ = nullptr;

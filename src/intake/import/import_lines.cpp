@@ -1,6 +1,7 @@
 // Data lines and dates: splitting a line, reading and converting its fields,
 // the eight date styles, the scan of the whole file and the period grid.
 #include <cmath>
+#include <optional>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -81,14 +82,33 @@ bool CImport::SplitLine(std::string_view line) {
         int count = 0;
         std::size_t start = 0;
         for (;;) {
-            const std::size_t end = delimiter.empty() ? std::string_view::npos : line.find(delimiter, start);
             if (count >= kMaxFields) {
                 Raise(vberr::Overflow, "A line of " + inputFile_ + " has more than 32,767 fields");
             }
             if (static_cast<std::size_t>(count) >= fields_.size()) fields_.resize(fields_.size() + 16);
             std::string& field = fields_[static_cast<std::size_t>(count)];
-            field.assign(line.substr(start, end == std::string_view::npos ? end : end - start));
-            if (quoted) TrimQuotes(field);
+            // A field in double quotes is one field, delimiters and all ("7,5"),
+            // with a doubled quote inside it standing for one.
+            const std::size_t from =
+                quoted ? import_text::QuotedFieldEnd(line, start, delimiter.find(' ') == std::string_view::npos) : start;
+            field.clear();
+            if (from != start) {
+                const std::string_view inside = import_text::TrimBlanks(line.substr(start, from - start));
+                const bool closed = inside.size() >= 2 && inside.back() == '"';
+                const std::string_view text = inside.substr(1, inside.size() - (closed ? 2 : 1));
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    field.push_back(text[i]);
+                    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+                }
+            }
+            const std::size_t end = delimiter.empty() ? std::string_view::npos : line.find(delimiter, from);
+            const std::string_view rest = line.substr(from, end == std::string_view::npos ? end : end - from);
+            if (from != start) {
+                field.append(import_text::TrimBlanks(rest));
+            } else {
+                field.assign(rest);
+                if (quoted) TrimQuotes(field);
+            }
             ++count;
             if (end == std::string_view::npos) break;
             start = end + delimiter.size();
@@ -138,6 +158,23 @@ Variant CImport::ConvertField(int column) {
 double CImport::ConvertToNumber(int column) {
     const Variant v = ConvertField(column);
     return v.IsEmpty() ? 0.0 : CDbl(v);
+}
+
+double CImport::ColumnValue(const ImportItem& item) {
+    const std::string text = FieldText(item.sourceColumn);
+    if (item.ImportFormat != ImportNumeric) return NumberOrZero(Variant(text));
+    if (text.empty()) {
+        // Taken as 0, as the format says; the summary says how often and where.
+        if (notRead_++ == 0) firstNotRead_ = ReadingAt() + ", column " + std::to_string(item.sourceColumn);
+        return 0;
+    }
+    if (const std::optional<double> number = ParseLocaleNumber(text)) return *number;
+    std::string shown = text.substr(0, 40);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    }
+    Raise(vberr::TypeMismatch, ReadingAt() + ", column " + std::to_string(item.sourceColumn) + ": \"" + shown +
+                                   "\" is no number (an item of the format Numeric), so the import stops here");
 }
 
 std::string CImport::ReadingAt() const {

@@ -83,7 +83,9 @@ std::vector<std::string> SplitPreviewLine(std::string_view line, std::string_vie
     }
     std::size_t start = 0;
     for (;;) {
-        const std::size_t at = FindNoCase(line, delimiter, start);
+        // A quoted field is one field, as the import reads it.
+        const std::size_t from = import_text::QuotedFieldEnd(line, start, delimiter.find(' ') == std::string_view::npos);
+        const std::size_t at = FindNoCase(line, delimiter, from);
         if (at == std::string::npos) break;
         fields.emplace_back(line.substr(start, at - start));
         start = at + delimiter.size();

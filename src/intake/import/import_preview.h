@@ -39,7 +39,8 @@ std::vector<std::string> ReadFirstLines(const std::string& path, int count);
 int PreviewColumnNumber(std::string_view name);
 
 // The fields of a line split at every delimiter, letters matched in either
-// case; an empty delimiter gives the whole line.
+// case, but for the delimiters inside a quoted field, which is one field as
+// the import reads it; an empty delimiter gives the whole line.
 std::vector<std::string> SplitPreviewLine(std::string_view line, std::string_view delimiter);
 
 // --- Colours ----------------------------------------------------------------

@@ -43,6 +43,8 @@ void CImport::ImportClear() {
     automaticImports_ = automaticLacking_ = 0;
     lastProgressDate_ = 0;
     problems_.clear();
+    notRead_ = 0;
+    firstNotRead_.clear();
 }
 
 void CImport::NoteProblem(const std::string& text) {
@@ -255,7 +257,7 @@ bool CImport::LoadRecord(LineState state) {
                 // A column's number goes straight into its variable; any
                 // other source is assigned by the formula language.
                 if (it.sourceColumn > 0) {
-                    vq.PutAnyText(PlainNumberText(NumberOrZero(FieldText(it.sourceColumn)), buffer), it.destinationSlot);
+                    vq.PutAnyText(PlainNumberText(ColumnValue(it), buffer), it.destinationSlot);
                 } else {
                     vq.Evaluate(it.Destination + "=" + it.Source, false);
                 }
@@ -266,7 +268,7 @@ bool CImport::LoadRecord(LineState state) {
             if (!it.Active) continue;
             const bool onlyAtSave = it.Process == ProcessLast && state == LineState::Accumulate;
             switch (it.kind) {
-                case ImportItem::Kind::Column: it.value = NumberOrZero(FieldText(it.sourceColumn)); break;
+                case ImportItem::Kind::Column: it.value = ColumnValue(it); break;
                 case ImportItem::Kind::Date: it.value = currentDate_; break;
                 case ImportItem::Kind::SiteGDWU:
                     if (!onlyAtSave) it.value = Site()->SchedulingDwu(currentDate_);
@@ -402,6 +404,10 @@ std::string CImport::Message() const {
                " no file= " + f(csvNotNamed_) + " :file not exist= " + f(csvMissing_) +
                "\r\n --automatic import: " + f(automaticImports_) + "\r\n  ---automatic, but no IPT or CSV: " +
                f(automaticLacking_);
+    }
+    if (notRead_ > 0) {
+        text += (text.empty() ? "" : "\r\n") + std::string("Values that did not read, taken as 0: ") + f(notRead_) +
+                " (the first in " + firstNotRead_ + ")";
     }
     // The files behind the counts, the first few by name.
     constexpr std::size_t kNamed = 5;

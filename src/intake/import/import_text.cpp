@@ -42,6 +42,22 @@ int ColumnOrZero(std::string_view text) {
     return 0;
 }
 
+std::size_t QuotedFieldEnd(std::string_view line, std::size_t start, bool skipBlanks) {
+    std::size_t open = start;
+    while (skipBlanks && open < line.size() && line[open] == ' ') ++open;
+    if (open >= line.size() || line[open] != '"') return start;
+    std::size_t at = open + 1;
+    for (;;) {
+        const std::size_t close = line.find('"', at);
+        if (close == std::string_view::npos) return line.size();
+        if (close + 1 < line.size() && line[close + 1] == '"') {
+            at = close + 2;
+            continue;
+        }
+        return close + 1;
+    }
+}
+
 DefinitionLine SplitDefinitionLine(std::string_view line) {
     DefinitionLine out;
     std::string_view data = line;

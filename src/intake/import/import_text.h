@@ -19,6 +19,13 @@ int ColumnOrNumber(std::string_view text);
 // The same, but 0 for anything that is not "COL" + a number.
 int ColumnOrZero(std::string_view text);
 
+// Where the field starting at start ends its quotes: past the closing
+// double quote (a doubled one inside stands for one) when the field, after
+// leading blanks, opens with one; start itself otherwise. A field left open
+// runs to the line's end. The delimiter is looked for from there, so that a
+// quoted field is one field whatever it holds.
+std::size_t QuotedFieldEnd(std::string_view line, std::size_t start, bool skipBlanks = true);
+
 struct DefinitionLine {
     bool wholeComment = false;
     std::string comment;              // after the first "'", trimmed

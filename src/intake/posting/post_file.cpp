@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/kernel/errors.h"
 #include "base/paths/path_resolver.h"
@@ -13,6 +18,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
+#include "platform/ini/safe_file.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/files/whole_files.h"
 #include "runtime/units/code_tables.h"
@@ -76,6 +82,10 @@ PostFileLines::LoadResult PostFileLines::Load(const std::string& path) {
     next_ = 0;
     path_ = path;
     why_.clear();
+    if (std::string link = PostFileLinkProblem(path); !link.empty()) {
+        why_ = std::move(link);
+        return LoadResult::Refused;
+    }
     std::string bytes;
     std::string why;
     const auto status = whole_file::ReadRegularFile(NativePath(path), kMaxFileBytes, bytes, why, kMaxLineBytes);
@@ -262,6 +272,23 @@ bool IsNonFiniteNumber(const std::string& field) {
     return end != start && !std::isfinite(value);
 }
 
+// The first control character of a field other than tab, CR and LF; 0x20
+// when it holds none.
+unsigned char ControlCharacter(std::string_view field) {
+    for (const char c : field) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7f) return u;
+    }
+    return 0x20;
+}
+
+std::string ControlName(unsigned char c) {
+    if (c == 0) return "a NUL byte";
+    char code[8];
+    std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(c));
+    return std::string("the control character 0x") + code;
+}
+
 }  // namespace
 
 std::string PostDataProblem(const PostFileLines& file, const PostHeader& header, bool stripLineNumbers,
@@ -269,12 +296,25 @@ std::string PostDataProblem(const PostFileLines& file, const PostHeader& header,
     PostFileLines rest = file;
     int dataLines = 0;
     const int last = header.numKeys + header.numDepths + 2;
+    const int firstCount = header.numKeys + 3;
     while (rest.GetNextLine(stripLineNumbers, reformatDate)) {
         ++dataLines;
+        // A logger writes text: a NUL or another control character is a
+        // damaged line, whatever field it falls in.
+        for (int i = 1; i <= rest.FieldCount(); ++i) {
+            if (const unsigned char c = ControlCharacter(rest.Field(i)); c != 0x20) {
+                return rest.Where() + ": field " + std::to_string(i) + " holds " + ControlName(c) +
+                       ", which no post file has, so nothing is posted";
+            }
+        }
         for (int i = 2; i <= last && i <= rest.FieldCount(); ++i) {
             if (IsNonFiniteNumber(rest.Field(i))) {
                 return rest.Where() + ": '" + rest.Field(i).substr(0, 40) + "' in field " + std::to_string(i) +
                        " is no number a reading can be, so nothing is posted";
+            }
+            if (i >= firstCount && rest.Number(i) > kMostProbeCount) {
+                return rest.Where() + ": the count '" + rest.Field(i).substr(0, 40) + "' in field " + std::to_string(i) +
+                       " is more than any probe gives (at most 1,000,000), so nothing is posted";
             }
         }
         const double date = PostLineDate(rest.Field(2), 0);
@@ -385,15 +425,21 @@ Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double post
 }
 
 bool MarkPostFilePosted(const std::string& path) {
-    std::fstream file(NativePath(path), std::ios::in | std::ios::out | std::ios::binary);
-    if (!file) return false;
-    file.seekg(0, std::ios::end);
-    const auto size = file.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) <= kEmptyPostFileBytes) return false;
-    file.seekp(0);
-    file.put(kPostedMark);
-    file.flush();
-    return static_cast<bool>(file);
+    // Never through a link, never into anything but a plain file, and never
+    // blocking on a FIFO put at the name.
+    const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kEmptyPostFileBytes;
+    ok = ok && ::pwrite(fd, &kPostedMark, 1, 0) == 1 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+std::string PostFileLinkProblem(const std::string& path) {
+    struct stat st {};
+    if (::lstat(NativePath(path).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    return path + ": " + ini::WriteErrorText(ELOOP) + ", so nothing is posted from it";
 }
 
 }  // namespace terva

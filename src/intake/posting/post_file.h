@@ -17,6 +17,8 @@ namespace terva {
 inline constexpr char kPostedMark = 'P';
 // A file of this many bytes or fewer holds nothing to post.
 inline constexpr std::size_t kEmptyPostFileBytes = 2;
+// No probe counts beyond this: a larger count is a damaged line.
+inline constexpr double kMostProbeCount = 1'000'000;
 
 // The number at the start of a field: blanks skipped, "." as decimal mark,
 // reading stopped at the first other character; 0 when there is none.
@@ -115,9 +117,10 @@ std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields)
 // or count of keydata items or readings that is no number.
 std::string PostHeaderProblem(const PostFileLines& file);
 // Why a data line after the current one cannot be posted ("" when every one
-// can), naming its line: a value of its keydata or readings that is no
-// finite number (1e400, nan, inf) or a date outside the calendar. Also when
-// there is no data line at all.
+// can), naming its line and field: a value of its keydata or readings that
+// is no finite number (1e400, nan, inf), a count above kMostProbeCount, a
+// control character other than tab, CR and LF (a NUL among them), or a date
+// outside the calendar. Also when there is no data line at all.
 std::string PostDataProblem(const PostFileLines& file, const PostHeader& header, bool stripLineNumbers,
                             bool reformatDate);
 // The reading type a model field names: a column type named by its text
@@ -175,7 +178,11 @@ Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double post
                       double now, std::int32_t& standardCount);
 
 // Writes the posted mark over the first byte; false (and nothing written)
-// when the file is missing or holds 2 bytes or fewer.
+// when the file is missing, holds 2 bytes or fewer, or is no plain file (a
+// link is never written through).
 bool MarkPostFilePosted(const std::string& path);
+// Why nothing is posted from the path ("" when it may be): a link stands at
+// its name, and the mark would be written through it.
+std::string PostFileLinkProblem(const std::string& path);
 
 }  // namespace terva

@@ -75,7 +75,9 @@ bool PostingRun::Initialise() {
     for (int i = 0; i < 4; ++i) {
         if (!options_.createGroup[i] || (i == 1 && !options_.newFileName)) continue;
         Trace("call Frm_Groups.ClearLatestGroup():file=" + groupName + ":WhichGroup=" + std::to_string(i), 3);
-        sites_.ClearLatestGroup(groupName, i);
+        // A group that cannot be written stops the run as a failed save does:
+        // on a full disk every write after it fails too.
+        if (!RunWrite("The automatic groups", [&] { return sites_.ClearLatestGroup(groupName, i); })) return false;
     }
     sites_.SaveCurrentReadings();
     return sites_.FindSeason(setup_.season);
@@ -238,17 +240,15 @@ std::string FailureReason(const std::vector<std::string>& said) {
 
 }  // namespace
 
-void PostingRun::StopAtFailedSave(const std::string& reason) {
-    const std::string site = std::to_string(setup_.season) + ":" + std::to_string(currentSite_);
-    ShowAndTrace("The readings of " + site + " could not be saved: " + reason +
-                     ". Posting stopped; the file is not marked as posted.",
+void PostingRun::StopAtFailedSave(const std::string& what, const std::string& reason) {
+    ShowAndTrace(what + " could not be saved: " + reason + ". Posting stopped; the file is not marked as posted.",
                  true, true);
     saveFailed_ = true;
     stopped_ = true;
     ui_.SetMode(ModeStart);
 }
 
-bool PostingRun::SiteWrite(const std::function<bool()>& write) {
+bool PostingRun::RunWrite(const std::string& what, const std::function<bool()>& write) {
     std::vector<std::string> said;
     bool ok = false;
     {
@@ -256,8 +256,33 @@ bool PostingRun::SiteWrite(const std::function<bool()>& write) {
         ok = write();
         said = held.Texts();
     }
-    if (!ok) StopAtFailedSave(FailureReason(said));
+    if (!ok) StopAtFailedSave(what, FailureReason(said));
     return ok;
+}
+
+bool PostingRun::SiteWrite(const std::function<bool()>& write) {
+    return RunWrite("The readings of " + std::to_string(setup_.season) + ":" + std::to_string(currentSite_), write);
+}
+
+bool PostingRun::AddToGroups() {
+    for (int i = 0; i < 4; ++i) {
+        if (!options_.createGroup[i] || (i == 1 && !options_.newFileName)) continue;
+        if (!RunWrite("The automatic groups", [&] { return sites_.AddToLatestGroup(setup_.season, currentSite_, i); })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A column dated 0 or before is no reading of this season: the run waits for
+// a post date instead.
+bool PostingRun::CheckPostDate() {
+    if (ui_.PostDate() > 0) return true;
+    std::string caption = GetLanguageText(38016);
+    while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
+    MyMsgBox(GetLanguageText(38103) + " (" + caption + ")");
+    ui_.SetMode(ModePause);
+    return false;
 }
 
 bool PostingRun::DoPostReadings() {
@@ -277,7 +302,7 @@ bool PostingRun::DoPostReadings() {
                 ui_.PauseForCommand("Confirm date/time, dwu");
                 firstSite_ = false;
             }
-        } while (ui_.Mode() == ModePosting && !CheckData());
+        } while (ui_.Mode() == ModePosting && (!CheckPostDate() || !CheckData()));
         if (ui_.Mode() == ModeSkipping) {
             ZeroTotals();
             return true;
@@ -298,13 +323,21 @@ bool PostingRun::DoPostReadings() {
             said = held.Texts();
         }
         if (!ok && !said.empty()) {
-            StopAtFailedSave(FailureReason(said));
+            StopAtFailedSave("The readings of " + where, FailureReason(said));
             ZeroTotals();
             return false;
         }
         if (!ok) {
             ShowAndTrace("Could not find " + where, true, true);
             ui_.SetMode(ModePause);
+        } else if (sites_.HoldsReading(setup_.season, currentSite_, lastRecord_, setup_.sqlMethod)) {
+            // The same file posted again, or a copy of it: the site keeps the
+            // one column, and no second gain, update or audit line.
+            ++alreadyHeld_;
+            Trace("DoPostReadings():already held:Season=" + std::to_string(setup_.season) + ":Site=" +
+                  std::to_string(currentSite_));
+            ui_.ShowPostStatus("Already in the season: " + sites_.SiteName());
+            ok = AddToGroups();
         } else {
             ui_.ShowPostStatus("Posting to " + sites_.SiteName());
             ok = SiteWrite([&] { return sites_.AppendColumn(lastRecord_, setup_.sqlMethod); });
@@ -351,10 +384,7 @@ bool PostingRun::DoPostReadings() {
                     ok = sideFiles_.AuditData(std::to_string(setup_.season) + "," + sites_.FarmText() + "," +
                                                   std::to_string(currentSite_),
                                               ui_.PostDate(), audit);
-                    for (int i = 0; i < 4; ++i) {
-                        if (!options_.createGroup[i] || (i == 1 && !options_.newFileName)) continue;
-                        sites_.AddToLatestGroup(setup_.season, currentSite_, i);
-                    }
+                    if (!AddToGroups()) ok = false;
                 }
             }
         }
@@ -412,12 +442,24 @@ bool PostingRun::NewSite(const PostDataLine& line, double date, std::int16_t typ
     return true;
 }
 
+bool PostingRun::Refuse(const std::string& why) {
+    ShowAndTrace(why, true, true);
+    stopped_ = true;
+    ui_.ShowPostStatus(GetLanguageText(kStoppedText));
+    ui_.SetMode(ModeStart);
+    Trace("/PrivatePostNPReadings()", 2);
+    return false;
+}
+
 bool PostingRun::Run() {
     Trace("PrivatePostNPReadings()", 1);
     bool completed = false;
     stopped_ = false;
     saveFailed_ = false;
     postedColumns_ = 0;
+    alreadyHeld_ = 0;
+    // The mark is written through no link: nothing is posted from one.
+    if (const std::string link = PostFileLinkProblem(setup_.postFilePath); !link.empty()) return Refuse(link);
     // After a failed save the one box has been said: what the run's end
     // writes would only fail again on the same disk.
     std::optional<HeldMessages> afterFailedSave;
@@ -426,9 +468,15 @@ bool PostingRun::Run() {
         // calibrations file among them) in folders the run's own saves keep
         // touching: each folder is listed once for the run, not once a site.
         const FolderListingScope listings;
+        // A season file that cannot be read would fail at every site: it is
+        // told once, before anything is written.
+        if (const std::string problem = sites_.SeasonFileProblem(setup_.season); !problem.empty()) {
+            return Refuse(problem + ", so nothing is posted.");
+        }
         SeasonSiteKeeper keeper(sites_);
         try {
             if (!Initialise()) {
+                if (saveFailed_) ui_.ShowPostStatus(GetLanguageText(kStoppedText));
                 ui_.SetMode(ModeStart);
                 return false;
             }
@@ -509,7 +557,10 @@ bool PostingRun::Run() {
                 if (saveFailed_) afterFailedSave.emplace();
                 if (!cancelled) {
                     sites_.SaveCurrentReadings();
-                    if (ui_.Mode() == ModePosting && postedColumns_ > 0 && !MarkPostFilePosted(setup_.postFilePath)) {
+                    // Readings the season held already count as posted: the
+                    // file is all in.
+                    if (ui_.Mode() == ModePosting && postedColumns_ + alreadyHeld_ > 0 &&
+                        !MarkPostFilePosted(setup_.postFilePath)) {
                         ShowAndTrace(setup_.postFilePath + ": " + GetLanguageText(38110), true, true);
                     }
                     completed = ui_.Mode() != ModeStart;
@@ -522,6 +573,12 @@ bool PostingRun::Run() {
         // A cancelled or failed run closes its side files too, so the next
         // run never appends to them.
         summary_ = sideFiles_.Close();
+        if (alreadyHeld_ > 0) {
+            // A line of the summary as the side files' lines stand.
+            if (summary_.empty()) summary_ = "\r\n";
+            summary_ += "Already in the season, so not posted again: " + std::to_string(alreadyHeld_) +
+                        (alreadyHeld_ == 1 ? " reading\r\n" : " readings\r\n");
+        }
         // A run an error stopped does not say it finished.
         ui_.ShowPostStatus(GetLanguageText(stopped_ ? kStoppedText : 133));
         ui_.SetMode(ModeStart);

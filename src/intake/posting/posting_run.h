@@ -76,6 +76,9 @@ public:
 class IPostingSites {
 public:
     virtual ~IPostingSites() = default;
+    // Why the season's data file cannot be read, it or its SITES table, as
+    // its path and the reason; "" when it can.
+    virtual std::string SeasonFileProblem(std::int32_t season) = 0;
     virtual void SaveCurrentSeasonSite() = 0;
     virtual void RestoreCurrentSeasonSite() = 0;
     // Saves the current site's readings and marks them not loaded.
@@ -92,19 +95,28 @@ public:
     // Positions the readings store on the site (loading its readings unless
     // the SQL method is used).
     virtual bool PositionReadings(std::int32_t season, std::int32_t site, bool sqlMethod) = 0;
+    // Whether the positioned site already holds the reading: a column of its
+    // type and date (to the second) with its serial number, counts and
+    // keydata.
+    virtual bool HoldsReading(std::int32_t season, std::int32_t site, const ReadingRecord& record, bool sqlMethod) = 0;
     virtual bool AppendColumn(const ReadingRecord& record, bool sqlMethod) = 0;
     virtual bool GainNeedsPosting(int mode, float dwu, double& date, float& amount) = 0;
     virtual bool PostGain(const Variant& date, const Variant& amount, double dwu, int kind, int units, int effective,
                           bool estimate) = 0;
     virtual bool UpdateAndSave() = 0;
-    virtual void ClearLatestGroup(std::string_view name, int which) = 0;
-    virtual void AddToLatestGroup(std::int32_t season, std::int32_t site, int which) = 0;
+    // False when a write to the groups failed (the lower layers said why).
+    virtual bool ClearLatestGroup(std::string_view name, int which) = 0;
+    virtual bool AddToLatestGroup(std::int32_t season, std::int32_t site, int which) = 0;
     // The first line of the owner details, for the reject file.
     virtual std::string Owner() = 0;
 };
 
 // The posting season's sites through Seasons() and the readings store.
 std::unique_ptr<IPostingSites> MakeSeasonPostingSites();
+// The column of the store that already holds the record's reading: the same
+// type, the date within a second, and every other row the store keeps but
+// the estimated water use alike; 0 when none does.
+long ColumnHoldingReading(CVCRData& store, const ReadingRecord& record);
 
 // Where the run finds its files and choices.
 struct PostingRunSetup {
@@ -138,19 +150,27 @@ public:
     // back. A write that fails stops the run with one box naming the site and
     // the reason: false then.
     bool SiteWrite(const std::function<bool()>& write);
-    void StopAtFailedSave(const std::string& reason);
+    // The same for a write that is no site's: what names what was not saved.
+    bool RunWrite(const std::string& what, const std::function<bool()>& write);
+    void StopAtFailedSave(const std::string& what, const std::string& reason);
     // Whether a write failed (and so the run stopped) in DoPostReadings.
     bool saveFailed_ = false;
     const ReadingRecord& LastRecord() const { return lastRecord_; }
     const std::string& OptionsText() const { return optionsText_; }
     const PostHeader& Header() const { return header_; }
     const std::string& Summary() const { return summary_; }
+    // Readings of the file the season already held, not posted again.
+    int AlreadyHeld() const { return alreadyHeld_; }
 
 private:
     void AverageReadings();
     ReadingRecord AssembleCounts();
     void ZeroTotals();
     bool CheckData();
+    bool CheckPostDate();
+    bool AddToGroups();
+    // Ends a run refused before anything was written: told once, false.
+    bool Refuse(const std::string& why);
     void Trace(std::string_view text, int lineType = 4);
     void RejectLine();
     void ConfirmDate();
@@ -172,6 +192,7 @@ private:
     bool stopped_ = false;
     // Columns saved in this run: a file none of whose readings went in is not marked.
     int postedColumns_ = 0;
+    int alreadyHeld_ = 0;
     std::int32_t currentSite_ = -1;
     std::int32_t lastPostedSite_ = -99;
     std::int16_t columnType_ = 1;

@@ -1,6 +1,9 @@
 // The posting run's season side over the season register, the current
 // site's readings store and the automatic groups.
+#include <algorithm>
 #include <cmath>
+
+#include "base/text/case_text.h"
 
 #include "editors/groups/frm_groups.h"
 #include "formulas/evaluate.h"
@@ -13,8 +16,55 @@
 namespace terva {
 namespace {
 
+// Two stored values alike: both missing, or the same number (a stored
+// single keeps its first seven digits), or the same text.
+bool SameValue(const Variant& held, const Variant& given) {
+    const bool heldMissing = held.IsNull() || held.IsEmpty();
+    const bool givenMissing = given.IsNull() || given.IsEmpty();
+    if (heldMissing || givenMissing) return heldMissing == givenMissing;
+    if ((held.IsNumber() || held.IsDate()) && (given.IsNumber() || given.IsDate())) {
+        const double a = held.Number();
+        const double b = given.Number();
+        return std::fabs(a - b) <= 1e-7 * std::max(1.0, std::fabs(b));
+    }
+    return held.ToText() == given.ToText();
+}
+
+}  // namespace
+
+long ColumnHoldingReading(CVCRData& store, const ReadingRecord& record) {
+    const Variant* date = nullptr;
+    const Variant* type = nullptr;
+    for (const ReadingItem& item : record) {
+        if (!date && EqualNoCase(item.field, "DATE")) date = &item.value;
+        if (!type && EqualNoCase(item.field, "TYPE")) type = &item.value;
+    }
+    if (!date || !type || !(date->IsNumber() || date->IsDate()) || !type->IsNumber()) return 0;
+    constexpr double kSecond = 1.0 / 86400.0;
+    for (long c = 1; c <= store.RecordCount(); ++c) {
+        if (store.ColType(c) != type->Number() || !(std::fabs(store.ColumnDate(c) - date->Number()) <= kSecond)) continue;
+        bool same = true;
+        for (const ReadingItem& item : record) {
+            if (EqualNoCase(item.field, "DATE") || EqualNoCase(item.field, "TYPE") || EqualNoCase(item.field, "EDWU")) {
+                continue;
+            }
+            std::int16_t row = 0;
+            if (!store.GetRowNumber(item.field, row) || row <= 0 || row > store.FieldCount()) continue;
+            if (!SameValue(store.Cell(row, c), item.value)) {
+                same = false;
+                break;
+            }
+        }
+        if (same) return c;
+    }
+    return 0;
+}
+
+namespace {
+
 class SeasonPostingSites : public IPostingSites {
 public:
+    std::string SeasonFileProblem(std::int32_t season) override { return Seasons().SeasonFileProblem(season); }
     void SaveCurrentSeasonSite() override { Seasons().SaveCurrentSeasonSite(); }
     void RestoreCurrentSeasonSite() override { Seasons().RestoreCurrentSeasonSite(); }
     bool SaveCurrentReadings() override {
@@ -38,6 +88,13 @@ public:
         CVCRData* store = Store();
         if (!store) return false;
         return sqlMethod ? store->FindYS(season, site) : store->FindYSAndLoadReadings(season, site);
+    }
+    bool HoldsReading(std::int32_t season, std::int32_t site, const ReadingRecord& record, bool sqlMethod) override {
+        CVCRData* store = Store();
+        if (!store) return false;
+        // Positioned without its readings: they are read for the look.
+        if (sqlMethod && !store->FindYSAndLoadReadings(season, site)) return false;
+        return ColumnHoldingReading(*store, record) > 0;
     }
     bool AppendColumn(const ReadingRecord& record, bool sqlMethod) override {
         CVCRData* store = Store();
@@ -69,9 +126,9 @@ public:
         if (!store) return false;
         return store->Update(true) && store->SaveReadings();
     }
-    void ClearLatestGroup(std::string_view name, int which) override { Groups().ClearLatestGroup(name, which); }
-    void AddToLatestGroup(std::int32_t season, std::int32_t site, int which) override {
-        Groups().AddToLatestGroup(season, site, which);
+    bool ClearLatestGroup(std::string_view name, int which) override { return Groups().ClearLatestGroup(name, which); }
+    bool AddToLatestGroup(std::int32_t season, std::int32_t site, int which) override {
+        return Groups().AddToLatestGroup(season, site, which);
     }
     std::string Owner() override { return VQ().ExpandText("OWNER1"); }
 

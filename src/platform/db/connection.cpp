@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -74,6 +75,73 @@ std::string NotADatabaseReason(const std::string& nativePath) {
         return "is an old Jet (Access) database, which this program cannot open";
     }
     return "is not a database file";
+}
+
+std::string DatabaseReadProblem(const std::string& nativePath, std::string_view table) {
+    struct stat st {};
+    if (::stat(nativePath.c_str(), &st) != 0) {
+        return errno == ENOENT ? std::string("does not exist") : "cannot be read: " + std::string(std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return "is no plain file";
+    if (std::string reason = NotADatabaseReason(nativePath); !reason.empty()) return reason;
+    LogEngineErrors();
+    sqlite3* handle = nullptr;
+    const auto close = [&handle] {
+        sqlite3_close(handle);
+        handle = nullptr;
+    };
+    if (sqlite3_open_v2(nativePath.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
+        close();
+        return "cannot be opened: " + message;
+    }
+    // Another program's write in progress is waited for, not taken as damage.
+    sqlite3_busy_timeout(handle, 5000);
+    std::string problem;
+    const auto failed = [&](int rc) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return "is damaged (" + std::string(sqlite3_errmsg(handle)) + ")";
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return std::string("is held by another program");
+        return "cannot be read: " + std::string(sqlite3_errmsg(handle));
+    };
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* said = sqlite3_column_text(stmt, 0);
+        const std::string verdict = said ? reinterpret_cast<const char*>(said) : "";
+        if (verdict != "ok") problem = "is damaged (" + verdict.substr(0, 200) + ")";
+    } else if (rc != SQLITE_DONE) {
+        problem = failed(rc);
+    }
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (problem.empty()) {
+        rc = sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                                -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(stmt);
+        }
+        if (rc == SQLITE_DONE) {
+            problem = "has no " + std::string(table) + " table";
+        } else if (rc != SQLITE_ROW) {
+            problem = failed(rc);
+        }
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    if (problem.empty()) {
+        // The table's rows themselves, which the check of the file's
+        // structure alone does not read.
+        const std::string sql = "SELECT COUNT(*) FROM " + QuoteIdentifier(table);
+        rc = sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW) problem = failed(rc);
+        sqlite3_finalize(stmt);
+    }
+    close();
+    return problem;
 }
 
 // ---------------------------------------------------------------- Statement

@@ -32,6 +32,12 @@ class Connection;
 // empty file, an old Jet (Access) file or some other file.
 std::string NotADatabaseReason(const std::string& nativePath);
 
+// Why the file cannot be read as a database that holds the table ("" when it
+// can), in words that follow the file's name: not there, no database, damaged
+// (the engine's quick check finds the fault) or without the table. Opened
+// read-only by a connection of its own: nothing is written, nothing attached.
+std::string DatabaseReadProblem(const std::string& nativePath, std::string_view table);
+
 // A prepared statement, finalised when it goes.
 class Statement {
 public:

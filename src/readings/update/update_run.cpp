@@ -20,6 +20,7 @@ namespace {
 class ProgramSeasons final : public IUpdateRunSeasons {
 public:
     void BigLoopProgress(CProgress* progress) override { Seasons().BigLoopProgress(progress); }
+    std::string SeasonFileProblem() override { return Seasons().CurrentSeasonFileProblem(); }
     bool BigLoopCreate(int whichSeason, int whichSite, long id) override {
         return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite),
                                        id, false);
@@ -87,6 +88,16 @@ void UpdateRun::HandOverFlags(const UpdateRunChoice& choice) {
 
 UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progress) {
     UpdateRunResult result;
+    // Every site of the season would fail on its file, each with its box.
+    std::string problem;
+    if (!Guarded("FUpdate:Commmand", [&] { problem = seasons_.SeasonFileProblem(); })) return result;
+    if (!problem.empty()) {
+        const int before = MessageCount();
+        Trace(TraceError, problem);
+        MyMsgBox(problem + ", so no site is updated.", vbExclamation);
+        MessagesTold(MessageCount() - before);
+        return result;
+    }
     seasons_.BigLoopProgress(progress);
     if (!Guarded("FUpdate:Commmand", false, [&] { return seasons_.BigLoopCreate(choice.whichSeason, choice.whichSite, choice.id); }))
         return result;

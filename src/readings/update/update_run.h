@@ -18,6 +18,9 @@ class IUpdateRunSeasons {
 public:
     virtual ~IUpdateRunSeasons() = default;
     virtual void BigLoopProgress(CProgress* progress) = 0;
+    // Why the current season's data file cannot be read, as its path and the
+    // reason; "" when it can.
+    virtual std::string SeasonFileProblem() = 0;
     // Builds the list and makes its first entry current; false when empty.
     virtual bool BigLoopCreate(int whichSeason, int whichSite, long id) = 0;
     virtual std::string BigLoopMessage() = 0;
@@ -76,7 +79,8 @@ public:
     // user's answer, and on Yes the re-calculate flags are handed over.
     bool ConfirmUpdate(const UpdateRunChoice& choice);
     // The whole run; a failed step is reported and ends it, back on the
-    // season and site of before. The run asks once about its own changes
+    // season and site of before. A current season whose file cannot be read
+    // is told once and nothing runs. The run asks once about its own changes
     // and that answer stands for every site after; Cancel ends the run at
     // that site, whose changes are dropped.
     UpdateRunResult Run(const UpdateRunChoice& choice, CProgress* progress);

@@ -227,8 +227,9 @@ void AllocationReport::DoAllocation() {
         siteNamePrinted_ = false;
         if (!CheckBlockWillFit(detailBlockHeight_)) return;
         if (s_.ReportType != Historical) {
-            m_.AllocatePrediction();
+            // The rules first: the bar's label is then written clear of them.
             DrawRowVerticalLines();
+            m_.AllocatePrediction();
             PrintSitePredictionRow();
             return;
         }

@@ -22,6 +22,7 @@ namespace terva::allocation {
 namespace {
 
 constexpr draw::Rgb kBlack = 0;
+constexpr draw::Rgb kWhite = 0xFFFFFF;
 constexpr draw::Rgb kRed = 255;
 constexpr draw::Rgb kGreen = 255 * 256;
 constexpr draw::Rgb kBlue = 255 * 65536;
@@ -37,9 +38,10 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
         if (date < s_.FromDate || date > s_.ToDate || dev_ == nullptr || s_.NColumns < 1) return;
         const auto centre = static_cast<float>(dateScale_.AnswerX(date));
         // The amount stays inside the column of its date, a point clear of
-        // its rules' ink in whole pixels: the same gap in every column.
-        int column = 1;
-        while (column < s_.NColumns && leftMargin_ + Column(column).Right <= centre) ++column;
+        // its rules' ink in whole pixels: the same gap in every column. A
+        // date on a boundary opens the next column, as a gain without
+        // length is counted there.
+        const int column = std::clamp(static_cast<int>(std::floor((date - s_.FromDate) / s_.DeltaDate)) + 1, 1, s_.NColumns);
         const int gap = PointsInPixels(1);
         const float left = CmOfPixelX(RuleInk(Column(column).Left, DateRuleWidth(column - 1)).second + 1 + gap);
         const float right = CmOfPixelX(RuleInk(Column(column).Right, DateRuleWidth(column)).first - gap);
@@ -150,10 +152,14 @@ bool AllocationReport::PlotIrrigationBarDrawn(double start, double end, double d
         // nothing has no height to hold a label.
         if (amount > 0) {
             // A bar lower than its label would run its top edge through
-            // the figures: the label keeps its own background.
-            dev_->SetFontTransparent(false);
-            PrintAtXY(m_.FormatValue(Amount{amount}), (xs + xe) / 2, (yV + yB) / 2, 0, 0);
-            dev_->SetFontTransparent(true);
+            // the figures, and the column rules run through a label wider
+            // than its column: the label stands on paper of its own.
+            // Inside the bar's band, whatever the bar's height: low on a
+            // short bar it would sit on the rule under the row.
+            const std::string label = m_.FormatValue(Amount{amount});
+            const float half = static_cast<float>(dev_->TextHeight(label)) / 2 + PointsToCmY(1);
+            const float middle = std::clamp((yV + yB) / 2, std::min(yT + half, yB), std::max(yB - half, yT));
+            PrintClearOfRules(label, (xs + xe) / 2, middle, 0);
         }
         RestoreDrawState();
         return true;
@@ -276,6 +282,35 @@ void AllocationReport::PrintAtXY(const std::string& text, float x, float y, int 
     });
 }
 
+void AllocationReport::PrintClearOfRules(const std::string& text, float x, float y, int position) {
+    Guarded("FAllocation:PrintClearOfRules", [&] {
+        if (text.empty()) return;
+        // Where PrintAtXY puts the text, grown by the paper it keeps clear.
+        const auto w = static_cast<float>(dev_->TextWidth(text)), h = static_cast<float>(dev_->TextHeight(text));
+        float x0 = x - w / 2, y0 = y - h / 2;
+        if (position >= 1 && position <= 3) x0 = x;
+        if (position >= 5 && position <= 7) x0 = x - w;
+        if (position == 1 || position == 7 || position == 8) y0 = y - h;
+        const float gapX = PointsToCmX(2), gapY = PointsToCmY(1.5F);
+        // Kept here, not in the one saved state a caller may hold.
+        const std::int16_t width = dev_->DrawWidth(), style = dev_->DrawStyle(), fill = dev_->FillStyle();
+        const draw::Rgb fillColour = dev_->FillColor();
+        dev_->SetDrawWidth(1);
+        dev_->SetDrawStyle(0);
+        dev_->SetFillStyle(0);
+        dev_->SetFillColor(kWhite);
+        dev_->LineBox(x0 - gapX, y0 - gapY, x0 + w + gapX, y0 + h + gapY, kWhite);
+        dev_->SetDrawWidth(width);
+        dev_->SetDrawStyle(style);
+        dev_->SetFillStyle(fill);
+        dev_->SetFillColor(fillColour);
+        const bool kept = dev_->FontTransparent();
+        dev_->SetFontTransparent(true);
+        PrintAtXY(text, x, y, position, 0);
+        dev_->SetFontTransparent(kept);
+    });
+}
+
 bool AllocationReport::CreateFont(float angle) {
     return Guarded("FAllocation:CreateFont", false, [&] {
         draw::FontSpec font;
@@ -350,6 +385,7 @@ void AllocationReport::PlotDeliveryRates() {
         dev_->SetFontBold(false);
         dev_->SetFontTransparent(false);
         const auto& steps = s_.RateSteps;
+        peakLabel_.reset();
         if (s_.RateStepCount >= 1) {
             float level = static_cast<float>(steps[1].StepSign * steps[1].StepRate);
             for (int i = 2; i <= s_.RateStepCount; ++i) {
@@ -359,6 +395,15 @@ void AllocationReport::PlotDeliveryRates() {
                 level = next;
             }
         }
+        // Over the boxes and the column rules, on paper of its own, and
+        // before its point when after it it would run into the rule that
+        // closes the dates.
+        if (peakLabel_) {
+            const float end = leftMargin_ + Column(s_.NColumns).Right - PointsToCmX(3);
+            const bool before = peakLabel_->x + static_cast<float>(dev_->TextWidth(peakLabel_->text)) > end;
+            PrintClearOfRules(peakLabel_->text, peakLabel_->x, peakLabel_->y, before ? 7 : 1);
+        }
+        peakLabel_.reset();
         s_.MaxTotalRate = s_.MaxRate;
         maxTotalRateTime_ = s_.MaxRateDate;
         maxRateFresh_ = true;
@@ -402,7 +447,7 @@ void AllocationReport::PlotTotalGainRectangle(double from, double to, double rat
         const auto y = static_cast<float>(dateScale_.AnswerY(rate));
         dev_->LineBox(x1, static_cast<float>(dateScale_.AnswerY(0)), x2, y, kBlack);
         if (position - 1 == s_.MaxRateIndex) {
-            PrintAtXY(DeliveryRateText(rate) + " on " + FormatDateTime(s_.MaxRateDate, "d mmm"), x2, y, 1, 0);
+            peakLabel_ = PointLabel{DeliveryRateText(rate) + " on " + FormatDateTime(s_.MaxRateDate, "d mmm"), x2, y};
         }
     });
 }

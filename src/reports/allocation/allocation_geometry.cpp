@@ -74,8 +74,12 @@ bool AllocationReport::Initialise() {
         if (s_.OutputMode == OutputPrinter || s_.OutputMode == OutputPreview || web) {
             if (!PageGeometry()) return false;
         }
-        dateScale_.SetOriginalScale(s_.FromDate, 0, s_.ToDate, 1);
-        dateScale_.SetAnswerScale(leftMargin_ + Column(1).Left, 0, leftMargin_ + Column(s_.NColumns).Left, 1);
+        // Column i holds the days from FromDate + (i - 1) x DeltaDate on, the
+        // last one running past ToDate: the scale spans the columns' own
+        // days, so that every date falls in its column (scaled to ToDate the
+        // days were squeezed left, 90 of them over 84).
+        dateScale_.SetOriginalScale(s_.FromDate, 0, s_.FromDate + s_.NColumns * s_.DeltaDate, 1);
+        dateScale_.SetAnswerScale(leftMargin_ + Column(1).Left, 0, leftMargin_ + Column(s_.NColumns).Right, 1);
         return true;
     });
 }
@@ -199,7 +203,10 @@ void AllocationReport::FitTextColumns() {
     const float keptSize = dev_->FontSize();
     const bool keptBold = dev_->FontBold();
     dev_->SetFontSize(fontSize_);
-    const float pads = dev_->ScaleX(static_cast<float>(2 * padX_), draw::ScalePixels, draw::ScaleCentimetres);
+    // The padding each side, and the ink of the rule the text keeps it from.
+    const auto [inkFirst, inkLast] = RuleInk(0, lineWidths_[2]);
+    const float pads =
+        dev_->ScaleX(static_cast<float>(2 * (padX_ + inkLast - inkFirst + 1)), draw::ScalePixels, draw::ScaleCentimetres);
     if (dueColumn_ != -99) {
         double widest = 0;
         for (int month = 1; month <= 12; ++month)

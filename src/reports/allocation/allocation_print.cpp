@@ -10,6 +10,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "draw/device.h"
+#include "draw/printer_keeper.h"
 #include "draw/surface.h"
 #include "formulas/evaluate.h"
 #include "reports/allocation/allocation_report.h"
@@ -198,6 +199,8 @@ bool AllocationReport::OpenPrinter() {
             return false;
         }
         copies_ = std::max(1, copies);
+        NameNextDocument(c_.ReportType == Historical ? "Irrigation History" : "Irrigation Scheduling",
+                         src_.SeasonField("Name"));
         return true;
     });
 }
@@ -352,7 +355,12 @@ void AllocationReport::OutputItem(const std::string& text, float x1, float x2) {
         const float left = leftMargin_ + x1, right = leftMargin_ + x2;
         const float top = topMargin_ + blockY_, bottom = top + lineHeight_;
         if (dev_->FillStyle() == 0) dev_->LineBox(left, top, right, bottom, dev_->ForeColor());
-        const draw::RectI box{PixelsX(left) + padX_, PixelsY(top) + padY_, PixelsX(right) - padX_, PixelsY(bottom) - padY_};
+        // The text keeps its padding from the ink of the strongest rule its
+        // cell's edges may carry, not from the edges: centred on them, a
+        // rule reaches into the cell and would touch its first or last letter.
+        const int leftInk = std::max(PixelsX(left), RuleInk(x1, lineWidths_[2]).second + 1);
+        const int rightInk = std::min(PixelsX(right), RuleInk(x2, lineWidths_[2]).first);
+        const draw::RectI box{leftInk + padX_, PixelsY(top) + padY_, rightInk - padX_, PixelsY(bottom) - padY_};
         if (s_.ShowGuides[3]) {
             const std::int16_t fill = dev_->FillStyle();
             dev_->SetFillStyle(1);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -154,6 +155,9 @@ public:
     float GaugeY(double amount) const;
     void PlotLegendSymbol(bool rain, bool effective);
     void PrintAtXY(const std::string& text, float x, float y, int position, float angle);
+    // As PrintAtXY across (codes 0 to 8), on a white ground a little larger
+    // than the text, so that no rule or box drawn before runs up to it.
+    void PrintClearOfRules(const std::string& text, float x, float y, int position);
     bool CreateFont(float angle);
     void RestoreOldFont();
     void PlotMarker(double amount, double date);
@@ -302,6 +306,12 @@ private:
     int totalColumn_ = 0, countColumn_ = 0;
     bool narrowed_ = false;
     CScale dateScale_;
+    // The delivery rates' peak label, written once every box is drawn.
+    struct PointLabel {
+        std::string text;
+        float x = 0, y = 0;
+    };
+    std::optional<PointLabel> peakLabel_;
     CScale barScale_;
     float growerHeaderHeight_ = 0, detailBlockHeight_ = 0, totalsBlockHeight_ = 0, notesHeight_ = 0;
     std::array<float, 21> rowOffset_{};

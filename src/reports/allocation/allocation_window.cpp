@@ -332,6 +332,7 @@ void AllocationWindowLogic::DoCommand(int index) {
                     }
                 }
                 view_.status = PrintedStatus(GetLanguageText(133) + "...");
+                statusKind_ = choices_.ReportType == Historical ? Historical : Prediction;
                 progress_.StatusMessage(view_.status);
                 break;
             }
@@ -367,7 +368,18 @@ void AllocationWindowLogic::EnableControls() {
 
 void AllocationWindowLogic::opt_ReportType_Click(int type) {
     if (IgnoreEvents) return;
-    choices_.ReportType = type == Historical ? Historical : Prediction;
+    ShowReportType(type);
+}
+
+void AllocationWindowLogic::ShowReportType(int type) {
+    const int chosen = type == Historical ? Historical : Prediction;
+    if (statusKind_ >= 0 && chosen != statusKind_) {
+        statusOf_.at(static_cast<std::size_t>(statusKind_)) = view_.status;
+        view_.status = statusOf_.at(static_cast<std::size_t>(chosen));
+        progress_.StatusMessage(view_.status);
+    }
+    statusKind_ = chosen;
+    choices_.ReportType = chosen;
     EnableControls();
     UpdateDateToolTips();
 }

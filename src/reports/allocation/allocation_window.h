@@ -111,6 +111,9 @@ public:
     // The web output on webPicture; the farms it passed over are told.
     bool WebOutput();
     void opt_ReportType_Click(int type);
+    // The window on the historical or the prediction report: its status
+    // line tells that report's own last run, not the other's.
+    void ShowReportType(int type);
     // A search or a run is in progress.
     bool Busy() const { return searching_ || state_.RunState == 1; }
 
@@ -152,6 +155,10 @@ private:
     AllocationReport report_;
     AllocationView view_;
     CProgress progress_;
+    // The status line each report kind last had, by ReportKind, and the
+    // kind the one shown belongs to.
+    std::array<std::string, 2> statusOf_;
+    int statusKind_ = -1;
     bool searching_ = false;
     // Date boxes that took today's defaults, not a stored choice.
     std::array<bool, 2> todayDefaults_{};

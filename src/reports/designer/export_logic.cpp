@@ -947,17 +947,50 @@ bool ExportLogic::BuildWeb() {
         SetStopRun();
         return closing(false);
     }
+    // What failed on the way, told in one box at the end.
+    std::vector<std::string> told;
+    int toldMessages = 0;
+    const auto tell = [&told, &toldMessages](const std::string& heading) {
+        if (told.empty()) return;
+        std::string text = heading;
+        for (const std::string& line : told) text += "\r\n" + line;
+        told.clear();
+        MyMsgBox(text, vbExclamation);
+        // Shown here: no message log box says it again at the close.
+        MessagesTold(toldMessages);
+        toldMessages = 0;
+    };
+    // A season file that cannot be read would fail at each of its sites:
+    // told once, before anything is written or the current site is noted.
+    if (Definition().RecordSourceType != 0) {
+        if (const std::string problem = Seasons().CurrentSeasonFileProblem(); !problem.empty()) {
+            told.push_back(problem + ", so no web page is built.");
+            const int before = MessageCount();
+            writer_.FormTrace("BuildWeb():" + problem, TraceError);
+            toldMessages = MessageCount() - before;
+            tell("The web build:");
+            return closing(true);
+        }
+    }
     try {
         // The feeds walk the sites again after the pages' batch has ended:
         // the site current before the build is current after it.
         const CurrentSiteKeeper keeper(Seasons());
         CMousePointer pointer;
         pointer.MousePointer(vbHourglass);
-        SaveCurrentEdits();
-        ControlsSave();
+        {
+            // Settings that cannot be saved (a full disk) go in the build's one box.
+            const int before = MessageCount();
+            HeldMessages held;
+            SaveCurrentEdits();
+            ControlsSave();
+            told = held.Texts();
+            if (!told.empty()) toldMessages = MessageCount() - before;
+        }
         const ReportDefinition& d = Definition();
         if (!CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
             writer_.FormTrace("CreateLocalDirectoriesIfNotExist(root)(" + d.LocalDataRoot + "):fail", TraceError);
+            tell("The web build:");
             return closing(true);
         }
         // A new web folder gets the program's style sheet, so that the
@@ -1000,11 +1033,15 @@ bool ExportLogic::BuildWeb() {
         }
         if (d.RequireLogin) {
             const std::string login = WithTrailingSlash(d.LocalDataRoot) + "login";
-            if (!CreateLocalDirectoriesIfNotExist(login)) return false;
+            if (!CreateLocalDirectoriesIfNotExist(login)) {
+                tell("The web build:");
+                return false;
+            }
             if (Farms().OutputUsers(WithTrailingSlash(login) + "users.dat") && box) box->AddFile("login/users.dat");
         }
         if (!writer_.ReportsInitialise(destination::Web)) {
             result = true;
+            tell("The web build:");
             return closing(true);
         }
         IReportWebOutput* web = ReportWebOutput();
@@ -1017,7 +1054,13 @@ bool ExportLogic::BuildWeb() {
         if (!StopRun() && web) web->XMLOutput(writer_, doKMZ_);
         runState_ = run_state::Idle;
         EnableControls();
-        if (box && box->FileCount() > 0 && !StopRun()) {
+        const IReportWebOutput::Outcome outcome = web ? web->EndBuild(writer_) : IReportWebOutput::Outcome{};
+        told.insert(told.end(), outcome.problems.begin(), outcome.problems.end());
+        // A build that could not write all its files is no whole site: what
+        // it wrote stays queued, unsent, for a build that is.
+        tell(outcome.wroteAll ? "The web build passed over:"
+                              : "The web build could not write everything, so nothing is offered for sending:");
+        if (outcome.wroteAll && box && box->FileCount() > 0 && !StopRun()) {
             if (writer_.ConfirmSendFiles(SendEverythingQuestion(*box))) {
                 box->DoSendFiles();
                 backfromOtherForm_ = true;
@@ -1026,9 +1069,10 @@ bool ExportLogic::BuildWeb() {
             }
         }
         writer_.EndBatch();
-        result = true;
+        result = outcome.wroteAll;
     } catch (...) {
         writer_.EndBatch();
+        tell("The web build:");
         FormErrorReport("BuildWeb");
     }
     return closing(true);

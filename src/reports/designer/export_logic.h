@@ -38,6 +38,13 @@ public:
     virtual void XMLOutput(ReportWriter& writer, bool kmz) = 0;
     // The address of the kind's output file; full adds the site's address.
     virtual std::string OutputURL(ReportWriter& writer, int kind, bool full) = 0;
+    // What the build passed over or could not write, each once, and whether
+    // it wrote every page, picture and feed it should have.
+    struct Outcome {
+        bool wroteAll = true;
+        std::vector<std::string> problems;
+    };
+    virtual Outcome EndBuild(ReportWriter& /*writer*/) { return {}; }
 };
 IReportWebOutput*& ReportWebOutput();
 

@@ -6,10 +6,12 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
 #include "draw/printer_keeper.h"
 #include "reports/report_writer.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -55,6 +57,7 @@ bool ReportWriter::OpenPrinter() {
             MyMsgBox("Use Export-to-File");
             return false;
         }
+        NameNextDocument(FileNameWithoutExtension(FileNameOfPath(def_.FileName)), Seasons().RID() > 0 ? Seasons().RName() : "");
         return true;
     } catch (...) {
         FormErrorReport("OpenPrinter");

@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/vb_format.h"
 #include "formulas/evaluate.h"
 #include "readings/site_readings_store.h"
 #include "readings/update_settings.h"
@@ -41,6 +42,12 @@ public:
     double ColumnDate(int column) override { return store_->ColumnDate(column); }
     Variant Value(int row, int column) override { return store_->Value(row, column); }
     std::string Text(int row, int column) override { return store_->Text(row, column); }
+    std::string DateText(int column) override {
+        const int row = store_->DateRow();
+        const Variant stored = store_->Data(row, column);
+        if (stored.IsNull() || stored.IsEmpty() || (stored.IsText() && stored.TextValue().empty())) return {};
+        return FormatDateTime(store_->ColumnDate(column), store_->GraphField(row).MSFormat());
+    }
     std::string Alias(int row) override { return store_->Alias(row); }
     std::string FieldName(int row) override { return store_->FieldName(row); }
 
@@ -69,6 +76,7 @@ public:
     }
     long SiteID() override { return Seasons().Sites().CurrentRID(); }
     std::string SiteName() override { return Seasons().Sites().RName(); }
+    std::string SeasonName() override { return Seasons().RName(); }
     std::string FarmName() override { return TextOrEmpty(Seasons().Sites().RFarmName()); }
     IExportReadings& Readings() override {
         CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());

@@ -58,6 +58,9 @@ public:
     virtual Variant Value(int row, int column) = 0;
     // The cell as shown in the display mode in force; the alias in column -3.
     virtual std::string Text(int row, int column) = 0;
+    // The column's date as the DATE row shows it, its time of day with it,
+    // in every display mode; "" for a column without a date.
+    virtual std::string DateText(int column) = 0;
     virtual std::string Alias(int row) = 0;
     // The field's column name in the readings table ("R1", "RZ2", "K3").
     virtual std::string FieldName(int row) = 0;
@@ -83,6 +86,8 @@ public:
     // --- The current site of the batch ----------------------------------------
     virtual long SiteID() = 0;
     virtual std::string SiteName() = 0;
+    // The current season's name; what a printed report's title names.
+    virtual std::string SeasonName() { return {}; }
     virtual std::string FarmName() = 0;
     virtual IExportReadings& Readings() = 0;
 

@@ -119,6 +119,7 @@ bool ReadingsExportLogic::OpenPrinter() {
             return false;
         }
         copies_ = std::max<int>(1, copies);
+        NameNextDocument("Readings", seasons_.SeasonName());
         return true;
     });
 }

@@ -154,7 +154,11 @@ void ReadingsExportLogic::SetCellStyle(int row, int column) {
         cellAlign_ = 2;
     } else {
         cellAlign_ = 1;
-        if (row != rows_.date) cellInset_ = 4 * pixelsPerPointX_;
+        // A date keeps a point from the ink of its column's rule, not from
+        // the rule's middle: a 1-point rule reaches half its width into the
+        // cell, and "4 Nov" would end on it.
+        const int ruleReach = std::max(1, (pixelsPerPointX_ + 1) / 2) + 1;
+        cellInset_ = row != rows_.date ? 4 * pixelsPerPointX_ : pixelsPerPointX_ + ruleReach;
     }
     dev_->SetFontBold(row == rows_.rz1 || row == rows_.type || column == -3);
 }
@@ -166,6 +170,11 @@ void ReadingsExportLogic::OutputTextItem(int row, int column) {
         if (row == rows_.date && column != -3) {
             const double v = NumberOrZero(store_->Value(row, readings));
             if (v > 100) text = FormatDateTime(v, "d mmm");
+        } else if (row == rows_.sn && column != -3) {
+            // A probe's serial is a name, not a measure: whole as typed,
+            // without the places a row format would give it.
+            const Variant v = store_->Value(row, readings);
+            text = v.IsNull() || v.IsEmpty() ? std::string() : v.IsNumber() ? Format(v, "0") : v.ToText();
         } else {
             text = store_->Text(row, readings);
         }
@@ -190,7 +199,17 @@ void ReadingsExportLogic::OutputTextItem(int row, int column) {
             dev_->SetForeColor(fore);
         }
         const int align = cellAlign_ == 0 ? draw::DtLeft : cellAlign_ == 1 ? draw::DtRight : draw::DtCenter;
+        // A serial or a date wider than its cell takes a smaller font
+        // rather than lose its first digits to the cell's edge or wrap.
+        const float keptSize = dev_->FontSize();
+        if ((row == rows_.sn || row == rows_.date) && column != -3) {
+            for (float size = keptSize; size > 4 && dev_->TextExtent(text).x > rect.right - rect.left;) {
+                size = std::max(4.0F, size - 0.5F);
+                dev_->SetFontSize(size);
+            }
+        }
         dev_->DrawText(rect, text, draw::DtWordBreak | draw::DtExpandTabs | align);
+        dev_->SetFontSize(keptSize);
     });
 }
 

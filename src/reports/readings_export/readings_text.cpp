@@ -198,7 +198,9 @@ bool ReadingsExportLogic::TextQuoted(int row) const {
 
 std::string ReadingsExportLogic::StrippedText(int row, int column) {
     return Guarded("FReadingsExport:StrippedText", std::string(), [&] {
-        std::string text = store_->Text(row, column);
+        // Raw numbers or not, the date is written as its row shows it: as
+        // a bare day number it would lose its time of day.
+        std::string text = row == rows_.date ? store_->DateText(column) : store_->Text(row, column);
         text.erase(std::remove(text.begin(), text.end(), ','), text.end());
         // A quote, a line break or the delimiter inside a field would split
         // or end it for a reader: such a field is quoted, its quotes doubled.

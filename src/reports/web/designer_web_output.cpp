@@ -3,7 +3,6 @@
 // the run's page set-up and pictures go through it.
 #include <memory>
 
-#include "base/kernel/message_box.h"
 #include "reports/designer/export_logic.h"
 #include "reports/web/web_build.h"
 
@@ -32,7 +31,12 @@ public:
         WebBuild& build = Build(writer);
         build.SetKmzWanted(kmz);
         build.XMLOutput();
-        build.ShowProblems("The web build passed over:");
+    }
+    Outcome EndBuild(ReportWriter& writer) override {
+        WebBuild& build = Build(writer);
+        // The designer shows them in its one box.
+        build.ProblemsTold();
+        return {!build.WriteFailed(), build.Problems()};
     }
     std::string OutputURL(ReportWriter& writer, int kind, bool full) override { return Build(writer).OutputURL(kind, full); }
 

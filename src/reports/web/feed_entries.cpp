@@ -139,7 +139,7 @@ bool WebBuild::PlaceFeedIcon(const std::string& name, std::string_view bytes, bo
         if (!ReadIcon(local, there) || there != bytes) {
             const ini::ReplaceResult made = ini::ReplaceFileContents(NativePath(local), std::string(bytes));
             if (!made) {
-                NoteProblem(local + " cannot be written: " + ini::WriteErrorText(made.error));
+                NoteWriteFailure(local + " cannot be written: " + ini::WriteErrorText(made.error));
                 return false;
             }
         }

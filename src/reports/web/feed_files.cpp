@@ -129,7 +129,7 @@ bool WebBuild::XMLOpenFile(int kind, std::string_view folder) {
         if (OutputKindWritesFile(kind)) {
             const std::string native = NativePath(local);
             if (const int refused = ini::RefusedWriteTarget(native)) {
-                NoteProblem(local + " cannot be written: " + ini::WriteErrorText(refused));
+                NoteWriteFailure(local + " cannot be written: " + ini::WriteErrorText(refused));
                 return false;
             }
             feedOpen_ = true;
@@ -245,8 +245,8 @@ bool WebBuild::XMLCloseFile(int kind) {
             feedText_.clear();
             Trace("XMLclosefile:XMLOutFile=0 ---------------", TraceDetail1);
             if (!done) {
-                NoteProblem(outputFile_.at(static_cast<std::size_t>(kind)) +
-                            " cannot be written: " + ini::WriteErrorText(done.error));
+                NoteWriteFailure(outputFile_.at(static_cast<std::size_t>(kind)) +
+                                 " cannot be written: " + ini::WriteErrorText(done.error));
                 return false;
             }
             if (IOutbox* outbox = Outbox()) outbox->AddFile(feedFileName_);
@@ -284,7 +284,7 @@ void WebBuild::PackKmz() {
     archive->SetZipFileName(NativePath(kmz));
     Trace("ZipFileName: " + kmz, TraceDetail1);
     if (!archive->Add(false)) {
-        NoteProblem(kmz + " cannot be written.");
+        NoteWriteFailure(kmz + " cannot be written.");
         return;
     }
     const std::string name = FileNameWithoutExtension(feedFileName_) + ".kmz";

@@ -89,9 +89,15 @@ public:
     // What the build passed over (refused folders, missing include files,
     // unpacked KMZ files), each once; told to the user at the build's end.
     const std::vector<std::string>& Problems() const { return problems_; }
+    // A page, picture or feed of the build could not be written (a full
+    // disk, a folder or link at its name): the build is not whole, and what
+    // it did write is not offered for sending.
+    bool WriteFailed() const { return writeFailed_; }
     // The problems in one box, which tells the user of their trace lines;
     // nothing when there are none.
     void ShowProblems(const std::string& heading);
+    // The problems' trace lines are told: their caller shows them.
+    void ProblemsTold();
 
     // --- Page run
     bool InitialiseHTML() override;
@@ -166,6 +172,11 @@ private:
     std::string PageFolder() const;
     std::time_t NowTime() const;
     void NoteProblem(const std::string& text);
+    // A file the build should have written and did not.
+    void NoteWriteFailure(const std::string& text);
+    // Runs a page writer's open or close with its own boxes held: what they
+    // said goes with the build's other problems, told once at its end.
+    bool HeldPageStep(IPageWriter& page, const std::function<bool()>& step);
     void Trace(std::string_view text, int level) const { writer_.FormTrace(text, level); }
 
     // The record the run stands on.
@@ -203,6 +214,7 @@ private:
     bool webBuilt_ = false;
     bool kmzWanted_ = false;
     std::vector<std::string> problems_;
+    bool writeFailed_ = false;
     // The messages their trace lines wrote, not yet shown in a box.
     int problemMessages_ = 0;
     std::set<std::string> refusedFolders_;

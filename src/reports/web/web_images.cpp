@@ -156,7 +156,7 @@ bool WebBuild::HandleWebImage(int item) {
         draw::Surface* picture = writer_.ScratchPicture();
         if (file.empty() || picture == nullptr || !SavePNGFile(*picture, NativePath(file))) {
             Run().RunError = true;
-            NoteProblem("The picture \"" + file + "\" cannot be saved, so the build stops.");
+            NoteWriteFailure("The picture \"" + file + "\" cannot be saved, so the build stops.");
             return false;
         }
         if (Ticked(web_output::PngFiles)) {
@@ -216,7 +216,7 @@ void WebBuild::OutputGraphReportHTML(int item) {
         page->SetHTMLReportTitle(farm.empty() ? title : farm + ":" + title);
         page->SetFolder(PageFolder());
         GetGraphFiles(base);
-        if (!page->OpenHTMLFile()) return;
+        if (!HeldPageStep(*page, [&page] { return page->OpenHTMLFile(); })) return;
         const std::size_t count = graphFiles_.size();
         const std::string last = count > 0 ? graphFiles_.back() : std::string();
         const CSeasons& seasons = Seasons();
@@ -267,7 +267,7 @@ void WebBuild::OutputGraphReportHTML(int item) {
         }
         page->DoPrint("  </span> <!-- centre navigation -->");
         page->DoPrint("</p> <!-- footer -->");
-        const bool written = page->CloseHTMLFile();
+        const bool written = HeldPageStep(*page, [&page] { return page->CloseHTMLFile(); });
         if (written && Ticked(web_output::PngFiles)) {
             if (IOutbox* outbox = Outbox()) {
                 outbox->AddFile(ToForwardSlashes(WithTrailingSlash(PageFolder()) + base + page->HTMExtension()));

@@ -49,11 +49,37 @@ void WebBuild::NoteProblem(const std::string& text) {
     problems_.push_back(text);
 }
 
+void WebBuild::NoteWriteFailure(const std::string& text) {
+    writeFailed_ = true;
+    NoteProblem(text);
+}
+
+bool WebBuild::HeldPageStep(IPageWriter& page, const std::function<bool()>& step) {
+    std::vector<std::string> said;
+    bool ok = false;
+    const int before = MessageCount();
+    {
+        HeldMessages held;
+        ok = step();
+        said = held.Texts();
+    }
+    // What the page writer traced goes in the build's box with the rest.
+    problemMessages_ += MessageCount() - before;
+    if (ok) return true;
+    if (said.empty()) said.push_back("The web page " + page.RemoteRelativeFileName() + " is not written.");
+    for (const std::string& text : said) NoteWriteFailure(text);
+    return false;
+}
+
 void WebBuild::ShowProblems(const std::string& heading) {
     if (problems_.empty()) return;
     std::string text = heading;
     for (const std::string& p : problems_) text += "\r\n" + p;
     MyMsgBox(text, vbExclamation);
+    ProblemsTold();
+}
+
+void WebBuild::ProblemsTold() {
     MessagesTold(problemMessages_);
     problemMessages_ = 0;
 }
@@ -118,6 +144,7 @@ bool WebBuild::BuildWeb() {
     problems_.clear();
     problemMessages_ = 0;
     refusedFolders_.clear();
+    writeFailed_ = false;
     kmzWanted_ = true;
     bool done = false;
     try {
@@ -146,7 +173,7 @@ bool WebBuild::BuildWeb() {
             DoHTMLOutput();
             XMLOutput();
             Run().ActiveRun = 0;
-            done = !Run().RunError;
+            done = !Run().RunError && !writeFailed_;
         }
     } catch (...) {
         writer_.FormErrorReport("BuildWeb");
@@ -355,7 +382,7 @@ bool WebBuild::DoOpenHTMLFile() {
             NoteProblem("No page writer is available, so no web page is written.");
             return false;
         }
-        if (!page->OpenHTMLFile()) return false;
+        if (!HeldPageStep(*page, [page] { return page->OpenHTMLFile(); })) return false;
         pageIds_.clear();
         if (Run().ColumnCount > 0) page->StartTable();
         DoHTMLSection(report_section::PageHeader);
@@ -416,7 +443,7 @@ void WebBuild::DoCloseHTMLFile() {
             page->DoPrint("</p> <!-- footer -->");
         }
         const std::string name = page->RemoteRelativeFileName();
-        const bool written = page->CloseHTMLFile();
+        const bool written = HeldPageStep(*page, [page] { return page->CloseHTMLFile(); });
         if (written && Ticked(web_output::WebPages)) {
             if (IOutbox* outbox = Outbox()) outbox->AddFile(name);
         }

@@ -180,7 +180,7 @@ public:
     // Removes the node with its children; later nodes move up.
     virtual void RemoveNode(int node);
     // The node keyed so; 0 when none is.
-    int FindNode(std::string_view key) const;
+    virtual int FindNode(std::string_view key) const;
     // The look of a tree: check boxes, lines between nodes, indentation in
     // pixels, full-row selection, selection shown without focus, labels
     // edited only by the program.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -275,6 +276,9 @@ namespace {
 
 // A press below a list box's last item would take the highlight off the
 // item chosen while the window still works on it: such a press is let go by.
+// A press on an item chooses it before it becomes current: the toolkit moves
+// the current item first and the selection after, so a handler of the move
+// would read the item chosen before the click.
 class KeepChoice : public QObject {
 public:
     static constexpr const char* kName = "keepChoice";
@@ -282,10 +286,27 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
         if (list_->selectionMode() != QAbstractItemView::SingleSelection) return false;
-        return list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QListWidgetItem* item = list_->itemAt(mouse->position().toPoint());
+        if (item == nullptr) return true;
+        if (event->type() == QEvent::MouseButtonPress) ChooseFirst(item, mouse->modifiers());
+        return false;
     }
 
 private:
+    void ChooseFirst(QListWidgetItem* item, Qt::KeyboardModifiers modifiers) {
+        if (list_->currentItem() == item) return;
+        const Qt::ItemFlags flags = item->flags();
+        if (!(flags & Qt::ItemIsEnabled) || !(flags & Qt::ItemIsSelectable)) return;
+        // Ctrl on a chosen item takes the choice off: the toolkit does that.
+        if ((modifiers & Qt::ControlModifier) && item->isSelected()) return;
+        // The clicked item stays under the pointer, as the toolkit keeps it.
+        const bool scrolls = list_->hasAutoScroll();
+        list_->setAutoScroll(false);
+        list_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        list_->setAutoScroll(scrolls);
+    }
+
     QListWidget* list_;
 };
 
@@ -643,28 +664,70 @@ int QtComboBox::DialogBaseWidth() const { return Widget().fontMetrics().averageC
 
 // --- tree -----------------------------------------------------------------------
 
-QtTreeView::QtTreeView(QTreeWidget* tree) : tree_(tree) {}
+struct QtTreeView::Index {
+    std::vector<QTreeWidgetItem*> items;
+    QHash<const QTreeWidgetItem*, int> numbers;
+    QHash<QString, int> keys;
+    bool stale = true;
+    // Set while this class adds an item, which it numbers itself.
+    bool adding = false;
+};
+
+QtTreeView::QtTreeView(QTreeWidget* tree)
+    : tree_(tree), index_(std::make_shared<Index>()), watch_(std::make_unique<QObject>()) {
+    if (tree == nullptr) return;
+    QAbstractItemModel* model = tree->model();
+    const std::shared_ptr<Index> index = index_;
+    const auto stale = [index] {
+        if (!index->adding) index->stale = true;
+    };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, watch_.get(), stale);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, watch_.get(), stale);
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, watch_.get(), stale);
+    QObject::connect(model, &QAbstractItemModel::modelReset, watch_.get(), stale);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, watch_.get(), stale);
+    // A key set from outside this class.
+    QObject::connect(model, &QAbstractItemModel::dataChanged, watch_.get(),
+                     [index](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                         if (!index->adding && (roles.isEmpty() || roles.contains(Qt::UserRole))) index->stale = true;
+                     });
+}
 
 QTreeWidget& QtTreeView::Widget() const {
     if (!tree_) Gone();
     return *tree_;
 }
 
-QTreeWidgetItem* QtTreeView::Node(int node) const {
-    if (node >= 1) {
-        int n = 0;
-        for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
-            if (++n == node) return *it;
-        }
+const QtTreeView::Index& QtTreeView::Indexed() const {
+    QTreeWidget& tree = Widget();
+    Index& index = *index_;
+    if (!index.stale) return index;
+    index.items.clear();
+    index.numbers.clear();
+    index.keys.clear();
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        index.items.push_back(*it);
+        const int number = static_cast<int>(index.items.size());
+        index.numbers.insert(*it, number);
+        const QString key = (*it)->data(0, Qt::UserRole).toString();
+        if (!key.isEmpty() && !index.keys.contains(key)) index.keys.insert(key, number);
     }
-    Raise(35600, "Index out of bounds");
+    index.stale = false;
+    return index;
 }
 
-int QtTreeView::NodeCount() const {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) ++n;
-    return n;
+QTreeWidgetItem* QtTreeView::Node(int node) const {
+    const Index& index = Indexed();
+    if (node < 1 || node > static_cast<int>(index.items.size())) Raise(35600, "Index out of bounds");
+    return index.items[static_cast<std::size_t>(node - 1)];
 }
+
+int QtTreeView::FindNode(std::string_view key) const {
+    if (key.empty()) return 0;
+    return Indexed().keys.value(ToQt(key), 0);
+}
+
+int QtTreeView::NodeCount() const { return static_cast<int>(Indexed().items.size()); }
 
 std::string QtTreeView::NodeKey(int node) const { return FromQt(Node(node)->data(0, Qt::UserRole).toString()); }
 
@@ -687,13 +750,7 @@ void QtTreeView::SetNodeBackColor(int node, std::int32_t colour) {
 
 int QtTreeView::SelectedNode() const {
     const auto selected = Widget().selectedItems();
-    if (selected.isEmpty()) return 0;
-    int n = 0;
-    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
-        ++n;
-        if (*it == selected.first()) return n;
-    }
-    return 0;
+    return selected.isEmpty() ? 0 : NumberOf(selected.first());
 }
 
 void QtTreeView::SelectNode(int node) {
@@ -738,25 +795,62 @@ void QtTreeView::SetBackColor(std::int32_t colour) {
 }
 
 int QtTreeView::NumberOf(const QTreeWidgetItem* item) const {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(&Widget()); *it; ++it) {
-        ++n;
-        if (*it == item) return n;
-    }
-    return 0;
+    return item == nullptr ? 0 : Indexed().numbers.value(item, 0);
 }
+
+namespace {
+
+// An item with no item after it in the tree's order: the last child of
+// the last child ... of the last top-level item.
+bool LastInOrder(const QTreeWidget& tree, const QTreeWidgetItem* item) {
+    if (item->childCount() > 0 || tree.isSortingEnabled()) return false;
+    for (const QTreeWidgetItem* at = item; at != nullptr; at = at->parent()) {
+        const QTreeWidgetItem* parent = at->parent();
+        const QTreeWidgetItem* last = parent != nullptr ? parent->child(parent->childCount() - 1)
+                                                        : tree.topLevelItem(tree.topLevelItemCount() - 1);
+        if (last != at) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int QtTreeView::AddNode(int parent, std::string_view key, std::string_view text) {
     QTreeWidget& tree = Widget();
     if (!key.empty() && FindNode(key) != 0) Raise(35602, "Key is not unique in collection");
-    QTreeWidgetItem* item = parent == 0 ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(Node(parent));
-    item->setText(0, ToQt(text));
-    item->setData(0, Qt::UserRole, ToQt(key));
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    if (tree.property(kCheckboxesProperty).toBool()) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
+    QTreeWidgetItem* above = parent == 0 ? nullptr : Node(parent);
+    Index& index = *index_;
+    QTreeWidgetItem* item = nullptr;
+    {
+        // A failure half way leaves the index to be made again.
+        struct Adding {
+            Index& index;
+            bool done = false;
+            ~Adding() {
+                index.adding = false;
+                if (!done) index.stale = true;
+            }
+        } adding{index};
+        index.adding = true;
+        item = above == nullptr ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(above);
+        item->setText(0, ToQt(text));
+        item->setData(0, Qt::UserRole, ToQt(key));
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        if (tree.property(kCheckboxesProperty).toBool()) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+        }
+        adding.done = true;
     }
+    // Added after every other node, as a tree is built: numbered last.
+    if (!index.stale && LastInOrder(tree, item)) {
+        index.items.push_back(item);
+        const int number = static_cast<int>(index.items.size());
+        index.numbers.insert(item, number);
+        if (!key.empty()) index.keys.insert(ToQt(key), number);
+        return number;
+    }
+    index.stale = true;
     return NumberOf(item);
 }
 

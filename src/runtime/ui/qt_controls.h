@@ -2,8 +2,10 @@
 // The control interfaces over Qt widgets. Item data and node keys live in
 // Qt::UserRole of the item (column 0 for trees). An adapter outlives its
 // widget safely: once the widget is gone every call raises VbError 91.
+#include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "runtime/controls/controls.h"
 
@@ -190,12 +192,23 @@ public:
     void RemoveNode(int node) override;
     void SetLook(const Look& look) override;
 
+    int FindNode(std::string_view key) const override;
+
 private:
     QTreeWidget& Widget() const;
     QTreeWidgetItem* Node(int node) const;
     // The number of an item; 0 for none.
     int NumberOf(const QTreeWidgetItem* item) const;
+    // The items in the tree's order (their node numbers) and the first item
+    // of each key, made again after any change this class did not make: a
+    // tree of thousands of sites is built and read by number and key without
+    // walking the tree at each call.
+    struct Index;
+    const Index& Indexed() const;
     QPointer<QTreeWidget> tree_;
+    std::shared_ptr<Index> index_;
+    // Holds the connections that mark the index stale.
+    std::unique_ptr<QObject> watch_;
 };
 
 // Option buttons in a button group; each button's id is its Index.

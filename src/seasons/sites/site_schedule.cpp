@@ -287,7 +287,12 @@ bool CSites::GetGaugeValues(int scale, int mode, int whichReading, double& base,
     }
 }
 
-std::string CSites::TGRAPH() { return GOptions().TimeScaleMode() == 1 ? GetFieldS("TGRAPH") : std::string(); }
+// A site without scales of its own (a new one) shows the scales "Reset" gives.
+std::string CSites::TGRAPH() {
+    if (GOptions().TimeScaleMode() != 1) return {};
+    const std::string text = GetFieldS("TGRAPH");
+    return CGraphOptions::BlankScaleText(text) ? GOptions().ResetScaleText(true) : text;
+}
 
 void CSites::SetTGRAPH(std::string_view text) {
     if (GOptions().TimeScaleMode() != 1) return;
@@ -296,7 +301,9 @@ void CSites::SetTGRAPH(std::string_view text) {
 }
 
 Variant CSites::DGRAPH() {
-    return Variant(GOptions().DepthScaleMode() == 1 ? GetFieldS("DGRAPH") : std::string());
+    if (GOptions().DepthScaleMode() != 1) return Variant(std::string());
+    const std::string text = GetFieldS("DGRAPH");
+    return Variant(CGraphOptions::BlankScaleText(text) ? GOptions().ResetScaleText(false) : text);
 }
 
 void CSites::SetDGRAPH(const Variant& value) {

@@ -548,8 +548,11 @@ bool CSites::SaveField(std::string_view name, const Variant& value) {
 bool CSites::SaveData(const FieldPairs& pairs, int count) {
     const bool adding = addNew_;
     addNew_ = false;
-    if (!RecordsetOK("SaveData", 1)) return false;
-    if (!currentRecord_) return false;
+    saveFailureTold_ = false;
+    // A new record needs only the open query: the first site of a season has
+    // no record to stand on.
+    if (!RecordsetOK("SaveData", adding ? 0 : 1)) return false;
+    if (!adding && !currentRecord_) return false;
     std::string field, value;
     try {
         if (adding) {
@@ -577,6 +580,7 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
         } catch (...) {
         }
         ErrorReport("SaveData():field= " + field + " :value= " + value);
+        saveFailureTold_ = true;
         return false;
     }
 }
@@ -673,6 +677,7 @@ bool CSites::Delete() {
         rs_->Delete();
         indexValid_ = false;
         --count_;
+        ++changeStamp_;
         // Every record of the number goes, also a doubled one.
         DoActionQuery("DELETE * FROM SITES WHERE SITES.Site=" + std::to_string(site), databaseName_);
         return true;
@@ -680,6 +685,63 @@ bool CSites::Delete() {
         ErrorReport("Delete");
         return false;
     }
+}
+
+long CSites::NeighbourOfRecordInHand() {
+    try {
+        if (!RecordsetOK("NeighbourOfRecordInHand", 1) || rs_->RecordCount() < 2) return 0;
+        const db::Bookmark inHand = rs_->GetBookmark();
+        const long position = rs_->AbsolutePosition();
+        const int field = rs_->FieldIndex("SITE");
+        const long last = rs_->RecordCount() - 1;
+        long next = 0;
+        if (field >= 0 && position >= 0) {
+            rs_->SetAbsolutePosition(position < last ? position + 1 : position - 1);
+            next = static_cast<long>(Num(rs_->Value(field)));
+        }
+        rs_->SetBookmark(inHand);
+        return next;
+    } catch (...) {
+        ErrorReport("NeighbourOfRecordInHand");
+        return 0;
+    }
+}
+
+bool CSites::DeleteAndFollow(std::string_view caller) {
+    const long next = NeighbourOfRecordInHand();
+    if (!Delete()) return false;
+    FollowAfterDelete(next, caller);
+    return true;
+}
+
+void CSites::FollowAfterDelete(long next, std::string_view caller) {
+    if (next > 0 && FindRidAndSynchronise(next, caller)) return;
+    // None is left: the windows show no site rather than the one deleted.
+    currentSiteID_ = 0;
+    currentRecord_ = false;
+    readings_->Forget();
+    try {
+        if (!noParent_ && parent_) Seasons().SaveField("CurrentSite", Variant::Null());
+    } catch (...) {
+        ErrorReport("FollowAfterDelete");
+    }
+    SynchroniseAllForms(caller);
+    Seasons().Windows().ConfigureAllMenus();
+}
+
+void CSites::RecordsChanged(std::string_view caller) {
+    ++changeStamp_;
+    try {
+        const long site = currentSiteID_;
+        if (rs_ && rs_->IsOpen()) {
+            rs_->Requery();
+            indexValid_ = false;
+            if (site > 0) FindRID(site, false);
+        }
+    } catch (...) {
+        ErrorReport("RecordsChanged");
+    }
+    SynchroniseAllForms(caller);
 }
 
 bool CSites::SaveSitesRegion(long farmID, long locationID) {

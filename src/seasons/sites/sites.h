@@ -121,6 +121,8 @@ public:
     // --- Writing -----------------------------------------------------------
     bool SaveField(std::string_view name, const Variant& value);
     bool SaveData(const FieldPairs& pairs, int count);
+    // Whether the last SaveData that failed told the user why already.
+    bool SaveFailureTold() const { return saveFailureTold_; }
     bool SaveFieldByNumber(int number, const Variant& value);
     // Runs work with all it writes to the season file in one transaction, so
     // the site's several writes cost one sync. Committed whatever work
@@ -133,7 +135,22 @@ public:
     // Whether a SITES record has the value in the field; name receives its NAME.
     bool SiteExists(std::string_view field, const Variant& value, std::string& name);
     bool Delete();
+    // Delete, then the site after the one deleted in the query's order (else
+    // the one before) becomes current for every window; with none left no
+    // site is current and the windows show none.
+    bool DeleteAndFollow(std::string_view caller);
+    // What DeleteAndFollow does after the delete, for a caller that chose the
+    // next site itself (0: none).
+    void FollowAfterDelete(long next, std::string_view caller);
     bool SaveSitesRegion(long farmID, long locationID);
+    // A site added or changed by the user: the query is read again, so the
+    // site stands in its sorted place with its grower's name, and every
+    // window that follows the sites is told at once (caller as for
+    // SynchroniseAllForms).
+    void RecordsChanged(std::string_view caller);
+    // Counts the sites added, changed by the user or deleted, so a window
+    // knows to read its list of sites again.
+    long ChangeStamp() const { return changeStamp_; }
 
     // --- Option string -----------------------------------------------------
     int SiteOption(int n);
@@ -299,6 +316,8 @@ private:
     // Site number -> its record, built at first use after each change.
     bool FindSite(long rid);
     long SiteOfCurrentRecord();
+    // The site of the record after the one in hand in the query, else of the one before; 0 for none.
+    long NeighbourOfRecordInHand();
 
     std::string databaseName_;
     RecordsetPtr rs_;
@@ -310,7 +329,9 @@ private:
     long currentSiteID_ = 0;
     bool currentRecord_ = false;
     long count_ = 0;
+    long changeStamp_ = 0;
     bool addNew_ = false;
+    bool saveFailureTold_ = false;
     bool hasSaved_ = false;
     db::Bookmark saved_;
     int nameListStyle_ = 0;

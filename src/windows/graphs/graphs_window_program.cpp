@@ -6,6 +6,7 @@
 
 #include "base/vb/vb_format.h"
 #include "draw/canvas/canvas.h"
+#include "draw/printer_keeper.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
@@ -221,6 +222,7 @@ public:
         CVQGraph* g = Graph();
         if (!g) return false;
         StartOutput();
+        if (Seasons().RID() > 0) NameNextDocument("Graph of " + Seasons().Sites().RName(), Seasons().RName());
         if (!g->C().InitialiseToPrinter()) return false;
         CGraphReports& r = GReports();
         r.OverlaidDoneFirst = false;

@@ -297,12 +297,31 @@ void Frm_InsertColumnsLogic::Load(CProgress* progress, double now) {
     c_.increment->SetText("1:00");
     c_.number->SetText("1");
     SetValue(*c_.columnTypes, Variant(1));
+    if (c_.setLatestSerial) c_.setLatestSerial(1);
 }
 
 void Frm_InsertColumnsLogic::Activate() {
     panel_.Load();
     panel_.backFromOtherForm = false;
+    ShowSerial();
     Refresh(view_);
+}
+
+void Frm_InsertColumnsLogic::ColumnTypeClick() {
+    if (panel_.settingUp) return;
+    ShowSerial();
+    Refresh(view_);
+}
+
+void Frm_InsertColumnsLogic::ShowSerial() {
+    serialEnabled_ = TakesSerial(static_cast<std::int16_t>(Get_Value(*c_.columnTypes)));
+    if (!c_.serialNote) return;
+    // What the current site's new columns would carry. Readings loaded are
+    // read as they stand: a refresh would ask to save typing first.
+    CVCRData* store = CurrentSiteStore(seasons_);
+    if (!store || !store->Loaded()) store = seasons_.RefreshReadings() ? CurrentSiteStore(seasons_) : nullptr;
+    const Variant serial = store ? LatestProbeSerial(*store) : Variant::Null();
+    c_.serialNote->SetText(serial.IsNull() ? GetLanguageText(55009) : GetLanguageText(55008) + " " + serial.ToText());
 }
 
 void Frm_InsertColumnsLogic::Command() {
@@ -340,6 +359,7 @@ void Frm_InsertColumnsLogic::Command() {
         return;
     }
     choice.columnType = static_cast<std::int16_t>(Get_Value(*c_.columnTypes));
+    choice.latestSerial = c_.latestSerial && c_.latestSerial() != 0 && TakesSerial(choice.columnType);
     // The button's caption heads the question, without its access key.
     std::string text = GetLanguageText(55001);
     std::erase(text, '&');
@@ -348,6 +368,11 @@ void Frm_InsertColumnsLogic::Command() {
     if (choice.count > 1) {
         text += kCrLf + GetLanguageText(55006) + " " + std::to_string(choice.count);
         text += kCrLf + GetLanguageText(55005) + " " + c_.increment->Text() + " (" + HoursMinutes(choice.interval) + ")";
+    }
+    if (choice.latestSerial) {
+        std::string serial = GetLanguageText(55007);
+        std::erase(serial, '&');
+        text += kCrLf + serial;
     }
     panel_.BindProgress(progress_);
     PanelCommand command;

@@ -93,6 +93,11 @@ public:
         ITextControl* startDate = nullptr;
         ITextControl* increment = nullptr;
         ITextControl* number = nullptr;
+        // The serial number check box (0 clear, 1 ticked) and the note
+        // beside it naming the current site's latest serial.
+        std::function<int()> latestSerial;
+        std::function<void(int)> setLatestSerial;
+        ITextControl* serialNote = nullptr;
     };
     enum Box { BoxStart = 0, BoxIncrement = 1, BoxNumber = 2 };
     // More columns than this in one run are refused.
@@ -105,20 +110,26 @@ public:
     void Activate();
     void StartChanged() { start_.SetDirty(true); }
     void StartLostFocus() { start_.LostFocus(); }
+    void ColumnTypeClick();
     void Command();
     bool QueryClose() { return panel_.QueryClose(); }
 
     bool Processing() const { return panel_.Processing(); }
     std::string StartCaption() const;
     bool FramesEnabled() const { return !Processing(); }
+    // The chosen type's columns hold a probe's counts.
+    bool SerialEnabled() const { return serialEnabled_; }
 
 private:
+    void ShowSerial();
+
     CSeasons& seasons_;
     Controls c_;
     ColumnFormView view_;
     ChoicePanel panel_;
     CFTextBox start_;
     CProgress* progress_ = nullptr;
+    bool serialEnabled_ = true;
 };
 
 // ------------------------------------------------------------------ average

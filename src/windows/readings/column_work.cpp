@@ -145,6 +145,19 @@ bool DeleteReadings(CSeasons& seasons, const DeleteChoice& choice) {
 
 // ----------------------------------------------------------------- inserting
 
+bool TakesSerial(std::int16_t columnType) { return columnType == kProbeType || (columnType >= 20 && columnType <= 23); }
+
+Variant LatestProbeSerial(CVCRData& store) {
+    const int sn = store.SNRow();
+    if (sn <= 0) return Variant::Null();
+    for (long column = store.RecordCount(); column >= 1; --column) {
+        if (store.ColType(column) != kProbeType) continue;
+        const Variant serial = store.Cell(sn, column);
+        if (!Blank(serial)) return serial;
+    }
+    return Variant::Null();
+}
+
 InsertResult InsertColumns(CSeasons& seasons, const InsertChoice& choice) {
     try {
         if (!TableUsable(seasons.Sites().RFrom())) return InsertResult::InsertFailed;
@@ -152,13 +165,15 @@ InsertResult InsertColumns(CSeasons& seasons, const InsertChoice& choice) {
         CVCRData* store = CurrentSiteStore(seasons);
         if (!store) return InsertResult::UpdateFailed;
         bool inserted = true;
+        const Variant serial =
+            choice.latestSerial && TakesSerial(choice.columnType) ? LatestProbeSerial(*store) : Variant::Null();
         {
             SiteStatements statements(store->DatabaseName());
             double date = choice.start;
             for (int i = 0; i < choice.count; ++i) {
                 const ReadingRecord record{{"DATE", Variant(date)},
                                            {"TYPE", Variant(static_cast<int>(choice.columnType))},
-                                           {"SN", Variant::Null()}};
+                                           {"SN", serial}};
                 if (!store->AppendRecordSQL(record)) {
                     // The columns before it stay; the rest of this site's go.
                     inserted = false;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/vb/variant.h"
+
 namespace terva {
 
 class CSeasons;
@@ -47,7 +49,16 @@ struct InsertChoice {
     double interval = 0;
     int count = 1;
     std::int16_t columnType = 1;
+    // The new columns carry the serial number of each site's latest probe
+    // reading, so that counts typed into them are calibrated.
+    bool latestSerial = false;
 };
+
+// Whether columns of the type hold a probe's counts, read with its serial.
+bool TakesSerial(std::int16_t columnType);
+// The serial number (SN) of the store's latest probe reading that has one;
+// Null when none has.
+Variant LatestProbeSerial(CVCRData& store);
 
 enum class InsertResult { Done, InsertFailed, UpdateFailed };
 InsertResult InsertColumns(CSeasons& seasons, const InsertChoice& choice);

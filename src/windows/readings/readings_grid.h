@@ -122,6 +122,9 @@ public:
 struct ReadingsWindowServices {
     // Shows another child window by its name (sites, graphs, schedule).
     std::function<void(const std::string& name)> openWindow;
+    // Another open child window draws again for the reason (nothing when it
+    // is not open).
+    std::function<void(const std::string& name, const std::string& reason)> refreshWindow;
     std::function<void()> configureAllMenus;
     std::function<bool()> closing;
     std::function<bool()> isIDE;
@@ -164,6 +167,8 @@ public:
 
     // --- grid model
     bool ConfigureAll();
+    // The window of a season without sites.
+    void ShowNoSite();
     bool Initialise();
     bool PopulateGrid();
     int DataColumnOf(int screenColumn) const;
@@ -264,6 +269,9 @@ private:
     int GridRowOfStore(int storeRow) const;
     bool CurrentColumnShown() const;
     void ShowColumnTypeCombo();
+    // Whether a number typed as soil water that no soil holds is to be stored
+    // as a count: asked once for each reading.
+    bool TypedAsCounts(int row, const std::string& text);
     bool Navigate(int& keyCode, int shift);
     void MoveColumn(int step);
     void MoveRow(int step);
@@ -321,6 +329,15 @@ private:
     bool fb_CellDirty = false;
     int fi_EditStatus = 0;
     bool fb_Repopulate = false;
+    struct CountsAnswer {
+        struct Reading {
+            long season = 0, site = 0;
+            std::string id;
+            bool operator==(const Reading&) const = default;
+        } reading;
+        bool counts = false;
+        bool asked = false;
+    } countsAnswer_;
 
     // mouse
     int fi_DragMode = 0;

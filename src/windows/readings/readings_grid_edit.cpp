@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/kernel/message_box.h"
+#include "runtime/language/language.h"
+#include "runtime/system/questions.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/surface.h"
@@ -142,6 +144,22 @@ void Frm_ReadingsLogic::Txt_DataEntry_Change() {
     fi_EditStatus = 2;
 }
 
+bool Frm_ReadingsLogic::TypedAsCounts(int row, const std::string& text) {
+    const std::optional<double> water = f_Readings->TypedSoilWater(row, fl_DataColumn, text);
+    // A soil holds at most its own volume of water: 100 mm in 10 cm.
+    if (!water || *water <= 100) return false;
+    const CountsAnswer::Reading reading{fl_SeasonID, fl_SiteRID, f_Readings->Text(f_Readings->RoleRow(IReadingsGridStore::kID), fl_DataColumn)};
+    if (countsAnswer_.asked && countsAnswer_.reading == reading) return countsAnswer_.counts;
+    std::string question = f_Readings->CellName(row, fl_DataColumn) + ": " + text + " " + GetLanguageText(26122);
+    const int snRow = f_Readings->RoleRow(IReadingsGridStore::kSN);
+    const Variant serial = snRow > 0 ? f_Readings->Value(snRow, fl_DataColumn) : Variant(1);
+    if (serial.IsNull() || serial.IsEmpty()) {
+        question = GetLanguageText(26123) + kCrLf + question;
+    }
+    countsAnswer_ = {reading, AskYesNo(question), true};
+    return countsAnswer_.counts;
+}
+
 bool Frm_ReadingsLogic::SaveCurrentCell() {
     bool ok = false;
     Trap("SaveCurrentCell()", [&] {
@@ -157,8 +175,14 @@ bool Frm_ReadingsLogic::SaveCurrentCell() {
                 MyMsgBox(message, vbExclamation);
                 return;
             }
+            const int row = StoreRow(fi_CellRow);
+            const bool counts = TypedAsCounts(row, text);
             f_Readings->SetHandleDeliveredGainSource(3);
-            f_Readings->SetText(StoreRow(fi_CellRow), fl_DataColumn, text);
+            if (counts) {
+                f_Readings->SetCountText(row, fl_DataColumn, text);
+            } else {
+                f_Readings->SetText(row, fl_DataColumn, text);
+            }
             f_Readings->SetHandleDeliveredGainSource(0);
             fb_CellDirty = false;
             fi_EditStatus = 0;

@@ -47,7 +47,9 @@ bool Frm_ReadingsLogic::ConfigureAll() {
     view_.SetHourglass(true);
     const bool ran = Trap("ConfigureAll", [&] {
         ControlsEnable(true);
-        if (sites_.RefreshSites() && sites_.IsCurrentRecord()) {
+        const bool refreshed = sites_.RefreshSites();
+        if (refreshed && !sites_.IsCurrentRecord()) ShowNoSite();
+        if (refreshed && sites_.IsCurrentRecord()) {
             view_.SetCaption(sites_.RNameAndFarm());
             fb_GainColours = sites_.SiteOption(41) != 0;
             settingUp_ = true;
@@ -71,6 +73,16 @@ bool Frm_ReadingsLogic::ConfigureAll() {
     configuring_ = false;
     TraceFR("/ConfigureAll():configuring=0", 2);
     return ran && ok;
+}
+
+void Frm_ReadingsLogic::ShowNoSite() {
+    // The season has no site (the last one deleted): nothing of one stays in view.
+    view_.SetCaption("No site");
+    view_.SetEditVisible(false);
+    view_.SetTypeComboVisible(false);
+    for (int g = 0; g < 2; ++g) Pic(g).Dev().Clear();
+    if (IListControl* dates = view_.GoToDate()) dates->Clear();
+    fl_SiteRID = 0;
 }
 
 bool Frm_ReadingsLogic::Initialise() {

@@ -1,6 +1,7 @@
 #include "windows/readings/readings_grid_store.h"
 
-#include "base/dates/date_helpers.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
@@ -48,6 +49,11 @@ public:
     std::string Text(int row, long column) override { return s_.Text(row, static_cast<int>(column)); }
     void SetText(int row, long column, std::string_view text) override { s_.SetText(row, column, text); }
     bool TextReads(int row, long column, std::string_view text, std::string& message) override;
+    std::optional<double> TypedSoilWater(int row, long column, std::string_view text) override {
+        return s_.TypedSoilWater(row, column, text);
+    }
+    void SetCountText(int row, long column, std::string_view text) override { s_.SetCountText(row, column, text); }
+    std::string CellName(int row, long column) override;
     Variant Value(int row, long column) override { return s_.Value(row, column); }
     void SetValue(int row, long column, const Variant& value) override { s_.SetValue(row, column, value); }
     int ColType(long column) override { return s_.ColType(column); }
@@ -70,21 +76,36 @@ private:
 
 }  // namespace
 
-bool VcrGridStore::TextReads(int row, long /*column*/, std::string_view text, std::string& message) {
+std::string VcrGridStore::CellName(int row, long column) {
+    const std::string label = Trim(s_.Text(row, -3));
+    if (column >= 1) return label + " on " + Trim(s_.Text(s_.DateRow(), static_cast<int>(column)));
+    return label + " of " + Trim(s_.Text(s_.TypeRow(), static_cast<int>(column)));
+}
+
+// Every text is read quietly here: the one message is the caller's.
+bool VcrGridStore::TextReads(int row, long column, std::string_view text, std::string& message) {
     const std::string trimmed = Trim(text);
     if (trimmed.empty()) return true;
-    std::string asDate = trimmed;
     if (row == s_.DateRow()) {
-        if (GetDateTimeValue(asDate)) return true;
+        if (ReadDateTime(trimmed)) return true;
         message = "Date+Time Error with: " + trimmed;
         return false;
     }
     if (row == s_.TypeRow() || s_.GraphField(row).DataType == 4) return true;
-    // Numbers, and times or dates where a cell holds a time of irrigation.
-    const std::string unsigned_ = trimmed.front() == '-' ? trimmed.substr(1) : trimmed;
-    if (IsNumericText(trimmed) || GetDateTimeValue(asDate)) return true;
-    std::string asTime = unsigned_;
-    if (!unsigned_.empty() && GetDateTimeValue(asTime)) return true;
+    // "22,5" meant 22.5: a separator out of place makes no number.
+    const bool number = IsNumericText(trimmed) && ThousandsSeparatorsPlaced(trimmed);
+    if (s_.IsDepthCell(row, column)) {
+        // A count or soil water, never below nothing.
+        if (number && ParseUserValue(Variant(trimmed)) >= 0) return true;
+        message = CellName(row, column) + ": " + trimmed + " " + GetLanguageText(26121);
+        return false;
+    }
+    if (number) return true;
+    // A time or date where a cell holds a time of irrigation, "-1:30" too.
+    if (!IsNumericText(trimmed)) {
+        if (ReadDateTime(trimmed)) return true;
+        if (trimmed.front() == '-' && trimmed.size() > 1 && ReadDateTime(std::string_view(trimmed).substr(1))) return true;
+    }
     std::string label = GetLanguageText(26120);
     if (label.empty() || label.rfind("NT", 0) == 0) label = "Not a number";
     message = label + ": " + trimmed;

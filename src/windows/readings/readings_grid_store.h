@@ -4,6 +4,7 @@
 // one wraps CVCRData; tests give a table of their own.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,13 @@ public:
     // Whether a typed text reads as the cell's kind of value; else the
     // message that says why. An empty text (clearing the cell) reads.
     virtual bool TextReads(int row, long column, std::string_view text, std::string& message) = 0;
+    // The soil water, in standard units, a typed number stands for where the
+    // store turns typed soil water into the probe's count; nothing elsewhere.
+    virtual std::optional<double> TypedSoilWater(int, long, std::string_view) { return std::nullopt; }
+    // Stores the typed number as the cell's count, whatever the display.
+    virtual void SetCountText(int row, long column, std::string_view text) { SetText(row, column, text); }
+    // The cell as a message names it: its row and its reading.
+    virtual std::string CellName(int row, long column) { return "R" + std::to_string(row) + " C" + std::to_string(column); }
     virtual Variant Value(int row, long column) = 0;
     virtual void SetValue(int row, long column, const Variant& value) = 0;
     virtual int ColType(long column) = 0;

@@ -237,6 +237,8 @@ void Frm_ReadingsLogic::Command(int index) {
                 ControlsEnable(true);
                 if (f_Readings) f_Readings->Update(fb_Shift);
                 MyRefresh("AfterUpdate");
+                // The graph draws the prediction the update worked out.
+                if (services_.refreshWindow) services_.refreshWindow(window_names::kGraphs, "Update");
                 break;
             case 3:
                 // Cancel to the save question keeps the window and the edit.

@@ -61,6 +61,8 @@ struct SitesGridRow {
     std::int32_t BackColour = 0;
     std::int32_t FarmBackColour = 0;
     std::int32_t FarmForeColour = 0;
+    // The status line's name of the site: grower, site and crop.
+    std::string Label;
 };
 // Colours of rows 1..n from their farms in grid order: alternate white and
 // grey rows, and farm groups (runs of one farm) in the two farm colours,

@@ -19,6 +19,7 @@
 #include "runtime/controls/text_controls.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -75,6 +76,7 @@ void SitesWindowLogic::FormTrace(std::string_view text, int lineType, int sectio
 }
 
 void SitesWindowLogic::ShowStatus(const std::string& text) {
+    labelSite_ = 0;
     if (fi_FormLoaded) view_.SetStatus(text);
 }
 
@@ -156,12 +158,14 @@ bool SitesWindowLogic::FormLoaded() const { return fi_FormLoaded != 0 && view_.V
 
 bool SitesWindowLogic::Synchronise(const std::string& caller) {
     if (fi_FormLoaded == 0) return true;
+    followed_ = 0;
     try {
         FormTrace("Synchronise:" + caller, TraceStart, TraceSynchronise);
         bool result = true;
         const int changed = ConfigureNavigation(caller);
-        // A new sort of the site lists changes no navigation text.
-        if (changed <= Changed_Season || Seasons().SortUsed() != sortRead_) {
+        // A new sort or filter of the site lists changes no navigation text
+        // unless the navigation lists follow them.
+        if (changed <= Changed_Season || Seasons().SortUsed() != sortRead_ || FilterChanged()) {
             CSites& sites = SitesStore();
             if (!sites.LoadParentData()) {
                 FormTrace("LoadParentData():fail", TraceError, TraceSynchronise);
@@ -171,7 +175,7 @@ bool SitesWindowLogic::Synchronise(const std::string& caller) {
                 result = false;
             } else {
                 settingup = true;
-                Seasons().ListAll_Load(view_.FarmCombo());
+                ListAll_Load(SitesStore(), view_.FarmCombo());
                 settingup = false;
                 SetWhichFarmCombo();
                 Seasons().Windows().ConfigureAllMenus();
@@ -189,6 +193,10 @@ bool SitesWindowLogic::Synchronise(const std::string& caller) {
     }
 }
 
+bool SitesWindowLogic::FilterChanged() const {
+    return fi_FormLoaded != 0 && filterRead_ != std::pair<int, long>{Seasons().WhichSites(), Seasons().WhereID()};
+}
+
 int SitesWindowLogic::ConfigureNavigation(const std::string& caller) {
     try {
         settingup = true;
@@ -198,7 +206,7 @@ int SitesWindowLogic::ConfigureNavigation(const std::string& caller) {
         if (changed <= Changed_Season) {
             SetValue(view_.SeasonCombo(), Variant(Seasons().RID()));
             if (SitesStore().RefreshSites()) {
-                Seasons().ListAll_Load(view_.FarmCombo());
+                ListAll_Load(SitesStore(), view_.FarmCombo());
                 SetWhichFarmCombo();
             } else {
                 FormTrace("RefreshSites():fail", TraceError, TraceSynchronise);
@@ -324,6 +332,9 @@ void SitesWindowLogic::cmb_farm_Click() {
     try {
         const long farm = Get_Value(view_.FarmCombo());
         Seasons().LetWhereID(farm > 0 ? WhereFarm : WhereAll, farm > 0 ? farm : 0);
+        // The farm chosen here shows here, also when the windows are not
+        // synchronised.
+        if (FilterChanged()) Synchronise("LetWhereID");
         Seasons().Windows().ConfigureAllMenus();
     } catch (...) {
         FormErrorReport("cmb_farm_Click");
@@ -364,10 +375,16 @@ bool SitesWindowLogic::FieldOfQueryTables(std::string_view table, std::string_vi
     const std::string file = Seasons().RDatabaseNameFull();
     if (file != fieldsFile_) {
         tableFields_.clear();
+        // Through the season's own connection: a connection of its own would
+        // read the file's schema again, a table a site, for each table.
+        Database db;
+        const bool open = OpenDatabase(file, db);
         for (const char* name : kQueryTables) {
             std::vector<std::string> fields;
             try {
-                RecordsetPtr rs = OpenReadOnlyQuery(file, std::string("SELECT * FROM ") + name + " WHERE 1=0");
+                RecordsetPtr rs =
+                    open ? db::Recordset::Open(db, std::string("SELECT * FROM ") + name + " WHERE 1=0", db::dbOpenSnapshot)
+                         : nullptr;
                 for (int i = 0; rs && i < rs->FieldCount(); ++i) fields.push_back(rs->FieldName(i));
             } catch (...) {
                 // A table the file lacks names no field.
@@ -394,6 +411,7 @@ bool SitesWindowLogic::ConfigureData() {
         const std::string order = sites::SortFieldsOnly(
             sortRead_, [this](std::string_view t, std::string_view f) { return FieldOfQueryTables(t, f); });
         const int kind = Seasons().WhichSites();
+        filterRead_ = {kind, Seasons().WhereID()};
         CheckSQLChanged();
         fi_RefreshData = 0;
         ShowStatus("Get data...");
@@ -617,15 +635,17 @@ void SitesWindowLogic::RefreshGrid() {
                 sites::SitesGridRow row;
                 row.SiteID = std::lround(NumberOrZero(rs_->Value("SITE")));
                 row.FarmID = std::lround(NumberOrZero(rs_->Value("Farm")));
+                row.Label = RowLabel();
                 rows.push_back(row);
             }
             sites::ColourRows(rows, alternate);
             f_Rows = rows;
-            rs_->MoveFirst();
-            for (std::size_t r = 1; r < f_Rows.size() && !rs_->Eof(); ++r, rs_->MoveNext()) {
-                DisplayRow(static_cast<int>(r));
-            }
+            drawn_.assign(f_Rows.size(), 0);
+            // Only the rows in view are drawn; the others as they come into view.
+            DrawRows();
             if (!SitesStore().FindRID(held, true)) FormTrace("RefreshGrid: former site not found", TraceLog);
+        } else {
+            drawn_.clear();
         }
     } catch (...) {
         FormErrorReport("RefreshMSHFlexGrid");
@@ -633,6 +653,52 @@ void SitesWindowLogic::RefreshGrid() {
     grid_.SetRedraw(true);
     SuppressRowColChange = false;
     ShowStatus("");
+}
+
+void SitesWindowLogic::DrawRows() {
+    if (drawing_ || !rs_ || drawn_.empty()) return;
+    const auto [first, last] = grid_.RowsInView();
+    const int end = std::min({last, grid_.Rows() - 1, static_cast<int>(drawn_.size()) - 1});
+    bool any = false;
+    for (int r = std::max(1, first); r <= end && !any; ++r) any = drawn_[static_cast<std::size_t>(r)] == 0;
+    if (!any) return;
+    drawing_ = true;
+    CSites& sites = SitesStore();
+    const long held = sites.CurrentRID();
+    const bool redraw = grid_.Redraw();
+    grid_.SetRedraw(false);
+    try {
+        UseOwnLayout();
+        const long records = rs_->RecordCount();
+        for (int r = std::max(1, first); r <= end; ++r) {
+            if (drawn_[static_cast<std::size_t>(r)] != 0) continue;
+            const long site = f_Rows[static_cast<std::size_t>(r)].SiteID;
+            // The rows are the query's records in order; a query read again
+            // since may have moved the site, whose own record is then found.
+            bool placed = r - 1 < records;
+            if (placed) {
+                rs_->SetAbsolutePosition(r - 1);
+                placed = std::lround(NumberOrZero(rs_->Value("SITE"))) == site;
+            }
+            if (!placed) {
+                rs_->FindFirst("SITE=" + std::to_string(site));
+                if (rs_->NoMatch()) continue;
+            }
+            DisplayRow(r);
+            drawn_[static_cast<std::size_t>(r)] = 1;
+        }
+    } catch (...) {
+        FormErrorReport("DrawRows");
+    }
+    // Drawing a row makes its site the store's current one for the layout's formulas.
+    if (held != 0 && sites.CurrentRID() != held) sites.FindRID(held, false);
+    grid_.SetRedraw(redraw);
+    drawing_ = false;
+}
+
+void SitesWindowLogic::RowsCameIntoView() {
+    if (fi_FormLoaded == 0 || settingup || SuppressRowColChange) return;
+    DrawRows();
 }
 
 void SitesWindowLogic::DisplayRow(int r) {
@@ -671,6 +737,9 @@ void SitesWindowLogic::DisplayRow(int r) {
                         if (highlight) {
                             cell.fore = row.FarmForeColour;
                             cell.back = row.FarmBackColour;
+                            // Only the farm's first row names it: a chosen row
+                            // below would show the name as a second heading.
+                            if (row.FarmForeColour == row.FarmBackColour) cell.text.clear();
                         }
                     } else if (specialFormat_) {
                         cell.fore = specialFore_;
@@ -706,7 +775,11 @@ bool SitesWindowLogic::SelectRow(long siteID) {
         if (found) {
             grid_.SetCurrentCell(r, 0);
             EnsureVisible();
-            ShowStatus(SitesStore().RFullNameAndCrop().ToText());
+            DrawRows();
+            // The row's own name: the sites store's record may stand on
+            // another site after a walk over them.
+            ShowStatus(f_Rows[static_cast<std::size_t>(r)].Label);
+            labelSite_ = siteID;
         } else {
             grid_.SetCurrentCell(0, 0);
             ShowStatus("No current site");
@@ -719,6 +792,34 @@ bool SitesWindowLogic::SelectRow(long siteID) {
     grid_.SetRedraw(true);
     SuppressRowColChange = false;
     return found;
+}
+
+std::string SitesWindowLogic::RowLabel() {
+    const auto text = [this](const char* name) {
+        const int i = rs_->FieldIndex(name);
+        return i >= 0 ? rs_->Value(i).ToText() : std::string();
+    };
+    return text("FarmName") + "-" + text("NAME") + "-" + text("CROP");
+}
+
+bool SitesWindowLogic::OutOfStep() const {
+    if (fi_FormLoaded == 0 || settingup || SuppressRowColChange || !rs_) return false;
+    const long current = SitesStore().CurrentRID();
+    if (current == followed_) return false;
+    const int row = grid_.CurrentRow();
+    const long shown = row >= 1 && static_cast<std::size_t>(row) < f_Rows.size() ? f_Rows[static_cast<std::size_t>(row)].SiteID : 0;
+    // A status line cleared after a reload names no other site.
+    const bool label = labelSite_ == 0 || labelSite_ == current;
+    if (shown == current && label) return false;
+    // A site outside the rows is shown as none.
+    return !(shown == 0 && label && RowOfSite(current) == 0);
+}
+
+void SitesWindowLogic::FollowCurrentSite() {
+    if (!OutOfStep() || EditorOpen()) return;
+    if (!Synchronise("CURRENT")) FormTrace("Synchronise():fail", TraceError, TraceSynchronise);
+    // A site whose row cannot be chosen is tried once, not at every idle.
+    if (OutOfStep()) followed_ = SitesStore().CurrentRID();
 }
 
 void SitesWindowLogic::EnsureVisible() {
@@ -740,10 +841,14 @@ bool SitesWindowLogic::PrintCurrentRecord(long siteID) {
     grid_.SetRedraw(false);
     SuppressRowColChange = true;
     try {
-        rs_->Requery();
+        // Read again only when the sites' data changed since: a synchronise
+        // right after a reload would otherwise read every site twice.
+        if (!rs_->StillCurrent()) rs_->Requery();
         rs_->FindFirst("SITE=" + std::to_string(siteID));
         if (!rs_->NoMatch()) {
+            f_Rows[static_cast<std::size_t>(r)].Label = RowLabel();
             DisplayRow(r);
+            if (static_cast<std::size_t>(r) < drawn_.size()) drawn_[static_cast<std::size_t>(r)] = 1;
             drawn = true;
         }
         if (held != siteID && held != 0) SitesStore().FindRID(held, false);
@@ -768,6 +873,12 @@ void SitesWindowLogic::RowColChange() {
         // A move refused (Cancel to the save question) leaves the row on
         // the site still current.
         if (!ok && SitesStore().CurrentRID() != site) SelectRow(SitesStore().CurrentRID());
+        // The status line names the site moved to, as it does for a site
+        // chosen elsewhere.
+        if (ok && labelSite_ != site) {
+            ShowStatus(f_Rows[static_cast<std::size_t>(r)].Label);
+            labelSite_ = site;
+        }
         FormTrace("RowColChange:site=" + std::to_string(site) + (ok ? ":ok" : ":fail"), ok ? TraceLog : TraceError,
                   TraceSynchronise);
     } catch (...) {

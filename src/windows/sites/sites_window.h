@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/quillon.h"
@@ -37,6 +38,9 @@ class ISitesGrid {
 public:
     virtual ~ISitesGrid() = default;
     virtual void SetRedraw(bool on) = 0;
+    virtual bool Redraw() const = 0;
+    // The first and last rows the grid can show as it stands (rows 1 on).
+    virtual std::pair<int, int> RowsInView() const = 0;
     // Rows (heading row 0 included) and columns; every cell emptied.
     virtual void Reshape(int rows, int columns, int fixedColumns) = 0;
     virtual int Rows() const = 0;
@@ -137,6 +141,16 @@ public:
     const std::vector<sites::SitesGridRow>& Rows() const { return f_Rows; }
     long Count() const { return fl_Count; }
 
+    // Another site is current than the highlighted row and the status line
+    // show (a run left it so without telling the windows): cheap, for the
+    // window to ask whenever the program falls idle.
+    bool OutOfStep() const;
+    // Brings the row and the status line to the current site.
+    void FollowCurrentSite();
+
+    // The grid scrolled or grew: rows not drawn yet are drawn.
+    void RowsCameIntoView();
+
     // --- Grid events
     void RowColChange();
     void MouseMove(int row, int column);
@@ -172,6 +186,8 @@ private:
     void SetCaption(int caller);
     void SetWhichFarmCombo();
     int ConfigureNavigation(const std::string& caller);
+    // The sites filter differs from the one the rows were read under.
+    bool FilterChanged() const;
     void ShowStatus(const std::string& text);
     bool ConfigureData();
     bool CheckSQLChanged();
@@ -181,9 +197,13 @@ private:
     bool UseOwnLayout();
     bool ConfigureFlexGrid();
     void RefreshGrid();
+    // Draws the rows in view that are not drawn yet.
+    void DrawRows();
     void DisplayRow(int row);
     void EnsureVisible();
     int RowOfSite(long siteID) const;
+    // Grower, site and crop of the query's record.
+    std::string RowLabel();
     std::string CellText(int column, int row);
     void CheckBoxPlot(int row, int column, const Variant& value);
     void CheckboxInitialise();
@@ -217,8 +237,17 @@ private:
     // The sort the rows were last read in: the navigation tracker follows the
     // navigation lists' order, which need not be this one.
     std::string sortRead_;
+    // The filter (kind and ID) they were read under, for the same reason.
+    std::pair<int, long> filterRead_{-1, -1};
     long fl_RowCount = 0;
     std::vector<sites::SitesGridRow> f_Rows;
+    // Which rows hold their cells: a row is drawn when it first comes into view.
+    std::vector<char> drawn_;
+    bool drawing_ = false;
+    // The site the status line names (0 for none), and the site last
+    // followed while out of step.
+    long labelSite_ = 0;
+    long followed_ = 0;
     std::array<draw::Pixels, 2> checkBoxes_;
     bool specialFormat_ = false;
     std::int32_t specialFore_ = 0;

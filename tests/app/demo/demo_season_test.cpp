@@ -10,6 +10,7 @@
 #include "base/text/line_parsing.h"
 #include "base/dates/date_helpers.h"
 #include "db/quillon.h"
+#include "db/table_procedures.h"
 #include "forecast/forecast.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
@@ -73,6 +74,45 @@ TEST(DemoDescription, ReadsTheShippedSeason) {
         }
     }
     EXPECT_TRUE(std::any_of(d.sites.begin(), d.sites.end(), [](const DemoSite& s) { return s.method == 2 && s.dripDays > 0; }));
+    // The template new sites copy: a typical site of its own file.
+    EXPECT_EQ(d.templateFile, "SAMPLE.MDB");
+    EXPECT_EQ(d.templateSite.number, 998);
+    EXPECT_EQ(d.templateSite.farm, 0);
+    EXPECT_GT(d.templateSite.crop, 0);
+    EXPECT_FALSE(d.templateSite.depths.empty());
+    EXPECT_TRUE(d.templateSite.full.empty());
+}
+
+TEST(DemoDescription, ATemplateSiteHasNoStoryAndNamesWhatItTakes) {
+    struct Case {
+        std::string lines;
+        std::string expected;
+    };
+    // After the small description's site: line 14 on.
+    const std::vector<Case> cases = {
+        {"TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10\nHORIZONS~1\nFULL~30\n", "line 18: a TEMPLATE site has no FULL"},
+        {"TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10\nHORIZONS~1\nRAIN~2025-10-01~5~4\n", "line 18: a TEMPLATE site has no RAIN"},
+        {"TEMPLATE~T.MDB~998~New\nCROP~5\nDEPTHS~10\nHORIZONS~1\n", "line 14: the template site: no CROP 5"},
+        {"TEMPLATE~T.MDB~998~New\nCROP~1\n", "line 14: the template site: no DEPTHS"},
+        {"TEMPLATE~../T.MDB~998~New\n", "line 14: the template file is a plain file name: \"../T.MDB\""},
+        {"TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10\nHORIZONS~1\nTEMPLATE~U.MDB~997~Other\n", "line 18: one TEMPLATE only"},
+    };
+    for (const auto& c : cases) {
+        DemoDescription d;
+        std::string error;
+        EXPECT_FALSE(ReadDemoDescription(std::string(kSmall) + c.lines, d, error)) << c.lines;
+        EXPECT_EQ(error, c.expected) << c.lines;
+    }
+    DemoDescription d;
+    std::string error;
+    ASSERT_TRUE(ReadDemoDescription(std::string(kSmall) + "TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10~30\nHORIZONS~1~1\n"
+                                                           "SITE~2~Two\nFARM~1\nCROP~1\nDEPTHS~10\nHORIZONS~1\nFULL~30\n"
+                                                           "REFILL~20\nPWP~10\n",
+                                    d, error))
+        << error;
+    EXPECT_EQ(d.templateSite.depths.size(), 2u);
+    ASSERT_EQ(d.sites.size(), 2u);
+    EXPECT_EQ(d.sites[1].full.size(), 1u);
 }
 
 TEST(DemoDescription, BadInputNamesItsLine) {
@@ -232,6 +272,24 @@ TEST_F(DemoSet, HoldsAForecastPlacesAndTheReportsPeriods) {
         EXPECT_GE(day, description.seasonStart) << key;
         EXPECT_LE(day, description.seasonEnd) << key;
     }
+}
+
+// The template file holds one site with an empty readings table, no
+// readings, no Full or Refill, so a new site or a season copied from it
+// starts clean.
+TEST_F(DemoSet, HoldsTheTemplateSiteNewSitesCopy) {
+    const std::string sample = program.Home() + "SAMPLE.MDB";
+    ASSERT_TRUE(std::filesystem::exists(sample));
+    EXPECT_EQ(DCount(sample, "SITE", "SITES"), 1);
+    EXPECT_EQ(DCount(sample, "SITE", "SITES", "SITE=998 AND [FROM]='SITE998' AND FARM=0 AND CropNum=1"), 1);
+    EXPECT_EQ(DCount(sample, "SITE", "SITES", "FULL IS NULL AND REFILL IS NULL AND CRNTAMT IS NULL"), 1);
+    EXPECT_EQ(DLookUp(sample, "DEPTHS", "SITES", "SITE=998").ToText(), "10~20~30~40~60~80~100");
+    // No season of its own: no dates, and a time graph of the days up to today.
+    EXPECT_EQ(DLookUp(sample, "TGRAPH", "SITES", "SITE=998").ToText(), "Soil water~400~0~TODAY-100~TODAY+10~DATE");
+    EXPECT_EQ(DCount(sample, "SITE", "SITES", "SEASONSTART IS NULL AND SEASONEND IS NULL AND PDATE IS NULL"), 1);
+    EXPECT_TRUE(TableExistInFile("SITE998", sample));
+    EXPECT_EQ(DCount(sample, "ID", "SITE998", "TYPE > 0 OR TYPE = -5 OR TYPE = -6"), 0);
+    EXPECT_TRUE(CheckVQDataBase(sample, 3, 1));
 }
 
 TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {

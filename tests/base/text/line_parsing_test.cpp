@@ -252,5 +252,21 @@ TEST_F(TamsorParseTest, StripThousandsSeparator) {
     EXPECT_EQ(StripThousandsSeparator("1,234"), "1,234");
 }
 
+// A separator a user typed for a decimal mark ("22,5") is no grouping.
+TEST_F(TamsorParseTest, ThousandsSeparatorsPlaced) {
+    const std::pair<const char*, bool> english[] = {
+        {"12", true},     {"1,234", true},  {"1,234,567.25", true}, {"-2,400", true}, {"22,5", false},
+        {"1,2345", false}, {",500", false}, {"1,,234", false},     {"12.5,0", false}, {"1,234,56", false},
+    };
+    for (const auto& [text, placed] : english) EXPECT_EQ(ThousandsSeparatorsPlaced(text), placed) << text;
+    LocaleProfile german;
+    german.decimal = ',';
+    german.thousands = '.';
+    SetLocale(german);
+    EXPECT_TRUE(ThousandsSeparatorsPlaced("22,5"));
+    EXPECT_TRUE(ThousandsSeparatorsPlaced("1.234,5"));
+    EXPECT_FALSE(ThousandsSeparatorsPlaced("2.5"));
+}
+
 }  // namespace
 }  // namespace terva

@@ -266,6 +266,37 @@ TEST_F(QtPrinterKeeperTest, AnAbandonedJobLeavesTheChosenFileAsItWas) {
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
 }
 
+// A report's PDF carries the report's and the season's names as its title,
+// and its file box proposes the report's name in the folder the last PDF
+// went to, after a new start too.
+TEST_F(QtPrinterKeeperTest, APdfIsTitledByItsReportAndProposedInTheFolderLastWrittenTo) {
+    test::ScriptedDialogs dialogs;
+    const std::string folder = program.Home() + "filed";
+    fs::create_directories(folder);
+    for (const char* file : {"/history.pdf", "/readings.pdf"}) {
+        test::DialogAnswer chosen;
+        chosen.fileName = folder + file;
+        dialogs.answers.push_back(chosen);
+    }
+    const auto print = [](const char* report) {
+        // Each time as the program starts: a keeper of its own.
+        SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
+        PrinterKeeper().SetPrinter("PDF file");
+        NameNextDocument(report, "Demo season 2025-26");
+        DrawTwoPages(PrinterKeeper().PrinterDevice(), true);
+    };
+    print("Irrigation History");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(fs::path(dialogs.shown[0].control.fileName).filename(), "Irrigation History.pdf");
+    const std::string info = Info(folder + "/history.pdf");
+    EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Irrigation History: Demo season 2025-26\n"))) << info;
+    print("Readings");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(fs::path(dialogs.shown[1].control.fileName), fs::path(folder) / "Readings.pdf");
+    EXPECT_EQ(fs::path(dialogs.shown[1].control.initDir), fs::path(folder));
+    EXPECT_TRUE(fs::exists(folder + "/readings.pdf"));
+}
+
 TEST_F(QtPrinterKeeperTest, PageCannotChangeWhileAJobIsOpen) {
     const std::string out = program.Home() + "busy.pdf";
     SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Laser1", out}}));

@@ -81,6 +81,100 @@ TEST_F(SiteEditorTest, CancelGivesTheSitesNodeItsStoredNameAndNumberBack) {
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND NAME='North'"), 1);
 }
 
+// A season without sites: its activation starts the first site, and Save adds
+// the record and its table.
+TEST_F(SiteEditorTest, TheFirstSiteOfAnEmptySeasonIsSaved) {
+    AddSeason(2, "Empty season", "S2.MDB");
+    const std::string empty = SeasonFile("S2.MDB", {});
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(2));
+    // Neither way of making a new site finds a site to copy: each says so.
+    create.SetValue(1, true);
+    logic->WarningsTick(false);
+    program.Messages().shown.clear();
+    logic->Activate();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Cannot find the template season file: SAMPLE.MDB\r\nThe new site starts empty.");
+    logic->DoCommand(9);
+    create.SetValue(0, true);
+    program.Messages().shown.clear();
+    logic->Activate();
+    EXPECT_NE(status.Text().find("no site is shown to copy"), std::string::npos) << status.Text();
+    ASSERT_EQ(logic->EditMode(), kSiteNew);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "1");
+    Type(kSiteBoxName, "Top block");
+    EXPECT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(logic->EditMode(), kSiteViewing);
+    EXPECT_EQ(DCount(empty, "*", "SITES", "SITE=1 AND NAME='Top block' AND [FROM]='SITE1'"), 1);
+    EXPECT_TRUE(TableExistInFile("SITE1", empty));
+    EXPECT_EQ(count.Text(), "1");
+    EXPECT_GT(Node("S1"), 0);
+    for (const auto& shown : program.Messages().shown) ADD_FAILURE() << shown.text;
+}
+
+// A write that fails is told once: by the editor when the sites said nothing,
+// never again after the sites' own report.
+TEST_F(SiteEditorTest, AFailedWriteIsToldOnce) {
+    logic->Activate();
+    Type(kSiteBoxName, "Renamed");
+    logic->saveData = [](const FieldPairs&, int) { return false; };
+    program.Messages().shown.clear();
+    EXPECT_FALSE(logic->SaveRecord());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("Site 1 is not saved"), std::string::npos)
+        << program.Messages().shown[0].text;
+    EXPECT_EQ(logic->EditMode(), kSiteEdited);
+
+    logic->saveData = [this](const FieldPairs& rows, int n) { return Seasons().Sites().SaveData(rows, n); };
+    Database db;
+    ASSERT_TRUE(OpenDatabase(season, db));
+    db->Exec("CREATE TRIGGER no_edits BEFORE UPDATE ON SITES BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    program.Messages().shown.clear();
+    EXPECT_FALSE(logic->SaveRecord());
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(DCount(season, "*", "SITES", "NAME='Renamed'"), 0);
+}
+
+// The record's tabs do not show a site's graph settings: a new site takes
+// them from the site or template it copies. Blank dates are stored blank.
+TEST_F(SiteEditorTest, ANewSiteTakesTheGraphsOfWhatItCopiesAndBlankDatesStayBlank) {
+    Run(season, "UPDATE SITES SET TGRAPH='Soil water~400~0~1 Sep 2025~30 Apr 2026~DATE', "
+                "DGRAPH='Profile~0~50~0~120', Rows='RZ1~RZ2~RZ3' WHERE SITE=5");
+    SeasonFile("SAMPLE.MDB", {{998, "Template block", 9}});
+    Run(program.Home() + "SAMPLE.MDB", "UPDATE SITES SET TGRAPH='Template~300~0~TODAY-90~TODAY+10~DATE', Rows='RZ1'");
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(1));
+    logic->Activate();
+    Click("S5");
+    NewCopy();
+    ASSERT_EQ(box[kSiteBoxSite]->Text(), "6");
+    ASSERT_TRUE(logic->SaveRecord());
+    const auto field = [&](long site, const char* name) {
+        return DLookUp(season, name, "SITES", "SITE=" + std::to_string(site));
+    };
+    EXPECT_EQ(field(6, "TGRAPH").ToText(), "Soil water~400~0~1 Sep 2025~30 Apr 2026~DATE");
+    EXPECT_EQ(field(6, "DGRAPH").ToText(), "Profile~0~50~0~120");
+    EXPECT_EQ(field(6, "Rows").ToText(), "RZ1~RZ2~RZ3");
+    for (const char* date : {"SEASONSTART", "PDATE", "DATE1", "DATE3", "DATE6", "SEASONEND"}) {
+        EXPECT_TRUE(field(6, date).IsNull()) << date;
+    }
+
+    create.SetValue(1, true);
+    logic->DoCommand(6);
+    ASSERT_EQ(box[kSiteBoxSite]->Text(), "999");
+    ASSERT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(field(999, "TGRAPH").ToText(), "Template~300~0~TODAY-90~TODAY+10~DATE");
+    EXPECT_EQ(field(999, "Rows").ToText(), "RZ1");
+    EXPECT_TRUE(field(999, "DGRAPH").IsNull());
+
+    // An edited site keeps its blank dates blank, not day 0.
+    Click("S1");
+    Type(kSiteBoxName, "North edited");
+    ASSERT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND PDATE IS NULL AND DATE1 IS NULL AND SEASONEND IS NULL"), 1);
+}
+
 TEST_F(SiteEditorTest, AddModeStartsANewSiteThatKeepsTheCopiedTableName) {
     logic->SetAddMode(1);
     create.SetValue(0, true);

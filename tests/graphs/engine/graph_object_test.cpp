@@ -117,7 +117,11 @@ TEST_F(GraphObjectTest, SiteSettingGivesTitleRangesAndXRow) {
         {1, "Soil water~300~100~TODAY-60~TODAY+10~", "Soil water", 45940, 46010, 300, 100, "DATE", true},
         {1, "By root zone~300~100~0~250~ RZ1 ", "By root zone", 0, 250, 300, 100, "RZ1", false},
         {1, "Short", "Short", 0, 0, 0, 0, "DATE", true},
-        {0, "", "", 0, 0, 0, 0, "", false},
+        // A site without a setting of its own: the scales "Reset" gives.
+        {0, "", "", 10, 40, 0, 120, "", false},
+        {0, "~~~~", "", 10, 40, 0, 120, "", false},
+        // CRNTDATE-100 to CRNTDATE+10: this site has no current date.
+        {1, "", "", -100, 10, 400, 100, "DATE", true},
     };
     for (const Case& c : cases) {
         sites.Set(10, c.graph == 0 ? "DGRAPH" : "TGRAPH", c.setting);

@@ -35,7 +35,7 @@ public:
     void ShowPreview() override { log.push_back("Preview"); }
     long BigLoopID(int) override { return 0; }
     std::string PDFFileName(const std::string& r) override { return r + ".pdf"; }
-    void SetPrinterFileName(const std::string&) override {}
+    void SetPrinterFileName(const std::string&, const std::string&) override {}
     bool InitialiseToPrinter() override { return toPrinterOK; }
     void EndDoc() override { log.push_back("EndDoc"); }
     bool SetBigLoop(int, int, long) override {

@@ -22,6 +22,24 @@ TEST_F(LinesTest, SplitPlainAndQuotedLines) {
     ASSERT_TRUE(engine.SplitLine("\"a\", \"b\""));
     EXPECT_EQ(engine.FieldText(1), "a");
     EXPECT_EQ(engine.FieldText(2), "b");
+    // A quoted field is one field: its delimiters split nothing, a doubled
+    // quote in it is one quote, and one left open runs to the line's end.
+    struct Case {
+        const char* line;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"2024-03-01,\"7,5\",3", {"2024-03-01", "7,5", "3"}},
+        {"\"say \"\"hi\"\", then\",2", {"say \"hi\", then", "2"}},
+        {"1,\"open, to the end", {"1", "open, to the end"}},
+        {"\"\",,x\"", {"", "", "x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(engine.SplitLine(c.line));
+        ASSERT_EQ(engine.FieldCount(), static_cast<int>(c.fields.size()));
+        for (std::size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(engine.FieldText(static_cast<int>(i) + 1), c.fields[i]);
+    }
 }
 
 TEST_F(LinesTest, EveryDateStyleGivesTheLineDate) {

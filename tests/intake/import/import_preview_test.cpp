@@ -62,6 +62,8 @@ TEST(PreviewTest, ColumnNumbersAndLineCounts) {
 TEST(PreviewTest, SplitMatchesLettersInEitherCase) {
     EXPECT_EQ(SplitPreviewLine("1x2X3", "x"), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(SplitPreviewLine("a,b", ""), (std::vector<std::string>{"a,b"}));
+    // A quoted field is one column, as the import reads it.
+    EXPECT_EQ(SplitPreviewLine("1, \"7,5\",3", ","), (std::vector<std::string>{"1", " \"7,5\"", "3"}));
 }
 
 TEST(PreviewTest, ColumnsGrowAndNeverShrink) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "formulas/evaluate.h"
 #include "intake/import/import_fixture.h"
@@ -284,10 +285,10 @@ TEST_F(RunTest, BadInput) {
     engine.SetProgress(&progress);
     // An unreadable date in one column skips its line only.
     ASSERT_TRUE(Run(Definition({"O5~1~Col2~R1"}),
-                    Lines({"h", "2024-03-01 10:00,1", "garbage 99:99,2", "2024-03-01 12:00,abc"})));
+                    Lines({"h", "2024-03-01 10:00,1", "garbage 99:99,2", "2024-03-01 12:00,3"})));
     EXPECT_TRUE(program.Shown("data.csv, line 3: the date and time \"garbage 99:99\" do not read"));
     ASSERT_EQ(site.records.size(), 2u);
-    EXPECT_EQ(site.Value(1, "R1"), 0);
+    EXPECT_EQ(site.Value(1, "R1"), 3);
 
     // Unreadable separate date and time columns are an error that ends the run.
     site.records.clear();
@@ -364,6 +365,60 @@ TEST_F(RunTest, JunkAndHugeLinesEndWithOneMessageAndKeepWhatCameBefore) {
     EXPECT_EQ(site.saves, 1);
     EXPECT_LE(program.Messages().shown.size(), 2u);
     EXPECT_TRUE(program.Shown("32,767 fields"));
+}
+
+// A logger file read by "Numeric" items (Col3..Col9 into R1..R7): an empty
+// cell, or one a short line lacks, is taken as 0 as the format says, and the
+// summary says how many and where the first was; a quoted field is one
+// field, delimiter and all.
+TEST_F(RunTest, EmptyValuesAreCountedAndAQuotedFieldIsOneField) {
+    LocaleProfile comma = Locale();
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    std::vector<std::string> items;
+    for (int i = 1; i <= 7; ++i) items.push_back("O" + std::to_string(4 + i) + "~1~Col" + std::to_string(i + 2) + "~R" + std::to_string(i));
+    const bool imported = Run(Definition(items), Lines({"Date,Probe,R1,R2,R3,R4,R5,R6,R7",
+                                                        "2024-03-01 10:00,x,1,2,3,4,5,6,7",
+                                                        "2024-03-01 11:00,x,1,,3,4,5,6,7",
+                                                        "2024-03-01 12:00,x,1,2,3",
+                                                        "2024-03-01 13:00,x,\"7,5\",2,3,4,5,6,7"}));
+    SetLocale(LocaleProfile{});
+    ASSERT_TRUE(imported);
+    ASSERT_EQ(site.records.size(), 4u);
+    EXPECT_EQ(site.Value(1, "R2"), 0);
+    EXPECT_EQ(site.Value(2, "R4"), 0);
+    EXPECT_EQ(site.Value(2, "R7"), 0);
+    EXPECT_EQ(site.Value(3, "R1"), 7.5);
+    EXPECT_EQ(site.Value(3, "R2"), 2);
+    EXPECT_EQ(site.Value(3, "R7"), 7);
+    EXPECT_NE(engine.Message().find("Values that did not read, taken as 0: 5 (the first in " + program.Home() +
+                                    "import/data.csv, line 3, column 4)"),
+              std::string::npos)
+        << engine.Message();
+}
+
+// A "Numeric" cell that holds no number is an error, as the format says:
+// one box naming the file, line, column and the text, the lines before it
+// kept, nothing stored for it or after it, and the run not done.
+TEST_F(RunTest, ACellThatIsNoNumberStopsTheImportAtItsLine) {
+    engine.SetProgress(&progress);
+    std::vector<std::string> items;
+    for (int i = 1; i <= 3; ++i) items.push_back("O" + std::to_string(4 + i) + "~1~Col" + std::to_string(i + 2) + "~R" + std::to_string(i));
+    for (const char* cell : {"abc", "x", "-1e400", "1e999"}) {
+        SCOPED_TRACE(cell);
+        site.records.clear();
+        program.Messages().shown.clear();
+        EXPECT_FALSE(Run(Definition(items), Lines({"h", "2024-03-01 10:00,x,1,2,3", std::string("2024-03-01 11:00,x,1,") + cell + ",3",
+                                                   "2024-03-01 12:00,x,1,2,3"})));
+        ASSERT_EQ(site.records.size(), 1u);
+        EXPECT_EQ(site.Value(0, "R2"), 2);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find("import/data.csv, line 3, column 4: \"" + std::string(cell) +
+                                                       "\" is no number"),
+                  std::string::npos)
+            << program.Messages().shown[0].text;
+    }
 }
 
 TEST_F(RunTest, CheckOfSeveralSitesSummarisesTheFiles) {

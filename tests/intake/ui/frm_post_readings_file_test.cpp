@@ -115,9 +115,16 @@ TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
         {"post on, close after posting", false, true, {1}, 1, 1, false},
         {"close button while waiting", true, true, {-1}, 0, 0, true},
     };
+    int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program.WriteFile("pf/27FEB26.PST", test::ReadFile(program.Home() + "pf/27FEB26.PST").replace(0, 1, " "));
+        // Readings of their own each time: the season keeps a reading it holds once.
+        std::string text = test::ReadFile(program.Home() + "pf/27FEB26.PST").replace(0, 1, " ");
+        for (const char* site : {"\n3,46080.4375,", "\n5,46080.4375,"}) {
+            const std::size_t at = text.find(site) + std::string(site).size();
+            text.replace(at, 1, std::to_string(++round % 10));
+        }
+        program.WriteFile("pf/27FEB26.PST", text);
         if (!window->isVisible()) {
             window->show();
             QApplication::processEvents();

@@ -2,12 +2,19 @@
 // file leaves in the sites' stored readings, the audit file and the mark.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
+#include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
+#include "platform/db/recordset.h"
 #include "intake/posting/posting_run.h"
 #include "intake/scripted_posting_ui.h"
 #include "readings/site_readings_store.h"
@@ -71,7 +78,12 @@ protected:
     }
     void TearDown() override { BindSeasonRegister({}); }
     bool Post(const std::string& name, const std::string& data) {
-        path = program.WriteFile("pf/" + name, PostFileText(data));
+        program.WriteFile("pf/" + name, PostFileText(data));
+        return PostAsItStands(name);
+    }
+    // The file of that name in the post folder, as it stands (marked or not).
+    bool PostAsItStands(const std::string& name) {
+        path = program.Home() + "pf/" + name;
         PostingRunSetup setup;
         setup.postFilePath = path;
         setup.postFileName = name;
@@ -276,6 +288,139 @@ TEST_F(PostingDemoSeasonTest, CancelAtAnUnknownSiteKeepsTheFileUnmarkedAndTheCur
     EXPECT_TRUE(program.Shown(GetLanguageText(142) + " " + GetLanguageText(200) + ": 1 " +
                               GetLanguageText(210) + ": 99"));
     EXPECT_EQ(Seasons().Sites().CurrentRID(), 3);
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// A season file that is no database, or whose sites table is gone: one box
+// naming the file and why, the run answers false, and nothing is written
+// (the post file keeps its first byte, no audit or reject file).
+TEST_F(PostingDemoSeasonTest, AnUnreadableSeasonFileStopsTheRunWithOneBox) {
+    const std::string file = Seasons().RDatabaseNameFull();
+    const std::string good = test::ReadFile(file);
+    ASSERT_GT(good.size(), 1000u);
+    std::vector<test::UnreadableSeasonFile> cases = test::UnreadableSeasonFiles(good);
+    cases.push_back({"no sites table", "", "has no SITES table"});
+    std::string data;
+    for (std::int32_t site = 1; site <= 12; ++site) data += std::to_string(site) + ",46080.5,0,1,1500,1400,1300\r\n";
+    for (const test::UnreadableSeasonFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAllDatabases();
+        if (c.name == "no sites table") {
+            test::WriteBytes(file, good);
+            Database db;
+            ASSERT_TRUE(OpenDatabase(file, db));
+            db->Exec("DROP TABLE SITES");
+        } else {
+            test::WriteBytes(file, c.bytes);
+        }
+        program.Messages().shown.clear();
+        EXPECT_FALSE(Post("BAD.PST", data));
+        ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.front().text;
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_EQ(test::ReadFile(path), PostFileText(data));
+        EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/BAD.AUD"));
+        EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/REJECT_BAD.PST"));
+    }
+    CloseAllDatabases();
+    test::WriteBytes(file, good);
+}
+
+// Every row of the season's SITES table as text, in site order.
+std::string SitesRows() {
+    std::string rows;
+    RecordsetPtr rs = OpenReadOnlyQuery(Seasons().RDatabaseNameFull(), "SELECT * FROM SITES ORDER BY SITE");
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        for (int f = 0; f < rs->FieldCount(); ++f) rows += rs->Value(f).ToText() + "|";
+        rows += "\n";
+    }
+    return rows;
+}
+
+// A week's round of the twelve sites posted twice, then a copy of the same
+// dump that was never marked: each site keeps the one column, SITES stays
+// as the first post left it, and the finish box says the readings were
+// already in. A reading that differs in a count or in its date still posts.
+TEST_F(PostingDemoSeasonTest, TheSameReadingsPostedAgainAreStoredOnce) {
+    options.average = 0;
+    std::string data;
+    for (std::int32_t site = 1; site <= 12; ++site) {
+        data += std::to_string(site) + "," + std::to_string(DateSerial(2026, 2, 23) + 0.375 + site / 1440.0) +
+                ",0,1,1533.3333,1412,1297.5\r\n";
+    }
+    std::map<std::int32_t, long> before;
+    for (std::int32_t site = 1; site <= 12; ++site) before[site] = ReadStored(site).count;
+    ASSERT_TRUE(Post("23FEB26.PST", data));
+    const std::string sites = SitesRows();
+    const std::string audit = test::ReadFile(program.Home() + "pf/23FEB26.AUD");
+    ASSERT_EQ(std::count(audit.begin(), audit.end(), '\n'), 13);
+    for (std::int32_t site = 1; site <= 12; ++site) ASSERT_EQ(ReadStored(site).count, before[site] + 1) << site;
+
+    struct Again {
+        const char* name;
+        const char* file;
+    };
+    for (const Again& again : {Again{"posted again", "23FEB26.PST"}, Again{"an unmarked copy", "23FEB26B.PST"}}) {
+        SCOPED_TRACE(again.name);
+        program.Messages().shown.clear();
+        // The posted file keeps its mark; the copy is written afresh.
+        if (std::string(again.file) == "23FEB26.PST") {
+            ASSERT_EQ(test::ReadFile(program.Home() + "pf/23FEB26.PST").front(), 'P');
+            ASSERT_TRUE(PostAsItStands(again.file));
+            EXPECT_EQ(ui.checks.back().warnings.back().second, GetLanguageText(38108) + " !");
+        } else {
+            ASSERT_TRUE(Post(again.file, data));
+        }
+        for (std::int32_t site = 1; site <= 12; ++site) EXPECT_EQ(ReadStored(site).count, before[site] + 1) << site;
+        EXPECT_TRUE(SitesRows() == sites);
+        // No audit line either: the finish box names no audit file.
+        EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAlready in the season, so not posted again: 12 readings\r\n"))
+            << program.Messages().shown.back().text;
+        EXPECT_EQ(test::ReadFile(program.Home() + "pf/23FEB26.AUD"), audit);
+        EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/23FEB26B.AUD"));
+        EXPECT_EQ(test::ReadFile(path).front(), 'P');
+    }
+
+    // Site 1 with one count changed, site 2 a minute later: both post.
+    const std::string changed = "1," + std::to_string(DateSerial(2026, 2, 23) + 0.375 + 1 / 1440.0) +
+                                ",0,1,1533.3333,1413,1297.5\r\n2," +
+                                std::to_string(DateSerial(2026, 2, 23) + 0.375 + 3 / 1440.0) + ",0,1,1533.3333,1412,1297.5\r\n";
+    ASSERT_TRUE(Post("23FEB26C.PST", changed));
+    EXPECT_EQ(ReadStored(1).count, before[1] + 2);
+    EXPECT_EQ(ReadStored(2).count, before[2] + 2);
+    EXPECT_EQ(ReadStored(3).count, before[3] + 1);
+}
+
+// A disk that takes no more (every file past its first kilobyte fails):
+// the run stops at its first failed write, the automatic groups' among them,
+// with one box, answers false and leaves the file unmarked.
+TEST_F(PostingDemoSeasonTest, OnADiskThatTakesNoMoreTheRunStopsWithOneBox) {
+    // "Latest", "To Do" and "Today", as the options stand by default.
+    ASSERT_TRUE(options.createGroup[0] && options.createGroup[2] && options.createGroup[3]);
+    const std::string data = "5,46080.4375,0,1,1500,1400,1300\r\n7,46080.5,0,1,1500,1400,1300\r\n";
+    program.WriteFile("pf/FULL.PST", PostFileText(data));
+    const long before = ReadStored(5).count;
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool posted = PostAsItStands("FULL.PST");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &was), 0);
+    std::signal(SIGXFSZ, signal);
+    EXPECT_FALSE(posted);
+    ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.back().text;
+    EXPECT_NE(program.Messages().shown[0].text.find("could not be saved"), std::string::npos)
+        << program.Messages().shown[0].text;
+    EXPECT_EQ(test::ReadFile(path), PostFileText(data));
+    EXPECT_EQ(ReadStored(5).count, before);
 }
 
 }  // namespace

@@ -173,6 +173,40 @@ TEST_F(FrmUpdateTest, TheCloseBoxDuringARunAsksItToStop) {
     EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
 }
 
+// A season file that cannot be read: an update or a season run of every
+// site stops at once with one box naming the file and why, counts as not
+// done, and writes nothing.
+TEST_F(FrmUpdateTest, AnUnreadableSeasonFileStopsTheRunWithOneBox) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    const std::string file = Seasons().RDatabaseNameFull();
+    const std::string good = test::ReadFile(file);
+    frm_Update w;
+    w.show();
+    w.Opt_WhichSite->button(0)->click();
+    w.chk_WholeSeason->setChecked(true);
+    int run = 0;
+    for (const test::UnreadableSeasonFile& c : test::UnreadableSeasonFiles(good)) {
+        // "&Update" and "&Season" in turn.
+        const std::size_t button = ++run % 2 ? 1 : 2;
+        SCOPED_TRACE(c.name + (button == 1 ? ", update" : ", season run"));
+        CloseAllDatabases();
+        test::WriteBytes(file, c.bytes);
+        program.Messages().shown.clear();
+        w.Cmd_DoIt[button]->click();
+        ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.front().text;
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_FALSE(w.Logic().LastRun().completed);
+        EXPECT_EQ(w.Logic().LastRun().sites, 0);
+        EXPECT_TRUE(test::ReadFile(file) == c.bytes);
+        EXPECT_EQ(w.Logic().RunMode(), 0);
+        EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
+    }
+    CloseAllDatabases();
+    test::WriteBytes(file, good);
+}
+
 TEST_F(FrmUpdateTest, OpensOnTheTabItIsAskedFor) {
     ASSERT_TRUE(test::UseDemoSeason(program));
     frm_Update w;

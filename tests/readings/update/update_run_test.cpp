@@ -22,6 +22,7 @@ using Lines = std::vector<std::string>;
 class FakeRunSeasons : public IUpdateRunSeasons {
 public:
     void BigLoopProgress(CProgress*) override {}
+    std::string SeasonFileProblem() override { return fileProblem; }
     bool BigLoopCreate(int, int, long id) override {
         log.push_back("create " + std::to_string(id));
         site = 1;
@@ -63,6 +64,7 @@ public:
     // Sites from this one on have changes to save; the user's answer.
     int changedFrom = 99;
     int answer = vbYes;
+    std::string fileProblem;
     Lines log;
 };
 
@@ -145,6 +147,18 @@ TEST_F(UpdateRunTest, AnErrorAtASiteEndsTheRunBackWhereItStarted) {
     EXPECT_FALSE(result.completed);
     EXPECT_EQ(seasons.log, (Lines{"create 0", "update 1", "save 1", "end"}));
     EXPECT_TRUE(program.Shown("FUpdate:Commmand"));
+}
+
+// A season file that cannot be read is said once, before the list is made:
+// no site is touched and the run is not done.
+TEST_F(UpdateRunTest, AnUnreadableSeasonFileIsToldOnceAndNothingRuns) {
+    seasons.fileProblem = "/data/2025DATA.MDB is not a database file";
+    const UpdateRunResult result = run.Run(UpdateRunChoice{}, nullptr);
+    EXPECT_FALSE(result.started);
+    EXPECT_FALSE(result.completed);
+    EXPECT_TRUE(seasons.log.empty());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "/data/2025DATA.MDB is not a database file, so no site is updated.");
 }
 
 TEST_F(UpdateRunTest, AnEmptySelectionAsksNothing) {

@@ -603,7 +603,8 @@ TEST_F(AllocationDrawingTest, ABarEndingBeforeThePeriodIsNotDrawn) {
 }
 
 // A bar lower than its label would run its top edge through the figures:
-// the label is written on the paper's white, the bar kept under it.
+// the label is written on a patch of the paper's white a little larger
+// than itself, drawn over the bar, so no edge or rule runs up to it.
 TEST_F(AllocationDrawingTest, ABarsAmountIsWrittenOnItsOwnBackground) {
     state.ScheduleDelivered = 10;
     state.MaxDelivery = 100;
@@ -613,9 +614,21 @@ TEST_F(AllocationDrawingTest, ABarsAmountIsWrittenOnItsOwnBackground) {
         return c.op == "TextOut" && c.args.find("\"10\"") != std::string::npos;
     });
     ASSERT_NE(label, calls.end());
-    EXPECT_NE(label->args.find(" opaque=FFFFFF"), std::string::npos) << label->args;
     const auto bar = std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) { return c.op == "LineBox"; });
-    EXPECT_LT(bar - calls.begin(), label - calls.begin()) << "the bar first, its label over it";
+    const auto patch = std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) {
+        return c.op == "LineBox" && c.args.find("brush=solid/FFFFFF") != std::string::npos;
+    });
+    ASSERT_NE(patch, calls.end());
+    EXPECT_LT(bar - calls.begin(), patch - calls.begin()) << "the bar first, the white over it";
+    EXPECT_LT(patch - calls.begin(), label - calls.begin()) << "then the label";
+    int l = 0, t = 0, r = 0, b = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(patch->args.c_str(), "%d,%d-%d,%d", &l, &t, &r, &b), 4);
+    ASSERT_EQ(std::sscanf(label->args.c_str(), "%d,%d", &x, &y), 2);
+    const draw::PointI size = page.Dev().TextExtent("10");
+    EXPECT_LT(l, x);
+    EXPECT_LT(t, y);
+    EXPECT_GT(r, x + size.x);
+    EXPECT_GT(b, y + size.y) << "the patch takes in the label with paper to spare";
 }
 
 // Amounts of gains on neighbouring days ("942 660") stand apart, each
@@ -700,6 +713,107 @@ TEST_F(AllocationReportTest, AmountsKeepTheSameGapToTheirRulesInEveryColumn) {
         ASSERT_EQ(gaps.size(), 1U) << "from " << *gaps.begin() << " to " << *gaps.rbegin() << " pixels";
         EXPECT_GE(*gaps.begin(), 1) << "clear of the rule";
     }
+}
+
+// A week a column over a period that is no whole number of weeks (22 Nov
+// to 20 Feb: thirteen columns, the last from 14 Feb): gains on a column's
+// first and last day, across a boundary and at a boundary's exact time,
+// early and late in the period. Each is counted in the columns of its
+// days, and its amount, its farm total and its delivery rate are drawn
+// there.
+TEST_F(AllocationReportTest, EveryAmountStandsInTheColumnOfItsDates) {
+    const double from = DateSerial(2025, 11, 22);
+    const auto day = [&](int column, double days) { return from + (column - 1) * 7 + days; };
+    choices.FromDate[1] = "22 Nov 2025";
+    choices.ToDate[1] = "20 Feb 2026";
+    choices.DeltaDate[1] = "7";
+    choices.PlotMode = 1;
+    // Effective 90 %: no amount of a row repeats another's.
+    const auto irrigation = [](double date, double delivered) {
+        return FakeGainColumn{2, date, Variant(delivered), Variant(delivered * 0.9), {}};
+    };
+    // Timed by a run of 6 hours up to the reading.
+    FakeAllocationSite& timed = AddSite("Timed");
+    timed.runDays = 0.25;
+    timed.columns = {irrigation(day(2, 0.5), 10),      // noon of column 2's first day
+                     irrigation(day(10, 6.5), 20),     // noon of column 10's last day
+                     irrigation(day(13, 0.1), 40)};    // from 20:24 in column 12 to 02:24 in column 13
+    // Untimed: each lands whole at its moment.
+    FakeAllocationSite& untimed = AddSite("Untimed");
+    untimed.runDays = 0;
+    untimed.columns = {irrigation(day(6, 0), 50),      // column 6's first moment
+                       irrigation(day(13, 0), 80)};    // the last column's first moment
+    ASSERT_TRUE(Preview(1));
+    ASSERT_EQ(state.NColumns, 13);
+
+    // The model's cells, delivered irrigation.
+    const auto cells = [](const std::vector<allocation::Amount>& row) {
+        std::map<int, double> out;
+        for (std::size_t i = 1; i < row.size(); ++i)
+            if (!row[i].IsNull() && row[i].value != 0) out[static_cast<int>(i)] = row[i].value;
+        return out;
+    };
+    const std::map<int, double> untimedCells{{6, 50}, {13, 80}};
+    EXPECT_EQ(cells(state.SiteValues[allocation::DeliveredIrrigation]), untimedCells) << "the last site's row";
+    const std::map<int, double> farm = cells(state.FarmValues[allocation::DeliveredIrrigation]);
+    ASSERT_EQ(farm.size(), 5U) << ::testing::PrintToString(farm);
+    EXPECT_DOUBLE_EQ(farm.at(2), 10);
+    EXPECT_DOUBLE_EQ(farm.at(6), 50);
+    EXPECT_DOUBLE_EQ(farm.at(10), 20);
+    EXPECT_NEAR(farm.at(12), 24, 1e-9) << "0.15 of the run's 0.25 days";
+    EXPECT_NEAR(farm.at(13), 16 + 80, 1e-9);
+
+    // The drawn amounts: each of its date's column, inside its rules.
+    const double margin = allocation::MarginCm(window.Margin[0]);
+    const auto edge = [&](int column, bool right) {
+        const allocation::AllocationColumn& c = report.Column(column);
+        return page.Recorder().PxX(margin + (right ? c.Right : c.Left));
+    };
+    std::map<std::string, int> printedIn;
+    for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+        if (call.op != "Print") continue;
+        const std::string text = Quoted(call.args);
+        const int left = std::stoi(call.args), right = left + page.Dev().TextExtent(text).x;
+        for (int c = 1; c <= state.NColumns; ++c)
+            if (edge(c, false) < left && right < edge(c, true)) printedIn[text] = c;
+    }
+    const std::map<std::string, int> expected{{"10", 2}, {"20", 10}, {"40", 13}, {"50", 6}, {"80", 13}};
+    for (const auto& [text, column] : expected) {
+        ASSERT_EQ(printedIn.count(text), 1U) << text << " drawn inside a column";
+        EXPECT_EQ(printedIn[text], column) << text;
+    }
+
+    // The farm's totals row, cell by cell.
+    std::map<int, std::string> totals;
+    bool inTotals = false;
+    int rateBottom = 0;
+    std::vector<std::pair<int, int>> rates;
+    const std::regex box("(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+)");
+    for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+        std::smatch m;
+        if (!std::regex_search(call.args, m, box)) continue;
+        const int left = std::stoi(m[1]), right = std::stoi(m[3]), bottom = std::stoi(m[4]);
+        const std::string text = Quoted(call.args);
+        if (call.op == "DrawText" && text.rfind("Totals for", 0) == 0) inTotals = true;
+        if (call.op == "DrawText" && text == "IE") inTotals = false;
+        if (call.op == "DrawText" && inTotals && text != "ID")
+            for (int c = 1; c <= state.NColumns; ++c)
+                if (edge(c, false) <= left && right <= edge(c, true)) totals[c] = text;
+        if (call.op == "DrawText" && text.rfind("Delivery Rate", 0) == 0) rateBottom = bottom;
+        // The strip's boxes stand on its foot; the next row's rules below it.
+        if (call.op == "LineBox" && rateBottom > 0 && bottom <= rateBottom && call.args.find("brush=solid/FFFFFF") == std::string::npos)
+            rates.emplace_back(left, right);
+    }
+    for (const auto& [column, text] : totals)
+        EXPECT_EQ(text, farm.count(column) ? Format(Variant(std::round(farm.at(column)))) : "0") << "totals of column " << column;
+    EXPECT_EQ(totals.size(), 13U);
+    // The delivery rates over the runs' hours: each run's box in its days.
+    ASSERT_EQ(rates.size(), 3U);
+    EXPECT_TRUE(edge(2, false) < rates[0].first && rates[0].second < edge(2, true));
+    EXPECT_TRUE(edge(10, false) < rates[1].first && rates[1].second < edge(10, true));
+    EXPECT_TRUE(edge(12, false) < rates[2].first && rates[2].first < edge(13, false) && edge(13, false) < rates[2].second &&
+                rates[2].second < edge(13, true))
+        << "across the boundary of columns 12 and 13";
 }
 
 TEST_F(AllocationDrawingTest, TextAtAPointNeedsAText) {

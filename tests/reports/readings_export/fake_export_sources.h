@@ -28,6 +28,12 @@ public:
     std::function<int()> mode;
     std::string comment = "ok";
     std::string typeText = "Probe";
+    // The readings' time of day, and the DATE row's format.
+    double time = 0;
+    // A probe serial in every reading's SN row when not 0, shown with the
+    // places of a row format.
+    double serial = 0;
+    std::string dateFormat = "d mmm yyyy";
 
     int TypeRow() const { return 1; }
     int DateRow() const { return 4; }
@@ -63,9 +69,10 @@ public:
         r.key = KeyRow();
         return r;
     }
-    double ColumnDate(int column) override { return 45900 + column; }
+    double ColumnDate(int column) override { return 45900 + column + time; }
     Variant Value(int row, int column) override {
         if (row == DateRow()) return column >= 1 ? Variant(ColumnDate(column)) : Variant::Null();
+        if (row == SNRow() && serial != 0) return Variant(serial);
         return Variant(static_cast<double>(row * 100 + column));
     }
     std::string Text(int row, int column) override {
@@ -74,12 +81,16 @@ public:
         if (row == TypeRow()) return column == -2 ? "Full" : column == -1 ? "Refill" : column == 0 ? "PWP" : typeText;
         if (row == DateRow()) {
             if (column < 1) return {};
-            return Mode() == 6 ? Format(ColumnDate(column), "") : FormatDateTime(ColumnDate(column), "d mmm yyyy");
+            return Mode() == 6 ? Format(ColumnDate(column), "") : DateText(column);
         }
         if (row == CommentRow()) return column >= 1 ? comment : std::string();
+        if (row == SNRow() && serial != 0) return Format(serial, "0.0");
         // Thousands separators show in the formatted mode.
         if (row == FirstDepthRow() && Mode() != 6) return "1,2" + std::to_string(column + 3);
         return std::to_string(row * 100 + column);
+    }
+    std::string DateText(int column) override {
+        return column >= 1 && column <= records ? FormatDateTime(ColumnDate(column), dateFormat) : std::string();
     }
     std::string Alias(int row) override {
         const std::string name = FieldName(row);

@@ -259,5 +259,31 @@ TEST_F(ReadingsPrintTest, RowsFollowTheKeydataAndSNChoices) {
     }
 }
 
+// A probe's serial prints whole, as typed: without the places of its row's
+// format, and in a cell too narrow for it in a smaller font rather than
+// with its first digits cut off ("7575.0" for 57575).
+TEST_F(ReadingsPrintTest, AProbesSerialPrintsWhole) {
+    FakeSite& site = AddSite(1, 2);
+    site.readings.serial = 57575;
+    logic.Choices().printSN = true;
+    Geometry(false);
+    logic.ColWidth(1).SetValue(Variant(0.9));
+    Preview(1);
+    int serials = 0;
+    const std::regex cell("^(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+) \"([^\"]*)\" flags=[0-9]+ font=[^/]*/([0-9]+)/");
+    for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+        std::smatch m;
+        if (call.op != "DrawText" || !std::regex_search(call.args, m, cell) || m[5].str().find("575") == std::string::npos) continue;
+        ++serials;
+        EXPECT_EQ(m[5].str(), "57575");
+        // Measured in the cell's own font.
+        const float kept = page.Dev().FontSize();
+        page.Dev().SetFontSize(static_cast<float>(std::stoi(m[6]) * 72.0 / 254));
+        EXPECT_LE(page.Dev().TextExtent("57575").x, std::stoi(m[3]) - std::stoi(m[1])) << call.args;
+        page.Dev().SetFontSize(kept);
+    }
+    EXPECT_EQ(serials, 4) << "Full, Refill and the two readings";
+}
+
 }  // namespace
 }  // namespace terva::test

@@ -113,6 +113,21 @@ TEST_F(ReadingsTextTest, OptionsChangeTheFieldsAndTheirQuotes) {
     }
 }
 
+// A reading at 09:00 written with raw numbers keeps its date as the DATE
+// row shows it, its time with it, not as the day number the store holds.
+TEST_F(ReadingsTextTest, WithRawNumbersTheDateKeepsItsTime) {
+    FakeSite& site = SmallSite(42);
+    site.readings.time = 0.375;
+    site.readings.dateFormat = "d/mmm/yy h:nn";
+    logic.Choices().printOption[kFormattedNumbers] = false;
+    logic.DoCommand(6);
+    const std::string& text = clipboard.text;
+    const std::size_t probe = text.find("\"Probe\"");
+    ASSERT_NE(probe, std::string::npos) << text;
+    EXPECT_EQ(text.substr(probe, text.find('\n', probe) - probe).rfind("\"Probe\",\"1/Sep/25 9:00\",501,", 0), 0U) << text;
+    EXPECT_EQ(text.find("45901"), std::string::npos) << text;
+}
+
 TEST_F(ReadingsTextTest, PerSiteFileNames) {
     struct Case {
         std::string file;

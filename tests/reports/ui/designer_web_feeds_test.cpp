@@ -37,34 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DesignerWebFeeds : public test::DesignerTest {
+class DesignerWebFeeds : public test::DesignerWebTest {
 protected:
-    void SetUp() override {
-        test::DesignerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        // The program's picture writer, as its entry installs it.
-        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
-        TheOutbox().Files().clear();
-        TheOutbox().Emails().clear();
-    }
-    void TearDown() override {
-        SetPrinterKeeper(nullptr);
-        draw::SetImageCodec(nullptr);
-    }
-
     // Builds with the outputs ticked as a user ticks them; the offer to send is declined.
     void Build(frm_Export& w) {
-        w.Logic().SetUserDefinitionFile("Soil water");
-        w.show();
-        QApplication::processEvents();
-        for (int kind : {web_output::WebPages, web_output::Rss, web_output::GoogleMap, web_output::EmailToGrower}) {
-            ASSERT_NE(w.chk_Web[static_cast<std::size_t>(kind)], nullptr);
-            w.chk_Web[static_cast<std::size_t>(kind)]->setChecked(false);
-            w.chk_Web[static_cast<std::size_t>(kind)]->setChecked(true);
-        }
-        QApplication::processEvents();
-        std::error_code ec;
-        fs::remove_all(w.Logic().Definition().LocalDataRoot, ec);
+        OpenWithOutputs(w, {web_output::WebPages, web_output::Rss, web_output::GoogleMap, web_output::EmailToGrower});
         program.Messages().answers = {vbNo, vbNo, vbNo};
         ASSERT_TRUE(w.Logic().BuildWeb());
     }

@@ -193,12 +193,17 @@ TEST_F(WebPagesTest, AGrowerWhoseFolderLeavesTheWebRootIsLeftOutAndTold) {
     EXPECT_NE(Shown().find("..\\..\\x"), std::string::npos);
 }
 
+// A page that cannot be written makes the build fail: it is told, not
+// queued, and nothing is offered for sending.
 TEST_F(WebPagesTest, APageThatCannotBeOpenedIsNeitherWrittenNorQueued) {
     store.failOpen = true;
     writer.Definition().HTMLFileMode = 1;
-    ASSERT_TRUE(build.BuildWeb()) << Told();
+    EXPECT_FALSE(build.BuildWeb()) << Told();
+    EXPECT_TRUE(build.WriteFailed());
     EXPECT_TRUE(store.pages.empty());
     EXPECT_TRUE(outbox.files.empty());
+    ASSERT_FALSE(build.Problems().empty());
+    EXPECT_NE(build.Problems()[0].find(" is not written."), std::string::npos) << build.Problems()[0];
 }
 
 TEST_F(WebPagesTest, AddressesJoinTheWebAddressDataFolderAndGrowerFolder) {

@@ -16,10 +16,12 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
 #include "support/test_program.h"
 #include "support/ui/clicks.h"
@@ -91,6 +93,34 @@ TEST_F(QtControlsTest, APressBelowTheItemsKeepsTheChoice) {
     press(below);
     EXPECT_EQ(Get_Value(list), 9);
     EXPECT_TRUE(widget.item(1)->isSelected());
+}
+
+// A handler run as the current item moves under a click reads the clicked
+// item as chosen, not the one chosen before it: for a press and for a
+// right-button press, over an item above the choice and one below it.
+TEST_F(QtControlsTest, AClicksHandlerReadsTheClickedItem) {
+    struct Case {
+        const char* name;
+        int from, to;
+        Qt::MouseButton button;
+    };
+    const Case cases[] = {{"down", 0, 1, Qt::LeftButton}, {"up", 2, 0, Qt::LeftButton}, {"right button", 0, 2, Qt::RightButton}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QListWidget widget;
+        Fill(widget);
+        QtListBox list(&widget);
+        widget.resize(200, 300);
+        widget.show();
+        QApplication::processEvents();
+        list.SetListIndex(c.from);
+        std::vector<int> seen;
+        QObject::connect(&widget, &QListWidget::currentRowChanged, &widget, [&] { seen.push_back(list.ListIndex()); });
+        test::ClickAt(widget.viewport(), widget.visualItemRect(widget.item(c.to)).center(), c.button);
+        EXPECT_EQ(seen, std::vector<int>{c.to});
+        EXPECT_EQ(list.ListIndex(), c.to);
+        EXPECT_EQ(widget.selectedItems().size(), 1);
+    }
 }
 
 TEST_F(QtControlsTest, MultipleChoiceAndCheckBoxLists) {
@@ -184,6 +214,66 @@ TEST_F(QtControlsTest, TreeSelectsReadsAndClears) {
     EXPECT_EQ(widget.topLevelItemCount(), 0);
     EXPECT_TRUE(widget.updatesEnabled());
     EXPECT_EQ(Get_Value(tree), -1);
+}
+
+// A tree's nodes are numbered in the tree's order and found by key however
+// the tree changed: built as the site lists build it, added to in the
+// middle, removed from, and changed behind the tree control's back.
+TEST_F(QtControlsTest, TreeNodesKeepTheirNumbersAndKeysAsTheTreeChanges) {
+    QTreeWidget widget;
+    QtTreeView tree(&widget);
+    // The node numbers and keys the tree itself gives, in its order.
+    const auto expectInStep = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<QTreeWidgetItem*> items;
+        for (QTreeWidgetItemIterator it(&widget); *it; ++it) items.push_back(*it);
+        ASSERT_EQ(tree.NodeCount(), static_cast<int>(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::string key = items[i]->data(0, Qt::UserRole).toString().toStdString();
+            const int number = static_cast<int>(i) + 1;
+            EXPECT_EQ(tree.NodeKey(number), key) << number;
+            EXPECT_EQ(tree.NodeText(number), items[i]->text(0).toStdString()) << number;
+            if (key.empty()) continue;
+            const int first = tree.FindNode(key);
+            EXPECT_TRUE(first >= 1 && first <= number && tree.NodeKey(first) == key) << key;
+        }
+        EXPECT_EQ(tree.FindNode("gone"), 0);
+    };
+    int farm = 0;
+    for (int site = 1; site <= 9; ++site) {
+        if (site % 3 == 1) farm = tree.AddNode(0, "", "Farm " + std::to_string(site / 3 + 1));
+        const int node = tree.AddNode(farm, "S" + std::to_string(site), "Site " + std::to_string(site));
+        EXPECT_EQ(node, tree.NodeCount()) << "the last node";
+    }
+    expectInStep("built");
+    EXPECT_EQ(tree.FindNode("S5"), 7);
+    EXPECT_EQ(tree.ParentNode(7), 5);
+    // A site added to the first farm numbers the later nodes one on.
+    EXPECT_EQ(tree.AddNode(1, "S10", "Site 10"), 5);
+    EXPECT_EQ(tree.FindNode("S5"), 8);
+    expectInStep("added in the middle");
+    EXPECT_THROW(tree.AddNode(0, "S5", "again"), VbError);
+    tree.RemoveNode(1);
+    EXPECT_EQ(tree.FindNode("S1"), 0);
+    EXPECT_EQ(tree.FindNode("S5"), 3);
+    expectInStep("a farm removed");
+    // Changes made on the widget itself.
+    auto* first = new QTreeWidgetItem(QStringList{"Farm 0"});
+    widget.insertTopLevelItem(0, first);
+    first->addChild(new QTreeWidgetItem(QStringList{"Site 0"}));
+    first->child(0)->setData(0, Qt::UserRole, "S0");
+    delete widget.topLevelItem(2)->child(1);
+    expectInStep("changed on the widget");
+    EXPECT_EQ(tree.FindNode("S0"), 2);
+    EXPECT_EQ(tree.SelectedNode(), 0);
+    widget.setCurrentItem(first->child(0));
+    EXPECT_EQ(tree.SelectedNode(), 2);
+    widget.sortItems(0, Qt::DescendingOrder);
+    expectInStep("sorted");
+    tree.Clear();
+    EXPECT_EQ(tree.NodeCount(), 0);
+    EXPECT_EQ(tree.AddNode(0, "S1", "Site 1"), 1);
+    expectInStep("cleared and built again");
 }
 
 // A key that moves a tree's or a list's current item calls the handler once

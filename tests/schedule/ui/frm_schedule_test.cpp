@@ -31,7 +31,11 @@
 #include "runtime/units/units.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_options.h"
+#include "seasons/edit_season.h"
+#include "seasons/season_copy.h"
 #include "seasons/seasons.h"
+#include "support/fake_controls.h"
+#include "base/text/line_parsing.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -121,6 +125,45 @@ TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
     EXPECT_EQ(all.pixelColor(header * all.devicePixelRatio()), QColor(192, 192, 192));
     for (QPushButton* b : window.findChildren<QPushButton*>()) EXPECT_FALSE(b->text().startsWith("NT"));
     EXPECT_FALSE(program.Shown("Cannot find"));
+}
+
+// A new season copied from the demonstration season with "Empty" readings
+// holds no reading: its schedule plans nothing, whatever the old season's
+// sites had worked out.
+TEST_F(ScheduleNewUser, ASeasonCopiedWithEmptyReadingsPlansNoIrrigation) {
+    test::FakeListControl seasons, source{ListKind::ComboBox, 0};
+    EditSeasonLogic editor(seasons, source, {});
+    editor.Activate();
+    editor.Command(6);
+    NewSeasonChoices& choices = editor.Choices();
+    choices.copy = 0;
+    choices.readings = kCopyEmpty;
+    choices.adjustDates = true;
+    choices.setLastSeason = true;
+    choices.startDate = "1 Jul 2026";
+    source.SetText("2025DATA.MDB");
+    editor.Command(8);
+    ASSERT_EQ(editor.Mode(), kEditViewing);
+    const long copied = static_cast<long>(NumberOrZero(Variant(editor.Box(kBoxID))));
+    ASSERT_NE(copied, 1);
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(copied, "test"));
+    ASSERT_TRUE(Seasons().RefreshSites());
+    ASSERT_EQ(Seasons().Sites().Count(), 12);
+
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1500, 900);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+        const ScheduleRecord& rec = logic.Record(r);
+        if (!rec.Work) continue;
+        const CPredict& p = rec.Work->Predict;
+        for (int g = 1; g <= p.GainCount(); ++g) {
+            EXPECT_NE(p.GainType(g), 2) << "site " << rec.SiteID << " gain " << g;
+            EXPECT_NE(p.GainType(g), 4) << "site " << rec.SiteID << " gain " << g;
+        }
+    }
+    logic.Gains().CalculateGrandTotals();
+    EXPECT_EQ(logic.Gains().TotalVolume(), 0);
 }
 
 // A row's diagram cell inside its borders, pixels of the pane.

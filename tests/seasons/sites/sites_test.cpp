@@ -91,6 +91,24 @@ TEST_F(SitesTest, SaveDataWritesNullForEmptyTextsAndSkipsEmptyNames) {
     EXPECT_TRUE(Shown("SaveData():field= NOSUCHFIELD"));
 }
 
+// A season without a site takes its first one; a plain edit still needs a site in hand.
+TEST_F(SeasonsTest, TheFirstSiteOfAnEmptySeasonIsAdded) {
+    AddSeason(2, "Empty", "S2.MDB");
+    const std::string empty = SeasonFile("S2.MDB", {});
+    ASSERT_TRUE(Open(2));
+    CSites& sites = Seasons().Sites();
+    ASSERT_EQ(sites.Count(), 0);
+    EXPECT_FALSE(sites.SaveData({{"NAME", "lost"}}, 1));
+    sites.AddNew();
+    EXPECT_TRUE(sites.SaveData({{"SITE", 1L}, {"NAME", "First block"}, {"FROM", "SITE1"}}, 3));
+    EXPECT_EQ(DLookUp(empty, "NAME", "SITES", "SITE=1").ToText(), "First block");
+    EXPECT_EQ(DCount(empty, "*", "SITES"), 1);
+    EXPECT_EQ(sites.Count(), 1);
+    EXPECT_TRUE(sites.FindRID(1, false));
+    EXPECT_EQ(sites.RName(), "First block");
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 TEST_F(SitesTest, SiteExistsQuotesTheValue) {
     Run(file, "UPDATE SITES SET [FROM] = 'a''b' WHERE SITE = 5");
     std::string name = "unchanged";

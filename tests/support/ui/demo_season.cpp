@@ -27,6 +27,17 @@ bool UseDemoSeason(TestProgram& program) {
     return Seasons().RefreshSeasons() && Seasons().RefreshSites();
 }
 
+std::vector<UnreadableSeasonFile> UnreadableSeasonFiles(const std::string& good) {
+    std::string noise(4096, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) & 0xff);
+    return {
+        {"random bytes", noise, "is not a database file"},
+        {"text", "these are not the readings you are looking for\r\n", "is not a database file"},
+        {"empty", "", "is an empty file"},
+        {"cut in half", good.substr(0, good.size() / 2), "is damaged"},
+    };
+}
+
 bool StartAsNewUser(TestProgram& program) {
     if (!UseDemoSeason(program)) return false;
     EXPECT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The demonstration season a new user starts with, for window tests.
 #include <string>
+#include <vector>
 
 namespace terva::test {
 
@@ -16,5 +17,14 @@ bool UseDemoSeason(TestProgram& program);
 // format codes and the units loaded, as a new user's first start has them.
 // False when the set is missing; a failed install is a failure of the test.
 bool StartAsNewUser(TestProgram& program);
+
+// Season files a run cannot read, made from the good file's bytes: each with
+// what the one box about it says of it.
+struct UnreadableSeasonFile {
+    std::string name;
+    std::string bytes;
+    std::string said;
+};
+std::vector<UnreadableSeasonFile> UnreadableSeasonFiles(const std::string& good);
 
 }  // namespace terva::test

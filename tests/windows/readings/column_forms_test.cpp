@@ -38,6 +38,8 @@ struct Fakes {
     test::FakeTextControl date0, date1, start, increment, number, gap;
     test::FakeProgressBar bar;
     int deleteOriginal = 1;
+    int latestSerial = 0;
+    test::FakeLabel serialNote;
     std::vector<int> focused;
 
     Fakes() {
@@ -152,7 +154,10 @@ TEST_F(DeleteFormTest, NoAtTheQuestionDeletesNothingButTheChoicesAreKept) {
 class InsertFormTest : public FormsTest {
 protected:
     Frm_InsertColumnsLogic Form() {
-        return Frm_InsertColumnsLogic(Seasons(), {f.Panel(false), &f.types, &f.start, &f.increment, &f.number}, f.View());
+        Frm_InsertColumnsLogic::Controls c{f.Panel(false), &f.types, &f.start, &f.increment, &f.number,
+                                           [this] { return f.latestSerial; },
+                                           [this](int ticked) { f.latestSerial = ticked; }, &f.serialNote};
+        return Frm_InsertColumnsLogic(Seasons(), c, f.View());
     }
 };
 
@@ -201,6 +206,67 @@ TEST_F(InsertFormTest, TheEntriesAreCheckedInOrder) {
         for (double h : c.hours) want.push_back({1, kApril2 + (6 + h) * kHour});
         EXPECT_EQ(Rows(1), want);
     }
+}
+
+// New probe columns carry the serial of each site's own latest probe reading
+// that has one, so counts typed into them calibrate; other types carry none.
+TEST_F(InsertFormTest, NewProbeColumnsTakeTheSerialOfTheSitesLatestProbeReading) {
+    Add(season, 1, 1, kApril2, 1200, 1300, -99999, 31001);
+    Add(season, 1, 1, kApril2 + 7, 1200, 1300, -99999, 4999);
+    Add(season, 1, 1, kApril2 + 8, 1200, 1300);
+    Add(season, 1, 20, kApril2 + 9, 1200, 1300, -99999, 777);
+    Add(season, 2, 1, kApril2, 1200, 1300);
+    Choose(f.whichSeason, 2);
+    Choose(f.whichSite, 0);
+    struct Case {
+        const char* what;
+        int type;
+        int ticked;
+        Variant site1, site2;
+    };
+    const Case cases[] = {
+        {"probe, ticked", 1, 1, Variant(4999), Variant::Null()},
+        {"probe, not ticked", 1, 0, Variant::Null(), Variant::Null()},
+        {"rain", 3, 1, Variant::Null(), Variant::Null()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.latestSerial = 0;
+        auto form = Form();
+        form.Load(nullptr, kApril2 + 20);
+        EXPECT_EQ(f.latestSerial, 1) << "offered ticked";
+        form.Activate();
+        EXPECT_EQ(f.serialNote.text, "This site's latest probe reading has serial number 4999");
+        SetValue(f.types, Variant(c.type));
+        form.ColumnTypeClick();
+        EXPECT_EQ(form.SerialEnabled(), c.type == 1);
+        f.latestSerial = c.ticked;
+        f.start.text = "22 Apr 2024 06:00";
+        f.increment.text = "1:00";
+        f.number.text = "2";
+        form.StartChanged();
+        form.Command();
+        for (int site : {1, 2}) {
+            const std::vector<Variant> serials = Field(site, c.type, "SN");
+            ASSERT_GE(serials.size(), 2u);
+            const Variant& want = site == 1 ? c.site1 : c.site2;
+            for (std::size_t k = serials.size() - 2; k < serials.size(); ++k) {
+                EXPECT_EQ(serials[k].IsNull(), want.IsNull()) << site;
+                if (!want.IsNull()) {
+                    EXPECT_EQ(serials[k].Number(), want.Number()) << site;
+                }
+            }
+        }
+        Run(season, "DELETE FROM R1 WHERE DATE >= " + std::to_string(kApril2 + 20));
+        Run(season, "DELETE FROM R2 WHERE DATE >= " + std::to_string(kApril2 + 20));
+        Reload();
+    }
+    // A site without a serial says where to type one.
+    ASSERT_TRUE(Seasons().Sites().FindRID(2, false));
+    auto form = Form();
+    form.Load(nullptr, kApril2 + 20);
+    form.Activate();
+    EXPECT_EQ(f.serialNote.text.rfind("No probe reading of this site has a serial number", 0), 0u) << f.serialNote.text;
 }
 
 TEST_F(InsertFormTest, AFileMadeReadOnlyMidRunKeepsWhatCameBeforeAndAsksAtTheNextSite) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -70,6 +71,13 @@ public:
         texts[{row, column}] = std::string(text);
         stored.emplace_back(row, column, std::string(text), gainSource);
     }
+    std::optional<double> TypedSoilWater(int row, long, std::string_view text) override {
+        if (!soilWaterRows.count(row)) return std::nullopt;
+        return std::stod(std::string(text));
+    }
+    void SetCountText(int row, long column, std::string_view text) override {
+        counts.emplace_back(row, column, std::string(text));
+    }
     bool TextReads(int, long, std::string_view text, std::string& message) override {
         if (!refused.count(std::string(text))) return true;
         message = "Not a number: " + std::string(text);
@@ -78,6 +86,7 @@ public:
     Variant Value(int row, long column) override {
         if (row == RoleRow(kDate)) return column >= 1 ? Variant::Date(45901 + column * 7 + 0.5) : Variant::Null();
         if (row == RoleRow(kType)) return Variant(static_cast<double>(ColType(column)));
+        if (row == RoleRow(kSN) && noSerial) return Variant::Null();
         return Variant(static_cast<double>(row));
     }
     void SetValue(int row, long column, const Variant& value) override { values[{row, column}] = value.Number(); }
@@ -127,6 +136,10 @@ public:
     std::map<std::pair<int, long>, std::string> texts;
     std::map<std::pair<int, long>, double> values;
     std::set<std::string> refused;
+    // Rows whose typed numbers are soil water turned into counts.
+    std::set<int> soilWaterRows;
+    bool noSerial = false;
+    std::vector<std::tuple<int, long, std::string>> counts;
     std::vector<std::tuple<int, long, std::string, int>> stored;
     int gainSource = 0;
     long current = 0;

@@ -400,6 +400,43 @@ TEST_F(ReadingsGridTest, AnUnreadableEntryStaysInTheBoxAndIsNotStored) {
     EXPECT_TRUE(Store().stored.empty());
 }
 
+// Counts typed in the normal display are soil water no soil holds: asked
+// once for the reading, the answer then holds for its other depths.
+TEST_F(ReadingsGridTest, SoilWaterNoSoilHoldsIsAskedOnceForEachReadingWhetherItWasCounts) {
+    Open(4);
+    Store().soilWaterRows = {5, 6};
+    Store().noSerial = true;
+    const auto type = [&](int row, long column, const char* text) {
+        logic->SetCell(row, column);
+        logic->ShowCurrentCell();
+        view->Type(*logic, text);
+        EXPECT_EQ(logic->KeyDown(kReturn, 0), 0);
+    };
+    program.Messages().answers = {vbYes, vbNo};
+    type(5, 2, "2400");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& question = program.Messages().shown[0].text;
+    EXPECT_NE(question.find("2400 is more soil water than any soil holds (over 100 mm in 10 cm)"), std::string::npos);
+    EXPECT_NE(question.find("no probe serial number"), std::string::npos) << question;
+    type(6, 2, "3100");
+    type(6, 2, "95");
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(Store().counts, (std::vector<std::tuple<int, long, std::string>>{{5, 2, "2400"}, {6, 2, "3100"}}));
+    ASSERT_EQ(Store().stored.size(), 1u);
+    EXPECT_EQ(std::get<2>(Store().stored[0]), "95");
+
+    // Another reading asks again; No keeps the number as soil water.
+    Store().noSerial = false;
+    type(5, 3, "2500");
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[1].text.find("no probe serial number"), std::string::npos);
+    type(6, 3, "2600");
+    EXPECT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(Store().counts.size(), 2u);
+    ASSERT_EQ(Store().stored.size(), 3u);
+    EXPECT_EQ(std::get<2>(Store().stored[2]), "2600");
+}
+
 TEST_F(ReadingsGridTest, KeysMoveTheCurrentCell) {
     struct Case {
         const char* what;
@@ -634,12 +671,17 @@ TEST_F(ReadingsGridTest, RedrawsOnlyForTheSeasonAndSiteShownAndKeepsTheCell) {
 }
 
 TEST_F(ReadingsGridTest, ButtonsSaveCloseUpdateAndOpenOtherWindows) {
-    std::vector<std::string> opened;
+    std::vector<std::string> opened, refreshed;
     services.openWindow = [&](const std::string& name) { opened.push_back(name); };
+    services.refreshWindow = [&](const std::string& name, const std::string& reason) {
+        refreshed.push_back(name + ":" + reason);
+    };
     Open(5);
     logic->KeyDown(kLeft, 1);  // a key with Shift: Update runs over the whole season
     logic->Command(2);
     EXPECT_THAT(Store().updates, ::testing::ElementsAre(true));
+    // The open graph draws what the update worked out.
+    EXPECT_THAT(refreshed, ::testing::ElementsAre("frm_Graphs:Update"));
     logic->Command(4);
     EXPECT_EQ(Store().saves, 1);
     EXPECT_FALSE(view->hidden);

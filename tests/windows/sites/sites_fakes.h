@@ -15,6 +15,9 @@ namespace terva::test {
 class FakeSitesGrid : public ISitesGrid {
 public:
     void SetRedraw(bool on) override { redraw = on; }
+    bool Redraw() const override { return redraw; }
+    // Every row, unless a test scrolls a band into view.
+    std::pair<int, int> RowsInView() const override { return inView.second > 0 ? inView : std::pair{1, rows - 1}; }
     void Reshape(int r, int c, int fixed) override {
         rows = r;
         columns = c;
@@ -67,6 +70,7 @@ public:
     std::vector<sites::GridColumnSpec> specs;
     std::pair<int, int> current{0, 0};
     int visibleRow = -1;
+    std::pair<int, int> inView{0, 0};
     // How far the grid was scrolled, twips.
     int scrolledLeft = 0;
     int scrolledDown = 0;

@@ -323,6 +323,28 @@ TEST_F(SitesWindowTest, RedrawingAnotherSiteLeavesTheCurrentSite) {
     EXPECT_FALSE(logic->PrintCurrentRecord(99));
 }
 
+// Only the rows in view are drawn; the others when they come into view, each
+// from its own site's record although the query read again since has moved
+// the records, and the program's current site stays.
+TEST_F(SitesWindowTest, RowsAreDrawnAsTheyComeIntoViewEachFromItsOwnSite) {
+    grid.inView = {1, 2};
+    Show();
+    const long current = Seasons().Sites().CurrentRID();
+    EXPECT_EQ(grid.ColumnTexts(0), (std::vector<std::string>{"Date", "Cherry", "", ""}));
+    // Apple moves to the first farm: read again, its record comes first.
+    Run(s1, "UPDATE SITES SET FARM = 7 WHERE SITE = 4");
+    ASSERT_TRUE(logic->PrintCurrentRecord(12));
+    grid.inView = {2, 4};
+    logic->RowsCameIntoView();
+    EXPECT_EQ(grid.ColumnTexts(0), (std::vector<std::string>{"Date", "Cherry", "Berry", "Apple"}));
+    EXPECT_EQ(grid.Cell(4, 1).text, "Zed") << "Apple's own farm, as now stored";
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), current);
+    // A refresh starts again from the rows in view.
+    grid.inView = {3, 4};
+    logic->DoCommand(5);
+    EXPECT_EQ(grid.ColumnTexts(0), (std::vector<std::string>{"", "", "Cherry", "Berry"}));
+}
+
 TEST_F(SitesWindowTest, ARowRedrawnAfterAnotherLayoutWasMadeCurrentKeepsTheGridsOwnColumns) {
     Show();
     const long current = Seasons().Sites().CurrentRID();

@@ -474,6 +474,12 @@ struct PlacedText {
     QSize needed;
     // What the text covers: its cell's part by the cell's alignment.
     QRect ink;
+    // Its glyphs' ink, as tight as the font gives it.
+    QRect glyphs;
+    // Where it stands in the device's calls, and whether it was drawn on a
+    // background of its own (so the lines drawn before it are broken there).
+    std::size_t order = 0;
+    bool opaque = false;
 };
 
 QFont FontOfCall(const std::string& args) {
@@ -495,16 +501,22 @@ QFont FontOfCall(const std::string& args) {
 std::vector<PlacedText> PlacedTexts(const std::vector<draw::DrawnCall>& log, const draw::Device& device) {
     std::vector<PlacedText> out;
     std::set<std::string> seen;
-    for (const draw::DrawnCall& c : log) {
+    bool transparent = true;
+    for (std::size_t order = 0; order < log.size(); ++order) {
+        const draw::DrawnCall& c = log[order];
         if (c.device != &device) continue;
+        if (c.call.op == "SetFontTransparent") transparent = c.call.args != "0";
         const bool inCell = c.call.op == "DrawText";
         if (!inCell && c.call.op != "TextOut" && c.call.op != "Print") continue;
         const std::string& args = c.call.args;
         const std::string font = args.substr(args.rfind("font="));
         if (std::count(font.begin(), font.end(), '/') > 2 || !seen.insert(args).second) continue;
-        PlacedText t{QuotedText(args), {}, inCell, {}, {}};
+        PlacedText t{QuotedText(args), {}, inCell, {}, {}, {}, order, false};
         if (t.text.empty()) continue;
+        t.opaque = c.call.op == "TextOut" ? args.find(" opaque=") != std::string::npos : !transparent;
         const QFontMetrics metrics(FontOfCall(args));
+        const QString qtext = QString::fromStdString(t.text);
+        const QRect tight = metrics.tightBoundingRect(qtext);
         int l = 0, top = 0, r = 0, b = 0;
         if (inCell) {
             if (std::sscanf(args.c_str(), "%d,%d-%d,%d", &l, &top, &r, &b) != 4) continue;
@@ -526,11 +538,19 @@ std::vector<PlacedText> PlacedTexts(const std::vector<draw::DrawnCall>& log, con
                           : (flags & draw::DtVCenter) ? t.box.top() + (t.box.height() - ink.height()) / 2
                                                       : t.box.top();
             t.ink = QRect(QPoint(x, y), ink);
+            // One line that fits stands at its alignment's place; a wrapped
+            // one is known by the part of the cell it fills.
+            const bool oneLine = !qtext.contains('\n') && t.needed.height() <= metrics.height() + 1 &&
+                                 metrics.horizontalAdvance(qtext) <= t.box.width() + 1;
+            // Wrapped lines: the first line's ink top and the last one's foot.
+            const int above = metrics.ascent() + tight.top(), below = metrics.descent() - tight.bottom() - 1;
+            t.glyphs = oneLine ? tight.translated(x, y + metrics.ascent()) : t.ink.adjusted(0, above, 0, -below);
         } else {
             if (std::sscanf(args.c_str(), "%d,%d", &l, &top) != 2) continue;
             t.needed = QSize(metrics.horizontalAdvance(QString::fromStdString(t.text)), metrics.height());
             t.box = QRect(QPoint(l, top), t.needed);
             t.ink = t.box;
+            t.glyphs = tight.translated(l, top + metrics.ascent());
         }
         out.push_back(t);
     }
@@ -572,6 +592,162 @@ std::vector<std::string> TextFaults(const std::string& where, const std::vector<
             if (both.width() > 1 && both.height() > 1) faults.push_back(name(t) + " runs into the text of \"" + cell.text + "\"");
         }
         placed.push_back(&t);
+    }
+    return faults;
+}
+
+// A straight line a device drew: a segment (a thin box edge or rule is one
+// too) of its pen's width, and where it stands in the device's calls.
+struct DrawnRule {
+    QPoint from, to;
+    int width = 1;
+    std::size_t order = 0;
+};
+
+// The straight lines of one device: lines, stroked segments and thin
+// filled boxes (rules drawn as boxes); white ones, which only paint the
+// background, are left out, and so are the outlines of boxes, bars and
+// blocks, which are shapes of their own.
+std::vector<DrawnRule> RulesDrawn(const std::vector<draw::DrawnCall>& log, const draw::Device& device) {
+    std::vector<DrawnRule> rules;
+    QPoint at;
+    // A path's segments take the pen it is stroked with.
+    std::vector<std::pair<QPoint, QPoint>> path;
+    for (std::size_t order = 0; order < log.size(); ++order) {
+        const draw::DrawnCall& c = log[order];
+        if (c.device != &device) continue;
+        const std::string& args = c.call.args;
+        const std::size_t penAt = args.find("pen=");
+        char style[16] = {};
+        int width = 0;
+        unsigned colour = 0;
+        const bool pen = penAt != std::string::npos &&
+                         std::sscanf(args.c_str() + penAt + 4, "%15[a-z]/%d/%x", style, &width, &colour) == 3 &&
+                         std::string(style) != "null" && colour != 0xFFFFFF;
+        // A geometric pen's width is its own; a cosmetic one draws a pixel.
+        width = std::max(width, 1);
+        int l = 0, t = 0, r = 0, b = 0;
+        if (c.call.op == "BeginPath") path.clear();
+        if (c.call.op == "StrokePath") {
+            for (const auto& [a, z] : path)
+                if (pen) rules.push_back({a, z, width, order});
+            path.clear();
+        }
+        if (c.call.op == "LineTo" && args.find(" path") != std::string::npos && std::sscanf(args.c_str(), "%d,%d", &l, &t) == 2) {
+            path.emplace_back(at, QPoint(l, t));
+            at = QPoint(l, t);
+        }
+        if (c.call.op == "MoveTo" && std::sscanf(args.c_str(), "%d,%d", &l, &t) == 2) at = QPoint(l, t);
+        if (c.call.op == "LineTo" && args.find(" path") == std::string::npos && std::sscanf(args.c_str(), "%d,%d", &l, &t) == 2) {
+            if (pen) rules.push_back({at, QPoint(l, t), width, order});
+            at = QPoint(l, t);
+        }
+        if (std::sscanf(args.c_str(), "%d,%d-%d,%d", &l, &t, &r, &b) != 4) continue;
+        if (c.call.op == "Line" && pen) rules.push_back({QPoint(l, t), QPoint(r, b), width, order});
+        if (c.call.op != "LineBox" && c.call.op != "Rectangle") continue;
+        const std::size_t brushAt = args.find("brush=");
+        unsigned fill = 0xFFFFFF;
+        const bool filled = brushAt != std::string::npos && std::sscanf(args.c_str() + brushAt + 6, "solid/%x", &fill) == 1 &&
+                            fill != 0xFFFFFF;
+        // The box takes in its right and bottom edges' pixels up to r-1, b-1.
+        if (filled && (r - l <= 4 || b - t <= 4)) {
+            if (r - l <= b - t) rules.push_back({QPoint((l + r - 1) / 2, t), QPoint((l + r - 1) / 2, b - 1), std::max(1, r - l), order});
+            else rules.push_back({QPoint(l, (t + b - 1) / 2), QPoint(r - 1, (t + b - 1) / 2), std::max(1, b - t), order});
+            continue;
+        }
+    }
+    return rules;
+}
+
+// Whether a segment of a width covers a pixel of a box: touching the
+// glyphs' ink counts, as a reader sees it joined to the rule.
+bool Crosses(const DrawnRule& rule, const QRect& box) {
+    if (box.isEmpty()) return false;
+    const double half = (rule.width - 1) / 2.0;
+    const double x0 = box.left() - half, x1 = box.right() + half;
+    const double y0 = box.top() - half, y1 = box.bottom() + half;
+    // The segment clipped to the box grown by the pen's half width.
+    double t0 = 0, t1 = 1;
+    const double dx = rule.to.x() - rule.from.x(), dy = rule.to.y() - rule.from.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {rule.from.x() - x0, x1 - rule.from.x(), rule.from.y() - y0, y1 - rule.from.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double v = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, v);
+        else t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// What covers the lines drawn before it: a text on its own background
+// (its line's box), a box of white or of the page's own paper.
+struct Cover {
+    QRect box;
+    std::size_t order = 0;
+};
+
+std::vector<Cover> CoversDrawn(const std::vector<draw::DrawnCall>& log, const draw::Device& device,
+                               const std::vector<PlacedText>& texts) {
+    std::vector<Cover> covers;
+    for (const PlacedText& t : texts)
+        if (t.opaque) covers.push_back({t.inCell ? t.ink : t.box, t.order});
+    // The paper's colour: white, or what the page was cleared to.
+    unsigned paper = 0xFFFFFF;
+    for (const draw::DrawnCall& c : log)
+        if (c.device == &device && c.call.op == "Clear" && std::sscanf(c.call.args.c_str(), "%x", &paper) == 1) break;
+    for (std::size_t order = 0; order < log.size(); ++order) {
+        const draw::DrawnCall& c = log[order];
+        if (c.device != &device || (c.call.op != "LineBox" && c.call.op != "Rectangle")) continue;
+        int l = 0, t = 0, r = 0, b = 0;
+        unsigned fill = 0;
+        const std::size_t brushAt = c.call.args.find("brush=");
+        if (std::sscanf(c.call.args.c_str(), "%d,%d-%d,%d", &l, &t, &r, &b) == 4 && brushAt != std::string::npos &&
+            std::sscanf(c.call.args.c_str() + brushAt + 6, "solid/%x", &fill) == 1 && (fill == 0xFFFFFF || fill == paper))
+            covers.push_back({QRect(QPoint(l, t), QPoint(r - 1, b - 1)), order});
+    }
+    return covers;
+}
+
+// The paper a label keeps between its ink and a line that runs on past it,
+// broken behind it: less than this reads as the line running through.
+constexpr int kClearOfRules = 2;
+
+// The texts a drawn line runs through: a line that reaches a text's ink,
+// or that passes it broken by less than a clear gap.
+std::vector<std::string> RuleFaults(const std::string& where, const std::vector<PlacedText>& texts,
+                                    const std::vector<DrawnRule>& rules, const std::vector<Cover>& covers) {
+    std::vector<std::string> faults;
+    for (const PlacedText& t : texts) {
+        if (t.glyphs.isEmpty()) continue;
+        const QRect near = t.glyphs.adjusted(-kClearOfRules, -kClearOfRules, kClearOfRules, kClearOfRules);
+        for (const DrawnRule& rule : rules) {
+            // Only a line on the text's path: one that ends beside it is clear.
+            if (!Crosses(rule, t.glyphs)) continue;
+            const double length = std::hypot(rule.to.x() - rule.from.x(), rule.to.y() - rule.from.y());
+            const int steps = std::max(1, static_cast<int>(std::ceil(length)));
+            bool seen = false;
+            for (int i = 0; i <= steps && !seen; ++i) {
+                const double f = static_cast<double>(i) / steps;
+                const QPoint p(static_cast<int>(std::lround(rule.from.x() + f * (rule.to.x() - rule.from.x()))),
+                               static_cast<int>(std::lround(rule.from.y() + f * (rule.to.y() - rule.from.y()))));
+                const DrawnRule dot{p, p, rule.width, rule.order};
+                if (!Crosses(dot, near)) continue;
+                seen = std::none_of(covers.begin(), covers.end(), [&](const Cover& c) {
+                    return c.order > rule.order && c.box.contains(p);
+                });
+            }
+            if (!seen) continue;
+            faults.push_back(where + ": \"" + t.text + "\" at " + std::to_string(t.glyphs.x()) + "," +
+                             std::to_string(t.glyphs.y()) + " crossed by a rule from " + std::to_string(rule.from.x()) +
+                             "," + std::to_string(rule.from.y()) + " to " + std::to_string(rule.to.x()) + "," +
+                             std::to_string(rule.to.y()));
+            break;
+        }
     }
     return faults;
 }
@@ -699,6 +875,11 @@ struct DrawnPage {
     int number = 0;
     QRect frame;
     std::vector<PlacedText> texts;
+    std::vector<DrawnRule> rules;
+    std::vector<Cover> covers;
+    // The graph prints' labels stand on the graph's coloured bands and
+    // grid, which this round leaves as they are.
+    bool rulesChecked = true;
 };
 
 // The calls of the named device since it was last cleared or began a new
@@ -723,6 +904,8 @@ std::vector<std::vector<draw::DrawnCall>> PagesOf(const std::vector<draw::DrawnC
         if (c.deviceName != deviceName) continue;
         if (c.call.op == "Clear" || c.call.op == "NewPage") {
             if (!pages.back().empty()) pages.emplace_back();
+            // The clearing's colour is the page's paper.
+            if (c.call.op == "Clear") pages.back().push_back(c);
             continue;
         }
         pages.back().push_back(c);
@@ -737,8 +920,12 @@ std::vector<std::vector<draw::DrawnCall>> PagesOf(const std::vector<draw::DrawnC
 }
 
 DrawnPage PageFrom(const std::string& report, int number, const std::vector<draw::DrawnCall>& calls, QRect frame) {
-    DrawnPage page{report, number, frame, {}};
-    if (!calls.empty()) page.texts = PlacedTexts(calls, *calls.front().device);
+    DrawnPage page{report, number, frame, {}, {}, {}, true};
+    if (!calls.empty()) {
+        page.texts = PlacedTexts(calls, *calls.front().device);
+        page.rules = RulesDrawn(calls, *calls.front().device);
+        page.covers = CoversDrawn(calls, *calls.front().device, page.texts);
+    }
     return page;
 }
 
@@ -754,6 +941,8 @@ bool HasUnroundedNumber(const std::string& text) {
 std::vector<std::string> PageFaults(const DrawnPage& page, int pagesOfTheRun) {
     const std::string where = page.report + " page " + std::to_string(page.number);
     std::vector<std::string> faults = TextFaults(where, page.texts, {}, true);
+    if (page.rulesChecked)
+        for (const std::string& f : RuleFaults(where, page.texts, page.rules, page.covers)) faults.push_back(f);
     static const QRegularExpression count("Page\\s+(\\d+)\\s*(?:/|of)\\s*(\\d+)");
     for (const PlacedText& t : page.texts) {
         const std::string name = where + ": \"" + t.text + "\"";
@@ -982,6 +1171,40 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
         EXPECT_EQ(schedule->lbl_status[0]->text().toStdString(), "Page 1 of " + std::to_string(pageCount))
             << "the status counts the pages of every style";
     }
+    // Print > Build Web of the diagram for every farm: the published
+    // pictures' texts, apart and clear of their lines.
+    test::WhenShown([] { return qobject_cast<Frm_ScheduleOutput*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& output = static_cast<Frm_ScheduleOutput&>(window);
+                        output.Opt_ReportStyle->button(0)->click();
+                        output.Lst_Farms->selectAll();
+                        output.Cmd_DoIt[3]->click();
+                    });
+    drawn.clear();
+    draw::QtDevice::SetCallLog(&drawn);
+    schedule->Logic().DoOutput(kOutputWeb);
+    QApplication::processEvents();
+    draw::QtDevice::SetCallLog(nullptr);
+    {
+        const draw::Device& picture = schedule->Pic_ListBox[6]->Dev();
+        const auto pictures = PagesOf(drawn, picture.DeviceName());
+        EXPECT_GE(pictures.size(), 4U) << "the farms' diagrams, dates, totals, rates and keys";
+        // The published rates, totals and key pictures, to be looked at.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(schedule->Logic().fs_LocalDataRoot, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "sch_rates.png" || name == "sch_periodtotals.png" || name == "sch_legend.png")
+                std::filesystem::copy_file(entry.path(), test::ArtefactFolder() + "/web-" + entry.path().parent_path().filename().string() + "-" + name,
+                                           std::filesystem::copy_options::overwrite_existing, ec);
+        }
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const std::string where = "schedule web picture " + std::to_string(i + 1);
+            const std::vector<PlacedText> texts = PlacedTexts(pictures[i], picture);
+            for (const std::string& f : TextFaults(where, texts)) faults.push_back(f);
+            for (const std::string& f : RuleFaults(where, texts, RulesDrawn(pictures[i], picture), CoversDrawn(pictures[i], picture, texts)))
+                faults.push_back(f);
+        }
+    }
     ChildWindows().Unload(window_names::kSchedule);
     QApplication::processEvents();
 
@@ -1003,6 +1226,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             const QPixmap page = preview.Pic_Final->pixmap();
                             pages.push_back(PageFrom(modes[mode], 1, LastPageOf(drawn, "Pic_Preview"),
                                                      QRect(QPoint(0, 0), page.size())));
+                            pages.back().rulesChecked = false;
                             std::string name = modes[mode];
                             std::replace(name.begin(), name.end(), ' ', '-');
                             page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
@@ -1030,6 +1254,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             auto& preview = static_cast<frm_Preview&>(window);
                             const QPixmap page = preview.Pic_Final->pixmap();
                             pages.push_back(PageFrom(report, 1, LastPageOf(drawn, "Pic_Preview"), QRect(QPoint(0, 0), page.size())));
+                            pages.back().rulesChecked = false;
                             std::string name = report;
                             std::replace(name.begin(), name.end(), ' ', '-');
                             page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
@@ -1090,6 +1315,17 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
     std::vector<DrawnPage> counted = reports[0];
     counted[0].texts.front().text = "Page 1/" + std::to_string(reports[0].size() + 8);
     ExpectCaught(counted, "pages; the run made", "a count left from another run");
+    // A rule drawn through a text, and one broken behind it by less than a
+    // clear gap.
+    std::vector<DrawnPage> crossed = reports[0];
+    const QRect glyphs = crossed[0].texts.front().glyphs;
+    crossed[0].rules.push_back({QPoint(glyphs.center().x(), glyphs.top() - 20), QPoint(glyphs.center().x(), glyphs.bottom() + 20), 1,
+                                crossed[0].texts.front().order + 1});
+    ExpectCaught(crossed, "crossed by a rule", "a rule through a text");
+    std::vector<DrawnPage> broken = reports[0];
+    broken[0].rules.push_back({QPoint(glyphs.center().x(), glyphs.top() - 20), QPoint(glyphs.center().x(), glyphs.bottom() + 20), 1, 0});
+    broken[0].covers.push_back({glyphs.adjusted(0, -1, 0, 1), broken[0].texts.front().order});
+    ExpectCaught(broken, "crossed by a rule", "a rule broken behind a text too closely");
     main.close();
 }
 
@@ -1154,6 +1390,16 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     };
     allocation(3, folder + "irrigation-history.pdf");
     allocation(4, folder + "irrigation-scheduling.pdf");
+    // The history report opened again tells its own last run, not the other's.
+    std::string reopened = "(not shown)";
+    test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
+        auto& form = static_cast<frm_Allocation&>(window);
+        reopened = form.Logic().View().status;
+        form.cmd_docmd[0]->click();
+    });
+    MenuItem(main, "mnu_Export", 3)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(reopened, "Written to the PDF file: " + folder + "irrigation-history.pdf");
 
     // File > Print and Export > Readings, Print.
     const std::string readingsFile = folder + "readings-report.pdf";
@@ -1186,6 +1432,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
         while (tick->isActive() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_FALSE(tick->isActive());
     }
+    const std::string site = Seasons().Sites().RName();
     const char* const modes[3] = {"graph-print-time.pdf", "graph-print-depth.pdf", "graph-print-both.pdf"};
     for (int mode = 0; mode < 3; ++mode) {
         const std::string file = folder + modes[mode];
@@ -1203,10 +1450,12 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
 
     // File > Print Graph&Reports..., Print; the designer's Soil water report, Print.
     const std::string graphReportsFile = folder + "print-graph-reports.pdf";
+    std::string graphReport;
     std::filesystem::remove(graphReportsFile);
     test::WhenShown([] { return qobject_cast<Frm_GraphReports*>(QApplication::activeModalWidget()); },
                     [&](QWidget& window) {
                         auto& reportsWindow = static_cast<Frm_GraphReports&>(window);
+                        graphReport = reportsWindow.cmb_GraphReport->currentText().toStdString();
                         answerPrintDialog();
                         answerPdfBox(graphReportsFile);
                         reportsWindow.cmd_Doit[1]->click();
@@ -1248,6 +1497,25 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
 
     ASSERT_EQ(said.size(), 5U) << "each report's print dialog showed";
     for (const std::string& text : said) EXPECT_EQ(text, "No printer is set up: the report goes to a PDF file");
+
+    // Each PDF is titled by its report and the season.
+    if (!test::CommandOutput("command -v pdfinfo").empty()) {
+        const std::string season = ": " + Seasons().RName();
+        const std::vector<std::pair<std::string, std::string>> titles = {
+            {"irrigation-history.pdf", "Irrigation History" + season},
+            {"irrigation-scheduling.pdf", "Irrigation Scheduling" + season},
+            {"readings-report.pdf", "Readings" + season},
+            {"graph-print-time.pdf", "Graph of " + site + season},
+            {"graph-print-both.pdf", "Graph of " + site + season},
+            {"print-graph-reports.pdf", (graphReport.empty() || graphReport == "None" ? "Graph reports" : graphReport) + season},
+            {"soil-water-report.pdf", "Soil water" + season},
+        };
+        for (const auto& [file, title] : titles) {
+            std::string info;
+            test::RunCommand({"pdfinfo", folder + file}, &info);
+            EXPECT_NE(info.find("Title:           " + title + "\n"), std::string::npos) << file << ":\n" << info;
+        }
+    }
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
     main.close();
 }

@@ -67,7 +67,12 @@ Frm_EditSite::Frm_EditSite(QWidget* parent) : EditorForm(parent) {
     EditSiteControls c;
     for (int i = 0; i < 47; ++i) {
         Txt_EditSite[i]->setProperty("Tag", QString::fromStdString(EditSiteLogic::BoxTag(i)));
+        // A box takes no more than its field: a longer name would be refused at the save.
+        if (const int most = EditSiteLogic::BoxMaxLength(i); most > 0) Txt_EditSite[i]->setMaxLength(most);
         c.box[i] = Text(Txt_EditSite[i]);
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (const int most = EditSiteLogic::AssociatedMaxLength(k); most > 0) Txt_Associated[k]->setMaxLength(most);
     }
     BindProfile(controls_, c);
     BindSiteCrop(controls_, c);

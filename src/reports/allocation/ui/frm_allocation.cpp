@@ -739,11 +739,7 @@ void frm_Allocation::PlotSample() {
 }
 
 void frm_Allocation::SetReportType(int type) {
-    Event([this, type] {
-        logic_->Values().ReportType = type == allocation::Historical ? allocation::Historical : allocation::Prediction;
-        logic_->EnableControls();
-        logic_->UpdateDateToolTips();
-    });
+    Event([this, type] { logic_->ShowReportType(type); });
 }
 
 void frm_Allocation::Activate() { logic_->Activate(); }

@@ -202,6 +202,7 @@ Frm_InsertColumns::Frm_InsertColumns(QWidget* parent)
       start_((txtStartDate = Make(new QLineEdit(this), "Txt_StartDate"))),
       increment_((txtIncrement = Make(new QLineEdit(this), "Txt_Increment"))),
       number_((txtNumber = Make(new QLineEdit(this), "Txt_Number"))),
+      serialNote_((lblLatestSerial = new QLabel(this))),
       status_(new QtPictureBox(this)) {
     setWindowTitle(QStringLiteral("Insert Columns"));
     status_->setObjectName(QStringLiteral("Pic_Status"));
@@ -217,22 +218,38 @@ Frm_InsertColumns::Frm_InsertColumns(QWidget* parent)
         grid->addWidget(label, i, 0);
         grid->addWidget(fields[i], i, 1);
     }
+    chkLatestSerial = Make(new QCheckBox(QStringLiteral("&Serial number of each site's latest probe reading"), frame),
+                           "Chk_LatestSerial", -1, 55007);
+    Make(lblLatestSerial, "Lbl_LatestSerial");
+    grid->addWidget(chkLatestSerial, 4, 0, 1, 2);
     auto* layout = new QGridLayout(this);
     layout->addWidget(panel_.frameWhichSeason, 0, 0);
     layout->addWidget(panel_.frameWhichSite, 0, 1, 2, 1);
     layout->addWidget(frame, 1, 0);
-    layout->addWidget(status_, 2, 0, 1, 2);
+    // Under both frames: the note is as wide as a sentence.
+    layout->addWidget(lblLatestSerial, 2, 0, 1, 2);
+    layout->addWidget(status_, 3, 0, 1, 2);
     auto* buttons = Row({doit_[1], doit_[2], doit_[0]});
     buttons->insertStretch(0);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addLayout(buttons, 4, 0, 1, 2);
 
-    Frm_InsertColumnsLogic::Controls controls{panel_.Controls(nullptr), &types_, &start_, &increment_, &number_};
+    Frm_InsertColumnsLogic::Controls controls{panel_.Controls(nullptr),
+                                              &types_,
+                                              &start_,
+                                              &increment_,
+                                              &number_,
+                                              [this] { return chkLatestSerial->isChecked() ? 1 : 0; },
+                                              [this](int ticked) { chkLatestSerial->setChecked(ticked != 0); },
+                                              &serialNote_};
     logic_ = std::make_unique<Frm_InsertColumnsLogic>(Seasons(), controls, ColumnFormView{[this] { Refresh(); }, [this](int box) {
                                                           QLineEdit* boxes[] = {txtStartDate, txtIncrement, txtNumber};
                                                           boxes[box % 3]->setFocus();
                                                       }});
     panel_.Connect(logic_->Panel());
     connect(txtStartDate, &QLineEdit::textEdited, this, [this] { logic_->StartChanged(); });
+    connect(cmbColumnTypes, &QComboBox::currentIndexChanged, this, [this] {
+        if (logic_) logic_->ColumnTypeClick();
+    });
     // Return keeps the focus and runs the default button, which checks the
     // text as typed; converting it here too would report a bad date twice
     // and clear what the user typed.
@@ -253,6 +270,7 @@ void Frm_InsertColumns::Activate() {
 void Frm_InsertColumns::Refresh() {
     ShowRunState(logic_->Processing(), logic_->StartCaption());
     panel_.Enable(logic_->FramesEnabled(), nullptr);
+    chkLatestSerial->setEnabled(logic_->SerialEnabled());
 }
 
 bool Frm_InsertColumns::QueryUnload() { return logic_->QueryClose(); }

@@ -103,6 +103,8 @@ public:
     QLineEdit* txtStartDate;
     QLineEdit* txtIncrement;
     QLineEdit* txtNumber;
+    QCheckBox* chkLatestSerial = nullptr;
+    QLabel* lblLatestSerial = nullptr;
 
 protected:
     bool QueryUnload() override;
@@ -112,7 +114,7 @@ private:
     void Refresh();
 
     QtComboBox types_;
-    QtTextControl start_, increment_, number_;
+    QtTextControl start_, increment_, number_, serialNote_;
     QtPictureBox* status_;
     CProgress progress_;
     std::unique_ptr<Frm_InsertColumnsLogic> logic_;

@@ -71,6 +71,9 @@ Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> site
     };
     ReadingsWindowServices services;
     services.openWindow = [](const std::string& name) { ChildWindows().Open(name); };
+    services.refreshWindow = [](const std::string& name, const std::string& reason) {
+        ChildWindows().MyRefresh(name, reason);
+    };
     services.configureAllMenus = [] { Seasons().Windows().ConfigureAllMenus(); };
     services.closing = [] { return gb_Closing(); };
     IReadingsGridView& view = *this;

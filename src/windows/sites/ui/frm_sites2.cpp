@@ -1,5 +1,6 @@
 #include "windows/sites/ui/frm_sites2.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
@@ -188,6 +189,184 @@ private:
 
 }  // namespace
 
+// The grid is one view, so that a row's cells are drawn together whatever
+// scrolls: sideways it moves a column at a time and keeps the fixed columns
+// at its left by hiding the columns scrolled past, as a flex grid does.
+class SitesTable : public QTableView {
+public:
+    explicit SitesTable(QWidget* parent) : QTableView(parent) {
+        // Pixels: a whole-row step counts the hidden headings row as a row
+        // and stops a row short of the end.
+        setVerticalScrollMode(ScrollPerPixel);
+        setHorizontalScrollMode(ScrollPerItem);
+    }
+
+    // After the model was reshaped: nothing scrolled sideways.
+    void Reset(int fixedColumns) {
+        fixed_ = fixedColumns;
+        scrolled_ = 0;
+        hiddenWidths_.assign(static_cast<std::size_t>(std::max(0, model()->columnCount())), 0);
+        for (int c = 0; c < model()->columnCount(); ++c) setColumnHidden(c, false);
+        horizontalScrollBar()->setValue(0);
+    }
+    // The rows start below the headings, however high they were made.
+    void Relayout() { updateGeometries(); }
+    // A column's width as it shows when in sight.
+    int Width(int column) const {
+        if (!isColumnHidden(column)) return columnWidth(column);
+        return column >= 0 && static_cast<std::size_t>(column) < hiddenWidths_.size()
+                   ? hiddenWidths_[static_cast<std::size_t>(column)]
+                   : 0;
+    }
+    void SetWidth(int column, int width) {
+        if (isColumnHidden(column) && static_cast<std::size_t>(column) < hiddenWidths_.size()) {
+            hiddenWidths_[static_cast<std::size_t>(column)] = width;
+        } else {
+            setColumnWidth(column, width);
+        }
+    }
+    // Called after either bar moved the cells.
+    std::function<void()> onScrolled;
+
+protected:
+    // A key that leaves the current row where it is (Ctrl+Home on the first
+    // site, Up there) still brings that row into sight.
+    void keyPressEvent(QKeyEvent* event) override {
+        QTableView::keyPressEvent(event);
+        switch (event->key()) {
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                if (currentIndex().isValid()) scrollTo(currentIndex(), EnsureVisible);
+                break;
+            default: break;
+        }
+    }
+    void updateGeometries() override {
+        if (inGeometries_) return;
+        inGeometries_ = true;
+        const int down = verticalScrollBar()->value();
+        QTableView::updateGeometries();
+        // The view reckons without the columns scrolled past: it would find
+        // that every row fits where the sideways bar takes a row's room.
+        const int height = Fits() ? maximumViewportSize().height() : viewport()->height();
+        verticalScrollBar()->setPageStep(std::max(1, height));
+        verticalScrollBar()->setRange(0, std::max(0, verticalHeader()->length() - height));
+        verticalScrollBar()->setValue(down);
+        const int most = MostScrolled();
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setRange(0, most);
+        bar->setSingleStep(1);
+        bar->setPageStep(std::max(1, ColumnsInSight()));
+        bar->setValue(std::min(scrolled_, most));
+        inGeometries_ = false;
+        Scroll(std::min(scrolled_, most));
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        // Sideways the cells never move: the bar's value is a column count.
+        QTableView::scrollContentsBy(0, dy);
+        if (dx != 0 && !inGeometries_ && !keepColumns_) Scroll(horizontalScrollBar()->value());
+        if (onScrolled) onScrolled();
+    }
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+        if (index.isValid()) BringColumnIntoSight(index.column());
+        // The rows as the view scrolls them; its sideways step is undone.
+        keepColumns_ = true;
+        const int value = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(value);
+        keepColumns_ = false;
+    }
+
+private:
+    int Columns() const { return model() != nullptr ? model()->columnCount() : 0; }
+    // The cells' width: as the view reckons it, the whole width when every
+    // row and column fits without scroll bars.
+    int Room() const { return Fits() ? maximumViewportSize().width() : viewport()->width(); }
+    bool Fits() const {
+        int width = 0;
+        for (int c = 0; c < Columns(); ++c) width += Width(c);
+        const QSize most = maximumViewportSize();
+        return most.width() >= width && most.height() >= verticalHeader()->length();
+    }
+    // Fixed columns as wide as the grid would leave nothing to scroll: the
+    // grid scrolls them with the rest.
+    int FixedInUse() const {
+        if (fixed_ <= 0 || fixed_ >= Columns()) return 0;
+        int width = 0;
+        for (int c = 0; c < fixed_; ++c) width += Width(c);
+        return width < Room() ? fixed_ : 0;
+    }
+    int FixedWidth() const {
+        int width = 0;
+        for (int c = 0; c < FixedInUse(); ++c) width += Width(c);
+        return width;
+    }
+    // The fewest columns scrolled past that bring the last one into sight.
+    int MostScrolled() const {
+        const int fixed = FixedInUse();
+        const int room = Room() - FixedWidth();
+        int most = std::max(0, Columns() - fixed - 1);
+        int tail = 0;
+        for (int c = Columns() - 1; c >= fixed; --c) {
+            tail += Width(c);
+            if (tail > room) break;
+            most = c - fixed;
+        }
+        return most;
+    }
+    int ColumnsInSight() const {
+        const int room = Room() - FixedWidth();
+        int count = 0;
+        int used = 0;
+        for (int c = FixedInUse() + scrolled_; c < Columns(); ++c) {
+            used += Width(c);
+            if (used > room) break;
+            ++count;
+        }
+        return count;
+    }
+    void BringColumnIntoSight(int column) {
+        const int fixed = FixedInUse();
+        if (column < fixed) return;
+        const int room = Room() - FixedWidth();
+        int first = std::min(scrolled_, column - fixed);
+        const auto span = [&](int from) {
+            int width = 0;
+            for (int c = fixed + from; c <= column; ++c) width += Width(c);
+            return width;
+        };
+        while (first < column - fixed && span(first) > room) ++first;
+        first = std::min(first, MostScrolled());
+        if (first != scrolled_) horizontalScrollBar()->setValue(first);
+    }
+    void Scroll(int scrolled) {
+        hiddenWidths_.resize(static_cast<std::size_t>(Columns()), 0);
+        const int fixed = FixedInUse();
+        bool changed = false;
+        for (int c = 0; c < Columns(); ++c) {
+            const bool hide = c >= fixed && c < fixed + scrolled;
+            if (isColumnHidden(c) == hide) continue;
+            int& kept = hiddenWidths_.at(static_cast<std::size_t>(c));
+            if (hide) kept = columnWidth(c);
+            setColumnHidden(c, hide);
+            if (!hide && kept > 0) setColumnWidth(c, kept);
+            changed = true;
+        }
+        scrolled_ = scrolled;
+        if (changed) viewport()->update();
+    }
+
+    int fixed_ = 0;
+    int scrolled_ = 0;
+    bool inGeometries_ = false;
+    bool keepColumns_ = false;
+    std::vector<int> hiddenWidths_;
+};
+
 frm_Sites2::frm_Sites2(QWidget* parent) : QWidget(parent) {
     setObjectName("frm_Sites2");
     setProperty("WindowType", kWindowSites);
@@ -200,6 +379,21 @@ frm_Sites2::frm_Sites2(QWidget* parent) : QWidget(parent) {
     LoadCaptions(this);
     logic_->Load();
     WindowLoadState(this, "Sites", 0, 0, 0);
+    // Whatever made another site current, the highlighted row and the
+    // status line show it once the program waits for the user again.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (following_ || !logic_ || !logic_->OutOfStep()) return;
+            following_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    following_ = false;
+                    logic_->FollowCurrentSite();
+                },
+                Qt::QueuedConnection);
+        });
+    }
 }
 
 frm_Sites2::~frm_Sites2() {
@@ -255,7 +449,8 @@ void frm_Sites2::Build() {
     layout->addWidget(pic_Controls);
 
     model_ = new SitesGridModel(this);
-    MSHFlexGrid_Sites = new QTableView(this);
+    table_ = new SitesTable(this);
+    MSHFlexGrid_Sites = table_;
     MSHFlexGrid_Sites->setObjectName("MSHFlexGrid_Sites");
     MSHFlexGrid_Sites->setModel(model_);
     MSHFlexGrid_Sites->setItemDelegate(new SitesCellDelegate(*model_, MSHFlexGrid_Sites));
@@ -280,40 +475,6 @@ void frm_Sites2::Build() {
     // Where the keyboard is: a frame in the desktop's highlight colour.
     MSHFlexGrid_Sites->setStyleSheet(QStringLiteral("QTableView:focus { border: 2px solid palette(highlight); }"));
     layout->addWidget(MSHFlexGrid_Sites, 1);
-    frozen_ = new QTableView(MSHFlexGrid_Sites);
-    frozen_->setObjectName("MSHFlexGrid_SitesFixed");
-    frozen_->setModel(model_);
-    frozen_->setSelectionModel(MSHFlexGrid_Sites->selectionModel());
-    frozen_->setItemDelegate(new SitesCellDelegate(*model_, frozen_));
-    frozen_->setFocusPolicy(Qt::NoFocus);
-    frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    frozen_->verticalHeader()->hide();
-    frozen_->verticalHeader()->setDefaultSectionSize(kRowHeightPx);
-    // The fixed columns lie over the grid's own, their headings too: their
-    // edges are dragged here.
-    frozen_->setHorizontalHeader(new SitesHeadings(*model_, *frozen_));
-    frozen_->horizontalHeader()->setFixedHeight(6);
-    frozen_->horizontalHeader()->viewport()->installEventFilter(this);
-    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frozen_->setVerticalScrollMode(MSHFlexGrid_Sites->verticalScrollMode());
-    frozen_->setStyleSheet("QTableView { border: none; }");
-    frozen_->viewport()->installEventFilter(this);
-    frozen_->hide();
-    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, MSHFlexGrid_Sites->verticalScrollBar(),
-            &QAbstractSlider::setValue);
-    connect(MSHFlexGrid_Sites->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
-            &QAbstractSlider::setValue);
-    connect(frozen_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (column < fixedColumns_ && MSHFlexGrid_Sites->columnWidth(column) != size)
-            MSHFlexGrid_Sites->setColumnWidth(column, size);
-    });
-    connect(MSHFlexGrid_Sites->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int size) {
-                if (column < fixedColumns_) frozen_->setColumnWidth(column, size);
-                PlaceFrozenColumns();
-            });
     connect(MSHFlexGrid_Sites->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 // The headings are no site: a key stops at the first site and
@@ -328,6 +489,11 @@ void frm_Sites2::Build() {
                 }
                 if (logic_) logic_->RowColChange();
             });
+
+    // Rows are drawn as they come into view.
+    table_->onScrolled = [this] {
+        if (logic_) logic_->RowsCameIntoView();
+    };
 
     // An open cell editor follows its cell when the grid scrolls.
     for (QScrollBar* bar : {MSHFlexGrid_Sites->verticalScrollBar(), MSHFlexGrid_Sites->horizontalScrollBar()}) {
@@ -391,35 +557,6 @@ void frm_Sites2::closeEvent(QCloseEvent* event) {
 void frm_Sites2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Resize();
-    PlaceFrozenColumns();
-}
-
-void frm_Sites2::PlaceFrozenColumns() {
-    if (fixedColumns_ <= 0 || fixedColumns_ >= model_->columnCount()) {
-        frozen_->hide();
-        return;
-    }
-    int width = 0;
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        frozen_->setColumnHidden(c, c >= fixedColumns_);
-        if (c < fixedColumns_) {
-            frozen_->setColumnWidth(c, MSHFlexGrid_Sites->columnWidth(c));
-            width += MSHFlexGrid_Sites->columnWidth(c);
-        }
-    }
-    for (int r = 1; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, MSHFlexGrid_Sites->rowHeight(r));
-    FreezeHeadings();
-    // Fixed columns as wide as the grid would leave nothing to scroll and cut
-    // their own cells: the grid scrolls them with the rest.
-    if (width >= MSHFlexGrid_Sites->viewport()->width()) {
-        frozen_->hide();
-        return;
-    }
-    const int frame = MSHFlexGrid_Sites->frameWidth();
-    frozen_->setGeometry(frame, frame, width, MSHFlexGrid_Sites->viewport()->height() +
-                                                  MSHFlexGrid_Sites->horizontalHeader()->height());
-    frozen_->verticalScrollBar()->setValue(MSHFlexGrid_Sites->verticalScrollBar()->value());
-    frozen_->show();
 }
 
 bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
@@ -432,10 +569,9 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == MSHFlexGrid_Sites) return false;
-    for (QTableView* table : {MSHFlexGrid_Sites, frozen_}) {
-        const QHeaderView* headings = table != nullptr ? table->horizontalHeader() : nullptr;
-        if (headings == nullptr || watched != headings->viewport() || !logic_) continue;
-        // The headings are row 0 to the window, wherever they are drawn.
+    if (const QHeaderView* headings = MSHFlexGrid_Sites->horizontalHeader(); watched == headings->viewport()) {
+        if (!logic_) return false;
+        // The headings are row 0 to the window.
         if (event->type() == QEvent::MouseMove) {
             logic_->MouseMove(0, headings->logicalIndexAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
         } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -446,11 +582,9 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    // A scroll bar that comes or goes with a column's width changes the
-    // rows' room: the fixed columns follow it, row for row.
-    if (watched == MSHFlexGrid_Sites->viewport() && event->type() == QEvent::Resize) PlaceFrozenColumns();
-    if (watched == MSHFlexGrid_Sites->viewport() || (frozen_ != nullptr && watched == frozen_->viewport())) {
-        auto* table = frozen_ != nullptr && watched == frozen_->viewport() ? frozen_ : MSHFlexGrid_Sites;
+    if (watched == MSHFlexGrid_Sites->viewport()) {
+        if (event->type() == QEvent::Resize && logic_) logic_->RowsCameIntoView();
+        QTableView* table = MSHFlexGrid_Sites;
         if (event->type() == QEvent::MouseButtonPress) pressing_ = true;
         if (event->type() == QEvent::MouseButtonRelease) pressing_ = false;
         const auto cellAt = [table](const QPoint& p) { return std::pair{table->rowAt(p.y()), table->columnAt(p.x())}; };
@@ -505,7 +639,6 @@ void frm_Sites2::SetRefreshToolTip(const std::string& text) { Cmd_DoIt[5]->setTo
 void frm_Sites2::SetGridToolTip(const std::string& text) {
     MSHFlexGrid_Sites->viewport()->setToolTip(QString::fromStdString(text));
     MSHFlexGrid_Sites->horizontalHeader()->viewport()->setToolTip(QString::fromStdString(text));
-    frozen_->horizontalHeader()->viewport()->setToolTip(QString::fromStdString(text));
 }
 
 void frm_Sites2::SetGridPointer(int pointer) {
@@ -576,24 +709,33 @@ bool frm_Sites2::EditorShown(int index) const { return Txt_CellEditor[index]->is
 void frm_Sites2::SetRedraw(bool on) {
     model_->SetQuiet(!on);
     MSHFlexGrid_Sites->setUpdatesEnabled(on);
-    if (on) PlaceFrozenColumns();
+}
+
+bool frm_Sites2::Redraw() const { return MSHFlexGrid_Sites->updatesEnabled(); }
+
+std::pair<int, int> frm_Sites2::RowsInView() const {
+    const QWidget* port = MSHFlexGrid_Sites->viewport();
+    const int last = model_->rowCount() - 1;
+    // Not laid out yet: a screenful, the rest drawn as the grid is placed.
+    if (port->height() < kRowHeightPx) return {1, std::min(last, 40)};
+    const int top = MSHFlexGrid_Sites->rowAt(0);
+    const int bottom = MSHFlexGrid_Sites->rowAt(port->height() - 1);
+    return {std::max(1, top), bottom < 0 ? last : bottom};
 }
 
 void frm_Sites2::Reshape(int rows, int columns, int fixedColumns) {
     model_->Reshape(rows, columns);
-    fixedColumns_ = fixedColumns;
-    for (int r = 0; r < rows; ++r) MSHFlexGrid_Sites->setRowHeight(r, kRowHeightPx);
+    table_->Reset(fixedColumns);
     headingHeight_ = kRowHeightPx;
     FreezeHeadings();
 }
 
 void frm_Sites2::FreezeHeadings() {
     const bool headings = model_->rowCount() > 0;
-    for (QTableView* view : {MSHFlexGrid_Sites, frozen_}) {
-        if (headings) view->setRowHidden(0, true);
-        // With no sites, a thin header to drag column widths by.
-        view->horizontalHeader()->setFixedHeight(headings ? headingHeight_ : 6);
-    }
+    if (headings) MSHFlexGrid_Sites->setRowHidden(0, true);
+    // With no sites, a thin header to drag column widths by.
+    MSHFlexGrid_Sites->horizontalHeader()->setFixedHeight(headings ? headingHeight_ : 6);
+    table_->Relayout();
 }
 
 int frm_Sites2::Rows() const { return model_->rowCount(); }
@@ -615,13 +757,13 @@ void frm_Sites2::SetColumn(const sites::GridColumnSpec& spec) {
     for (const QString& word : QString::fromStdString(spec.heading).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word));
     const int width = ToPixelsX(spec.widthTwips);
-    MSHFlexGrid_Sites->setColumnWidth(spec.column, width > 0 && widest > 0 ? std::max(width, widest + 6) : width);
+    table_->SetWidth(spec.column, width > 0 && widest > 0 ? std::max(width, widest + 6) : width);
     SitesCell heading = model_->At(0, spec.column);
     heading.text = spec.heading;
     model_->SetCell(0, spec.column, heading);
 }
 
-int frm_Sites2::ColumnWidthTwips(int column) const { return ToTwipsX(MSHFlexGrid_Sites->columnWidth(column)); }
+int frm_Sites2::ColumnWidthTwips(int column) const { return ToTwipsX(table_->Width(column)); }
 void frm_Sites2::SetCell(int row, int column, const SitesCell& cell) { model_->SetCell(row, column, cell); }
 const SitesCell& frm_Sites2::Cell(int row, int column) const { return model_->At(row, column); }
 int frm_Sites2::RowHeightPx(int row) const { return row == 0 ? headingHeight_ : MSHFlexGrid_Sites->rowHeight(row); }
@@ -645,10 +787,8 @@ void frm_Sites2::EnsureVisible(int row) {
 }
 
 TwipRect frm_Sites2::CellRect(int row, int column) const {
-    // A fixed column's cell is the one drawn in the frozen view over the grid.
-    const QTableView* view = column < fixedColumns_ && frozen_->isVisible() ? frozen_ : MSHFlexGrid_Sites;
-    const QRect cell = view->visualRect(model_->index(row, column));
-    const QPoint at = view->viewport()->mapTo(this, cell.topLeft());
+    const QRect cell = MSHFlexGrid_Sites->visualRect(model_->index(row, column));
+    const QPoint at = MSHFlexGrid_Sites->viewport()->mapTo(this, cell.topLeft());
     return {ToTwipsX(at.x()), ToTwipsY(at.y()), ToTwipsX(cell.width()), ToTwipsY(cell.height())};
 }
 

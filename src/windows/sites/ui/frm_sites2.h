@@ -23,6 +23,7 @@ namespace terva {
 class QtComboBox;
 class QtTextControl;
 class SitesGridModel;
+class SitesTable;
 namespace draw {
 class QtImageSurface;
 }
@@ -57,8 +58,6 @@ protected:
 
 private:
     void Build();
-    // The fixed columns stay at the left over the grid while it scrolls.
-    void PlaceFrozenColumns();
 
     // ISitesWindowView
     void SetCaption(const std::string& caption) override;
@@ -80,6 +79,8 @@ private:
 
     // ISitesGrid
     void SetRedraw(bool on) override;
+    bool Redraw() const override;
+    std::pair<int, int> RowsInView() const override;
     void Reshape(int rows, int columns, int fixedColumns) override;
     int Rows() const override;
     int Columns() const override;
@@ -100,9 +101,8 @@ private:
     void FreezeHeadings();
 
     SitesGridModel* model_ = nullptr;
-    QTableView* frozen_ = nullptr;
+    SitesTable* table_ = nullptr;
     int headingHeight_ = 0;
-    int fixedColumns_ = 0;
     std::unique_ptr<QtComboBox> seasons_, farms_;
     std::array<std::unique_ptr<QtTextControl>, 2> boxes_;
     std::array<std::unique_ptr<draw::QtImageSurface>, 3> pictures_;
@@ -110,6 +110,7 @@ private:
     bool unloaded_ = false;
     bool settingCell_ = false;
     bool pressing_ = false;
+    bool following_ = false;
 };
 
 class MDIForm_Terva;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -191,6 +192,35 @@ TEST_F(EditSiteNewUser, StartsANewSiteFromSiteTwelveAndSavesItWithItsTable) {
     EXPECT_EQ(w.Logic().EditMode(), kSiteNew);
     w.cmd_doit[9]->click();
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "5");
+}
+
+// A box takes no more than its field: a long name typed is cut at what the
+// record holds, and the save goes through.
+TEST_F(EditSiteNewUser, ANameBoxTakesNoMoreThanTheRecordHolds) {
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.show();
+    QApplication::processEvents();
+    const std::string file = Seasons().Sites().RDatabaseName().ToText();
+    QLineEdit* name = w.Txt_EditSite[kSiteBoxName];
+    name->setFocus();
+    name->selectAll();
+    for (int i = 0; i < 200; ++i) {
+        const QString letter(QChar('a' + i % 26));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + i % 26, Qt::NoModifier, letter);
+        QApplication::sendEvent(name, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + i % 26, Qt::NoModifier, letter);
+        QApplication::sendEvent(name, &release);
+    }
+    EXPECT_EQ(name->text().size(), 100);
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxTable]->maxLength(), 64);
+    EXPECT_EQ(w.Txt_Associated[1]->maxLength(), 100);
+    ASSERT_EQ(w.Logic().EditMode(), kSiteEdited);
+    program.Messages().shown.clear();
+    w.cmd_doit[8]->click();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
+    EXPECT_EQ(DLookUp(file, "NAME", "SITES", "SITE=1").ToText(), name->text().toStdString());
 }
 
 TEST_F(EditSiteNewUser, ANewSiteFromTheMenuWithTheDefaultsNamesTheMissingTemplateAndAFreeNumber) {

@@ -98,6 +98,11 @@ TEST_F(ColumnDialogsTest, ANewUserInsertsTwoColumnsAndDeletesThemAgain) {
         EXPECT_EQ(w.Command(1)->text(), "&Insert");
         EXPECT_EQ(w.txtNumber->text(), "1");
         EXPECT_EQ(w.txtIncrement->text(), "1:00");
+        // The new columns take the probe's serial: counts typed into them calibrate.
+        EXPECT_TRUE(w.chkLatestSerial->isChecked());
+        EXPECT_TRUE(w.chkLatestSerial->isEnabled());
+        EXPECT_EQ(w.lblLatestSerial->text().toStdString(), "This site's latest probe reading has serial number 31001");
+        EXPECT_TRUE(w.lblLatestSerial->isVisible());
         const QImage first = Grab(w, "insert-first-look");
         EXPECT_GT(DarkPixels(first, Within(w, w.Panel().tvSites->viewport())), 100);
         EXPECT_GT(DarkPixels(first, Within(w, w.txtStartDate)), 20);
@@ -117,6 +122,9 @@ TEST_F(ColumnDialogsTest, ANewUserInsertsTwoColumnsAndDeletesThemAgain) {
     ASSERT_TRUE(Seasons().RefreshReadings());
     EXPECT_EQ(store->RecordCount(), before + 2);
     EXPECT_EQ(After20Feb(), (std::vector<std::string>{"1@21 Feb 2026 06:00", "1@21 Feb 2026 18:00"}));
+    for (long c = store->RecordCount() - 1; c <= store->RecordCount(); ++c) {
+        EXPECT_EQ(store->Cell(store->SNRow(), c).ToText(), "31001") << c;
+    }
 
     {
         Frm_DeleteColumns w;

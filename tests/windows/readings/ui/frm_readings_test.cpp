@@ -20,17 +20,21 @@
 #include <QMouseEvent>
 
 #include "draw/ui/qt_surfaces.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings_graphs_menus.h"
+#include "windows/season_site_menus.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/readings/ui/frm_readings_options.h"
 #include "runtime/settings/settings.h"
@@ -157,6 +161,82 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     EXPECT_EQ(logic.DataColumn(), Store().RecordCount());
     EXPECT_EQ(logic.CurrentRow(), logic.RZ1Row() + 5);
     Save(w, "readings_next_site.png");
+    w.close();
+}
+
+// A site saved without its readings table (the user said No to making it):
+// its readings say so once, plainly, and work once the table is made.
+TEST_F(ReadingsWindowUser, ASiteWithoutItsTableSaysHowToMakeItAndWorksOnceMade) {
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(2, false));
+    const std::string table = sites.RFrom();
+    const std::string file = sites.RDatabaseName().ToText();
+    const std::string name = sites.RName();
+    ASSERT_TRUE(DoActionQuery("DROP TABLE [" + table + "]", file));
+    Store().SetLoaded(false);
+    program.Messages().shown.clear();
+
+    Frm_Readings w;
+    Open(w);
+    Frm_ReadingsLogic& logic = w.Logic();
+    logic.Command(2);  // Update
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& told = program.Messages().shown[0].text;
+    EXPECT_THAT(told, HasSubstr(name));
+    EXPECT_THAT(told, HasSubstr(table));
+    EXPECT_THAT(told, HasSubstr("\"Create New Table\""));
+    EXPECT_THAT(told, ::testing::Not(HasSubstr("SELECT")));
+    EXPECT_THAT(told, ::testing::Not(HasSubstr("Number:")));
+
+    ASSERT_TRUE(CreateReadingsTable(table, file, false));
+    w.Activate();
+    EXPECT_EQ(Store().SiteID(), 2);
+    EXPECT_TRUE(Store().Loaded());
+    logic.Command(2);
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    w.close();
+}
+
+// Sites > "Delete..." of the main window: the open readings window moves to
+// another site, and shows none once the season has none left.
+TEST_F(ReadingsWindowUser, AfterADeleteTheWindowShowsAnotherSiteOrNone) {
+    Frm_Readings w;
+    Open(w);
+    ASSERT_THAT(w.windowTitle().toStdString(), HasSubstr("Riverbend North Block"));
+    CSites& sites = Seasons().Sites();
+    const std::string file = sites.RDatabaseName().ToText();
+    SeasonSiteMenus menus;
+    program.Messages().shown.clear();
+    menus.mnu_Sites_Click(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DCount(file, "*", "SITES", "SITE=1"), 0);
+    EXPECT_THAT(w.windowTitle().toStdString(), ::testing::Not(HasSubstr("Riverbend North Block")));
+    ASSERT_GT(sites.CurrentRID(), 1);
+    EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr(sites.RName()));
+    EXPECT_EQ(Store().SiteID(), sites.CurrentRID());
+
+    while (sites.Count() > 0) {
+        const long before = sites.Count();
+        menus.mnu_Sites_Click(4);
+        ASSERT_EQ(sites.Count(), before - 1);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DCount(file, "*", "SITES"), 0);
+    EXPECT_EQ(sites.CurrentRID(), 0);
+    // Each delete asked its question, and nothing else was said: no site has no table.
+    for (const auto& box : program.Messages().shown) {
+        EXPECT_NE(box.text.find("You are about to delete"), std::string::npos) << box.text;
+    }
+    EXPECT_EQ(w.windowTitle().toStdString(), "No site");
+    // Neither grid picture holds anything of the last site.
+    for (int g = 0; g < 2; ++g) {
+        const QImage& image = w.Pic_Grid[static_cast<std::size_t>(g)]->Image();
+        const QRgb first = image.pixel(0, 0);
+        int other = 0;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3) other += image.pixel(x, y) != first ? 1 : 0;
+        EXPECT_EQ(other, 0) << g;
+    }
     w.close();
 }
 

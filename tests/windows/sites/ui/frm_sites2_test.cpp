@@ -356,9 +356,8 @@ TEST_F(SitesNewUser, TheHeadingsStayInSightAsTheSitesScroll) {
     const QPoint origin = grid->mapTo(&window, QPoint(grid->frameWidth(), grid->frameWidth()));
     const QRect band(origin, QPoint(origin.x() + grid->viewport()->width() - 1, top.y() - 1));
     ASSERT_GT(band.height(), grid->rowHeight(1)) << "the headings on two lines";
-    const auto* fixed = window.findChild<QTableView*>("MSHFlexGrid_SitesFixed");
-    ASSERT_TRUE(fixed != nullptr && fixed->isVisible());
-    const QRect fixedBand(band.topLeft(), QSize(fixed->width(), band.height()));
+    // The grower and the site, the layout's fixed columns.
+    const QRect fixedBand(band.topLeft(), QSize(grid->columnWidth(0) + grid->columnWidth(1), band.height()));
     const QImage opened = window.grab().toImage();
     EXPECT_GT(test::DarkPixels(opened, band), 100) << "the headings' words";
 
@@ -366,12 +365,9 @@ TEST_F(SitesNewUser, TheHeadingsStayInSightAsTheSitesScroll) {
     grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     QApplication::processEvents();
     ASSERT_GT(grid->verticalScrollBar()->value(), 0);
-    // The fixed columns' rows stay level with the rest of their rows.
+    // The last site whole at the foot.
     const int lastRow = grid->model()->rowCount() - 1;
-    const auto rowTop = [&](const QTableView* view) {
-        return view->viewport()->mapTo(&window, view->visualRect(view->model()->index(lastRow, 1)).topLeft()).y();
-    };
-    EXPECT_EQ(rowTop(fixed), rowTop(grid)) << "the last site's name level with its cells";
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(lastRow, 1))));
     const QImage scrolled = window.grab().toImage();
     scrolled.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_scrolled.png"));
     EXPECT_TRUE(scrolled.copy(band) == opened.copy(band)) << "the headings, not a site, above the rows";
@@ -381,6 +377,7 @@ TEST_F(SitesNewUser, TheHeadingsStayInSightAsTheSitesScroll) {
     const QImage across = window.grab().toImage();
     across.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_scrolled_across.png"));
     EXPECT_TRUE(across.copy(fixedBand) == opened.copy(fixedBand)) << "the grower's and site's headings stay";
+    EXPECT_EQ(grid->columnViewportPosition(1), grid->columnWidth(0)) << "the site's column beside the grower's";
     const int last = grid->model()->columnCount() - 1;
     const QRect lastHeading(origin + QPoint(grid->columnViewportPosition(last) + 2, 2),
                             QSize(grid->columnWidth(last) - 4, band.height() - 4));
@@ -388,17 +385,15 @@ TEST_F(SitesNewUser, TheHeadingsStayInSightAsTheSitesScroll) {
 }
 
 // A fixed column (the grower and the site stay in sight when the grid
-// scrolls sideways) widens as the others do, by dragging its edge.
+// scrolls sideways) widens as the others do, by dragging its edge, and stays
+// at its new width beside the columns scrolled to.
 TEST_F(SitesNewUser, AFixedColumnWidensByDraggingItsEdge) {
     frm_Sites2 window;
     Open(window);
-    auto* fixed = window.findChild<QTableView*>("MSHFlexGrid_SitesFixed");
-    ASSERT_NE(fixed, nullptr);
-    ASSERT_TRUE(fixed->isVisible());
+    QTableView* grid = window.MSHFlexGrid_Sites;
     const int column = 1;
-    ASSERT_FALSE(fixed->isColumnHidden(column));
-    QHeaderView* header = fixed->horizontalHeader();
-    const int before = window.MSHFlexGrid_Sites->columnWidth(column);
+    QHeaderView* header = grid->horizontalHeader();
+    const int before = grid->columnWidth(column);
     const int y = header->height() / 2;
     const QPoint from(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, y);
     const QPoint to = from + QPoint(80, 0);
@@ -412,11 +407,21 @@ TEST_F(SitesNewUser, AFixedColumnWidensByDraggingItsEdge) {
                         Qt::NoModifier);
     QApplication::sendEvent(port, &release);
     QApplication::processEvents();
-    EXPECT_EQ(window.MSHFlexGrid_Sites->columnWidth(column), before + 80);
-    EXPECT_EQ(fixed->columnWidth(column), before + 80);
-    // The fixed columns still end where the next column of the grid begins.
-    EXPECT_EQ(fixed->geometry().right() + 1, window.MSHFlexGrid_Sites->viewport()->geometry().left() +
-                                                 window.MSHFlexGrid_Sites->columnViewportPosition(column + 1));
+    EXPECT_EQ(grid->columnWidth(column), before + 80);
+
+    window.resize(std::max(window.minimumSize().width(), 700), window.height());
+    QApplication::processEvents();
+    QScrollBar* across = grid->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    across->setValue(across->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnViewportPosition(column), grid->columnWidth(0));
+    EXPECT_EQ(grid->columnWidth(column), before + 80);
+    // The first column in sight after the fixed ones begins at their edge.
+    int next = column + 1;
+    while (next < grid->model()->columnCount() && grid->isColumnHidden(next)) ++next;
+    ASSERT_LT(next, grid->model()->columnCount());
+    EXPECT_EQ(grid->columnViewportPosition(next), grid->columnWidth(0) + before + 80);
 }
 
 // Sites > "S&ort...": the open window shows its rows in the chosen order at

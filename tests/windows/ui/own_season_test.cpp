@@ -1,0 +1,506 @@
+// A consultant's own season made from nothing in the windows a new user
+// works in, beside the demonstration season of a first start, which stays
+// as it was: the season, a grower, a crop, a probe's calibration, a cyclic
+// and a drip site, readings typed with their serial and readings posted from
+// a post file, the update, the predictions, the schedule and the irrigation
+// history. The soil water, root-zone amounts and water use the program shows
+// are checked against the same sums worked out here from the calibration.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/paths/file_paths.h"
+#include "base/paths/program_home.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "db/data_hooks.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "demo/demo_generator.h"
+#include "demo/demo_install.h"
+#include "draw/styles/plot_styles.h"
+#include "editors/crops/frm_crops.h"
+#include "editors/crops/ui/frm_crops_editor.h"
+#include "editors/farms/frm_farms.h"
+#include "editors/farms/ui/frm_farms_editor.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
+#include "intake/posting/posting_run.h"
+#include "intake/scripted_posting_ui.h"
+#include "options/graph_options.h"
+#include "predict/predictions/ui/frm_predictions.h"
+#include "readings/calibrations.h"
+#include "readings/site_readings_store.h"
+#include "readings/ui/frm_calibrations.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "reports/allocation/ui/frm_allocation.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "schedule/schedule_prediction.h"
+#include "schedule/ui/frm_schedule.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
+#include "seasons/ui/frm_edit_season.h"
+#include "support/database_contents.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "windows/child_windows.h"
+#include "windows/readings/readings_grid.h"
+#include "windows/readings/ui/frm_column_dialogs.h"
+#include "windows/readings/ui/frm_readings.h"
+#include "windows/readings_graphs_menus.h"
+
+namespace terva::own_season {
+
+// The probe and its one soil type: soil water (%) = slope x count + intercept.
+constexpr long kSerial = 50123;
+constexpr double kSlope = 0.008;
+constexpr double kIntercept = -6;
+const std::vector<double> kDepths = {10, 20, 40, 60};
+
+double SoilWater(double count) { return kSlope * count + kIntercept; }
+
+// The soil each depth stands for (cm): from halfway to the depth above (the
+// surface for the first) to halfway to the one below (as far again for the
+// last); a zone's amount (mm) adds each depth's share of it.
+double ZoneAmount(const std::vector<double>& water, double top, double bottom) {
+    double mm = 0;
+    for (std::size_t i = 0; i < kDepths.size(); ++i) {
+        const double from = i == 0 ? 0 : (kDepths[i - 1] + kDepths[i]) / 2;
+        const double to = i + 1 < kDepths.size() ? (kDepths[i] + kDepths[i + 1]) / 2 : kDepths[i] + (kDepths[i] - from);
+        const double overlap = std::min(to, bottom) - std::max(from, top);
+        if (overlap > 0) mm += water[i] / 100 * overlap * 10;
+    }
+    return mm;
+}
+
+// A box typed into and left, as the keyboard does it.
+void Type(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    emit box->textEdited(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+// An entry of a combo box chosen as a click does.
+void Choose(QComboBox* combo, const QString& text) {
+    const int at = combo->findText(text, Qt::MatchStartsWith);
+    ASSERT_GE(at, 0) << text.toStdString();
+    combo->setCurrentIndex(at);
+    emit combo->activated(at);
+}
+
+void Press(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// A readings cell typed into and stored with Return, as the user does it.
+void TypeCell(Frm_Readings& w, int row, long column, const std::string& text) {
+    Frm_ReadingsLogic& logic = w.Logic();
+    logic.SetCell(row, column);
+    logic.ShowCurrentCell();
+    ASSERT_TRUE(w.txt_DataEntry->isVisible()) << "row " << row << " column " << column;
+    w.txt_DataEntry->selectAll();
+    for (const char c : text) Press(w.txt_DataEntry, c, QString(QChar(c)));
+    Press(w.txt_DataEntry, Qt::Key_Return);
+}
+
+// Display > "Normal" (0) or "Counts" (1), as the menu sets it.
+void Display(int mode) {
+    IReadingsGraphsTarget& target = ProgramReadingsGraphsTarget();
+    target.SetDisplayMode(mode);
+    target.ClearColumnPopulated();
+    target.RefreshReadings("Change in DisplayMode");
+}
+
+CVCRData& Store() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
+
+class OwnSeason : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        // A first start: the demonstration season and the template file.
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        ASSERT_TRUE(demo::InstallDemoSeason());
+        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
+        ASSERT_TRUE(Seasons().RefreshSeasons());
+        ASSERT_TRUE(Seasons().RefreshSites());
+        BindProgramSeasonRegister();
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        ASSERT_TRUE(PlotStyles().Initialise());
+        demo_ = program.Home() + "2025DATA.MDB";
+        demoBefore_ = test::DatabaseContents(demo_);
+        // The season of the walk: January 2027.
+        program.SetNow(DateSerial(2027, 1, 20) + 0.5);
+        program.Messages().shown.clear();
+    }
+    void TearDown() override { BindSeasonRegister({}); }
+
+    // The boxes shown since the last look, failing on any error report.
+    void NoErrorReports(const std::string& step) {
+        for (const auto& box : program.Messages().shown) {
+            EXPECT_EQ(box.text.find("Number: "), std::string::npos) << step << ": " << box.text;
+        }
+        program.Messages().shown.clear();
+    }
+    CSites& Sites() { return Seasons().Sites(); }
+    std::string SeasonFile() { return Sites().RDatabaseName().ToText(); }
+
+    std::string demo_, demoBefore_;
+    long season_ = 0;
+};
+
+TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
+    // --- The season: a new, empty datafile.
+    {
+        frm_EditSeason w;
+        w.show();
+        QApplication::processEvents();
+        w.cmd_doit[6]->click();
+        ASSERT_EQ(w.Logic().Mode(), kEditNew);
+        EXPECT_EQ(w.txt_Seasons[kBoxDatafile]->text(), "2027DATA.MDB");
+        w.txt_Seasons[kBoxName]->setText("Kowhai 2026-27");
+        w.Opt_Copy[1]->setChecked(true);
+        w.cmd_doit[8]->click();
+        ASSERT_EQ(w.Logic().Mode(), kEditViewing);
+        season_ = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
+        w.cmd_doit[0]->click();
+    }
+    ASSERT_GT(season_, demo::kDemoSeasonID);
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(season_, "test"));
+    ASSERT_TRUE(Sites().RefreshSites());
+    EXPECT_EQ(Sites().Count(), 0);
+    EXPECT_EQ(DCount(SeasonFile(), "*", "SITES"), 0);
+    NoErrorReports("season");
+
+    // --- A grower.
+    {
+        Farms().SetAddMode(true);
+        frm_FarmsEditor w;
+        w.show();
+        QApplication::processEvents();
+        Type(qobject_cast<QLineEdit*>(w.txt_farms[kFarmBoxName]), "Kowhai Orchard");
+        w.cmd_doit[8]->click();
+        ASSERT_EQ(w.Logic().EditMode(), kFarmViewing);
+        w.reject();
+    }
+    NoErrorReports("grower");
+
+    // --- A crop.
+    {
+        Frm_CropsEditor w;
+        w.show();
+        QApplication::processEvents();
+        w.cmd_doit[6]->click();
+        Type(w.Txt_Crop[kCropBoxName], "Kiwifruit");
+        w.cmd_doit[8]->click();
+        w.reject();
+    }
+    EXPECT_EQ(DCount(CropsDatabaseName(), "*", "CROPS", "CropName='Kiwifruit'"), 1);
+    NoErrorReports("crop");
+
+    // --- The probe's equation for soil type 1.
+    {
+        frm_Calibrations w;
+        w.show();
+        QApplication::processEvents();
+        program.Messages().inputs = {std::to_string(kSerial)};
+        w.cmd_NewSerial->click();
+        QAbstractItemModel* model = w.TDBGridCalibrations->model();
+        ASSERT_EQ(model->rowCount(), 1);
+        ASSERT_TRUE(model->setData(model->index(0, 2), QString::number(kSlope)));
+        ASSERT_TRUE(model->setData(model->index(0, 3), QString::number(kIntercept)));
+        w.cmd_DoIt[0]->click();
+    }
+    EXPECT_EQ(DCount(CalibrationsDatabaseName(), "*", "CALIBRATIONS", "Serial=" + std::to_string(kSerial) + " AND SoilType=1"), 1);
+    NoErrorReports("calibration");
+
+    // --- The first site, then a drip site copied from it.
+    {
+        Frm_EditSite w;
+        w.resize(1100, 640);
+        w.Opt_Create[0]->setChecked(true);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
+        EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "1");
+        Type(w.Txt_EditSite[kSiteBoxName], "Block A");
+        Type(w.Txt_EditSite[kSiteBoxSeasonStart], "1 Sep 2026");
+        Type(w.Txt_EditSite[kSiteBoxSeasonEnd], "30 Apr 2027");
+        for (std::size_t k = 0; k < kDepths.size(); ++k) {
+            Type(w.txt_Depth[k + 1], QString::number(kDepths[k]));
+            Type(w.txt_Horizon[k + 1], "1");
+        }
+        Type(w.txt_RootZone[1], "0");
+        Type(w.txt_RootZone[4], "60");
+        Choose(w.Cmb_Farms, "Kowhai Orchard");
+        w.cmd_doit[8]->click();
+        ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+        // The first site of the season is saved, with its table.
+        EXPECT_EQ(DCount(SeasonFile(), "*", "SITES"), 1);
+        EXPECT_EQ(DCount(SeasonFile(), "*", "SITES", "SITE=1 AND NAME='Block A' AND [FROM]='SITE1'"), 1);
+        EXPECT_TRUE(TableExistInFile("SITE1", SeasonFile()));
+        // Choosing the crop saves it at once.
+        Choose(w.Cmb_Crop, "Kiwifruit");
+        EXPECT_EQ(DCount(SeasonFile(), "*", "SITES", "SITE=1 AND CROP IS NULL"), 1);
+
+        w.cmd_doit[6]->click();
+        ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
+        EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "2");
+        Type(w.Txt_EditSite[kSiteBoxName], "Drip rows");
+        w.Opt_MethodID[2]->click();
+        Type(w.Txt_EditSite[26], "2");    // drip days
+        Type(w.Txt_EditSite[27], "400");  // row spacing
+        w.cmd_doit[8]->click();
+        ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+        w.cmd_doit[0]->click();
+    }
+    EXPECT_EQ(DCount(SeasonFile(), "*", "SITES"), 2);
+    EXPECT_EQ(DCount(SeasonFile(), "*", "SITES", "SITE=2 AND MethodID=2 AND [FROM]='SITE2'"), 1);
+    NoErrorReports("sites");
+
+    // --- Block A: Full and Refill typed as soil water, two readings inserted
+    // a week apart and their counts typed with the probe's serial.
+    const std::vector<double> full = {38, 36, 34, 32}, refill = {28, 27, 26, 25};
+    const std::vector<std::vector<double>> counts = {{5200, 5000, 4800, 4600}, {4700, 4550, 4400, 4300}};
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+    {
+        Frm_InsertColumns w;
+        w.show();
+        QApplication::processEvents();
+        w.txtStartDate->setText("10 Jan 2027 09:00");
+        w.txtIncrement->setText("168");
+        w.txtNumber->setText("2");
+        w.Command(1)->click();
+    }
+    NoErrorReports("insert columns");
+    Frm_Readings readings;
+    readings.popUp = [] {};
+    readings.resize(1000, 600);
+    readings.show();
+    readings.Activate();
+    QApplication::processEvents();
+    Frm_ReadingsLogic& grid = readings.Logic();
+    ASSERT_EQ(Store().RecordCount(), 2);
+    const int firstDepth = Frm_ReadingsLogic::fi_FirstScrollRow;
+    for (std::size_t k = 0; k < kDepths.size(); ++k) {
+        TypeCell(readings, firstDepth + static_cast<int>(k), -2, std::to_string(static_cast<int>(full[k])));
+        TypeCell(readings, firstDepth + static_cast<int>(k), -1, std::to_string(static_cast<int>(refill[k])));
+    }
+    Display(1);
+    ASSERT_GT(grid.SNRow(), 0) << "Display > Counts shows the serial";
+    for (long c = 1; c <= 2; ++c) {
+        TypeCell(readings, grid.SNRow(), c, std::to_string(kSerial));
+        for (std::size_t k = 0; k < kDepths.size(); ++k) {
+            TypeCell(readings, firstDepth + static_cast<int>(k), c,
+                     std::to_string(static_cast<long>(counts[static_cast<std::size_t>(c - 1)][k])));
+        }
+    }
+    Display(0);
+    grid.Command(2);  // Update
+    NoErrorReports("typed readings");
+    CVCRData& store = Store();
+    ASSERT_EQ(store.SiteID(), 1);
+    for (std::size_t k = 0; k < kDepths.size(); ++k) {
+        const int row = store.FirstProbeRow() + static_cast<int>(k);
+        EXPECT_NEAR(store.Value(row, -2).Number(), full[k], 1e-6) << "Full at depth " << k + 1;
+        for (long c = 1; c <= 2; ++c) {
+            EXPECT_NEAR(store.Data(row, c).Number(), counts[static_cast<std::size_t>(c - 1)][k], 1e-6) << "count";
+            EXPECT_NEAR(store.Value(row, c).Number(), SoilWater(counts[static_cast<std::size_t>(c - 1)][k]), 1e-4)
+                << "soil water at depth " << k + 1 << ", reading " << c;
+        }
+    }
+    std::vector<std::vector<double>> water(2);
+    for (std::size_t c = 0; c < 2; ++c)
+        for (double n : counts[c]) water[c].push_back(SoilWater(n));
+    const double rz1 = ZoneAmount(water[0], 0, 60), rz2 = ZoneAmount(water[1], 0, 60);
+    EXPECT_NEAR(store.Value(store.RZ1Row(), 1).Number(), rz1, 0.05);
+    EXPECT_NEAR(store.Value(store.RZ1Row(), 2).Number(), rz2, 0.05);
+    EXPECT_NEAR(store.Value(store.RZ1Row(), -2).Number(), ZoneAmount(full, 0, 60), 0.05);
+    // A week without rain or irrigation: the fall is the week's water use.
+    EXPECT_NEAR(store.Value(store.PDwuRow(), 2).Number(), (rz1 - rz2) / 7, 0.01);
+    readings.Logic().Command(4);  // Save
+    EXPECT_NEAR(Sites().GetFieldD("CRNTAMT"), rz2, 0.05);
+    EXPECT_NEAR(Sites().GetFieldD("PROBEDWU"), (rz1 - rz2) / 7, 0.01);
+    NoErrorReports("site 1 update");
+
+    // --- Drip rows: Full and Refill typed, then two rounds posted from post
+    // files a logger's export would give (deepest depth first), the second
+    // with an irrigation of 12 mm.
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(2, "test"));
+    QApplication::processEvents();
+    ASSERT_EQ(Store().SiteID(), 2);
+    for (std::size_t k = 0; k < kDepths.size(); ++k) {
+        TypeCell(readings, firstDepth + static_cast<int>(k), -2, std::to_string(static_cast<int>(full[k])));
+        TypeCell(readings, firstDepth + static_cast<int>(k), -1, std::to_string(static_cast<int>(refill[k])));
+    }
+    readings.Logic().Command(4);
+    const std::vector<std::vector<double>> posted = {{5300, 5100, 4900, 4700}, {5000, 4850, 4700, 4550}};
+    const double rounds[] = {DateSerial(2027, 1, 12) + 0.375, DateSerial(2027, 1, 19) + 0.375};
+    for (int r = 0; r < 2; ++r) {
+        std::string text = " 03," + std::to_string(kSerial) + ",CNT,8800,0,4\r\n";
+        for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",0,0\r\n";
+        char date[32];
+        std::snprintf(date, sizeof date, "%.4f", rounds[r]);
+        text += std::string("2,") + date;
+        for (std::size_t k = kDepths.size(); k-- > 0;) text += "," + std::to_string(static_cast<long>(posted[r][k]));
+        text += "\r\n";
+        const std::string name = r == 0 ? "12JAN27.PST" : "19JAN27.PST";
+        PostingRunSetup setup;
+        setup.postFilePath = program.WriteFile("PostFile/" + name, text);
+        setup.postFileName = name;
+        setup.folder = program.Home() + "PostFile";
+        setup.season = static_cast<std::int32_t>(season_);
+        test::ScriptedPostingUi ui;
+        ui.postDate = rounds[r];
+        if (r == 1) ui.SetIrrigation(Variant::Date(DateSerial(2027, 1, 15) + 0.25), Variant(12.0), true);
+        ui.gains.irrigationType = 1;
+        PostingOptions options;
+        auto sites = MakeSeasonPostingSites();
+        PostingRun run(ui, *sites, options, setup);
+        ASSERT_TRUE(run.Run()) << name;
+        NoErrorReports(name);
+    }
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(2, "test"));
+    readings.Logic().Command(2);  // Update
+    CVCRData& drip = Store();
+    ASSERT_EQ(drip.SiteID(), 2);
+    std::vector<long> probes;
+    for (long c = 1; c <= drip.RecordCount(); ++c) {
+        if (drip.ColType(c) == 1) probes.push_back(c);
+    }
+    ASSERT_EQ(probes.size(), 2u);
+    for (std::size_t r = 0; r < 2; ++r) {
+        EXPECT_NEAR(drip.ColumnDate(probes[r]), rounds[r], 1e-4);
+        EXPECT_EQ(drip.Data(drip.SNRow(), probes[r]).Number(), kSerial);
+        std::vector<double> w;
+        for (std::size_t k = 0; k < kDepths.size(); ++k) {
+            w.push_back(SoilWater(posted[r][k]));
+            EXPECT_NEAR(drip.Value(drip.FirstProbeRow() + static_cast<int>(k), probes[r]).Number(), w.back(), 1e-4)
+                << "posted soil water at depth " << k + 1 << ", round " << r + 1;
+        }
+        EXPECT_NEAR(drip.Value(drip.RZ1Row(), probes[r]).Number(), ZoneAmount(w, 0, 60), 0.05) << "round " << r + 1;
+    }
+    EXPECT_EQ(DCount(SeasonFile(), "*", "SITE2", "TYPE=2"), 1);
+    NoErrorReports("posting");
+
+    // --- The predictions: Block A reaches Refill at its week's water use,
+    // and is brought back to Full.
+    const double refillRZ = ZoneAmount(refill, 0, 60), fullRZ = ZoneAmount(full, 0, 60);
+    const double due = DateSerial(2027, 1, 17) + 9.0 / 24 + (rz2 - refillRZ) / ((rz1 - rz2) / 7);
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+    EXPECT_NEAR(Sites().GetFieldD("SCHEDULEDATE"), due, 1.0 / 1440);
+    EXPECT_NEAR(Sites().GetFieldD("SCHEDULEAMT"), fullRZ - refillRZ, 0.05);
+    {
+        Frm_Predictions w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.windowTitle().contains("Block A")) << w.windowTitle().toStdString();
+        const QString date = qobject_cast<QLineEdit*>(w.Control("Txt_PredictDate", 3))->text();
+        // To the minute: "9:49  24 Jan 2027".
+        for (const char* part : {"h:nn", "d mmm yyyy"}) {
+            EXPECT_TRUE(date.contains(QString::fromStdString(Format(Variant::Date(due), part))))
+                << date.toStdString() << " for " << Format(Variant::Date(due), "d mmm yyyy hh:nn");
+        }
+        w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/own-season-predictions.png"));
+        w.reject();
+    }
+    NoErrorReports("predictions");
+
+    // --- The schedule of both sites: Block A's irrigation on its day, and
+    // the drip site's periods.
+    {
+        frm_Schedule w;
+        w.resize(1500, 700);
+        w.show();
+        w.Activate();
+        w.cmb_Farm->setCurrentIndex(w.cmb_Farm->findText("--Groups--"));
+        QApplication::processEvents();
+        ScheduleWindowLogic& logic = w.Logic();
+        ASSERT_EQ(logic.RecordCount(), 2);
+        bool blockA = false;
+        for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+            const ScheduleRecord& rec = logic.Record(r);
+            ASSERT_TRUE(rec.Work) << rec.SiteID;
+            const CPredict& p = rec.Work->Predict;
+            for (int g = 1; g <= p.GainCount(); ++g) {
+                if (rec.SiteID == 1 && p.GainType(g) == 2 && std::fabs(p.GainStartDate(g) - due) < 1.0 / 24) blockA = true;
+            }
+            EXPECT_EQ(rec.Drip, rec.SiteID == 2) << rec.SiteID;
+        }
+        EXPECT_TRUE(blockA) << "no irrigation of Block A on " << Format(Variant::Date(due), "d mmm yyyy hh:nn");
+        w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/own-season-schedule.png"));
+    }
+    NoErrorReports("schedule");
+
+    // --- The irrigation history: the 12 mm given to the drip rows.
+    {
+        frm_Allocation w(nullptr);
+        w.show();
+        QApplication::processEvents();
+        w.opt_ReportType[1]->click();
+        w.Opt_WhichSite[0]->click();
+        QApplication::processEvents();
+        w.Cmd_Date[2]->click();
+        w.SSTab1->setCurrentIndex(1);
+        w.cmd_docmd[6]->click();
+        const std::string text = QApplication::clipboard()->text().toStdString();
+        // The line of a site's row, its fields split at the commas.
+        const auto fields = [&](const std::string& start) {
+            std::vector<std::string> out;
+            const std::size_t at = text.find(start);
+            if (at == std::string::npos) return out;
+            const std::string line = text.substr(at, text.find("\r\n", at) - at);
+            for (std::size_t from = 0;;) {
+                const std::size_t comma = line.find(',', from);
+                out.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+                if (comma == std::string::npos) return out;
+                from = comma + 1;
+            }
+        };
+        const std::vector<std::string> heading = fields("\"Site\",\"Type\",");
+        const std::vector<std::string> delivered = fields("\"Drip rows\",\"ID\",");
+        ASSERT_EQ(delivered.size(), heading.size()) << text;
+        const auto week = std::find(heading.begin(), heading.end(), "\"11/01/2027\"");
+        ASSERT_NE(week, heading.end()) << text;
+        EXPECT_EQ(delivered[static_cast<std::size_t>(week - heading.begin())], "12") << text;
+        const auto season = std::find(heading.begin(), heading.end(), "\"Season-Delivered\"");
+        ASSERT_NE(season, heading.end()) << text;
+        EXPECT_EQ(delivered[static_cast<std::size_t>(season - heading.begin())], "12") << text;
+        // Block A had no irrigation: its row is there, empty.
+        const std::vector<std::string> none = fields("\"Block A\",\"ID\",");
+        ASSERT_EQ(none.size(), heading.size()) << text;
+        EXPECT_EQ(none[static_cast<std::size_t>(week - heading.begin())], "") << text;
+    }
+    NoErrorReports("history");
+
+    EXPECT_EQ(test::DatabaseContents(demo_), demoBefore_);
+}
+
+}  // namespace terva::own_season

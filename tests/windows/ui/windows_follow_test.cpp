@@ -1,0 +1,257 @@
+// The windows that follow the current season and site, on a first start's
+// demonstration season: started again, each comes back on the site it
+// showed at exit.
+#include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemModel>
+#include <QTableView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QKeySequence>
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editors/comments/ui/frm_comments.h"
+#include "editors/site_editor/edit_site.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
+#include "support/ui/artefacts.h"
+#include "first_start.h"
+#include "graphs/ui/frm_summary.h"
+#include "runtime/system/closing.h"
+#include "seasons/ui/frm_edit_season.h"
+#include "seasons/ui/frm_seasons.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "windows/child_windows.h"
+#include "draw/ui/qt_surfaces.h"
+#include "windows/graphs/ui/frm_graphs.h"
+#include "windows/readings/ui/frm_readings.h"
+#include "windows/sites/ui/frm_sites2.h"
+
+namespace terva {
+namespace {
+
+using FollowTest = FirstStartTest;
+
+std::string Text(const QComboBox* box) { return box ? box->currentText().toStdString() : std::string("<no window>"); }
+
+// A window that comes back at a start, and what it shows of its site: the
+// site box's text, or nothing for a window without one.
+struct FollowingWindow {
+    const char* name;
+    std::string (*site)(MDIForm_Terva&);
+};
+
+const FollowingWindow kRestored[] = {
+    {window_names::kReadings, [](MDIForm_Terva& m) { return Text(OpenChild<Frm_Readings>(m)->Cmb_ParentOD); }},
+    {window_names::kGraphs, [](MDIForm_Terva& m) { return Text(OpenChild<frm_Graphs>(m)->Cmb_ParentOD); }},
+    {window_names::kComments, [](MDIForm_Terva& m) { return Text(OpenChild<frm_Comments>(m)->Cmb_Parent); }},
+    {window_names::kSites, nullptr},
+    {window_names::kSummary, nullptr},
+};
+
+std::vector<std::string> Items(const QComboBox& box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
+    return items;
+}
+
+bool Holds(const std::vector<std::string>& items, const std::string& part) {
+    for (const auto& item : items) {
+        if (item.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The sites and readings windows opened beside each other, as a user has them.
+void OpenSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*& readings) {
+    ChildWindows().Open(window_names::kSites);
+    ChildWindows().Open(window_names::kReadings);
+    QApplication::processEvents();
+    sites = OpenChild<frm_Sites2>(main);
+    readings = OpenChild<Frm_Readings>(main);
+}
+
+// Seasons > "New" with an empty datafile, as a user fills the editor in.
+void NewSeason(MDIForm_Terva& main, WalkMessages& messages) {
+    messages.agree = true;
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<frm_EditSeason*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->txt_Seasons[0]->setText("2026");
+        editor->txt_Seasons[1]->setText("Own season 2026-27");
+        editor->Opt_Copy[1]->setChecked(true);
+        editor->cmd_doit[8]->click();
+        editor->cmd_doit[0]->click();
+    });
+    QAction* item = MenuItem(main, "mnu_Season", 2);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QApplication::processEvents();
+    messages.agree = false;
+}
+
+// A season made while the sites window is open is in its season box at once;
+// chosen there, every window follows; the next start opens it.
+TEST_F(FollowTest, ANewSeasonIsInEveryWindowAtOnceAndTheNextStartOpensTheSeasonLastUsed) {
+    {
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        frm_Sites2* sites = nullptr;
+        Frm_Readings* readings = nullptr;
+        OpenSitesAndReadings(main, sites, readings);
+        ASSERT_TRUE(sites && readings);
+        NewSeason(main, *messages_);
+        EXPECT_TRUE(Holds(Items(*sites->Cmb_Season), "Own season 2026-27")) << sites->Cmb_Season->count();
+        const int at = sites->Cmb_Season->findText("Own season 2026-27", Qt::MatchContains);
+        ASSERT_GE(at, 0);
+        sites->Cmb_Season->setCurrentIndex(at);
+        QApplication::processEvents();
+        EXPECT_EQ(Seasons().RName(), "Own season 2026-27");
+        auto* seasons = OpenChild<frm_Seasons>(main);
+        ASSERT_NE(seasons, nullptr);
+        const auto chosen = seasons->lst_Seasons->selectedItems();
+        ASSERT_EQ(chosen.size(), 1);
+        EXPECT_TRUE(chosen.first()->text().contains("Own season 2026-27"));
+        main.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    EXPECT_EQ(Seasons().RName(), "Own season 2026-27");
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+// The rows of the sites grid whose column holds the text.
+int RowsHolding(const frm_Sites2& sites, int column, const QString& text) {
+    const QAbstractItemModel* model = sites.MSHFlexGrid_Sites->model();
+    int rows = 0;
+    for (int r = 1; r < model->rowCount(); ++r) rows += model->index(r, column).data().toString() == text;
+    return rows;
+}
+
+// How many runs of consecutive rows the grower's sites make in the grid
+// (its band): one when the grower's sites stand together under its name.
+int GrowerRuns(frm_Sites2& sites, long farm) {
+    int runs = 0;
+    bool in = false;
+    for (const auto& row : sites.Logic().Rows()) {
+        const bool his = row.FarmID == farm;
+        runs += his && !in;
+        in = his;
+    }
+    return runs;
+}
+
+int ItemsNamed(const QComboBox& box, const QString& text) {
+    int n = 0;
+    for (int i = 0; i < box.count(); ++i) n += box.itemText(i) == text;
+    return n;
+}
+
+// A site saved in the site editor, beside the sites and readings windows:
+// the sites grid lists it at once under its grower's one heading, and the
+// readings window names its grower.
+TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "TEST"));
+    const QString grower = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
+    const long farm = Seasons().Sites().GetFieldL("FARM");
+    ASSERT_EQ(GrowerRuns(*sites, farm), 1) << grower.toStdString();
+    // The grower's name heads its band once, also on the chosen row.
+    ASSERT_EQ(RowsHolding(*sites, 0, grower), 1);
+    ASSERT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1);
+    const QString name = QString::fromUtf8("O'Brien \"Nord\" Ch\u00e2teau");
+    {
+        Frm_EditSite editor(&main);
+        editor.show();
+        QApplication::processEvents();
+        // The user answers the editor's questions yes: copy the current site,
+        // make its readings table.
+        messages_->agree = true;
+        editor.Opt_Create[0]->setChecked(true);
+        editor.cmd_doit[6]->click();
+        ASSERT_EQ(editor.Txt_EditSite[kSiteBoxSite]->text(), "13");
+        editor.Txt_EditSite[kSiteBoxName]->setText(name);
+        emit editor.Txt_EditSite[kSiteBoxName]->textEdited(name);
+        editor.cmd_doit[8]->click();
+        messages_->agree = false;
+        ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+        QApplication::processEvents();
+        // While the editor is still open the windows show the new site.
+        EXPECT_EQ(RowsHolding(*sites, 1, name), 1);
+        EXPECT_EQ(GrowerRuns(*sites, farm), 1) << "the grower's sites stand together";
+        EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
+        EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1) << "the grower heads its sites once";
+        EXPECT_NE(sites->windowTitle().toStdString().find("[13]"), std::string::npos) << sites->windowTitle().toStdString();
+    }
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(13, "TEST"));
+    QApplication::processEvents();
+    const std::string caption = readings->windowTitle().toStdString();
+    EXPECT_NE(caption.find(name.toStdString() + " (" + grower.toStdString() + ") [13]"), std::string::npos) << caption;
+    sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/follow-new-site.png"));
+    // The new site chosen: its row names no grower a second time.
+    EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
+    for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+class SecondStart : public FirstStartTest, public testing::WithParamInterface<FollowingWindow> {};
+
+// Each window that comes back at a start, on a site other than the one a
+// first start shows: started again, the window and the register are on it.
+TEST_P(SecondStart, ShowsTheWindowOnTheSiteItShowed) {
+    const FollowingWindow& w = GetParam();
+    long chosen = 0;
+    std::string name;
+    {
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        ChildWindows().Open(w.name);
+        QApplication::processEvents();
+        CSites& sites = Seasons().Sites();
+        // A site that a start would not choose by itself.
+        chosen = sites.CurrentRID() == 2 ? 3 : 2;
+        ASSERT_TRUE(sites.FindRidAndSynchronise(chosen, "TEST"));
+        name = sites.GetFieldS("NAME");
+        QApplication::processEvents();
+        if (w.site) {
+            EXPECT_NE(w.site(main).find(name), std::string::npos) << w.site(main);
+        }
+        main.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), chosen);
+    EXPECT_TRUE(ChildWindows().FormLoaded(w.name)) << "the window comes back";
+    if (w.site) {
+        EXPECT_NE(w.site(main).find(name), std::string::npos) << w.site(main) << " is not " << name;
+    }
+    for (const Box& box : messages_->boxes) ADD_FAILURE() << box.item << ": " << box.text;
+    main.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, SecondStart, testing::ValuesIn(kRestored),
+                         [](const testing::TestParamInfo<FollowingWindow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace terva
