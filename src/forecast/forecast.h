@@ -378,6 +378,10 @@ public:
     // --- Editing ---
     void SetDirty();
     bool IsDirty();
+    // The file's text as a save would write it.
+    std::string ConfigurationText() const;
+    // Marks a store whose text is what was last read or saved: nothing to save.
+    void SetClean() { dirty_ = false; }
     // option 1 copies the location; anything else makes a new blank one.
     std::int16_t LocationNew(int ai_Location, int ai_Option);
     // The index to select next: -1 when none is left.
@@ -572,7 +576,6 @@ private:
     void FillBuiltIns();
     ScenarioRecord* CurrentScenario(int ai_Scenario);
     const ScenarioRecord* CurrentScenario(int ai_Scenario) const;
-    std::string ConfigurationText() const;
     bool ReadConfiguration(const std::string& as_Text, int& ai_FailedLine);
 
     std::vector<LocationRecord> locations_{1};

@@ -29,6 +29,7 @@ using gps::ReadCoordinate;
 namespace {
 
 constexpr std::int32_t kRed = RGB(255, 0, 0);
+constexpr std::int32_t kYellow = RGB(255, 255, 0);
 constexpr double kPumpEveryMs = 100;
 
 void Trace(const std::string& text) { ProcedureTraceL(TraceGeneral, "FGPS", TraceDetail1, text); }
@@ -157,6 +158,8 @@ void GpsCoordinateFiles::ImportFile(const std::string& path) {
     });
     w_.fi_Busy = 0;
     w_.LoadRecord();
+    // The map shows the positions just stored, not those of before.
+    w_.PlotMap(1);
     fb_CancelImport = false;
     importing_ = false;
     importCaption_ = "Import";
@@ -325,7 +328,10 @@ void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double lo
     }
     if (found) {
         gps::GpsNode& n = w_.tree.Node(node);
-        n.foreColour = kRed;
+        // Red text on the owner's red bar, or the growers' teal, cannot be
+        // read: a node on a bar of its own is marked in yellow.
+        n.foreColour = n.backColour >= 0 ? kYellow : kRed;
+        n.marked = true;
         w_.tree.Touch();
         if (fi_ImportPass == 2) w_.NodeSaveCoordinates(node, longitude, latitude);
         const std::string& key = w_.tree.Node(node).key;

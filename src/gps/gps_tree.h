@@ -23,6 +23,8 @@ struct GpsNode {
     std::int32_t foreColour = -1;
     bool expanded = false;
     bool checked = false;
+    // Matched by the last import: shown in bold.
+    bool marked = false;
 };
 
 class GpsTree {

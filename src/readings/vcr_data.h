@@ -142,9 +142,10 @@ public:
     // pending and answers false, so that the closing or the command that
     // asked stops instead of dropping them.
     bool SaveReadingsUnlessCancelled();
-    // A run over sites asks once about its own changes: the answer held
-    // (vbYes, vbNo, vbCancel) stands, else the user is asked; 0 when there
-    // is nothing to save and nothing was held.
+    // A run over sites asks at each site it changed: an answer held for the
+    // rest of the run (vbYesToAll, vbNoToAll) stands, else the user is asked
+    // (vbYes, vbNo, vbYesToAll, vbNoToAll or vbCancel); 0 when there is
+    // nothing to save and nothing was held.
     int RunSaveAnswer(int held);
     // Saves at vbYes, drops the changes at vbNo or vbCancel, asking nothing.
     bool SaveReadingsAs(int answer);

@@ -379,7 +379,7 @@ bool CVCRData::SaveAsAnswered(bool cancelStops) {
 
 int CVCRData::RunSaveAnswer(int held) {
     if (held != 0 || (!readingsDirty_ && !fixedDirty_)) return held;
-    return AskSaveReadingsOrCancel(name_);
+    return AskSaveReadingsInRun(name_);
 }
 
 bool CVCRData::SaveReadingsAs(int answer) {

@@ -326,6 +326,38 @@ void ScheduleCanvas::PlotCriticalDateSymbolDev(std::int32_t x1, std::int32_t y1,
     SetForeColor(keptFore);
 }
 
+void ScheduleCanvas::KeepLabelsApart(const draw::RectI& room) {
+    keepApart_ = true;
+    labelRoom_ = room;
+    labelsPlaced_.clear();
+    labelObstacles_.clear();
+}
+
+void ScheduleCanvas::StopKeepingLabelsApart() {
+    keepApart_ = false;
+    labelsPlaced_.clear();
+    labelObstacles_.clear();
+}
+
+void ScheduleCanvas::AddLabelObstacle(const draw::RectI& box) {
+    if (keepApart_) labelObstacles_.push_back(box);
+}
+
+namespace {
+
+// Texts that touch by a pixel are apart.
+bool Overlap(const draw::RectI& a, const draw::RectI& b) {
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > 1 &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
+}
+
+// The paper a held text's patch keeps round it: two points.
+std::int32_t PatchMargin(draw::Device& d) {
+    return std::max(3, Nearest(d.ScaleX(2, draw::ScalePoints, draw::ScalePixels)));
+}
+
+}  // namespace
+
 draw::PointI ScheduleCanvas::TextPlace(draw::Device& d, std::string_view text, std::int32_t x, std::int32_t y,
                                        std::int16_t alignment) {
     std::int32_t gapX = 0, gapY = 0;
@@ -353,6 +385,26 @@ draw::PointI ScheduleCanvas::TextPlace(draw::Device& d, std::string_view text, s
     return {px, py};
 }
 
+draw::RectI ScheduleCanvas::PatchAt(draw::Device& d, std::string_view text, std::int32_t px, std::int32_t py) const {
+    const draw::PointI size = d.TextExtent(text);
+    const draw::RectI box{px, py, px + size.x, py + size.y};
+    const std::int32_t pad = PatchMargin(d);
+    draw::RectI patch{box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
+    // It stops at an obstacle beside the text: a patch over a bar's edge
+    // would make the bar look shorter or narrower than it is.
+    if (!keepApart_) return patch;
+    for (const draw::RectI& o : labelObstacles_) {
+        if (std::min(patch.right, o.right) <= std::max(patch.left, o.left) ||
+            std::min(patch.bottom, o.bottom) <= std::max(patch.top, o.top))
+            continue;
+        if (o.top >= box.bottom - 1) patch.bottom = std::min(patch.bottom, o.top);
+        else if (o.bottom <= box.top + 1) patch.top = std::max(patch.top, o.bottom);
+        else if (o.left >= box.right - 1) patch.right = std::min(patch.right, o.left);
+        else if (o.right <= box.left + 1) patch.left = std::max(patch.left, o.right);
+    }
+    return patch;
+}
+
 void ScheduleCanvas::HoldLabels() {
     holdingLabels_ = true;
     heldLabels_.clear();
@@ -364,58 +416,90 @@ void ScheduleCanvas::DrawHeldLabels() {
     labels.swap(heldLabels_);
     const float keptSize = fn_BaseFontSize;
     const std::int16_t keptCanvas = fi_Canvas;
-    for (const HeldLabel& l : labels) {
-        fn_BaseFontSize = l.fontSize;
-        fi_Canvas = l.canvas;
-        if (!CreateFont(100, 0, false)) continue;
-        Step(errorReport, "DrawHeldLabels", [&] {
-            draw::Device& d = Destination();
-            // The text's box as PlotTextAtXYDev places it, and two points of
-            // paper round it.
-            const draw::PointI size = d.TextExtent(l.text);
-            const draw::PointI at = TextPlace(d, l.text, l.x, l.y, l.alignment);
-            const std::int32_t px = at.x, py = at.y;
-            const std::int32_t pad = std::max(3, Nearest(d.ScaleX(2, draw::ScalePoints, draw::ScalePixels)));
-            // In the picture's or page's own paper colour.
-            const draw::Rgb paper = d.BackColor();
-            const std::int16_t style = d.FillStyle();
-            const draw::Rgb fill = d.FillColor();
-            d.SelectPen(draw::PenSpec{0, 1, paper});
-            d.SetFillStyle(0);
-            d.SetFillColor(paper);
-            d.Rectangle(px - pad, py - pad, px + size.x + pad, py + size.y + pad);
-            d.RestorePen();
-            d.SetFillStyle(style);
-            d.SetFillColor(fill);
-        });
-        PlotTextAtXYDev(l.text, l.x, l.y, l.colour, l.alignment, l.info);
+    const draw::Rgb keptFore = fl_ForeColor;
+    // Every patch before any text: a patch laid after a text close beside
+    // it would cut into that text's ink.
+    for (const bool patches : {true, false}) {
+        for (const HeldLabel& l : labels) {
+            fn_BaseFontSize = l.fontSize;
+            fi_Canvas = l.canvas;
+            if (!patches) SetForeColor(l.colour);
+            if (!CreateFont(100, 0, false)) continue;
+            bool written = false;
+            Step(errorReport, "DrawHeldLabels", [&] {
+                draw::Device& d = Destination();
+                if (!patches) {
+                    d.TextOut(l.x, l.y, l.text);
+                    written = true;
+                    return;
+                }
+                // In the picture's or page's own paper colour.
+                const draw::Rgb paper = d.BackColor();
+                const std::int16_t style = d.FillStyle();
+                const draw::Rgb fill = d.FillColor();
+                d.SelectPen(draw::PenSpec{0, 1, paper});
+                d.SetFillStyle(0);
+                d.SetFillColor(paper);
+                d.Rectangle(l.patch.left, l.patch.top, l.patch.right, l.patch.bottom);
+                d.RestorePen();
+                d.SetFillStyle(style);
+                d.SetFillColor(fill);
+            });
+            RestoreOldFont();
+            if (written && !l.info.empty()) AddInfoPoint(l.info, 4, l.x, l.y, 0, 0, -99);
+        }
     }
+    if (fb_DebugTrace) RefreshPanes();
     fn_BaseFontSize = keptSize;
     fi_Canvas = keptCanvas;
+    SetForeColor(keptFore);
 }
 
-void ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
+bool ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
                                      std::int16_t alignment, const std::string& info) {
-    if (holdingLabels_) {
-        heldLabels_.push_back({std::string(text), info, x, y, colour, alignment, fn_BaseFontSize, fi_Canvas});
-        return;
-    }
     const draw::Rgb kept = fl_ForeColor;
     SetForeColor(colour);
     std::int32_t px = x, py = y;
+    bool placed = false, drawn = false;
     if (CreateFont(100, 0, false)) {
         Step(errorReport, "PlotTextAtXYDev", [&] {
             draw::Device& d = Destination();
             const draw::PointI at = TextPlace(d, text, x, y, alignment);
             px = at.x;
             py = at.y;
+            if (keepApart_) {
+                const draw::PointI size = d.TextExtent(text);
+                const draw::RectI& room = labelRoom_;
+                const std::int32_t width = size.x, height = size.y;
+                // Dated wholly before or after the room it has no place in
+                // it; a label too large for the room would be cut wherever.
+                if (px + width <= room.left || px >= room.right || width > room.right - room.left ||
+                    height > room.bottom - room.top) {
+                    return;
+                }
+                px = std::clamp(px, room.left, room.right - width);
+                py = std::clamp(py, room.top, room.bottom - height);
+                const draw::RectI box{px, py, px + width, py + height};
+                for (const draw::RectI& other : labelsPlaced_)
+                    if (Overlap(box, other)) return;
+                for (const draw::RectI& other : labelObstacles_)
+                    if (Overlap(box, other)) return;
+                labelsPlaced_.push_back(box);
+            }
+            placed = true;
+            if (holdingLabels_) {
+                heldLabels_.push_back({std::string(text), info, px, py, colour, fn_BaseFontSize, fi_Canvas, PatchAt(d, text, px, py)});
+                return;
+            }
             d.TextOut(px, py, text);
+            drawn = true;
         });
         RestoreOldFont();
         if (fb_DebugTrace) RefreshPanes();
     }
-    if (!info.empty()) AddInfoPoint(info, 4, px, py, 0, 0, -99);
+    if (drawn && !info.empty()) AddInfoPoint(info, 4, px, py, 0, 0, -99);
     SetForeColor(kept);
+    return placed;
 }
 
 void ScheduleCanvas::DrawTextXYDev(std::string_view text, std::int32_t left, std::int32_t top, std::int32_t right,

@@ -112,16 +112,6 @@ public:
     draw::Rgb fl_FillColor = 0xFFFFFF;
     std::int16_t fi_FillStyle = 0;
     float fn_BaseFontSize = 8;
-    struct HeldLabel {
-        std::string text, info;
-        std::int32_t x = 0, y = 0;
-        draw::Rgb colour = 0;
-        std::int16_t alignment = 0;
-        float fontSize = 8;
-        std::int16_t canvas = 0;
-    };
-    bool holdingLabels_ = false;
-    std::vector<HeldLabel> heldLabels_;
     float fn_FontSize = 8;
     // 0 ordinary pens; flat ends (512) once a printed rule was drawn.
     std::int32_t fl_PenEndCap = 0;
@@ -146,7 +136,11 @@ public:
     void PlotSymbolAtXYDev(std::int32_t x, std::int32_t y, std::int16_t kind);
     void PlotMarker(std::int32_t x, std::int32_t y);
     void PlotCriticalDateSymbolDev(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-    void PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
+    // With labels kept apart, a text that would reach past the room moves
+    // in to lie wholly inside it, and one that would then lie on a label
+    // placed before or on an obstacle is left out (false). A held text is
+    // placed so at once and written later.
+    bool PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
                          std::int16_t alignment, const std::string& info = {});
     // Pages and web pictures: from HoldLabels on, texts at points wait for
     // DrawHeldLabels, which writes them over everything drawn meanwhile,
@@ -165,6 +159,13 @@ public:
 
     // Symbol half-size of the record being drawn.
     std::int32_t SymbolSize = 4;
+
+    // --- Labels kept apart, within a room (a row's diagram, the rates strip)
+    void KeepLabelsApart(const draw::RectI& room);
+    void StopKeepingLabelsApart();
+    // A shape (a filled bar) that no label may lie on.
+    void AddLabelObstacle(const draw::RectI& box);
+    bool KeepingLabelsApart() const { return keepApart_; }
 
     // --- Hit objects, numbered from 1
     std::vector<HitObject> HitObjects;
@@ -226,6 +227,36 @@ private:
     bool pathOpen_ = false;
     std::int16_t savedDrawWidth_ = 1, savedDrawStyle_ = 0, savedFillStyle_ = 0;
     draw::Rgb savedForeColor_ = 0, savedFillColor_ = 0xFFFFFF;
+    bool keepApart_ = false;
+    draw::RectI labelRoom_{};
+    std::vector<draw::RectI> labelsPlaced_;
+    std::vector<draw::RectI> labelObstacles_;
+    // A held text, at the top-left corner it was placed at.
+    struct HeldLabel {
+        std::string text, info;
+        std::int32_t x = 0, y = 0;
+        draw::Rgb colour = 0;
+        float fontSize = 8;
+        std::int16_t canvas = 0;
+        draw::RectI patch{};
+    };
+    // Two points of paper round a text placed at (px, py), short of any
+    // obstacle beside it.
+    draw::RectI PatchAt(draw::Device& d, std::string_view text, std::int32_t px, std::int32_t py) const;
+    bool holdingLabels_ = false;
+    std::vector<HeldLabel> heldLabels_;
+};
+
+// Keeps the canvas's labels apart inside the room while it stands.
+class LabelsApart {
+public:
+    LabelsApart(ScheduleCanvas& canvas, const draw::RectI& room) : canvas_(canvas) { canvas_.KeepLabelsApart(room); }
+    ~LabelsApart() { canvas_.StopKeepingLabelsApart(); }
+    LabelsApart(const LabelsApart&) = delete;
+    LabelsApart& operator=(const LabelsApart&) = delete;
+
+private:
+    ScheduleCanvas& canvas_;
 };
 
 // Runs a step under the window's error routine: a retry runs it again.

@@ -46,9 +46,12 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     }
     // Nothing of the diagram may reach beyond its cell, even when a step fails.
     const ClipScope clip(clipped, fl_ScheduleLeft, rec.Top, fl_ScheduleRight, rec.Bottom, canvas_.errorReport);
+    // No label of the row lies on another or is cut at the cell's edge.
+    const LabelsApart apart(canvas_, {fl_ScheduleLeft, rec.Top, fl_ScheduleRight, rec.Bottom});
     const auto step = [this](auto&& layer) { return RunStep(canvas_.errorReport, "PlotSchedule", layer); };
     // On a page or a web picture the row's labels go over its lines, each on
-    // paper of its own; the screen draws them as they come.
+    // paper of its own; the screen draws them as they come, with no patch
+    // to hide a line the user drags.
     const bool holdLabels = canvas_.fi_Destination != kOutputScreen;
     if (holdLabels) canvas_.HoldLabels();
     bool going = step([&] {

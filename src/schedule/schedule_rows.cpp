@@ -557,9 +557,16 @@ void ScheduleWindowLogic::DrawCell(std::int32_t r, std::int32_t c) {
     const LayoutColumn& column = Columns_[static_cast<std::size_t>(c - 1)];
     const ScheduleRecord& rec = Records_.at(static_cast<std::size_t>(r));
     const bool editable = column.AllowDataEntry && column.SingleSlot != 0;
+    // A one-line text wider than its cell ("Stony Creek Chardonnay") wraps
+    // where the row has room for its lines, rather than being cut.
+    std::int16_t alignment = column.Alignment;
+    const std::int32_t room = column.HomeRight - column.HomeLeft - 4;
+    if (alignment >= 0 && alignment <= 2 && canvas_.MyTextWidth(text) > room &&
+        rec.Bottom - rec.Top >= 2 * canvas_.MyTextHeight(text)) {
+        alignment = alignment == 0 ? 3 : alignment == 1 ? 5 : 4;
+    }
     canvas_.DrawTextXYDev(text, column.HomeLeft, rec.Top, column.HomeRight, rec.Bottom, 100, column.TextColour,
-                          column.ColumnOption != 0, column.Alignment, column.Alignment <= 2 ? 1 : 0, false, {}, 0,
-                          editable ? 6 : 0);
+                          column.ColumnOption != 0, alignment, alignment <= 2 ? 1 : 0, false, {}, 0, editable ? 6 : 0);
     if (Seasons().RID() <= 0) return;
     if (c == fi_ScheduleAmtColumn) SetCellCheckBox(r, 1, Seasons().Sites().SiteOption(52) != 0 ? 1 : 0);
     if (c == fi_ScheduleDateColumn) SetCellCheckBox(r, 2, Seasons().Sites().SiteOption(51) != 0 ? 1 : 0);

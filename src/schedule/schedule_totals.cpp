@@ -176,7 +176,12 @@ void ScheduleWindowLogic::PlotScheduleRates() {
         }
         if (!(maximum > 0)) maximum = 10;
         RatesScale.SetOriginalScale(fd_ScheduleStartDate, ConvertRate(maximum), fd_ScheduleEndDate, ConvertRate(0));
-        RatesScale.SetAnswerScale(fl_ScheduleLeft, top, fl_ScheduleRight, bottom, "PumpRate");
+        // The tallest bar leaves a line above it for its label, which
+        // would otherwise stand on the bar itself.
+        const bool labelledPeaks = gains_.NumGains() >= 2 && ShowLabel(0);
+        const std::int32_t headroom =
+            labelledPeaks && bottom - top > 3 * canvas_.MyTextHeight("0") ? canvas_.MyTextHeight("0") : 0;
+        RatesScale.SetAnswerScale(fl_ScheduleLeft, top + headroom, fl_ScheduleRight, bottom, "PumpRate");
         const std::int32_t w = canvas_.CmToPixelsX(0.1F);
         const std::int32_t labelX = web ? fl_ScheduleLeft + w : fl_ScheduleLeft;
         const std::int16_t labelAlign = web ? -2 : -6;
@@ -244,8 +249,19 @@ void ScheduleWindowLogic::PlotScheduleRates() {
             const std::int32_t width = known->second;
             const std::int32_t left = lx - width / 2, right = left + width;
             if (overlaps(left, labelTop, right, ly)) return std::nullopt;
-            labelled.push_back({left, labelTop, right, ly});
             return text;
+        };
+        // The bars first, then the labels of their peaks where they lie on
+        // no bar: a peak's label drawn with its bar stood on the bars after it.
+        std::vector<draw::RectI> bars;
+        struct Peak {
+            float rate;
+            std::int32_t x, y;
+        };
+        std::vector<Peak> peaks;
+        const auto bar = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+            canvas_.PlotBoxDev(left, top, right, bottom);
+            bars.push_back({left, top, right + 1, bottom});
         };
         // Events at one pixel make boxes of no width there, one over the
         // other: one box as tall as all of them draws the same pixels.
@@ -253,7 +269,7 @@ void ScheduleWindowLogic::PlotScheduleRates() {
         const auto drawColumn = [&] {
             if (!column) return;
             canvas_.SetForeColor(kRed);
-            canvas_.PlotBoxDev((*column)[0], (*column)[1], (*column)[0], (*column)[2]);
+            bar((*column)[0], (*column)[1], (*column)[0], (*column)[2]);
             column.reset();
         };
         if (gains_.NumGains() >= 1) {
@@ -266,7 +282,7 @@ void ScheduleWindowLogic::PlotScheduleRates() {
                 const std::int32_t boxTop = std::min(yRate, y0), boxBottom = std::max(yRate, y0);
                 if (from != to) {
                     drawColumn();
-                    canvas_.PlotBoxDev(from, boxTop, to, boxBottom);
+                    bar(from, boxTop, to, boxBottom);
                 } else if (column && (*column)[0] == from) {
                     (*column)[1] = std::min((*column)[1], boxTop);
                     (*column)[2] = std::max((*column)[2], boxBottom);
@@ -276,15 +292,21 @@ void ScheduleWindowLogic::PlotScheduleRates() {
                 }
                 if (prev > 0.1F && prev > cur && ShowLabel(0)) {
                     // The peak's label stays inside the strip, off the totals above it.
-                    const std::int32_t yLabel = std::max(yRate, top + labelHeight);
-                    if (const std::optional<std::string> label = labelAt(prev, to, yLabel)) {
-                        drawColumn();
-                        canvas_.PlotTextAtXYDev(*label, to, yLabel, kBlack, 8);
-                    }
+                    peaks.push_back({prev, to, std::max(yRate, top + labelHeight)});
                 }
                 prev = cur;
             }
             drawColumn();
+        }
+        {
+            const LabelsApart apart(canvas_, {fl_ScheduleLeft, top, fl_ScheduleRight, bottom});
+            for (const draw::RectI& b : bars) canvas_.AddLabelObstacle(b);
+            for (const Peak& peak : peaks) {
+                const std::optional<std::string> label = labelAt(peak.rate, peak.x, peak.y);
+                if (!label || !canvas_.PlotTextAtXYDev(*label, peak.x, peak.y, kBlack, 8)) continue;
+                const std::int32_t width = widths.at(*label), left = peak.x - width / 2;
+                labelled.push_back({left, peak.y - labelHeight, left + width, peak.y});
+            }
         }
         canvas_.RefreshPanes();
         canvas_.SetForeColor(kRed);

@@ -157,6 +157,69 @@ TEST_F(ScheduleCanvasTest, PageXBeyondThePrintableAreaAsksForATile) {
     EXPECT_TRUE(canvas.TileRequired);
 }
 
+// Labels kept apart in a room beside a bar, written at once (the screen) or
+// held for patches of paper (a page): one reaching past the room moves in,
+// one then on it is left out, and a held one's patch stops at the bar
+// beside it. Every patch comes before any text, so none cuts into a label
+// a pixel beside it.
+TEST_F(ScheduleCanvasTest, LabelsKeptApartAreWrittenAtOnceOrOnPatchesLaidFirst) {
+    ASSERT_TRUE(canvas.CreateFont(100, 0, false));
+    const std::int32_t w = pane.TextExtent("88 mm").x, h = pane.TextExtent("88 mm").y;
+    const std::int32_t one = pane.TextExtent("1").x;
+    const draw::RectI room{20, 20, 160, 20 + 3 * h}, bar{60, 20, 70, 20 + 3 * h};
+    ASSERT_LE(76 + 2 * w, 160) << "room enough right of the bar";
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "a page" : "the screen");
+        pane.ClearLog();
+        {
+            const LabelsApart apart(canvas, room);
+            canvas.AddLabelObstacle(bar);
+            if (held) canvas.HoldLabels();
+            EXPECT_TRUE(canvas.PlotTextAtXYDev("88 mm", 158, 20 + h, 0, 3));  // moves in to 160 - w
+            EXPECT_FALSE(canvas.PlotTextAtXYDev("88 mm", 150, 20 + h, 0, 3));  // then on the first
+            EXPECT_FALSE(canvas.PlotTextAtXYDev("1", 62, 20, 0, 3));  // on the bar
+            EXPECT_TRUE(canvas.PlotTextAtXYDev("1", 59 - one, 20, 0, 3));  // a pixel off it
+            EXPECT_TRUE(canvas.PlotTextAtXYDev("88 mm", 75, 20 + 2 * h, 0, 3));
+            EXPECT_TRUE(canvas.PlotTextAtXYDev("88 mm", 76 + w, 20 + 2 * h, 0, 3));  // a pixel beside it
+            EXPECT_EQ(pane.Text().find("TextOut") == std::string::npos, held) << "held texts wait";
+            if (held) canvas.DrawHeldLabels();
+        }
+        std::vector<std::string> written;
+        std::vector<draw::RectI> patches;
+        std::size_t lastPatch = 0, firstText = pane.Calls().size();
+        for (std::size_t i = 0; i < pane.Calls().size(); ++i) {
+            const auto& call = pane.Calls()[i];
+            if (call.op == "TextOut") {
+                written.push_back(call.args.substr(0, call.args.find(" font=")));
+                firstText = std::min(firstText, i);
+            }
+            draw::RectI r{};
+            if (call.op == "Rectangle" && std::sscanf(call.args.c_str(), "%d,%d-%d,%d", &r.left, &r.top, &r.right, &r.bottom) == 4) {
+                patches.push_back(r);
+                lastPatch = i;
+            }
+        }
+        EXPECT_EQ(written, (std::vector<std::string>{
+                               std::to_string(160 - w) + "," + std::to_string(20 + h) + " \"88 mm\"",
+                               std::to_string(59 - one) + ",20 \"1\"",
+                               "75," + std::to_string(20 + 2 * h) + " \"88 mm\"",
+                               std::to_string(76 + w) + "," + std::to_string(20 + 2 * h) + " \"88 mm\"",
+                           }));
+        ASSERT_EQ(patches.size(), held ? written.size() : 0U);
+        if (held) {
+            EXPECT_LT(lastPatch, firstText) << pane.Text();
+            // The "1"'s patch runs up to the bar and no patch onto it.
+            EXPECT_EQ(patches[1].right, bar.left);
+            EXPECT_LT(patches[1].left, 59 - one);
+            for (const draw::RectI& p : patches) EXPECT_TRUE(p.right <= bar.left || p.left >= bar.right) << p.left << "-" << p.right;
+        }
+        // Kept apart no longer: a text reaching past the room is written where it is.
+        pane.ClearLog();
+        EXPECT_TRUE(canvas.PlotTextAtXYDev("88 mm", 158, 20, 0, 3));
+        EXPECT_NE(pane.Text().find("158,20 \"88 mm\""), std::string::npos);
+    }
+}
+
 TEST_F(ScheduleCanvasTest, VolumesNotAboveZeroShowADash) {
     LoadFormatCodes();
     InitialiseUnits();

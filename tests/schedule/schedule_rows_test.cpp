@@ -358,6 +358,54 @@ TEST_F(ScheduleRowsTest, NotReadyDrawsNothingAndEveryCellIsClippedToItself) {
     EXPECT_EQ(Pane(3).Calls().back().op, "RestoreState");
 }
 
+// The end of season four days before the diagram's end: its three lines
+// start at the block's end and would reach past the cell, whose edge cut
+// them, on the screen, on a page and in a web picture alike. Each moves in
+// to show whole, and no label of the row lies on another.
+TEST_F(ScheduleRowsTest, EveryLabelOfARowShowsWholeInItsCellOnEveryDestination) {
+    ScheduleWindowLogic& w = Load();
+    const struct {
+        const char* what;
+        std::int16_t destination;
+        int pane;
+    } cases[] = {{"the screen", kOutputScreen, 3}, {"a page", kOutputPreview, 3}, {"a web picture", kOutputWeb, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScheduleRecord& rec = ReadyRow(w, 1);
+        Gains(rec, {Gain(15, At(25, 3, 2026), At(27, 3, 2026), 0)});
+        w.DoGainStuff(1);
+        w.Canvas().fi_Destination = c.destination;
+        w.Canvas().fi_Canvas = 3;
+        Pane(c.pane).ClearLog();
+        w.PlotSchedule(1, 5);
+        w.Canvas().fi_Destination = kOutputScreen;
+        std::vector<std::pair<std::string, draw::RectI>> labels;
+        ASSERT_TRUE(w.Canvas().CreateFont(100, 0, false));
+        for (const auto& t : Ops(Pane(c.pane), "TextOut")) {
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(t.c_str(), "%d,%d", &x, &y), 2) << t;
+            const std::size_t open = t.find('"');
+            const std::string text = t.substr(open + 1, t.find('"', open + 1) - open - 1);
+            const draw::PointI size = Pane(c.pane).TextExtent(text);
+            labels.push_back({text, {x, y, x + size.x, y + size.y}});
+        }
+        int season = 0;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const auto& [text, box] = labels[i];
+            if (text.rfind("EOS: ", 0) == 0 || text.rfind("Usage: ", 0) == 0 || text.rfind("Required: ", 0) == 0) ++season;
+            EXPECT_TRUE(box.left >= 100 && box.right <= 400 && box.top >= rec.Top && box.bottom <= rec.Bottom)
+                << "\"" << text << "\" at " << box.left << "," << box.top << "-" << box.right << "," << box.bottom;
+            for (std::size_t j = 0; j < i; ++j) {
+                const auto& [other, o] = labels[j];
+                EXPECT_FALSE(std::min(box.right, o.right) - std::max(box.left, o.left) > 1 &&
+                             std::min(box.bottom, o.bottom) - std::max(box.top, o.top) > 1)
+                    << "\"" << text << "\" on \"" << other << "\"";
+            }
+        }
+        EXPECT_EQ(season, 3) << "the end of season's lines all show";
+    }
+}
+
 TEST_F(ScheduleRowsTest, UnknownGainsAreMarkedAndGainsPastTheWindowStopTheDrawing) {
     ScheduleWindowLogic& w = Load();
     ScheduleRecord& rec = ReadyRow(w, 1);
@@ -528,7 +576,7 @@ TEST_F(ScheduleRowsTest, RatesScaleWithoutIrrigation) {
 }
 
 // Sites stopping at one moment: the blocks are drawn, but a rate label
-// that would lie over one already drawn is left out.
+// that would lie over one already drawn, or over a block, is left out.
 TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
     ScheduleWindowLogic& w = RatesStrip();
     ASSERT_GE(w.RecordCount(), 3);
@@ -552,11 +600,12 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
         return n;
     };
     EXPECT_EQ(labelAt(21.5, At(4, 3, 2026)), 1);
-    EXPECT_EQ(labelAt(1.5, At(4, 3, 2026)), 1);
+    // Centred on the stop, half of it would stand on the block of all three.
+    EXPECT_EQ(labelAt(1.5, At(4, 3, 2026)), 0);
     EXPECT_EQ(labelAt(0.5, At(4, 3, 2026)), 0);
     EXPECT_EQ(labelAt(10, At(20, 3, 2026)), 1);
     // A red block between each two events; those of no width at one pixel
-    // as one, as tall as the tallest of them, unless a label comes between.
+    // as one, as tall as the tallest of them.
     std::vector<std::string> blocks;
     for (const auto& b : Ops(Pane(5), "Rectangle")) {
         if (b.find("brush=solid/FF0000") != std::string::npos) blocks.push_back(b.substr(0, b.find(' ')));
@@ -567,9 +616,7 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
     EXPECT_EQ(blocks, (std::vector<std::string>{
                           start + "," + py(21) + "-" + start + "," + y0,       // the starts, as one
                           start + "," + py(21.5) + "-" + stop + "," + y0,      // all three running
-                          // the stops; the label drawn at the second stays on top
-                          stop + "," + py(1.5) + "-" + stop + "," + y0,
-                          stop + "," + py(0.5) + "-" + stop + "," + y0,
+                          stop + "," + py(1.5) + "-" + stop + "," + y0,  // the stops, as one
                           stop + "," + y0 + "-" + px(At(18, 3, 2026)) + "," + y0,
                           px(At(18, 3, 2026)) + "," + py(10) + "-" + px(At(20, 3, 2026)) + "," + y0,
                       }));

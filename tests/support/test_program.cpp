@@ -42,7 +42,7 @@ int ScriptedMessages::ShowMessage(std::string_view text, int buttons, std::strin
         return a;
     }
     const int kind = buttons & 7;
-    return (kind == vbYesNo || kind == vbYesNoCancel) ? vbYes : vbOK;
+    return (kind == vbYesNo || kind == vbYesNoCancel || kind == vbYesNoCancelToAll) ? vbYes : vbOK;
 }
 
 std::optional<std::string> ScriptedMessages::InputText(std::string_view prompt, std::string_view, std::string_view) {

@@ -14,7 +14,7 @@ namespace {
 // The answer of a box whose first button is pressed.
 int FirstButton(int buttons) {
     const int kind = buttons & 7;
-    return (kind == vbYesNo || kind == vbYesNoCancel) ? vbYes : vbOK;
+    return (kind == vbYesNo || kind == vbYesNoCancel || kind == vbYesNoCancelToAll) ? vbYes : vbOK;
 }
 }  // namespace
 

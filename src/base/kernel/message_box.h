@@ -14,11 +14,13 @@ enum MsgBoxStyle : int {
     vbOKCancel = 1,
     vbYesNoCancel = 3,
     vbYesNo = 4,
+    // Yes, Yes to all, No, No to all and Cancel: one question of many alike.
+    vbYesNoCancelToAll = 6,
     vbQuestion = 32,
     vbExclamation = 48,
     vbInformation = 64,
 };
-enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7, vbYesToAll = 8, vbNoToAll = 9 };
 
 // Mouse pointers.
 enum MousePointer : int { vbDefault = 0, vbArrow = 1, vbHourglass = 11 };

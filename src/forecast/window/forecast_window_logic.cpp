@@ -468,6 +468,10 @@ void Frm_ForecastLogic::ShowPeriodTotal() {
 }
 
 void Frm_ForecastLogic::SaveRecord() {
+    // Every box is written back whenever one is left: the file is to be
+    // saved only when that changed what it would hold.
+    const bool wasDirty = Store().IsDirty();
+    const std::string before = wasDirty ? std::string() : Store().ConfigurationText();
     Run("SaveRecord", [&] {
         const int l = fi_LoadedLocation;
         if (l > 0 && Store().LocationOK(l)) {
@@ -518,6 +522,7 @@ void Frm_ForecastLogic::SaveRecord() {
         ControlsEnable();
         Status("saved..." + FormatDateTime(Now(), "nn:ss"));
     });
+    if (!wasDirty && Store().ConfigurationText() == before) Store().SetClean();
 }
 
 void Frm_ForecastLogic::LoadTypeRecord() {

@@ -616,6 +616,11 @@ void Frm_GPS::MirrorTree() {
         item->setToolTip(0, Q(n.tag));
         if (n.backColour >= 0) item->setBackground(0, Colour(n.backColour));
         if (n.foreColour >= 0) item->setForeground(0, Colour(n.foreColour));
+        if (item->font(0).bold() != n.marked) {
+            QFont font = item->font(0);
+            font.setBold(n.marked);
+            item->setFont(0, font);
+        }
         if (!same) item->setExpanded(n.expanded);
     }
     QTreeWidgetItem* current = tree.Selected() > 0 ? items_[static_cast<std::size_t>(tree.Selected() - 1)] : nullptr;

@@ -651,8 +651,10 @@ void PostGainsLogic::Cmb_Sites_Click() {
         suppressed_ = true;
         if (showChoices) showChoices();
         suppressed_ = was;
-        RefreshSitesListBox();
     }
+    // With "Current" on already the list still showed the site before:
+    // it always shows where the posting goes.
+    RefreshSitesListBox();
 }
 
 void PostGainsLogic::Cmb_PostYear_Click(int index) {

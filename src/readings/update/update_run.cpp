@@ -109,15 +109,16 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
     }
     result.started = true;
     result.completed = Guarded("FUpdate:Commmand", [&] {
-        // The user asked for the run's work: one question about its changes,
-        // not one a site, so that a run of many sites needs no one there.
-        int answer = 0;
+        // A question at each changed site, until one answer is given for
+        // the rest, so that a run of many sites need not be clicked through.
+        int held = 0;
         do {
             ++result.sites;
             if (!seasons_.RefreshReadings()) continue;
             HandOverFlags(choice);
             const bool ok = seasons_.Update(choice.wholeSeason);
-            answer = seasons_.SaveAnswer(answer);
+            const int answer = seasons_.SaveAnswer(held);
+            if (answer == vbYesToAll || answer == vbNoToAll) held = answer;
             if (answer == vbCancel) {
                 // Asked before the schedule is written: the site is left whole.
                 seasons_.SaveReadings(vbCancel);
@@ -130,7 +131,7 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
                 ++result.updated;
                 if (choice.season) seasons_.ExportSchedule(choice.exportDetail, choice.saveAllocation);
             }
-            seasons_.SaveReadings(answer);
+            seasons_.SaveReadings(answer == vbYesToAll ? vbYes : answer == vbNoToAll ? vbNo : answer);
         } while (seasons_.BigLoopMoveNext());
     });
     Guarded("FUpdate:Commmand", [&] { seasons_.BigLoopEnd(); });

@@ -29,8 +29,9 @@ public:
     virtual bool Update(bool wholeSeason) = 0;
     // The site's predicted season into the season's schedule tables.
     virtual bool ExportSchedule(bool detail, bool saveAllocation) = 0;
-    // The answer for the current site's changes: the one held, else the
-    // user's; 0 when nothing is to be saved and nothing held.
+    // The answer for the current site's changes: the one held for the rest
+    // of the run (vbYesToAll, vbNoToAll), else the user's; 0 when nothing is
+    // to be saved and nothing held.
     virtual int SaveAnswer(int held) = 0;
     // Saves at vbYes, drops the changes otherwise, asking nothing.
     virtual bool SaveReadings(int answer) = 0;
@@ -80,9 +81,9 @@ public:
     bool ConfirmUpdate(const UpdateRunChoice& choice);
     // The whole run; a failed step is reported and ends it, back on the
     // season and site of before. A current season whose file cannot be read
-    // is told once and nothing runs. The run asks once about its own changes
-    // and that answer stands for every site after; Cancel ends the run at
-    // that site, whose changes are dropped.
+    // is told once and nothing runs. The run asks at each site it changed,
+    // until "Yes to all" or "No to all" answers for the sites after; Cancel
+    // ends the run at that site, whose changes are dropped.
     UpdateRunResult Run(const UpdateRunChoice& choice, CProgress* progress);
     // Asks the running list to stop at its next step.
     void Cancel() { seasons_.BLUserCancel(); }

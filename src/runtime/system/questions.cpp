@@ -67,4 +67,21 @@ int AskSaveReadingsOrCancel(std::string_view name) {
     }
 }
 
+int AskSaveReadingsInRun(std::string_view name) {
+    switch (ReadingsSaveOption()) {
+        case 1: {
+            const int answer = MyMsgBox(Text(113) + ": " + std::string(name) + " ?", vbYesNoCancelToAll + vbQuestion);
+            switch (answer) {
+                case vbYes:
+                case vbNo:
+                case vbYesToAll:
+                case vbNoToAll: return answer;
+                default: return vbCancel;
+            }
+        }
+        case 2: return vbNoToAll;
+        default: return vbYesToAll;
+    }
+}
+
 }  // namespace terva

@@ -26,5 +26,8 @@ bool AskSaveReadings(std::string_view name);
 // vbYes to save, vbNo to leave the changes unsaved, vbCancel to keep them
 // pending and stop.
 int AskSaveReadingsOrCancel(std::string_view name);
+// The same question at one site of a run over many: vbYesToAll and
+// vbNoToAll answer it for the sites still to come as well.
+int AskSaveReadingsInRun(std::string_view name);
 
 }  // namespace terva

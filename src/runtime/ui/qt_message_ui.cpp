@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QString>
 #include <QStyle>
@@ -51,15 +52,24 @@ int QtMessageUi::ShowMessage(std::string_view text, int buttons, std::string_vie
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case vbYesNoCancelToAll:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
+                                   QMessageBox::Cancel);
+            box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Yes to &all"));
+            box.button(QMessageBox::NoToAll)->setText(QStringLiteral("No to a&ll"));
+            break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     // Closing the box with the window's button counts as Cancel where there is one.
-    if ((buttons & 7) == vbOKCancel || (buttons & 7) == vbYesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
+    const int kind = buttons & 7;
+    if (kind == vbOKCancel || kind == vbYesNoCancel || kind == vbYesNoCancelToAll) box.setEscapeButton(QMessageBox::Cancel);
     LeaveRoomForTitle(box);
     switch (box.exec()) {
         case QMessageBox::Cancel: return vbCancel;
         case QMessageBox::Yes: return vbYes;
         case QMessageBox::No: return vbNo;
+        case QMessageBox::YesToAll: return vbYesToAll;
+        case QMessageBox::NoToAll: return vbNoToAll;
         case QMessageBox::Ok: return vbOK;
         default: return (buttons & 7) == vbYesNo ? vbNo : vbCancel;
     }

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
+#include <QScrollBar>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -286,7 +288,11 @@ Frm_ScheduleOutput& frm_Schedule::OutputDialog() {
 }
 
 void frm_Schedule::StepPreviewPage(int step) {
-    if (!logic_->fb_Previewing || logic_->PreviewPageCount() < 2) return;
+    // Without pages to step through, the keys page through the rows.
+    if (!logic_->fb_Previewing || logic_->PreviewPageCount() < 2) {
+        VScroll_Sites->triggerAction(step > 0 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+        return;
+    }
     logic_->ShowPreviewPage(logic_->PreviewPageShown() + step);
 }
 
@@ -340,6 +346,25 @@ bool frm_Schedule::eventFilter(QObject* watched, QEvent* event) {
         // The panes draw no bars of their own: the wheel turns the window's.
         if (type == QEvent::Wheel) {
             QCoreApplication::sendEvent(BarWidget(logic_->WheelBar(p, WheelGoesAcross(event))), event);
+            return true;
+        }
+        // So do the keys: the arrows a step, Home and End to the first and
+        // last rows (PgUp and PgDn, the window's keys, a page).
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+            QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+            switch (key) {
+                case Qt::Key_Up:
+                case Qt::Key_Left: action = QAbstractSlider::SliderSingleStepSub; break;
+                case Qt::Key_Down:
+                case Qt::Key_Right: action = QAbstractSlider::SliderSingleStepAdd; break;
+                case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
+                case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
+                default: break;
+            }
+            if (action == QAbstractSlider::SliderNoAction) break;
+            BarWidget(logic_->WheelBar(p, across))->triggerAction(action);
             return true;
         }
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) break;

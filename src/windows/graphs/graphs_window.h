@@ -359,6 +359,9 @@ private:
     int ScaleBase = 0;
     std::array<GraphArea, 5> panZones_{};
     int fl_StartX = 0, fl_StartY = 0, fl_EndX = 0, fl_EndY = 0;
+    // The band's fixed corner has its read-out: written again at each move
+    // it would stand over itself, unreadable.
+    bool fb_CornerLabelled = false;
     std::array<double, 6> StatusValues{};
     std::array<bool, 6> StatusShown{};
     bool timerToggle_ = false;

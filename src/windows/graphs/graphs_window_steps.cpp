@@ -380,7 +380,14 @@ int Frm_GraphsLogic::KeyDown(int keyCode, int shift) {
 // ------------------------------------------------------------------ mouse
 
 void Frm_GraphsLogic::WhichGraphAreWeOn(double x, double y) {
-    if (data_.GraphMode() != 2) return;
+    // With one graph shown it is the one under the pointer; the graph drawn
+    // last may be the other, whose scale would read the point wrongly.
+    const int mode = data_.GraphMode();
+    if (mode == 0 || mode == 1) {
+        data_.SetCurrentGraph(mode == 0 ? 1 : 0);
+        return;
+    }
+    if (mode != 2) return;
     data_.SetCurrentGraph(0);
     const int ix = WholePixel(x), iy = WholePixel(y);
     const bool inDepth = ix >= data_.GraphLeftD(1) && ix < data_.GraphRightD(1) && iy >= data_.GraphLeftD(2) &&
@@ -425,6 +432,7 @@ void Frm_GraphsLogic::MouseDown(int button, int shift, double x, double y) {
         if (button == 1) {
             if ((shift & 1) == 0) {
                 fi_DrawNow = 1;
+                fb_CornerLabelled = false;
                 fl_StartX = fl_EndX = ix;
                 fl_StartY = fl_EndY = iy;
                 if (draw::Surface* pic = view_.Picture()) {
@@ -515,6 +523,8 @@ void Frm_GraphsLogic::ShowRectangle() {
     draw::Device& d = pic->Dev();
     d.LineBox(static_cast<float>(fl_StartX), static_cast<float>(fl_StartY), static_cast<float>(fl_EndX),
               static_cast<float>(fl_EndY), d.ForeColor());
+    if (fb_CornerLabelled) return;
+    fb_CornerLabelled = true;
     std::string xText, yText;
     data_.GetCoordinatesAsText(fl_StartX, fl_StartY, xText, yText);
     data_.LabelXYDev(xText, fl_StartX, fl_StartY, 1);

@@ -238,6 +238,7 @@ bool Frm_ReadingsLogic::Navigate(int& keyCode, int shift) {
                 " :cellrow=" + std::to_string(fi_CellRow) + " :fl_DataColumn=" + std::to_string(fl_DataColumn),
             4);
     bool movedSite = false;
+    const bool toStart = keyCode == kHome && ctrl;
     switch (keyCode) {
         case kHome: fl_DataColumn = ctrl || f_Readings->RecordCount() == 0 ? -2 : 1; break;
         case kEnd: fl_DataColumn = f_Readings->RecordCount(); break;
@@ -262,6 +263,14 @@ bool Frm_ReadingsLogic::Navigate(int& keyCode, int shift) {
     if (keyCode >= kPgUp && keyCode <= kDown) keyCode = 0;
     ApplyCurrentCell();
     MakeCurrentCellVisible();
+    // The Full column is fixed, always in view: Ctrl+Home also brings the
+    // first readings back, as the start of a sheet would.
+    if (toStart && hscroll_.value != 0) {
+        settingUp_ = true;
+        SetHScrollValue(0);
+        settingUp_ = false;
+        fb_Repopulate = true;
+    }
     RefreshReadingsMenu();
     TraceFR(" after:keycode=" + std::to_string(keyCode) + " :cellrow=" + std::to_string(fi_CellRow) +
                 " :fl_DataColumn=" + std::to_string(fl_DataColumn),

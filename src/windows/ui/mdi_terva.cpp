@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -178,6 +179,31 @@ protected:
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(menu, &enter);
         }
+        return true;
+    }
+};
+
+// Menu titles that share their letter ("&File" and "&Farms"): the toolkit
+// takes turns among them, so every other Alt+F opened Farms. Alt and the
+// letter opens the first of them, as the desktop does; the others are the
+// arrow keys away.
+class SharedTitleLetters : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* bar = qobject_cast<QMenuBar*>(watched);
+        if (bar == nullptr || e->type() != QEvent::Shortcut) return false;
+        auto* shortcut = static_cast<QShortcutEvent*>(e);
+        if (!shortcut->isAmbiguous()) return false;
+        std::vector<QAction*> sharing;
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible() || !a->isEnabled() || a->menu() == nullptr) continue;
+            if (QKeySequence::mnemonic(a->text()) == shortcut->key()) sharing.push_back(a);
+        }
+        if (sharing.empty()) return false;
+        bar->setActiveAction(sharing.front());
         return true;
     }
 };
@@ -373,6 +399,7 @@ void StandardShortcut(QAction& action, std::string_view array, int index) {
 void MDIForm_Terva::BuildMenus() {
     const auto tree = MainMenuTree();
     auto* mnemonics = new EnabledMnemonics(this);
+    menuBar()->installEventFilter(new SharedTitleLetters(this));
     // The menu that holds the items of each depth.
     std::vector<QMenu*> holders;
     std::map<std::string, std::vector<QAction*>, std::less<>> members;
@@ -681,7 +708,9 @@ void MDIForm_Terva::TileEvenly(bool sideBySide) {
     for (QMdiSubWindow* sub : shown) {
         if (sub->isMaximized()) sub->showNormal();
         sub->setMinimumSize(0, 0);
-        const QSize size = LeastPlace(*sub);
+        // Side by side each takes the area's height; one above another, the
+        // area's width, at which wrapping rows need the least height.
+        const QSize size = LeastPlace(*sub, sideBySide ? -1 : area.width());
         least.push_back(sideBySide ? std::min(size.width(), area.width()) : std::min(size.height(), area.height()));
     }
     const auto places =

@@ -1,5 +1,6 @@
 #include "windows/ui/qt_child_window.h"
 
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
@@ -75,8 +76,12 @@ void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place) {
         // sub-window squeezed below it cuts the content off inside it.
         QSize least = sub.minimumSize();
         const QWidget* content = sub.widget();
-        if (content && !content->minimumSize().isNull())
-            least = least.expandedTo(content->minimumSize().grownBy(sub.contentsMargins()));
+        if (content && !content->minimumSize().isNull()) {
+            const QMargins frame = sub.contentsMargins();
+            const QSize own(content->minimumWidth(),
+                            LeastContentHeight(*content, g.width() - frame.left() - frame.right()));
+            least = least.expandedTo(own.grownBy(frame));
+        }
         g.setSize(g.size().expandedTo(least.boundedTo(room)));
         if (g.right() >= room.width()) g.moveLeft(std::max(0, room.width() - g.width()));
         if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
@@ -89,11 +94,36 @@ void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place) {
     if (g.width() < laidOut.width() || g.height() < laidOut.height()) sub.setMinimumSize(laidOut.boundedTo(g.size()));
 }
 
-QSize LeastPlace(const QMdiSubWindow& sub) {
+QSize LeastPlace(const QMdiSubWindow& sub, int width) {
     const QWidget* content = sub.widget();
-    if (content && !content->minimumSize().isNull())
-        return content->minimumSize().grownBy(sub.contentsMargins()).expandedTo(sub.minimumSize());
+    if (content && !content->minimumSize().isNull()) {
+        const QMargins frame = sub.contentsMargins();
+        QSize own = content->minimumSize();
+        if (width >= 0) own.setHeight(LeastContentHeight(*content, width - frame.left() - frame.right()));
+        return own.grownBy(frame).expandedTo(sub.minimumSize());
+    }
     return sub.minimumSizeHint().expandedTo(sub.minimumSize());
+}
+
+int LeastContentHeight(const QWidget& content, int width) {
+    const QLayout* layout = content.layout();
+    if (layout == nullptr || !layout->hasHeightForWidth()) return content.minimumHeight();
+    return layout->totalMinimumHeightForWidth(std::max(width, content.minimumWidth()));
+}
+
+void KeepLeastHeightForWidth(QWidget& content) {
+    const int need = LeastContentHeight(content, content.width());
+    if (need != content.minimumHeight()) content.setMinimumHeight(need);
+    auto* sub = qobject_cast<QMdiSubWindow*>(content.parentWidget());
+    if (sub == nullptr || sub->isMaximized() || sub->isMinimized()) return;
+    const QMargins frame = sub->contentsMargins();
+    const int height = need + frame.top() + frame.bottom();
+    if (sub->height() >= height) return;
+    QRect g = sub->geometry();
+    const int room = sub->mdiArea() ? sub->mdiArea()->contentsRect().height() : height;
+    g.setHeight(std::max(g.height(), std::min(height, room)));
+    if (g.bottom() >= room) g.moveTop(std::max(0, room - g.height()));
+    sub->setGeometry(g);
 }
 
 void QtChildWindow::MoveNormal(const TwipRect& place) {

@@ -24,8 +24,17 @@ void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place);
 
 // The least size a sub-window shows its content at, frame and title
 // included: its content's own least where it sets one, else what its
-// controls lay out.
-QSize LeastPlace(const QMdiSubWindow& sub);
+// controls lay out. Given the sub-window's width, the height is the least
+// at that width, for a content whose rows wrap.
+QSize LeastPlace(const QMdiSubWindow& sub, int width = -1);
+
+// The least height content shows whole at that width: one whose rows wrap
+// (its layout has a height for its width) needs more when narrower.
+int LeastContentHeight(const QWidget& content, int width);
+
+// Keeps a content whose rows wrap at the least height its width needs, its
+// sub-window grown to hold it where the area has room.
+void KeepLeastHeightForWidth(QWidget& content);
 
 class QtChildWindow : public QObject, public IChildWindow {
     Q_OBJECT

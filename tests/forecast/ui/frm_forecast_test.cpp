@@ -164,6 +164,61 @@ TEST_F(FrmForecastTest, ANewUserOpensItFromTheMenuAndLooksAtEveryTab) {
     UnregisterForecastWindow();
 }
 
+// A location's name typed and saved, then Close: the window goes at once,
+// asking nothing, for nothing is left to save; it had asked again, the box
+// leaving the name saving the record over, and stayed open after the Yes.
+// The close box after a Save asks nothing either.
+TEST_F(FrmForecastTest, ASavedWindowClosesAskingNothing) {
+    FirstStart();
+    RegisterForecastWindow(nullptr);
+    const struct {
+        const char* closing;
+        const char* name;
+    } cases[] = {{"cmd_Close", "Riverbend East"}, {"close box", "Riverbend West"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closing);
+        bool ran = false;
+        const std::string name = c.name;
+        QTimer::singleShot(0, [&] {
+            Frm_Forecast* shown = Frm_Forecast::Loaded();
+            ASSERT_NE(shown, nullptr);
+            Frm_Forecast& w = *shown;
+            w.SSTab1->setCurrentIndex(0);
+            auto* box = qobject_cast<QLineEdit*>(w.Control("Txt_LocationName"));
+            ASSERT_NE(box, nullptr);
+            // A press on a button takes the focus from the box first.
+            const auto press = [&](QWidget* button) {
+                QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+                QApplication::sendEvent(box, &out);
+                if (button) qobject_cast<QPushButton*>(button)->click();
+            };
+            box->setText(QString::fromStdString(name));
+            program.Messages().shown.clear();
+            program.Messages().answers = {vbYes};
+            press(w.Control("Cmd_Save"));
+            ASSERT_EQ(program.Messages().shown.size(), 1u) << "Save asks once";
+            EXPECT_EQ(program.Messages().shown[0].text.rfind("Save ", 0), 0u) << program.Messages().shown[0].text;
+            program.Messages().shown.clear();
+            program.Messages().answers = {vbYes};
+            if (std::string(c.closing) == "cmd_Close") {
+                press(w.Control("cmd_Close"));
+            } else {
+                press(nullptr);
+                w.reject();
+            }
+            QApplication::processEvents();
+            for (const auto& m : program.Messages().shown) ADD_FAILURE() << "asked after Save: " << m.text;
+            EXPECT_FALSE(w.isVisible()) << "still open";
+            ran = true;
+            if (w.isVisible()) w.hide();
+        });
+        ForecastWindow().ShowModal();
+        EXPECT_TRUE(ran);
+        EXPECT_NE(test::ReadFile(program.Home() + "Shared/forecasts.txt").find(name), std::string::npos) << "not saved";
+    }
+    UnregisterForecastWindow();
+}
+
 TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
     FirstStart();
     Frm_Forecast w;

@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -273,6 +274,67 @@ TEST_F(FrmGpsTest, AnExportedFileComesBackThroughImportWithItsNodesMarked) {
         w.SSTab1->setCurrentIndex(3);
         EXPECT_EQ(w.Lbl_FileName[0]->text().toStdString(), kml);
         Save(w, "gps_imported.png");
+    });
+}
+
+// WCAG's contrast ratio of two colours: 1 alike, 21 black on white.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// An import that matches the owner, a grower and a site marks them, each
+// name still readable on its own row's colour, and the map shows the new
+// positions at once: it had kept the old ones until a node was clicked, and
+// the owner's name stood red on its red bar.
+TEST_F(FrmGpsTest, AnImportMarksItsNodesReadablyAndRedrawsTheMap) {
+    WhileOpen([&](Frm_GPS& w) {
+        QTreeWidgetItem* owner = w.TreeView1->topLevelItem(0);
+        QTreeWidgetItem* grower = owner->child(0);
+        QTreeWidgetItem* site = grower->child(0);
+        w.TreeView1->setCurrentItem(site);
+        w.SSTab1->setCurrentIndex(0);
+        QApplication::processEvents();
+        const QImage before = Save(*w.Pic_Map, "gps_map_before_import.png");
+        const std::string number = site->text(0).section(':', 0, 0).toStdString();
+        const std::string kml = program.Home() + "moved.kml";
+        std::ofstream(kml) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document>\n"
+                           << "<Placemark><name>" << owner->text(0).toStdString()
+                           << "</name><Point><coordinates>176.80,-39.60,0</coordinates></Point></Placemark>\n"
+                           << "<Placemark><name>" << grower->text(0).toStdString()
+                           << "_G</name><Point><coordinates>176.79,-39.59,0</coordinates></Point></Placemark>\n"
+                           << "<Placemark><name>" << number
+                           << "</name><Point><coordinates>176.7700,-39.5960,0</coordinates></Point></Placemark>\n"
+                           << "</Document></kml>\n";
+        program.Messages().answers = {vbYes};
+        w.Files().ImportFile(kml);
+        w.ShowState();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.Lbl_Status->text().startsWith("1 site(s), 1 grower(s), 1 owner(s)")) << w.Lbl_Status->text().toStdString();
+        EXPECT_EQ(site->toolTip(0).toStdString(), "176.77,-39.596");
+        const QImage tree = Save(*w.TreeView1, "gps_tree_imported.png");
+        for (QTreeWidgetItem* item : {owner, grower, site}) {
+            SCOPED_TRACE(item->text(0).toStdString());
+            EXPECT_TRUE(item->font(0).bold()) << "marked";
+            const QColor back = item->background(0).style() == Qt::NoBrush ? w.TreeView1->palette().base().color()
+                                                                          : item->background(0).color();
+            EXPECT_GE(Contrast(item->foreground(0).color(), back), 3.0)
+                << item->foreground(0).color().name().toStdString() << " on " << back.name().toStdString();
+            // On the screen the row holds text pixels away from its bar's colour.
+            const QRect row = w.TreeView1->visualItemRect(item).translated(w.TreeView1->viewport()->pos());
+            int ink = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= std::min(row.right(), tree.width() - 1); ++x)
+                    if (Contrast(QColor(tree.pixel(x, y)), back) >= 3.0) ++ink;
+            EXPECT_GT(ink, 20) << "no readable text on the row";
+        }
+        EXPECT_EQ(site->foreground(0).color(), QColor(255, 0, 0)) << "a plain row's mark stays red";
+        const QImage after = Save(*w.Pic_Map, "gps_map_after_import.png");
+        EXPECT_NE(after, before) << "the map keeps the positions of before";
     });
 }
 

@@ -5,6 +5,7 @@
 #include "readings/ui/frm_post_gains.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,6 +183,35 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     // A site that was not ticked got nothing.
     EXPECT_EQ(Count(GainDates(3, 2), start - 0.01, start + 6.01), 0);
     EXPECT_EQ(w.Pic_Status->text().toStdString(), "Posting finished:14 irrigations posted");
+}
+
+// A site chosen in the site box while "Current" is on is the one the list
+// shows, the one the posting goes to; the list had kept the site current
+// when "Current" was chosen.
+TEST_F(FrmPostGainsTest, ASiteChosenWithCurrentOnIsTheOneTheListShows) {
+    FirstStart();
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    const int farm = w.Cmb_Farms->findText("Hillside Berries", Qt::MatchStartsWith);
+    ASSERT_GE(farm, 0);
+    w.Cmb_Farms->setCurrentIndex(farm);
+    emit w.Cmb_Farms->activated(farm);
+    ASSERT_GT(w.Lst_Sites->count(), 1);
+    w.Opt_Which->button(2)->click();
+    ASSERT_EQ(w.Lst_Sites->count(), 1);
+    const QString before = w.Lst_Sites->item(0)->text();
+    const int pear = w.Cmb_Sites->findText("Pear Row", Qt::MatchContains);
+    ASSERT_GE(pear, 0);
+    ASSERT_FALSE(before.contains("Pear Row")) << before.toStdString();
+    w.Cmb_Sites->setCurrentIndex(pear);
+    emit w.Cmb_Sites->activated(pear);
+    QApplication::processEvents();
+    ASSERT_EQ(w.Lst_Sites->count(), 1);
+    EXPECT_TRUE(w.Lst_Sites->item(0)->text().contains("Pear Row")) << w.Lst_Sites->item(0)->text().toStdString();
+    EXPECT_TRUE(w.Opt_Which->button(2)->isChecked());
+    const QImage shown = Grab(w, 0, "current-site-chosen");
+    EXPECT_GT(DarkPixels(shown, Within(w, w.Lst_Sites->viewport())), 20) << "the site's name on the screen";
 }
 
 // Today lies after the demonstration season: a new gain starts on the day

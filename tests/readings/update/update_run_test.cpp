@@ -46,10 +46,16 @@ public:
     int SaveAnswer(int held) override {
         if (held != 0 || site < changedFrom) return held;
         log.push_back("ask " + std::to_string(site));
-        return answer;
+        if (answers.empty()) return vbYes;
+        const int next = answers.front();
+        answers.erase(answers.begin());
+        return next;
     }
     bool SaveReadings(int given) override {
-        log.push_back(given == vbCancel ? "drop " + std::to_string(site) : "save " + std::to_string(site));
+        const std::string at = std::to_string(site);
+        log.push_back(given == vbCancel ? "drop " + at : given == vbNo ? "unsaved " + at
+                                                     : given == 0 || given == vbYes ? "save " + at
+                                                                                     : "given " + std::to_string(given));
         return true;
     }
     bool BigLoopMoveNext() override { return ++site <= sites; }
@@ -61,9 +67,9 @@ public:
     int unreadable = 0;
     int failing = 0;
     int throwing = 0;
-    // Sites from this one on have changes to save; the user's answer.
+    // Sites from this one on have changes to save; the user's answers.
     int changedFrom = 99;
-    int answer = vbYes;
+    std::vector<int> answers;
     std::string fileProblem;
     Lines log;
 };
@@ -177,32 +183,50 @@ TEST_F(UpdateRunTest, AnEmptySelectionAsksNothing) {
 namespace terva {
 namespace {
 
-// One question a run, at the first site with changes; its answer holds for
-// the sites after it, and Cancel stops there before the schedule is written.
-TEST_F(UpdateRunTest, TheRunAsksOnceAndItsAnswerHolds) {
+// A question at each site with changes, until "Yes to all" or "No to all"
+// answers for the sites after it; Cancel stops at its site before the
+// schedule is written.
+TEST_F(UpdateRunTest, TheRunAsksAtEachChangedSiteUntilAnAnswerForAll) {
     const struct {
-        int answer;
+        const char* name;
+        std::vector<int> answers;
         Lines log;
         bool cancelled;
     } cases[] = {
-        {vbYes,
-         {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "save 2", "update 3",
-          "export 3", "save 3", "end"},
+        {"Yes, No, Yes",
+         {vbYes, vbNo, vbYes},
+         {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "save 2", "update 3", "ask 3",
+          "export 3", "unsaved 3", "update 4", "ask 4", "export 4", "save 4", "end"},
          false},
-        {vbCancel, {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "drop 2", "end"}, true},
+        {"Yes to all",
+         {vbYesToAll},
+         {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "save 2", "update 3",
+          "export 3", "save 3", "update 4", "export 4", "save 4", "end"},
+         false},
+        {"Yes, No to all",
+         {vbYes, vbNoToAll},
+         {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "save 2", "update 3", "ask 3",
+          "export 3", "unsaved 3", "update 4", "export 4", "unsaved 4", "end"},
+         false},
+        {"No, Cancel",
+         {vbNo, vbCancel},
+         {"create 0", "update 1", "export 1", "save 1", "update 2", "ask 2", "export 2", "unsaved 2", "update 3",
+          "ask 3", "drop 3", "end"},
+         true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.name);
         FakeRunSeasons sites;
+        sites.sites = 4;
         sites.changedFrom = 2;
-        sites.answer = c.answer;
-        UpdateRun once{sites};
+        sites.answers = c.answers;
+        UpdateRun run{sites};
         UpdateRunChoice choice;
         choice.season = true;
-        const UpdateRunResult result = once.Run(choice, nullptr);
+        const UpdateRunResult result = run.Run(choice, nullptr);
         EXPECT_EQ(sites.log, c.log);
         EXPECT_EQ(result.cancelled, c.cancelled);
-        EXPECT_EQ(result.updated, c.cancelled ? 1 : 3);
+        EXPECT_EQ(result.updated, c.cancelled ? 2 : 4);
     }
 }
 

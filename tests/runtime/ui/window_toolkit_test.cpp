@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +42,8 @@
 #include "runtime/ui/qt_scroll_bar.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 
 namespace terva {
 namespace {
@@ -401,6 +404,42 @@ TEST(MessageBoxTest, LeavesItsTitleRoomBesideTheTitleBarButtons) {
         EXPECT_GE(width, QFontMetrics(font).horizontalAdvance(c.title) + 2 * 3 * button);
         EXPECT_GT(textWidth, 0);
         EXPECT_GE(width, textWidth);
+    }
+}
+
+// The question of a run over many sites: five buttons, each caption whole
+// in its button, each answering as it says; Escape is Cancel.
+TEST(MessageBoxTest, AQuestionForManyOffersYesToAllAndNoToAll) {
+    test::TestProgram program;
+    Program().SetUi(std::make_unique<QtMessageUi>());
+    const struct {
+        const char* press;
+        int answer;
+    } cases[] = {{"&Yes", vbYes},          {"Yes to &all", vbYesToAll}, {"&No", vbNo},
+                 {"No to a&ll", vbNoToAll}, {"Cancel", vbCancel},       {"Escape", vbCancel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->grab().save(QString::fromStdString(test::ArtefactFolder() + "/message_box_to_all.png"));
+            QAbstractButton* pressed = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                captions << b->text();
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'))) << b->text().toStdString();
+                if (b->text() == QLatin1String(c.press)) pressed = b;
+            }
+            if (QLatin1String(c.press) == QLatin1String("Escape")) {
+                test::PressKey(*box, Qt::Key_Escape);
+            } else {
+                ASSERT_NE(pressed, nullptr);
+                pressed->click();
+            }
+        });
+        EXPECT_EQ(MyMsgBox("Save changes: North Block ?", vbYesNoCancelToAll + vbQuestion), c.answer);
+        captions.sort();
+        EXPECT_EQ(captions.join('|').toStdString(), "&No|&Yes|Cancel|No to a&ll|Yes to &all");
     }
 }
 

@@ -433,6 +433,67 @@ TEST_F(ScheduleNewUser, KeysAfterAPressOnARowLeaveTheFarmAlone) {
     EXPECT_EQ(logic.RecordCount(), 12);
 }
 
+// Every site ("--Groups--"), more rows than the window shows: after a press
+// on a row the keys scroll the rows with their diagram, Down a row, PgDn a
+// page, End to the last row and Home back to the first, each drawn on the
+// screen; the totals' bar and the farm stay.
+TEST_F(ScheduleNewUser, TheKeysScrollEverySitesRowsWithTheirDiagram) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 480);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    QScrollBar& rows = *window.VScroll_Sites;
+    ASSERT_GT(rows.maximum(), 0) << "every row in view";
+    QApplication::setActiveWindow(&window);
+    QWidget* pane = window.Pic_ListBox[2];
+    const ScheduleRecord& first = logic.Record(1);
+    const QPointF at(5, (first.Top + first.Bottom) / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &mouse);
+    }
+    QApplication::processEvents();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    const int farm = window.cmb_Farm->currentIndex();
+    const int totals = window.VScroll_SubTotals->value();
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(keys, &down);
+        QApplication::processEvents();
+    };
+    const struct {
+        Qt::Key key;
+        const char* name;
+    } steps[] = {{Qt::Key_Down, "Down"}, {Qt::Key_PageDown, "PgDn"}, {Qt::Key_End, "End"},
+                 {Qt::Key_Up, "Up"},     {Qt::Key_PageUp, "PgUp"},   {Qt::Key_Home, "Home"}};
+    QImage shown = Grab(window, "frm_Schedule_keys_0");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = rows.value();
+        press(step.key);
+        const bool down = step.key == Qt::Key_Down || step.key == Qt::Key_PageDown || step.key == Qt::Key_End;
+        if (down) {
+            EXPECT_GT(rows.value(), before);
+        } else {
+            EXPECT_LT(rows.value(), before);
+        }
+        const QImage now = Grab(window, std::string("frm_Schedule_keys_") + step.name);
+        EXPECT_NE(now, shown) << "the rows on the screen stay";
+        shown = now;
+        if (step.key == Qt::Key_End) {
+            EXPECT_EQ(rows.value(), rows.maximum());
+            EXPECT_TRUE(logic.RecordDrawn(12)) << "the last row drawn";
+        }
+        if (step.key == Qt::Key_Home) {
+            EXPECT_EQ(rows.value(), 0);
+        }
+    }
+    EXPECT_EQ(window.cmb_Farm->currentIndex(), farm);
+    EXPECT_EQ(window.VScroll_SubTotals->value(), totals);
+    EXPECT_EQ(logic.RecordCount(), 12);
+}
+
 // Counts the paints a widget is given while a flag is up.
 class PaintsWhile : public QObject {
 public:

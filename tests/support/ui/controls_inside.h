@@ -18,8 +18,12 @@ inline void ExpectControlsInsideWithWholeCaptions(QWidget& window, bool passOver
     const QRect inside(QPoint(0, 0), window.size());
     for (QWidget* control : window.findChildren<QWidget*>()) {
         if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
-        // A picture that scrolls inside its viewport is meant to reach past it.
-        if (control->property("ScrolledContent").toBool()) continue;
+        // A picture that scrolls inside its viewport is meant to reach past
+        // it, and so is what stands on it.
+        bool scrolled = false;
+        for (const QWidget* w = control; w && w != &window && !scrolled; w = w->parentWidget())
+            scrolled = w->property("ScrolledContent").toBool();
+        if (scrolled) continue;
         const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
         if (passOverThoseBeyondTheRight && at.left() >= inside.width()) continue;
         const std::string name = control->objectName().toStdString();

@@ -34,6 +34,8 @@
 #include "seasons/seasons.h"
 #include "seasons/ui/qt_batch_progress.h"
 #include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -159,6 +161,27 @@ W* OpenChild(MDIForm_Terva& main) {
         if (auto* w = qobject_cast<W*>(c->widget())) return w;
     }
     return nullptr;
+}
+
+// The child window opened by its name as the menus open it, once shown.
+template <class W>
+W* ShowChild(MDIForm_Terva& main, const char* name) {
+    ChildWindows().Open(name);
+    QApplication::processEvents();
+    return OpenChild<W>(main);
+}
+
+// Window > the tiling of the item, with what the main window then shows
+// kept as the artefact named.
+inline QAction* TileBy(MDIForm_Terva& main, int item, const std::string& shot) {
+    QAction* tile = nullptr;
+    for (QAction* a : main.findChildren<QAction*>(QStringLiteral("mnu_Window")))
+        if (a->property("Index").toInt() == item) tile = a;
+    if (tile == nullptr) return nullptr;
+    tile->trigger();
+    QApplication::processEvents();
+    main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/" + shot + ".png"));
+    return tile;
 }
 
 }  // namespace terva

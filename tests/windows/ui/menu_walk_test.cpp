@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -866,6 +868,80 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
     main.close();
 }
 
+
+// The schedule window on every grower and group its farm box offers, at the
+// size it opens at and maximised: in each of its panes no label lies on
+// another, a row's diagram shows its labels whole inside its cell, and the
+// rates strip's labels stand on no bar; "[none]" and "11 mm/2 days" had run
+// into each other on the drip row, cut at its edge, and a peak's rate stood
+// on its bar.
+TEST_F(MenuWalkTest, TheScheduleKeepsEveryLabelApartForEveryFarmAndGroup) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Schedule* schedule = ShowChild<frm_Schedule>(main, window_names::kSchedule);
+    ASSERT_NE(schedule, nullptr);
+    ScheduleWindowLogic& logic = schedule->Logic();
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(schedule->parentWidget());
+    std::vector<std::string> faults;
+    for (const bool maximised : {false, true}) {
+        if (maximised) sub->showMaximized();
+        QApplication::processEvents();
+        for (int f = 0; f < schedule->cmb_Farm->count(); ++f) {
+            const std::string farm = schedule->cmb_Farm->itemText(f).toStdString() + (maximised ? " maximised" : "");
+            schedule->cmb_Farm->setCurrentIndex(f);
+            QApplication::processEvents();
+            std::vector<draw::DrawnCall> drawn;
+            draw::QtDevice::SetCallLog(&drawn);
+            logic.RefreshAll();
+            QApplication::processEvents();
+            draw::QtDevice::SetCallLog(nullptr);
+            std::vector<std::pair<int, int>> rows;
+            for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) rows.emplace_back(logic.Record(r).Top, logic.Record(r).Bottom);
+            schedule->grab().save(QString::fromStdString(test::ArtefactFolder() + "/schedule_labels_" + std::to_string(f) +
+                                                         (maximised ? "_max" : "") + ".png"));
+            for (std::size_t p = 0; p < schedule->Pic_ListBox.size(); ++p) {
+                draw::QtPictureSurface* pane = schedule->Pic_ListBox[p];
+                if (!pane || p == 6) continue;
+                const std::vector<PlacedText> texts = PlacedTexts(drawn, pane->Dev());
+                const bool diagram = static_cast<int>(p) == logic.fi_ScheduleCanvas;
+                const std::string where = farm + ", pane " + std::to_string(p);
+                for (const std::string& fault : TextFaults(where, texts, diagram ? rows : decltype(rows){})) faults.push_back(fault);
+                // The rates strip's bars, filled red.
+                std::vector<QRect> bars;
+                if (static_cast<int>(p) == logic.fi_PumpRatesCanvas) {
+                    for (const draw::DrawnCall& c : drawn) {
+                        int l = 0, top = 0, r = 0, b = 0;
+                        if (c.device == &pane->Dev() && c.call.op == "Rectangle" &&
+                            c.call.args.find("brush=solid/FF0000") != std::string::npos &&
+                            std::sscanf(c.call.args.c_str(), "%d,%d-%d,%d", &l, &top, &r, &b) == 4)
+                            bars.emplace_back(QPoint(l, top), QPoint(r, b));
+                    }
+                }
+                for (const PlacedText& t : texts) {
+                    if (t.inCell) continue;
+                    const std::string what = where + ": \"" + t.text + "\" at " + std::to_string(t.box.x()) + "," +
+                                             std::to_string(t.box.y());
+                    for (const QRect& b : bars) {
+                        const QRect both = t.box.intersected(b);
+                        if (both.width() > 1 && both.height() > 1) faults.push_back(what + " stands on a bar");
+                    }
+                    if (!diagram) continue;
+                    // A label of a row's diagram that shows is whole in its cell: the
+                    // cell's clip cuts what reaches past it.
+                    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+                        const QRect cell(QPoint(logic.fl_ScheduleLeft, logic.Record(r).Top),
+                                         QPoint(logic.fl_ScheduleRight - 1, logic.Record(r).Bottom - 1));
+                        const QRect shows = t.box.intersected(cell);
+                        if (shows.width() > 1 && shows.height() > 1 && !cell.adjusted(-1, -1, 1, 1).contains(t.box))
+                            faults.push_back(what + " is cut at the edge of row " + std::to_string(r));
+                    }
+                }
+            }
+        }
+    }
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    main.close();
+}
 
 // --- Printed and previewed pages -----------------------------------------------------------
 
@@ -1786,6 +1862,76 @@ TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+// A click on each graph of the graph window showing both: its read-out
+// beside the point gives that graph's own quantities, on the depth graph the
+// soil water and the depth, on the time graph a date and an amount, each
+// drawn once, apart from the other; the depth graph's had been a date read
+// with the time graph's scale, written over itself.
+TEST_F(MenuWalkTest, AClickOnEachGraphReadsOutItsOwnQuantities) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kReadings);
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
+    ASSERT_NE(graphs, nullptr);
+    draw::QtPictureSurface& picture = *graphs->pct_Graph;
+    const QRegularExpression month("Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec");
+    const QRegularExpression number("^-?[0-9]+([.,][0-9]+)?( ?[a-zA-Z%()]+)?$");
+    // The graph buttons: 9 both, 8 depth only, 7 time only.
+    const struct {
+        const char* graph;
+        int shown;
+        std::size_t top, bottom;  // the scale boxes at its left edge
+        bool dated;
+    } graphsShown[] = {{"time graph of both", 9, 1, 2, true},
+                       {"depth graph of both", 9, 7, 8, false},
+                       {"time graph alone", 7, 1, 2, true},
+                       {"depth graph alone", 8, 7, 8, false}};
+    for (const auto& g : graphsShown) {
+        SCOPED_TRACE(g.graph);
+        graphs->Cmd_DoCmd[static_cast<std::size_t>(g.shown)]->click();
+        QApplication::processEvents();
+        const QRect top = graphs->txt_scale[g.top]->geometry(), bottom = graphs->txt_scale[g.bottom]->geometry();
+        ASSERT_TRUE(graphs->txt_scale[g.top]->isVisible() && graphs->txt_scale[g.bottom]->isVisible());
+        const QPoint at(top.right() + 60, (top.bottom() + bottom.top()) / 2);
+        std::vector<draw::DrawnCall> drawn;
+        draw::QtDevice::SetCallLog(&drawn);
+        // A user's click: the hand moves the pointer a pixel or two while the button is down.
+        const struct {
+            QEvent::Type type;
+            QPoint to;
+        } steps[] = {{QEvent::MouseButtonPress, at},
+                     {QEvent::MouseMove, at + QPoint(1, 0)},
+                     {QEvent::MouseMove, at + QPoint(2, 1)},
+                     {QEvent::MouseButtonRelease, at + QPoint(2, 1)}};
+        for (const auto& step : steps) {
+            const bool down = step.type != QEvent::MouseButtonRelease;
+            QMouseEvent mouse(step.type, QPointF(step.to), picture.mapToGlobal(QPointF(step.to)),
+                              step.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&picture, &mouse);
+        }
+        QApplication::processEvents();
+        draw::QtDevice::SetCallLog(nullptr);
+        picture.Image().save(QString::fromStdString(test::ArtefactFolder() + "/graphs_read_out_" +
+                                                    std::to_string(g.shown) + (g.dated ? "_time" : "_depth") + ".png"));
+        const std::vector<PlacedText> texts = PlacedTexts(drawn, picture.Dev());
+        EXPECT_EQ(TextsDrawnOn(drawn, picture.Dev()).size(), 2u)
+            << "drawn more than once: " << ::testing::PrintToString(TextsDrawnOn(drawn, picture.Dev()));
+        ASSERT_EQ(texts.size(), 2u) << "a read-out of two texts";
+        for (const std::string& f : TextFaults(g.graph, texts)) ADD_FAILURE() << f;
+        const QString x = QString::fromStdString(texts[0].text), y = QString::fromStdString(texts[1].text);
+        EXPECT_EQ(x.contains(month), g.dated) << x.toStdString();
+        if (!g.dated) {
+            EXPECT_TRUE(number.match(x).hasMatch()) << "soil water: " << x.toStdString();
+        }
+        EXPECT_TRUE(number.match(y).hasMatch()) << (g.dated ? "amount: " : "depth: ") << y.toStdString();
+        // Redrawn, the read-out goes.
+        graphs->MyRefresh(std::string("test: read-out"));
+        QApplication::processEvents();
+    }
     main.close();
 }
 

@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@
 #include "readings/ui/frm_update.h"
 #include "windows/get_big_loop.h"
 #include "windows/ui/frm_get_big_loop.h"
+#include "windows/ui/qt_child_window.h"
 #include "db/quillon.h"
 
 // The toolkit's own step that offers a key to the shortcuts first; true
@@ -147,6 +149,32 @@ TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
     Drive("Find date: the last reading", [&] {
         readings->Cmb_GoToDate->setCurrentIndex(readings->Cmb_GoToDate->count() - 1);
     });
+    main.close();
+}
+
+// Ctrl+Home makes the Full column current and brings the first readings
+// back into view, as the start of a sheet would; Ctrl+End goes to the last
+// reading, in view at the right. Both show the grid drawn again at once.
+TEST_F(ReadingsDrive, CtrlHomeShowsTheFirstReadingsAndCtrlEndTheLast) {
+    MDIForm_Terva main;
+    Open(main);
+    Frm_ReadingsLogic& logic = readings->Logic();
+    ASSERT_GT(logic.HScroll().max, 10) << "more columns than the window shows";
+    const auto ctrl = [&](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(readings, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(readings, &release);
+    };
+    const long last = logic.DataColumnOf(logic.Cols());
+    ASSERT_GT(last, 1) << "the window opens at the newest readings";
+    Drive("Ctrl+Home", [&] { ctrl(Qt::Key_Home); });
+    EXPECT_EQ(logic.DataColumn(), -2) << "the Full column is current";
+    EXPECT_EQ(logic.HScroll().value, 0);
+    EXPECT_EQ(logic.DataColumnOf(Frm_ReadingsLogic::FixedCols + 1), 1) << "the first reading beside the fixed columns";
+    Drive("Ctrl+End", [&] { ctrl(Qt::Key_End); });
+    EXPECT_EQ(logic.DataColumn(), last);
+    EXPECT_EQ(logic.DataColumnOf(logic.Cols()), last) << "the last reading at the right";
     main.close();
 }
 
@@ -575,6 +603,68 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
     main.close();
 }
 
+// Each child window closed by its close box or hidden by its own Close
+// button, the focus having been in it: Alt+F then opens the main window's
+// File menu, as it does whenever no modal box is open. "&Farms" shares the
+// letter, and the toolkit took turns between the two, so every other Alt+F
+// opened Farms.
+TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    main.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &main) GTEST_SKIP() << "no keyboard focus on this platform";
+    QAction* file = ItemAt(main, {"File"});
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->menu(), nullptr);
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule,
+                             window_names::kComments, window_names::kSummary}) {
+        for (const bool closeBox : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (closeBox ? ", its close box" : ", its Close button"));
+            ChildWindows().Open(name);
+            QApplication::processEvents();
+            QMdiSubWindow* sub = nullptr;
+            for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
+                if (s->widget() && s->widget()->objectName() == QLatin1String(name) && s->isVisible()) sub = s;
+            ASSERT_NE(sub, nullptr);
+            main.MdiArea()->setActiveSubWindow(sub);
+            // The focus in the window, as a click in it leaves it.
+            for (QWidget* w : sub->widget()->findChildren<QWidget*>())
+                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+                    w->setFocus(Qt::MouseFocusReason);
+                    break;
+                }
+            QApplication::processEvents();
+            QPushButton* close = nullptr;
+            for (QPushButton* b : sub->widget()->findChildren<QPushButton*>())
+                if (QString(b->text()).remove('&') == QLatin1String("Close") && b->isVisible()) close = b;
+            if (closeBox || close == nullptr) {
+                sub->close();
+            } else {
+                close->click();
+            }
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
+            if (!qt_sendShortcutOverrideEvent(focus, 0, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"), false, 1)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+                QApplication::sendEvent(focus, &press);
+            }
+            QApplication::processEvents();
+            QWidget* popup = QApplication::activePopupWidget();
+            EXPECT_EQ(popup, file->menu())
+                << "opened " << (popup ? popup->objectName().toStdString() + " \"" + popup->windowTitle().toStdString() + "\"" : "nothing")
+                << ", the focus in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            main.menuBar()->setActiveAction(nullptr);
+            ChildWindows().Unload(name);
+            QApplication::processEvents();
+        }
+    }
+    main.close();
+}
+
 // Tab and Shift+Tab from a grid go on to the window's other controls; they
 // moved from cell to cell and never left it, so what came after the grid
 // (Post, Close, the tabs...) could not be reached by the keyboard.
@@ -841,29 +931,89 @@ TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
     main.close();
 }
 
-// Tile Vertical with the seasons, sites, readings, graph, comments, summary
-// and scheduling windows open: in every window each control lies inside it
-// and each button's and label's caption shows whole, the sites window's row of buttons wrapping in its
-// narrow tile and its fixed columns no wider than its grid. A column that
-// lies wholly past a window's right edge (the seasons window's checks) is
-// the part that shows once the window is widened.
-TEST_F(DriveTest, TiledSideBySideEveryButtonCaptionShowsWhole) {
+// Tile Vertical and Tile Horizontal with the seasons, sites, readings,
+// graph, comments, summary and scheduling windows open, each share smaller
+// than most windows' least: every window at least at the least size it
+// keeps at its width, each control inside it and each button's and label's
+// caption whole, the rows of buttons of the sites and graph windows
+// wrapping in a narrow tile. A column that lies wholly past a window's right
+// edge is the part that shows once the window is widened.
+TEST_F(DriveTest, TiledBothWaysEveryWindowKeepsItsLeastSizeWithEveryCaptionWhole) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kComments,
                              window_names::kSummary, window_names::kSchedule})
         ChildWindows().Open(name);
     QApplication::processEvents();
-    QAction* tile = MenuItem(main, "mnu_Window", 2);
-    ASSERT_NE(tile, nullptr);
-    tile->trigger();
-    QApplication::processEvents();
-    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
-        QWidget& window = *sub->widget();
-        SCOPED_TRACE(sub->windowTitle().toStdString() + " " + std::to_string(window.width()) + "x" +
-                     std::to_string(window.height()));
-        test::ExpectControlsInsideWithWholeCaptions(window, true);
-        test::ExpectWrappedLabelsWhole(window);
+    const QSize room = main.MdiArea()->viewport()->size();
+    for (const int item : {2, 3}) {
+        QAction* tile = TileBy(main, item, "mdi_tiled_least_" + std::to_string(item));
+        ASSERT_NE(tile, nullptr);
+        SCOPED_TRACE(tile->text().toStdString());
+        for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
+            QWidget& window = *sub->widget();
+            SCOPED_TRACE(sub->windowTitle().toStdString() + " " + std::to_string(window.width()) + "x" +
+                         std::to_string(window.height()));
+            const QSize least = LeastPlace(*sub, sub->width()).boundedTo(room);
+            EXPECT_GE(sub->width(), least.width());
+            EXPECT_GE(sub->height(), least.height());
+            test::ExpectControlsInsideWithWholeCaptions(window, true);
+            test::ExpectWrappedLabelsWhole(window);
+        }
+    }
+    main.close();
+}
+
+// Readings > Show and Graphs > Show, then Tile Vertical and Tile
+// Horizontal: the graph window takes its even share, or the least size it
+// keeps where that is more, its rows of buttons wrapping and its graphs
+// drawn smaller inside the room it has, every button whole; it used to keep
+// a picture of 480 x 360 and be squeezed below it, its graph and buttons cut
+// off at its edges.
+TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWhole) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ChildWindows().Open(window_names::kReadings);
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
+    ASSERT_NE(graphs, nullptr);
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
+    const QSize room = main.MdiArea()->viewport()->size();
+    const int shown = static_cast<int>(main.MdiArea()->subWindowList().size());
+    ASSERT_EQ(shown, 3) << "the seasons, readings and graph windows";
+    for (const int item : {2, 3}) {
+        QAction* tile = TileBy(main, item, "graphs_tiled_" + std::to_string(item));
+        ASSERT_NE(tile, nullptr);
+        SCOPED_TRACE(tile->text().toStdString());
+        // The timer's redraw after the resize.
+        QApplication::processEvents();
+        // Its share, or the least it keeps where the share is smaller.
+        const QSize least = LeastPlace(*sub, sub->width());
+        if (item == 2) {
+            EXPECT_LE(sub->width(), std::max(room.width() / shown + 1, least.width())) << "more than its share";
+            // Three windows side by side on a screen 1600 pixels wide give it its share.
+            EXPECT_LE(least.width(), 1600 / 3) << "its least width is no share of a tile";
+        } else {
+            EXPECT_LE(sub->height(), std::max(room.height() / shown + 1, least.height())) << "more than its share";
+        }
+        EXPECT_GE(sub->width(), least.width());
+        EXPECT_GE(sub->height(), least.height());
+        test::ExpectControlsInsideWithWholeCaptions(*graphs);
+        // In front, as a click on it brings it.
+        main.MdiArea()->setActiveSubWindow(sub);
+        sub->raise();
+        QApplication::processEvents();
+        draw::QtPictureSurface& picture = *graphs->pct_Graph;
+        EXPECT_EQ(picture.Image().size(), picture.size()) << "the graphs drawn at the picture's own size";
+        EXPECT_EQ(StalePixels(picture), 0);
+        // The time graph above and the depth graph below hold the lines drawn.
+        const QImage drawn = picture.Image();
+        for (const QRect half : {QRect(0, 0, drawn.width(), drawn.height() / 2),
+                                 QRect(0, drawn.height() / 2, drawn.width(), drawn.height() - drawn.height() / 2)}) {
+            int ink = 0;
+            for (int y = half.top(); y <= half.bottom(); ++y)
+                for (int x = half.left(); x <= half.right(); ++x) ink += drawn.pixel(x, y) != drawn.pixel(0, 0);
+            EXPECT_GT(ink, 500) << "half at " << half.y() << " is empty";
+        }
     }
     main.close();
 }
@@ -1240,12 +1390,13 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
 // is answered No and kept apart.
 class AnswerWith : public IMessageUi {
 public:
-    int ShowMessage(std::string_view text, int, std::string_view) override {
+    int ShowMessage(std::string_view text, int kind, std::string_view) override {
         if (text.rfind("Save comment for:", 0) == 0) {
             comments.emplace_back(text);
             return vbNo;
         }
         texts.emplace_back(text);
+        buttons.push_back(kind & 7);
         if (asked) asked();
         return answer;
     }
@@ -1256,6 +1407,8 @@ public:
     void SetMousePointer(int) override {}
     int answer = vbCancel;
     std::vector<std::string> texts;
+    // The buttons each counted box offered.
+    std::vector<int> buttons;
 };
 
 // The program's boxes answered, and counted, from here on.
@@ -1583,7 +1736,7 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
 
 
 // With the option to ask before readings are saved, a run over sites started
-// with a reading typed asks once before it leaves the site: Cancel starts no
+// with a reading typed asks first before it leaves the site: Cancel starts no
 // run and keeps the reading shown and unsaved, No runs without it, Yes saves
 // it and runs.
 TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
@@ -1618,8 +1771,14 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
 
         update.Cmd_DoIt[1]->click();
         QApplication::processEvents();
-        // The run itself asks once more, about its own changes.
-        ASSERT_EQ(boxes.texts.size(), answer == vbCancel ? 1u : 2u) << "one question";
+        // The run itself asks on, about its own changes, once at each site it changes.
+        if (answer == vbCancel) {
+            ASSERT_EQ(boxes.texts.size(), 1u) << "one question";
+        } else {
+            ASSERT_GE(boxes.texts.size(), 2u) << "the run asked nothing of its own";
+            const std::set<std::string> asked(boxes.texts.begin() + 1, boxes.texts.end());
+            EXPECT_EQ(asked.size(), boxes.texts.size() - 1) << "a site asked about twice";
+        }
         EXPECT_NE(boxes.texts[0].find(name), std::string::npos) << boxes.texts[0];
         EXPECT_EQ(Seasons().Sites().CurrentRID(), start);
         if (answer == vbCancel) {
@@ -1662,11 +1821,11 @@ void SpoilDeficits(const std::string& season) {
 }
 
 // With the option to ask before readings are saved, an update run over
-// every site started from its menu asks once about the changes it makes,
-// not once a site, and that answer holds for the run: Yes saves every site
-// as a run without the question does, No saves none, and Cancel stops the
-// run where it asked, with nothing of that site written.
-TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksOnceAboutItsChanges) {
+// every site started from its menu asks at each site it changes, offering
+// "Yes to all" and "No to all" beside Yes, No and Cancel: Yes and No answer
+// for their site, the "to all" answers for every site after it too, and
+// Cancel stops the run where it asked, with nothing of that site written.
+TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     const std::string season = program.Home() + "2025DATA.MDB";
@@ -1690,28 +1849,40 @@ TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksOnceAboutItsChanges) {
                             update.close();
                         });
         boxes.texts.clear();
+        boxes.buttons.clear();
         item->trigger();
         QApplication::processEvents();
         return run;
     };
 
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
-    // Yes last: after it the run has nothing left to change.
-    for (const int answer : {vbCancel, vbNo, vbYes}) {
-        SCOPED_TRACE(answer == vbCancel ? "Cancel" : answer == vbNo ? "No" : "Yes");
-        boxes.answer = answer;
+    const struct {
+        const char* name;
+        int answer;
+        std::size_t questions;
+        int sites;
+        bool saved;
+    } cases[] = {
+        {"Cancel", vbCancel, 1, 1, false},     {"No to all", vbNoToAll, 1, 12, false},
+        {"No", vbNo, 12, 12, false},           {"Yes", vbYes, 12, 12, true},
+        {"Yes to all", vbYesToAll, 1, 12, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every site changes again.
+        SpoilDeficits(season);
+        boxes.answer = c.answer;
         const UpdateRunResult run = runFromTheMenu();
-        ASSERT_EQ(boxes.texts.size(), 1u) << "one question a run";
+        ASSERT_EQ(boxes.texts.size(), c.questions);
         EXPECT_EQ(boxes.texts[0].rfind("Save changes: ", 0), 0u) << boxes.texts[0];
-        EXPECT_EQ(run.cancelled, answer == vbCancel);
-        // Every site changes: Cancel comes at the first.
-        EXPECT_EQ(run.sites, answer == vbCancel ? 1 : 12);
-        const std::string now = test::DatabaseContents(season);
-        if (answer == vbYes) {
-            EXPECT_TRUE(now == worked) << "Yes left some site unsaved";
-        } else {
-            EXPECT_TRUE(now == spoilt) << "saved without a Yes";
+        if (c.questions > 1) {
+            EXPECT_NE(boxes.texts.front(), boxes.texts.back()) << "asked twice about one site";
         }
+        for (const int offered : boxes.buttons) EXPECT_EQ(offered, vbYesNoCancelToAll);
+        EXPECT_EQ(run.cancelled, c.answer == vbCancel);
+        EXPECT_EQ(run.sites, c.sites);
+        EXPECT_TRUE(test::DatabaseContents(season) == (c.saved ? worked : spoilt))
+            << (c.saved ? "some site left unsaved" : "saved without a Yes");
     }
     // Without the question the run finds nothing that Yes left unsaved.
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(0));

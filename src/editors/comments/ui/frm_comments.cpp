@@ -349,6 +349,9 @@ void RegisterCommentsWindow(MDIForm_Terva& main) {
         const comments::TwipSize least = comments::LimitWindowSize({0, 0});
         const comments::TwipSize most = comments::LimitWindowSize({1 << 20, 1 << 20});
         sub->setMinimumSize(PxX(least.width), PxY(least.height));
+        // Kept by the content too: a tiling gives a sub-window's own least
+        // way to its content's.
+        window->setMinimumSize(QSize(PxX(least.width), PxY(least.height)).shrunkBy(sub->contentsMargins()));
         sub->setMaximumSize(PxX(most.width), PxY(most.height));
         WindowLoadState(sub, kSection, comments::kDefaultWidth, comments::kDefaultHeight, 0);
         // Only a change of the active window counts: the area going inactive

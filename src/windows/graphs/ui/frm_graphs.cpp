@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_flow_layout.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "seasons/seasons.h"
@@ -34,6 +36,7 @@
 #include "windows/graphs/ui/frm_stack.h"
 #include "windows/readings_graphs_menus.h"
 #include "windows/ui/mdi_terva.h"
+#include "windows/ui/qt_child_window.h"
 #include "windows/ui/qt_navigation_bar.h"
 #include "windows/ui/qt_window_input.h"
 
@@ -45,6 +48,8 @@ constexpr int kFormTag = 28000;
 constexpr int kSpinWidth = 12;
 constexpr int kSpinHeight = 18;
 constexpr int kMonitorInterval = 1024;
+constexpr int kLeastGraphWidth = 480;
+constexpr int kLeastGraphHeight = 280;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -160,6 +165,7 @@ frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavi
         pct_Graph->setCursor(shape == 14 ? Qt::WhatsThisCursor : Qt::ArrowCursor);
     };
     LoadCaptions(this);
+    KeepLeastSize();
     logic_->Load(GetLocalSettingNumber("Graphs", "StatusOption", Variant(std::string("0"))) != 0);
     logic_->InitialisePanZones(Pic_Navigate->width(), Pic_Navigate->height());
     SetLoadedGraphsWindow(logic_.get());
@@ -192,8 +198,9 @@ void frm_Graphs::MakeControls() {
     auto* topRows = new QVBoxLayout(top);
     topRows->setContentsMargins(4, 3, 4, 3);
     topRows->setSpacing(3);
-    auto* row1 = new QHBoxLayout;
-    auto* row2 = new QHBoxLayout;
+    // In a narrow tile the rows wrap rather than cut their buttons.
+    auto* row1 = new FlowLayout(nullptr, 3);
+    auto* row2 = new FlowLayout(nullptr, 3);
     topRows->addLayout(row1);
     topRows->addLayout(row2);
     cmd_GoToSite[2] = Button(top, "cmd_GoToSite", "<", 28010, 2);
@@ -202,7 +209,7 @@ void frm_Graphs::MakeControls() {
     siteList_ = std::make_unique<QtNavigationCombo>(Cmb_ParentOD);
     cmd_GoToSite[3] = Button(top, "cmd_GoToSite", ">", 28011, 3);
     row1->addWidget(cmd_GoToSite[2]);
-    row1->addWidget(Cmb_ParentOD, 1);
+    row1->addStretchedWidget(Cmb_ParentOD);
     row1->addWidget(cmd_GoToSite[3]);
     struct Command {
         int index;
@@ -238,7 +245,6 @@ void frm_Graphs::MakeControls() {
         row2->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { logic_->ScrollGraph(i); });
     }
-    row2->addSpacing(8);
     static const char* const shade[] = {"R", "F", "F-R", "Lt", "C-F", "C-R", "C-P", "C"};
     for (int i : {0, 2, 1, 5, 6, 7, 4, 3}) {
         QPushButton* b = Button(top, "Cmd_Shade", shade[i], 28021 + i, i);
@@ -246,7 +252,6 @@ void frm_Graphs::MakeControls() {
         row2->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { logic_->ShadeGraphs(i); });
     }
-    row2->addStretch(1);
     for (QPushButton* b : Cmd_Scroll) b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     for (QPushButton* b : Cmd_Shade) b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
     outer->addWidget(top);
@@ -254,9 +259,9 @@ void frm_Graphs::MakeControls() {
     // --- the graph picture and the scale controls on it
     pct_Graph = new draw::QtPictureSurface(this);
     Named(pct_Graph, "pct_Graph", 28030);
-    // Small enough for a laptop, large enough that the scale boxes at the
-    // graphs' corners never meet over the plots.
-    pct_Graph->setMinimumSize(480, 360);
+    // The graphs follow the window: in a tile they are drawn smaller, down
+    // to where the scale boxes at their corners would meet.
+    pct_Graph->setMinimumSize(kLeastGraphWidth, kLeastGraphHeight);
     pct_Graph->setMouseTracking(true);
     pct_Graph->setFocusPolicy(Qt::StrongFocus);
     pct_Graph->installEventFilter(this);
@@ -288,8 +293,8 @@ void frm_Graphs::MakeControls() {
     auto* bottomRows = new QVBoxLayout(bottom);
     bottomRows->setContentsMargins(4, 3, 4, 3);
     bottomRows->setSpacing(3);
-    auto* row3 = new QHBoxLayout;
-    auto* row4 = new QHBoxLayout;
+    auto* row3 = new FlowLayout(nullptr, 3);
+    auto* row4 = new FlowLayout(nullptr, 3);
     bottomRows->addLayout(row3);
     bottomRows->addLayout(row4);
     static const char* const vcr[] = {"|<", "<<", "<", ">", ">>", ">|", "Stop"};
@@ -307,14 +312,15 @@ void frm_Graphs::MakeControls() {
     for (int i : {0, 1, 2}) row3->addWidget(Cmd_VCR[static_cast<std::size_t>(i)]);
     row3->addWidget(cmb_GoToDate);
     for (int i : {3, 4, 5, 6}) row3->addWidget(Cmd_VCR[static_cast<std::size_t>(i)]);
-    row3->addStretch(1);
     Chk_SoilMoistureStatus = Named(new QCheckBox(QStringLiteral("APIdraw"), bottom), "Chk_SoilMoistureStatus", 28048);
     connect(Chk_SoilMoistureStatus, &QCheckBox::toggled, this, [this] { logic_->DisplaySoilMoistureStatus(); });
     Chk_PaintTrace = Named(new QCheckBox(QStringLiteral("PaintTrace"), bottom), "Chk_PaintTrace", 28049);
     Cmd_EditPaint = Button(bottom, "Cmd_EditPaint", "Edit", 28050, -1);
     connect(Cmd_EditPaint, &QPushButton::clicked, this, [this] { logic_->Cmd_EditPaint_Click(); });
     Lbl_Resources = Named(new QLabel(bottom), "Lbl_Resources");
-    row3->addWidget(Lbl_Resources);
+    // The developer's aids stand at the right of their row, as far as it reaches.
+    Lbl_Resources->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row3->addStretchedWidget(Lbl_Resources);
     row3->addWidget(Chk_SoilMoistureStatus);
     row3->addWidget(Chk_PaintTrace);
     row3->addWidget(Cmd_EditPaint);
@@ -325,7 +331,10 @@ void frm_Graphs::MakeControls() {
         label->setMinimumWidth(i == 5 ? 160 : 80);
         label->installEventFilter(this);
         lbl_Status[static_cast<std::size_t>(i)] = label;
-        row4->addWidget(label, i == 5 ? 1 : 0);
+        if (i == 5)
+            row4->addStretchedWidget(label);
+        else
+            row4->addWidget(label);
     }
     outer->addWidget(bottom);
 
@@ -339,7 +348,15 @@ void frm_Graphs::MakeControls() {
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(this);
-    setMinimumSize(minimumSizeHint());
+    KeepLeastSize();
+}
+
+void frm_Graphs::KeepLeastSize() {
+    // As narrow as its widest control: the rows of buttons wrap, and the
+    // height their rows take at the width the window has is its least.
+    layout()->activate();
+    setMinimumWidth(layout()->totalMinimumSize().width());
+    KeepLeastHeightForWidth(*this);
 }
 
 void frm_Graphs::Activate() {
@@ -360,6 +377,7 @@ void frm_Graphs::QueueRefresh() {
 
 void frm_Graphs::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) KeepLeastHeightForWidth(*this);
     const QWidget* frame = parentWidget() ? parentWidget() : this;
     if (!frame->isMinimized()) QueueRefresh();
 }

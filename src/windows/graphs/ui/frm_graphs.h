@@ -133,6 +133,9 @@ private:
     void ShowGraphReports() override;
 
     void MakeControls();
+    // Its least size: the widest control's width, and the height its
+    // wrapping rows of buttons need at the width it has.
+    void KeepLeastSize();
     void QueueRefresh();
 
     std::unique_ptr<IGraphsData> data_;

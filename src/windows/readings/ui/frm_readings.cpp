@@ -126,6 +126,8 @@ void Frm_Readings::MakeControls() {
         Pic_ViewPort[static_cast<std::size_t>(g)] = port;
         auto* pic = new draw::QtPictureSurface(port);
         Named(pic, "Pic_Grid", 0, g);
+        // The readings' picture holds every row and scrolls inside its viewport.
+        pic->setProperty("ScrolledContent", g == 1);
         pic->setMouseTracking(true);
         pic->installEventFilter(this);
         Pic_Grid[static_cast<std::size_t>(g)] = pic;
