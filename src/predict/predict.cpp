@@ -123,8 +123,10 @@ bool CPredict::DoPredictions() {
         ~RunScope() {
             on = cutBackKnown = useCorrectionKnown = useRainKnown = false;
             ThreadRainList().Forget();
+            DayRowsFor(nullptr);
         }
     } scope(inRun_, cutBackKnown_, useCorrectionKnown_, useRainKnown_);
+    DayRowsFor(this);
     try {
         DebugOn = false;
         Trace(TraceStart, "DoPredictions()");

@@ -533,6 +533,10 @@ private:
     static bool SinkAdmits(int type);
     std::uint32_t runTraceTypes_ = 0;
     bool inRun_ = false;
+    // The day rows a cyclic prediction reads serve the run's later
+    // predictions of the same days; a run's end, or another's start on the
+    // thread, lets them go.
+    static void DayRowsFor(const CPredict* run);
     double LowerAt(int cropType, double date);
     // The site's lower limit on a date. A cyclic run's day reads it for the
     // day's end, which is the next day's start: it is handed on, not asked
