@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "seasons/batch_state.h"
+#include "seasons/batch_loop.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_sql.h"
 #include "base/kernel/errors.h"

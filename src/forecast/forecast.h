@@ -550,6 +550,7 @@ public:
 private:
     struct LoadCache;
     bool LoadFile(int ai_Location, int ai_Scenario);
+    void MakeEvents(ScenarioRecord& s, const std::vector<double>& dates, const std::vector<double>& values, bool dwu);
     bool ReadSeasonFile(ScenarioRecord& s, std::vector<double>& dates, std::vector<double>& values);
     void ReadDataText(const std::string& as_Text, const ScenarioRecord& s, bool ab_Inches, std::string& as_Delimiter,
                       std::vector<std::string>& as_HeaderLines, std::vector<double>& ad_Dates,

@@ -181,6 +181,57 @@ bool CForecast::ReadSeasonFile(ScenarioRecord& s, std::vector<double>& dates, st
     return true;
 }
 
+// The scenario's events from the file's dates and values, as they stand or
+// added up by day as its options say.
+void CForecast::MakeEvents(ScenarioRecord& s, const std::vector<double>& dates, const std::vector<double>& values,
+                           bool dwu) {
+    const std::size_t n = dates.size();
+    // Event positions are 16-bit for the windows that list them.
+    const int dayAggregate = GetCodedNumber(s.Options, 4);
+    Trace("day aggregate=" + std::to_string(dayAggregate), TraceDetail1);
+    if (dayAggregate == 0) {
+        if (n > kMaxRecords) Raise(vberr::Overflow, "Overflow: more than 32767 data lines");
+        s.Events.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            ForecastEvent& ev = s.Events[i];
+            ev.Date = ev.LoadedDate = dates[i];
+            ev.Amount = values[i] * s.Factor;
+        }
+    } else {
+        if (!dwu && s.LayoutProblem.empty()) s.LayoutProblem = "its values are added up by day";
+        const bool minimum = dayAggregate == 4;
+        double accumulator = minimum ? 9999 : 0;
+        int k = 0;
+        double previousDate = 0;
+        int previousK = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = values[i];
+            switch (dayAggregate) {
+                case 3: if (v > accumulator) accumulator = v; break;
+                case 4: if (v < accumulator) accumulator = v; break;
+                default: accumulator += v; break;
+            }
+            const double day = std::trunc(dates[i]);
+            ++k;
+            const bool closes = i + 1 < n ? std::trunc(dates[i + 1]) != day : k == previousK;
+            if (!closes) continue;
+            double value = dayAggregate == 2 ? accumulator / k : accumulator;
+            value *= s.Factor;
+            double date = day + 0.5;
+            while (date <= previousDate) date = DateAdd("yyyy", 1, date);
+            if (s.Events.size() >= kMaxRecords) Raise(vberr::Overflow, "Overflow: more than 32767 days");
+            ForecastEvent ev;
+            ev.Date = ev.LoadedDate = date;
+            ev.Amount = value;
+            s.Events.push_back(ev);
+            previousDate = date;
+            previousK = k;
+            accumulator = minimum ? 9999 : 0;
+            k = 0;
+        }
+    }
+}
+
 bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
     if (!LocationOK(ai_Location) || ai_Scenario < 1 || ai_Scenario > locations_[ai_Location].ScenarioCount()) {
         Trace("RainOK():fail=location " + std::to_string(ai_Location) + " scenario " + std::to_string(ai_Scenario),
@@ -274,50 +325,7 @@ bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
                 Trace("/LoadFile():", TraceExit);
                 return false;
             }
-            // Event positions are 16-bit for the windows that list them.
-            const int dayAggregate = GetCodedNumber(s.Options, 4);
-            Trace("day aggregate=" + std::to_string(dayAggregate), TraceDetail1);
-            if (dayAggregate == 0) {
-                if (n > kMaxRecords) Raise(vberr::Overflow, "Overflow: more than 32767 data lines");
-                s.Events.resize(n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    ForecastEvent& ev = s.Events[i];
-                    ev.Date = ev.LoadedDate = (*dates)[i];
-                    ev.Amount = (*values)[i] * s.Factor;
-                }
-            } else {
-                if (!dwu && s.LayoutProblem.empty()) s.LayoutProblem = "its values are added up by day";
-                const bool minimum = dayAggregate == 4;
-                double accumulator = minimum ? 9999 : 0;
-                int k = 0;
-                double previousDate = 0;
-                int previousK = 0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    const double v = (*values)[i];
-                    switch (dayAggregate) {
-                        case 3: if (v > accumulator) accumulator = v; break;
-                        case 4: if (v < accumulator) accumulator = v; break;
-                        default: accumulator += v; break;
-                    }
-                    const double day = std::trunc((*dates)[i]);
-                    ++k;
-                    const bool closes = i + 1 < n ? std::trunc((*dates)[i + 1]) != day : k == previousK;
-                    if (!closes) continue;
-                    double value = dayAggregate == 2 ? accumulator / k : accumulator;
-                    value *= s.Factor;
-                    double date = day + 0.5;
-                    while (date <= previousDate) date = DateAdd("yyyy", 1, date);
-                    if (s.Events.size() >= kMaxRecords) Raise(vberr::Overflow, "Overflow: more than 32767 days");
-                    ForecastEvent ev;
-                    ev.Date = ev.LoadedDate = date;
-                    ev.Amount = value;
-                    s.Events.push_back(ev);
-                    previousDate = date;
-                    previousK = k;
-                    accumulator = minimum ? 9999 : 0;
-                    k = 0;
-                }
-            }
+            MakeEvents(s, *dates, *values, dwu);
             s.Loaded = 1;
             Trace("loaded file=" + path, TraceLog);
             Trace("/LoadFile():", TraceExit);

@@ -100,6 +100,7 @@ void CForecast::LoadMenuWithScenarioNames(IScenarioMenu& a_Menu, int ai_First) {
                 try {
                     a_Menu.Load(item);
                 } catch (...) {
+                    // A failure to load is ignored: the scenario is left off the menu.
                 }
                 if (item > a_Menu.UBound()) continue;
             }

@@ -173,6 +173,7 @@ int CEvaluate::LoadFile(std::string_view fileName) {
         try {
             CloseFileNumber(number);
         } catch (...) {
+            // The failure is reported next; a close that fails too adds nothing to it.
         }
         ErrorReport("LoadFile:" + std::string(fileName));
         return entry;

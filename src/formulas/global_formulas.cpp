@@ -107,6 +107,7 @@ bool CGlobalFormulas::LoadFormulasFile(std::string_view fileName) {
         try {
             CloseFileNumber(number);
         } catch (...) {
+            // The failure is reported below; a close that fails too adds nothing to it.
         }
         // The records read so far stay for the user to see; the file they
         // came from must not be written over with them.

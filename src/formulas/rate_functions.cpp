@@ -30,6 +30,7 @@ public:
         try {
             store_.SetCurrentColumn(column_);
         } catch (...) {
+            // Nothing may leave a destructor, least of all while an error unwinds.
         }
     }
     ColumnKeeper(const ColumnKeeper&) = delete;

@@ -70,6 +70,8 @@ public:
     }
     bool Loaded() const override { return store_.Loaded(); }
     bool HoldsCurrentSite() const override { return store_.HoldsParentSite(); }
+    bool JustProbes() const override { return store_.JustProbes(); }
+    void SetJustProbes(bool on) override { store_.SetJustProbes(on); }
     void SetSeasonSite(std::string_view caption) override { store_.SetSeasonSite(caption); }
     void Forget() override { store_.SetLoaded(false); }
 

@@ -210,6 +210,10 @@ public:
     // stands for, where the store turns typed soil water into the probe's
     // count: a depth of a reading in the normal display. Nothing elsewhere.
     std::optional<double> TypedSoilWater(int row, long column, std::string_view text);
+    // The soil water, in standard units, that a number typed into a fixed
+    // record's depth (Full, Refill, PWP) stores: those keep soil water in
+    // every display. Nothing for another cell.
+    std::optional<double> TypedFixedSoilWater(int row, long column, std::string_view text);
     // Stores the typed number as the cell's count, as the counts display does.
     void SetCountText(int row, long column, std::string_view text);
     std::int16_t ColType(long column) const { return TypeOf(column); }
@@ -341,6 +345,7 @@ public:
     bool FindID(long id);
     long CurrentID();
     void SetJustProbes(bool on) { justProbes_ = on; }
+    bool JustProbes() const { return justProbes_; }
 
     long UserCurrentColumn() const { return userCurrent_; }
     bool UserCurrentRecordOK() const { return ColumnOK(userCurrent_); }

@@ -162,6 +162,23 @@ std::optional<double> CVCRData::TypedSoilWater(int row, long column, std::string
     }
 }
 
+std::optional<double> CVCRData::TypedFixedSoilWater(int row, long column, std::string_view text) {
+    try {
+        if (text.empty() || column > 0 || !IsDepthCell(row, column)) return std::nullopt;
+        const std::int16_t mode = mode_ = ReadingsDisplayMode();
+        double water = ParseUserValue(Variant(std::string(text)));
+        // As SetText stores it: the counts and raw displays take the number as it stands.
+        if (mode == 1 || mode == 6) return water;
+        SetCellFormat(row, column);
+        if (cellIsAmount_ || cellInIrrigationUnits_ || IsPercentCell(row, column)) return std::nullopt;
+        UserToStandardInPlace(cellFormatCode_, water);
+        return water;
+    } catch (...) {
+        Report("TypedFixedSoilWater");
+        return std::nullopt;
+    }
+}
+
 void CVCRData::SetCountText(int row, long column, std::string_view text) {
     try {
         SetValue(row, column, text.empty() ? Variant::Null() : Variant(ParseUserValue(Variant(std::string(text)))));

@@ -191,6 +191,167 @@ std::string NumberAsText(const std::string& field) {
     return std::string(PlainNumberText(Val(field), buffer));
 }
 
+// A definition is read only from a regular text file of a sane size.
+std::string ReadDefinitionBytes(const std::string& path) {
+    std::string bytes;
+    std::string why;
+    const auto status = whole_file::ReadRegularFile(path, kMaxFileBytes, bytes, why, kMaxLineBytes);
+    if (status != whole_file::ReadStatus::Ok) {
+        Raise(status == whole_file::ReadStatus::Missing ? vberr::FileNotFound : vberr::PathFileAccess,
+              path + ": " + why);
+    }
+    // Another kind of file, or another encoding, is no definition to read
+    // (nor to save over afterwards).
+    if (const std::string notText = whole_file::NotTextReason(bytes); !notText.empty()) {
+        Raise(vberr::PathFileAccess, path + " is no report definition: " + notText);
+    }
+    return bytes;
+}
+
+// A column of the old format: "C" and a digit first.
+bool IsColumnLine(const std::string& first) {
+    return first.size() >= 2 && (first[0] == 'C' || first[0] == 'c') && first[1] >= '0' && first[1] <= '9';
+}
+
+void ReadColumnItem(ReportItem& item, const RptLine& line, int code) {
+    item = ReportItem{};
+    item.Active = true;
+    item.Section = report_section::Columns;
+    item.OpCode = code;
+    item.Source = line.GetField(2);
+    item.Width = line.GetFieldSingle(3);
+    item.Format = line.GetField(4);
+    item.Align = FindAlignCode(line.GetField(5));
+    item.Title = line.GetField(7);
+    item.Options = std::string(kOptionLetters, 'G');
+}
+
+// A header setting: its opcode is the line's first field.
+void ReadSetting(ReportDefinition& def, const std::string& first, const RptLine& line) {
+    const std::string op = UpperAscii(first);
+    if (op == "OUTPUT") {
+        def.OutputFile = line.GetField(4);
+        def.HTMLFileMode = line.GetFieldInteger(5);
+    } else if (op == "RECORDSOURCE") {
+        def.RecordSourceType = line.GetFieldInteger(3);
+    } else if (op == "JOIN" || op == "OUTERJOIN") {
+        def.JoinLookup = line.GetFieldFlag(2);
+        def.LookupFile = line.GetField(3);
+        for (int n = 0; n < 4; ++n) def.JoinField[static_cast<std::size_t>(n)] = line.GetField(4 + n);
+        def.LookupHeaderLines = std::to_string(line.GetFieldInteger(8));
+        def.OuterJoin = first == "OUTERJOIN" ? 1 : 0;
+        def.FirstLineHasNames = line.GetFieldFlag(9);
+    } else if (op == "ORDER1" || op == "ORDER" || op == "ORDER2") {
+        const std::size_t level = op == "ORDER2" ? 2 : 1;
+        def.SortField[level] = line.GetField(2);
+        def.SortOrder[level] = line.GetFieldInteger(3);
+        def.BreakOnChange[level] = line.GetFieldFlag(4);
+        def.BreakFormat[level] = line.GetField(5);
+    } else if (op == "WHERE") {
+        def.Where = line.GetField(2);
+    } else if (op == "SQL") {
+        def.SQL = line.GetField(2);
+        def.DatabaseName = line.GetField(3);
+    } else if (op == "DELIMIT") {
+        def.Delimiter = line.GetField(2);
+    } else if (op == "GROUP" || op == "FARM" || op == "CROP" || op == "SELECT") {
+        if (!def.SeasonSiteRPT) return;
+        if (op == "GROUP") def.SiteGroup = NumberAsText(line.GetField(2));
+        if (op == "FARM") def.SiteFarm = line.GetField(2);
+        if (op == "CROP") def.SiteCrop = NumberAsText(line.GetField(2));
+        if (op == "SELECT") {
+            def.WhichSeason = SiteSelectionCode(line.GetField(2));
+            def.WhichSite = SiteSelectionCode(line.GetField(3));
+        }
+    } else if (op == "PRINTER") {
+        def.PrinterChoice = line.GetFieldInteger(2);
+        def.PrinterName = line.GetField(3);
+        def.PaperSize = std::to_string(line.GetFieldInteger(4));
+        def.Orientation = line.GetFieldInteger(5);
+    } else if (op == "FONT") {
+        def.FontName = line.GetField(2);
+        def.FontSize = NumberAsText(line.GetField(3));
+    } else if (op == "MARGIN") {
+        for (int n = 0; n < 4; ++n) def.Margin[static_cast<std::size_t>(n)] = line.GetFieldSingle(2 + n);
+    } else if (op == "MISC") {
+        def.FileDateSuffix[0] = line.GetFieldFlag(2);
+        def.FileDateSuffix[1] = line.GetFieldFlag(3);
+    } else if (op == "EMAIL") {
+        def.EmailSubject = line.GetField(3);
+        def.EmailMessage = line.GetField(4);
+    } else if (op == "SMS") {
+        def.SMSMessage = line.GetField(4);
+    } else if (op == "XML") {
+        // Fields 2 to 12 hold outputs 1 to 7, 10, 11, 8 and 9.
+        constexpr std::array<int, 11> kOrder{1, 2, 3, 4, 5, 6, 7, 10, 11, 8, 9};
+        for (std::size_t n = 0; n < kOrder.size(); ++n) {
+            def.WebOutput[static_cast<std::size_t>(kOrder[n])] = line.GetFieldInteger(static_cast<int>(n) + 2);
+        }
+        def.WebOutput[web_output::Map] = def.WebOutput[web_output::GoogleMap];
+    } else if (op == "WEB") {
+        def.WebBase = line.GetField(2);
+    } else if (op == "HTML") {
+        // A report keeps the page form it was made with: the
+        // pseudo table only when its file asks for it.
+        if (!line.GetField(3).empty()) def.CanDoTables = line.GetFieldInteger(3) != 0 ? 1 : 0;
+    } else if (op == "COLUMNHEADERS") {
+        const int position = line.GetFieldInteger(2);
+        def.ColumnHeadersPosition = position >= 0 && position <= 4 ? position : -1;
+    }
+    // ORDER3, REPORTHEADER and ORIENTATION set nothing.
+}
+
+// A section's own line: "SECTION" in its second field.
+void ReadSectionLine(ReportSection& s, const RptLine& line) {
+    s.Active = line.active;
+    s.Options = line.GetField(16);
+    PadRightInPlace(s.Options, kOptionLetters, "G");
+    const std::string cssClass = line.GetField(17);
+    if (!cssClass.empty()) s.CSSClass = cssClass;
+    s.Height = line.GetFieldSingle(18);
+}
+
+void ReadSectionItem(ReportItem& item, const RptLine& line, int section, int code) {
+    item = ReportItem{};
+    item.Active = line.active;
+    item.Section = section;
+    item.OpCode = code;
+    item.Source = line.GetField(3);
+    item.X1 = line.GetFieldSingle(4);
+    item.Y1 = line.GetFieldSingle(5);
+    item.X2 = line.GetFieldSingle(6);
+    item.Y2 = line.GetFieldSingle(7);
+    item.Font = line.GetField(8);
+    item.Size = line.GetFieldSingle(9);
+    item.Title = line.GetField(10);
+    item.Format = line.GetField(11);
+    item.Align = FindAlignCode(line.GetField(12));
+    item.Colour = ColourFromName(line.GetField(14));
+    item.LinkText = line.GetField(15);
+    item.Options = line.GetField(16);
+    if (item.Options.size() < 2) item.Options = kDefaultItemOptions;
+    PadRightInPlace(item.Options, kOptionLetters, "G");
+    item.CSSClass = line.GetField(17);
+    item.Width = line.GetFieldSingle(18);
+    if (line.hasComment) item.Comment = line.comment;
+}
+
+// What the file leaves open takes its default; a section the file has no
+// line for is shown when it holds active items.
+void CompleteDefinition(ReportDefinition& def, const std::array<bool, kReportSections + 1>& named,
+                        const std::string& path) {
+    for (int n = 1; n <= def.ItemCount; ++n) {
+        const int section = def.Item(n).Section;
+        if (def.Item(n).Active && section >= 1 && section <= kReportSections && !named[static_cast<std::size_t>(section)])
+            def.Section(section).Active = true;
+    }
+    for (int n = 1; n <= kReportSections; ++n) PadRightInPlace(def.Section(n).Options, kOptionLetters, "G");
+    if (def.EmailSubject.empty()) def.EmailSubject = "New report available %D3%";
+    if (def.EmailMessage.empty()) def.EmailMessage = "New report are available at %WebLinks%";
+    if (def.SMSMessage.empty()) def.SMSMessage = "New report at %WebLinks%";
+    if (def.WebBase.empty()) def.WebBase = FileNameWithoutExtension(ReportsRelativePath(path));
+}
+
 }  // namespace
 
 int ReportWriter::SectionByName(std::string_view tag) const {
@@ -219,18 +380,7 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
             s.CSSClass = DefaultSectionClass(n);
         }
 
-        std::string bytes;
-        std::string why;
-        const auto status = whole_file::ReadRegularFile(path, kMaxFileBytes, bytes, why, kMaxLineBytes);
-        if (status != whole_file::ReadStatus::Ok) {
-            Raise(status == whole_file::ReadStatus::Missing ? vberr::FileNotFound : vberr::PathFileAccess,
-                  path + ": " + why);
-        }
-        // Another kind of file, or another encoding, is no definition to read
-        // (nor to save over afterwards).
-        if (const std::string notText = whole_file::NotTextReason(bytes); !notText.empty()) {
-            Raise(vberr::PathFileAccess, path + " is no report definition: " + notText);
-        }
+        const std::string bytes = ReadDefinitionBytes(path);
         const std::string text = whole_file::DecodeFileText(bytes);
         RptLine line;
         for (std::string_view raw : whole_file::SplitLines(text)) {
@@ -238,96 +388,16 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
             if (!GetLine(raw, line)) continue;
             const std::string first = line.GetField(1);
             const std::string context = fileContext + Shown(current) + "|";
-            if (first.size() >= 2 && (first[0] == 'C' || first[0] == 'c') && first[1] >= '0' && first[1] <= '9') {
+            if (IsColumnLine(first)) {
                 const int code = line.fields.size() >= 8 ? OpCodes().GetOpCode(line.GetField(8), first + " :tag=" + context) : 22;
                 if (code < 1 || code > COpCodes::kMaxOpCode) {
                     FormTrace(context + " :unrecognised opcode: " + line.GetField(8), TraceError);
                     continue;
                 }
                 AddPrintObject();
-                ReportItem& item = def_.Item(def_.ItemCount);
-                item = ReportItem{};
-                item.Active = true;
-                item.Section = report_section::Columns;
-                item.OpCode = code;
-                item.Source = line.GetField(2);
-                item.Width = line.GetFieldSingle(3);
-                item.Format = line.GetField(4);
-                item.Align = FindAlignCode(line.GetField(5));
-                item.Title = line.GetField(7);
-                item.Options = std::string(kOptionLetters, 'G');
+                ReadColumnItem(def_.Item(def_.ItemCount), line, code);
             } else if (IsOpcode(first)) {
-                const std::string op = UpperAscii(first);
-                if (op == "OUTPUT") {
-                    def_.OutputFile = line.GetField(4);
-                    def_.HTMLFileMode = line.GetFieldInteger(5);
-                } else if (op == "RECORDSOURCE") {
-                    def_.RecordSourceType = line.GetFieldInteger(3);
-                } else if (op == "JOIN" || op == "OUTERJOIN") {
-                    def_.JoinLookup = line.GetFieldFlag(2);
-                    def_.LookupFile = line.GetField(3);
-                    for (int n = 0; n < 4; ++n) def_.JoinField[static_cast<std::size_t>(n)] = line.GetField(4 + n);
-                    def_.LookupHeaderLines = std::to_string(line.GetFieldInteger(8));
-                    def_.OuterJoin = first == "OUTERJOIN" ? 1 : 0;
-                    def_.FirstLineHasNames = line.GetFieldFlag(9);
-                } else if (op == "ORDER1" || op == "ORDER" || op == "ORDER2") {
-                    const std::size_t level = op == "ORDER2" ? 2 : 1;
-                    def_.SortField[level] = line.GetField(2);
-                    def_.SortOrder[level] = line.GetFieldInteger(3);
-                    def_.BreakOnChange[level] = line.GetFieldFlag(4);
-                    def_.BreakFormat[level] = line.GetField(5);
-                } else if (op == "WHERE") {
-                    def_.Where = line.GetField(2);
-                } else if (op == "SQL") {
-                    def_.SQL = line.GetField(2);
-                    def_.DatabaseName = line.GetField(3);
-                } else if (op == "DELIMIT") {
-                    def_.Delimiter = line.GetField(2);
-                } else if (op == "GROUP" || op == "FARM" || op == "CROP" || op == "SELECT") {
-                    if (!def_.SeasonSiteRPT) continue;
-                    if (op == "GROUP") def_.SiteGroup = NumberAsText(line.GetField(2));
-                    if (op == "FARM") def_.SiteFarm = line.GetField(2);
-                    if (op == "CROP") def_.SiteCrop = NumberAsText(line.GetField(2));
-                    if (op == "SELECT") {
-                        def_.WhichSeason = SiteSelectionCode(line.GetField(2));
-                        def_.WhichSite = SiteSelectionCode(line.GetField(3));
-                    }
-                } else if (op == "PRINTER") {
-                    def_.PrinterChoice = line.GetFieldInteger(2);
-                    def_.PrinterName = line.GetField(3);
-                    def_.PaperSize = std::to_string(line.GetFieldInteger(4));
-                    def_.Orientation = line.GetFieldInteger(5);
-                } else if (op == "FONT") {
-                    def_.FontName = line.GetField(2);
-                    def_.FontSize = NumberAsText(line.GetField(3));
-                } else if (op == "MARGIN") {
-                    for (int n = 0; n < 4; ++n) def_.Margin[static_cast<std::size_t>(n)] = line.GetFieldSingle(2 + n);
-                } else if (op == "MISC") {
-                    def_.FileDateSuffix[0] = line.GetFieldFlag(2);
-                    def_.FileDateSuffix[1] = line.GetFieldFlag(3);
-                } else if (op == "EMAIL") {
-                    def_.EmailSubject = line.GetField(3);
-                    def_.EmailMessage = line.GetField(4);
-                } else if (op == "SMS") {
-                    def_.SMSMessage = line.GetField(4);
-                } else if (op == "XML") {
-                    // Fields 2 to 12 hold outputs 1 to 7, 10, 11, 8 and 9.
-                    constexpr std::array<int, 11> kOrder{1, 2, 3, 4, 5, 6, 7, 10, 11, 8, 9};
-                    for (std::size_t n = 0; n < kOrder.size(); ++n) {
-                        def_.WebOutput[static_cast<std::size_t>(kOrder[n])] = line.GetFieldInteger(static_cast<int>(n) + 2);
-                    }
-                    def_.WebOutput[web_output::Map] = def_.WebOutput[web_output::GoogleMap];
-                } else if (op == "WEB") {
-                    def_.WebBase = line.GetField(2);
-                } else if (op == "HTML") {
-                    // A report keeps the page form it was made with: the
-                    // pseudo table only when its file asks for it.
-                    if (!line.GetField(3).empty()) def_.CanDoTables = line.GetFieldInteger(3) != 0 ? 1 : 0;
-                } else if (op == "COLUMNHEADERS") {
-                    const int position = line.GetFieldInteger(2);
-                    def_.ColumnHeadersPosition = position >= 0 && position <= 4 ? position : -1;
-                }
-                // ORDER3, REPORTHEADER and ORIENTATION set nothing.
+                ReadSetting(def_, first, line);
             } else {
                 const int section = SectionByName(first);
                 if (section < 0) {
@@ -338,14 +408,8 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
                 }
                 const std::string second = line.GetField(2);
                 if (EqualNoCase(second, "SECTION")) {
-                    ReportSection& s = def_.Section(section);
                     named[static_cast<std::size_t>(section)] = true;
-                    s.Active = line.active;
-                    s.Options = line.GetField(16);
-                    PadRightInPlace(s.Options, kOptionLetters, "G");
-                    const std::string cssClass = line.GetField(17);
-                    if (!cssClass.empty()) s.CSSClass = cssClass;
-                    s.Height = line.GetFieldSingle(18);
+                    ReadSectionLine(def_.Section(section), line);
                     continue;
                 }
                 const int code = OpCodes().GetOpCode(second, first + " :tag=" + context);
@@ -354,43 +418,12 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
                     continue;
                 }
                 AddPrintObject();
-                ReportItem& item = def_.Item(def_.ItemCount);
-                item = ReportItem{};
-                item.Active = line.active;
-                item.Section = section;
-                item.OpCode = code;
-                item.Source = line.GetField(3);
-                item.X1 = line.GetFieldSingle(4);
-                item.Y1 = line.GetFieldSingle(5);
-                item.X2 = line.GetFieldSingle(6);
-                item.Y2 = line.GetFieldSingle(7);
-                item.Font = line.GetField(8);
-                item.Size = line.GetFieldSingle(9);
-                item.Title = line.GetField(10);
-                item.Format = line.GetField(11);
-                item.Align = FindAlignCode(line.GetField(12));
-                item.Colour = ColourFromName(line.GetField(14));
-                item.LinkText = line.GetField(15);
-                item.Options = line.GetField(16);
-                if (item.Options.size() < 2) item.Options = kDefaultItemOptions;
-                PadRightInPlace(item.Options, kOptionLetters, "G");
-                item.CSSClass = line.GetField(17);
-                item.Width = line.GetFieldSingle(18);
-                if (line.hasComment) item.Comment = line.comment;
+                ReadSectionItem(def_.Item(def_.ItemCount), line, section, code);
             }
         }
         current.clear();
 
-        for (int n = 1; n <= def_.ItemCount; ++n) {
-            const int section = def_.Item(n).Section;
-            if (def_.Item(n).Active && section >= 1 && section <= kReportSections && !named[static_cast<std::size_t>(section)])
-                def_.Section(section).Active = true;
-        }
-        for (int n = 1; n <= kReportSections; ++n) PadRightInPlace(def_.Section(n).Options, kOptionLetters, "G");
-        if (def_.EmailSubject.empty()) def_.EmailSubject = "New report available %D3%";
-        if (def_.EmailMessage.empty()) def_.EmailMessage = "New report are available at %WebLinks%";
-        if (def_.SMSMessage.empty()) def_.SMSMessage = "New report at %WebLinks%";
-        if (def_.WebBase.empty()) def_.WebBase = FileNameWithoutExtension(ReportsRelativePath(path));
+        CompleteDefinition(def_, named, path);
         view_->ShowFinalURL();
         ClearDirty();
         // The program ends every line it writes: a last line without its end

@@ -138,6 +138,48 @@ void ScheduleWindowLogic::PlotTodayLine(std::int32_t r) {
     canvas_.PlotTextAtXYDev(date, x, rec.BandBottom, kBlack, below, "Now " + FormatDateTime(now, "HH:MM d mmm yyyy"));
 }
 
+// The end of the season: its date, the season's water use and the volume
+// the site needs.
+void ScheduleWindowLogic::PlotSeasonEnd(std::int32_t r, const GainCell& cell, CPredict& p, int g) {
+    canvas_.SetFillColor(kYellow);
+    canvas_.SetForeColor(kBlack);
+    canvas_.SetFillStyle(0);
+    canvas_.SetDrawWidthPoints(1);
+    canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom);
+    const double m = (cell.YTop + cell.YBottom) / 2.0;
+    const double h = canvas_.MyTextHeight("X");
+    std::int16_t code = 9;
+    canvas_.PlotTextAtXYDev("EOS: " + FormatDateTime(p.GainStartDate(g), "d mmm yyyy"), cell.XEnd, Nearest(m - h),
+                            kBlack, 2);
+    canvas_.PlotTextAtXYDev("Usage: " + MyFormatN(Variant(p.SeasonTotalWaterUse()), "", 11, true, code), cell.XEnd,
+                            Nearest(m), kBlack, 2);
+    canvas_.PlotTextAtXYDev("Required: " + FormatVolume(gains_.SiteVolume(r), true), cell.XEnd, Nearest(m + h), kRed,
+                            2);
+}
+
+// The day steps up to a gain, each with its water use, amount, Ksoil and
+// crop factor where there is room.
+void ScheduleWindowLogic::PlotGainSteps(const ScheduleRecord& rec, CPredict& p, int g, bool units) {
+    const int steps = p.StepCount(g - 1);
+    const bool narrow = canvas_.MyTextWidth("XXX") > DateScale.AnswerLengthX(1);
+    const auto point = [&](int s) {
+        return draw::PointI{Nearest(DateScale.AnswerX(p.StepDate(g - 1, s))),
+                            Nearest(rec.AmountScale.AnswerY(p.StepAmount(g - 1, s)))};
+    };
+    for (int s = 1; s <= steps; ++s) {
+        const draw::PointI a = point(s - 1);
+        const draw::PointI b = point(s);
+        canvas_.PlotLineDev(a.x, a.y, b.x, b.y);
+        canvas_.PlotSymbolAtXYDev(b.x, b.y, -1);
+        if (ShowLabel(4) && (!narrow || s == steps / 2)) {
+            canvas_.PlotTextAtXYDev(p.StepDwuText(g - 1, s, false, 3), b.x, b.y, kRed, 1);
+            canvas_.PlotTextAtXYDev(p.StepAmountText(g - 1, s, units), b.x, b.y, kBlack, 7);
+            canvas_.PlotTextAtXYDev(p.StepKsoilText(g - 1, s), b.x, b.y, kYellow, 5);
+            canvas_.PlotTextAtXYDev(p.StepCropFactorText(g - 1, s), b.x, b.y, kGreen, 3);
+        }
+    }
+}
+
 void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
     const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
     if (!rec.Work) return;
@@ -255,23 +297,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                 canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom, p.IrrigationTimesInfo(g));
                 break;
             }
-            case 15: {
-                canvas_.SetFillColor(kYellow);
-                canvas_.SetForeColor(kBlack);
-                canvas_.SetFillStyle(0);
-                canvas_.SetDrawWidthPoints(1);
-                canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom);
-                const double m = (cell.YTop + cell.YBottom) / 2.0;
-                const double h = canvas_.MyTextHeight("X");
-                std::int16_t code = 9;
-                canvas_.PlotTextAtXYDev("EOS: " + FormatDateTime(p.GainStartDate(g), "d mmm yyyy"), cell.XEnd,
-                                        Nearest(m - h), kBlack, 2);
-                canvas_.PlotTextAtXYDev("Usage: " + MyFormatN(Variant(p.SeasonTotalWaterUse()), "", 11, true, code),
-                                        cell.XEnd, Nearest(m), kBlack, 2);
-                canvas_.PlotTextAtXYDev("Required: " + FormatVolume(gains_.SiteVolume(r), true),
-                                        cell.XEnd, Nearest(m + h), kRed, 2);
-                break;
-            }
+            case 15: PlotSeasonEnd(r, cell, p, g); break;
             default:
                 canvas_.SetFillColor(kRed);
                 canvas_.SetFillStyle(0);
@@ -288,26 +314,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                 canvas_.PlotTextAtXYDev(amount, middle, cell.YTop, kBlack, overOrIn(amount, cell.YTop));
             }
         }
-        if (ShowLine(4)) {
-            const int steps = p.StepCount(g - 1);
-            const bool narrow = canvas_.MyTextWidth("XXX") > DateScale.AnswerLengthX(1);
-            const auto point = [&](int s) {
-                return draw::PointI{Nearest(DateScale.AnswerX(p.StepDate(g - 1, s))),
-                                    Nearest(rec.AmountScale.AnswerY(p.StepAmount(g - 1, s)))};
-            };
-            for (int s = 1; s <= steps; ++s) {
-                const draw::PointI a = point(s - 1);
-                const draw::PointI b = point(s);
-                canvas_.PlotLineDev(a.x, a.y, b.x, b.y);
-                canvas_.PlotSymbolAtXYDev(b.x, b.y, -1);
-                if (ShowLabel(4) && (!narrow || s == steps / 2)) {
-                    canvas_.PlotTextAtXYDev(p.StepDwuText(g - 1, s, false, 3), b.x, b.y, kRed, 1);
-                    canvas_.PlotTextAtXYDev(p.StepAmountText(g - 1, s, units), b.x, b.y, kBlack, 7);
-                    canvas_.PlotTextAtXYDev(p.StepKsoilText(g - 1, s), b.x, b.y, kYellow, 5);
-                    canvas_.PlotTextAtXYDev(p.StepCropFactorText(g - 1, s), b.x, b.y, kGreen, 3);
-                }
-            }
-        }
+        if (ShowLine(4)) PlotGainSteps(rec, p, g, units);
         if (cell.XStart > fl_ScheduleRight) {
             FormTrace("----gains:Exit For;li_gain=" + std::to_string(g), 4);
             break;

@@ -129,6 +129,72 @@ void ScheduleWindowLogic::PlotScheduleTotals(std::int16_t gainType) {
     });
 }
 
+// Where the rates strip goes on the destination; false when it has no room.
+bool ScheduleWindowLogic::RatesStrip(bool web, std::int32_t& top, std::int32_t& bottom) {
+    if (canvas_.fi_Destination == kOutputScreen) {
+        canvas_.fi_Canvas = fi_PumpRatesCanvas;
+        top = fi_HalfCm + 4;
+        bottom = fl_RatesHeight - fi_HalfCm;
+    } else if (web) {
+        canvas_.fi_Canvas = 6;
+        draw::Device& picture = view_.Pane(6);
+        picture.ResizeTwips(fl_ScheduleWidth * 15.0, fl_RatesHeight * 15.0);
+        picture.Clear();
+        top = 4;
+        bottom = fl_RatesHeight;
+    } else {
+        const float line = canvas_.ScaleYDev(static_cast<float>(canvas_.MyTextHeight("X")), draw::ScalePixels,
+                                             draw::ScaleCentimetres);
+        top = canvas_.OutputY(line + PaperTotalsRuleClearance());
+        bottom = canvas_.OutputY(LayoutSizes[6] - 2 * line);
+    }
+    if (bottom < top) {
+        FormTrace("--no space", 4);
+        return false;
+    }
+    return true;
+}
+
+// The strip's scale, its ticks and their rates, and its caption.
+void ScheduleWindowLogic::PlotRatesScale(std::int32_t top, std::int32_t bottom, double limit, bool web) {
+    const double topValue = RateToUser(gains_.MaxRate());
+    const int steps = Nearest(
+        canvas_.ScaleYDev(static_cast<float>(bottom - top), draw::ScalePixels, draw::ScaleCentimetres) / 0.5);
+    double maximum = 0, minimum = 0, step = 0;
+    SetReasonableScale(0, topValue, steps, maximum, minimum, step);
+    if (maximum == 0) {
+        // No irrigation: the one tick falls on the pump limit.
+        maximum = RateToUser(2 * limit);
+        step = maximum / 2;
+    }
+    if (!(maximum > 0)) maximum = 10;
+    RatesScale.SetOriginalScale(fd_ScheduleStartDate, ConvertRate(maximum), fd_ScheduleEndDate, ConvertRate(0));
+    // The tallest bar leaves a line above it for its label, which
+    // would otherwise stand on the bar itself.
+    const bool labelledPeaks = gains_.NumGains() >= 2 && ShowLabel(0);
+    const std::int32_t headroom =
+        labelledPeaks && bottom - top > 3 * canvas_.MyTextHeight("0") ? canvas_.MyTextHeight("0") : 0;
+    RatesScale.SetAnswerScale(fl_ScheduleLeft, top + headroom, fl_ScheduleRight, bottom, "PumpRate");
+    const std::int32_t w = canvas_.CmToPixelsX(0.1F);
+    const std::int32_t labelX = web ? fl_ScheduleLeft + w : fl_ScheduleLeft;
+    const std::int16_t labelAlign = web ? -2 : -6;
+    std::int32_t widest = 0;
+    if (step > 0) {
+        // A little slack so the last tick below the top is not lost to rounding.
+        for (double v = step; v <= maximum - step + step * 1e-9; v += step) {
+            const std::int32_t y = Nearest(RateToY(ConvertRate(v)));
+            const std::string label = FormatRate(ConvertRate(v), false);
+            canvas_.PlotTextAtXYDev(label, labelX, y, kBlack, labelAlign);
+            canvas_.PlotLineDev(fl_ScheduleLeft, y, fl_ScheduleLeft + w, y);
+            widest = std::max(widest, canvas_.MyTextWidth(" " + label));
+        }
+    }
+    canvas_.SetForeColor(kBlack);
+    // The strip's scale: the rates the sites pump together, not the pump's limit.
+    canvas_.PlotTextAtXYDev("Pumping rate " + UnitLabelCompound(17), fl_ScheduleLeft - widest, (top + bottom) / 2,
+                            kBlack, -6);
+}
+
 void ScheduleWindowLogic::PlotScheduleRates() {
     FormTrace("PlotScheduleRates():destination=" + std::to_string(canvas_.fi_Destination), TraceStart);
     RunStep(canvas_.errorReport, "PlotScheduleRates", [&] {
@@ -137,69 +203,14 @@ void ScheduleWindowLogic::PlotScheduleRates() {
         std::int32_t bottom = 0;
         const bool web = canvas_.fi_Destination == kOutputWeb;
         const bool page = canvas_.fi_Destination == kOutputPreview || canvas_.fi_Destination == kOutputPrinter;
-        if (canvas_.fi_Destination == kOutputScreen) {
-            canvas_.fi_Canvas = fi_PumpRatesCanvas;
-            top = fi_HalfCm + 4;
-            bottom = fl_RatesHeight - fi_HalfCm;
-        } else if (web) {
-            canvas_.fi_Canvas = 6;
-            draw::Device& picture = view_.Pane(6);
-            picture.ResizeTwips(fl_ScheduleWidth * 15.0, fl_RatesHeight * 15.0);
-            picture.Clear();
-            top = 4;
-            bottom = fl_RatesHeight;
-        } else {
-            const float line = canvas_.ScaleYDev(static_cast<float>(canvas_.MyTextHeight("X")), draw::ScalePixels,
-                                                 draw::ScaleCentimetres);
-            top = canvas_.OutputY(line + PaperTotalsRuleClearance());
-            bottom = canvas_.OutputY(LayoutSizes[6] - 2 * line);
-        }
-        if (bottom < top) {
-            FormTrace("--no space", 4);
-            return;
-        }
+        if (!RatesStrip(web, top, bottom)) return;
         // A page's and a picture's labels go over the grid, the bars and the
         // limit line, each on paper of its own; the screen's as they come.
         const bool holdLabels = canvas_.fi_Destination != kOutputScreen;
         if (holdLabels) canvas_.HoldLabels();
         PPPlotGrid(top, bottom);
         const double limit = options_.GetValue(0);
-        const double topValue = RateToUser(gains_.MaxRate());
-        const int steps = Nearest(
-            canvas_.ScaleYDev(static_cast<float>(bottom - top), draw::ScalePixels, draw::ScaleCentimetres) / 0.5);
-        double maximum = 0, minimum = 0, step = 0;
-        SetReasonableScale(0, topValue, steps, maximum, minimum, step);
-        if (maximum == 0) {
-            // No irrigation: the one tick falls on the pump limit.
-            maximum = RateToUser(2 * limit);
-            step = maximum / 2;
-        }
-        if (!(maximum > 0)) maximum = 10;
-        RatesScale.SetOriginalScale(fd_ScheduleStartDate, ConvertRate(maximum), fd_ScheduleEndDate, ConvertRate(0));
-        // The tallest bar leaves a line above it for its label, which
-        // would otherwise stand on the bar itself.
-        const bool labelledPeaks = gains_.NumGains() >= 2 && ShowLabel(0);
-        const std::int32_t headroom =
-            labelledPeaks && bottom - top > 3 * canvas_.MyTextHeight("0") ? canvas_.MyTextHeight("0") : 0;
-        RatesScale.SetAnswerScale(fl_ScheduleLeft, top + headroom, fl_ScheduleRight, bottom, "PumpRate");
-        const std::int32_t w = canvas_.CmToPixelsX(0.1F);
-        const std::int32_t labelX = web ? fl_ScheduleLeft + w : fl_ScheduleLeft;
-        const std::int16_t labelAlign = web ? -2 : -6;
-        std::int32_t widest = 0;
-        if (step > 0) {
-            // A little slack so the last tick below the top is not lost to rounding.
-            for (double v = step; v <= maximum - step + step * 1e-9; v += step) {
-                const std::int32_t y = Nearest(RateToY(ConvertRate(v)));
-                const std::string label = FormatRate(ConvertRate(v), false);
-                canvas_.PlotTextAtXYDev(label, labelX, y, kBlack, labelAlign);
-                canvas_.PlotLineDev(fl_ScheduleLeft, y, fl_ScheduleLeft + w, y);
-                widest = std::max(widest, canvas_.MyTextWidth(" " + label));
-            }
-        }
-        canvas_.SetForeColor(kBlack);
-        // The strip's scale: the rates the sites pump together, not the pump's limit.
-        canvas_.PlotTextAtXYDev("Pumping rate " + UnitLabelCompound(17), fl_ScheduleLeft - widest, (top + bottom) / 2,
-                                kBlack, -6);
+        PlotRatesScale(top, bottom, limit, web);
         canvas_.SetForeColor(kRed);
         canvas_.SetFillStyle(0);
         canvas_.SetFillColor(kRed);

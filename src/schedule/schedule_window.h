@@ -28,6 +28,7 @@
 
 namespace terva {
 
+class CPredict;
 class IListControl;
 class IScrollBar;
 class IScheduleCommands;
@@ -275,6 +276,8 @@ public:
     void PlotTotals();
     void PlotScheduleTotals(std::int16_t gainType);
     void PlotScheduleRates();
+    bool RatesStrip(bool web, std::int32_t& top, std::int32_t& bottom);
+    void PlotRatesScale(std::int32_t top, std::int32_t bottom, double limit, bool web);
     void OutputTotalsDragLines();
     void PrintHorizontalLine(float y);
     std::int32_t WhichColumn(int pane, float x) const;
@@ -550,6 +553,8 @@ private:
     // A status already shown for the date window, not repeated per redraw.
     std::string dateWindowNote_;
     void PlotScheduleGains(std::int32_t record);
+    void PlotSeasonEnd(std::int32_t record, const GainCell& cell, CPredict& p, int gain);
+    void PlotGainSteps(const ScheduleRecord& record, CPredict& p, int gain, bool units);
     void PlotExtraLines(std::int32_t record);
     void PlotCriticalDates(std::int32_t record);
     void PlotCurrentState(std::int32_t record);

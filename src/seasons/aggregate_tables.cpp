@@ -6,6 +6,7 @@
 
 #include "db/build_sql.h"
 #include "db/table_procedures.h"
+#include "seasons/batch_loop.h"
 #include "seasons/seasons.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"

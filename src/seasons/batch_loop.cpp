@@ -1,35 +1,37 @@
 // The batch iterator: the season/site items a command works on, in order,
 // with the register and its sites moved to each item in turn.
+#include "seasons/batch_loop.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/paths/program_folders.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/rgb_colours.h"
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
-#include "seasons/seasons.h"
-#include "seasons/site_lists.h"
 #include "platform/db/db_errors.h"
+#include "platform/db/jet_sql.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
 #include "runtime/controls/text_controls.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/trace.h"
 #include "runtime/language/language.h"
-#include "base/paths/file_paths.h"
-#include "base/paths/path_resolver.h"
-#include "base/paths/program_folders.h"
-#include "platform/db/jet_sql.h"
 #include "runtime/system/questions.h"
-#include "base/text/line_parsing.h"
-#include "base/text/text_helpers.h"
-#include "base/vb/rgb_colours.h"
-#include "base/text/case_text.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -232,6 +234,7 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
             if (RefreshSites()) {
                 b.startSite = sites_->CurrentRID();
                 b.startReadings = sites_->Readings().HoldsCurrentSite();
+                b.startJustProbes = sites_->Readings().JustProbes();
             }
             if (whichSites == 3) {
                 AddGroupItems();
@@ -721,7 +724,8 @@ bool CSeasons::BigLoopInGroup(long siteID, long seasonID) const {
 void CSeasons::BigLoopEnd() {
     BatchState& b = batch_;
     try {
-        if (b.startSeason > 0 && b.startSite > 0) ReturnToSeasonSite(b.startSeason, b.startSite, b.startReadings);
+        if (b.startSeason > 0 && b.startSite > 0)
+            ReturnToSeasonSite(b.startSeason, b.startSite, b.startReadings, b.startJustProbes);
         sites_->KeepQueries(false);
         BLShowProgress(2, 0, 0);
         const long count = BigLoopCount();
@@ -736,6 +740,7 @@ void CSeasons::BigLoopEnd() {
     b.startSeason = -1;
     b.startSite = -1;
     b.startReadings = false;
+    b.startJustProbes = false;
     b.extraWhere.clear();
     b.whereRefused = false;
 }

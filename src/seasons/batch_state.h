@@ -15,7 +15,6 @@
 namespace terva {
 
 class CProgress;
-struct ErrorInfo;
 class IListControl;
 class ITextControl;
 
@@ -54,6 +53,7 @@ struct BatchState {
     // The start site's readings were in the store: the end loads them again
     // when the run left another site's there.
     bool startReadings = false;
+    bool startJustProbes = false;
     std::vector<BatchItem> items;
     long position = 0;
     long savedPosition = 0;
@@ -86,17 +86,5 @@ struct BatchState {
     std::set<long> seasonsCopied;
     std::set<std::string> copyProblemsShown;
 };
-
-// A condition that goes into a WHERE clause as it stands: one expression
-// the Jet translator reads, of names, literals, operators and the functions
-// it knows (no sub-select, statement word, comment or ";"). False with the
-// reason.
-bool IsReadOnlyCondition(std::string_view text, std::string& reason);
-// Whether a query failed through the user's condition or order (an unknown
-// name, bad syntax, a value too big, the step budget) rather than its file.
-bool IsConditionFault(const ErrorInfo& error);
-// An order that goes into ORDER BY as it stands: (table.)column names, each
-// with ASC or DESC.
-bool IsOrderList(std::string_view text);
 
 }  // namespace terva

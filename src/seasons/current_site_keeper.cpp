@@ -13,6 +13,7 @@ CurrentSiteKeeper::CurrentSiteKeeper(CSeasons& seasons) : seasons_(seasons) {
         if (!seasons_.RefreshSites()) return;
         site_ = seasons_.Sites().CurrentRID();
         readings_ = seasons_.Sites().Readings().HoldsCurrentSite();
+        justProbes_ = seasons_.Sites().Readings().JustProbes();
     } catch (...) {
         ErrorReport("CurrentSiteKeeper");
     }
@@ -20,7 +21,7 @@ CurrentSiteKeeper::CurrentSiteKeeper(CSeasons& seasons) : seasons_(seasons) {
 
 CurrentSiteKeeper::~CurrentSiteKeeper() {
     try {
-        seasons_.ReturnToSeasonSite(season_, site_, readings_);
+        seasons_.ReturnToSeasonSite(season_, site_, readings_, justProbes_);
     } catch (...) {
         ErrorReport("CurrentSiteKeeper:Return");
     }

@@ -18,6 +18,7 @@ private:
     long season_ = 0;
     long site_ = 0;
     bool readings_ = false;
+    bool justProbes_ = false;
 };
 
 }  // namespace terva

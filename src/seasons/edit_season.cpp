@@ -105,7 +105,9 @@ void EditSeasonLogic::LoadRecord() {
             boxes_[kBoxComment] = s.GetFieldS("Comment");
             boxes_[kBoxDatafile] = s.GetFieldS("DatabaseName");
             boxes_[kBoxConnect] = s.GetFieldS("Connect");
-            boxes_[kBoxCurrentSite] = s.GetFieldS("CurrentSite");
+            // 0 is the register's "no site yet", never a site of the season.
+            const std::string site = s.GetFieldS("CurrentSite");
+            boxes_[kBoxCurrentSite] = NumberOrZero(Variant(site)) > 0 ? site : std::string();
             boxes_[kBoxFarmFile] = s.GetFieldS("FarmFile");
         }
         mode_ = kEditViewing;

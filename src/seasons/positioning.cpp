@@ -49,12 +49,17 @@ bool CSeasons::FindYS(long seasonID, long siteID, int message) {
     return found;
 }
 
-bool CSeasons::ReturnToSeasonSite(long seasonID, long siteID, bool readings) {
+bool CSeasons::ReturnToSeasonSite(long seasonID, long siteID, bool readings, bool justProbes) {
     if (seasonID <= 0 || siteID <= 0) return false;
     if (!FindYS(seasonID, siteID, 1)) return false;
+    if (!readings) return true;
+    ISiteReadings& store = sites_->Readings();
     // The store is shared: a run that loaded other sites' readings into it
     // leaves them there, and the windows of this site would show them.
-    if (readings && !sites_->Readings().HoldsCurrentSite()) return sites_->Readings().RefreshReadings(0);
+    if (!store.HoldsCurrentSite() && !store.RefreshReadings(0)) return false;
+    // A load, or a run's own walk over every column, leaves the walks of
+    // the windows' store changed under them.
+    store.SetJustProbes(justProbes);
     return true;
 }
 

@@ -161,6 +161,7 @@ void CSeasons::CloseSeasonsRecordset() {
         try {
             if (rs_) rs_->Close();
         } catch (...) {
+            // The recordset is closed ignoring any error: it is released all the same.
         }
     }
     rs_.reset();
@@ -472,6 +473,9 @@ bool CSeasons::WriteRecord(const FieldPairs& pairs, int count) {
         if (adding) {
             ++count_;
             rs_->MoveLast();
+            // The new record in hand is the current season: a move back to
+            // the one before must not look like no move.
+            currentSeason_ = GetFieldL("ID");
         }
         return true;
     } catch (...) {
@@ -479,6 +483,7 @@ bool CSeasons::WriteRecord(const FieldPairs& pairs, int count) {
         try {
             if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         } catch (...) {
+            // The failure is reported next; a cancel that fails too adds nothing to it.
         }
         if (duplicate) {
             std::string id;
@@ -522,6 +527,7 @@ long CSeasons::AppendData(const FieldPairs& pairs, int count) {
         try {
             if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         } catch (...) {
+            // The failure is reported next; a cancel that fails too adds nothing to it.
         }
         ErrorReport("AppendData");
         return 0;
@@ -579,6 +585,7 @@ std::string CSeasons::SeasonSiteText() {
             id = rs_->Value("ID").ToText();
         }
     } catch (...) {
+        // Unreadable: the text goes without the season, and reports nothing itself.
     }
     return "Season=" + name + "[" + id + "] :Site=" + std::to_string(sites_->CurrentRID());
 }

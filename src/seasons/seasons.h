@@ -165,7 +165,7 @@ public:
     bool FindYS(long seasonID, long siteID, int message);
     // Back to the season and site a run started on, with their readings
     // loaded again when readings is set and the store holds others.
-    bool ReturnToSeasonSite(long seasonID, long siteID, bool readings);
+    bool ReturnToSeasonSite(long seasonID, long siteID, bool readings, bool justProbes);
     // "season:site"; a text without a season before ":" finds nothing.
     bool FindYearSite(const Variant& text, long& seasonID, long& siteID);
     bool FindRidAndSynchronise(long seasonID, std::string_view caller);

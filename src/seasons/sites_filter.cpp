@@ -8,6 +8,7 @@
 
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
+#include "seasons/batch_loop.h"
 #include "seasons/seasons.h"
 #include "options/system_options.h"
 #include "base/kernel/program_context.h"

@@ -88,10 +88,10 @@ void ProbeHelpMenus::mnu_Probe_Click(int index) {
         ErrorReport("MDI:MenuProbe(" + std::to_string(index) + ")");
         return;
     }
-    // A window without MyRefresh, or none at all, leaves nothing to refresh.
     try {
         target_.RefreshOpenWindows("Main menu");
     } catch (...) {
+        // A window without MyRefresh, or none at all, leaves nothing to refresh.
     }
 }
 

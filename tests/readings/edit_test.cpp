@@ -75,6 +75,25 @@ TEST_F(EditTest, TypedSoilWaterIsToldOnlyWhereItTurnsIntoACount) {
     EXPECT_FALSE(store.IsDepthCell(store.KeyRow(), 1));
 }
 
+// Full, Refill and PWP keep typed soil water in every display: the store
+// tells what a typed number would store there, and nothing for a reading.
+TEST_F(EditTest, TypedFixedSoilWaterIsWhatTheFixedRecordStores) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Mode(mode);
+        for (const long column : {-2L, -1L, 0L}) {
+            const std::optional<double> water = store.TypedFixedSoilWater(r1, column, "250");
+            ASSERT_TRUE(water) << column;
+            store.SetText(r1, column, "250");
+            EXPECT_DOUBLE_EQ(*water, store.Cell(r1, column).Number()) << column;
+        }
+        EXPECT_FALSE(store.TypedFixedSoilWater(r1, 1, "250")) << "a reading";
+        EXPECT_FALSE(store.TypedFixedSoilWater(store.KeyRow(), -2, "250")) << "not a depth";
+        EXPECT_FALSE(store.TypedFixedSoilWater(r1, -2, ""));
+    }
+    Mode(0);
+}
+
 // The grid keeps numbers in place and texts apart: every kind reads back as
 // written, a cell that stops being a text gives its text up without touching
 // another cell's, and the cells survive the grid growing by a column.

@@ -11,6 +11,7 @@
 
 #include "seasons/register_fakes.h"
 #include "runtime/controls/progress.h"
+#include "seasons/batch_loop.h"
 #include "seasons/seasons.h"
 #include "seasons/seasons_fixture.h"
 #include "base/kernel/message_box.h"

@@ -196,6 +196,27 @@ TEST_F(EditSeasonTest, TheDefaultsCopyTheTemplateSiteOfTheSampleFile) {
     EXPECT_TRUE(TableExistInFile("R998", made));
 }
 
+// A new season has no current site yet, and the status line says what is
+// being made while its datafile is made.
+TEST_F(EditSeasonTest, ANewSeasonShowsNoCurrentSiteAndItsDatafileBeingMade) {
+    Seasons().SetDatabaseName(all);
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    EXPECT_EQ(e.Box(kBoxCurrentSite), "");
+    e.Choices().copy = 1;
+    e.Command(8);
+    ASSERT_EQ(e.Mode(), kEditViewing);
+    EXPECT_EQ(e.Box(kBoxCurrentSite), "") << "a season of no site shows none";
+    const std::string made = program.Home() + "2026DATA.MDB";
+    EXPECT_TRUE(Status("Create new: " + made)) << ::testing::PrintToString(statuses);
+    for (const std::string& text : statuses) EXPECT_EQ(text.find("readings table"), std::string::npos) << text;
+
+    Seasons().SaveField("CurrentSite", Variant(4L));
+    e.LoadRecord();
+    EXPECT_EQ(e.Box(kBoxCurrentSite), "4");
+}
+
 // A second new season of the year takes a file of its own; another season's
 // file is refused, and a No to replacing a file stores nothing.
 TEST_F(EditSeasonTest, ANewSeasonNeverTakesAnotherSeasonsDatafile) {

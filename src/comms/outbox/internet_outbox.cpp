@@ -88,6 +88,7 @@ bool InternetOutbox::ErrorIn(std::string_view procedure) {
     try {
         EnableControls();
     } catch (...) {
+        // The error below is the one to report; buttons that stay off add nothing.
     }
     ErrorReport("FInternet:" + std::string(procedure));
     return false;

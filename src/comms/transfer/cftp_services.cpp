@@ -34,6 +34,7 @@ CFtp::~CFtp() {
     try {
         if (carrier_) carrier_->Disconnect();
     } catch (...) {
+        // Nothing may leave a destructor; the peer drops a link it no longer hears.
     }
 }
 

@@ -58,6 +58,7 @@ void CFtp::TraceToFile(std::string_view text) {
     try {
         TraceCftp(text, 3);
     } catch (...) {
+        // The trace never stops a transfer.
     }
 }
 

@@ -90,6 +90,7 @@ void CAxes::MainAxesConfigure(std::int16_t graphType) {
 void CAxes::Plot() {
     try {
         CCanvas& c = Canvas();
+        c.ForgetRules();
         fd_BandTop = c.GraphLeftPCNT(2);
         fd_BandBottom = c.GraphRightPCNT(2);
         fb_BandKnown = true;

@@ -61,7 +61,7 @@ std::string CAxis::Title() { return TitleXY().Text(); }
 void CAxis::SetTitle(std::string text) { TitleXY().SetText(std::move(text)); }
 
 void CAxis::Line(double x1, double y1, double x2, double y2, const std::string& tooltip) {
-    Canvas().LineXyToXy(x1, y1, x2, y2, tooltip, -1);
+    Canvas().RuleXyToXy(x1, y1, x2, y2, tooltip);
 }
 
 void CAxis::Label(const std::string& text, double x, double y, std::int16_t orientation) {

@@ -239,8 +239,15 @@ public:
     void DrawTextXY(const std::string& text, double x1, double y1, double x2, double y2, float size, bool bold,
                     std::int16_t alignment);
     void PrintTextXY(const CTextXY& item);
+    // A label among the graph's curves: where it would stand on a rule of
+    // the axes' grids it keeps a patch of white round it, the rule broken
+    // behind it, as the legend's labels do.
     void LabelXYInGraph(const std::string& text, double x, double y, std::int16_t orientation, float size,
                         float rotation, bool bold);
+    // A line of the axes and their grids: drawn, and kept until the next
+    // graph's axes for the labels drawn over it.
+    void RuleXyToXy(double x1, double y1, double x2, double y2, const std::string& tooltip);
+    void ForgetRules() { f_Rules.clear(); }
     void LabelXY(const std::string& text, double x, double y, std::int16_t orientation, float size, float rotation,
                  bool bold, const std::string& tooltip = {}, bool border = false);
     // Lines split at CR; orientation codes as the position codes of labels.
@@ -256,6 +263,8 @@ public:
 
 private:
     void ViewPortEdgesD(std::int16_t axis, double& low, double& high);
+    // Paper under a label's box that a kept rule runs through.
+    void PatchOverRules(draw::Device& dc, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
     static std::int32_t ClampDevice(double v) noexcept;
     static void CheckAxis(std::int16_t axis);
     static void CheckRow(std::int16_t axis);
@@ -298,6 +307,11 @@ private:
     bool fb_TraceTemp = false;
     bool fb_ShowDebugLines = false;
     bool fb_ShowSelectedItem = false;
+    struct Rule {
+        std::int32_t x1, y1, x2, y2, width;
+    };
+    std::vector<Rule> f_Rules;
+    bool fb_LabelClearOfRules = false;
 
     // Geometry, axis arrays indexed 1 and 2.
     std::array<double, 3> fd_GraphLeftP{};

@@ -31,6 +31,14 @@ void CCanvas::LineXyToXy(double x1, double y1, double x2, double y2, const std::
     LineXYToXYDev(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2), tooltip, hotZoneSize);
 }
 
+void CCanvas::RuleXyToXy(double x1, double y1, double x2, double y2, const std::string& tooltip) {
+    if (IsNan(x1) || IsNan(y1) || IsNan(x2) || IsNan(y2)) return;
+    const std::int32_t a = DeviceX(x1), b = DeviceY(y1), c = DeviceX(x2), d = DeviceY(y2);
+    LineXYToXYDev(a, b, c, d, tooltip, -1);
+    // A page of many graphs draws many grids; a runaway one stops being kept.
+    if (f_Rules.size() < 4096) f_Rules.push_back({a, b, c, d, std::max<std::int32_t>(1, fi_DrawWidth)});
+}
+
 bool CCanvas::GoToXY(double x, double y) { return GotoXYDev(DeviceX(x), DeviceY(y)); }
 
 void CCanvas::CrossAtXY(double x, double y, draw::Rgb colour, std::int16_t size, const std::string& tooltip,

@@ -28,6 +28,31 @@ std::vector<std::string_view> SplitAtCr(std::string_view text) {
     }
 }
 
+// Whether a segment, grown by half its width, reaches into a box.
+bool SegmentReaches(double x1, double y1, double x2, double y2, double width, double left, double top, double right,
+                    double bottom) {
+    const double half = width / 2;
+    left -= half;
+    top -= half;
+    right += half;
+    bottom += half;
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double v = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, v);
+        else t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CCanvas::CreateNewFont(float size, float rotation, bool bold) {
@@ -73,7 +98,9 @@ void CCanvas::RestoreOldFont() {
 
 void CCanvas::LabelXYInGraph(const std::string& text, double x, double y, std::int16_t orientation, float size,
                              float rotation, bool bold) {
+    fb_LabelClearOfRules = true;
     LabelXY(text, x, y, orientation, size, rotation, bold);
+    fb_LabelClearOfRules = false;
 }
 
 void CCanvas::LabelXY(const std::string& text, double x, double y, std::int16_t orientation, float size,
@@ -173,6 +200,7 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
                     dc.Rectangle(X, Y, X + W, Y + H);
                 }
                 fb_ShowDebugLines = false;
+                if (fb_LabelClearOfRules && !rotated) PatchOverRules(dc, X, Y, W, H);
                 if (border) {
                     const std::int32_t bx = CInt(h * 0.2);
                     const std::int32_t by = CInt(h * 0.1);
@@ -199,6 +227,26 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
     }
     AddInfoPoint(tooltip, x, y, x + W, y + H, 5, 0);
     Trace("/LabelXYDev():EXIT", TraceDetail3);
+}
+
+void CCanvas::PatchOverRules(draw::Device& dc, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    // Two points of paper round the ink: closer, the rule reads as running on
+    // through the label.
+    const std::int32_t pad = std::max<std::int32_t>(3, CLng(dc.ScaleX(2, draw::ScalePoints, draw::ScalePixels)));
+    const std::int32_t left = x - pad, top = y - pad, right = x + w + pad, bottom = y + h + pad;
+    const bool crossed = std::any_of(f_Rules.begin(), f_Rules.end(), [&](const Rule& r) {
+        return SegmentReaches(r.x1, r.y1, r.x2, r.y2, r.width, left, top, right, bottom);
+    });
+    if (!crossed) return;
+    const std::int16_t style = dc.FillStyle();
+    const draw::Rgb fill = dc.FillColor();
+    dc.SelectPen(draw::PenSpec{0, 1, 0xFFFFFF});
+    dc.SetFillStyle(0);
+    dc.SetFillColor(0xFFFFFF);
+    dc.Rectangle(left, top, right, bottom);
+    dc.RestorePen();
+    dc.SetFillStyle(style);
+    dc.SetFillColor(fill);
 }
 
 void CCanvas::DrawTextXY(const std::string& text, double x1, double y1, double x2, double y2, float size, bool bold,

@@ -75,6 +75,163 @@ void CMiniCanvas::LabelAndValue(const Gauge& g, double amount, int style) {
     if (g.values) PlotText(g.Amount(amount), g.cellRight, g.Y(amount), 2);
 }
 
+// The output's gauge options: style, scale, range and what is written.
+void CMiniCanvas::ReadGaugeOptions(Gauge& g, int o) const {
+    CGraphOptions& options = GOptions();
+    g.style = options.GaugeOption(o, 0);
+    g.scaleOption = options.GaugeOption(o, 1);
+    g.range = options.GaugeOption(o, 2);
+    g.fuelColumn = options.GaugeOption(o, 8);
+    g.value = options.GaugeOption(o, 6) != 0;
+    g.labels = options.GaugeOption(o, 4) != 0;
+    g.units = options.GaugeOption(o, 5) != 0;
+    g.marker = options.GaugeOption(o, 7) != 0;
+    // An icon has no room for a column of numbers.
+    g.values = o != 2 && options.GaugeOption(o, 3) != 0;
+}
+
+// The bar's width, and where the value text goes by the first percentage.
+void CMiniCanvas::PlaceGaugeBar(Gauge& g, int o) const {
+    CGraphOptions& options = GOptions();
+    g.barWidth = g.style == 0 ? 0.25F : kPlainBarWidth;
+    const double widthSetting = NumberOrZero(options.GaugeWidth(o));
+    if (widthSetting > 0) g.barWidth = static_cast<float>(widthSetting);
+    if (g.pwp == 0) g.range = 0;
+
+    // The first percentage places the value text whatever replaces it.
+    double fraction = 0;
+    if (g.range == 1) {
+        if (g.full != g.pwp) fraction = (g.current - g.pwp) / (g.full - g.pwp);
+        g.percentText = Format(fraction, "0%");
+    } else if (g.full != g.refill) {
+        fraction = (g.current - g.refill) / (g.full - g.refill);
+    }
+    g.placement = fraction > 0.8 ? 4 : (g.marker ? 0 : 8);
+}
+
+// The bar's cell on the output, sizing a picture or icon to it; the height.
+float CMiniCanvas::PlaceGaugeCell(Gauge& g, int o, float an_left, float an_top, float an_right, float an_bottom) {
+    CGraphOptions& options = GOptions();
+    float h = 0;
+    if (o == 0) {
+        const float margin = 0.1F * (an_bottom - an_top);
+        g.cellTop = an_top + margin;
+        g.cellBottom = an_bottom - margin;
+        g.cellLeft = an_left + (an_right - an_left - g.barWidth) / 2;
+        g.cellRight = g.cellLeft + g.barWidth;
+        h = g.cellBottom - g.cellTop;
+    } else if (o == 1 || o == 2) {
+        const std::string heightText = options.GaugeHeight(o);
+        const std::string widthText = options.GaugeWidth(o);
+        const double heightSetting = NumberOrZero(heightText);
+        h = heightSetting > 0 ? static_cast<float>(heightSetting) : an_bottom - an_top;
+        const float margin = o == 1 ? 0.05F * h : 0.0F;
+        const float canvasHeight = h;
+        float canvasWidth = g.barWidth;
+        g.cellLeft = 0;
+        g.cellTop = margin;
+        g.cellBottom = h - margin;
+        if (o == 2) {
+            SetIconSize(static_cast<std::int16_t>(g.style), widthText, heightText, g.cellRight, g.cellBottom);
+            g.cellLeft = 0;
+            g.cellTop = 0;
+        } else {
+            if (g.labels) {
+                const float labelWidth = TextWidth("  " + StyleLabel(9));
+                canvasWidth += labelWidth;
+                g.cellLeft = labelWidth;
+            }
+            g.cellRight = g.cellLeft + g.barWidth;
+            if (g.values) {
+                canvasWidth += TextWidth("  " + g.Amount(g.refill));
+            } else if (g.style == 0 && g.marker) {
+                canvasWidth += h * 0.06F + 0.1F;
+            }
+            SetPicSize(canvasWidth, canvasHeight);
+        }
+        Trace("PlotGauge():kind=" + std::to_string(o) + ":box=" + SingleText(an_left) + "," +
+                  SingleText(an_top) + "-" + SingleText(an_right) + "," + SingleText(an_bottom),
+              TraceDetail1);
+        Trace("PlotGauge():CanvasWidth=" + SingleText(canvasWidth) + ":CanvasHeight=" + SingleText(canvasHeight),
+              TraceDetail1);
+    } else {
+        // A graph report (and any kind not known here): the bar is the box.
+        g.cellLeft = an_left;
+        g.cellTop = an_top;
+        g.cellRight = an_right;
+        g.cellBottom = an_bottom;
+        h = g.cellBottom - g.cellTop;
+    }
+    return h;
+}
+
+void CMiniCanvas::SetGaugeScale(Gauge& g, int o) const {
+    CGraphOptions& options = GOptions();
+    if (g.scaleOption == 1) {
+        g.scaleMax = options.GaugeScale(o, 0);
+        g.scaleMin = options.GaugeScale(o, 1);
+    } else if (g.style == 0) {
+        g.scaleMax = std::max({g.full, g.upper, g.current, g.lower});
+        g.scaleMin = std::min({g.refill, g.current, g.stressLimit, g.lower});
+        if (g.pwp > 0) g.scaleMin = std::min(g.scaleMin, g.pwp);
+        const double d = (g.scaleMax - g.scaleMin) * 0.1;
+        g.scaleMax += d;
+        g.scaleMin -= d;
+    } else if (g.style == 1) {
+        g.scaleMax = g.full;
+        g.scaleMin = (g.range == 1 && g.pwp > 0) ? g.pwp : g.stressLimit;
+    }
+}
+
+// The percentage and the status words and colour.
+void CMiniCanvas::SetGaugeStatus(Gauge& g) const {
+    CGraphOptions& options = GOptions();
+    if (g.full != g.stressLimit) {
+        g.percentText = Format((g.current - g.stressLimit) / (g.full - g.stressLimit), "0%");
+    }
+
+    if (g.current > g.full) {
+        g.statusText = ">Full";
+        g.statusColour = options.Colour(9);
+    } else if (g.current < g.stressLimit) {
+        g.statusText = "<Stress";
+        g.statusColour = options.Colour(11);
+    } else {
+        g.statusText = "ok";
+        g.statusColour = options.Colour(10);
+    }
+    if (g.targetFlag) {
+        if (g.lower <= g.current && g.current <= g.upper) {
+            g.statusColour = options.Colour(14);
+            g.statusText += ":but on target";
+        }
+    } else if (g.current <= g.pwp) {
+        g.statusText = "<PWP";
+        g.statusColour = options.Colour(13);
+    }
+}
+
+// The scale onto the cell; a scale that is none is told on the gauge instead.
+void CMiniCanvas::MapGaugeScale(Gauge& g) {
+    if (g.style != 4) {
+        if (!(g.scaleMax > g.scaleMin)) {
+            g.statusText = "Max=" + NumberText(g.scaleMax) + " <= Min=" + NumberText(g.scaleMin);
+            Trace("PlotGauge():ScalesNBG:ScaleMax=" + NumberText(g.scaleMax) +
+                      " <= ScaleMin=" + NumberText(g.scaleMin),
+                  TraceError);
+            g.style = -99;
+            g.labels = true;
+        } else {
+            f_Scale.SetOriginalScale(0, g.scaleMax, 100, g.scaleMin);
+            f_Scale.SetAnswerScale(0, g.cellTop, 100, g.cellBottom);
+            Trace("PlotGauge():ScaleMax=" + NumberText(g.scaleMax) + ":ScaleMin=" + NumberText(g.scaleMin) +
+                      ":Cell=" + SingleText(g.cellLeft) + "," + SingleText(g.cellTop) + "-" +
+                      SingleText(g.cellRight) + "," + SingleText(g.cellBottom),
+                  TraceDetail1);
+        }
+    }
+}
+
 void CMiniCanvas::PlotGauge(float an_left, float an_top, float an_right, float an_bottom,
                             std::span<const double> ad_Amounts, std::span<const std::int16_t> ai_CropFlags,
                             std::int16_t ai_OutputTo, std::int16_t ai_Border) {
@@ -100,150 +257,23 @@ void CMiniCanvas::PlotGauge(float an_left, float an_top, float an_right, float a
     g.kind = ai_OutputTo;
     g.scale = &f_Scale;
     try {
-        CGraphOptions& options = GOptions();
         const int o = ai_OutputTo;
-        g.style = options.GaugeOption(o, 0);
-        g.scaleOption = options.GaugeOption(o, 1);
-        g.range = options.GaugeOption(o, 2);
-        g.fuelColumn = options.GaugeOption(o, 8);
-        g.value = options.GaugeOption(o, 6) != 0;
-        g.labels = options.GaugeOption(o, 4) != 0;
-        g.units = options.GaugeOption(o, 5) != 0;
-        g.marker = options.GaugeOption(o, 7) != 0;
-        // An icon has no room for a column of numbers.
-        g.values = o != 2 && options.GaugeOption(o, 3) != 0;
-
+        ReadGaugeOptions(g, o);
         SetDefaults();
         SetDrawWidthPoints(0.5F);
         SetFillStyle(0);
         SetFontSize(6);
 
-        g.barWidth = g.style == 0 ? 0.25F : kPlainBarWidth;
-        const double widthSetting = NumberOrZero(options.GaugeWidth(o));
-        if (widthSetting > 0) g.barWidth = static_cast<float>(widthSetting);
-        if (g.pwp == 0) g.range = 0;
-
-        // The first percentage places the value text whatever replaces it.
-        double fraction = 0;
-        if (g.range == 1) {
-            if (g.full != g.pwp) fraction = (g.current - g.pwp) / (g.full - g.pwp);
-            g.percentText = Format(fraction, "0%");
-        } else if (g.full != g.refill) {
-            fraction = (g.current - g.refill) / (g.full - g.refill);
-        }
-        g.placement = fraction > 0.8 ? 4 : (g.marker ? 0 : 8);
-
-        float h = 0;
-        if (o == 0) {
-            const float margin = 0.1F * (an_bottom - an_top);
-            g.cellTop = an_top + margin;
-            g.cellBottom = an_bottom - margin;
-            g.cellLeft = an_left + (an_right - an_left - g.barWidth) / 2;
-            g.cellRight = g.cellLeft + g.barWidth;
-            h = g.cellBottom - g.cellTop;
-        } else if (o == 1 || o == 2) {
-            const std::string heightText = options.GaugeHeight(o);
-            const std::string widthText = options.GaugeWidth(o);
-            const double heightSetting = NumberOrZero(heightText);
-            h = heightSetting > 0 ? static_cast<float>(heightSetting) : an_bottom - an_top;
-            const float margin = o == 1 ? 0.05F * h : 0.0F;
-            const float canvasHeight = h;
-            float canvasWidth = g.barWidth;
-            g.cellLeft = 0;
-            g.cellTop = margin;
-            g.cellBottom = h - margin;
-            if (o == 2) {
-                SetIconSize(static_cast<std::int16_t>(g.style), widthText, heightText, g.cellRight, g.cellBottom);
-                g.cellLeft = 0;
-                g.cellTop = 0;
-            } else {
-                if (g.labels) {
-                    const float labelWidth = TextWidth("  " + StyleLabel(9));
-                    canvasWidth += labelWidth;
-                    g.cellLeft = labelWidth;
-                }
-                g.cellRight = g.cellLeft + g.barWidth;
-                if (g.values) {
-                    canvasWidth += TextWidth("  " + g.Amount(g.refill));
-                } else if (g.style == 0 && g.marker) {
-                    canvasWidth += h * 0.06F + 0.1F;
-                }
-                SetPicSize(canvasWidth, canvasHeight);
-            }
-            Trace("PlotGauge():kind=" + std::to_string(o) + ":box=" + SingleText(an_left) + "," +
-                      SingleText(an_top) + "-" + SingleText(an_right) + "," + SingleText(an_bottom),
-                  TraceDetail1);
-            Trace("PlotGauge():CanvasWidth=" + SingleText(canvasWidth) + ":CanvasHeight=" + SingleText(canvasHeight),
-                  TraceDetail1);
-        } else {
-            // A graph report (and any kind not known here): the bar is the box.
-            g.cellLeft = an_left;
-            g.cellTop = an_top;
-            g.cellRight = an_right;
-            g.cellBottom = an_bottom;
-            h = g.cellBottom - g.cellTop;
-        }
+        PlaceGaugeBar(g, o);
+        const float h = PlaceGaugeCell(g, o, an_left, an_top, an_right, an_bottom);
         g.markerSize = h * 0.06F + 0.1F;
 
         g.stressLimit = g.refill;
         if (g.cropType && g.lower > 0) g.stressLimit = g.lower;
 
-        if (g.scaleOption == 1) {
-            g.scaleMax = options.GaugeScale(o, 0);
-            g.scaleMin = options.GaugeScale(o, 1);
-        } else if (g.style == 0) {
-            g.scaleMax = std::max({g.full, g.upper, g.current, g.lower});
-            g.scaleMin = std::min({g.refill, g.current, g.stressLimit, g.lower});
-            if (g.pwp > 0) g.scaleMin = std::min(g.scaleMin, g.pwp);
-            const double d = (g.scaleMax - g.scaleMin) * 0.1;
-            g.scaleMax += d;
-            g.scaleMin -= d;
-        } else if (g.style == 1) {
-            g.scaleMax = g.full;
-            g.scaleMin = (g.range == 1 && g.pwp > 0) ? g.pwp : g.stressLimit;
-        }
-
-        if (g.full != g.stressLimit) {
-            g.percentText = Format((g.current - g.stressLimit) / (g.full - g.stressLimit), "0%");
-        }
-
-        if (g.current > g.full) {
-            g.statusText = ">Full";
-            g.statusColour = options.Colour(9);
-        } else if (g.current < g.stressLimit) {
-            g.statusText = "<Stress";
-            g.statusColour = options.Colour(11);
-        } else {
-            g.statusText = "ok";
-            g.statusColour = options.Colour(10);
-        }
-        if (g.targetFlag) {
-            if (g.lower <= g.current && g.current <= g.upper) {
-                g.statusColour = options.Colour(14);
-                g.statusText += ":but on target";
-            }
-        } else if (g.current <= g.pwp) {
-            g.statusText = "<PWP";
-            g.statusColour = options.Colour(13);
-        }
-
-        if (g.style != 4) {
-            if (!(g.scaleMax > g.scaleMin)) {
-                g.statusText = "Max=" + NumberText(g.scaleMax) + " <= Min=" + NumberText(g.scaleMin);
-                Trace("PlotGauge():ScalesNBG:ScaleMax=" + NumberText(g.scaleMax) +
-                          " <= ScaleMin=" + NumberText(g.scaleMin),
-                      TraceError);
-                g.style = -99;
-                g.labels = true;
-            } else {
-                f_Scale.SetOriginalScale(0, g.scaleMax, 100, g.scaleMin);
-                f_Scale.SetAnswerScale(0, g.cellTop, 100, g.cellBottom);
-                Trace("PlotGauge():ScaleMax=" + NumberText(g.scaleMax) + ":ScaleMin=" + NumberText(g.scaleMin) +
-                          ":Cell=" + SingleText(g.cellLeft) + "," + SingleText(g.cellTop) + "-" +
-                          SingleText(g.cellRight) + "," + SingleText(g.cellBottom),
-                      TraceDetail1);
-            }
-        }
+        SetGaugeScale(g, o);
+        SetGaugeStatus(g);
+        MapGaugeScale(g);
 
         if (o == 0 || o == 3) ClipStart(an_left, an_top, an_right, an_bottom);
         Trace("PlotGauge():Draw:ScaleMax=" + NumberText(g.scaleMax) + ":ScaleMin=" + NumberText(g.scaleMin),

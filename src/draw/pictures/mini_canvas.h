@@ -167,6 +167,13 @@ private:
     // next picture drawn on it is not clipped to this one's box.
     void RecoverAfterFailure();
 
+    // The steps of a gauge, in the order they run.
+    void ReadGaugeOptions(Gauge& g, int o) const;
+    void PlaceGaugeBar(Gauge& g, int o) const;
+    float PlaceGaugeCell(Gauge& g, int o, float an_left, float an_top, float an_right, float an_bottom);
+    void SetGaugeScale(Gauge& g, int o) const;
+    void SetGaugeStatus(Gauge& g) const;
+    void MapGaugeScale(Gauge& g);
     void DrawZones(const Gauge& g);
     void DrawFuel(const Gauge& g);
     void DrawPlainBar(const Gauge& g);

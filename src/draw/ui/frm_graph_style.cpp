@@ -109,7 +109,22 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     SSTab1 = new QTabWidget(this);
     Name(SSTab1, "SSTab1");
     BuildTabs();
+    BuildExample();
+    QHBoxLayout* buttons = BuildCommands();
+    LayOut(nameLabel, buttons);
+    WireLogic();
 
+    LoadCaptions(this);
+    FillAxisStyles();
+    logic_.Load();
+    WindowLoadState(this, "GraphStyle", 11400, 8200, 0);
+    Loaded() = this;
+}
+
+Frm_GraphStyle::~Frm_GraphStyle() = default;
+
+// The example picture, its back colours and the lines under it.
+void Frm_GraphStyle::BuildExample() {
     Pic_Graph = new draw::QtPictureSurface(this);
     Name(Pic_Graph, "Pic_Graph");
     Pic_Graph->setMinimumSize(240, 180);
@@ -130,7 +145,10 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     Lbl_Help->hide();
     lbl_Pixels = new QLabel(this);
     Name(lbl_Pixels, "lbl_Pixels");
+}
 
+// The file commands at the left of the row, the window's at its right.
+QHBoxLayout* Frm_GraphStyle::BuildCommands() {
     cmd_GetFile = new QPushButton(QStringLiteral("Open"), this);
     Name(cmd_GetFile, "cmd_GetFile", -1, kFormTag + 7);
     cmd_LoadStyle = new QPushButton(QStringLiteral("Load"), this);
@@ -161,7 +179,11 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
         if (QWidget* focused = focusWidget()) focused->clearFocus();
         logic_.SaveCommand();
     });
+    return buttons;
+}
 
+// The styles' tree at the left of a splitter; the name, the tabs and the example at its right.
+void Frm_GraphStyle::LayOut(QLabel* nameLabel, QHBoxLayout* buttons) {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(Txt_Style[4], 1);
@@ -189,7 +211,9 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
+}
 
+void Frm_GraphStyle::WireLogic() {
     connect(TV_Styles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (!item || syncing_) return;
         const auto at = std::find(items_.begin(), items_.end(), item);
@@ -216,325 +240,335 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
         if (!BrowseFile(0, name, "Graph styles", "txt")) return std::nullopt;
         return name;
     };
-
-    LoadCaptions(this);
-    FillAxisStyles();
-    logic_.Load();
-    WindowLoadState(this, "GraphStyle", 11400, 8200, 0);
-    Loaded() = this;
 }
 
-Frm_GraphStyle::~Frm_GraphStyle() = default;
-
 void Frm_GraphStyle::BuildTabs() {
-    auto check = [this](int n, const char* caption, int tag, QLayout* into) {
-        auto* box = new QCheckBox(QString::fromLatin1(caption), this);
-        Name(box, "chk_Plot", n, tag);
-        chk_Plot[n] = box;
-        into->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, [this] { Edited(); });
-        return box;
-    };
-    auto text = [this](int n, const char* label, QGridLayout* grid, int row) {
-        auto* box = new QLineEdit(this);
-        Name(box, "Txt_Style", n);
-        Txt_Style[n] = box;
-        auto* caption = new QLabel(QString::fromLatin1(label), this);
-        caption->setBuddy(box);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(box, row, 1);
-        connect(box, &QLineEdit::editingFinished, this, [this] { Edited(); });
-        return box;
-    };
-    auto page = [this](const char* caption) {
-        auto* widget = new QWidget(SSTab1);
-        SSTab1->addTab(widget, QString::fromLatin1(caption));
-        return widget;
-    };
+    BuildTextTab();
+    BuildLinesTab();
+    BuildMiscellaneousTab();
+    BuildSymbolsTab();
+    BuildScalesTab();
+    BuildFillTab();
+    BuildColourTab();
+    BuildTypeTab();
+}
 
-    // 0 Text
-    {
-        auto* grid = new QGridLayout(page("Text"));
-        text(5, "&Label:", grid, 0);
-        auto* boxes = new QGridLayout;
-        const std::tuple<int, const char*, int> checks[] = {
-            {1, "Start Label", 27035}, {15, "End Label", 27022}, {2, "Legend", 27036}, {5, "Data labels", 27033},
-            {11, "Units", 209}, {19, "Value on last", 27090}, {20, "Value on legend", 27091},
-            {23, "Do not plot point if value = zero", 0}};
-        int at = 0;
-        for (const auto& [n, caption, tag] : checks) {
-            auto* holder = new QHBoxLayout;
-            check(n, caption, tag, holder);
-            boxes->addLayout(holder, at / 2, at % 2);
-            ++at;
-        }
-        grid->addLayout(boxes, 1, 0, 1, 2);
-        grid->setRowStretch(2, 1);
-    }
-    // 1 Lines
-    {
-        auto* layout = new QHBoxLayout(page("Lines"));
-        auto* frame = new QGroupBox(QStringLiteral("Style"), this);
-        auto* styles = new QGridLayout(frame);
-        auto* column = new QVBoxLayout;
-        opt_DrawStyle = Options(this, "opt_DrawStyle",
-                                {"Solid", "Dash", "Dot", "Dash dot", "Dash-dot-dot", "Invisible", "Inside solid"}, column);
-        styles->addLayout(column, 0, 0);
-        layout->addWidget(frame);
-        auto* side = new QVBoxLayout;
-        check(4, "Plot", 27031, side);
-        Lst_UserWidth = new QComboBox(this);
-        Name(Lst_UserWidth, "Lst_UserWidth");
-        FillCombo(Lst_UserWidth, StyleLineWidthEntries());
-        side->addWidget(new QLabel(QStringLiteral("Width:"), this));
-        side->addWidget(Lst_UserWidth);
-        side->addStretch();
-        layout->addLayout(side);
-        connect(opt_DrawStyle, &QButtonGroup::idClicked, this, [this] { Edited(); });
-        connect(Lst_UserWidth, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
-    }
-    // 2 Miscellaneous
-    {
-        auto* layout = new QHBoxLayout(page("Miscellaneous"));
-        auto* shade = new QGroupBox(QStringLiteral("Shade Limits"), this);
-        Name(shade, "Frame_ShadeLimits");
-        auto* shadeLayout = new QGridLayout(shade);
-        auto* kinds = new QVBoxLayout;
-        opt_ShadeLimits = Options(this, "opt_ShadeLimits", {"None", "Permanent", "Annual", "Use site"}, kinds);
-        shadeLayout->addLayout(kinds, 0, 0, 5, 1);
-        chk_ShadeLimits = new QCheckBox(QStringLiteral("Target on top"), this);
-        Name(chk_ShadeLimits, "chk_ShadeLimits");
-        shadeLayout->addWidget(chk_ShadeLimits, 5, 0);
-        const std::pair<int, const char*> rows[] = {
-            {9, "Above Full:"}, {10, "Full<->Refill:"}, {14, "Upper<->Lower:"}, {11, "Stress:"}, {13, "Below PWP:"}};
-        int r = 0;
-        for (const auto& [index, caption] : rows) {
-            auto* label = new QLabel(this);
-            Name(label, "Lbl_ShadeColour", index);
-            label->setMinimumSize(40, 16);
-            label->setFrameShape(QFrame::Box);
-            Lbl_ShadeColour[index] = label;
-            auto* button = new QPushButton(QStringLiteral("..."), this);
-            Name(button, "Cmd_ShadeColour", index);
-            button->setFixedWidth(32);
-            shadeLayout->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 1);
-            shadeLayout->addWidget(label, r, 2);
-            shadeLayout->addWidget(button, r, 3);
-            ++r;
-            connect(button, &QPushButton::clicked, this, [this, index = index] {
-                std::int32_t colour = logic_.Controls().shadeColour[index];
-                if (CommonDialogWindow().ChooseColor(colour)) logic_.ShadeColourChosen(index, colour);
-            });
-        }
-        layout->addWidget(shade);
-        auto* limits = new QGridLayout;
-        const std::pair<int, const char*> lines[] = {{9, "Full"}, {10, "Refill"}, {13, "Upper"}, {14, "Lower"}, {16, "PWP"}};
-        r = 0;
-        for (const auto& [n, caption] : lines) {
-            auto* holder = new QHBoxLayout;
-            check(n, caption, 0, holder);
-            auto* go = new QPushButton(QStringLiteral("style"), this);
-            Name(go, "Cmd_GoToStyle", n);
-            Cmd_GoToStyle[n] = go;
-            limits->addLayout(holder, r, 0);
-            limits->addWidget(go, r, 1);
-            ++r;
-            connect(go, &QPushButton::clicked, this, [this, n = n] { logic_.GoToStyle(n); });
-        }
-        auto* more = new QHBoxLayout;
-        check(7, "Plot Delta-time", 0, more);
-        limits->addLayout(more, r++, 0, 1, 2);
-        auto* pdwu = new QHBoxLayout;
-        check(8, "PDWU value on RZ1", 0, pdwu);
-        limits->addLayout(pdwu, r++, 0, 1, 2);
-        auto* plotAs = new QGroupBox(QStringLiteral("Plot as..."), this);
-        auto* plotAsLayout = new QVBoxLayout(plotAs);
-        opt_PlotBar = Options(this, "opt_PlotBar", {"Line", "Bar", "Drip block"}, plotAsLayout);
-        Cmb_Nudge = new QComboBox(this);
-        Name(Cmb_Nudge, "Cmb_Nudge");
-        FillCombo(Cmb_Nudge, StyleNudgeEntries());
-        plotAsLayout->addWidget(Cmb_Nudge);
-        limits->addWidget(plotAs, r, 0, 1, 2);
-        layout->addLayout(limits);
-        connect(opt_ShadeLimits, &QButtonGroup::idClicked, this, [this](int id) {
-            if (syncing_) return;
-            logic_.ShadeOptionClick(id);
-        });
-        connect(chk_ShadeLimits, &QCheckBox::clicked, this, [this] { Edited(); });
-        connect(opt_PlotBar, &QButtonGroup::idClicked, this, [this] { Edited(); });
-        connect(Cmb_Nudge, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
-    }
-    // 3 Symbols
-    {
-        auto* layout = new QHBoxLayout(page("Symbols"));
-        auto* frame = new QGroupBox(QStringLiteral("Symbol"), this);
-        Name(frame, "Frame_Symbol");
-        auto* symbols = new QGridLayout(frame);
-        auto* column = new QVBoxLayout;
-        opt_Symbol = Options(this, "opt_Symbol",
-                             {"Automatic", "Symbol 1", "Symbol 2", "Symbol 3", "Symbol 4", "Symbol 5", "Symbol 6"}, column);
-        symbols->addLayout(column, 0, 0);
-        Chk_Filled = new QCheckBox(QStringLiteral("Filled"), this);
-        Name(Chk_Filled, "Chk_Filled");
-        symbols->addWidget(Chk_Filled, 1, 0);
-        layout->addWidget(frame);
-        auto* side = new QGridLayout;
-        auto* plot = new QHBoxLayout;
-        check(3, "Plot", 0, plot);
-        side->addLayout(plot, 0, 0, 1, 2);
-        Txt_Symbolsize = new QLineEdit(this);
-        Name(Txt_Symbolsize, "Txt_Symbolsize");
-        auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
-        sizeLabel->setBuddy(Txt_Symbolsize);
-        side->addWidget(sizeLabel, 1, 0);
-        side->addWidget(Txt_Symbolsize, 1, 1);
-        Cmb_SymbolLineWidth = new QComboBox(this);
-        Name(Cmb_SymbolLineWidth, "Cmb_SymbolLineWidth");
-        FillCombo(Cmb_SymbolLineWidth, StyleLineWidthEntries());
-        side->addWidget(new QLabel(QStringLiteral("Width:"), this), 2, 0);
-        side->addWidget(Cmb_SymbolLineWidth, 2, 1);
-        side->setRowStretch(3, 1);
-        layout->addLayout(side);
-        connect(opt_Symbol, &QButtonGroup::idClicked, this, [this] { Edited(); });
-        connect(Chk_Filled, &QCheckBox::clicked, this, [this] { Edited(); });
-        connect(Txt_Symbolsize, &QLineEdit::editingFinished, this, [this] { Edited(); });
-        connect(Cmb_SymbolLineWidth, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
-    }
-    // 4 Scales
-    {
-        auto* layout = new QHBoxLayout(page("Scales"));
-        auto* frame = new QGroupBox(QStringLiteral("Which axis"), this);
-        Name(frame, "Frame_WhichAxis");
-        auto* axes = new QVBoxLayout(frame);
-        opt_Xaxis = Options(this, "opt_Xaxis",
-                            {"Use LH Axis", "Use own axis", "Move to RZ1", "Move to date axis", "Use axis"}, axes);
-        Cmb_AxisStyles = new QComboBox(this);
-        Name(Cmb_AxisStyles, "Cmb_AxisStyles");
-        axes->addWidget(Cmb_AxisStyles);
-        Cmd_GoToStyle[0] = new QPushButton(QStringLiteral("details"), this);
-        Name(Cmd_GoToStyle[0], "Cmd_GoToStyle", 0);
-        axes->addWidget(Cmd_GoToStyle[0]);
-        layout->addWidget(frame);
-        auto* grid = new QGridLayout;
-        text(1, "Maximum", grid, 0);
-        text(2, "Minimum", grid, 1);
-        text(6, "Axis title", grid, 2);
-        Cmb_Formats = new QComboBox(this);
-        Name(Cmb_Formats, "Cmb_Formats", 0);
-        Cmb_Formats->setEditable(true);
-        for (const char* format : {"0", "0.0", "0.00", "0%", "dd-mmm", "General"}) Cmb_Formats->addItem(QString::fromLatin1(format));
-        grid->addWidget(new QLabel(QStringLiteral("Numeric Format"), this), 3, 0);
-        grid->addWidget(Cmb_Formats, 3, 1);
-        text(8, "position top", grid, 4);
-        text(9, "position bottom", grid, 5);
-        auto* checks = new QHBoxLayout;
-        check(17, "Hide axis", 0, checks);
-        check(22, "Mark to axis", 0, checks);
-        grid->addLayout(checks, 6, 0, 1, 2);
-        cmd_Doit[5] = new QPushButton(QStringLiteral("Stack"), this);
-        Name(cmd_Doit[5], "cmd_Doit", 5, kFormTag + 6);
-        cmd_Doit[5]->setToolTip(QStringLiteral("Set axis scales and position for graphing stacked VSW's"));
-        grid->addWidget(cmd_Doit[5], 7, 1);
-        layout->addLayout(grid);
-        connect(opt_Xaxis, &QButtonGroup::idClicked, this, [this] { Edited(); });
-        connect(Cmb_AxisStyles, qOverload<int>(&QComboBox::activated), this, [this] {
-            if (syncing_) return;
-            opt_Xaxis->button(4)->setChecked(true);
-            Edited();
-        });
-        connect(Cmd_GoToStyle[0], &QPushButton::clicked, this, [this] { logic_.GoToStyle(0); });
-        connect(Cmb_Formats, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
-        connect(Cmb_Formats->lineEdit(), &QLineEdit::editingFinished, this, [this] { Edited(); });
-        connect(cmd_Doit[5], &QPushButton::clicked, this, [this] { logic_.Cmd_Doit_Click(5); });
-    }
-    // 5 Fill and 6 Colour
-    auto colourPage = [&](const char* caption, int slot, int autoButton) {
-        auto* widget = page(caption);
-        auto* grid = new QGridLayout(widget);
-        lbl_Colour[static_cast<std::size_t>(slot)] = new QLabel(this);
-        Name(lbl_Colour[static_cast<std::size_t>(slot)], "lbl_Colour", slot);
-        lbl_Colour[static_cast<std::size_t>(slot)]->setMinimumSize(80, 20);
-        lbl_Colour[static_cast<std::size_t>(slot)]->setFrameShape(QFrame::Box);
-        lbl_Colour[static_cast<std::size_t>(slot)]->setAlignment(Qt::AlignCenter);
-        Cmd_GetColor[static_cast<std::size_t>(slot)] = new QPushButton(QStringLiteral("..."), this);
-        Name(Cmd_GetColor[static_cast<std::size_t>(slot)], "Cmd_GetColor", slot);
-        chk_AutoColour[static_cast<std::size_t>(slot)] = new QCheckBox(QStringLiteral("Automatic"), this);
-        Name(chk_AutoColour[static_cast<std::size_t>(slot)], "chk_AutoColour", slot);
-        Cmd_GetColor[static_cast<std::size_t>(autoButton)] = new QPushButton(QStringLiteral("..."), this);
-        Name(Cmd_GetColor[static_cast<std::size_t>(autoButton)], "Cmd_GetColor", autoButton);
-        Cmd_GetColor[static_cast<std::size_t>(autoButton)]->setToolTip(QStringLiteral("Edit automatic colours"));
-        grid->addWidget(lbl_Colour[static_cast<std::size_t>(slot)], 0, 0);
-        grid->addWidget(Cmd_GetColor[static_cast<std::size_t>(slot)], 0, 1);
-        grid->addWidget(chk_AutoColour[static_cast<std::size_t>(slot)], 0, 2);
-        grid->addWidget(Cmd_GetColor[static_cast<std::size_t>(autoButton)], 0, 3);
-        connect(Cmd_GetColor[static_cast<std::size_t>(slot)], &QPushButton::clicked, this, [this, slot] { PickColour(slot); });
-        connect(chk_AutoColour[static_cast<std::size_t>(slot)], &QCheckBox::clicked, this,
-                [this, slot](bool on) { logic_.AutoColourClick(slot, on); });
-        connect(Cmd_GetColor[static_cast<std::size_t>(autoButton)], &QPushButton::clicked, this, [this] {
-            ShowAutoColoursWindow(this);
-            logic_.ControlChanged();
-        });
-        return grid;
-    };
-    {
-        auto* grid = colourPage("Fill", 1, 6);
-        auto* frame = new QGroupBox(QStringLiteral("Fill style"), this);
-        Name(frame, "Frame_FillStyle");
-        auto* styles = new QGridLayout(frame);
-        std::vector<QRadioButton*> made;
+QCheckBox* Frm_GraphStyle::AddCheck(int n, const char* caption, int tag, QLayout* into) {
+    auto* box = new QCheckBox(QString::fromLatin1(caption), this);
+    Name(box, "chk_Plot", n, tag);
+    chk_Plot[n] = box;
+    into->addWidget(box);
+    connect(box, &QCheckBox::clicked, this, [this] { Edited(); });
+    return box;
+}
+
+QLineEdit* Frm_GraphStyle::AddText(int n, const char* label, QGridLayout* grid, int row) {
+    auto* box = new QLineEdit(this);
+    Name(box, "Txt_Style", n);
+    Txt_Style[n] = box;
+    auto* caption = new QLabel(QString::fromLatin1(label), this);
+    caption->setBuddy(box);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(box, row, 1);
+    connect(box, &QLineEdit::editingFinished, this, [this] { Edited(); });
+    return box;
+}
+
+QWidget* Frm_GraphStyle::AddPage(const char* caption) {
+    auto* widget = new QWidget(SSTab1);
+    SSTab1->addTab(widget, QString::fromLatin1(caption));
+    return widget;
+}
+
+QLabel* Frm_GraphStyle::AddColourLabel(int slot, int width) {
+    QLabel*& label = lbl_Colour[static_cast<std::size_t>(slot)];
+    label = new QLabel(this);
+    Name(label, "lbl_Colour", slot);
+    label->setMinimumSize(width, 20);
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+void Frm_GraphStyle::BuildTextTab() {
+    auto* grid = new QGridLayout(AddPage("Text"));
+    AddText(5, "&Label:", grid, 0);
+    auto* boxes = new QGridLayout;
+    const std::tuple<int, const char*, int> checks[] = {
+        {1, "Start Label", 27035}, {15, "End Label", 27022}, {2, "Legend", 27036}, {5, "Data labels", 27033},
+        {11, "Units", 209}, {19, "Value on last", 27090}, {20, "Value on legend", 27091},
+        {23, "Do not plot point if value = zero", 0}};
+    int at = 0;
+    for (const auto& [n, caption, tag] : checks) {
         auto* holder = new QHBoxLayout;
-        opt_FillStyle = Options(this, "opt_FillStyle",
-                                {"Solid", "Transparent", "Horizontal", "Vertical", "Diagonal", "Diagonal", "Cross", "Cross"},
-                                holder, &made);
-        for (std::size_t i = 0; i < made.size(); ++i) styles->addWidget(made[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
-        delete holder;
-        grid->addWidget(frame, 1, 0, 1, 4);
-        connect(opt_FillStyle, &QButtonGroup::idClicked, this, [this] { Edited(); });
+        AddCheck(n, caption, tag, holder);
+        boxes->addLayout(holder, at / 2, at % 2);
+        ++at;
     }
-    {
-        auto* grid = colourPage("Colour", 0, 5);
-        auto* frame = new QGroupBox(QStringLiteral("Restore default colours"), this);
-        auto* restore = new QGridLayout(frame);
-        for (int slot : {2, 3}) {
-            lbl_Colour[static_cast<std::size_t>(slot)] = new QLabel(this);
-            Name(lbl_Colour[static_cast<std::size_t>(slot)], "lbl_Colour", slot);
-            lbl_Colour[static_cast<std::size_t>(slot)]->setMinimumSize(60, 20);
-            lbl_Colour[static_cast<std::size_t>(slot)]->setFrameShape(QFrame::Box);
-            lbl_Colour[static_cast<std::size_t>(slot)]->setAlignment(Qt::AlignCenter);
-            chk_AutoColour[static_cast<std::size_t>(slot)] = new QCheckBox(QStringLiteral("Automatic"), this);
-            Name(chk_AutoColour[static_cast<std::size_t>(slot)], "chk_AutoColour", slot);
-            chk_AutoColour[static_cast<std::size_t>(slot)]->setEnabled(false);
-            restore->addWidget(new QLabel(slot == 2 ? QStringLiteral("Colour") : QStringLiteral("Fill"), this), slot - 2, 0);
-            restore->addWidget(lbl_Colour[static_cast<std::size_t>(slot)], slot - 2, 1);
-            restore->addWidget(chk_AutoColour[static_cast<std::size_t>(slot)], slot - 2, 2);
-        }
-        auto* thisStyle = new QPushButton(QStringLiteral("This style"), this);
-        Name(thisStyle, "Cmd_SetDefaults", 0, kFormTag + 10);
-        auto* allStyles = new QPushButton(QStringLiteral("All Styles"), this);
-        Name(allStyles, "Cmd_SetDefaults", 1, kFormTag + 11);
-        for (QPushButton* b : {thisStyle, allStyles}) b->setToolTip(QStringLiteral("Set colour and fill colour back to default values"));
-        restore->addWidget(thisStyle, 2, 1);
-        restore->addWidget(allStyles, 2, 2);
-        grid->addWidget(frame, 1, 0, 1, 4);
-        connect(thisStyle, &QPushButton::clicked, this, [this] { logic_.SetDefaults(0); });
-        connect(allStyles, &QPushButton::clicked, this, [this] { logic_.SetDefaults(1); });
-    }
-    // 7 Type
-    {
-        auto* grid = new QGridLayout(page("Type"));
-        Lst_Type = new QComboBox(this);
-        Name(Lst_Type, "Lst_Type");
-        FillCombo(Lst_Type, StyleTypeEntries());
-        auto* label = new QLabel(QStringLiteral("&Type:"), this);
-        label->setBuddy(Lst_Type);
-        grid->addWidget(label, 0, 0);
-        grid->addWidget(Lst_Type, 0, 1);
-        grid->setRowStretch(1, 1);
-        connect(Lst_Type, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-            if (syncing_ || index < 0) return;
-            logic_.TypeClick(Lst_Type->itemData(index).toInt());
+    grid->addLayout(boxes, 1, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+}
+
+void Frm_GraphStyle::BuildLinesTab() {
+    auto* layout = new QHBoxLayout(AddPage("Lines"));
+    auto* frame = new QGroupBox(QStringLiteral("Style"), this);
+    auto* styles = new QGridLayout(frame);
+    auto* column = new QVBoxLayout;
+    opt_DrawStyle = Options(this, "opt_DrawStyle",
+                            {"Solid", "Dash", "Dot", "Dash dot", "Dash-dot-dot", "Invisible", "Inside solid"}, column);
+    styles->addLayout(column, 0, 0);
+    layout->addWidget(frame);
+    auto* side = new QVBoxLayout;
+    AddCheck(4, "Plot", 27031, side);
+    Lst_UserWidth = new QComboBox(this);
+    Name(Lst_UserWidth, "Lst_UserWidth");
+    FillCombo(Lst_UserWidth, StyleLineWidthEntries());
+    side->addWidget(new QLabel(QStringLiteral("Width:"), this));
+    side->addWidget(Lst_UserWidth);
+    side->addStretch();
+    layout->addLayout(side);
+    connect(opt_DrawStyle, &QButtonGroup::idClicked, this, [this] { Edited(); });
+    connect(Lst_UserWidth, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
+}
+
+void Frm_GraphStyle::BuildMiscellaneousTab() {
+    auto* layout = new QHBoxLayout(AddPage("Miscellaneous"));
+    auto* shade = new QGroupBox(QStringLiteral("Shade Limits"), this);
+    Name(shade, "Frame_ShadeLimits");
+    auto* shadeLayout = new QGridLayout(shade);
+    auto* kinds = new QVBoxLayout;
+    opt_ShadeLimits = Options(this, "opt_ShadeLimits", {"None", "Permanent", "Annual", "Use site"}, kinds);
+    shadeLayout->addLayout(kinds, 0, 0, 5, 1);
+    chk_ShadeLimits = new QCheckBox(QStringLiteral("Target on top"), this);
+    Name(chk_ShadeLimits, "chk_ShadeLimits");
+    shadeLayout->addWidget(chk_ShadeLimits, 5, 0);
+    const std::pair<int, const char*> rows[] = {
+        {9, "Above Full:"}, {10, "Full<->Refill:"}, {14, "Upper<->Lower:"}, {11, "Stress:"}, {13, "Below PWP:"}};
+    int r = 0;
+    for (const auto& [index, caption] : rows) {
+        auto* label = new QLabel(this);
+        Name(label, "Lbl_ShadeColour", index);
+        label->setMinimumSize(40, 16);
+        label->setFrameShape(QFrame::Box);
+        Lbl_ShadeColour[index] = label;
+        auto* button = new QPushButton(QStringLiteral("..."), this);
+        Name(button, "Cmd_ShadeColour", index);
+        button->setFixedWidth(32);
+        shadeLayout->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 1);
+        shadeLayout->addWidget(label, r, 2);
+        shadeLayout->addWidget(button, r, 3);
+        ++r;
+        connect(button, &QPushButton::clicked, this, [this, index = index] {
+            std::int32_t colour = logic_.Controls().shadeColour[index];
+            if (CommonDialogWindow().ChooseColor(colour)) logic_.ShadeColourChosen(index, colour);
         });
     }
+    layout->addWidget(shade);
+    auto* limits = new QGridLayout;
+    const std::pair<int, const char*> lines[] = {{9, "Full"}, {10, "Refill"}, {13, "Upper"}, {14, "Lower"}, {16, "PWP"}};
+    r = 0;
+    for (const auto& [n, caption] : lines) {
+        auto* holder = new QHBoxLayout;
+        AddCheck(n, caption, 0, holder);
+        auto* go = new QPushButton(QStringLiteral("style"), this);
+        Name(go, "Cmd_GoToStyle", n);
+        Cmd_GoToStyle[n] = go;
+        limits->addLayout(holder, r, 0);
+        limits->addWidget(go, r, 1);
+        ++r;
+        connect(go, &QPushButton::clicked, this, [this, n = n] { logic_.GoToStyle(n); });
+    }
+    auto* more = new QHBoxLayout;
+    AddCheck(7, "Plot Delta-time", 0, more);
+    limits->addLayout(more, r++, 0, 1, 2);
+    auto* pdwu = new QHBoxLayout;
+    AddCheck(8, "PDWU value on RZ1", 0, pdwu);
+    limits->addLayout(pdwu, r++, 0, 1, 2);
+    auto* plotAs = new QGroupBox(QStringLiteral("Plot as..."), this);
+    auto* plotAsLayout = new QVBoxLayout(plotAs);
+    opt_PlotBar = Options(this, "opt_PlotBar", {"Line", "Bar", "Drip block"}, plotAsLayout);
+    Cmb_Nudge = new QComboBox(this);
+    Name(Cmb_Nudge, "Cmb_Nudge");
+    FillCombo(Cmb_Nudge, StyleNudgeEntries());
+    plotAsLayout->addWidget(Cmb_Nudge);
+    limits->addWidget(plotAs, r, 0, 1, 2);
+    layout->addLayout(limits);
+    connect(opt_ShadeLimits, &QButtonGroup::idClicked, this, [this](int id) {
+        if (syncing_) return;
+        logic_.ShadeOptionClick(id);
+    });
+    connect(chk_ShadeLimits, &QCheckBox::clicked, this, [this] { Edited(); });
+    connect(opt_PlotBar, &QButtonGroup::idClicked, this, [this] { Edited(); });
+    connect(Cmb_Nudge, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
+}
+
+void Frm_GraphStyle::BuildSymbolsTab() {
+    auto* layout = new QHBoxLayout(AddPage("Symbols"));
+    auto* frame = new QGroupBox(QStringLiteral("Symbol"), this);
+    Name(frame, "Frame_Symbol");
+    auto* symbols = new QGridLayout(frame);
+    auto* column = new QVBoxLayout;
+    opt_Symbol = Options(this, "opt_Symbol",
+                         {"Automatic", "Symbol 1", "Symbol 2", "Symbol 3", "Symbol 4", "Symbol 5", "Symbol 6"}, column);
+    symbols->addLayout(column, 0, 0);
+    Chk_Filled = new QCheckBox(QStringLiteral("Filled"), this);
+    Name(Chk_Filled, "Chk_Filled");
+    symbols->addWidget(Chk_Filled, 1, 0);
+    layout->addWidget(frame);
+    auto* side = new QGridLayout;
+    auto* plot = new QHBoxLayout;
+    AddCheck(3, "Plot", 0, plot);
+    side->addLayout(plot, 0, 0, 1, 2);
+    Txt_Symbolsize = new QLineEdit(this);
+    Name(Txt_Symbolsize, "Txt_Symbolsize");
+    auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
+    sizeLabel->setBuddy(Txt_Symbolsize);
+    side->addWidget(sizeLabel, 1, 0);
+    side->addWidget(Txt_Symbolsize, 1, 1);
+    Cmb_SymbolLineWidth = new QComboBox(this);
+    Name(Cmb_SymbolLineWidth, "Cmb_SymbolLineWidth");
+    FillCombo(Cmb_SymbolLineWidth, StyleLineWidthEntries());
+    side->addWidget(new QLabel(QStringLiteral("Width:"), this), 2, 0);
+    side->addWidget(Cmb_SymbolLineWidth, 2, 1);
+    side->setRowStretch(3, 1);
+    layout->addLayout(side);
+    connect(opt_Symbol, &QButtonGroup::idClicked, this, [this] { Edited(); });
+    connect(Chk_Filled, &QCheckBox::clicked, this, [this] { Edited(); });
+    connect(Txt_Symbolsize, &QLineEdit::editingFinished, this, [this] { Edited(); });
+    connect(Cmb_SymbolLineWidth, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
+}
+
+void Frm_GraphStyle::BuildScalesTab() {
+    auto* layout = new QHBoxLayout(AddPage("Scales"));
+    auto* frame = new QGroupBox(QStringLiteral("Which axis"), this);
+    Name(frame, "Frame_WhichAxis");
+    auto* axes = new QVBoxLayout(frame);
+    opt_Xaxis = Options(this, "opt_Xaxis",
+                        {"Use LH Axis", "Use own axis", "Move to RZ1", "Move to date axis", "Use axis"}, axes);
+    Cmb_AxisStyles = new QComboBox(this);
+    Name(Cmb_AxisStyles, "Cmb_AxisStyles");
+    axes->addWidget(Cmb_AxisStyles);
+    Cmd_GoToStyle[0] = new QPushButton(QStringLiteral("details"), this);
+    Name(Cmd_GoToStyle[0], "Cmd_GoToStyle", 0);
+    axes->addWidget(Cmd_GoToStyle[0]);
+    layout->addWidget(frame);
+    auto* grid = new QGridLayout;
+    AddText(1, "Maximum", grid, 0);
+    AddText(2, "Minimum", grid, 1);
+    AddText(6, "Axis title", grid, 2);
+    Cmb_Formats = new QComboBox(this);
+    Name(Cmb_Formats, "Cmb_Formats", 0);
+    Cmb_Formats->setEditable(true);
+    for (const char* format : {"0", "0.0", "0.00", "0%", "dd-mmm", "General"}) Cmb_Formats->addItem(QString::fromLatin1(format));
+    grid->addWidget(new QLabel(QStringLiteral("Numeric Format"), this), 3, 0);
+    grid->addWidget(Cmb_Formats, 3, 1);
+    AddText(8, "position top", grid, 4);
+    AddText(9, "position bottom", grid, 5);
+    auto* checks = new QHBoxLayout;
+    AddCheck(17, "Hide axis", 0, checks);
+    AddCheck(22, "Mark to axis", 0, checks);
+    grid->addLayout(checks, 6, 0, 1, 2);
+    cmd_Doit[5] = new QPushButton(QStringLiteral("Stack"), this);
+    Name(cmd_Doit[5], "cmd_Doit", 5, kFormTag + 6);
+    cmd_Doit[5]->setToolTip(QStringLiteral("Set axis scales and position for graphing stacked VSW's"));
+    grid->addWidget(cmd_Doit[5], 7, 1);
+    layout->addLayout(grid);
+    connect(opt_Xaxis, &QButtonGroup::idClicked, this, [this] { Edited(); });
+    connect(Cmb_AxisStyles, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (syncing_) return;
+        opt_Xaxis->button(4)->setChecked(true);
+        Edited();
+    });
+    connect(Cmd_GoToStyle[0], &QPushButton::clicked, this, [this] { logic_.GoToStyle(0); });
+    connect(Cmb_Formats, qOverload<int>(&QComboBox::activated), this, [this] { Edited(); });
+    connect(Cmb_Formats->lineEdit(), &QLineEdit::editingFinished, this, [this] { Edited(); });
+    connect(cmd_Doit[5], &QPushButton::clicked, this, [this] { logic_.Cmd_Doit_Click(5); });
+}
+
+// The Fill and Colour tabs open alike: the colour, its picker, "Automatic"
+// and the picker of the automatic colours.
+QGridLayout* Frm_GraphStyle::AddColourPage(const char* caption, int slot, int autoButton) {
+    auto* grid = new QGridLayout(AddPage(caption));
+    QLabel* colour = AddColourLabel(slot, 80);
+    QPushButton*& pick = Cmd_GetColor[static_cast<std::size_t>(slot)];
+    pick = new QPushButton(QStringLiteral("..."), this);
+    Name(pick, "Cmd_GetColor", slot);
+    QCheckBox*& automatic = chk_AutoColour[static_cast<std::size_t>(slot)];
+    automatic = new QCheckBox(QStringLiteral("Automatic"), this);
+    Name(automatic, "chk_AutoColour", slot);
+    QPushButton*& editAutomatic = Cmd_GetColor[static_cast<std::size_t>(autoButton)];
+    editAutomatic = new QPushButton(QStringLiteral("..."), this);
+    Name(editAutomatic, "Cmd_GetColor", autoButton);
+    editAutomatic->setToolTip(QStringLiteral("Edit automatic colours"));
+    grid->addWidget(colour, 0, 0);
+    grid->addWidget(pick, 0, 1);
+    grid->addWidget(automatic, 0, 2);
+    grid->addWidget(editAutomatic, 0, 3);
+    connect(pick, &QPushButton::clicked, this, [this, slot] { PickColour(slot); });
+    connect(automatic, &QCheckBox::clicked, this, [this, slot](bool on) { logic_.AutoColourClick(slot, on); });
+    connect(editAutomatic, &QPushButton::clicked, this, [this] {
+        ShowAutoColoursWindow(this);
+        logic_.ControlChanged();
+    });
+    return grid;
+}
+
+void Frm_GraphStyle::BuildFillTab() {
+    auto* grid = AddColourPage("Fill", 1, 6);
+    auto* frame = new QGroupBox(QStringLiteral("Fill style"), this);
+    Name(frame, "Frame_FillStyle");
+    auto* styles = new QGridLayout(frame);
+    std::vector<QRadioButton*> made;
+    auto* holder = new QHBoxLayout;
+    opt_FillStyle = Options(this, "opt_FillStyle",
+                            {"Solid", "Transparent", "Horizontal", "Vertical", "Diagonal", "Diagonal", "Cross", "Cross"},
+                            holder, &made);
+    for (std::size_t i = 0; i < made.size(); ++i) styles->addWidget(made[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    delete holder;
+    grid->addWidget(frame, 1, 0, 1, 4);
+    connect(opt_FillStyle, &QButtonGroup::idClicked, this, [this] { Edited(); });
+}
+
+void Frm_GraphStyle::BuildColourTab() {
+    auto* grid = AddColourPage("Colour", 0, 5);
+    auto* frame = new QGroupBox(QStringLiteral("Restore default colours"), this);
+    auto* restore = new QGridLayout(frame);
+    for (int slot : {2, 3}) {
+        QLabel* colour = AddColourLabel(slot, 60);
+        QCheckBox*& automatic = chk_AutoColour[static_cast<std::size_t>(slot)];
+        automatic = new QCheckBox(QStringLiteral("Automatic"), this);
+        Name(automatic, "chk_AutoColour", slot);
+        automatic->setEnabled(false);
+        restore->addWidget(new QLabel(slot == 2 ? QStringLiteral("Colour") : QStringLiteral("Fill"), this), slot - 2, 0);
+        restore->addWidget(colour, slot - 2, 1);
+        restore->addWidget(automatic, slot - 2, 2);
+    }
+    auto* thisStyle = new QPushButton(QStringLiteral("This style"), this);
+    Name(thisStyle, "Cmd_SetDefaults", 0, kFormTag + 10);
+    auto* allStyles = new QPushButton(QStringLiteral("All Styles"), this);
+    Name(allStyles, "Cmd_SetDefaults", 1, kFormTag + 11);
+    for (QPushButton* b : {thisStyle, allStyles}) b->setToolTip(QStringLiteral("Set colour and fill colour back to default values"));
+    restore->addWidget(thisStyle, 2, 1);
+    restore->addWidget(allStyles, 2, 2);
+    grid->addWidget(frame, 1, 0, 1, 4);
+    connect(thisStyle, &QPushButton::clicked, this, [this] { logic_.SetDefaults(0); });
+    connect(allStyles, &QPushButton::clicked, this, [this] { logic_.SetDefaults(1); });
+}
+
+void Frm_GraphStyle::BuildTypeTab() {
+    auto* grid = new QGridLayout(AddPage("Type"));
+    Lst_Type = new QComboBox(this);
+    Name(Lst_Type, "Lst_Type");
+    FillCombo(Lst_Type, StyleTypeEntries());
+    auto* label = new QLabel(QStringLiteral("&Type:"), this);
+    label->setBuddy(Lst_Type);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(Lst_Type, 0, 1);
+    grid->setRowStretch(1, 1);
+    connect(Lst_Type, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (syncing_ || index < 0) return;
+        logic_.TypeClick(Lst_Type->itemData(index).toInt());
+    });
 }
 
 void Frm_GraphStyle::FillAxisStyles() {

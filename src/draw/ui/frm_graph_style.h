@@ -13,7 +13,10 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -76,7 +79,25 @@ protected:
     void done(int result) override;
 
 private:
+    void BuildExample();
+    QHBoxLayout* BuildCommands();
+    void LayOut(QLabel* nameLabel, QHBoxLayout* buttons);
+    void WireLogic();
+    // One function a tab, in the order of the tabs.
     void BuildTabs();
+    void BuildTextTab();
+    void BuildLinesTab();
+    void BuildMiscellaneousTab();
+    void BuildSymbolsTab();
+    void BuildScalesTab();
+    void BuildFillTab();
+    void BuildColourTab();
+    void BuildTypeTab();
+    QWidget* AddPage(const char* caption);
+    QCheckBox* AddCheck(int n, const char* caption, int tag, QLayout* into);
+    QLineEdit* AddText(int n, const char* label, QGridLayout* grid, int row);
+    QLabel* AddColourLabel(int slot, int width);
+    QGridLayout* AddColourPage(const char* caption, int slot, int autoButton);
     void ShowControls();
     void ShowTree();
     void FillAxisStyles();

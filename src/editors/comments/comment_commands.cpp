@@ -188,14 +188,23 @@ int CommentsLogic::ConfigureNavigation(const std::string& caller) {
         CommentsTrace("ConfigureNavigation():caller=" + caller, TraceStart);
         settingUp = true;
         bool refreshed = true;
+        bool noSite = false;
         if (!program_.RefreshSites()) {
             CommentsTrace("ConfigureNavigation():RefreshSites():fail", TraceError);
             refreshed = false;
+        } else if (program_.SiteRID() <= 0) {
+            noSite = true;
         } else if (!program_.RefreshReadings()) {
             CommentsTrace("ConfigureNavigation():RefreshReadings():fail", TraceError);
             refreshed = false;
         }
-        if (!refreshed) {
+        if (noSite) {
+            // The season has no site: its empty list and no dates, nothing of the site before.
+            bar_.Load();
+            view_.Dates().Clear();
+            settingUp = false;
+            changed = 0;
+        } else if (!refreshed) {
             settingUp = false;
             changed = 0;
         } else {

@@ -157,7 +157,10 @@ void CommentsLogic::LoadComment() {
         CommentsTrace("LoadComment():fi_Source=" + std::to_string(fi_Source), TraceStart);
         std::string text;
         bool copied = false;
-        if (fi_Source == SourceReadings) {
+        const bool site = program_.SiteRID() > 0;
+        if (!site) {
+            // No site, no comment of one: nothing is read or copied.
+        } else if (fi_Source == SourceReadings) {
             const bool last = OnLast();
             if (last) program_.CopyCommentToReadings();
             const long id = Get_Value(view_.Dates());

@@ -241,6 +241,8 @@ void CommentsLogic::ControlsEnable() {
         view_.SetEnabled("Cmb_GoToDate", 0, r);
         view_.SetToolTip("Cmb_GoToDate", 0, "Readings.ID=" + std::to_string(i >= 0 ? dates.ItemData(i) : 0));
         view_.SetEnabled("Cmd_DoCommand", 0, true);
+        // Without a site there is nothing to write a comment to.
+        view_.SetEnabled("txt_Edit", 0, program_.SiteRID() > 0);
         const bool dirty = fi_EditStatus != StatusClean;
         view_.SetEnabled("Cmd_DoCommand", 1, dirty);
         if (dirty) {

@@ -135,6 +135,7 @@ void Frm_Crops::CloseRecordset() {
         try {
             rs_->Close();
         } catch (...) {
+            // An error while closing is ignored: the recordset is released all the same.
         }
     }
     rs_.reset();
@@ -232,6 +233,7 @@ bool Frm_Crops::StoreRecord() {
         try {
             rs_->CancelUpdate();
         } catch (...) {
+            // The failed save is reported; a cancel that fails too adds nothing to it.
         }
         return false;
     }
@@ -365,6 +367,7 @@ bool Frm_Crops::Import() {
                             try {
                                 rs_->CancelUpdate();
                             } catch (...) {
+                                // The import's failure is reported next; a cancel that fails adds nothing.
                             }
                             Report("Import: " + file);
                         }
@@ -386,6 +389,7 @@ bool Frm_Crops::Import() {
         try {
             DeleteTableIfExistsDB("TEMP", db, false);
         } catch (...) {
+            // A link left behind is dropped by the next import before it links again.
         }
     }
     if (!ok && !rs_) OpenRecordset();

@@ -172,6 +172,7 @@ void frm_Farms::CloseFarmsRecordset() {
         try {
             rs_->Close();
         } catch (...) {
+            // Errors while closing are ignored: the recordset is released all the same.
         }
     }
     rs_.reset();
@@ -214,6 +215,7 @@ bool frm_Farms::SaveFieldS(std::string_view name, std::string_view value) {
         try {
             if (rs_) rs_->CancelUpdate();
         } catch (...) {
+            // The failed save is reported; a cancel that fails too adds nothing to it.
         }
         return false;
     }
@@ -231,6 +233,7 @@ bool frm_Farms::SaveField(std::string_view name, const Variant& value) {
         try {
             if (rs_) rs_->CancelUpdate();
         } catch (...) {
+            // The failed save is reported; a cancel that fails too adds nothing to it.
         }
         return false;
     }
@@ -251,6 +254,7 @@ bool frm_Farms::SaveValue(long id, std::string_view name, const Variant& value) 
         try {
             if (rs_) rs_->CancelUpdate();
         } catch (...) {
+            // The failed save is reported; a cancel that fails too adds nothing to it.
         }
         return false;
     }
@@ -387,6 +391,7 @@ bool frm_Farms::Import() {
                     try {
                         rs_->CancelUpdate();
                     } catch (...) {
+                        // The import's failure is reported next; a cancel that fails adds nothing.
                     }
                     Report("Import: " + file);
                 }
@@ -402,6 +407,7 @@ bool frm_Farms::Import() {
         try {
             DeleteTableIfExistsDB("TEMP", db, false);
         } catch (...) {
+            // A link left behind is dropped by the next import before it links again.
         }
     }
     Trace(TraceExit, "/Import()");

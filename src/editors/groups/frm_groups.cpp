@@ -159,6 +159,7 @@ bool Frm_Groups::LoadNames(IListControl& ctl, int whichSeasons) {
         try {
             ctl.SetRedraw(true);
         } catch (...) {
+            // The failure is reported; a list that will not redraw adds nothing to it.
         }
         return false;
     }

@@ -13,6 +13,7 @@ public:
         try {
             step_();
         } catch (...) {
+            // Nothing may leave a destructor, least of all while an error unwinds.
         }
     }
     AtExit(const AtExit&) = delete;

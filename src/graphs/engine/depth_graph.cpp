@@ -125,6 +125,7 @@ bool CVQGraph::PlotProfile(std::int16_t style) {
             c.SetAllowForSymbol(false);
             if (!GraphUserMode) c.DoClipping2(0, "PlotProfile()");
         } catch (...) {
+            // The step's failure is reported; this only takes its clip and symbols off.
         }
     }
     return ran;

@@ -140,11 +140,11 @@ void CVQGraph::PlotExtraLine(std::int16_t extra) {
         MarkToAxis();
         PlotLegend(label);
     });
-    // A failure part way leaves no clip behind it.
     if (!ran && clipped) {
         try {
             c.DoClipping2(0, procedure);
         } catch (...) {
+            // A failure part way leaves no clip behind it; the failure itself is reported.
         }
     }
     TraceModule("/" + procedure + " :extra=" + std::to_string(extra), TraceDetail1);

@@ -207,7 +207,7 @@ void CVQGraph::PlotMaxLine(double y, const std::string& text, std::int16_t orien
     const std::string tooltip = text + "=" + MyFormatN(Variant(y), "", 11, true);
     CAxis& x = Axes().Axis(1);
     if (f_StartLabel) c.LabelXYInGraph(text, x.LeftProblem(), y, orientation, 100, 0, false);
-    c.LineXyToXy(x.LeftBaseProblem(), y, x.RightProblem(), y, tooltip, -1);
+    c.RuleXyToXy(x.LeftBaseProblem(), y, x.RightProblem(), y, tooltip);
     if (f_EndLabel) c.LabelXYInGraph(text, x.RightProblem(), y, orientation == 3 ? 5 : 7, 100, 0, false);
 }
 

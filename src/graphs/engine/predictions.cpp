@@ -85,11 +85,11 @@ void CVQGraph::PlotPrediction(std::int16_t which) {
         if (PlotStyles().Style(style).PlotLower != 0) PlotPredictedLine(65);
         if (PlotStyles().Style(style).PlotUpper != 0) PlotPredictedLine(64);
     });
-    // A failure part way leaves no clip behind it.
     if (clipped) {
         try {
             c.DoClipping2(0, "/PlotPrediction()");
         } catch (...) {
+            // A failure part way leaves no clip behind it; the failure itself is reported.
         }
     }
     TraceModule("/PlotPrediction():predict=" + std::to_string(which), TraceDetail2);

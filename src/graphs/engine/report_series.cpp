@@ -208,6 +208,7 @@ bool CVQGraph::PlotRow_gop(std::string_view fieldName) {
             c.SetAllowForSymbol(false);
             c.DoClipping2(0, "PlotRow_GOP()");
         } catch (...) {
+            // The step's failure is reported; this only takes its clip and symbols off.
         }
     }
     TraceModule("/PlotRow_gop()", TraceExit);

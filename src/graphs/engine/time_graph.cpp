@@ -30,6 +30,7 @@ void CVQGraph::EndSeries(std::string_view from) {
         f_C->DoClipping2(0, from);
         ResetGraphScale();
     } catch (...) {
+        // Ending a series only tidies up after it: a failure here loses nothing drawn.
     }
 }
 
@@ -95,12 +96,26 @@ bool CVQGraph::PlotTime() {
                 c.DoClipping2(3, "PlotTime()");
                 double lastX = 0, lastY = 0;
                 PlotTimeRowPoints(true, lastX, lastY);
-                PlotEndLabel(lastX, lastY);
+                // The row's end label goes over its Full, Refill and PWP
+                // lines, drawn after it, in the row's colour as at its end.
+                const std::string endLabel = EndLabelText();
+                const draw::Rgb endColour = c.ForeColor();
+                const bool endBesideSymbol = f_PlotSymbols;
                 c.SetAllowForSymbol(false);
                 c.DoClipping2(0, "PlotTime()");
                 if (f_LineStarted) MarkToAxis();
                 PlotLegend(f_Label);
                 PlotMaxLines();
+                if (!endLabel.empty()) {
+                    const draw::Rgb kept = c.ForeColor();
+                    c.SetForeColor(endColour);
+                    c.SetAllowForSymbol(endBesideSymbol);
+                    c.DoClipping2(3, "PlotTime()");
+                    c.LabelXYInGraph(endLabel, lastX, lastY, -2, 100, 0, false);
+                    c.SetAllowForSymbol(false);
+                    c.DoClipping2(0, "PlotTime()");
+                    c.SetForeColor(kept);
+                }
                 if (f_IsRZ1) {
                     if (options.PlottingAssociated()) {
                         TraceModule("PlottingAssociated, so no PlotPredictions()", TraceLog);
@@ -327,13 +342,16 @@ void CVQGraph::ResetGraphScale() {
     f_C->SetScaleModeProblem();
 }
 
+std::string CVQGraph::EndLabelText() const {
+    if (!f_LineStarted || !(f_EndLabel || f_ValueOnLast)) return {};
+    if (f_EndLabel && f_ValueOnLast) return f_Label + " (" + f_PointText + ")";
+    if (f_ValueOnLast) return f_PointText;
+    return f_Label;
+}
+
 void CVQGraph::PlotEndLabel(double lastX, double lastY) {
-    if (!f_LineStarted || !(f_EndLabel || f_ValueOnLast)) return;
-    std::string text;
-    if (f_EndLabel && f_ValueOnLast) text = f_Label + " (" + f_PointText + ")";
-    else if (f_ValueOnLast) text = f_PointText;
-    else text = f_Label;
-    C().LabelXYInGraph(text, lastX, lastY, -2, 100, 0, false);
+    const std::string text = EndLabelText();
+    if (!text.empty()) C().LabelXYInGraph(text, lastX, lastY, -2, 100, 0, false);
 }
 
 }  // namespace terva

@@ -147,6 +147,7 @@ bool CVQGraph::PlotGraphPrivate() {
             GR_Calculate(2);
             f_C->SetScaleModeProblem();
         } catch (...) {
+            // The failure that got here is reported; this is only the tidying up.
         }
         result = false;
     }

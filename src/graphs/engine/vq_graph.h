@@ -195,6 +195,8 @@ public:
     // asked; the last point drawn comes back.
     void PlotTimeRowPoints(bool withWaterUse, double& lastX, double& lastY);
     void PlotEndLabel(double lastX, double lastY);
+    // The text PlotEndLabel writes at a series' last point; empty for none.
+    std::string EndLabelText() const;
     void PlotAllApplied();
     // Choice 1 effective rain, 2 delivered rain, 3 effective irrigation,
     // 4 delivered irrigation; the irrigation flag picks the gain row.

@@ -45,6 +45,7 @@ public:
             c_.SetDrawStyle(drawStyle_);
             if (restoreColumn) r_.SetCurrentColumn(column_);
         } catch (...) {
+            // Nothing may leave a destructor, least of all while an error unwinds.
         }
     }
     bool restoreColumn = true;

@@ -21,6 +21,7 @@ namespace terva {
 class IListControl;
 class CLinear;
 class CCanvas;
+class CVQGraph;
 namespace draw {
 class Device;
 }
@@ -337,6 +338,11 @@ private:
     // The canvas of the run; outside a run the current site's, taken once.
     CCanvas* RunCanvas();
     bool ProcessItemSteps(int item);
+    void ApplyItemPen(GraphReportItem& item);
+    std::string ItemText(const GraphReportItem& item, double& value);
+    bool IncludeReport(const std::string& source);
+    void PlaceGraph(const GraphReportItem& item, CVQGraph& graph);
+    void SetReportOptions(const GraphReportItem& item, int position);
     void DrawTextItem(GraphReportItem& item, const std::string& text, double value, double x1, double y1,
                       double x2, double y2, const std::string& tip);
     void DrawPictureItem(GraphReportItem& item, double x1, double y1, double x2, double y2);

@@ -169,17 +169,11 @@ bool CGraphReports::ProcessItem(int position) {
     return result;
 }
 
-bool CGraphReports::ProcessItemSteps(int position) {
-    ReportRunState& run = Run();
-    CCanvas& canvas = *run.Canvas;
-    CEvaluate& vq = VQ();
-    GraphReportItem& item = Items.at(static_cast<std::size_t>(position));
-    run.ItemInProgress = position;
-    Trace("start ProcessItem():item=" + std::to_string(position) + ":type(" + std::to_string(item.Opcode) +
-          ")=" + ReportOpCodes().PublicOpCode(item.Opcode) + ":source=" + item.Source);
-
+// The item's colour, when it names one, and its fill and line styles.
+void CGraphReports::ApplyItemPen(GraphReportItem& item) {
+    CCanvas& canvas = *Run().Canvas;
     if (item.ColourTextLength != 0) {
-        item.Colour = ReportColourFromName(vq.Expand(item.ColourText));
+        item.Colour = ReportColourFromName(VQ().Expand(item.ColourText));
         switch (item.Opcode) {
             case gop_Border:
                 canvas.SetBorder(item.Colour, static_cast<float>(RequiredNumber(item.FontSize, "The border width")),
@@ -192,6 +186,127 @@ bool CGraphReports::ProcessItemSteps(int position) {
     }
     canvas.SetFillStyle(FillStyleCode(Option(item, 5)));
     canvas.SetDrawStyle(DrawStyleCode(Option(item, 6)));
+}
+
+// The text of a text or value item, with the value it shows.
+std::string CGraphReports::ItemText(const GraphReportItem& item, double& value) {
+    CEvaluate& vq = VQ();
+    std::string text;
+    if (item.Opcode == gop_VariableText) {
+        if (item.IsComment) Run().CopyCommentAfterRun = true;
+        if (item.HasSlot) {
+            text = vq.GetTextVariable(vq.GetSlot(item.Source));
+        } else {
+            vq.SetAllowTextAssign(true);
+            try {
+                text = vq.Expand(item.Source);
+            } catch (...) {
+                vq.SetAllowTextAssign(false);
+                throw;
+            }
+            vq.SetAllowTextAssign(false);
+        }
+        text = BarsToBreaks(std::move(text));
+    } else if (item.Opcode == gop_Text) {
+        text = BarsToBreaks(vq.Expand(item.Source));
+    } else if (item.Opcode == gop_Value) {
+        if (!item.HasSlot || !vq.GetNumericVariable(vq.GetSlot(item.Source), value)) {
+            value = vq.Evaluate(item.Source);
+        }
+        text = FormatTimeOrValue(Variant(value), Variant(item.VOMAFormat), item.ShowUnits);
+    } else {
+        std::string formula = vq.FindTextVariable(item.Source);
+        if (formula.empty()) formula = item.Source;
+        if (!formula.empty()) {
+            value = vq.Evaluate(formula);
+            text = FormatTimeOrValue(Variant(value), Variant(item.VOMAFormat), item.ShowUnits);
+        }
+    }
+    return text;
+}
+
+// Runs another report inside this one, to a bounded depth; the percent
+// scale comes back however it ends.
+bool CGraphReports::IncludeReport(const std::string& source) {
+    ReportRunState& run = Run();
+    CCanvas& canvas = *run.Canvas;
+    Trace("include, so call PrivateProcessReport(" + source + ")");
+    if (run.IncludeDepth >= kMaxIncludeDepth) {
+        Raise(vberr::InvalidCall, "Reports included more than " + std::to_string(kMaxIncludeDepth) + " deep: '" +
+                                      source + "'");
+    }
+    ++run.IncludeDepth;
+    bool ok = false;
+    try {
+        ok = PrivateProcessReport(source);
+    } catch (...) {
+        --run.IncludeDepth;
+        canvas.SetScaleModePercent();
+        throw;
+    }
+    --run.IncludeDepth;
+    canvas.SetScaleModePercent();
+    return ok;
+}
+
+// The graph's place, ticks or legend place, as the item gives them.
+void CGraphReports::PlaceGraph(const GraphReportItem& item, CVQGraph& graph) {
+    CEvaluate& vq = VQ();
+    const std::string code = graph.GTCode();
+    switch (item.Opcode) {
+        case gop_GraphPosition:
+            vq.AssignText(code + "LEFT", item.X1);
+            vq.AssignText(code + "RIGHT", item.X2);
+            vq.AssignText(code + "TOP", item.Y1);
+            vq.AssignText(code + "BOTTOM", item.Y2);
+            break;
+        case gop_GraphTicks:
+            vq.AssignText(code + "XTICK", item.X1);
+            vq.AssignText(code + "YTICK", item.Y1);
+            break;
+        default:
+            graph.AssignCoordinate(code + "XLEG", NumberText(vq.EvaluateCoordinate(Variant(item.X1))));
+            graph.AssignCoordinate(code + "YLEG", NumberText(vq.EvaluateCoordinate(Variant(item.Y1))));
+            break;
+    }
+}
+
+// The report options an item sets, or puts back.
+void CGraphReports::SetReportOptions(const GraphReportItem& item, int position) {
+    switch (item.Opcode) {
+        case gop_ReportOption: {
+            const std::int16_t n = IntegerOf(item.Source);
+            if (n < 1 || n > 40) Raise(vberr::InvalidCall, "Report option " + std::to_string(n) + " is not 1 to 40");
+            GOptions().ReportOption(n, IntegerOf(item.Alias));
+            break;
+        }
+        case gop_PlotWhichRows:
+            GOptions().ReportOption(10, IntegerOf(item.Source));
+            GOptions().SetReportListID(FieldListID(item.Alias));
+            Trace("ProcessItem(" + std::to_string(position) + "):PlotWhichRows():source=" + item.Source +
+                  ":alias=" + item.Alias);
+            break;
+        case gop_PlotWhichColumns:
+            GOptions().ReportOption(28, IntegerOf(item.Source));
+            GOptions().ReportOption(29, IntegerOf(item.Alias));
+            break;
+        default:
+            GOptions().SetListID(Run().SavedListID);
+            GOptions().ClearReportOptions();
+            break;
+    }
+}
+
+bool CGraphReports::ProcessItemSteps(int position) {
+    ReportRunState& run = Run();
+    CCanvas& canvas = *run.Canvas;
+    CEvaluate& vq = VQ();
+    GraphReportItem& item = Items.at(static_cast<std::size_t>(position));
+    run.ItemInProgress = position;
+    Trace("start ProcessItem():item=" + std::to_string(position) + ":type(" + std::to_string(item.Opcode) +
+          ")=" + ReportOpCodes().PublicOpCode(item.Opcode) + ":source=" + item.Source);
+
+    ApplyItemPen(item);
 
     item.StyleNumber = 0;
     if (!item.Extra.empty()) {
@@ -218,38 +333,8 @@ bool CGraphReports::ProcessItemSteps(int position) {
         case gop_Text:
         case gop_Value:
         case gop_VariableFormula: {
-            std::string text;
             double value = 0;
-            if (item.Opcode == gop_VariableText) {
-                if (item.IsComment) run.CopyCommentAfterRun = true;
-                if (item.HasSlot) {
-                    text = vq.GetTextVariable(vq.GetSlot(item.Source));
-                } else {
-                    vq.SetAllowTextAssign(true);
-                    try {
-                        text = vq.Expand(item.Source);
-                    } catch (...) {
-                        vq.SetAllowTextAssign(false);
-                        throw;
-                    }
-                    vq.SetAllowTextAssign(false);
-                }
-                text = BarsToBreaks(std::move(text));
-            } else if (item.Opcode == gop_Text) {
-                text = BarsToBreaks(vq.Expand(item.Source));
-            } else if (item.Opcode == gop_Value) {
-                if (!item.HasSlot || !vq.GetNumericVariable(vq.GetSlot(item.Source), value)) {
-                    value = vq.Evaluate(item.Source);
-                }
-                text = FormatTimeOrValue(Variant(value), Variant(item.VOMAFormat), item.ShowUnits);
-            } else {
-                std::string formula = vq.FindTextVariable(item.Source);
-                if (formula.empty()) formula = item.Source;
-                if (!formula.empty()) {
-                    value = vq.Evaluate(formula);
-                    text = FormatTimeOrValue(Variant(value), Variant(item.VOMAFormat), item.ShowUnits);
-                }
-            }
+            const std::string text = ItemText(item, value);
             DrawTextItem(item, text, value, x1, y1, x2, y2, tip);
             break;
         }
@@ -281,27 +366,9 @@ bool CGraphReports::ProcessItemSteps(int position) {
             }
             break;
         case gop_SelectGraph: needGraph().SetCurrentGraph(IntegerOf(item.Source)); break;
-        case gop_GraphPosition: {
-            const std::string code = needGraph().GTCode();
-            vq.AssignText(code + "LEFT", item.X1);
-            vq.AssignText(code + "RIGHT", item.X2);
-            vq.AssignText(code + "TOP", item.Y1);
-            vq.AssignText(code + "BOTTOM", item.Y2);
-            break;
-        }
-        case gop_GraphTicks: {
-            const std::string code = needGraph().GTCode();
-            vq.AssignText(code + "XTICK", item.X1);
-            vq.AssignText(code + "YTICK", item.Y1);
-            break;
-        }
-        case gop_LegendPosition: {
-            CVQGraph& g = needGraph();
-            const std::string code = g.GTCode();
-            g.AssignCoordinate(code + "XLEG", NumberText(vq.EvaluateCoordinate(Variant(item.X1))));
-            g.AssignCoordinate(code + "YLEG", NumberText(vq.EvaluateCoordinate(Variant(item.Y1))));
-            break;
-        }
+        case gop_GraphPosition:
+        case gop_GraphTicks:
+        case gop_LegendPosition: PlaceGraph(item, needGraph()); break;
         case gop_SymbolSize: {
             const double number = RoundHalfEven(RequiredNumber(item.Source, "The symbol size"));
             if (number < -2147483648.0 || number > 2147483647.0) Raise(vberr::Overflow);
@@ -352,47 +419,16 @@ bool CGraphReports::ProcessItemSteps(int position) {
                 needGraph().GR_Calculate(2);
             }
             break;
-        case gop_ReportOption: {
-            const std::int16_t n = IntegerOf(item.Source);
-            if (n < 1 || n > 40) Raise(vberr::InvalidCall, "Report option " + std::to_string(n) + " is not 1 to 40");
-            GOptions().ReportOption(n, IntegerOf(item.Alias));
-            break;
-        }
+        case gop_ReportOption:
         case gop_PlotWhichRows:
-            GOptions().ReportOption(10, IntegerOf(item.Source));
-            GOptions().SetReportListID(FieldListID(item.Alias));
-            Trace("ProcessItem(" + std::to_string(position) + "):PlotWhichRows():source=" + item.Source +
-                  ":alias=" + item.Alias);
-            break;
         case gop_PlotWhichColumns:
-            GOptions().ReportOption(28, IntegerOf(item.Source));
-            GOptions().ReportOption(29, IntegerOf(item.Alias));
-            break;
-        case gop_RestoreOptions:
-            GOptions().SetListID(run.SavedListID);
-            GOptions().ClearReportOptions();
-            break;
+        case gop_RestoreOptions: SetReportOptions(item, position); break;
         case gop_DisplayMode: ReportSite().SetDisplayMode(IntegerOf(item.Source)); break;
         case gop_IrrigationUnits: ReportSite().SetIrrigationDisplayUnits(IntegerOf(item.Source)); break;
         case gop_Include: {
-            Trace("include, so call PrivateProcessReport(" + item.Source + ")");
-            if (run.IncludeDepth >= kMaxIncludeDepth) {
-                Raise(vberr::InvalidCall, "Reports included more than " + std::to_string(kMaxIncludeDepth) +
-                                              " deep: '" + item.Source + "'");
-            }
+            // A copy: the run it includes may load items and move this one.
             const std::string source = item.Source;
-            ++run.IncludeDepth;
-            bool ok = false;
-            try {
-                ok = PrivateProcessReport(source);
-            } catch (...) {
-                --run.IncludeDepth;
-                canvas.SetScaleModePercent();
-                throw;
-            }
-            --run.IncludeDepth;
-            canvas.SetScaleModePercent();
-            if (!ok) return false;
+            if (!IncludeReport(source)) return false;
             break;
         }
         default: break;

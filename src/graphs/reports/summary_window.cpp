@@ -24,6 +24,7 @@ void SummaryTrace(const std::string& text) { ProcedureTraceL(TraceSynchronise, "
 SummaryLogic::SummaryLogic() {
     drawReport = [](draw::Device& device, const std::string& name) { GReports().ProcessQuickReport(device, name); };
     siteCaption = [] { return Seasons().Sites().RNameAndFarm(); };
+    siteShown = [] { return Seasons().Sites().CurrentRID() > 0; };
 }
 
 SummaryLogic::~SummaryLogic() {
@@ -88,7 +89,8 @@ void SummaryLogic::MyRefresh(const std::string& caller) {
             if (device) {
                 device->SetBackColor(kStandardBack);
                 device->Clear();
-                if (drawReport) drawReport(*device, reportName_);
+                // Without a site the report's fields would print their own names.
+                if (drawReport && (!siteShown || siteShown())) drawReport(*device, reportName_);
                 if (loaded_) SummaryTrace("ProcessQuickReport():ok:name=" + reportName_);
             }
         }

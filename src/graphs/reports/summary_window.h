@@ -26,6 +26,8 @@ public:
     std::function<void(draw::Device&, const std::string&)> drawReport;
     // The current site's name with its farm.
     std::function<std::string()> siteCaption;
+    // Whether a site is current; without one the report is not drawn.
+    std::function<bool()> siteShown;
 
     void Load();
     void Activate();

@@ -75,6 +75,29 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setWindowTitle(QStringLiteral("Edit graph reports"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    BuildControls();
+    QMenuBar* menus = BuildMenus();
+    auto* body = new QHBoxLayout;
+    body->addLayout(BuildListsColumn(), 1);
+    body->addLayout(BuildFieldsGrid(), 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lbl_Status, 1);
+    for (int i : {2, 7, 0}) bottom->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
+    Cmd_DoCommand[1]->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+
+    WireLogic();
+    ConnectControls();
+    LoadCaptions(this);
+    logic_->Load();
+    WindowLoadState(this, "GPTFile", 6600, 6000, 0);
+    Loaded() = this;
+}
+
+void frm_EditGPTFile::BuildControls() {
     Lst_Reports = new QListWidget(this);
     Name(Lst_Reports, "Lst_Reports");
     Lst_Items = new QListWidget(this);
@@ -125,9 +148,9 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     Pic_Colour->setAutoFillBackground(true);
     Pic_Colour->setMinimumSize(40, 18);
     Pic_Colour->setFrameShape(QFrame::Box);
-    auto* getColour = new QPushButton(QStringLiteral("..."), this);
-    Name(getColour, "Cmd_GetColour");
-    getColour->setFixedWidth(32);
+    getColour_ = new QPushButton(QStringLiteral("..."), this);
+    Name(getColour_, "Cmd_GetColour");
+    getColour_->setFixedWidth(32);
     lbl_Status = new QLabel(this);
     Name(lbl_Status, "lbl_Status");
     const char* const commands[8] = {"Close", "&Help", "&Save", "New", "Up", "Down", "Delete", "&Refresh"};
@@ -140,8 +163,10 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
             logic_->DoCommand(i);
         });
     }
+}
 
-    // Menus: Reports and Items act; the structure entries follow the editing switch.
+// Reports and Items act; the structure entries follow the editing switch.
+QMenuBar* frm_EditGPTFile::BuildMenus() {
     auto* menus = new QMenuBar(this);
     // The report files are edited in place: opening, starting or saving
     // another file is not offered, and Close is the Close button.
@@ -213,8 +238,11 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
         const int chosen = g == 1 ? 0 : g == 5 ? 2 : g == 10 ? 3 : 1;
         for (std::size_t i = 0; i < spacings.size(); ++i) spacings[i]->setChecked(static_cast<int>(i) == chosen);
     });
+    return menus;
+}
 
-    // Layout: lists on the left, the item's fields on the right.
+// The reports and their items, on the left.
+QVBoxLayout* frm_EditGPTFile::BuildListsColumn() {
     auto* left = new QVBoxLayout;
     auto* reportsTitle = new QHBoxLayout;
     reportsTitle->addWidget(new QLabel(QStringLiteral("Reports"), this));
@@ -231,7 +259,11 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     auto* itemButtons = new QHBoxLayout;
     for (int i : {3, 4, 5, 6}) itemButtons->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
     left->addLayout(itemButtons);
+    return left;
+}
 
+// The chosen item's fields, on the right.
+QGridLayout* frm_EditGPTFile::BuildFieldsGrid() {
     auto* fields = new QGridLayout;
     int row = 0;
     fields->addWidget(Txt_ReportName, row++, 0, 1, 4);
@@ -271,25 +303,16 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(new QLabel(QStringLiteral("Colour:"), this));
     colourRow->addWidget(Pic_Colour);
-    colourRow->addWidget(getColour);
+    colourRow->addWidget(getColour_);
     colourRow->addStretch();
     fields->addLayout(colourRow, row++, 0, 1, 4);
     fields->addWidget(new QLabel(QStringLiteral("Alias:"), this), row, 0);
     fields->addWidget(Txt_Item[4], row++, 1);
     fields->setRowStretch(row, 1);
+    return fields;
+}
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
-    body->addLayout(fields, 2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lbl_Status, 1);
-    for (int i : {2, 7, 0}) bottom->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
-    Cmd_DoCommand[1]->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus);
-    layout->addLayout(body, 1);
-    layout->addLayout(bottom);
-
+void frm_EditGPTFile::WireLogic() {
     reports_ = std::make_unique<QtListBox>(Lst_Reports);
     items_ = std::make_unique<QtListBox>(Lst_Items);
     logic_ = std::make_unique<ReportEditorLogic>(GReports(), *reports_, *items_);
@@ -319,7 +342,9 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     };
     logic_->controlsChanged = [this] { ShowControls(); };
     logic_->status = [this](const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); };
+}
 
+void frm_EditGPTFile::ConnectControls() {
     connect(Lst_Reports, &QListWidget::currentRowChanged, this, [this] {
         if (!syncing_) logic_->ReportClick();
     });
@@ -343,18 +368,13 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     }
     connect(Chk_Active, &QCheckBox::clicked, this, [this] { Edited(true); });
     for (int i = 1; i <= 5; ++i) connect(Chk_Option[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this] { Edited(true); });
-    connect(getColour, &QPushButton::clicked, this, [this] {
+    connect(getColour_, &QPushButton::clicked, this, [this] {
         std::int32_t colour = logic_->Controls().colour;
         if (CommonDialogWindow().ChooseColor(colour)) logic_->Controls().colour = colour;
         Edited(true);
     });
     Lst_Items->installEventFilter(this);
     Lst_Reports->installEventFilter(this);
-
-    LoadCaptions(this);
-    logic_->Load();
-    WindowLoadState(this, "GPTFile", 6600, 6000, 0);
-    Loaded() = this;
 }
 
 frm_EditGPTFile::~frm_EditGPTFile() = default;

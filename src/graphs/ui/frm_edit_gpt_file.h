@@ -12,11 +12,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace terva {
 
@@ -59,12 +62,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildControls();
+    QMenuBar* BuildMenus();
+    QVBoxLayout* BuildListsColumn();
+    QGridLayout* BuildFieldsGrid();
+    void WireLogic();
+    void ConnectControls();
     void ShowControls();
     void Edited(bool changed);
 
     std::unique_ptr<QtListBox> reports_;
     std::unique_ptr<QtListBox> items_;
     std::unique_ptr<ReportEditorLogic> logic_;
+    QPushButton* getColour_ = nullptr;
     bool syncing_ = false;
 };
 

@@ -73,6 +73,22 @@ QButtonGroup* Options(QWidget* owner, const char* name, int tag, const std::vect
     return group;
 }
 
+// A tab of global scales: a box a scale field, from 1, each with its label.
+template <std::size_t N>
+void AddScalesTab(QWidget* owner, QTabWidget* tabs, const char* title, const char* name,
+                  std::array<QLineEdit*, N>& boxes, const std::vector<const char*>& labels) {
+    auto* page = new QWidget(tabs);
+    auto* form = new QGridLayout(page);
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        boxes[i] = new QLineEdit(owner);
+        Name(boxes[i], name, static_cast<int>(i));
+        form->addWidget(new QLabel(QString::fromLatin1(labels[i - 1]), owner), static_cast<int>(i), 0);
+        form->addWidget(boxes[i], static_cast<int>(i), 1);
+    }
+    form->setRowStretch(static_cast<int>(boxes.size()), 1);
+    tabs->addTab(page, QString::fromLatin1(title));
+}
+
 }  // namespace
 
 Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
@@ -80,11 +96,32 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     setProperty("Tag", QString::number(kFormTag));
     setWindowTitle(QStringLiteral("Graph reports"));
 
-    auto* tabs = new QTabWidget(this);
-    Name(tabs, "SSTab1");
-    SSTab1 = tabs;
-    // Print
-    auto* print = new QWidget(tabs);
+    SSTab1 = new QTabWidget(this);
+    Name(SSTab1, "SSTab1");
+    BuildPrintTab();
+    AddScalesTab(this, SSTab1, "Global Depth Scales", "Txt_DepthScale", Txt_DepthScale,
+                 {"Title", "Minimum", "Maximum", "Top", "Bottom"});
+    AddScalesTab(this, SSTab1, "Global Time Scales", "Txt_TimeScale", Txt_TimeScale,
+                 {"Title", "Maximum", "Minimum", "Start", "End", "Axis"});
+    BuildOptionsTab();
+    QHBoxLayout* buttons = BuildCommands();
+    QMenuBar* menus = BuildMenus();
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+
+    WireLogic();
+    ConnectControls();
+    LoadCaptions(this);
+    logic_->Load();
+    ShowControls();
+    Loaded() = this;
+    KeepWindowPlace(this, "GraphReports");
+}
+
+void Frm_GraphReports::BuildPrintTab() {
+    auto* print = new QWidget(SSTab1);
     auto* grid = new QGridLayout(print);
     cmb_GraphReport = new QComboBox(this);
     Name(cmb_GraphReport, "cmb_GraphReport");
@@ -92,6 +129,23 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     reportLabel->setBuddy(cmb_GraphReport);
     grid->addWidget(reportLabel, 0, 0);
     grid->addWidget(cmb_GraphReport, 0, 1, 1, 2);
+    grid->addWidget(BuildSeasonFrame(), 1, 0);
+    grid->addWidget(BuildSiteFrame(), 1, 1);
+    QGroupBox* modeFrame = BuildGraphTypeFrame();
+    QGroupBox* paneFrame = BuildPanesFrame();
+    QGroupBox* stepFrame = BuildStepFrame();
+    QGroupBox* globalsFrame = BuildGlobalsFrame();
+    auto* right = new QVBoxLayout;
+    right->addWidget(modeFrame);
+    right->addWidget(paneFrame);
+    right->addWidget(globalsFrame);
+    right->addWidget(stepFrame);
+    right->addStretch();
+    grid->addLayout(right, 1, 2);
+    SSTab1->addTab(print, QStringLiteral("Print"));
+}
+
+QGroupBox* Frm_GraphReports::BuildSeasonFrame() {
     Frame_WhichSeason = new QGroupBox(QStringLiteral("Which Season"), this);
     Frame_WhichSeason->setProperty("Tag", QString::number(kFrameTag + 0));
     Name(Frame_WhichSeason, "Frame_Which", 0);
@@ -103,7 +157,10 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     Lst_Seasons = new QListWidget(this);
     Name(Lst_Seasons, "Lst_Seasons");
     seasonBox->addWidget(Lst_Seasons);
-    grid->addWidget(Frame_WhichSeason, 1, 0);
+    return Frame_WhichSeason;
+}
+
+QGroupBox* Frm_GraphReports::BuildSiteFrame() {
     auto* siteFrame = new QGroupBox(QStringLiteral("&Which Site"), this);
     siteFrame->setProperty("Tag", QString::number(kFrameTag + 1));
     Name(siteFrame, "Frame_Which", 1);
@@ -127,12 +184,20 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     auto* clear = new QPushButton(QStringLiteral("clear"), this);
     Name(clear, "cmd_DeselectAll");
     siteBox->addWidget(clear, 4, 1);
-    grid->addWidget(siteFrame, 1, 1);
+    connect(clear, &QPushButton::clicked, this, [this] { DeSelectAllSitesConfirm(Seasons().Sites(), *sites_); });
+    return siteFrame;
+}
+
+QGroupBox* Frm_GraphReports::BuildGraphTypeFrame() {
     auto* modeFrame = new QGroupBox(QStringLiteral("Graph Type"), this);
     modeFrame->setProperty("Tag", QString::number(kFrameTag + 2));
     auto* modeBox = new QVBoxLayout(modeFrame);
     Opt_GraphMode = Options(this, "Opt_GraphMode", kGraphModeTag,
                             {"Separate (Local Scale)", "Separate (Global scale)", "Overlaid (Global Scale)"}, modeBox);
+    return modeFrame;
+}
+
+QGroupBox* Frm_GraphReports::BuildPanesFrame() {
     auto* paneFrame = new QGroupBox(QStringLiteral("Multi-page"), this);
     paneFrame->setProperty("Tag", QString::number(kFrameTag + 3));
     auto* paneBox = new QGridLayout(paneFrame);
@@ -148,6 +213,10 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     Name(Pic_MultiPage, "Pic_MultiPage");
     Pic_MultiPage->setFixedSize(60, 80);
     paneBox->addWidget(Pic_MultiPage, 0, 2, 2, 1);
+    return paneFrame;
+}
+
+QGroupBox* Frm_GraphReports::BuildStepFrame() {
     auto* stepFrame = new QGroupBox(QStringLiteral("Step through the run"), this);
     stepFrame->setProperty("Tag", QString::number(kFrameTag + 4));
     auto* stepBox = new QGridLayout(stepFrame);
@@ -164,35 +233,20 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         stepBox->addWidget(button, i / 4, i % 4);
         connect(button, &QPushButton::clicked, this, [this, i] { logic_->Move(i); });
     }
+    return stepFrame;
+}
+
+QGroupBox* Frm_GraphReports::BuildGlobalsFrame() {
     auto* globalsFrame = new QGroupBox(QStringLiteral("Plot Global Formulas"), this);
     globalsFrame->setProperty("Tag", QString::number(kFrameTag + 5));
     Name(globalsFrame, "Frame4", 1);
     auto* globalsBox = new QHBoxLayout(globalsFrame);
     Opt_WhichGlobals = Options(this, "Opt_WhichGlobals", kWhichGlobalsTag, {"All", "Selected", "None"}, globalsBox);
-    auto* right = new QVBoxLayout;
-    right->addWidget(modeFrame);
-    right->addWidget(paneFrame);
-    right->addWidget(globalsFrame);
-    right->addWidget(stepFrame);
-    right->addStretch();
-    grid->addLayout(right, 1, 2);
-    tabs->addTab(print, QStringLiteral("Print"));
+    return globalsFrame;
+}
 
-    auto scales = [&](const char* title, auto& boxes, const std::vector<const char*>& labels) {
-        auto* page = new QWidget(tabs);
-        auto* form = new QGridLayout(page);
-        for (std::size_t i = 1; i < boxes.size(); ++i) {
-            boxes[i] = new QLineEdit(this);
-            Name(boxes[i], boxes.size() == 6 ? "Txt_DepthScale" : "Txt_TimeScale", static_cast<int>(i));
-            form->addWidget(new QLabel(QString::fromLatin1(labels[i - 1]), this), static_cast<int>(i), 0);
-            form->addWidget(boxes[i], static_cast<int>(i), 1);
-        }
-        form->setRowStretch(static_cast<int>(boxes.size()), 1);
-        tabs->addTab(page, QString::fromLatin1(title));
-    };
-    scales("Global Depth Scales", Txt_DepthScale, {"Title", "Minimum", "Maximum", "Top", "Bottom"});
-    scales("Global Time Scales", Txt_TimeScale, {"Title", "Maximum", "Minimum", "Start", "End", "Axis"});
-    auto* options = new QWidget(tabs);
+void Frm_GraphReports::BuildOptionsTab() {
+    auto* options = new QWidget(SSTab1);
     auto* optionGrid = new QGridLayout(options);
     auto* shading = new QGroupBox(QStringLiteral("Disable printer shading"), this);
     shading->setProperty("Tag", QString::number(kFrameTag + 6));
@@ -240,8 +294,11 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     pageGrid->addWidget(pair(3), 2, 1, Qt::AlignHCenter | Qt::AlignTop);
     optionGrid->addLayout(pageGrid, 2, 0, 1, 2);
     optionGrid->setRowStretch(3, 1);
-    tabs->addTab(options, QStringLiteral("Options"));
+    SSTab1->addTab(options, QStringLiteral("Options"));
+}
 
+// The commands beside the status; Print is the default.
+QHBoxLayout* Frm_GraphReports::BuildCommands() {
     Pic_Status = new QLabel(this);
     Name(Pic_Status, "Pic_Status");
     const char* const captions[6] = {"&Close", "&Print", "&Help", "", "Pre&view", "Print &Setup"};
@@ -257,6 +314,10 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         });
     }
     cmd_Doit[1]->setDefault(true);
+    return buttons;
+}
+
+QMenuBar* Frm_GraphReports::BuildMenus() {
     auto* menus = new QMenuBar(this);
     mnu_File = menus->addMenu(QStringLiteral("&File"));
     Name(mnu_File->menuAction(), "mnu_FileMenu", -1, kFileMenuTag);
@@ -284,11 +345,10 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         Take();
         logic_->DoCommand(2);
     });
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
+    return menus;
+}
 
+void Frm_GraphReports::WireLogic() {
     reports_ = std::make_unique<QtComboBox>(cmb_GraphReport, ListKind::ComboBox);
     groups_ = std::make_unique<QtComboBox>(cmb_Groups, ListKind::ComboBox);
     farms_ = std::make_unique<QtComboBox>(Cmb_Farms, ListKind::ComboBox);
@@ -310,7 +370,9 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         hiding_ = false;
     };
     logic_->controlsChanged = [this] { ShowControls(); };
+}
 
+void Frm_GraphReports::ConnectControls() {
     connect(Opt_WhichSite, &QButtonGroup::idClicked, this, [this](int id) {
         if (!syncing_) logic_->WhichSiteClick(id);
     });
@@ -323,12 +385,11 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
             if (!syncing_) logic_->ListPick(choice);
         });
     }
-    connect(clear, &QPushButton::clicked, this, [this] { DeSelectAllSitesConfirm(Seasons().Sites(), *sites_); });
     connect(Opt_WhichGlobals, &QButtonGroup::idClicked, this, [this](int id) {
         if (!syncing_) logic_->Choices().whichGlobals = id;
     });
     // Drawn once the tab's page is shown at its size.
-    connect(tabs, &QTabWidget::currentChanged, this, [this] { ShowPages(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this] { ShowPages(); });
     for (QLineEdit* margin : Txt_Margin) {
         connect(margin, &QLineEdit::textEdited, this, [this] {
             if (syncing_ || logic_->Loading()) return;
@@ -351,12 +412,6 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
         const int node = sites_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
         if (node > 0) Seasons().NodeCheck(*sites_, node);
     });
-
-    LoadCaptions(this);
-    logic_->Load();
-    ShowControls();
-    Loaded() = this;
-    KeepWindowPlace(this, "GraphReports");
 }
 
 Frm_GraphReports::~Frm_GraphReports() = default;

@@ -11,10 +11,12 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -78,6 +80,18 @@ protected:
     void done(int result) override;
 
 private:
+    void BuildPrintTab();
+    QGroupBox* BuildSeasonFrame();
+    QGroupBox* BuildSiteFrame();
+    QGroupBox* BuildGraphTypeFrame();
+    QGroupBox* BuildPanesFrame();
+    QGroupBox* BuildStepFrame();
+    QGroupBox* BuildGlobalsFrame();
+    void BuildOptionsTab();
+    QHBoxLayout* BuildCommands();
+    QMenuBar* BuildMenus();
+    void WireLogic();
+    void ConnectControls();
     void ShowControls();
     void Take();
 

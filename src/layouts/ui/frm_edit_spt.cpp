@@ -124,6 +124,30 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Edit Screen Layouts"));
     setSizeGripEnabled(true);
 
+    BuildControls();
+    QVBoxLayout* left = BuildListsColumn();
+    auto* tabs = new QTabWidget(this);
+    Name(tabs, "SSTab1");
+    BuildColumnsTab(tabs);
+    BuildMiscellaneousTab(tabs);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(tabs, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lbl_Status, 1);
+    for (int i : {9, 6, 0}) bottom->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(BuildMenus());
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+
+    WireLogic();
+    ConnectControls();
+    LoadCaptions(this);
+    WindowLoadState(this, "EditSPT", 9600, 6600, 0);
+}
+
+void Frm_EditSPT::BuildControls() {
     Lst_Layouts = new QListWidget(this);
     Name(Lst_Layouts, "Lst_Layouts");
     Lst_Items = new QListWidget(this);
@@ -179,8 +203,10 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     }
     lbl_Status = new QLabel(this);
     Name(lbl_Status, "lbl_Status");
+}
 
-    // Left: layouts and columns.
+// The layouts and their columns, on the left.
+QVBoxLayout* Frm_EditSPT::BuildListsColumn() {
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Layouts"), this));
     left->addWidget(Lst_Layouts, 1);
@@ -192,10 +218,10 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     auto* columnButtons = new QHBoxLayout;
     for (int i : {3, 7, 8, 4}) columnButtons->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
     left->addLayout(columnButtons);
+    return left;
+}
 
-    // Right: the two tabs.
-    auto* tabs = new QTabWidget(this);
-    Name(tabs, "SSTab1");
+void Frm_EditSPT::BuildColumnsTab(QTabWidget* tabs) {
     auto* columns = new QWidget(tabs);
     auto* grid = new QGridLayout(columns);
     int row = 0;
@@ -211,6 +237,7 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     auto* getFile = new QPushButton(QStringLiteral("..."), this);
     Name(getFile, "Cmd_GetFile");
     getFile->setFixedWidth(32);
+    connect(getFile, &QPushButton::clicked, this, [this] { logic_->GetFile(0); });
     fileRow->addWidget(getFile);
     grid->addWidget(new QLabel(QStringLiteral("File:"), this), row, 0);
     grid->addLayout(fileRow, row++, 1);
@@ -228,7 +255,9 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     grid->addLayout(options, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
     tabs->addTab(columns, QStringLiteral("Columns"));
+}
 
+void Frm_EditSPT::BuildMiscellaneousTab(QTabWidget* tabs) {
     auto* misc = new QWidget(tabs);
     auto* miscGrid = new QGridLayout(misc);
     miscGrid->addWidget(new QLabel(QStringLiteral("Row height:"), this), 0, 0);
@@ -268,18 +297,9 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     miscGrid->addLayout(gauge, 7, 1);
     miscGrid->setRowStretch(8, 1);
     tabs->addTab(misc, QStringLiteral("Miscellaneous"));
+}
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
-    body->addWidget(tabs, 2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lbl_Status, 1);
-    for (int i : {9, 6, 0}) bottom->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(BuildMenus());
-    layout->addLayout(body, 1);
-    layout->addLayout(bottom);
-
+void Frm_EditSPT::WireLogic() {
     layouts_ = std::make_unique<QtListBox>(Lst_Layouts);
     items_ = std::make_unique<QtListBox>(Lst_Items);
     fixed_ = std::make_unique<QtComboBox>(Cmb_FixedColumn, ListKind::ComboBox);
@@ -315,7 +335,9 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
         if (!BrowseFileIntoControl(static_cast<std::int16_t>(mode), box)) return std::nullopt;
         return Txt_Item[5]->text().toStdString();
     };
+}
 
+void Frm_EditSPT::ConnectControls() {
     connect(Lst_Layouts, &QListWidget::currentRowChanged, this, [this] {
         if (!syncing_) logic_->LayoutsClick();
     });
@@ -338,7 +360,6 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
             logic_->TextChanged(i, text.toStdString());
         });
     }
-    connect(getFile, &QPushButton::clicked, this, [this] { logic_->GetFile(0); });
     // A list left by Tab chooses again the entry its text names: no change.
     connect(Cmb_Opcodes, qOverload<int>(&QComboBox::activated), this, [this] {
         if (Edited()) logic_->OpcodeClick();
@@ -361,9 +382,6 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     for (QCheckBox* box : Chk_LayoutOption) connect(box, &QCheckBox::clicked, this, changed);
     for (int i = 1; i <= 5; ++i) connect(Chk_ColumnOption[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, changed);
     connect(Opt_Gauge, &QButtonGroup::idClicked, this, changed);
-
-    LoadCaptions(this);
-    WindowLoadState(this, "EditSPT", 9600, 6600, 0);
 }
 
 Frm_EditSPT::~Frm_EditSPT() = default;

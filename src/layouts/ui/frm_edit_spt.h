@@ -18,6 +18,8 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
 
 namespace terva {
 
@@ -58,7 +60,13 @@ protected:
     void done(int result) override;
 
 private:
+    void BuildControls();
+    QVBoxLayout* BuildListsColumn();
+    void BuildColumnsTab(QTabWidget* tabs);
+    void BuildMiscellaneousTab(QTabWidget* tabs);
     QMenuBar* BuildMenus();
+    void WireLogic();
+    void ConnectControls();
     void ShowControls();
     // Takes the controls into the logic; false when none of them changed.
     bool Edited();

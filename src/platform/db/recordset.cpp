@@ -274,55 +274,11 @@ bool Recordset::ReadsBackAsSet(const Variant& value, const Column& col) {
     return false;
 }
 
-void Recordset::Load() {
-    Connection& c = *connection_;
-    // The names looked up, the mark taken and the rows read in one read
-    // transaction: one lock of the file instead of one a statement, and the
-    // mark and the rows are of the same state of it. It ends here, so no
-    // lock stays between calls.
-    std::optional<Transaction> read;
-    if (sqlite3_get_autocommit(c.Handle()) != 0) read.emplace(c);
-    const JetTranslation t = c.Translate(sql_);
-    if (!t.isSelect || !t.intoTable.empty()) dberr::Raise(dberr::SyntaxError, "a recordset needs a SELECT statement");
-    readOnly_ = t.readOnly || type_ == dbOpenSnapshot || type_ == dbOpenForwardOnly;
-
-    tables_.clear();
-    updates_.clear();
-    std::string sql = t.sql;
-    std::size_t ridCount = 0;
-    if (!readOnly_ && t.selectListPos != std::string::npos) {
-        std::string inject;
-        for (const auto& ref : t.tables) {
-            if (!ref.rowTable) continue;
-            inject += " " + QuoteIdentifier(ref.alias) + ".rowid AS " + QuoteIdentifier("__rid" + std::to_string(ridCount)) + ",";
-            tables_.push_back({ref.alias, ref.schema, ref.source, Connection::TableKey(ref.schema, ref.source)});
-            ++ridCount;
-        }
-        sql.insert(t.selectListPos, inject);
-    }
-
-    sqlite3* db = c.Handle();
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
-    if (rc != SQLITE_OK && ridCount > 0) {
-        // The row ids could not be added (an unusual FROM clause): read only.
-        sqlite3_finalize(raw);
-        raw = nullptr;
-        tables_.clear();
-        ridCount = 0;
-        readOnly_ = true;
-        sql = t.sql;
-        rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
-    }
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        c.Fail(rc, sql_);
-    }
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
-    // Taken before the rows are read, so a write that lands meanwhile counts.
-    marked_ = !readOnly_ && !tables_.empty();
-    if (marked_) mark_ = TakeMark();
-
+// The statement's columns after the row ids: their names, base tables and
+// types.
+void Recordset::ReadColumns(void* stmt, std::size_t ridCount) {
+    auto* raw = static_cast<sqlite3_stmt*>(stmt);
+    sqlite3* db = connection_->Handle();
     const int total = sqlite3_column_count(raw);
     columns_.clear();
     // Most of a table's columns share a declared type: what one says is
@@ -373,7 +329,10 @@ void Recordset::Load() {
         col.affinity = declaredAffinity;
         columns_.push_back(std::move(col));
     }
-    // A name found in two tables is known only as TABLE.COL.
+}
+
+// A name found in two tables is known only as TABLE.COL.
+void Recordset::IndexColumnNames() {
     std::vector<std::string> folded(columns_.size());
     std::unordered_map<std::string_view, int> uses;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -392,12 +351,16 @@ void Recordset::Load() {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         names_.emplace(renamed ? LowerAscii(columns_[i].name) : std::move(folded[i]), static_cast<int>(i));
     }
+}
 
+void Recordset::ReadRows(void* stmt, std::size_t ridCount) {
+    auto* raw = static_cast<sqlite3_stmt*>(stmt);
+    Connection& c = *connection_;
     rows_.clear();
     store_.Reset(columns_.size(), ridCount);
     const std::size_t width = columns_.size();
     for (;;) {
-        rc = sqlite3_step(raw);
+        const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) c.Fail(rc, sql_);
         Row row = store_.Allocate(nextKey_++);
@@ -419,6 +382,60 @@ void Recordset::Load() {
         store_.Constructed();
         rows_.push_back(row);
     }
+}
+
+void Recordset::Load() {
+    Connection& c = *connection_;
+    // The names looked up, the mark taken and the rows read in one read
+    // transaction: one lock of the file instead of one a statement, and the
+    // mark and the rows are of the same state of it. It ends here, so no
+    // lock stays between calls.
+    std::optional<Transaction> read;
+    if (sqlite3_get_autocommit(c.Handle()) != 0) read.emplace(c);
+    const JetTranslation t = c.Translate(sql_);
+    if (!t.isSelect || !t.intoTable.empty()) dberr::Raise(dberr::SyntaxError, "a recordset needs a SELECT statement");
+    readOnly_ = t.readOnly || type_ == dbOpenSnapshot || type_ == dbOpenForwardOnly;
+
+    tables_.clear();
+    updates_.clear();
+    std::string sql = t.sql;
+    std::size_t ridCount = 0;
+    if (!readOnly_ && t.selectListPos != std::string::npos) {
+        std::string inject;
+        for (const auto& ref : t.tables) {
+            if (!ref.rowTable) continue;
+            inject += " " + QuoteIdentifier(ref.alias) + ".rowid AS " + QuoteIdentifier("__rid" + std::to_string(ridCount)) + ",";
+            tables_.push_back({ref.alias, ref.schema, ref.source, Connection::TableKey(ref.schema, ref.source)});
+            ++ridCount;
+        }
+        sql.insert(t.selectListPos, inject);
+    }
+
+    sqlite3* db = c.Handle();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    if (rc != SQLITE_OK && ridCount > 0) {
+        // The row ids could not be added (an unusual FROM clause): read only.
+        sqlite3_finalize(raw);
+        raw = nullptr;
+        tables_.clear();
+        ridCount = 0;
+        readOnly_ = true;
+        sql = t.sql;
+        rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        c.Fail(rc, sql_);
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    // Taken before the rows are read, so a write that lands meanwhile counts.
+    marked_ = !readOnly_ && !tables_.empty();
+    if (marked_) mark_ = TakeMark();
+
+    ReadColumns(raw, ridCount);
+    IndexColumnNames();
+    ReadRows(raw, ridCount);
     stmt.reset();
     if (read) read->Commit();
     pos_ = rows_.empty() ? -1 : 0;

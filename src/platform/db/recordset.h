@@ -179,6 +179,10 @@ private:
 
     Recordset() = default;
     void Load();
+    // Load's steps, on its prepared statement.
+    void ReadColumns(void* stmt, std::size_t ridCount);
+    void IndexColumnNames();
+    void ReadRows(void* stmt, std::size_t ridCount);
     void CheckOpen() const;
     int CheckIndex(int index) const;
     const Row& Current() const;

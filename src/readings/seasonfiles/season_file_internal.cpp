@@ -88,6 +88,7 @@ std::string TraceDateText(double date, bool showNumber) {
         try {
             return FormatDateOrInvalid(Variant::Date(date), showNumber);
         } catch (...) {
+            // A trace line only: a date that will not format is traced as its number.
         }
     }
     return NumberText(date);

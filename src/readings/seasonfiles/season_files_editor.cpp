@@ -515,6 +515,7 @@ void SeasonFilesEditor::PlaceText(draw::Device& dev, std::string_view text, doub
         dev.SetCurrentY(static_cast<float>(top));
         dev.Print(text);
     } catch (...) {
+        // A label that cannot be placed is left out; the plot goes on without it.
     }
 }
 
@@ -578,6 +579,7 @@ void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
         try {
             body();
         } catch (...) {
+            // One part of the plot that cannot be drawn does not stop the others.
         }
     };
     const float dx = f((xmax - xmin) * 0.1);

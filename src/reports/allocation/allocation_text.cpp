@@ -205,10 +205,10 @@ void AllocationTextRun::PrintStrippedDetail() {
         m_.AllocateHistorical();
         if (c_.Option[0]) SiteLine(0, -1, s_.RowCodes[0], name);
         if (c_.Option[1]) SiteLine(1, 0, s_.RowCodes[1], name);
-        if (c_.Option[2]) SiteLine(1, 0, Caption(50122) + "(%)", name);
+        if (c_.Option[2]) SiteEfficiencyLine(1, 0, Caption(50122) + "(%)", name);
         if (c_.Option[4]) SiteLine(2, -1, s_.RowCodes[2], name);
         if (c_.Option[5]) SiteLine(3, 2, s_.RowCodes[3], name);
-        if (c_.Option[6]) SiteLine(3, 2, Caption(50125) + "(%)", name);
+        if (c_.Option[6]) SiteEfficiencyLine(3, 2, Caption(50125) + "(%)", name);
     }))
         DropLine();
 }
@@ -220,10 +220,10 @@ void AllocationTextRun::PrintEndOfFarmStripped() {
         if (s_.ReportType == Historical) {
             if (c_.Option[0]) FarmLine(0, -1, s_.RowCodes[0], name);
             if (c_.Option[1]) FarmLine(1, 0, s_.RowCodes[1], name);
-            if (c_.Option[2]) FarmLine(1, 0, "I%", name);
+            if (c_.Option[2]) FarmEfficiencyLine(1, 0, "I%", name);
             if (c_.Option[4]) FarmLine(2, -1, s_.RowCodes[2], name);
             if (c_.Option[5]) FarmLine(3, 2, s_.RowCodes[3], name);
-            if (c_.Option[6]) FarmLine(3, 2, "R%", name);
+            if (c_.Option[6]) FarmEfficiencyLine(3, 2, "R%", name);
         }
         if (c_.Option[8]) WriteTotalRates();
         s_.InFarmRows = false;
@@ -231,24 +231,30 @@ void AllocationTextRun::PrintEndOfFarmStripped() {
         DropLine();
 }
 
-void AllocationTextRun::Line(int row, int partner, const std::string& label, const std::string& name, bool farm) {
+void AllocationTextRun::Line(int row, int partner, const std::string& label, const std::string& name, bool farm,
+                             bool efficiency) {
     const auto r = static_cast<std::size_t>(row);
+    const auto p = static_cast<std::size_t>(std::max(partner, 0));
     const auto& values = farm ? s_.FarmValues : s_.SiteValues;
     const auto& allocated = farm ? s_.FarmAllocated : s_.SiteAllocated;
     const auto& totals = farm ? s_.FarmTotals : s_.SiteTotals;
     const auto value = [&](const Amount& a) {
         return m_.Field(row < DeliveredRain ? m_.FormatValue(a) : m_.FormatRainValue(a));
     };
+    const auto cell = [&](std::size_t at, std::size_t column) {
+        return column < values[at].size() ? values[at][column] : Amount::Null();
+    };
     AddField(m_.QuoteText(name));
     AddField(m_.QuoteText(label));
     for (int i = 1; i <= s_.NColumns; ++i) {
         const auto column = static_cast<std::size_t>(i);
-        AddField(value(column < values[r].size() ? values[r][column] : Amount::Null()));
+        // Under a "(%)" label an amount would read as a percentage.
+        AddField(efficiency ? m_.Field(m_.Efficiency(cell(r, column), cell(p, column))) : value(cell(r, column)));
     }
-    AddField(value(allocated[r]));
-    AddField(partner < 0 ? std::string() : m_.Field(m_.Efficiency(allocated[r], allocated[static_cast<std::size_t>(partner)])));
-    AddField(value(totals[r]));
-    AddField(partner < 0 ? std::string() : m_.Field(m_.Efficiency(totals[r], totals[static_cast<std::size_t>(partner)])));
+    AddField(efficiency ? std::string() : value(allocated[r]));
+    AddField(partner < 0 ? std::string() : m_.Field(m_.Efficiency(allocated[r], allocated[p])));
+    AddField(efficiency ? std::string() : value(totals[r]));
+    AddField(partner < 0 ? std::string() : m_.Field(m_.Efficiency(totals[r], totals[p])));
     EndLine();
 }
 
@@ -258,6 +264,14 @@ void AllocationTextRun::SiteLine(int row, int partner, const std::string& label,
 
 void AllocationTextRun::FarmLine(int row, int partner, const std::string& label, const std::string& name) {
     Line(row, partner, label, name, true);
+}
+
+void AllocationTextRun::SiteEfficiencyLine(int row, int partner, const std::string& label, const std::string& name) {
+    Line(row, partner, label, name, false, true);
+}
+
+void AllocationTextRun::FarmEfficiencyLine(int row, int partner, const std::string& label, const std::string& name) {
+    Line(row, partner, label, name, true, true);
 }
 
 void AllocationTextRun::PredictionLine(const std::string& name) {

@@ -41,11 +41,15 @@ public:
     void PrintEndOfFarmStripped();
     void SiteLine(int row, int partner, const std::string& label, const std::string& name);
     void FarmLine(int row, int partner, const std::string& label, const std::string& name);
+    // A "(%)" line: the row's efficiency over its partner in every column
+    // and for the totals, as the printed E% row shows it; no amounts.
+    void SiteEfficiencyLine(int row, int partner, const std::string& label, const std::string& name);
+    void FarmEfficiencyLine(int row, int partner, const std::string& label, const std::string& name);
     void PredictionLine(const std::string& name);
     void WriteTotalRates();
 
 private:
-    void Line(int row, int partner, const std::string& label, const std::string& name, bool farm);
+    void Line(int row, int partner, const std::string& label, const std::string& name, bool farm, bool efficiency = false);
     void AddField(std::string_view text);
     void EndLine();
     void DropLine();

@@ -75,98 +75,9 @@ ExamplePicturesPanel::ExamplePicturesPanel(QWidget* parent) : QWidget(parent) {
         frames->addWidget(Frame_Gauge[n]);
     }
 
-    // Gauge.
-    {
-        QGroupBox* f = Frame_Gauge[1];
-        auto* grid = new QGridLayout(f);
-        auto* styles = new QVBoxLayout;
-        Opt_GaugeStyle = Options(f, styles, "Opt_GaugeStyle", {"Sentek", "Fuel", "Fuel2", "Fuel3", "Simple"});
-        Cmb_FuelOption = Named(new QComboBox(f), "Cmb_FuelOption");
-        for (int n = 0; n <= 3; ++n) Cmb_FuelOption->addItem(QString::number(n), n);
-        styles->addWidget(Cmb_FuelOption);
-        grid->addLayout(styles, 0, 0);
-        auto* range = new QVBoxLayout;
-        Opt_GaugeRange = Options(f, range, "Opt_GaugeRange", {"Full/Refill", "Full/Pwp"});
-        Frame_GaugeStyle = Named(new QGroupBox("Height", f), "Frame_GaugeStyle", 4);
-        auto* height = new QVBoxLayout(Frame_GaugeStyle);
-        Opt_GaugeScale = Options(Frame_GaugeStyle, height, "Opt_GaugeScale", {"Same", "Scale"});
-        for (int n = 0; n < 2; ++n) {
-            Txt_GaugeScale[n] = SizeBox(Frame_GaugeStyle, "Txt_GaugeScale", n);
-            height->addWidget(Txt_GaugeScale[n]);
-        }
-        range->addWidget(Frame_GaugeStyle);
-        grid->addLayout(range, 0, 1);
-        auto* checks = new QVBoxLayout;
-        const std::pair<int, const char*> options[] = {{3, "Values"}, {4, "Labels"}, {5, "Units"}, {6, "Value"}, {7, "Marker"}};
-        for (const auto& [index, caption] : options) {
-            Chk_GaugeOption[index] = Named(new QCheckBox(caption, f), "Chk_GaugeOption", index);
-            checks->addWidget(Chk_GaugeOption[index]);
-        }
-        grid->addLayout(checks, 0, 2);
-        auto* picture = new QVBoxLayout;
-        picture->addWidget(Pic_Example[1]);
-        auto* size = new QFormLayout;
-        size->addRow("h:", Txt_GaugeHeight[1]);
-        size->addRow("w:", Txt_GaugeWidth[1]);
-        picture->addLayout(size);
-        picture->addStretch();
-        grid->addLayout(picture, 0, 3);
-        Slider_Current = Named(new QSlider(Qt::Vertical, f), "Slider_Current");
-        Slider_Current->setRange(ExamplePictures::kSliderMinimum, ExamplePictures::kSliderMaximum);
-        // Position 0 at the top: the fullest amount.
-        Slider_Current->setInvertedAppearance(true);
-        grid->addWidget(Slider_Current, 0, 4);
-    }
-    // Profile.
-    {
-        QGroupBox* f = Frame_Gauge[2];
-        auto* grid = new QGridLayout(f);
-        auto* styles = new QVBoxLayout;
-        Opt_ProfileStyle = Options(f, styles, "Opt_ProfileStyle", {"Changes", "VSW"});
-        Opt_ProfileScale = Options(f, styles, "Opt_ProfileScale", {"Same scale", "Same scale, centred", "Auto scale"});
-        auto* scales = new QHBoxLayout;
-        for (int n = 0; n < 4; ++n) {
-            Txt_ProfileScale[n] = SizeBox(f, "Txt_ProfileScale", n);
-            scales->addWidget(Txt_ProfileScale[n]);
-        }
-        styles->addLayout(scales);
-        grid->addLayout(styles, 0, 0);
-        auto* checks = new QVBoxLayout;
-        const std::pair<int, const char*> options[] = {{3, "mm change"}, {5, "Units"}, {6, "Arrows"},
-                                                       {7, "Top"},       {8, "Depths"}, {9, "Zones"}};
-        for (const auto& [index, caption] : options) {
-            Chk_ProfileOption[index] = Named(new QCheckBox(caption, f), "Chk_ProfileOption", index);
-            checks->addWidget(Chk_ProfileOption[index]);
-        }
-        grid->addLayout(checks, 0, 1);
-        auto* picture = new QVBoxLayout;
-        picture->addWidget(Pic_Example[2]);
-        auto* size = new QFormLayout;
-        size->addRow("h:", Txt_GaugeHeight[2]);
-        size->addRow("w:", Txt_GaugeWidth[2]);
-        picture->addLayout(size);
-        picture->addStretch();
-        grid->addLayout(picture, 0, 2);
-    }
-    // Bucket.
-    {
-        QGroupBox* f = Frame_Gauge[3];
-        auto* grid = new QGridLayout(f);
-        Chk_BucketOption[6] = Named(new QCheckBox("Value", f), "Chk_BucketOption", 6);
-        grid->addWidget(Chk_BucketOption[6], 0, 0);
-        auto* picture = new QVBoxLayout;
-        picture->addWidget(Pic_Example[3]);
-        auto* size = new QFormLayout;
-        size->addRow("h:", Txt_GaugeHeight[3]);
-        size->addRow("w:", Txt_GaugeWidth[3]);
-        picture->addLayout(size);
-        picture->addStretch();
-        grid->addLayout(picture, 0, 1);
-        Slider_Bucket = Named(new QSlider(Qt::Vertical, f), "Slider_Bucket");
-        Slider_Bucket->setRange(ExamplePictures::kSliderMinimum, ExamplePictures::kSliderMaximum);
-        Slider_Bucket->setInvertedAppearance(true);
-        grid->addWidget(Slider_Bucket, 0, 2);
-    }
+    BuildGaugeFrame();
+    BuildProfileFrame();
+    BuildBucketFrame();
     top->addStretch();
 
     // Settings load.
@@ -178,6 +89,96 @@ ExamplePicturesPanel::ExamplePicturesPanel(QWidget* parent) : QWidget(parent) {
     Slider_Bucket->setValue(logic_.bucketPosition);
     logic_.settingUp = false;
 
+    ConnectControls();
+    Slider_Current->setToolTip(ToQt(logic_.CurrentSliderText()));
+    Slider_Bucket->setToolTip(ToQt(logic_.BucketSliderText()));
+    ShowExamples(0);
+}
+
+// A picture with its height and width below it.
+QVBoxLayout* ExamplePicturesPanel::PictureColumn(int n) {
+    auto* picture = new QVBoxLayout;
+    picture->addWidget(Pic_Example[n]);
+    auto* size = new QFormLayout;
+    size->addRow("h:", Txt_GaugeHeight[n]);
+    size->addRow("w:", Txt_GaugeWidth[n]);
+    picture->addLayout(size);
+    picture->addStretch();
+    return picture;
+}
+
+void ExamplePicturesPanel::BuildGaugeFrame() {
+    QGroupBox* f = Frame_Gauge[1];
+    auto* grid = new QGridLayout(f);
+    auto* styles = new QVBoxLayout;
+    Opt_GaugeStyle = Options(f, styles, "Opt_GaugeStyle", {"Sentek", "Fuel", "Fuel2", "Fuel3", "Simple"});
+    Cmb_FuelOption = Named(new QComboBox(f), "Cmb_FuelOption");
+    for (int n = 0; n <= 3; ++n) Cmb_FuelOption->addItem(QString::number(n), n);
+    styles->addWidget(Cmb_FuelOption);
+    grid->addLayout(styles, 0, 0);
+    auto* range = new QVBoxLayout;
+    Opt_GaugeRange = Options(f, range, "Opt_GaugeRange", {"Full/Refill", "Full/Pwp"});
+    Frame_GaugeStyle = Named(new QGroupBox("Height", f), "Frame_GaugeStyle", 4);
+    auto* height = new QVBoxLayout(Frame_GaugeStyle);
+    Opt_GaugeScale = Options(Frame_GaugeStyle, height, "Opt_GaugeScale", {"Same", "Scale"});
+    for (int n = 0; n < 2; ++n) {
+        Txt_GaugeScale[n] = SizeBox(Frame_GaugeStyle, "Txt_GaugeScale", n);
+        height->addWidget(Txt_GaugeScale[n]);
+    }
+    range->addWidget(Frame_GaugeStyle);
+    grid->addLayout(range, 0, 1);
+    auto* checks = new QVBoxLayout;
+    const std::pair<int, const char*> options[] = {{3, "Values"}, {4, "Labels"}, {5, "Units"}, {6, "Value"}, {7, "Marker"}};
+    for (const auto& [index, caption] : options) {
+        Chk_GaugeOption[index] = Named(new QCheckBox(caption, f), "Chk_GaugeOption", index);
+        checks->addWidget(Chk_GaugeOption[index]);
+    }
+    grid->addLayout(checks, 0, 2);
+    grid->addLayout(PictureColumn(1), 0, 3);
+    Slider_Current = Named(new QSlider(Qt::Vertical, f), "Slider_Current");
+    Slider_Current->setRange(ExamplePictures::kSliderMinimum, ExamplePictures::kSliderMaximum);
+    // Position 0 at the top: the fullest amount.
+    Slider_Current->setInvertedAppearance(true);
+    grid->addWidget(Slider_Current, 0, 4);
+}
+
+void ExamplePicturesPanel::BuildProfileFrame() {
+    QGroupBox* f = Frame_Gauge[2];
+    auto* grid = new QGridLayout(f);
+    auto* styles = new QVBoxLayout;
+    Opt_ProfileStyle = Options(f, styles, "Opt_ProfileStyle", {"Changes", "VSW"});
+    Opt_ProfileScale = Options(f, styles, "Opt_ProfileScale", {"Same scale", "Same scale, centred", "Auto scale"});
+    auto* scales = new QHBoxLayout;
+    for (int n = 0; n < 4; ++n) {
+        Txt_ProfileScale[n] = SizeBox(f, "Txt_ProfileScale", n);
+        scales->addWidget(Txt_ProfileScale[n]);
+    }
+    styles->addLayout(scales);
+    grid->addLayout(styles, 0, 0);
+    auto* checks = new QVBoxLayout;
+    const std::pair<int, const char*> options[] = {{3, "mm change"}, {5, "Units"}, {6, "Arrows"},
+                                                   {7, "Top"},       {8, "Depths"}, {9, "Zones"}};
+    for (const auto& [index, caption] : options) {
+        Chk_ProfileOption[index] = Named(new QCheckBox(caption, f), "Chk_ProfileOption", index);
+        checks->addWidget(Chk_ProfileOption[index]);
+    }
+    grid->addLayout(checks, 0, 1);
+    grid->addLayout(PictureColumn(2), 0, 2);
+}
+
+void ExamplePicturesPanel::BuildBucketFrame() {
+    QGroupBox* f = Frame_Gauge[3];
+    auto* grid = new QGridLayout(f);
+    Chk_BucketOption[6] = Named(new QCheckBox("Value", f), "Chk_BucketOption", 6);
+    grid->addWidget(Chk_BucketOption[6], 0, 0);
+    grid->addLayout(PictureColumn(3), 0, 1);
+    Slider_Bucket = Named(new QSlider(Qt::Vertical, f), "Slider_Bucket");
+    Slider_Bucket->setRange(ExamplePictures::kSliderMinimum, ExamplePictures::kSliderMaximum);
+    Slider_Bucket->setInvertedAppearance(true);
+    grid->addWidget(Slider_Bucket, 0, 2);
+}
+
+void ExamplePicturesPanel::ConnectControls() {
     connect(Opt_OutputTo, &QButtonGroup::idClicked, this, [this](int kind) { OutputKindChosen(kind); });
     for (auto [group, which] : {std::pair{Opt_GaugeStyle, 1}, std::pair{Opt_GaugeRange, 1}, std::pair{Opt_GaugeScale, 1},
                                 std::pair{Opt_ProfileStyle, 2}, std::pair{Opt_ProfileScale, 2}}) {
@@ -210,9 +211,6 @@ ExamplePicturesPanel::ExamplePicturesPanel(QWidget* parent) : QWidget(parent) {
         Slider_Bucket->setToolTip(ToQt(logic_.BucketSliderText()));
         ShowExamples(3);
     });
-    Slider_Current->setToolTip(ToQt(logic_.CurrentSliderText()));
-    Slider_Bucket->setToolTip(ToQt(logic_.BucketSliderText()));
-    ShowExamples(0);
 }
 
 ExampleChoices ExamplePicturesPanel::Choices() const {

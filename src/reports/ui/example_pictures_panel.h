@@ -14,6 +14,7 @@ class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QSlider;
+class QVBoxLayout;
 
 namespace terva {
 
@@ -53,6 +54,12 @@ public:
     QSlider* Slider_Bucket = nullptr;
 
 private:
+    // One frame a picture kind, in the order they stand.
+    void BuildGaugeFrame();
+    void BuildProfileFrame();
+    void BuildBucketFrame();
+    QVBoxLayout* PictureColumn(int n);
+    void ConnectControls();
     void LoadSettings();
     void SaveSettings();
     void OutputKindChosen(int kind);

@@ -180,11 +180,11 @@ bool Frm_CommonDialog::GetPrinter(std::intptr_t owner, std::int16_t& ai_Copies, 
         ai_FromPage = dialog.fromPage;
         ai_ToPage = dialog.toPage;
         ab_ToFile = (dialog.flags & PrintToFileFlag) != 0;
-        // The choice is confirmed; a printer that refuses a setting keeps its own.
         try {
             printer.apply(dialog);
             printer.setCopies(dialog.copies);
         } catch (...) {
+            // The choice is confirmed; a printer that refuses a setting keeps its own.
         }
         return true;
     } catch (...) {

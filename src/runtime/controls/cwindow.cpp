@@ -80,10 +80,10 @@ void CWindow::EditCopy() {
         if (host == nullptr) return;
         host->ClearClipboard();
         std::string text;
-        // A control without a selection gives the empty text.
         try {
             if (host->HasFocusedText()) text = host->SelectedText();
         } catch (...) {
+            // A control without a selection gives the empty text.
         }
         host->SetClipboardText(text);
     } catch (...) {
@@ -99,6 +99,7 @@ void CWindow::EditCut() {
         try {
             if (host->HasFocusedText()) host->ReplaceSelection(std::string());
         } catch (...) {
+            // With no selection to write over, the cut leaves the control as it was.
         }
     } catch (...) {
         CWindowErrorReport("EditCut");
@@ -113,6 +114,7 @@ void CWindow::EditPaste() {
         try {
             if (host->HasFocusedText()) host->ReplaceSelection(text);
         } catch (...) {
+            // With no focused control, or one without a selection, the paste does nothing.
         }
     } catch (...) {
         CWindowErrorReport("EditPaste");

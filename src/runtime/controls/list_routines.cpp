@@ -277,6 +277,7 @@ void TreeViewClear(ITreeControl& tree) {
         try {
             tree.SetRedraw(true);
         } catch (...) {
+            // The failure is reported; a tree that will not redraw adds nothing to it.
         }
     }
 }

@@ -26,6 +26,7 @@ void ShowPointerError() {
     try {
         Program().Ui().ShowMessage(CurrentError().description, vbOKOnly, App().Title());
     } catch (...) {
+        // No box can be shown: there is nowhere left to tell of it.
     }
 }
 

@@ -41,10 +41,10 @@ public:
           capacity_(std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, 256, kReadChunk)),
           path_(std::move(path)) {}
     ~OpenedFile() {
-        // Closing at program end: a failure has no one left to tell.
         try {
             Flush();
         } catch (...) {
+            // Closing at program end: a failure has no one left to tell.
         }
         ::close(fd_);
     }

@@ -187,6 +187,7 @@ std::string FileContents(std::string_view as_FileName) {
         try {
             CloseFileNumber(number);
         } catch (...) {
+            // The read's failure is reported; a close that fails too adds nothing to it.
         }
         return {};
     }
@@ -233,6 +234,7 @@ bool OpenBinaryFile(std::string_view as_FileName, std::int16_t& ai_LineCount) {
         try {
             CloseFileNumber(number);
         } catch (...) {
+            // The read's failure is reported; a close that fails too adds nothing to it.
         }
         return false;
     }

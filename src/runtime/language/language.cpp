@@ -163,13 +163,13 @@ bool TagID(const std::string& tag, std::int32_t& id) {
     return true;
 }
 
-// Errors of single settings are ignored: not every control has a caption,
-// a tooltip or a look.
 template <typename Step>
 void Quietly(Step step) {
     try {
         step();
     } catch (...) {
+        // Errors of single settings are ignored: not every control has a
+        // caption, a tooltip or a look.
     }
 }
 

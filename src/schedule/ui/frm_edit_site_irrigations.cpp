@@ -167,13 +167,6 @@ QRadioButton* Frm_EditSiteIrrigations::Option(int group, int index, const char* 
 
 void Frm_EditSiteIrrigations::Build() {
     for (auto& g : Groups) g = new QButtonGroup(this);
-    const auto check = [this](int k, const char* name, const char* caption, int tag) {
-        auto* box = new QCheckBox(caption);
-        Named(box, name);
-        box->setProperty("Tag", QString::number(tag));
-        Checks[static_cast<std::size_t>(k)] = box;
-        return box;
-    };
     for (int i = 0; i < kDeliveryFields; ++i) SiteBox(i);
     for (int i = 0; i < 8; ++i) {
         lbl_Calculated[static_cast<std::size_t>(i)] = new QLabel;
@@ -189,7 +182,24 @@ void Frm_EditSiteIrrigations::Build() {
     Named(SSTab1, "SSTab1");
     SSTab1->setProperty("Tag", "12401");
 
-    // Main
+    BuildMainTab();
+    BuildScheduleTab();
+    BuildDeliveryTab();
+    BuildDatesTab();
+    BuildGlobalTab();
+    BuildSpareTab();
+    BuildAroundTabs();
+}
+
+QCheckBox* Frm_EditSiteIrrigations::Check(int k, const char* name, const char* caption, int tag) {
+    auto* box = new QCheckBox(caption);
+    Named(box, name);
+    box->setProperty("Tag", QString::number(tag));
+    Checks[static_cast<std::size_t>(k)] = box;
+    return box;
+}
+
+void Frm_EditSiteIrrigations::BuildMainTab() {
     auto* main = new QWidget;
     auto* mainForm = new QFormLayout(main);
     mainForm->addRow(Caption("&Name:", 12410, Txt_Site[0]), Txt_Site[0]);
@@ -216,8 +226,9 @@ void Frm_EditSiteIrrigations::Build() {
     }
     mainForm->addRow(units);
     SSTab1->addTab(main, "Main");
+}
 
-    // Schedule
+void Frm_EditSiteIrrigations::BuildScheduleTab() {
     auto* sched = new QWidget;
     auto* schedForm = new QGridLayout(sched);
     auto editFormula = [this](int i) {
@@ -254,7 +265,7 @@ void Frm_EditSiteIrrigations::Build() {
     dwuLayout->addWidget(Caption("Multiply by Crop factor:", 12439, Txt_Site[11]), 0, 0);
     dwuLayout->addWidget(Txt_Site[11], 0, 1);
     dwuLayout->addWidget(editFormula(11), 0, 2);
-    dwuLayout->addWidget(check(kChkUseKSoil, "Chk_UseKSoil", "Adjust DWU by Ksoil", 12440), 1, 0, 1, 3);
+    dwuLayout->addWidget(Check(kChkUseKSoil, "Chk_UseKSoil", "Adjust DWU by Ksoil", 12440), 1, 0, 1, 3);
     dwuLayout->addWidget(Caption("KSoil file:", 12441, Txt_Site[28]), 2, 0);
     dwuLayout->addWidget(Txt_Site[28], 2, 1);
     auto* editKSoil = new QPushButton("edit");
@@ -265,8 +276,9 @@ void Frm_EditSiteIrrigations::Build() {
     schedForm->addWidget(dwu, 3, 0, 1, 3);
     schedForm->setRowStretch(4, 1);
     SSTab1->addTab(sched, "Schedule");
+}
 
-    // Delivery
+void Frm_EditSiteIrrigations::BuildDeliveryTab() {
     auto* delivery = new QWidget;
     auto* deliveryLayout = new QVBoxLayout(delivery);
     auto* pumping = new QGroupBox("Pumping");
@@ -309,8 +321,9 @@ void Frm_EditSiteIrrigations::Build() {
     deliveryLayout->addLayout(position);
     deliveryLayout->addStretch(1);
     SSTab1->addTab(delivery, "Delivery");
+}
 
-    // Dates
+void Frm_EditSiteIrrigations::BuildDatesTab() {
     auto* dates = new QWidget;
     auto* datesLayout = new QGridLayout(dates);
     Cmb_Crop = new QComboBox;
@@ -333,31 +346,32 @@ void Frm_EditSiteIrrigations::Build() {
     }
     datesLayout->setRowStretch(10, 1);
     SSTab1->addTab(dates, "Dates");
+}
 
-    // Global
+void Frm_EditSiteIrrigations::BuildGlobalTab() {
     auto* global = new QWidget;
     auto* globalLayout = new QVBoxLayout(global);
-    globalLayout->addWidget(check(kChkChopToFull, "Chk_ChopToFull",
+    globalLayout->addWidget(Check(kChkChopToFull, "Chk_ChopToFull",
                                   "Cut RZ1 back to full point if gain takes it above full", 12480));
     auto* corrections = new QGroupBox("Corrections for drip");
     corrections->setProperty("Tag", "12481");
     auto* correctionsLayout = new QGridLayout(corrections);
-    index = 0;
-    tag = 12482;
+    int index = 0;
+    int tag = 12482;
     for (const char* caption : {"None", "Maintain between Upper and Lower", "Maintain at average of Upper and Lower",
                                 "Target = previous"}) {
         correctionsLayout->addWidget(Option(kOptCorrectForLimits, index, caption, tag++), index, 0);
         ++index;
     }
     correctionsLayout->addWidget(
-        check(kChkCorrectForRZ1Change, "Chk_CorrectForRZ1Change", "Correct for change in measured RZ1", 12486), 4, 0);
+        Check(kChkCorrectForRZ1Change, "Chk_CorrectForRZ1Change", "Correct for change in measured RZ1", 12486), 4, 0);
     globalLayout->addWidget(corrections);
-    globalLayout->addWidget(check(kChkUseNow, "Chk_UseNow", "Schedule non-drip for today if RZ1 is below lower(refill)",
+    globalLayout->addWidget(Check(kChkUseNow, "Chk_UseNow", "Schedule non-drip for today if RZ1 is below lower(refill)",
                                   12487));
     auto* low = new QHBoxLayout;
     Txt_Global = new QLineEdit;
     Named(Txt_Global, "Txt_Global", 1);
-    low->addWidget(check(kChkOutputNegativeAsZero, "Chk_OutputNegativeAsZero",
+    low->addWidget(Check(kChkOutputNegativeAsZero, "Chk_OutputNegativeAsZero",
                          "Output 0 if calculated delivery amount is below", 12488));
     low->addWidget(Txt_Global);
     globalLayout->addLayout(low);
@@ -392,8 +406,10 @@ void Frm_EditSiteIrrigations::Build() {
     globalLayout->addWidget(initial);
     globalLayout->addStretch(1);
     SSTab1->addTab(global, "Global");
+}
 
-    // Spare: kept as it was, never loaded or saved.
+// Kept as it was, never loaded or saved.
+void Frm_EditSiteIrrigations::BuildSpareTab() {
     auto* spare = new QWidget;
     auto* spareLayout = new QGridLayout(spare);
     auto* period = new QLineEdit("7");
@@ -415,8 +431,10 @@ void Frm_EditSiteIrrigations::Build() {
     }
     spareLayout->setRowStretch(4, 1);
     SSTab1->addTab(spare, "Spare");
+}
 
-    // Around the tabs: the farm and its sites, the status and the commands.
+// The farm and its sites, the status and the commands.
+void Frm_EditSiteIrrigations::BuildAroundTabs() {
     Cmb_Farms = new QComboBox;
     Named(Cmb_Farms, "Cmb_Farms");
     Cmb_Farms->setMinimumContentsLength(14);

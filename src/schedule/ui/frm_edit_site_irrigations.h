@@ -64,7 +64,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The widgets, one function a tab in the order of the tabs.
     void Build();
+    void BuildMainTab();
+    void BuildScheduleTab();
+    void BuildDeliveryTab();
+    void BuildDatesTab();
+    void BuildGlobalTab();
+    void BuildSpareTab();
+    void BuildAroundTabs();
+    QCheckBox* Check(int k, const char* name, const char* caption, int tag);
     QWidget* SiteBox(int i);
     QRadioButton* Option(int group, int index, const char* caption, int tag);
 

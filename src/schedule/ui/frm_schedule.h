@@ -78,7 +78,20 @@ protected:
 
 private:
     void Build();
+    // The menus, one function a menu in the order of the bar.
     void BuildMenus();
+    void BuildFileMenu();
+    void BuildRainfallsMenu(QMenu* schedule);
+    void BuildShowMenu(QMenu* schedule);
+    void BuildScalesMenu(QMenu* schedule);
+    void BuildUnitsMenus(QMenu* schedule);
+    void BuildEditMenu(QMenu* schedule);
+    void BuildSitesMenu();
+    void BuildSeasonFileMenu();
+    void BuildHelpMenu();
+    QAction* ArrayItem(QMenu* parent, const char* caption, int tag, int menu, int index, bool ticks = false,
+                       const char* data = nullptr);
+    void Places(QMenu* parent, int menu, bool ticks);
     void BuildEntryBoxes();
     // Ticks of the menus from the logic, before a menu shows.
     void SyncMenuTicks();

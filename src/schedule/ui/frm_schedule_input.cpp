@@ -94,6 +94,12 @@ int Buttons(Qt::MouseButtons buttons) {
     return (buttons & Qt::LeftButton ? kLeftButton : 0) | (buttons & Qt::RightButton ? kRightButton : 0);
 }
 
+QMenu* SubMenu(QMenu* parent, const char* caption, int tag) {
+    QMenu* m = parent->addMenu(caption);
+    if (tag) m->menuAction()->setProperty("Tag", QString::number(tag));
+    return m;
+}
+
 }  // namespace
 
 QAction* frm_Schedule::MenuItem(int menu, int index) const {
@@ -107,166 +113,18 @@ void frm_Schedule::BuildMenus() {
     MenuBar = new QMenuBar(this);
     MenuBar->setObjectName("MenuBar");
     MenuBar->setNativeMenuBar(false);
-    const auto menuOf = [](QMenu* parent, const char* caption, int tag) {
-        QMenu* m = parent->addMenu(caption);
-        if (tag) m->menuAction()->setProperty("Tag", QString::number(tag));
-        return m;
-    };
-    // An item of a menu array: the array and index go with it, and a click
-    // goes to the logic.
-    const auto item = [this](QMenu* parent, const char* caption, int tag, int menu, int index, bool ticks = false,
-                             const char* data = nullptr) {
-        QAction* a = parent->addAction(caption);
-        if (tag) a->setProperty("Tag", QString::number(tag));
-        if (data) a->setData(QString::fromLatin1(data));
-        a->setCheckable(ticks);
-        menuItems_.emplace_back(menu, index, a);
-        connect(a, &QAction::triggered, this, [this, menu, index] {
-            logic_->MenuClick(menu, index);
-            SyncMenuTicks();
-        });
-        return a;
-    };
-    const auto places = [&](QMenu* parent, int menu, bool ticks) {
-        QMenu* p = menuOf(parent, "Places", 12270);
-        for (int i = 0; i <= 3; ++i) item(p, std::to_string(i).c_str(), 0, menu, i, ticks);
-    };
-
-    QMenu* file = MenuBar->addMenu("&File");
-    file->menuAction()->setProperty("Tag", "12200");
-    item(file, "Preview", 12201, kMenuFile, 1)->setShortcut(QKeySequence("Ctrl+Shift+V"));
-    item(file, "Print", 12202, kMenuFile, 2)->setShortcut(QKeySequence::Print);
-    item(file, "Page Setup", 12203, kMenuFile, 3);
-    item(file, "Print Setup", 12204, kMenuFile, 4);
-    file->addSeparator();
-    item(file, "Close", 12205, kMenuFile, 7);
-
+    BuildFileMenu();
     QMenu* schedule = MenuBar->addMenu("&Schedule");
     schedule->menuAction()->setProperty("Tag", "12210");
-    QMenu* rain = menuOf(schedule, "&Rainfalls", 12211);
-    QAction* editRain = rain->addAction("Edit...");
-    editRain->setProperty("Tag", "12212");
-    connect(editRain, &QAction::triggered, this, [this] { logic_->EditRainfalls(); });
-    QMenu* forecast = menuOf(rain, "Forecast", 12213);
-    int i = 0;
-    for (const char* caption : {"[None]", "3 day", "7 day", "10 day", "All"}) {
-        item(forecast, caption, i == 0 ? 12214 : 0, kMenuRainForecast, i);
-        ++i;
-    }
-    item(rain, "[None]", 12214, kMenuRain, 0);
-    item(rain, "Low", 12215, kMenuRain, 1);
-
-    QMenu* show = menuOf(schedule, "&Show ", 12220);
-    int tag = 12221;
-    for (const char* caption : {"Full", "Upper", "RZ1", "Lower", "Refill", "Daily water use", "Crop Factor",
-                                "Drip target"}) {
-        QMenu* line = menuOf(show, caption, tag++);
-        const bool rz1 = std::string_view(caption) == "RZ1";
-        item(line, "&Line", 12230, rz1 ? kMenuShowRZ1 : kMenuNothing, 0, rz1);
-        item(line, "Label", 12231, rz1 ? kMenuShowRZ1 : kMenuNothing, 1, rz1);
-    }
-    QMenu* irrigations = menuOf(show, "Irrigations", 12232);
-    item(irrigations, "Amount", 12233, kMenuNothing, 0);
-    item(irrigations, "Date", 12234, kMenuNothing, 0);
-    tag = 12235;
-    for (const char* caption : {"Critical dates", "Period Daily Water use", "KSoil", "Units", "Today"}) {
-        item(show, caption, tag++, kMenuNothing, 0);
-    }
-
-    QMenu* scales = menuOf(schedule, "Scales", 12240);
-    QMenu* amount = menuOf(scales, "Amount", 12241);
-    item(amount, "Separate", 12242, kMenuNothing, 0);
-    item(amount, "Same", 12243, kMenuNothing, 0);
-    QMenu* rainScale = menuOf(scales, "Rain", 12244);
-    item(rainScale, "Same as RZ1", 12245, kMenuNothing, 0);
-    item(rainScale, "Separate", 12242, kMenuNothing, 0);
-    QMenu* dwu = menuOf(scales, "DWU", 12246);
-    QMenu* maximum = menuOf(dwu, "Maximum", 12247);
-    i = 0;
-    for (const auto& [caption, value] : {std::pair{"14 mm/day", "14"}, std::pair{"12  mm/day", "12"},
-                                         std::pair{"10 mm/day", "10"}, std::pair{"8 mm/day", "8"},
-                                         std::pair{"6 mm/day", "6"}}) {
-        item(maximum, caption, 0, kMenuDWUHigh, i++, true, value);
-    }
-    QMenu* position = menuOf(dwu, "Position", 12248);
-    i = 0;
-    for (const auto& [caption, value] :
-         {std::pair{"50 %", "50"}, std::pair{"25 %", "25"}, std::pair{"Base", "0"}}) {
-        item(position, caption, i == 2 ? 12249 : 0, kMenuDWUPosition, i, true, value);
-        ++i;
-    }
-    QMenu* drip = menuOf(scales, "Drip", 12250);
-    for (const char* caption : {"Very High", "High", "Medium", "Low3", "Low2", "Low1"}) {
-        item(drip, caption, 0, kMenuNothing, 0);
-    }
-    QMenu* nonDrip = menuOf(scales, "Non-Drip", 12251);
-    item(nonDrip, "Full Height", 12252, kMenuIrrigationBlockStyle, 0, true);
-    item(nonDrip, "Same as RZ1", 12245, kMenuIrrigationBlockStyle, 1, true);
-
-    QMenu* irrigation = menuOf(schedule, "Irrigations", 12260);
-    QMenu* depths = menuOf(irrigation, "Depths", 12261);
-    item(depths, "mm", 0, kMenuIrrigationDepth, 0);
-    item(depths, "ins", 0, kMenuIrrigationDepth, 1);
-    places(depths, kMenuIrrigationDepthPlaces, false);
-    QMenu* nearest = menuOf(depths, "Nearest", 12262);
-    item(nearest, "1 mm", 0, kMenuNothing, 0);
-    item(nearest, "5 mm", 0, kMenuNothing, 0);
-    QMenu* volumes = menuOf(irrigation, "Volumes", 12263);
-    i = 0;
-    for (const char* caption : {"Kl", "Ml", "KGal (UK)", "MGal (UK)", "KGal (US)", "MGal (US)", "Acre Feet"}) {
-        item(volumes, caption, 0, kMenuIrrigationVolumeUnits, i++);
-    }
-    places(volumes, kMenuIrrigationVolumePlaces, false);
-    QMenu* hours = menuOf(irrigation, "Hours to nearest", 12264);
-    i = 0;
-    for (const char* caption : {"1 min", "15 min", "30 min", "1 hour", "3 hours", "6 hours"}) {
-        item(hours, caption, 0, kMenuIrrigationTimePrecision, i++, true);
-    }
-    QMenu* pumping = menuOf(schedule, "Pumping", 12280);
-    i = 0;
-    for (const char* caption : {"per day", "per hour", "per minute"}) item(pumping, caption, 0, kMenuPumpingRate, i++);
-    places(pumping, kMenuPumpingPlaces, true);
-    QMenu* emitters = menuOf(schedule, "Emitters", 12285);
-    i = 0;
-    for (const char* caption : {"litres", "gallons (UK)", "gallons (US)"}) {
-        item(emitters, caption, 0, kMenuEmitterUnits, i++);
-    }
-    places(emitters, kMenuEmitterPlaces, false);
-    item(schedule, "Confirm Dragging", 12290, kMenuNothing, 0);
-    QMenu* editExtra = menuOf(schedule, "Edit", 12291);
-    i = 0;
-    for (const char* caption : {"Upper", "Lower", "SiteGDWU", "Schedule DWU", "CropFactor"}) {
-        QAction* a = editExtra->addAction(caption);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, index = i] {
-            logic_->mnu_EditExtra_Click(index);
-            SyncMenuTicks();
-        });
-        menuItems_.emplace_back(-1, i++, a);
-    }
-
-    QMenu* sites = MenuBar->addMenu("Sites");
-    sites->menuAction()->setProperty("Tag", "12300");
-    item(sites, "Edit...", 12301, kMenuSite, 0)->setShortcut(QKeySequence("Ctrl+E"));
-    item(sites, "Recommendations", 12302, kMenuSite, 1);
-    sites->addSeparator();
-    item(sites, "Amount set manually", 12303, kMenuSite, 6, true);
-    item(sites, "Date set manually", 12304, kMenuSite, 7, true);
-
-    QMenu* seasonFile = MenuBar->addMenu("Season File");
-    seasonFile->menuAction()->setProperty("Tag", "12305");
-    QMenu* value = menuOf(seasonFile, "Value", 12306);
-    tag = 12307;
-    for (const char* caption : {"Numeric", "Formula", "relative to Full", "relative to Refill", "relative to PWP",
-                                "% Full/Refill", "% Full/PWP"}) {
-        QAction* a = item(value, caption, tag++, kMenuNothing, 0);
-        if (std::string_view(caption) == "Formula") a->setEnabled(false);
-    }
-    item(seasonFile, "Save as...", 12314, kMenuNothing, 0);
-
-    QMenu* help = MenuBar->addMenu("&Help");
-    help->menuAction()->setProperty("Tag", "12315");
-    item(help, "&Contents", 12316, kMenuNothing, 0);
+    BuildRainfallsMenu(schedule);
+    BuildShowMenu(schedule);
+    BuildScalesMenu(schedule);
+    BuildUnitsMenus(schedule);
+    ArrayItem(schedule, "Confirm Dragging", 12290, kMenuNothing, 0);
+    BuildEditMenu(schedule);
+    BuildSitesMenu();
+    BuildSeasonFileMenu();
+    BuildHelpMenu();
 
     for (QMenu* m : MenuBar->findChildren<QMenu*>()) {
         connect(m, &QMenu::aboutToShow, this, [this] { SyncMenuTicks(); });
@@ -280,6 +138,180 @@ void frm_Schedule::BuildMenus() {
     auto* previous = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
     previous->setContext(Qt::WidgetWithChildrenShortcut);
     connect(previous, &QShortcut::activated, this, [this] { StepPreviewPage(-1); });
+}
+
+// An item of a menu array: the array and index go with it, and a click
+// goes to the logic.
+QAction* frm_Schedule::ArrayItem(QMenu* parent, const char* caption, int tag, int menu, int index, bool ticks,
+                                 const char* data) {
+    QAction* a = parent->addAction(caption);
+    if (tag) a->setProperty("Tag", QString::number(tag));
+    if (data) a->setData(QString::fromLatin1(data));
+    a->setCheckable(ticks);
+    menuItems_.emplace_back(menu, index, a);
+    connect(a, &QAction::triggered, this, [this, menu, index] {
+        logic_->MenuClick(menu, index);
+        SyncMenuTicks();
+    });
+    return a;
+}
+
+void frm_Schedule::Places(QMenu* parent, int menu, bool ticks) {
+    QMenu* p = SubMenu(parent, "Places", 12270);
+    for (int i = 0; i <= 3; ++i) ArrayItem(p, std::to_string(i).c_str(), 0, menu, i, ticks);
+}
+
+void frm_Schedule::BuildFileMenu() {
+    QMenu* file = MenuBar->addMenu("&File");
+    file->menuAction()->setProperty("Tag", "12200");
+    ArrayItem(file, "Preview", 12201, kMenuFile, 1)->setShortcut(QKeySequence("Ctrl+Shift+V"));
+    ArrayItem(file, "Print", 12202, kMenuFile, 2)->setShortcut(QKeySequence::Print);
+    ArrayItem(file, "Page Setup", 12203, kMenuFile, 3);
+    ArrayItem(file, "Print Setup", 12204, kMenuFile, 4);
+    file->addSeparator();
+    ArrayItem(file, "Close", 12205, kMenuFile, 7);
+}
+
+void frm_Schedule::BuildRainfallsMenu(QMenu* schedule) {
+    QMenu* rain = SubMenu(schedule, "&Rainfalls", 12211);
+    QAction* editRain = rain->addAction("Edit...");
+    editRain->setProperty("Tag", "12212");
+    connect(editRain, &QAction::triggered, this, [this] { logic_->EditRainfalls(); });
+    QMenu* forecast = SubMenu(rain, "Forecast", 12213);
+    int i = 0;
+    for (const char* caption : {"[None]", "3 day", "7 day", "10 day", "All"}) {
+        ArrayItem(forecast, caption, i == 0 ? 12214 : 0, kMenuRainForecast, i);
+        ++i;
+    }
+    ArrayItem(rain, "[None]", 12214, kMenuRain, 0);
+    ArrayItem(rain, "Low", 12215, kMenuRain, 1);
+}
+
+void frm_Schedule::BuildShowMenu(QMenu* schedule) {
+    QMenu* show = SubMenu(schedule, "&Show ", 12220);
+    int tag = 12221;
+    for (const char* caption : {"Full", "Upper", "RZ1", "Lower", "Refill", "Daily water use", "Crop Factor",
+                                "Drip target"}) {
+        QMenu* line = SubMenu(show, caption, tag++);
+        const bool rz1 = std::string_view(caption) == "RZ1";
+        ArrayItem(line, "&Line", 12230, rz1 ? kMenuShowRZ1 : kMenuNothing, 0, rz1);
+        ArrayItem(line, "Label", 12231, rz1 ? kMenuShowRZ1 : kMenuNothing, 1, rz1);
+    }
+    QMenu* irrigations = SubMenu(show, "Irrigations", 12232);
+    ArrayItem(irrigations, "Amount", 12233, kMenuNothing, 0);
+    ArrayItem(irrigations, "Date", 12234, kMenuNothing, 0);
+    tag = 12235;
+    for (const char* caption : {"Critical dates", "Period Daily Water use", "KSoil", "Units", "Today"}) {
+        ArrayItem(show, caption, tag++, kMenuNothing, 0);
+    }
+}
+
+void frm_Schedule::BuildScalesMenu(QMenu* schedule) {
+    QMenu* scales = SubMenu(schedule, "Scales", 12240);
+    QMenu* amount = SubMenu(scales, "Amount", 12241);
+    ArrayItem(amount, "Separate", 12242, kMenuNothing, 0);
+    ArrayItem(amount, "Same", 12243, kMenuNothing, 0);
+    QMenu* rainScale = SubMenu(scales, "Rain", 12244);
+    ArrayItem(rainScale, "Same as RZ1", 12245, kMenuNothing, 0);
+    ArrayItem(rainScale, "Separate", 12242, kMenuNothing, 0);
+    QMenu* dwu = SubMenu(scales, "DWU", 12246);
+    QMenu* maximum = SubMenu(dwu, "Maximum", 12247);
+    int i = 0;
+    for (const auto& [caption, value] : {std::pair{"14 mm/day", "14"}, std::pair{"12  mm/day", "12"},
+                                         std::pair{"10 mm/day", "10"}, std::pair{"8 mm/day", "8"},
+                                         std::pair{"6 mm/day", "6"}}) {
+        ArrayItem(maximum, caption, 0, kMenuDWUHigh, i++, true, value);
+    }
+    QMenu* position = SubMenu(dwu, "Position", 12248);
+    i = 0;
+    for (const auto& [caption, value] :
+         {std::pair{"50 %", "50"}, std::pair{"25 %", "25"}, std::pair{"Base", "0"}}) {
+        ArrayItem(position, caption, i == 2 ? 12249 : 0, kMenuDWUPosition, i, true, value);
+        ++i;
+    }
+    QMenu* drip = SubMenu(scales, "Drip", 12250);
+    for (const char* caption : {"Very High", "High", "Medium", "Low3", "Low2", "Low1"}) {
+        ArrayItem(drip, caption, 0, kMenuNothing, 0);
+    }
+    QMenu* nonDrip = SubMenu(scales, "Non-Drip", 12251);
+    ArrayItem(nonDrip, "Full Height", 12252, kMenuIrrigationBlockStyle, 0, true);
+    ArrayItem(nonDrip, "Same as RZ1", 12245, kMenuIrrigationBlockStyle, 1, true);
+}
+
+// The units of irrigations, pumping and emitters.
+void frm_Schedule::BuildUnitsMenus(QMenu* schedule) {
+    QMenu* irrigation = SubMenu(schedule, "Irrigations", 12260);
+    QMenu* depths = SubMenu(irrigation, "Depths", 12261);
+    ArrayItem(depths, "mm", 0, kMenuIrrigationDepth, 0);
+    ArrayItem(depths, "ins", 0, kMenuIrrigationDepth, 1);
+    Places(depths, kMenuIrrigationDepthPlaces, false);
+    QMenu* nearest = SubMenu(depths, "Nearest", 12262);
+    ArrayItem(nearest, "1 mm", 0, kMenuNothing, 0);
+    ArrayItem(nearest, "5 mm", 0, kMenuNothing, 0);
+    QMenu* volumes = SubMenu(irrigation, "Volumes", 12263);
+    int i = 0;
+    for (const char* caption : {"Kl", "Ml", "KGal (UK)", "MGal (UK)", "KGal (US)", "MGal (US)", "Acre Feet"}) {
+        ArrayItem(volumes, caption, 0, kMenuIrrigationVolumeUnits, i++);
+    }
+    Places(volumes, kMenuIrrigationVolumePlaces, false);
+    QMenu* hours = SubMenu(irrigation, "Hours to nearest", 12264);
+    i = 0;
+    for (const char* caption : {"1 min", "15 min", "30 min", "1 hour", "3 hours", "6 hours"}) {
+        ArrayItem(hours, caption, 0, kMenuIrrigationTimePrecision, i++, true);
+    }
+    QMenu* pumping = SubMenu(schedule, "Pumping", 12280);
+    i = 0;
+    for (const char* caption : {"per day", "per hour", "per minute"}) ArrayItem(pumping, caption, 0, kMenuPumpingRate, i++);
+    Places(pumping, kMenuPumpingPlaces, true);
+    QMenu* emitters = SubMenu(schedule, "Emitters", 12285);
+    i = 0;
+    for (const char* caption : {"litres", "gallons (UK)", "gallons (US)"}) {
+        ArrayItem(emitters, caption, 0, kMenuEmitterUnits, i++);
+    }
+    Places(emitters, kMenuEmitterPlaces, false);
+}
+
+void frm_Schedule::BuildEditMenu(QMenu* schedule) {
+    QMenu* editExtra = SubMenu(schedule, "Edit", 12291);
+    int i = 0;
+    for (const char* caption : {"Upper", "Lower", "SiteGDWU", "Schedule DWU", "CropFactor"}) {
+        QAction* a = editExtra->addAction(caption);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, index = i] {
+            logic_->mnu_EditExtra_Click(index);
+            SyncMenuTicks();
+        });
+        menuItems_.emplace_back(-1, i++, a);
+    }
+}
+
+void frm_Schedule::BuildSitesMenu() {
+    QMenu* sites = MenuBar->addMenu("Sites");
+    sites->menuAction()->setProperty("Tag", "12300");
+    ArrayItem(sites, "Edit...", 12301, kMenuSite, 0)->setShortcut(QKeySequence("Ctrl+E"));
+    ArrayItem(sites, "Recommendations", 12302, kMenuSite, 1);
+    sites->addSeparator();
+    ArrayItem(sites, "Amount set manually", 12303, kMenuSite, 6, true);
+    ArrayItem(sites, "Date set manually", 12304, kMenuSite, 7, true);
+}
+
+void frm_Schedule::BuildSeasonFileMenu() {
+    QMenu* seasonFile = MenuBar->addMenu("Season File");
+    seasonFile->menuAction()->setProperty("Tag", "12305");
+    QMenu* value = SubMenu(seasonFile, "Value", 12306);
+    int tag = 12307;
+    for (const char* caption : {"Numeric", "Formula", "relative to Full", "relative to Refill", "relative to PWP",
+                                "% Full/Refill", "% Full/PWP"}) {
+        QAction* a = ArrayItem(value, caption, tag++, kMenuNothing, 0);
+        if (std::string_view(caption) == "Formula") a->setEnabled(false);
+    }
+    ArrayItem(seasonFile, "Save as...", 12314, kMenuNothing, 0);
+}
+
+void frm_Schedule::BuildHelpMenu() {
+    QMenu* help = MenuBar->addMenu("&Help");
+    help->menuAction()->setProperty("Tag", "12315");
+    ArrayItem(help, "&Contents", 12316, kMenuNothing, 0);
 }
 
 Frm_ScheduleOutput& frm_Schedule::OutputDialog() {

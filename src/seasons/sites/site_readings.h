@@ -88,6 +88,10 @@ public:
     // changes not yet saved included: they can be added to without a save
     // or a load.
     virtual bool HoldsCurrentSite() const { return false; }
+    // Whether moves over the columns visit probe readings only: runs over
+    // the sites switch it and put it back for the windows' walks.
+    virtual bool JustProbes() const { return false; }
+    virtual void SetJustProbes(bool /*on*/) {}
     // The caption of the store's lines when drawn as an associated site.
     virtual void SetSeasonSite(std::string_view caption) {}
     // The next refresh reads the site's readings from the file again, after

@@ -196,6 +196,10 @@ bool CSites::RefreshSites() {
         // The record in hand is the current site again, not the query's first.
         if (currentSiteID_ > 0 && FindSite(currentSiteID_)) currentRecord_ = true;
         if (singleSite_ == 0) seasons.SelectRID("CSites.RefreshSites()");
+        // A season with no site to take the place of one it lacks (none at
+        // all, or none the filter lets through) has no current site: the
+        // number and readings of the site before belong to another season.
+        if (singleSite_ == 0 && !noParent_ && parent_ && currentSiteID_ > 0 && !currentRecord_) ForgetCurrentSite();
         return true;
     } catch (...) {
         ErrorReport("RefreshSites:database=" + databaseName_ + ":table=" + from_);
@@ -512,6 +516,8 @@ Variant CSites::RFullNameAndCrop() {
 }
 
 std::string CSites::RNameAndFarm() {
+    // Without a current site the fields are empty: " () [0]" names nothing.
+    if (currentSiteID_ <= 0 || !currentRecord_) return "No site";
     return GetField("NAME").ToText() + " (" + GetField("FarmName").ToText() + ") [" + std::to_string(currentSiteID_) + "]";
 }
 
@@ -578,6 +584,7 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
         try {
             if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         } catch (...) {
+            // The failure is reported next; a cancel that fails too adds nothing to it.
         }
         ErrorReport("SaveData():field= " + field + " :value= " + value);
         saveFailureTold_ = true;
@@ -624,6 +631,7 @@ bool CSites::SaveFieldByNumber(int number, const Variant& value) {
         try {
             if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         } catch (...) {
+            // The failure is reported next; a cancel that fails too adds nothing to it.
         }
         ErrorReport("SaveFieldByNumber():FieldNumber=" + std::to_string(number) + " :value=" + value.ToText());
         return false;
@@ -717,9 +725,7 @@ bool CSites::DeleteAndFollow(std::string_view caller) {
 void CSites::FollowAfterDelete(long next, std::string_view caller) {
     if (next > 0 && FindRidAndSynchronise(next, caller)) return;
     // None is left: the windows show no site rather than the one deleted.
-    currentSiteID_ = 0;
-    currentRecord_ = false;
-    readings_->Forget();
+    ForgetCurrentSite();
     try {
         if (!noParent_ && parent_) Seasons().SaveField("CurrentSite", Variant::Null());
     } catch (...) {
@@ -727,6 +733,12 @@ void CSites::FollowAfterDelete(long next, std::string_view caller) {
     }
     SynchroniseAllForms(caller);
     Seasons().Windows().ConfigureAllMenus();
+}
+
+void CSites::ForgetCurrentSite() {
+    currentSiteID_ = 0;
+    currentRecord_ = false;
+    readings_->Forget();
 }
 
 void CSites::RecordsChanged(std::string_view caller) {
@@ -775,6 +787,7 @@ bool CSites::SaveSitesRegion(long farmID, long locationID) {
         try {
             if (rs_ && rs_->IsOpen() && rs_->EditMode() != db::dbEditNone) rs_->CancelUpdate();
         } catch (...) {
+            // The failure is reported next; a cancel that fails too adds nothing to it.
         }
         ErrorReport("SaveSitesRegion:GrowerID=" + std::to_string(farmID) + ":LocationID=" + std::to_string(locationID));
         return false;

@@ -318,6 +318,8 @@ private:
     long SiteOfCurrentRecord();
     // The site of the record after the one in hand in the query, else of the one before; 0 for none.
     long NeighbourOfRecordInHand();
+    // No site is current: its number is 0 and the store holds none of its readings.
+    void ForgetCurrentSite();
 
     std::string databaseName_;
     RecordsetPtr rs_;

@@ -129,6 +129,35 @@ void frm_EditSeason::Build() {
     lst_Seasons->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
     lst_Seasons->setMinimumWidth(100);
 
+    BuildSeasonTab();
+    QGridLayout* buttons = BuildCommands();
+    BuildNewSeasonFrame();
+    BuildMaintenanceFrame();
+
+    Lbl_EditStatus = WithTag(new QLabel("Edit/Add", this), kEditStatusTag);
+    Lbl_EditStatus->setObjectName("Lbl_EditStatus");
+    Pic_Status = new QtPictureBox(this);
+    Pic_Status->setObjectName("Pic_Status");
+    Pic_Status->setFixedHeight(fontMetrics().height() + 6);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lst_Seasons, 2);
+    top->addWidget(SSTab1, 7);
+    top->addLayout(buttons);
+    auto* status = new QHBoxLayout;
+    status->addWidget(Lbl_EditStatus);
+    status->addWidget(Pic_Status, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(top, 1);
+    layout->addWidget(Frame_NewSeason);
+    layout->addWidget(Frame_Maintenance);
+    layout->addLayout(status);
+}
+
+// The season's record, a box a field.
+void frm_EditSeason::BuildSeasonTab() {
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
     auto* record = new QWidget;
@@ -167,7 +196,9 @@ void frm_EditSeason::Build() {
         "Leave blank to use SystemOptions file.");
     SSTab1->addTab(record, "Season");
     SSTab1->setProperty("Tag", kTabsTag);
+}
 
+QGridLayout* frm_EditSeason::BuildCommands() {
     auto* buttons = new QGridLayout;
     buttons->setSpacing(3);
     const struct {
@@ -189,7 +220,11 @@ void frm_EditSeason::Build() {
     buttons->addWidget(cmd_Import, at / 2, 0);
     buttons->addWidget(cmd_Sort, at / 2, 1);
     buttons->setRowStretch(at / 2 + 1, 1);
+    return buttons;
+}
 
+// How a new season's datafile is made.
+void frm_EditSeason::BuildNewSeasonFrame() {
     Frame_NewSeason = WithTag(new QGroupBox("New season", this), kFrameNewTag);
     Frame_NewSeason->setObjectName("Frame_NewSeason");
     auto* fresh = new QGridLayout(Frame_NewSeason);
@@ -241,7 +276,9 @@ void frm_EditSeason::Build() {
     dates->addStretch(1);
     dates->addWidget(Chk_SetLastSeason);
     fresh->addLayout(dates, 3, 0, 1, 2);
+}
 
+void frm_EditSeason::BuildMaintenanceFrame() {
     Frame_Maintenance = WithTag(new QGroupBox("Maintenance", this), kFrameMaintenanceTag);
     Frame_Maintenance->setObjectName("Frame_Maintenance");
     auto* upkeep = new QGridLayout(Frame_Maintenance);
@@ -253,32 +290,11 @@ void frm_EditSeason::Build() {
     } care[] = {{14, "Re-Attach", nullptr},     {15, "Create New Season", nullptr},
                 {16, "Copy  Sites", nullptr},   {17, "Create Datafile", nullptr},
                 {18, "Check Structure", nullptr}, {19, "Adjust dates", "Adjust all dates in Season"}};
-    at = 0;
+    int at = 0;
     for (const auto& b : care) {
         cmd_doit[b.index] = Button(Frame_Maintenance, "cmd_doit", b.index, kCommandTag + b.index, b.caption, b.tip);
         upkeep->addWidget(cmd_doit[b.index], 0, at++);
     }
-
-    Lbl_EditStatus = WithTag(new QLabel("Edit/Add", this), kEditStatusTag);
-    Lbl_EditStatus->setObjectName("Lbl_EditStatus");
-    Pic_Status = new QtPictureBox(this);
-    Pic_Status->setObjectName("Pic_Status");
-    Pic_Status->setFixedHeight(fontMetrics().height() + 6);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(lst_Seasons, 2);
-    top->addWidget(SSTab1, 7);
-    top->addLayout(buttons);
-    auto* status = new QHBoxLayout;
-    status->addWidget(Lbl_EditStatus);
-    status->addWidget(Pic_Status, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(4);
-    layout->addLayout(top, 1);
-    layout->addWidget(Frame_NewSeason);
-    layout->addWidget(Frame_Maintenance);
-    layout->addLayout(status);
 }
 
 void frm_EditSeason::ShowRecord() {

@@ -10,6 +10,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +67,10 @@ protected:
 
 private:
     void Build();
+    void BuildSeasonTab();
+    QGridLayout* BuildCommands();
+    void BuildNewSeasonFrame();
+    void BuildMaintenanceFrame();
     void ShowRecord();
     void ShowChoices();
     void ReadChoices();

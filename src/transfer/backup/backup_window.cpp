@@ -460,6 +460,90 @@ void BackupLogic::AssembleFileNames() {
     Loading = false;
 }
 
+// The files that go along with the season, as the boxes ask.
+void BackupLogic::QueueOtherFiles(CZip& zip) {
+    // The files that go along when there are any: an unset name or an
+    // empty post folder is no missing file.
+    auto addIfThere = [&zip](const std::string& file, std::int16_t recurse) {
+        if (!file.empty() && FileCheck(NativePath(AppFullPath(file))) == 0) zip.AddFilesToZip(file, recurse);
+    };
+    if (Chk_IncludeOthers[1] == 1) {
+        addIfThere(GOptions().RecentFiles(1), 0);
+        addIfThere(Crops().DatabaseName(), 0);
+        addIfThere(CalibrationsLogic::DatabaseName(), 0);
+        addIfThere(Groups().DatabaseName(), 0);
+        // The farms file is the current season's: read it afresh, when a
+        // register is open at all.
+        if (!CurrentSeason().DatabaseName().empty()) Seasons().RefreshSeasons();
+        addIfThere(SystemOptions().FarmFile(1), 0);
+    }
+    const std::string program = App().Path();
+    if (Chk_IncludeOthers[2] == 1) {
+        const std::string all =
+            AppFullPath(GetLocalSetting("PostReadings", "PostFileFolder", Variant(DefaultPostFileFolder())).ToText());
+        std::string posts =
+            PostFileFolder(all, GetLocalSetting("PostReadings", "CurrentPostFolder", Variant(all)).ToText());
+        // A current folder named as the folder of all post files is that folder.
+        if (FileCheck(NativePath(WithTrailingSlash(posts))) != 2) posts = all;
+        if (posts != program) addIfThere(WithTrailingSlash(posts) + "*.ps*", 1);
+    }
+    if (Chk_IncludeOthers[3] == 1) {
+        const std::string reports = SystemOptions().FullReportsPath();
+        if (reports != program) addIfThere(WithTrailingSlash(reports) + "*.*", 0);
+        const std::string shared = SystemOptions().FullSharedPath();
+        if (shared != program) addIfThere(WithTrailingSlash(shared) + "*.*", 0);
+    }
+}
+
+// The archive copied to the chosen folder or sent to the web folder; false
+// when it did not get there.
+bool BackupLogic::CopyAway(const std::string& archive, const std::string& copyTarget, const std::string& remote,
+                           std::string& statusText) {
+    bool ok = true;
+    if (Opt_Destination == 0) {
+        if (IsRootFolder(lbl_Destination[0])) {
+            // The stored default "\" is no folder chosen, not the root.
+            MyMsgBox(GetLanguageText(46042), vbInformation);
+            ok = false;
+        } else if (!CopyFile(archive, copyTarget)) {
+            ok = false;
+        } else {
+            txt_File[1] = copyTarget;
+            AddToTrace("copy to: " + copyTarget);
+            statusText += ",copied";
+        }
+    } else if (Opt_Destination == 1) {
+        if (Chk_IncludeOthers[1] == 1 && ServiceIsPlainFtp(Cmb_FTPService)) {
+            // The growers' file holds people's names and addresses.
+            MyMsgBox("The backup holds the growers file: send it over SFTP, not plain FTP", vbExclamation);
+            AddToTrace("ERROR:send: plain FTP refused for " + archive);
+            ok = false;
+        } else if (!ConfigureFTP(true)) {
+            // Not sent is not a backup copied away.
+            AddToTrace("ERROR:send: no connection to " + Cmb_FTPService);
+            ok = false;
+        } else {
+            ActionWord = "ftp";
+            RunMessage = archive + " -> [" + Ftp().ConnectionDetails() + "]" + remote;
+            Status(ActionWord + " " + RunMessage + "...", 1);
+            if (!Ftp().PutFile(archive, remote, true)) {
+                RunMessage = "NotSent:" + RunMessage;
+                AddToTrace("ERROR:send:" + RunMessage);
+                ok = false;
+            } else {
+                txt_File[2] = remote;
+                AddToTrace("send: [" + Ftp().ConnectionDetails() + "]" + remote);
+                statusText += ",uploaded";
+                Trace(RunMessage, TraceLog);
+            }
+        }
+    } else {
+        txt_File[1] = archive;
+        Trace("--do not copy", TraceLog);
+    }
+    return ok;
+}
+
 bool BackupLogic::DoBackupData(bool message) {
     bool result = false;
     bool ok = true;
@@ -501,37 +585,7 @@ bool BackupLogic::DoBackupData(bool message) {
             Refresh();
             return false;
         }
-        // The files that go along when there are any: an unset name or an
-        // empty post folder is no missing file.
-        auto addIfThere = [&zip](const std::string& file, std::int16_t recurse) {
-            if (!file.empty() && FileCheck(NativePath(AppFullPath(file))) == 0) zip.AddFilesToZip(file, recurse);
-        };
-        if (Chk_IncludeOthers[1] == 1) {
-            addIfThere(GOptions().RecentFiles(1), 0);
-            addIfThere(Crops().DatabaseName(), 0);
-            addIfThere(CalibrationsLogic::DatabaseName(), 0);
-            addIfThere(Groups().DatabaseName(), 0);
-            // The farms file is the current season's: read it afresh, when a
-            // register is open at all.
-            if (!CurrentSeason().DatabaseName().empty()) Seasons().RefreshSeasons();
-            addIfThere(SystemOptions().FarmFile(1), 0);
-        }
-        const std::string program = App().Path();
-        if (Chk_IncludeOthers[2] == 1) {
-            const std::string all =
-                AppFullPath(GetLocalSetting("PostReadings", "PostFileFolder", Variant(DefaultPostFileFolder())).ToText());
-            std::string posts =
-                PostFileFolder(all, GetLocalSetting("PostReadings", "CurrentPostFolder", Variant(all)).ToText());
-            // A current folder named as the folder of all post files is that folder.
-            if (FileCheck(NativePath(WithTrailingSlash(posts))) != 2) posts = all;
-            if (posts != program) addIfThere(WithTrailingSlash(posts) + "*.ps*", 1);
-        }
-        if (Chk_IncludeOthers[3] == 1) {
-            const std::string reports = SystemOptions().FullReportsPath();
-            if (reports != program) addIfThere(WithTrailingSlash(reports) + "*.*", 0);
-            const std::string shared = SystemOptions().FullSharedPath();
-            if (shared != program) addIfThere(WithTrailingSlash(shared) + "*.*", 0);
-        }
+        QueueOtherFiles(zip);
         const int queued = zip.FilesToZipCount();
         question += std::string("+") + std::to_string(queued) + " file(s)" + kCrLf + "Zip file: " + archive;
         if (Opt_Destination == 0) question += std::string(kCrLf) + "Copy to: " + copyTarget;
@@ -590,49 +644,7 @@ bool BackupLogic::DoBackupData(bool message) {
         }
         progress.Clear();
         if (pumpEvents) pumpEvents();
-        if (!CancelRequested && ok) {
-            if (Opt_Destination == 0) {
-                if (IsRootFolder(lbl_Destination[0])) {
-                    // The stored default "\" is no folder chosen, not the root.
-                    MyMsgBox(GetLanguageText(46042), vbInformation);
-                    ok = false;
-                } else if (!CopyFile(archive, copyTarget)) {
-                    ok = false;
-                } else {
-                    txt_File[1] = copyTarget;
-                    AddToTrace("copy to: " + copyTarget);
-                    statusText += ",copied";
-                }
-            } else if (Opt_Destination == 1) {
-                if (Chk_IncludeOthers[1] == 1 && ServiceIsPlainFtp(Cmb_FTPService)) {
-                    // The growers' file holds people's names and addresses.
-                    MyMsgBox("The backup holds the growers file: send it over SFTP, not plain FTP", vbExclamation);
-                    AddToTrace("ERROR:send: plain FTP refused for " + archive);
-                    ok = false;
-                } else if (!ConfigureFTP(true)) {
-                    // Not sent is not a backup copied away.
-                    AddToTrace("ERROR:send: no connection to " + Cmb_FTPService);
-                    ok = false;
-                } else {
-                    ActionWord = "ftp";
-                    RunMessage = archive + " -> [" + Ftp().ConnectionDetails() + "]" + remote;
-                    Status(ActionWord + " " + RunMessage + "...", 1);
-                    if (!Ftp().PutFile(archive, remote, true)) {
-                        RunMessage = "NotSent:" + RunMessage;
-                        AddToTrace("ERROR:send:" + RunMessage);
-                        ok = false;
-                    } else {
-                        txt_File[2] = remote;
-                        AddToTrace("send: [" + Ftp().ConnectionDetails() + "]" + remote);
-                        statusText += ",uploaded";
-                        Trace(RunMessage, TraceLog);
-                    }
-                }
-            } else {
-                txt_File[1] = archive;
-                Trace("--do not copy", TraceLog);
-            }
-        }
+        if (!CancelRequested && ok) ok = CopyAway(archive, copyTarget, remote, statusText);
         if (!CancelRequested && Chk_SendNotificationEmail == 1 && ok) {
             if (SendNotificationEmail()) statusText += ",email sent";
         }

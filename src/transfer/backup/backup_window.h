@@ -116,6 +116,9 @@ public:
 
     void AssembleFileNames();
     bool DoBackupData(bool message);
+    void QueueOtherFiles(CZip& zip);
+    bool CopyAway(const std::string& archive, const std::string& copyTarget, const std::string& remote,
+                  std::string& statusText);
     void DoRestoreData();
     bool CopyFile(const std::string& source, const std::string& target);
     bool ConfigureFTP(bool connect);

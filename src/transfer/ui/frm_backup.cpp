@@ -55,26 +55,68 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     setObjectName("Frm_Backup");
     setProperty("Tag", QStringLiteral("46000"));
     setModal(true);
-    BackupLogic& logic = Logic();
 
+    // Made in this order, which is also the order Tab moves in.
     SSTab1 = Named(new QTabWidget(this), "SSTab1", 46005);
-    auto label = [this](int tag, QWidget* buddy) { return CaptionLabel(this, tag, buddy); };
+    QWidget* backupTab = BuildBackupTab();
+    QWidget* restoreTab = BuildRestoreTab();
+    QWidget* optionsTab = BuildOptionsTab();
+    QWidget* traceTab = BuildTraceTab();
+    SSTab1->addTab(backupTab, QStringLiteral("Backup"));
+    SSTab1->addTab(restoreTab, QStringLiteral("Restore"));
+    SSTab1->addTab(optionsTab, QStringLiteral("Options"));
+    SSTab1->addTab(traceTab, QStringLiteral("Trace"));
+    BuildStatusAndCommands();
 
-    // Backup tab.
+    WireLogic();
+    LoadCaptions(this);
+    Logic().Load();
+    ConnectControls();
+    Show();
+    WindowLoadState(this, kSection, 7200, 6600, 0);
+}
+
+QWidget* Frm_Backup::BuildBackupTab() {
     auto* backupTab = new QWidget;
     lbl_LastBackup = Named(new QLabel(this), "lbl_LastBackup", 0);
     for (int i = 0; i < 3; ++i) txt_File[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "txt_File", 0, i);
     cmd_file[0] = Named(new QPushButton(this), "cmd_file", 46012, 0);
     cmd_file[1] = Named(new QPushButton(this), "cmd_file", 46030, 1);
     Lbl_ZipFile = WidePathLabel(this, "Lbl_ZipFile", -1);
-    Chk_IncludeOthers[1] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46014, 1);
-    Chk_IncludeOthers[2] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46015, 2);
-    Chk_IncludeOthers[3] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46016, 3);
+    for (int i = 1; i <= 3; ++i) {
+        Chk_IncludeOthers[static_cast<std::size_t>(i)] = Named(new QCheckBox(this), "Chk_IncludeOthers", 46013 + i, i);
+    }
     Chk_IncludeDate = Named(new QCheckBox(this), "Chk_IncludeDate", 46017);
+    QGroupBox* copyFrame = BuildCopyFrame();
+    for (QPushButton* b : {cmd_file[0], cmd_file[1], cmd_Folder[0], cmd_Folder[1]}) b->setMaximumWidth(40);
+    {
+        auto* g = new QGridLayout(backupTab);
+        g->addWidget(CaptionLabel(this, 46010, nullptr), 0, 0);
+        g->addWidget(lbl_LastBackup, 0, 1, 1, 2);
+        g->addWidget(CaptionLabel(this, 46011, txt_File[0]), 1, 0);
+        g->addWidget(txt_File[0], 1, 1);
+        g->addWidget(cmd_file[0], 1, 2);
+        g->addWidget(CaptionLabel(this, 46013, nullptr), 2, 0);
+        g->addWidget(Lbl_ZipFile, 2, 1, 1, 2);
+        g->addWidget(Chk_IncludeOthers[1], 3, 0, 1, 3);
+        g->addWidget(Chk_IncludeOthers[2], 4, 0, 1, 3);
+        g->addWidget(Chk_IncludeOthers[3], 5, 0, 1, 3);
+        g->addWidget(Chk_IncludeDate, 6, 0, 1, 3);
+        g->addWidget(copyFrame, 7, 0, 1, 3);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(8, 1);
+    }
+    return backupTab;
+}
+
+// Where the backup goes: a folder, a web folder or the shared folder.
+QGroupBox* Frm_Backup::BuildCopyFrame() {
     auto* copyFrame = Named(new QGroupBox(this), "Frame1", 46018);
-    Opt_Destination[0] = Named(new QRadioButton(copyFrame), "Opt_Destination", 46019, 0);
-    Opt_Destination[1] = Named(new QRadioButton(copyFrame), "Opt_Destination", 46021, 1);
-    Opt_Destination[2] = Named(new QRadioButton(copyFrame), "Opt_Destination", 46022, 2);
+    const int destinationTags[3] = {46019, 46021, 46022};
+    for (int i = 0; i < 3; ++i) {
+        Opt_Destination[static_cast<std::size_t>(i)] =
+            Named(new QRadioButton(copyFrame), "Opt_Destination", destinationTags[i], i);
+    }
     destination_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) destination_->addButton(Opt_Destination[static_cast<std::size_t>(i)], i);
     for (int i = 0; i < 2; ++i) {
@@ -87,7 +129,6 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     lbl_RemoteFileName = WidePathLabel(this, "lbl_RemoteFileName", -1);
     Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
     Lbl_FTPConnected->setAutoFillBackground(true);
-    for (QPushButton* b : {cmd_file[0], cmd_file[1], cmd_Folder[0], cmd_Folder[1]}) b->setMaximumWidth(40);
     {
         auto* g = new QGridLayout(copyFrame);
         g->addWidget(Opt_Destination[0], 0, 0);
@@ -95,40 +136,25 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
         g->addWidget(cmd_Folder[0], 0, 2);
         g->addWidget(Named(new QLabel(copyFrame), "Label1", 46024), 1, 1, 1, 2);
         g->addWidget(Opt_Destination[1], 2, 0);
-        g->addWidget(label(46025, txt_RemoteFolder), 2, 1, Qt::AlignRight);
+        g->addWidget(CaptionLabel(this, 46025, txt_RemoteFolder), 2, 1, Qt::AlignRight);
         g->addWidget(txt_RemoteFolder, 3, 1, 1, 2);
-        g->addWidget(label(46026, nullptr), 4, 0, Qt::AlignRight);
+        g->addWidget(CaptionLabel(this, 46026, nullptr), 4, 0, Qt::AlignRight);
         g->addWidget(lbl_RemoteFileName, 4, 1, 1, 2);
         g->addWidget(Opt_Destination[2], 5, 0);
         g->addWidget(Lbl_FTPConnected, 5, 1, 1, 2);
         g->setColumnStretch(1, 1);
     }
-    {
-        auto* g = new QGridLayout(backupTab);
-        g->addWidget(label(46010, nullptr), 0, 0);
-        g->addWidget(lbl_LastBackup, 0, 1, 1, 2);
-        g->addWidget(label(46011, txt_File[0]), 1, 0);
-        g->addWidget(txt_File[0], 1, 1);
-        g->addWidget(cmd_file[0], 1, 2);
-        g->addWidget(label(46013, nullptr), 2, 0);
-        g->addWidget(Lbl_ZipFile, 2, 1, 1, 2);
-        g->addWidget(Chk_IncludeOthers[1], 3, 0, 1, 3);
-        g->addWidget(Chk_IncludeOthers[2], 4, 0, 1, 3);
-        g->addWidget(Chk_IncludeOthers[3], 5, 0, 1, 3);
-        g->addWidget(Chk_IncludeDate, 6, 0, 1, 3);
-        g->addWidget(copyFrame, 7, 0, 1, 3);
-        g->setColumnStretch(1, 1);
-        g->setRowStretch(8, 1);
-    }
+    return copyFrame;
+}
 
-    // Restore tab.
+QWidget* Frm_Backup::BuildRestoreTab() {
     auto* restoreTab = new QWidget;
     auto* fromFrame = Named(new QGroupBox(this), "Frame2", 46027);
-    opt_From[0] = Named(new QRadioButton(fromFrame), "opt_From", 46028, 0);
-    opt_From[1] = Named(new QRadioButton(fromFrame), "opt_From", 46029, 1);
+    for (int i = 0; i < 2; ++i) {
+        opt_From[static_cast<std::size_t>(i)] = Named(new QRadioButton(fromFrame), "opt_From", 46028 + i, i);
+    }
     from_ = new QButtonGroup(this);
-    from_->addButton(opt_From[0], 0);
-    from_->addButton(opt_From[1], 1);
+    for (int i = 0; i < 2; ++i) from_->addButton(opt_From[static_cast<std::size_t>(i)], i);
     {
         auto* h = new QHBoxLayout(fromFrame);
         h->addWidget(opt_From[0]);
@@ -136,24 +162,26 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
         h->addStretch(1);
         auto* g = new QGridLayout(restoreTab);
         g->addWidget(fromFrame, 0, 0, 1, 3);
-        g->addWidget(label(46056, txt_File[1]), 1, 0);
+        g->addWidget(CaptionLabel(this, 46056, txt_File[1]), 1, 0);
         g->addWidget(txt_File[1], 1, 1);
         g->addWidget(cmd_file[1], 1, 2);
-        g->addWidget(label(46057, txt_File[2]), 2, 0);
+        g->addWidget(CaptionLabel(this, 46057, txt_File[2]), 2, 0);
         g->addWidget(txt_File[2], 2, 1, 1, 2);
-        g->addWidget(label(46031, nullptr), 3, 0);
+        g->addWidget(CaptionLabel(this, 46031, nullptr), 3, 0);
         g->addWidget(lbl_Destination[1], 3, 1);
         g->addWidget(cmd_Folder[1], 3, 2);
         g->setColumnStretch(1, 1);
         g->setRowStretch(4, 1);
     }
+    return restoreTab;
+}
 
-    // Options tab.
+QWidget* Frm_Backup::BuildOptionsTab() {
     auto* optionsTab = new QWidget;
     auto* backupFrame = Named(new QGroupBox(this), "Frame3", 46033);
-    Opt_Backup[0] = Named(new QRadioButton(backupFrame), "Opt_Backup", 46034, 0);
-    Opt_Backup[1] = Named(new QRadioButton(backupFrame), "Opt_Backup", 46035, 1);
-    Opt_Backup[2] = Named(new QRadioButton(backupFrame), "Opt_Backup", 46036, 2);
+    for (int i = 0; i < 3; ++i) {
+        Opt_Backup[static_cast<std::size_t>(i)] = Named(new QRadioButton(backupFrame), "Opt_Backup", 46034 + i, i);
+    }
     backup_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) backup_->addButton(Opt_Backup[static_cast<std::size_t>(i)], i);
     Txt_BackupInterval = Named(new QLineEdit(backupFrame), "Txt_BackupInterval", 0);
@@ -176,10 +204,10 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
         g->addWidget(Opt_Backup[2], 2, 0, 1, 3);
         g->setColumnStretch(3, 1);
         auto* w = new QGridLayout(webFrame);
-        w->addWidget(label(46039, Cmb_FTPService), 0, 0);
+        w->addWidget(CaptionLabel(this, 46039, Cmb_FTPService), 0, 0);
         w->addWidget(Cmb_FTPService, 0, 1);
         w->addWidget(Cmd_NewService, 0, 2);
-        w->addWidget(label(46051, Txt_NotificationEmail), 1, 0);
+        w->addWidget(CaptionLabel(this, 46051, Txt_NotificationEmail), 1, 0);
         w->addWidget(Txt_NotificationEmail, 1, 1, 1, 2);
         w->addWidget(Chk_SendNotificationEmail, 2, 1);
         w->addWidget(Cmd_SendEmail, 2, 2);
@@ -192,17 +220,17 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
         v->addWidget(webFrame);
         v->addStretch(1);
     }
+    return optionsTab;
+}
 
-    // Trace tab.
+QWidget* Frm_Backup::BuildTraceTab() {
     auto* traceTab = new QWidget;
     Lst_Trace = Named(new QListWidget(this), "Lst_Trace", 0);
     (new QVBoxLayout(traceTab))->addWidget(Lst_Trace);
+    return traceTab;
+}
 
-    SSTab1->addTab(backupTab, QStringLiteral("Backup"));
-    SSTab1->addTab(restoreTab, QStringLiteral("Restore"));
-    SSTab1->addTab(optionsTab, QStringLiteral("Options"));
-    SSTab1->addTab(traceTab, QStringLiteral("Trace"));
-
+void Frm_Backup::BuildStatusAndCommands() {
     Pic_Status = new QtPictureBox(this);
     Pic_Status->setObjectName("Pic_Status");
     Pic_Status->setMinimumHeight(fontMetrics().height() + 6);
@@ -227,17 +255,19 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     whole->addWidget(SSTab1, 1);
     whole->addWidget(Pic_Status);
     whole->addLayout(buttons);
+}
 
+void Frm_Backup::WireLogic() {
+    BackupLogic& logic = Logic();
     logic.progress.Initialise(Pic_Status, 0, 100);
     logic.refresh = [this] { Show(); };
     logic.hide = [this] { transfer_form::HideKeepingPlace(*this, kSection); };
     logic.unload = [this] { Unload(); };
     logic.editServices = [this] { ShowFtpServices(this); };
     logic.pumpEvents = [] { QCoreApplication::processEvents(); };
+}
 
-    LoadCaptions(this);
-    logic.Load();
-
+void Frm_Backup::ConnectControls() {
     // Edits go into the logic at once; the name boxes assemble the names.
     auto names = [this] {
         if (filling_) return;
@@ -309,9 +339,6 @@ Frm_Backup::Frm_Backup(QWidget* parent) : QDialog(parent) {
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (!filling_) Logic().tab = index;
     });
-
-    Show();
-    WindowLoadState(this, kSection, 7200, 6600, 0);
 }
 
 Frm_Backup::~Frm_Backup() {

@@ -8,6 +8,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -64,6 +65,14 @@ protected:
     void reject() override;
 
 private:
+    QWidget* BuildBackupTab();
+    QGroupBox* BuildCopyFrame();
+    QWidget* BuildRestoreTab();
+    QWidget* BuildOptionsTab();
+    QWidget* BuildTraceTab();
+    void BuildStatusAndCommands();
+    void WireLogic();
+    void ConnectControls();
     // The logic's fields into the widgets, and the user's edits back.
     void Show();
     void Take();

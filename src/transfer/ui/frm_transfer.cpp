@@ -57,26 +57,41 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_Transfer");
     setProperty("Tag", QStringLiteral("46500"));
     setModal(true);
-    TransferLogic& logic = Logic();
 
-    auto button = [this](int index, int tag) {
-        QPushButton* b = Named(new QPushButton(this), "Cmd_Doit", tag, index);
+    // Made in this order, which is also the order Tab moves in.
+    BuildCommands();
+    SSTab1 = Named(new QTabWidget(this), "SSTab1", 46518);
+    QWidget* mainTab = BuildMainTab();
+    QWidget* optionsTab = BuildOptionsTab();
+    QWidget* traceTab = BuildTraceTab();
+    SSTab1->addTab(mainTab, QStringLiteral("Main"));
+    SSTab1->addTab(optionsTab, QStringLiteral("Options"));
+    SSTab1->addTab(traceTab, QStringLiteral("Trace"));
+    BuildStatusAndCommands();
+
+    WireLogic();
+    LoadCaptions(this);
+    Logic().Load();
+    ConnectControls();
+    Show();
+    WindowLoadState(this, kSection, 10200, 8400, 0);
+}
+
+void frm_Transfer::BuildCommands() {
+    const int tags[CmdCount] = {46501, 46502, 46503, 46504, 46505, 46506, 46507, 46508, 46509,
+                                46510, 46511, 46512, 46513, 46514, 46515, 46516, 46517};
+    for (int index = 0; index < CmdCount; ++index) {
+        QPushButton* b = Named(new QPushButton(this), "Cmd_Doit", tags[index], index);
         b->setAutoDefault(false);
         Cmd_Doit[index] = b;
         connect(b, &QPushButton::clicked, this, [this, index] {
             Take();
             Logic().DoCommand(index);
         });
-        return b;
-    };
-    auto label = [this](int tag, QWidget* buddy) { return CaptionLabel(this, tag, buddy); };
-    const int tags[CmdCount] = {46501, 46502, 46503, 46504, 46505, 46506, 46507, 46508, 46509,
-                                46510, 46511, 46512, 46513, 46514, 46515, 46516, 46517};
-    for (int i = 0; i < CmdCount; ++i) button(i, tags[i]);
+    }
+}
 
-    SSTab1 = Named(new QTabWidget(this), "SSTab1", 46518);
-
-    // Main tab.
+QWidget* frm_Transfer::BuildMainTab() {
     auto* mainTab = new QWidget;
     Cmb_Scenario = Named(new QComboBox(this), "Cmb_Scenario", 46544);
     Cmb_Scenario->setToolTip(QStringLiteral("Select a list of files"));
@@ -89,27 +104,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     Lbl_InitialFolder = PathLabel(this, "Lbl_InitialFolder");
     Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
     Lbl_FTPConnected->setAutoFillBackground(true);
-    MSFlexGrid1 = Named(new QTableWidget(this), "MSFlexGrid1", 0);
-    // Tab goes on to the next control; the arrows move between the cells.
-    MSFlexGrid1->setTabKeyNavigation(false);
-    MSFlexGrid1->setColumnCount(8);
-    MSFlexGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Get"), QStringLiteral("Send"), QStringLiteral("Zip"),
-                                            QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Date"),
-                                            QStringLiteral("Service")});
-    MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->setColumnHidden(0, true);
-    const int widths[8] = {0, 350, 350, 300, 2200, 800, 1600, 1200};
-    // A column is never narrower than its caption ("Send" outgrew 350 twips).
-    for (int c = 1; c < 8; ++c)
-        MSFlexGrid1->setColumnWidth(c, std::max(Twips(this, widths[c]), MSFlexGrid1->horizontalHeader()->sectionSizeHint(c)));
-    MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
-    MSFlexGrid1->setMinimumHeight(120);
-    MSFlexGrid1->viewport()->setAcceptDrops(true);
-    MSFlexGrid1->viewport()->installEventFilter(this);
-    MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,251,240); color: black; }"));
+    BuildFileGrid();
     Lbl_LocalFilename = PathLabel(this, "Lbl_LocalFilename");
     Lbl_RemoteFilename = PathLabel(this, "Lbl_RemoteFilename");
     ListView_RemoteFiles = Named(new QTreeWidget(this), "ListView_RemoteFiles", 0);
@@ -124,14 +119,14 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     Chk_GetTFRFile = Named(new QCheckBox(this), "Chk_GetTFRFile", 46528);
     {
         auto* top = new QHBoxLayout;
-        top->addWidget(label(46522, Cmb_Scenario));
+        top->addWidget(CaptionLabel(this, 46522, Cmb_Scenario));
         top->addWidget(Cmb_Scenario, 1);
         for (int c : {CmdSave, CmdSaveAs, CmdNew, CmdDeleteList, CmdSendList}) top->addWidget(Cmd_Doit[c]);
         auto* service = new QHBoxLayout;
-        service->addWidget(label(46523, Cmb_FTPService));
+        service->addWidget(CaptionLabel(this, 46523, Cmb_FTPService));
         service->addWidget(Cmb_FTPService, 1);
         service->addWidget(cmd_EditService);
-        service->addWidget(label(46524, nullptr));
+        service->addWidget(CaptionLabel(this, 46524, nullptr));
         service->addWidget(Lbl_InitialFolder, 1);
         service->addWidget(Lbl_FTPConnected);
         auto* listButtons = new QVBoxLayout;
@@ -160,8 +155,36 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
         v->addLayout(remote, 2);
         v->addLayout(checks);
     }
+    return mainTab;
+}
 
-    // Options tab.
+// The list's files: Get, Send and Zip ticks, the file, its size, date and service.
+void frm_Transfer::BuildFileGrid() {
+    // Set as the member at once: the grid's events reach the window while it is set up.
+    MSFlexGrid1 = Named(new QTableWidget(this), "MSFlexGrid1", 0);
+    // Tab goes on to the next control; the arrows move between the cells.
+    MSFlexGrid1->setTabKeyNavigation(false);
+    MSFlexGrid1->setColumnCount(8);
+    MSFlexGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Get"), QStringLiteral("Send"), QStringLiteral("Zip"),
+                                            QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Date"),
+                                            QStringLiteral("Service")});
+    MSFlexGrid1->verticalHeader()->hide();
+    MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1->setColumnHidden(0, true);
+    const int widths[8] = {0, 350, 350, 300, 2200, 800, 1600, 1200};
+    // A column is never narrower than its caption ("Send" outgrew 350 twips).
+    for (int c = 1; c < 8; ++c)
+        MSFlexGrid1->setColumnWidth(c, std::max(Twips(this, widths[c]), MSFlexGrid1->horizontalHeader()->sectionSizeHint(c)));
+    MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
+    MSFlexGrid1->setMinimumHeight(120);
+    MSFlexGrid1->viewport()->setAcceptDrops(true);
+    MSFlexGrid1->viewport()->installEventFilter(this);
+    MSFlexGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,251,240); color: black; }"));
+}
+
+QWidget* frm_Transfer::BuildOptionsTab() {
     auto* optionsTab = new QWidget;
     Lbl_NetworkFolder = PathLabel(this, "Lbl_NetworkFolder");
     Cmd_GetFolder = Named(new QPushButton(this), "Cmd_GetFolder", 46530);
@@ -182,7 +205,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     Chk_CompactDatabase = Named(new QCheckBox(this), "Chk_CompactDatabase", 46537);
     {
         auto* g = new QGridLayout(optionsTab);
-        g->addWidget(label(46529, nullptr), 0, 0);
+        g->addWidget(CaptionLabel(this, 46529, nullptr), 0, 0);
         g->addWidget(Lbl_NetworkFolder, 0, 1);
         g->addWidget(Cmd_GetFolder, 0, 2);
         g->addWidget(tip, 1, 0, 1, 3);
@@ -198,8 +221,10 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
         g->setColumnStretch(1, 1);
         g->setRowStretch(9, 1);
     }
+    return optionsTab;
+}
 
-    // Trace tab.
+QWidget* frm_Transfer::BuildTraceTab() {
     auto* traceTab = new QWidget;
     Lst_Trace = Named(new QListWidget(this), "Lst_Trace", 0);
     Lst_Trace->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,251,240); color: black; }"));
@@ -220,7 +245,7 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     {
         auto* v = new QVBoxLayout(traceTab);
         auto* head = new QHBoxLayout;
-        head->addWidget(label(46538, Lst_Trace));
+        head->addWidget(CaptionLabel(this, 46538, Lst_Trace));
         head->addStretch(1);
         head->addWidget(clear);
         v->addLayout(head);
@@ -230,10 +255,10 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
         tests->addStretch(1);
         v->addLayout(tests);
     }
-    SSTab1->addTab(mainTab, QStringLiteral("Main"));
-    SSTab1->addTab(optionsTab, QStringLiteral("Options"));
-    SSTab1->addTab(traceTab, QStringLiteral("Trace"));
+    return traceTab;
+}
 
+void frm_Transfer::BuildStatusAndCommands() {
     Pic_Status = new QtPictureBox(this);
     Pic_Status->setObjectName("Pic_Status");
     Pic_FTP = new QtPictureBox(this);
@@ -252,7 +277,11 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     whole->addWidget(Pic_Status);
     whole->addWidget(Pic_FTP);
     whole->addLayout(bottom);
+}
 
+// What the logic asks of the window.
+void frm_Transfer::WireLogic() {
+    TransferLogic& logic = Logic();
     remote_ = std::make_unique<QtListView>(ListView_RemoteFiles);
     remote_->SetIcon("Folder", style()->standardIcon(QStyle::SP_DirIcon));
     remote_->SetIcon("File", style()->standardIcon(QStyle::SP_FileIcon));
@@ -282,10 +311,9 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
         return files;
     };
     logic.showTraceIfMessages = [] { return ShowTraceIfMessages(); };
+}
 
-    LoadCaptions(this);
-    logic.Load();
-
+void frm_Transfer::ConnectControls() {
     connect(Cmb_Scenario, &QComboBox::activated, this, [this] {
         Take();
         Logic().ListChooserClick();
@@ -336,9 +364,6 @@ frm_Transfer::frm_Transfer(QWidget* parent) : QDialog(parent) {
     connect(ListView_RemoteFiles, &QTreeWidget::itemClicked, this, [] { Ftp().ListViewClick(); });
     connect(ListView_RemoteFiles, &QTreeWidget::itemActivated, this, [] { Ftp().ListViewDoubleClick(); },
             Qt::QueuedConnection);
-
-    Show();
-    WindowLoadState(this, kSection, 10200, 8400, 0);
 }
 
 frm_Transfer::~frm_Transfer() {

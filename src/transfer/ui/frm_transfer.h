@@ -69,6 +69,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildCommands();
+    QWidget* BuildMainTab();
+    void BuildFileGrid();
+    QWidget* BuildOptionsTab();
+    QWidget* BuildTraceTab();
+    void BuildStatusAndCommands();
+    void WireLogic();
+    void ConnectControls();
     void Show();
     void Take();
     void FillGrid();

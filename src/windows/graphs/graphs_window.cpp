@@ -167,6 +167,10 @@ void Frm_GraphsLogic::LoadData() {
         view_.SetCaption(data_.RNameAndFarm());
         if (!data_.RefreshSites()) {
             TraceFGraph("RefreshSites():fail", 11);
+        } else if (data_.CurrentRID() <= 0) {
+            // No site (a season without one): no figures or dates of the site before.
+            if (IListControl* dates = view_.GoToDate()) dates->Clear();
+            ClearStatus();
         } else if (!data_.RefreshReadings()) {
             TraceFGraph("RefreshReadings():fail", 11);
         } else if (data_.GraphScreenInitialised()) {

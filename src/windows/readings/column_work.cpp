@@ -64,6 +64,7 @@ public:
             try {
                 db_->Rollback();
             } catch (...) {
+                // The commit's failure is reported; a rollback that fails too adds nothing.
             }
             return false;
         }

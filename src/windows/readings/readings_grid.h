@@ -272,6 +272,9 @@ private:
     // Whether a number typed as soil water that no soil holds is to be stored
     // as a count: asked once for each reading.
     bool TypedAsCounts(int row, const std::string& text);
+    // Whether a number typed into Full, Refill or PWP that no soil holds is
+    // stored: asked, a Yes holding for the column's other depths.
+    bool KeepsFixedSoilWater(int row, const std::string& text);
     bool Navigate(int& keyCode, int shift);
     void MoveColumn(int step);
     void MoveRow(int step);
@@ -338,6 +341,11 @@ private:
         bool counts = false;
         bool asked = false;
     } countsAnswer_;
+    struct FixedColumn {
+        long season = 0, site = 0, column = 0;
+        bool operator==(const FixedColumn&) const = default;
+    };
+    std::optional<FixedColumn> fixedKept_;
 
     // mouse
     int fi_DragMode = 0;

@@ -144,10 +144,14 @@ void Frm_ReadingsLogic::Txt_DataEntry_Change() {
     fi_EditStatus = 2;
 }
 
+namespace {
+// A soil holds at most its own volume of water: 100 mm in 10 cm.
+constexpr double kMostSoilWater = 100;
+}  // namespace
+
 bool Frm_ReadingsLogic::TypedAsCounts(int row, const std::string& text) {
     const std::optional<double> water = f_Readings->TypedSoilWater(row, fl_DataColumn, text);
-    // A soil holds at most its own volume of water: 100 mm in 10 cm.
-    if (!water || *water <= 100) return false;
+    if (!water || *water <= kMostSoilWater) return false;
     const CountsAnswer::Reading reading{fl_SeasonID, fl_SiteRID, f_Readings->Text(f_Readings->RoleRow(IReadingsGridStore::kID), fl_DataColumn)};
     if (countsAnswer_.asked && countsAnswer_.reading == reading) return countsAnswer_.counts;
     std::string question = f_Readings->CellName(row, fl_DataColumn) + ": " + text + " " + GetLanguageText(26122);
@@ -158,6 +162,18 @@ bool Frm_ReadingsLogic::TypedAsCounts(int row, const std::string& text) {
     }
     countsAnswer_ = {reading, AskYesNo(question), true};
     return countsAnswer_.counts;
+}
+
+bool Frm_ReadingsLogic::KeepsFixedSoilWater(int row, const std::string& text) {
+    const std::optional<double> water = f_Readings->TypedFixedSoilWater(row, fl_DataColumn, text);
+    if (!water || *water <= kMostSoilWater) return true;
+    // A fixed record has no serial to calibrate counts with: the number is
+    // kept as soil water or not at all.
+    const FixedColumn column{fl_SeasonID, fl_SiteRID, fl_DataColumn};
+    if (fixedKept_ == column) return true;
+    if (!AskYesNo(f_Readings->CellName(row, fl_DataColumn) + ": " + text + " " + GetLanguageText(26124))) return false;
+    fixedKept_ = column;
+    return true;
 }
 
 bool Frm_ReadingsLogic::SaveCurrentCell() {
@@ -176,6 +192,8 @@ bool Frm_ReadingsLogic::SaveCurrentCell() {
                 return;
             }
             const int row = StoreRow(fi_CellRow);
+            // A No keeps the number in the box, as for one that does not read.
+            if (!KeepsFixedSoilWater(row, text)) return;
             const bool counts = TypedAsCounts(row, text);
             f_Readings->SetHandleDeliveredGainSource(3);
             if (counts) {

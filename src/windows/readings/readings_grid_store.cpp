@@ -52,6 +52,9 @@ public:
     std::optional<double> TypedSoilWater(int row, long column, std::string_view text) override {
         return s_.TypedSoilWater(row, column, text);
     }
+    std::optional<double> TypedFixedSoilWater(int row, long column, std::string_view text) override {
+        return s_.TypedFixedSoilWater(row, column, text);
+    }
     void SetCountText(int row, long column, std::string_view text) override { s_.SetCountText(row, column, text); }
     std::string CellName(int row, long column) override;
     Variant Value(int row, long column) override { return s_.Value(row, column); }

@@ -43,6 +43,9 @@ public:
     // The soil water, in standard units, a typed number stands for where the
     // store turns typed soil water into the probe's count; nothing elsewhere.
     virtual std::optional<double> TypedSoilWater(int, long, std::string_view) { return std::nullopt; }
+    // The soil water, in standard units, a number typed into a fixed record's
+    // depth stores; nothing elsewhere.
+    virtual std::optional<double> TypedFixedSoilWater(int, long, std::string_view) { return std::nullopt; }
     // Stores the typed number as the cell's count, whatever the display.
     virtual void SetCountText(int row, long column, std::string_view text) { SetText(row, column, text); }
     // The cell as a message names it: its row and its reading.

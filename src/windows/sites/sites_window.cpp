@@ -147,6 +147,7 @@ void SitesWindowLogic::Unload() {
     try {
         if (rs_) rs_->Close();
     } catch (...) {
+        // The window is going: the recordset is released however its close ends.
     }
     rs_.reset();
     Seasons().Windows().Unregister("SITES");

@@ -237,5 +237,41 @@ TEST_F(CanvasDrawTest, GoToAndMarginGuides) {
               "SetScaleMode 3\n");
 }
 
+// A label among the curves keeps a patch of white under it only where a
+// rule of the axes would run through it; curves and far rules leave it bare.
+TEST_F(CanvasDrawTest, AGraphLabelStandsOnPaperOnlyWhereARuleRunsThroughIt) {
+    Identity();
+    canvas.RuleXyToXy(100, 0, 100, 400, "");
+    canvas.LineXyToXy(0, 300, 400, 300);
+    struct Case {
+        const char* what;
+        double x, y;
+        bool patched;
+    } cases[] = {
+        {"across the rule", 100, 50, true},
+        {"its ink a few pixels short of the rule", 62, 50, true},
+        {"well clear of the rule", 150, 50, false},
+        {"on a curve only", 40, 300, false},
+    };
+    for (const Case& c : cases) {
+        Log().ClearLog();
+        canvas.LabelXYInGraph("Full", c.x, c.y, 0, 100, 0, false);
+        const std::string log = Log().Text();
+        const std::size_t patch = log.find("brush=solid/FFFFFF"), text = log.find("TextOut");
+        ASSERT_NE(text, std::string::npos) << c.what;
+        EXPECT_EQ(patch != std::string::npos && patch < text, c.patched) << c.what << "\n" << log;
+    }
+    // Another graph's axes start afresh: the rule is no longer there.
+    canvas.ForgetRules();
+    Log().ClearLog();
+    canvas.LabelXYInGraph("Full", 100, 50, 0, 100, 0, false);
+    EXPECT_EQ(Log().Text().find("brush=solid/FFFFFF"), std::string::npos);
+    // An axis label is no label among the curves.
+    canvas.RuleXyToXy(100, 0, 100, 400, "");
+    Log().ClearLog();
+    canvas.LabelXY("Full", 100, 50, 0, 100, 0, false);
+    EXPECT_EQ(Log().Text().find("brush=solid/FFFFFF"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace terva

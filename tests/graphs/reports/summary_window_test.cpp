@@ -18,11 +18,13 @@ protected:
         summary.siteCaption = [] { return std::string("North Block - Riverbend"); };
         summary.setCaption = [this](const std::string& text) { caption = text; };
         summary.minimised = [this] { return minimised; };
+        summary.siteShown = [this] { return siteShown; };
     }
     draw::RecordingDevice picture{"Pic_Report", 168, 240};
     std::vector<std::string> drawn;
     std::string caption;
     bool minimised = false;
+    bool siteShown = true;
 };
 
 TEST_F(SummaryWindowTest, SynchroniseWithoutTheWindowOpensNothingAndAnswersTrue) {
@@ -47,6 +49,12 @@ TEST_F(SummaryWindowTest, AFirstRunDrawsTheSummaryReportAndFollowsTheSite) {
     summary.RefreshIfVisible();
     EXPECT_EQ(drawn.size(), 2u);
     EXPECT_EQ(caption, "North Block - Riverbend");
+
+    // A season without sites: the picture is cleared and nothing drawn on it.
+    minimised = false;
+    siteShown = false;
+    EXPECT_TRUE(SummarySynchronise("SEASONS"));
+    EXPECT_EQ(drawn.size(), 2u);
 }
 
 TEST_F(SummaryWindowTest, OnTopSurvivesAReopen) {

@@ -79,6 +79,38 @@ TEST_F(AllocationTextTest, APlainRunWritesSiteAndFarmLines) {
     EXPECT_FALSE(state.Stripped);
 }
 
+// A "(%)" line holds the efficiency of each column and of the totals, as the
+// printed E% row does; an amount there would read as a percentage.
+TEST_F(AllocationTextTest, EfficiencyLinesHoldEfficienciesNotAmounts) {
+    FakeAllocationSite& site = AddSite("North");
+    site.fields["DelivRain"] = Variant(20.0);
+    site.fields["EffRain"] = Variant(5.0);
+    site.columns.push_back({allocation::ColumnRain, Mar(2, 18), Variant(10.0), Variant(4.0)});
+    choices.Option.fill(false);
+    choices.Option[2] = choices.Option[6] = true;
+    const std::string irrigation = GetLanguageText(50122) + "(%)", rain = GetLanguageText(50125) + "(%)";
+    const std::string farm = GetLanguageText(50132);
+    struct Case {
+        bool formatted;
+        std::string text;
+    };
+    const Case cases[] = {
+        {false, "North," + irrigation + ",0.5,0.5,,,0.5,,0.75\r\n"
+                "North," + rain + ",,0.4,,,0.4,,0.25\r\n" +
+                farm + ",I%,0.5,0.5,,,0.5,,0.75\r\n" + farm + ",R%,,0.4,,,0.4,,0.25\r\n"},
+        {true, "North," + irrigation + ",50,50,,,50,,75\r\n"
+               "North," + rain + ",,40,,,40,,25\r\n" +
+               farm + ",I%,50,50,,,50,,75\r\n" + farm + ",R%,,40,,,40,,25\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formatted ? "formatted" : "plain");
+        clipboard.clear();
+        choices.Option2[4] = c.formatted;
+        ASSERT_TRUE(run.DoStrippedAllocationOutput(allocation::OutputClipboard));
+        EXPECT_EQ(clipboard.back(), c.text);
+    }
+}
+
 TEST_F(AllocationTextTest, TabsQuotesAndFormattedNumbers) {
     AddSite("North \"A\", upper");
     choices.Delimiter = "{TAB}";

@@ -75,6 +75,10 @@ public:
         if (!soilWaterRows.count(row)) return std::nullopt;
         return std::stod(std::string(text));
     }
+    std::optional<double> TypedFixedSoilWater(int row, long column, std::string_view text) override {
+        if (column > 0 || !fixedSoilWaterRows.count(row)) return std::nullopt;
+        return std::stod(std::string(text));
+    }
     void SetCountText(int row, long column, std::string_view text) override {
         counts.emplace_back(row, column, std::string(text));
     }
@@ -138,6 +142,8 @@ public:
     std::set<std::string> refused;
     // Rows whose typed numbers are soil water turned into counts.
     std::set<int> soilWaterRows;
+    // Rows whose fixed records (Full, Refill, PWP) keep typed soil water.
+    std::set<int> fixedSoilWaterRows;
     bool noSerial = false;
     std::vector<std::tuple<int, long, std::string>> counts;
     std::vector<std::tuple<int, long, std::string, int>> stored;

@@ -437,6 +437,38 @@ TEST_F(ReadingsGridTest, SoilWaterNoSoilHoldsIsAskedOnceForEachReadingWhetherItW
     EXPECT_EQ(std::get<2>(Store().stored[2]), "2600");
 }
 
+// Full, Refill and PWP keep soil water: a number no soil holds is asked
+// about, a No keeps it in the box unstored, and a Yes holds for the rest of
+// that column.
+TEST_F(ReadingsGridTest, FixedSoilWaterNoSoilHoldsIsAskedBeforeItIsStored) {
+    Open(4);
+    Store().fixedSoilWaterRows = {5, 6};
+    const auto type = [&](int row, long column, const char* text) {
+        logic->SetCell(row, column);
+        logic->ShowCurrentCell();
+        view->Type(*logic, text);
+        EXPECT_EQ(logic->KeyDown(kReturn, 0), 0);
+    };
+    program.Messages().answers = {vbNo, vbYes, vbYes};
+    type(5, -2, "2400");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("2400 is more soil water than any soil holds (over 100 mm in 10 cm). Store it as typed"),
+              std::string::npos)
+        << program.Messages().shown[0].text;
+    EXPECT_TRUE(Store().stored.empty()) << "No stored the number";
+    EXPECT_TRUE(view->editVisible);
+    EXPECT_EQ(view->editText, "2400");
+    EXPECT_EQ(logic->KeyDown(kReturn, 0), 0);
+    EXPECT_EQ(program.Messages().shown.size(), 2u) << "asked again after a No";
+    type(6, -2, "2500");
+    type(6, -2, "24");
+    EXPECT_EQ(program.Messages().shown.size(), 2u) << "the Yes holds for the column";
+    type(5, -1, "300");
+    EXPECT_EQ(program.Messages().shown.size(), 3u) << "another column asks again";
+    EXPECT_EQ(Store().stored.size(), 4u);
+    EXPECT_TRUE(Store().counts.empty()) << "a fixed record takes no counts";
+}
+
 TEST_F(ReadingsGridTest, KeysMoveTheCurrentCell) {
     struct Case {
         const char* what;

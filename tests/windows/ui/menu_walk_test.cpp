@@ -953,9 +953,6 @@ struct DrawnPage {
     std::vector<PlacedText> texts;
     std::vector<DrawnRule> rules;
     std::vector<Cover> covers;
-    // The graph prints' labels stand on the graph's coloured bands and
-    // grid, which this round leaves as they are.
-    bool rulesChecked = true;
 };
 
 // The calls of the named device since it was last cleared or began a new
@@ -996,7 +993,7 @@ std::vector<std::vector<draw::DrawnCall>> PagesOf(const std::vector<draw::DrawnC
 }
 
 DrawnPage PageFrom(const std::string& report, int number, const std::vector<draw::DrawnCall>& calls, QRect frame) {
-    DrawnPage page{report, number, frame, {}, {}, {}, true};
+    DrawnPage page{report, number, frame, {}, {}, {}};
     if (!calls.empty()) {
         page.texts = PlacedTexts(calls, *calls.front().device);
         page.rules = RulesDrawn(calls, *calls.front().device);
@@ -1017,8 +1014,7 @@ bool HasUnroundedNumber(const std::string& text) {
 std::vector<std::string> PageFaults(const DrawnPage& page, int pagesOfTheRun) {
     const std::string where = page.report + " page " + std::to_string(page.number);
     std::vector<std::string> faults = TextFaults(where, page.texts, {}, true);
-    if (page.rulesChecked)
-        for (const std::string& f : RuleFaults(where, page.texts, page.rules, page.covers)) faults.push_back(f);
+    for (const std::string& f : RuleFaults(where, page.texts, page.rules, page.covers)) faults.push_back(f);
     static const QRegularExpression count("Page\\s+(\\d+)\\s*(?:/|of)\\s*(\\d+)");
     for (const PlacedText& t : page.texts) {
         const std::string name = where + ": \"" + t.text + "\"";
@@ -1302,7 +1298,6 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             const QPixmap page = preview.Pic_Final->pixmap();
                             pages.push_back(PageFrom(modes[mode], 1, LastPageOf(drawn, "Pic_Preview"),
                                                      QRect(QPoint(0, 0), page.size())));
-                            pages.back().rulesChecked = false;
                             std::string name = modes[mode];
                             std::replace(name.begin(), name.end(), ' ', '-');
                             page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
@@ -1330,7 +1325,6 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             auto& preview = static_cast<frm_Preview&>(window);
                             const QPixmap page = preview.Pic_Final->pixmap();
                             pages.push_back(PageFrom(report, 1, LastPageOf(drawn, "Pic_Preview"), QRect(QPoint(0, 0), page.size())));
-                            pages.back().rulesChecked = false;
                             std::string name = report;
                             std::replace(name.begin(), name.end(), ' ', '-');
                             page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));

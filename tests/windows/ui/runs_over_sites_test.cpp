@@ -1,8 +1,9 @@
-// Runs over every site of the demonstration season, started with a readings
-// window and a sites window open on a site in the middle of the season: the
+// Runs over every site of the demonstration season, started with a readings,
+// a sites and a graph window open on a site in the middle of the season: the
 // allocation report, a report's Build Web and its output to a file, the
 // readings export and the update run. Each leaves the current site as it
-// was, and the readings window shows and edits that site's own values.
+// was, the readings window showing and editing that site's own values, the
+// graph as it was and walks over the readings on the columns they visited.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "comms/outbox/web_settings.h"
 #include "first_start.h"
@@ -31,6 +33,7 @@
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
+#include "windows/graphs/ui/frm_graphs.h"
 #include "windows/sites/ui/frm_sites2.h"
 
 namespace terva {
@@ -66,6 +69,16 @@ Shown WhatTheWindowShows(Frm_Readings& w) {
     return shown;
 }
 
+// The columns a walk over the site's readings visits, as a formula's look
+// back over earlier readings walks them.
+std::vector<long> ColumnsAWalkVisits(CVCRData& store) {
+    const int at = store.CurrentColumn();
+    std::vector<long> visited;
+    for (store.MoveFirst(); !store.Quit(); store.MoveNext()) visited.push_back(store.CurrentColumn());
+    store.SetCurrentColumn(at);
+    return visited;
+}
+
 void Click(QAbstractButton* button) {
     ASSERT_NE(button, nullptr);
     button->click();
@@ -86,10 +99,12 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     StartOnTheScreen(main);
     ChildWindows().Open(window_names::kSites);
     ChildWindows().Open(window_names::kReadings);
+    ChildWindows().Open(window_names::kGraphs);
     QApplication::processEvents();
     auto* sites = OpenChild<frm_Sites2>(main);
     auto* readings = OpenChild<Frm_Readings>(main);
-    ASSERT_TRUE(sites && readings);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_TRUE(sites && readings && graphs);
     // A site in the middle of the season's order, as a user picks it.
     QComboBox& box = *readings->Cmb_ParentOD;
     ASSERT_GT(box.count(), 4);
@@ -101,6 +116,14 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     const long site = Seasons().Sites().CurrentRID();
     ASSERT_EQ(site, box.itemData(pick).toLongLong());
     const std::string name = Seasons().Sites().RName();
+    const auto graphShown = [&] {
+        graphs->Logic().MyRefresh("test");
+        QApplication::processEvents();
+        std::string labels;
+        for (const QLabel* l : graphs->lbl_Status) labels += l->text().toStdString() + "|";
+        return std::make_pair(graphs->pct_Graph->grab().toImage(), labels);
+    };
+    const auto graphBefore = graphShown();
     // Once to leave the current cell where each look leaves it.
     WhatTheWindowShows(*readings);
     const Shown before = WhatTheWindowShows(*readings);
@@ -119,6 +142,18 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
              QApplication::processEvents();
              Click(w.Opt_WhichSite[0]);
              // The prediction's dates are found from every site's readings.
+             Click(w.Cmd_Date[2]);
+             w.SSTab1->setCurrentIndex(1);
+             Click(w.cmd_docmd[6]);
+             EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+         }},
+        {"an allocation report of the site shown, its run ending where it started",
+         [&] {
+             frm_Allocation w(nullptr);
+             w.show();
+             QApplication::processEvents();
+             Click(w.opt_ReportType[0]);
+             Click(w.Opt_WhichSite[2]);
              Click(w.Cmd_Date[2]);
              w.SSTab1->setCurrentIndex(1);
              Click(w.cmd_docmd[6]);
@@ -167,8 +202,13 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
              w.close();
          }},
     };
-    for (const Run& r : runs) {
-        SCOPED_TRACE(r.what);
+    // The graph's steps leave its walks on probe readings, its time graph
+    // on every column: each run is started from both.
+    for (const Run& r : runs) for (const bool probesOnly : {false, true}) {
+        SCOPED_TRACE(std::string(r.what) + (probesOnly ? ", walks on probe readings" : ", walks on every column"));
+        CVCRData& held = *StoreOfSiteReadings(Seasons().Sites().Readings());
+        held.SetJustProbes(probesOnly);
+        const std::vector<long> walk = ColumnsAWalkVisits(held);
         messages_->boxes.clear();
         r.run();
         QApplication::processEvents();
@@ -177,11 +217,15 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
         EXPECT_EQ(Seasons().Sites().CurrentRID(), site) << "now on " << Seasons().Sites().RName() << ", not " << name;
         CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
         EXPECT_EQ(store.SiteID(), site) << "the readings held are " << store.Name() << "'s";
+        EXPECT_EQ(ColumnsAWalkVisits(store), walk) << "a walk over the readings visits other columns than before";
         EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), site);
         EXPECT_EQ(sites->windowTitle(), sitesTitle);
         const Shown after = WhatTheWindowShows(*readings);
         EXPECT_EQ(after.dateEditor, before.dateEditor) << "the date's editor holds another site's date";
         for (int g = 0; g < 2; ++g) EXPECT_TRUE(after.grid[g] == before.grid[g]) << "the grid shows other values, picture " << g;
+        const auto graphAfter = graphShown();
+        EXPECT_TRUE(graphAfter.first == graphBefore.first) << "the graph differs";
+        EXPECT_EQ(graphAfter.second, graphBefore.second);
     }
     main.close();
 }

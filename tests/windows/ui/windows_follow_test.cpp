@@ -10,12 +10,16 @@
 #include <QTimer>
 #include <QKeySequence>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "windows/child_windows.h"
+#include "db/quillon.h"
 #include "draw/ui/qt_surfaces.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/ui/frm_readings.h"
@@ -130,6 +135,102 @@ TEST_F(FollowTest, ANewSeasonIsInEveryWindowAtOnceAndTheNextStartOpensTheSeasonL
     QApplication::processEvents();
     EXPECT_EQ(Seasons().RName(), "Own season 2026-27");
     for (const Box& box : messages_->boxes) EXPECT_FALSE(IsErrorReport(box)) << box.item << ": " << box.text;
+    main.close();
+}
+
+// Whether a picture holds one colour only: nothing drawn on it.
+bool Blank(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != first) return false;
+    return true;
+}
+
+// A season without sites made current, by Seasons > "New" with an empty
+// datafile or by a click on a season made empty: every window that follows
+// the current site shows none, with nothing of the site before to read or
+// edit; back on the first season each shows the site last chosen there.
+TEST_F(FollowTest, ASeasonWithoutSitesShowsNoSiteInEveryWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (const char* w : {window_names::kReadings, window_names::kGraphs, window_names::kComments, window_names::kSummary})
+        ChildWindows().Open(w);
+    QApplication::processEvents();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* comments = OpenChild<frm_Comments>(main);
+    auto* summary = OpenChild<Frm_Summary>(main);
+    auto* seasons = OpenChild<frm_Seasons>(main);
+    ASSERT_TRUE(readings && graphs && comments && summary && seasons);
+    const long first = Seasons().RID();
+    const auto choose = [&](const QString& name) {
+        seasons->Logic().RefreshListBox();
+        QListWidget& list = *seasons->lst_Seasons;
+        for (int i = 0; i < list.count(); ++i)
+            if (list.item(i)->text().contains(name)) list.setCurrentRow(i);
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> makeCurrent;
+    };
+    const Case cases[] = {
+        {"Seasons > New", [&] { NewSeason(main, *messages_); }},
+        {"a season made empty, clicked",
+         [&] {
+             std::filesystem::copy_file(program.Home() + "2025DATA.MDB", program.Home() + "EMPTY.MDB");
+             ASSERT_TRUE(DoActionQuery("DELETE FROM SITES", program.Home() + "EMPTY.MDB"));
+             ASSERT_TRUE(DoActionQuery("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" +
+                                           std::to_string(Seasons().NextSeasonID()) + ", '2027', 'Empty season', '" +
+                                           program.Home() + "EMPTY.MDB')",
+                                       Seasons().DatabaseName()));
+             Seasons().Sort();
+             ASSERT_TRUE(Seasons().FindRID(first));
+             choose(QStringLiteral("Empty season"));
+             ASSERT_EQ(Seasons().RName(), "Empty season");
+         }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        // A site of the first season, chosen as a user does.
+        QComboBox& box = *readings->Cmb_ParentOD;
+        const int pick = box.count() / 2 + round++;
+        box.setCurrentIndex(pick);
+        emit box.activated(pick);
+        QApplication::processEvents();
+        const std::string chosen = Seasons().Sites().RNameAndFarm();
+        ASSERT_EQ(readings->windowTitle().toStdString(), chosen);
+
+        c.makeCurrent();
+        ASSERT_NE(Seasons().RID(), first);
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), 0);
+        for (QWidget* w : std::initializer_list<QWidget*>{readings, graphs, comments, summary})
+            EXPECT_EQ(w->windowTitle().toStdString(), "No site") << w->metaObject()->className();
+        for (const QComboBox* b : {readings->Cmb_ParentOD, readings->Cmb_GoToDate, graphs->Cmb_ParentOD, graphs->cmb_GoToDate,
+                                   comments->Cmb_Parent, comments->Cmb_GoToDate})
+            EXPECT_EQ(b->count(), 0) << b->objectName().toStdString() << " lists " << b->currentText().toStdString();
+        // What the screen shows, painted again.
+        for (int g = 0; g < 2; ++g)
+            EXPECT_TRUE(Blank(readings->Pic_Grid[static_cast<std::size_t>(g)]->grab().toImage())) << "readings grid " << g;
+        EXPECT_FALSE(readings->txt_DataEntry->isVisible()) << "a cell of the site before can be edited";
+        EXPECT_TRUE(Blank(summary->Pic_Report->grab().toImage())) << "the summary shows a site's figures";
+        for (const QLabel* label : graphs->lbl_Status) EXPECT_EQ(label->text().toStdString(), "") << "the graph's status strip";
+        EXPECT_EQ(comments->txt_Edit->toPlainText().toStdString(), "");
+        EXPECT_FALSE(comments->txt_Edit->isEnabled()) << "a comment could be typed for no site";
+        const std::string shot = std::string("/season-without-sites-") + (round == 1 ? "new" : "clicked");
+        readings->grab().save(QString::fromStdString(test::ArtefactFolder() + shot + "-readings.png"));
+        graphs->grab().save(QString::fromStdString(test::ArtefactFolder() + shot + "-graphs.png"));
+
+        choose(QStringLiteral("Demo"));
+        ASSERT_EQ(Seasons().RID(), first);
+        for (QWidget* w : std::initializer_list<QWidget*>{readings, graphs, comments, summary})
+            EXPECT_EQ(w->windowTitle().toStdString(), chosen) << w->metaObject()->className();
+        EXPECT_TRUE(comments->txt_Edit->isEnabled());
+        EXPECT_FALSE(Blank(readings->Pic_Grid[1]->grab().toImage()));
+    }
+    for (const Box& b : messages_->boxes) EXPECT_FALSE(IsErrorReport(b)) << b.item << ": " << b.text;
     main.close();
 }
 

@@ -99,6 +99,12 @@ void SetText(QPlainTextEdit* box, const std::string& text) {
     if (box->toPlainText() != ToQt(text)) box->setPlainText(ToQt(text));
 }
 
+QPushButton* Push(QWidget* parent, const char* name, int tag, int index = -1) {
+    auto* b = Named(new QPushButton(parent), name, tag, index);
+    b->setAutoDefault(false);
+    return b;
+}
+
 }  // namespace
 
 Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox()) {
@@ -360,23 +366,39 @@ QWidget* Frm_Internet::BuildSmsTab() {
 
 QWidget* Frm_Internet::BuildSettingsTab() {
     auto* page = new QWidget;
-    auto text = [&](QWidget* parent, const char* name) {
-        auto* box = Named(new QLineEdit(parent), name, 0);
-        texts[name] = box;
-        return box;
-    };
-    auto check = [&](QWidget* parent, const char* name, int tag, int index = -1) {
-        auto* box = Named(new QCheckBox(parent), name, tag, index);
-        if (index < 0) checks[name] = box;
-        return box;
-    };
-    auto push = [&](QWidget* parent, const char* name, int tag, int index = -1) {
-        auto* b = Named(new QPushButton(parent), name, tag, index);
-        b->setAutoDefault(false);
-        return b;
-    };
+    QGroupBox* mail = BuildMailFrame(page);
+    QGroupBox* files = BuildFilesFrame(page);
+    QGroupBox* site = BuildSiteFrame(page);
+    QGroupBox* smsBox = BuildSmsFrame(page);
 
-    // Sending e-mails.
+    auto* right = new QVBoxLayout;
+    right->addWidget(files);
+    right->addWidget(site);
+    right->addWidget(smsBox);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(page);
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(mail);
+    leftColumn->addStretch(1);
+    layout->addLayout(leftColumn, 1);
+    layout->addLayout(right, 1);
+    return page;
+}
+
+QLineEdit* Frm_Internet::SettingText(QWidget* parent, const char* name) {
+    auto* box = Named(new QLineEdit(parent), name, 0);
+    texts[name] = box;
+    return box;
+}
+
+QCheckBox* Frm_Internet::SettingCheck(QWidget* parent, const char* name, int tag, int index) {
+    auto* box = Named(new QCheckBox(parent), name, tag, index);
+    if (index < 0) checks[name] = box;
+    return box;
+}
+
+// Sending e-mails.
+QGroupBox* Frm_Internet::BuildMailFrame(QWidget* page) {
     auto* mail = Named(new QGroupBox(page), "Frame1", 59073);
     auto* m = new QGridLayout(mail);
     opt_SMTPSendMode = new QButtonGroup(this);
@@ -395,7 +417,7 @@ QWidget* Frm_Internet::BuildSettingsTab() {
     Cmb_UseSSL->addItem(QStringLiteral("Explicit"), 1);
     Cmb_UseSSL->addItem(QStringLiteral("Implicit"), 2);
     int row = 1;
-    m->addWidget(Caption(mail, 59078, text(mail, "Txt_SMTPServer")), row, 0);
+    m->addWidget(Caption(mail, 59078, SettingText(mail, "Txt_SMTPServer")), row, 0);
     m->addWidget(texts["Txt_SMTPServer"], row, 1, 1, 3);
     ++row;
     m->addWidget(Caption(mail, 59079, Cmb_SMTPPort), row, 0);
@@ -403,40 +425,42 @@ QWidget* Frm_Internet::BuildSettingsTab() {
     m->addWidget(Caption(mail, 59080, Cmb_UseSSL), row, 2);
     m->addWidget(Cmb_UseSSL, row, 3);
     ++row;
-    m->addWidget(check(mail, "Chk_SMTPAuthentication", 59081), row++, 0, 1, 4);
-    m->addWidget(Caption(mail, 59082, text(mail, "Txt_SMTPUserID")), row, 0);
+    m->addWidget(SettingCheck(mail, "Chk_SMTPAuthentication", 59081), row++, 0, 1, 4);
+    m->addWidget(Caption(mail, 59082, SettingText(mail, "Txt_SMTPUserID")), row, 0);
     m->addWidget(texts["Txt_SMTPUserID"], row++, 1, 1, 3);
-    QLineEdit* smtpPassword = text(mail, "Txt_SMTPPassword");
+    QLineEdit* smtpPassword = SettingText(mail, "Txt_SMTPPassword");
     smtpPassword->setEchoMode(QLineEdit::Password);
     smtpPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    Chk_ShowPassword[0] = check(mail, "Chk_ShowPassword", 59084, 0);
+    Chk_ShowPassword[0] = SettingCheck(mail, "Chk_ShowPassword", 59084, 0);
     m->addWidget(Named(Caption(mail, 59083, smtpPassword), "Lbl_SMPTPassword", 59083), row, 0);
     m->addWidget(smtpPassword, row, 1, 1, 2);
     m->addWidget(Chk_ShowPassword[0], row++, 3);
-    m->addWidget(Caption(mail, 59085, text(mail, "txt_EmailFrom")), row, 0);
+    m->addWidget(Caption(mail, 59085, SettingText(mail, "txt_EmailFrom")), row, 0);
     m->addWidget(texts["txt_EmailFrom"], row++, 1, 1, 3);
-    m->addWidget(Caption(mail, 59086, text(mail, "Txt_ReplyTo")), row, 0);
+    m->addWidget(Caption(mail, 59086, SettingText(mail, "Txt_ReplyTo")), row, 0);
     m->addWidget(texts["Txt_ReplyTo"], row++, 1, 1, 3);
-    m->addWidget(check(mail, "chk_EmailHTML", 59087), row, 0, 1, 2);
-    m->addWidget(check(mail, "Chk_UseCSSFile", 59088), row++, 2, 1, 2);
-    m->addWidget(check(mail, "Chk_TraceEmail", 59089), row, 0, 1, 3);
-    auto* view = push(mail, "Cmd_Edit", 59090, 0);
+    m->addWidget(SettingCheck(mail, "chk_EmailHTML", 59087), row, 0, 1, 2);
+    m->addWidget(SettingCheck(mail, "Chk_UseCSSFile", 59088), row++, 2, 1, 2);
+    m->addWidget(SettingCheck(mail, "Chk_TraceEmail", 59089), row, 0, 1, 3);
+    auto* view = Push(mail, "Cmd_Edit", 59090, 0);
     m->addWidget(view, row++, 3);
     Txt_Test[0] = Named(new QLineEdit(mail), "Txt_Test", 0, 0);
-    Cmd_Test[0] = push(mail, "Cmd_Test", 59091, 0);
+    Cmd_Test[0] = Push(mail, "Cmd_Test", 59091, 0);
     m->addWidget(Caption(mail, 59062, Txt_Test[0]), row, 0);
     m->addWidget(Txt_Test[0], row, 1, 1, 2);
     m->addWidget(Cmd_Test[0], row++, 3);
     m->setColumnStretch(1, 1);
     connect(view, &QPushButton::clicked, this, [] { ShellEdit("tracesmtp.txt"); });
+    return mail;
+}
 
-    // Files.
+QGroupBox* Frm_Internet::BuildFilesFrame(QWidget* page) {
     auto* files = Named(new QGroupBox(page), "Frame1", 59092);
     auto* f = new QGridLayout(files);
     Cmb_FTPService = Named(new QComboBox(files), "Cmb_FTPService", 0);
-    auto* edit = push(files, "Cmd_FTPService", 111);
-    Cmd_DoFTP[0] = push(files, "Cmd_DoFTP", 59094, 0);
-    Cmd_DoFTP[1] = push(files, "Cmd_DoFTP", 59095, 1);
+    auto* edit = Push(files, "Cmd_FTPService", 111);
+    Cmd_DoFTP[0] = Push(files, "Cmd_DoFTP", 59094, 0);
+    Cmd_DoFTP[1] = Push(files, "Cmd_DoFTP", 59095, 1);
     Lbl_FTPConnected = Named(new QLabel(files), "Lbl_FTPConnected", 0);
     Lbl_FTPConnected->setAutoFillBackground(true);
     Lbl_FtpConnection[0] = Named(new QLabel(files), "Lbl_FtpConnection", 0, 0);
@@ -465,60 +489,54 @@ QWidget* Frm_Internet::BuildSettingsTab() {
         Run([this] { logic_.EditServices(); });
         PushSettings();
     });
+    return files;
+}
 
-    // Local folders to build the web site: shown, filled by nobody.
+// Local folders to build the web site: shown, filled by nobody.
+QGroupBox* Frm_Internet::BuildSiteFrame(QWidget* page) {
     auto* site = Named(new QGroupBox(page), "Frame1", 59121);
     auto* s = new QHBoxLayout(site);
-    s->addWidget(Caption(site, 59122, text(site, "txt_WebAddressZ")));
+    s->addWidget(Caption(site, 59122, SettingText(site, "txt_WebAddressZ")));
     s->addWidget(texts["txt_WebAddressZ"], 1);
+    return site;
+}
 
-    // SMS service.
+// The SMS service.
+QGroupBox* Frm_Internet::BuildSmsFrame(QWidget* page) {
     auto* smsBox = Named(new QGroupBox(page), "Frame1", 59099);
     auto* g = new QGridLayout(smsBox);
     Cmb_SMSProvider = Named(new QComboBox(smsBox), "Cmb_SMSProvider", 0);
     CSMS names;
     QtComboBox providers(Cmb_SMSProvider);
     names.LoadNames(providers);
-    auto* details = push(smsBox, "Cmd_SMSDetails", 59101, 2);
-    QLineEdit* smsPassword = text(smsBox, "txt_SMSPassword");
+    auto* details = Push(smsBox, "Cmd_SMSDetails", 59101, 2);
+    QLineEdit* smsPassword = SettingText(smsBox, "txt_SMSPassword");
     smsPassword->setEchoMode(QLineEdit::Password);
     smsPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    Chk_ShowPassword[1] = check(smsBox, "Chk_ShowPassword", 59084, 1);
-    row = 0;
+    Chk_ShowPassword[1] = SettingCheck(smsBox, "Chk_ShowPassword", 59084, 1);
+    int row = 0;
     g->addWidget(Caption(smsBox, 59100, Cmb_SMSProvider), row, 0);
     g->addWidget(Cmb_SMSProvider, row, 1);
     g->addWidget(details, row++, 2);
-    g->addWidget(Caption(smsBox, 59102, text(smsBox, "txt_SMSUserID")), row, 0);
+    g->addWidget(Caption(smsBox, 59102, SettingText(smsBox, "txt_SMSUserID")), row, 0);
     g->addWidget(texts["txt_SMSUserID"], row++, 1, 1, 2);
     g->addWidget(Named(Caption(smsBox, 59083, smsPassword), "lbl_SMSPassword", 59083), row, 0);
     g->addWidget(smsPassword, row, 1);
     g->addWidget(Chk_ShowPassword[1], row++, 2);
-    g->addWidget(Caption(smsBox, 59103, text(smsBox, "Txt_SMSAPI_ID")), row, 0);
+    g->addWidget(Caption(smsBox, 59103, SettingText(smsBox, "Txt_SMSAPI_ID")), row, 0);
     g->addWidget(texts["Txt_SMSAPI_ID"], row++, 1, 1, 2);
-    g->addWidget(Caption(smsBox, 59104, text(smsBox, "Txt_SMSSendNumber")), row, 0);
+    g->addWidget(Caption(smsBox, 59104, SettingText(smsBox, "Txt_SMSSendNumber")), row, 0);
     g->addWidget(texts["Txt_SMSSendNumber"], row++, 1, 1, 2);
-    g->addWidget(check(smsBox, "Chk_TraceSMS", 59105), row, 0);
+    g->addWidget(SettingCheck(smsBox, "Chk_TraceSMS", 59105), row, 0);
     g->addWidget(Caption(smsBox, 59106), row++, 1, 1, 2);
     Txt_Test[1] = Named(new QLineEdit(smsBox), "Txt_Test", 0, 1);
-    Cmd_Test[1] = push(smsBox, "Cmd_Test", 59091, 1);
+    Cmd_Test[1] = Push(smsBox, "Cmd_Test", 59091, 1);
     g->addWidget(Caption(smsBox, 59062, Txt_Test[1]), row, 0);
     g->addWidget(Txt_Test[1], row, 1);
     g->addWidget(Cmd_Test[1], row++, 2);
     g->setColumnStretch(1, 1);
     connect(details, &QPushButton::clicked, this, [this] { Run([this] { logic_.ProviderPage(); }); });
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(files);
-    right->addWidget(site);
-    right->addWidget(smsBox);
-    right->addStretch(1);
-    auto* layout = new QHBoxLayout(page);
-    auto* leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(mail);
-    leftColumn->addStretch(1);
-    layout->addLayout(leftColumn, 1);
-    layout->addLayout(right, 1);
-    return page;
+    return smsBox;
 }
 
 QWidget* Frm_Internet::BuildOptionsTab() {

@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -80,6 +81,12 @@ private:
     QWidget* BuildEmailTab();
     QWidget* BuildSmsTab();
     QWidget* BuildSettingsTab();
+    QGroupBox* BuildMailFrame(QWidget* page);
+    QGroupBox* BuildFilesFrame(QWidget* page);
+    QGroupBox* BuildSiteFrame(QWidget* page);
+    QGroupBox* BuildSmsFrame(QWidget* page);
+    QLineEdit* SettingText(QWidget* parent, const char* name);
+    QCheckBox* SettingCheck(QWidget* parent, const char* name, int tag, int index = -1);
     QWidget* BuildOptionsTab();
     void Wire();
     // Controls to the settings model and back.

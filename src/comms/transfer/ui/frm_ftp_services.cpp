@@ -31,6 +31,7 @@ namespace terva {
 namespace {
 
 constexpr const char* kSection = "FTPServices";
+using enum FtpServicesLogic::Command;
 QPointer<frm_FTPServices> g_instance;
 
 template <class W>
@@ -39,6 +40,12 @@ W* Named(W* widget, const char* name, int tag, int index = -1) {
     if (tag) widget->setProperty("Tag", QString::number(tag));
     if (index >= 0) widget->setProperty("Index", index);
     return widget;
+}
+
+QLabel* Caption(QWidget* owner, const char* name, int tag, int index, QWidget* buddy) {
+    auto* l = Named(new QLabel(owner), name, tag, index);
+    l->setBuddy(buddy);
+    return l;
 }
 
 }  // namespace
@@ -51,11 +58,55 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     Lst_Services = Named(new QListWidget(this), "Lst_Services", 0);
     Lst_Services->setMinimumWidth(140);
 
-    auto label = [this](const char* name, int tag, int index, QWidget* buddy) {
-        auto* l = Named(new QLabel(this), name, tag, index);
-        l->setBuddy(buddy);
-        return l;
-    };
+    QGridLayout* fields = BuildServiceFields();
+    BuildCommands();
+    auto* servicesColumn = new QVBoxLayout;
+    servicesColumn->addWidget(Lst_Services, 1);
+    auto* serviceButtons = new QHBoxLayout;
+    serviceButtons->addWidget(Cmd_Doit[CmdAdd]);
+    serviceButtons->addWidget(Cmd_Doit[CmdRemove]);
+    servicesColumn->addLayout(serviceButtons);
+    auto* top = new QHBoxLayout;
+    top->addLayout(servicesColumn, 1);
+    top->addLayout(fields, 2);
+    QHBoxLayout* browser = BuildRemoteBrowser();
+
+    Pic_Progress = new QtPictureBox(this);
+    Pic_Progress->setObjectName("Pic_Progress");
+    Pic_Progress->setMinimumHeight(fontMetrics().height() + 6);
+    Pic_Progress->setMaximumHeight(fontMetrics().height() + 6);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Cmd_Doit[CmdHelp]);
+    bottom->addWidget(Cmd_Doit[CmdSave]);
+    bottom->addStretch(1);
+    bottom->addWidget(Cmd_Doit[CmdOk]);
+
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(top);
+    whole->addLayout(browser, 1);
+    whole->addWidget(Pic_Progress);
+    whole->addLayout(bottom);
+
+    // Tab order: the list, the fields in their order, the browser, the buttons.
+    QWidget* order[] = {Lst_Services, Cmd_Doit[CmdAdd], Cmd_Doit[CmdRemove],
+                        Txt_Service[0], Cmb_Protocol, Txt_Service[1], Cmd_GetFolder, Txt_Service[6], Txt_Service[2],
+                        Txt_Service[3], Chk_Anonymous, Txt_Service[4], Txt_Service[5], Cmd_UseCurrentFolder,
+                        Chk_LowerCase, Chk_LogFilesSent, Chk_ZipFiles, Txt_Notes,
+                        ListView_RemoteFiles, Cmd_Doit[CmdList], Cmd_Doit[CmdDisconnect], Cmd_Doit[CmdDelete],
+                        Cmd_Doit[CmdNewFolder], Cmd_Doit[CmdRenameFolder], Cmd_Doit[CmdCancel],
+                        Cmd_Doit[CmdHelp], Cmd_Doit[CmdSave], Cmd_Doit[CmdOk]};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    WireLogic(ftp);
+    LoadCaptions(this);
+    logic_->Load();
+    ConnectControls();
+    WindowLoadState(this, kSection, 9600, 7800, 0);
+}
+
+// The chosen service's fields, a caption beside each.
+QGridLayout* frm_FTPServices::BuildServiceFields() {
     for (int i = 0; i < 7; ++i) Txt_Service[static_cast<std::size_t>(i)] = Named(new QLineEdit(this), "Txt_Service", 0, i);
     Txt_Notes = Named(new QPlainTextEdit(this), "Txt_Service", 0, 7);
     Txt_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -82,55 +133,43 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
         if (extra) fields->addWidget(extra, row, 2);
         ++row;
     };
-    addRow(label("Label1", 63318, 0, Txt_Service[0]), Txt_Service[0]);
-    addRow(label("Label1", 63325, 6, Cmb_Protocol), Cmb_Protocol);
-    Lbl_Service1 = label("Lbl_Service", 63319, 1, Txt_Service[1]);
+    addRow(Caption(this, "Label1", 63318, 0, Txt_Service[0]), Txt_Service[0]);
+    addRow(Caption(this, "Label1", 63325, 6, Cmb_Protocol), Cmb_Protocol);
+    Lbl_Service1 = Caption(this, "Lbl_Service", 63319, 1, Txt_Service[1]);
     addRow(Lbl_Service1, Txt_Service[1], Cmd_GetFolder);
-    addRow(label("Label1", 63320, 7, Txt_Service[6]), Txt_Service[6]);
-    addRow(label("Label1", 63321, 2, Txt_Service[2]), Txt_Service[2]);
-    addRow(label("Label1", 63322, 3, Txt_Service[3]), Txt_Service[3]);
+    addRow(Caption(this, "Label1", 63320, 7, Txt_Service[6]), Txt_Service[6]);
+    addRow(Caption(this, "Label1", 63321, 2, Txt_Service[2]), Txt_Service[2]);
+    addRow(Caption(this, "Label1", 63322, 3, Txt_Service[3]), Txt_Service[3]);
     fields->addWidget(Chk_Anonymous, row++, 1, 1, 2);
-    addRow(label("Label1", 63323, 4, Txt_Service[4]), Txt_Service[4]);
-    addRow(label("Label1", 63324, 5, Txt_Service[5]), Txt_Service[5], Cmd_UseCurrentFolder);
+    addRow(Caption(this, "Label1", 63323, 4, Txt_Service[4]), Txt_Service[4]);
+    addRow(Caption(this, "Label1", 63324, 5, Txt_Service[5]), Txt_Service[5], Cmd_UseCurrentFolder);
     fields->addWidget(Chk_LowerCase, row++, 1, 1, 2);
     fields->addWidget(Chk_LogFilesSent, row++, 1, 1, 2);
     fields->addWidget(Chk_ZipFiles, row++, 1, 1, 2);
-    auto* noteLabel = label("Label1", 63326, 1, Txt_Notes);
+    auto* noteLabel = Caption(this, "Label1", 63326, 1, Txt_Notes);
     fields->addWidget(noteLabel, row, 0, Qt::AlignTop);
     fields->addWidget(Txt_Notes, row++, 1, 1, 2);
     fields->setColumnStretch(1, 1);
+    return fields;
+}
 
-    auto button = [this](int index, int tag) {
+void frm_FTPServices::BuildCommands() {
+    const std::pair<int, int> commands[] = {{CmdOk, 63301},        {CmdCancel, 63302},    {CmdAdd, 63303},
+                                            {CmdRemove, 63304},    {CmdList, 63305},      {CmdDisconnect, 63306},
+                                            {CmdDelete, 63307},    {CmdNewFolder, 63308}, {CmdRenameFolder, 63309},
+                                            {CmdHelp, 63310},      {CmdSave, 63311}};
+    for (const auto& [index, tag] : commands) {
         QPushButton* b = Named(new QPushButton(this), "Cmd_Doit", tag, index);
         b->setAutoDefault(false);
         Cmd_Doit[index] = b;
-        connect(b, &QPushButton::clicked, this, [this, index] { logic_->Cmd_Doit_Click(index); });
-        return b;
-    };
-    QPushButton* ok = button(0, 63301);
-    ok->setDefault(true);
-    QPushButton* cancel = button(1, 63302);
-    QPushButton* add = button(2, 63303);
-    QPushButton* remove = button(3, 63304);
-    QPushButton* list = button(4, 63305);
-    QPushButton* disconnect = button(5, 63306);
-    QPushButton* del = button(7, 63307);
-    QPushButton* newFolder = button(8, 63308);
-    QPushButton* rename = button(9, 63309);
-    QPushButton* help = button(10, 63310);
-    QPushButton* save = button(12, 63311);
-    save->setEnabled(false);
+        connect(b, &QPushButton::clicked, this, [this, index = index] { logic_->Cmd_Doit_Click(index); });
+    }
+    Cmd_Doit[CmdOk]->setDefault(true);
+    Cmd_Doit[CmdSave]->setEnabled(false);
+}
 
-    auto* servicesColumn = new QVBoxLayout;
-    servicesColumn->addWidget(Lst_Services, 1);
-    auto* serviceButtons = new QHBoxLayout;
-    serviceButtons->addWidget(add);
-    serviceButtons->addWidget(remove);
-    servicesColumn->addLayout(serviceButtons);
-    auto* top = new QHBoxLayout;
-    top->addLayout(servicesColumn, 1);
-    top->addLayout(fields, 2);
-
+// The remote folder's files, with the commands that act on it.
+QHBoxLayout* frm_FTPServices::BuildRemoteBrowser() {
     Lbl_FTPConnected = Named(new QLabel(this), "Lbl_FTPConnected", 0);
     Lbl_FTPConnected->setAutoFillBackground(true);
     Lbl_FTPConnected->setFrameShape(QFrame::Panel);
@@ -151,36 +190,15 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     browserLeft->addWidget(ListView_RemoteFiles, 1);
     browser->addLayout(browserLeft, 1);
     auto* remoteButtons = new QVBoxLayout;
-    for (QPushButton* b : {list, disconnect, del, newFolder, rename, cancel}) remoteButtons->addWidget(b);
+    for (int c : {CmdList, CmdDisconnect, CmdDelete, CmdNewFolder, CmdRenameFolder, CmdCancel}) {
+        remoteButtons->addWidget(Cmd_Doit[c]);
+    }
     remoteButtons->addStretch(1);
     browser->addLayout(remoteButtons);
+    return browser;
+}
 
-    Pic_Progress = new QtPictureBox(this);
-    Pic_Progress->setObjectName("Pic_Progress");
-    Pic_Progress->setMinimumHeight(fontMetrics().height() + 6);
-    Pic_Progress->setMaximumHeight(fontMetrics().height() + 6);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(help);
-    bottom->addWidget(save);
-    bottom->addStretch(1);
-    bottom->addWidget(ok);
-
-    auto* whole = new QVBoxLayout(this);
-    whole->addLayout(top);
-    whole->addLayout(browser, 1);
-    whole->addWidget(Pic_Progress);
-    whole->addLayout(bottom);
-
-    // Tab order: the list, the fields in their order, the browser, the buttons.
-    QWidget* order[] = {Lst_Services,     add,           remove,           Txt_Service[0], Cmb_Protocol,
-                        Txt_Service[1],   Cmd_GetFolder, Txt_Service[6],   Txt_Service[2], Txt_Service[3],
-                        Chk_Anonymous,    Txt_Service[4], Txt_Service[5],  Cmd_UseCurrentFolder, Chk_LowerCase,
-                        Chk_LogFilesSent, Chk_ZipFiles,  Txt_Notes,        ListView_RemoteFiles, list,
-                        disconnect,       del,           newFolder,        rename,         cancel,
-                        help,             save,          ok};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
+void frm_FTPServices::WireLogic(CFtp& ftp) {
     services_ = std::make_unique<QtListBox>(Lst_Services);
     protocols_ = std::make_unique<QtComboBox>(Cmb_Protocol, ListKind::ComboBox);
     files_ = std::make_unique<QtListView>(ListView_RemoteFiles);
@@ -192,10 +210,9 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     ftp_ = &ftp;
     previousPump_ = ftp.PumpEvents;
     ftp.PumpEvents = [] { QCoreApplication::processEvents(); };
+}
 
-    LoadCaptions(this);
-    logic_->Load();
-
+void frm_FTPServices::ConnectControls() {
     connect(Lst_Services, &QListWidget::currentRowChanged, this, [this] { logic_->Services_Click(); });
     for (int i = 0; i < 7; ++i) {
         connect(Txt_Service[static_cast<std::size_t>(i)], &QLineEdit::textChanged, this,
@@ -218,8 +235,6 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     // handles the double click on one of them.
     connect(ListView_RemoteFiles, &QTreeWidget::itemActivated, this, [this] { logic_->RemoteFiles_DblClick(); },
             Qt::QueuedConnection);
-
-    WindowLoadState(this, kSection, 9600, 7800, 0);
 }
 
 frm_FTPServices::~frm_FTPServices() {

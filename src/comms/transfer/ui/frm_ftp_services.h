@@ -11,6 +11,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -59,6 +61,11 @@ protected:
     void reject() override;
 
 private:
+    QGridLayout* BuildServiceFields();
+    void BuildCommands();
+    QHBoxLayout* BuildRemoteBrowser();
+    void WireLogic(CFtp& ftp);
+    void ConnectControls();
     CFtp* ftp_ = nullptr;
     std::function<void()> previousPump_;
     // The view the logic works through.

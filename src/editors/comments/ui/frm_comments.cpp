@@ -306,6 +306,7 @@ QWidget* frm_Comments::Control(std::string_view name, int index) {
     if (name == "cmd_GoToSite") return at >= 1 && at < cmd_GoToSite.size() ? cmd_GoToSite[at] : nullptr;
     if (name == "Cmb_GoToDate") return Cmb_GoToDate;
     if (name == "Cmb_Parent") return Cmb_Parent;
+    if (name == "txt_Edit") return txt_Edit;
     return nullptr;
 }
 

@@ -138,6 +138,32 @@ QWidget* frm_FarmsEditor::Page(std::initializer_list<int> boxes, std::initialize
 }
 
 void frm_FarmsEditor::Build() {
+    BuildControls();
+    BuildTabs();
+    Lbl_Editstatus = EditStatusLabel(this, "");
+    lbl_status = Label(this, "", "lbl_status");
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(lst_Farms, 1);
+    left->addWidget(cmd_doit[11]);
+    auto* buttons = new QHBoxLayout;
+    AddCommandRow(buttons, {6, 7, 8, 9});
+    auto* right = new QVBoxLayout;
+    right->addWidget(SSTab1, 1);
+    right->addLayout(buttons);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 2);
+    top->addLayout(right, 5);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Lbl_Editstatus);
+    bottom->addWidget(lbl_status, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+}
+
+void frm_FarmsEditor::BuildControls() {
     lst_Farms = RecordList(this, "lst_Farms", 26);
     for (int i = 0; i < kFarmBoxes; ++i) {
         if (i == 2 || i == 13) {
@@ -188,65 +214,15 @@ void frm_FarmsEditor::Build() {
         cmd_doit[cmd.index] = Button(this, "cmd_doit", cmd.index, kFormID + 1 + cmd.index, cmd.caption);
         if (cmd.tip) cmd_doit[cmd.index]->setToolTip(cmd.tip);
     }
+}
 
-    // General
-    auto* idRow = new QWidget;
-    auto* idLayout = new QHBoxLayout(idRow);
-    idLayout->setContentsMargins(0, 0, 0, 0);
-    auto* idLabel = Label(idRow, "ID:", "lbl_ID");
-    idLayout->addWidget(idLabel);
-    idLayout->addWidget(txt_ID);
-    idLayout->addStretch(1);
-    auto* report = new QWidget;
-    auto* reportGrid = new QGridLayout(report);
-    reportGrid->setContentsMargins(0, 0, 0, 0);
-    auto* reportLabel = Label(report, "Graph Report:", "Label1", 6);
-    reportLabel->setBuddy(cmb_GraphReport);
-    reportGrid->addWidget(reportLabel, 0, 0);
-    reportGrid->addWidget(cmb_GraphReport, 0, 1);
-    reportGrid->addWidget(
-        Tip(report, 0, "This report will be used  if you choose to print %FarmReport% on FileMenu/GraphReports"), 1, 1);
-    auto* locationLabel = Label(report, "Location:", "Label2");
-    locationLabel->setBuddy(Cmb_RegionID);
-    reportGrid->addWidget(locationLabel, 2, 0);
-    auto* locationRow = new QHBoxLayout;
-    locationRow->addWidget(Cmb_RegionID, 1);
-    locationRow->addWidget(cmd_EditLocation);
-    locationRow->addWidget(Lbl_RegionID);
-    reportGrid->addLayout(locationRow, 2, 1);
-    reportGrid->addWidget(Tip(report, 4, "Forecast used to schedule"), 3, 1);
-    reportGrid->setColumnStretch(1, 1);
-
-    // Web
-    auto* folderRow = new QWidget;
-    auto* folderLayout = new QHBoxLayout(folderRow);
-    folderLayout->setContentsMargins(0, 0, 0, 0);
-    folderLayout->addWidget(Tip(folderRow, 1, "Folder used for web pages for this grower"), 1);
-    folderLayout->addWidget(cmd_BrowseFolder);
-    auto* loginRow = new QWidget;
-    auto* loginLayout = new QHBoxLayout(loginRow);
-    loginLayout->setContentsMargins(0, 0, 0, 0);
-    loginLayout->addWidget(Tip(loginRow, 2, "UserID and password for this client to view their web pages"), 1);
-    loginLayout->addWidget(cmd_doit[12]);
-    loginLayout->addWidget(cmd_doit[13]);
-    loginLayout->addWidget(Cmd_GPS);
-
-    // File
-    auto* fileRow = new QWidget;
-    auto* fileGrid = new QGridLayout(fileRow);
-    fileGrid->setContentsMargins(0, 0, 0, 0);
-    lbl_Farm[21] = Label(fileRow, "File:", "lbl_Farm", 21);
-    Lbl_FileName = Label(fileRow, "", "Lbl_FileName");
-    Lbl_FileName->setWordWrap(true);
-    Lbl_FileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    fileGrid->addWidget(lbl_Farm[21], 0, 0);
-    fileGrid->addWidget(Lbl_FileName, 0, 1);
-    auto* fileButtons = new QHBoxLayout;
-    fileButtons->addWidget(cmd_doit[1]);
-    fileButtons->addWidget(cmd_doit[2]);
-    fileButtons->addStretch(1);
-    fileGrid->addLayout(fileButtons, 1, 0, 1, 2);
-    fileGrid->setColumnStretch(1, 1);
+// The grower's boxes on four tabs, with the rows that go among them.
+void frm_FarmsEditor::BuildTabs() {
+    QWidget* idRow = IdRow();
+    QWidget* report = ReportRow();
+    QWidget* folderRow = WebFolderRow();
+    QWidget* loginRow = WebLoginRow();
+    QWidget* fileRow = FileRow();
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
@@ -270,28 +246,80 @@ void frm_FarmsEditor::Build() {
                          Tip(nullptr, 3, "Notification emails can be sent when new data is on this clients web site")}),
                    "Web");
     SSTab1->addTab(Page({}, {fileRow}), "File");
+}
 
-    Lbl_Editstatus = EditStatusLabel(this, "");
-    lbl_status = Label(this, "", "lbl_status");
+QWidget* frm_FarmsEditor::IdRow() {
+    auto* idRow = new QWidget;
+    auto* idLayout = new QHBoxLayout(idRow);
+    idLayout->setContentsMargins(0, 0, 0, 0);
+    auto* idLabel = Label(idRow, "ID:", "lbl_ID");
+    idLayout->addWidget(idLabel);
+    idLayout->addWidget(txt_ID);
+    idLayout->addStretch(1);
+    return idRow;
+}
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(lst_Farms, 1);
-    left->addWidget(cmd_doit[11]);
-    auto* buttons = new QHBoxLayout;
-    AddCommandRow(buttons, {6, 7, 8, 9});
-    auto* right = new QVBoxLayout;
-    right->addWidget(SSTab1, 1);
-    right->addLayout(buttons);
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 2);
-    top->addLayout(right, 5);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Lbl_Editstatus);
-    bottom->addWidget(lbl_status, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(top, 1);
-    layout->addLayout(bottom);
+// The grower's graph report and forecast location.
+QWidget* frm_FarmsEditor::ReportRow() {
+    auto* report = new QWidget;
+    auto* reportGrid = new QGridLayout(report);
+    reportGrid->setContentsMargins(0, 0, 0, 0);
+    auto* reportLabel = Label(report, "Graph Report:", "Label1", 6);
+    reportLabel->setBuddy(cmb_GraphReport);
+    reportGrid->addWidget(reportLabel, 0, 0);
+    reportGrid->addWidget(cmb_GraphReport, 0, 1);
+    reportGrid->addWidget(
+        Tip(report, 0, "This report will be used  if you choose to print %FarmReport% on FileMenu/GraphReports"), 1, 1);
+    auto* locationLabel = Label(report, "Location:", "Label2");
+    locationLabel->setBuddy(Cmb_RegionID);
+    reportGrid->addWidget(locationLabel, 2, 0);
+    auto* locationRow = new QHBoxLayout;
+    locationRow->addWidget(Cmb_RegionID, 1);
+    locationRow->addWidget(cmd_EditLocation);
+    locationRow->addWidget(Lbl_RegionID);
+    reportGrid->addLayout(locationRow, 2, 1);
+    reportGrid->addWidget(Tip(report, 4, "Forecast used to schedule"), 3, 1);
+    reportGrid->setColumnStretch(1, 1);
+    return report;
+}
+
+QWidget* frm_FarmsEditor::WebFolderRow() {
+    auto* folderRow = new QWidget;
+    auto* folderLayout = new QHBoxLayout(folderRow);
+    folderLayout->setContentsMargins(0, 0, 0, 0);
+    folderLayout->addWidget(Tip(folderRow, 1, "Folder used for web pages for this grower"), 1);
+    folderLayout->addWidget(cmd_BrowseFolder);
+    return folderRow;
+}
+
+QWidget* frm_FarmsEditor::WebLoginRow() {
+    auto* loginRow = new QWidget;
+    auto* loginLayout = new QHBoxLayout(loginRow);
+    loginLayout->setContentsMargins(0, 0, 0, 0);
+    loginLayout->addWidget(Tip(loginRow, 2, "UserID and password for this client to view their web pages"), 1);
+    loginLayout->addWidget(cmd_doit[12]);
+    loginLayout->addWidget(cmd_doit[13]);
+    loginLayout->addWidget(Cmd_GPS);
+    return loginRow;
+}
+
+QWidget* frm_FarmsEditor::FileRow() {
+    auto* fileRow = new QWidget;
+    auto* fileGrid = new QGridLayout(fileRow);
+    fileGrid->setContentsMargins(0, 0, 0, 0);
+    lbl_Farm[21] = Label(fileRow, "File:", "lbl_Farm", 21);
+    Lbl_FileName = Label(fileRow, "", "Lbl_FileName");
+    Lbl_FileName->setWordWrap(true);
+    Lbl_FileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fileGrid->addWidget(lbl_Farm[21], 0, 0);
+    fileGrid->addWidget(Lbl_FileName, 0, 1);
+    auto* fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(cmd_doit[1]);
+    fileButtons->addWidget(cmd_doit[2]);
+    fileButtons->addStretch(1);
+    fileGrid->addLayout(fileButtons, 1, 0, 1, 2);
+    fileGrid->setColumnStretch(1, 1);
+    return fileRow;
 }
 
 void frm_FarmsEditor::Connect() {

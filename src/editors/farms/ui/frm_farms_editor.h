@@ -46,6 +46,13 @@ public:
 
 private:
     void Build();
+    void BuildControls();
+    void BuildTabs();
+    QWidget* IdRow();
+    QWidget* ReportRow();
+    QWidget* WebFolderRow();
+    QWidget* WebLoginRow();
+    QWidget* FileRow();
     QWidget* Page(std::initializer_list<int> boxes, std::initializer_list<QWidget*> extras);
     void Connect();
     void ShowState();

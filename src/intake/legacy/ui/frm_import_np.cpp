@@ -146,7 +146,37 @@ frm_ImportNP::frm_ImportNP(QWidget* parent) : QDialog(parent), logic_(std::make_
     setWindowTitle("Import from VQ41");
     setModal(true);
 
-    // Season database.
+    auto* top = new QHBoxLayout;
+    top->addWidget(BuildDatabaseFrame(), 1);
+    top->addLayout(BuildWhichColumn());
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(BuildFilesGrid());
+    layout->addLayout(BuildCurrentGrid());
+    layout->addWidget(lbl_status[0]);
+    layout->addWidget(lbl_status[1]);
+    layout->addLayout(BuildButtons());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    logic_->Bind(seasons_.get());
+    logic_->showValues = [this] { ShowValues(); };
+    logic_->showBusy = [this](bool busy) { ShowBusy(busy); };
+    logic_->pumpEvents = [] { QCoreApplication::processEvents(); };
+    logic_->showCheck = [this] {
+        if (!check_) check_ = new frm_ImportCheck(*logic_, this);
+        check_->exec();
+        return check_->Logic().Answer();
+    };
+    Connect();
+    LoadCaptions(this);
+    logic_->Load();
+    WindowLoadState(this, kPlaceSection, 0, 0, 0);
+}
+
+frm_ImportNP::~frm_ImportNP() = default;
+
+// The season database: a new one or one to add to.
+QGroupBox* frm_ImportNP::BuildDatabaseFrame() {
     auto* database = Named(new QGroupBox("Season database"), "Frame_Database", 17030);
     opt_File[1] = Element(new QRadioButton("&Create new"), "opt_File", 1, 17001);
     opt_File[0] = Element(new QRadioButton("&Add to existing"), "opt_File", 0, 17002);
@@ -176,8 +206,11 @@ frm_ImportNP::frm_ImportNP(QWidget* parent) : QDialog(parent), logic_(std::make_
     dbFile->addWidget(cmd_browseMDB);
     dbGrid->addLayout(dbFile, 2, 1, 1, 3);
     dbGrid->addWidget(Chk_CreateSite, 3, 0, 1, 2);
+    return database;
+}
 
-    // What to import.
+// What to import, and how new sites are numbered.
+QVBoxLayout* frm_ImportNP::BuildWhichColumn() {
     auto* which = Named(new QGroupBox("Import..."), "Frame_Which", 17013);
     auto* whichLayout = new QVBoxLayout(which);
     whichGroup_ = new QButtonGroup(this);
@@ -201,8 +234,10 @@ frm_ImportNP::frm_ImportNP(QWidget* parent) : QDialog(parent), logic_(std::make_
     whichColumn->addWidget(which);
     whichColumn->addWidget(numbering);
     whichColumn->addStretch(1);
+    return whichColumn;
+}
 
-    // Files.
+QGridLayout* frm_ImportNP::BuildFilesGrid() {
     auto* files = new QGridLayout;
     for (int i : {0, 1, 3, 4}) txt_File[static_cast<std::size_t>(i)] = Box("txt_File", i);
     cmd_browse[0] = Ellipsis("cmd_browse", 0);
@@ -227,8 +262,11 @@ frm_ImportNP::frm_ImportNP(QWidget* parent) : QDialog(parent), logic_(std::make_
     files->addWidget(Caption("lbl_YearTable", "Year table", 17023, txt_YearTable), 4, 0);
     files->addWidget(txt_YearTable, 4, 1);
     txt_File[0]->setMinimumWidth(fontMetrics().horizontalAdvance(QString(36, 'x')));
+    return files;
+}
 
-    // The site being imported.
+// The site being imported, and the status lines under it.
+QGridLayout* frm_ImportNP::BuildCurrentGrid() {
     auto* current = new QGridLayout;
     txt_stsfile = Box("txt_stsfile");
     txt_npsFile = Box("txt_npsFile");
@@ -253,7 +291,10 @@ frm_ImportNP::frm_ImportNP(QWidget* parent) : QDialog(parent), logic_(std::make_
         lbl_status[static_cast<std::size_t>(i)]->setAutoFillBackground(true);
         lbl_status[static_cast<std::size_t>(i)]->setMinimumHeight(fontMetrics().height() + 4);
     }
+    return current;
+}
 
+QHBoxLayout* frm_ImportNP::BuildButtons() {
     cmd_ok = Named(new QPushButton("&Import"), "cmd_ok", 17003);
     cmd_cancel = Named(new QPushButton("Close"), "cmd_cancel", 17028);
     cmd_Help = Named(new QPushButton("&Help"), "cmd_Help", 17029);
@@ -263,35 +304,8 @@ frm_ImportNP::frm_ImportNP(QWidget* parent) : QDialog(parent), logic_(std::make_
     buttons->addWidget(cmd_ok);
     buttons->addWidget(cmd_cancel);
     buttons->addWidget(cmd_Help);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(database, 1);
-    top->addLayout(whichColumn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(files);
-    layout->addLayout(current);
-    layout->addWidget(lbl_status[0]);
-    layout->addWidget(lbl_status[1]);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    logic_->Bind(seasons_.get());
-    logic_->showValues = [this] { ShowValues(); };
-    logic_->showBusy = [this](bool busy) { ShowBusy(busy); };
-    logic_->pumpEvents = [] { QCoreApplication::processEvents(); };
-    logic_->showCheck = [this] {
-        if (!check_) check_ = new frm_ImportCheck(*logic_, this);
-        check_->exec();
-        return check_->Logic().Answer();
-    };
-    Connect();
-    LoadCaptions(this);
-    logic_->Load();
-    WindowLoadState(this, kPlaceSection, 0, 0, 0);
+    return buttons;
 }
-
-frm_ImportNP::~frm_ImportNP() = default;
 
 void frm_ImportNP::Connect() {
     legacy::ImportNPLogic& logic = *logic_;

@@ -9,10 +9,14 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace terva {
 
@@ -97,6 +101,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QGroupBox* BuildDatabaseFrame();
+    QVBoxLayout* BuildWhichColumn();
+    QGridLayout* BuildFilesGrid();
+    QGridLayout* BuildCurrentGrid();
+    QHBoxLayout* BuildButtons();
     void Connect();
     void ShowBusy(bool busy);
 

@@ -631,7 +631,29 @@ void frm_Export::FileMenu(int index) {
     }
 }
 
+// Each tab's controls answer to the logic; the commands below the tabs last.
 void frm_Export::Connect() {
+    ConnectSectionsTab();
+    ConnectSitesTab();
+    ConnectTextTab();
+    ConnectWebTab();
+    ConnectPrinterTab();
+    for (int n : {6, 7, 8}) {
+        connect(cmd_docmd[n], &QPushButton::clicked, this, [this, n] {
+            logic_->DoCommand(n);
+            ShowControls();
+        });
+    }
+    ConnectSiteMarks();
+    ConnectSettings();
+    connect(cmd_Print, &QPushButton::clicked, this, [this] { logic_->PrintClick(); });
+    connect(cmd_Preview, &QPushButton::clicked, this, [this] { logic_->PreviewClick(); });
+    connect(cmd_Close, &QPushButton::clicked, this, [this] { close(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { close(); });
+}
+
+void frm_Export::ConnectSectionsTab() {
     // The lists answer once the click has moved the selection: the editing
     // reads the chosen entry from it, and a click moves the current row first.
     connect(Lst_Sections, &QListWidget::itemSelectionChanged, this, [this] {
@@ -660,6 +682,9 @@ void frm_Export::Connect() {
         if (logic_->SettingUp()) return;
         logic_->LoadRPTFile(Std(Cmb_ReportName->currentText()));
     });
+}
+
+void frm_Export::ConnectSitesTab() {
     // The two option groups act also while the window fills them.
     for (int n = 0; n < 3; ++n) {
         connect(Opt_WhichSeason[n], &QRadioButton::toggled, this, [this, n](bool on) {
@@ -681,21 +706,16 @@ void frm_Export::Connect() {
             ShowControls();
         });
     }
-    connect(Cmb_Groups, &QComboBox::activated, this, [this](int i) {
-        if (logic_->SettingUp()) return;
-        logic_->GroupChosen(Cmb_Groups->itemData(i).toInt());
-        ShowControls();
-    });
-    connect(Cmb_Farms, &QComboBox::activated, this, [this](int i) {
-        if (logic_->SettingUp()) return;
-        logic_->FarmChosen(Cmb_Farms->itemData(i).toInt());
-        ShowControls();
-    });
-    connect(Cmb_Crops, &QComboBox::activated, this, [this](int i) {
-        if (logic_->SettingUp()) return;
-        logic_->CropChosen(Cmb_Crops->itemData(i).toInt());
-        ShowControls();
-    });
+    const std::pair<QComboBox*, void (ExportLogic::*)(long)> picks[] = {{Cmb_Groups, &ExportLogic::GroupChosen},
+                                                                          {Cmb_Farms, &ExportLogic::FarmChosen},
+                                                                          {Cmb_Crops, &ExportLogic::CropChosen}};
+    for (const auto& [combo, chosen] : picks) {
+        connect(combo, &QComboBox::activated, this, [this, combo = combo, chosen = chosen](int i) {
+            if (logic_->SettingUp()) return;
+            (logic_.get()->*chosen)(combo->itemData(i).toInt());
+            ShowControls();
+        });
+    }
     connect(Chk_SeasonSiteRPT, &QCheckBox::toggled, this, [this](bool on) {
         if (logic_->SettingUp()) return;
         logic_->Definition().SeasonSiteRPT = on;
@@ -716,7 +736,9 @@ void frm_Export::Connect() {
         });
         connect(Cmd_Criteria[n], &QPushButton::clicked, this, [this, n] { logic_->CriteriaClick(n, Now()); });
     }
+}
 
+void frm_Export::ConnectTextTab() {
     connect(Cmb_Delimiter, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (logic_->SettingUp()) return;
         logic_->Definition().Delimiter = Std(text);
@@ -743,13 +765,17 @@ void frm_Export::Connect() {
             if (logic_->SettingUp()) return;
             if (on) logic_->Writer().Output().NumberFormat = n;
         });
+    }
+    connect(cmd_DoOutputToFile, &QPushButton::clicked, this, [this] { logic_->OutputToFileOrStop(); });
+}
+
+void frm_Export::ConnectWebTab() {
+    for (int n = 0; n < 3; ++n) {
         connect(Opt_FTPAutomatic[n], &QRadioButton::toggled, this, [this, n](bool on) {
             if (logic_->SettingUp()) return;
             if (on) logic_->Writer().Output().SendFiles = n;
         });
     }
-    connect(cmd_DoOutputToFile, &QPushButton::clicked, this, [this] { logic_->OutputToFileOrStop(); });
-
     auto web = [this](QLineEdit* edit, std::string ReportDefinition::*field) {
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
             if (logic_->SettingUp()) return;
@@ -794,7 +820,9 @@ void frm_Export::Connect() {
             logic_->Controls().Border[static_cast<std::size_t>(n)] = i >= 0 ? std::optional<int>(i) : std::nullopt;
         });
     }
+}
 
+void frm_Export::ConnectPrinterTab() {
     for (int n = 1; n <= 2; ++n) {
         connect(Opt_Orientationz[n], &QRadioButton::toggled, this, [this, n](bool on) {
             if (logic_->SettingUp()) return;
@@ -822,19 +850,6 @@ void frm_Export::Connect() {
         logic_->DoPrintSetup();
         DrawPage();
     });
-    for (int n : {6, 7, 8}) {
-        connect(cmd_docmd[n], &QPushButton::clicked, this, [this, n] {
-            logic_->DoCommand(n);
-            ShowControls();
-        });
-    }
-    ConnectSiteMarks();
-    ConnectSettings();
-    connect(cmd_Print, &QPushButton::clicked, this, [this] { logic_->PrintClick(); });
-    connect(cmd_Preview, &QPushButton::clicked, this, [this] { logic_->PreviewClick(); });
-    connect(cmd_Close, &QPushButton::clicked, this, [this] { close(); });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { close(); });
 }
 
 void frm_Export::ShowControls() {

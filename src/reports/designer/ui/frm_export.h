@@ -203,12 +203,22 @@ private:
     QWidget* PrinterTab();
     void BuildMenu();
     void Connect();
+    void ConnectSectionsTab();
+    void ConnectSitesTab();
+    void ConnectTextTab();
+    void ConnectWebTab();
+    void ConnectPrinterTab();
     void ShowItems();
     void ShowFinalURL();
     void DrawPage();
     void FileMenu(int index);
     // Section and item editing (frm_export_items.cpp).
     QWidget* ItemsPanel(QWidget* tab);
+    void MakeSectionControls(QWidget* panel);
+    void MakeItemControls(QWidget* panel);
+    QGridLayout* SectionGrid(QWidget* panel);
+    QGroupBox* ItemFrame(QWidget* panel);
+    QGroupBox* ItemWebFrame(QGroupBox* item);
     void BindEditing();
     void ConnectEditing();
     void FillItemLists();

@@ -156,7 +156,25 @@ std::span<const Text> export_ui::ItemsTexts() {
 
 QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     auto* panel = new QWidget(tab);
-    // Section controls beside the section list.
+    MakeSectionControls(panel);
+    MakeItemControls(panel);
+    QGridLayout* section = SectionGrid(panel);
+    QGroupBox* item = ItemFrame(panel);
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* button : Cmd_EditCommand) commands->addWidget(button);
+    commands->addStretch();
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(section);
+    layout->addLayout(commands);
+    layout->addWidget(item, 1);
+    return panel;
+}
+
+// The section's own controls, beside the section list.
+void frm_Export::MakeSectionControls(QWidget* panel) {
     Txt_ItemSize[0] = Tagged(new QLineEdit(panel), 0, "Txt_ItemSize", 0);
     Lbl_ActualHeight = Tagged(new QLabel(panel), 0, "Lbl_ActualHeight");
     Cmb_CSSClasses[0] = Tagged(new QComboBox(panel), 0, "Cmb_CSSClasses", 0);
@@ -173,8 +191,9 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
         Chk_SectionOption[static_cast<std::size_t>(n)] =
             Tagged(new QCheckBox(Caption(23201 + n), panel), 23201 + n, "Chk_SectionOption", n);
     }
+}
 
-    // Item controls.
+void frm_Export::MakeItemControls(QWidget* panel) {
     Lbl_ItemID = Tagged(new QLabel(panel), 0, "Lbl_ItemID");
     Cmb_Opcodes = Tagged(new QComboBox(panel), 0, "Cmb_Opcodes");
     Cmb_GraphReports = Tagged(new QComboBox(panel), 0, "Cmb_GraphReports");
@@ -234,7 +253,9 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     // The two moves have no caption: Ctrl+Up and Ctrl+Down reach them.
     Cmd_EditCommand[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     Cmd_EditCommand[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+}
 
+QGridLayout* frm_Export::SectionGrid(QWidget* panel) {
     auto* section = new QGridLayout;
     section->addWidget(Label(23200, panel, Txt_ItemSize[0]), 0, 0);
     section->addWidget(Txt_ItemSize[0], 0, 1);
@@ -246,7 +267,11 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     Lbl_ColumnHeaders->setObjectName("Lbl_ColumnHeaders");
     section->addWidget(Lbl_ColumnHeaders, 2, 2, Qt::AlignRight);
     section->addWidget(Cmb_ColumnHeadersPosition, 2, 3, 1, 2);
+    return section;
+}
 
+// The chosen item's fields.
+QGroupBox* frm_Export::ItemFrame(QWidget* panel) {
     auto* item = Tagged(new QGroupBox(Caption(23254), panel), 23254, "Frame_Item");
     auto* form = new QGridLayout(item);
     int row = 0;
@@ -295,9 +320,19 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
         ++at;
     }
     form->addLayout(options, row++, 0, 1, 4);
+    form->addWidget(ItemWebFrame(item), row++, 0, 1, 4);
+    form->addWidget(Label(23222, item, txt_Edit[1]), row, 0);
+    form->addWidget(txt_Edit[1], row++, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    return item;
+}
+
+// What the item is on web pages: the outputs it goes to, its link and class.
+QGroupBox* frm_Export::ItemWebFrame(QGroupBox* item) {
     auto* web = Tagged(new QGroupBox(Caption(23228), item), 23228, "Frame_Web");
     auto* webLayout = new QGridLayout(web);
-    at = 0;
+    int at = 0;
     for (int n = 8; n <= 14; ++n) {
         webLayout->addWidget(Chk_Option[static_cast<std::size_t>(n)], 0, at++);
     }
@@ -307,22 +342,7 @@ QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     Cmb_CSSClasses[1]->setEditable(true);
     webLayout->addWidget(Label(23221, web, Cmb_CSSClasses[1]), 1, 4);
     webLayout->addWidget(Cmb_CSSClasses[1], 1, 5, 1, 2);
-    form->addWidget(web, row++, 0, 1, 4);
-    form->addWidget(Label(23222, item, txt_Edit[1]), row, 0);
-    form->addWidget(txt_Edit[1], row++, 1, 1, 3);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
-
-    auto* commands = new QHBoxLayout;
-    for (QPushButton* button : Cmd_EditCommand) commands->addWidget(button);
-    commands->addStretch();
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(section);
-    layout->addLayout(commands);
-    layout->addWidget(item, 1);
-    return panel;
+    return web;
 }
 
 void frm_Export::FillItemLists() {

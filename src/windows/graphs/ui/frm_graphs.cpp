@@ -191,8 +191,26 @@ void frm_Graphs::MakeControls() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    outer->addWidget(MakeTopPanel());
+    outer->addWidget(MakeGraphPicture(), 1);
+    MakeScaleControls();
+    outer->addWidget(MakeBottomPanel());
 
-    // --- the top panel: navigation, commands, days, pan, scroll and shade
+    Timer_monitor = new QTimer(this);
+    Timer_monitor->setObjectName(QStringLiteral("Timer_monitor"));
+    Timer_monitor->setInterval(kMonitorInterval);
+    Timer_monitor->setSingleShot(true);
+    connect(Timer_monitor, &QTimer::timeout, this, [this] { logic_->Timer_monitor_Timer(); });
+
+    // The window sees every key before its controls.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(this);
+    KeepLeastSize();
+}
+
+// Navigation, commands, days, pan, scroll and shade.
+QWidget* frm_Graphs::MakeTopPanel() {
     QWidget* top = Named(new QWidget(this), "pic_controls", 0, 1);
     pic_controls[1] = top;
     auto* topRows = new QVBoxLayout(top);
@@ -254,9 +272,10 @@ void frm_Graphs::MakeControls() {
     }
     for (QPushButton* b : Cmd_Scroll) b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     for (QPushButton* b : Cmd_Shade) b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
-    outer->addWidget(top);
+    return top;
+}
 
-    // --- the graph picture and the scale controls on it
+QWidget* frm_Graphs::MakeGraphPicture() {
     pct_Graph = new draw::QtPictureSurface(this);
     Named(pct_Graph, "pct_Graph", 28030);
     // The graphs follow the window: in a tile they are drawn smaller, down
@@ -265,7 +284,11 @@ void frm_Graphs::MakeControls() {
     pct_Graph->setMouseTracking(true);
     pct_Graph->setFocusPolicy(Qt::StrongFocus);
     pct_Graph->installEventFilter(this);
-    outer->addWidget(pct_Graph, 1);
+    return pct_Graph;
+}
+
+// The scale boxes and spinners on the graph picture, and the axis choice.
+void frm_Graphs::MakeScaleControls() {
     for (int i = 0; i <= 10; ++i) {
         auto* box = Named(new QLineEdit(pct_Graph), "txt_scale", 28031, i);
         box->setFixedSize(70, box->sizeHint().height());
@@ -286,8 +309,10 @@ void frm_Graphs::MakeControls() {
     Cmb_XaxisName->hide();
     xAxis_ = std::make_unique<QtComboBox>(Cmb_XaxisName);
     connect(Cmb_XaxisName, qOverload<int>(&QComboBox::activated), this, [this] { logic_->Cmb_XaxisName_Click(); });
+}
 
-    // --- the bottom panel: stepping, status and the developer's aids
+// Stepping, status and the developer's aids.
+QWidget* frm_Graphs::MakeBottomPanel() {
     QWidget* bottom = Named(new QWidget(this), "pic_controls", 0, 0);
     pic_controls[0] = bottom;
     auto* bottomRows = new QVBoxLayout(bottom);
@@ -336,19 +361,7 @@ void frm_Graphs::MakeControls() {
         else
             row4->addWidget(label);
     }
-    outer->addWidget(bottom);
-
-    Timer_monitor = new QTimer(this);
-    Timer_monitor->setObjectName(QStringLiteral("Timer_monitor"));
-    Timer_monitor->setInterval(kMonitorInterval);
-    Timer_monitor->setSingleShot(true);
-    connect(Timer_monitor, &QTimer::timeout, this, [this] { logic_->Timer_monitor_Timer(); });
-
-    // The window sees every key before its controls.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(this);
-    KeepLeastSize();
+    return bottom;
 }
 
 void frm_Graphs::KeepLeastSize() {

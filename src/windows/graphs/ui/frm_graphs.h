@@ -133,6 +133,10 @@ private:
     void ShowGraphReports() override;
 
     void MakeControls();
+    QWidget* MakeTopPanel();
+    QWidget* MakeGraphPicture();
+    void MakeScaleControls();
+    QWidget* MakeBottomPanel();
     // Its least size: the widest control's width, and the height its
     // wrapping rows of buttons need at the width it has.
     void KeepLeastSize();

@@ -170,7 +170,7 @@ TEST_F(EditSiteNewUser, StartsANewSiteFromSiteTwelveAndSavesItWithItsTable) {
     Save(w, "Frm_EditSite_new_site");
 
     w.cmd_doit[8]->click();
-    EXPECT_TRUE(program.Shown("Create the readings table: 'SITE13'"));
+    EXPECT_TRUE(program.Shown("Create new: 'SITE13' in database: "));
     EXPECT_EQ(DCount(file, "*", "SITES", "SITE=13"), 1);
     EXPECT_TRUE(TableExistInFile("SITE13", file));
     EXPECT_EQ(w.lbl_status->text(), "");
