@@ -726,8 +726,8 @@ const std::string& CGraphOptions::OptionSourceConst(int n) const {
     if (plottingAssociated_) return associatedCopy_;
     const bool timeGroup = (n >= 1 && n <= 11) || (n >= 13 && n <= 18);
     const bool depthGroup = n >= 19 && n <= 32;
-    if (timeGroup && CodeAt(siteCopy_, 12) != 1) return globalOptions_;
-    if (depthGroup && CodeAt(siteCopy_, 33) != 1) return globalOptions_;
+    if (timeGroup && CodeAt(siteCopy_, SiteOptUseTimeLocal) != 1) return globalOptions_;
+    if (depthGroup && CodeAt(siteCopy_, SiteOptUseDepthLocal) != 1) return globalOptions_;
     return siteCopy_;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/vb/variant.h"
+#include "options/site_option_numbers.h"
 
 namespace terva {
 

@@ -73,22 +73,22 @@ void CPredict::Trace(int type, std::string_view text) const {
 
 std::string CPredict::PredictionName(int predict) {
     switch (predict) {
-    case 0: return "Probe DWU";
-    case 1: return "Estimated DWU";
-    case 2: return "Historical DWU";
-    case 3: return "Schedule DWU";
+    case PredictProbe: return "Probe DWU";
+    case PredictEstimated: return "Estimated DWU";
+    case PredictHistorical: return "Historical DWU";
+    case PredictSchedule: return "Schedule DWU";
     default: return fmt::format("Unknown{}", predict);
     }
 }
 
 std::string CPredict::GainTypeName(int type) {
     switch (type) {
-    case 1: return "CurrentState";
-    case 2: return "Irrigation";
-    case 3: return "Rain";
-    case 4:
-    case 5: return "Drip";
-    case 15: return "EOS";
+    case GainCurrentState: return "CurrentState";
+    case GainIrrigation: return "Irrigation";
+    case GainRain: return "Rain";
+    case GainDrip:
+    case GainDripSecond: return "Drip";
+    case GainSeasonEnd: return "EOS";
     default: return fmt::format("?{}?", type);
     }
 }
@@ -147,19 +147,19 @@ bool CPredict::DoPredictions() {
         if (!OkToPredict()) return false;
         if (!InitialisePredicts()) return false;
         inputs_->SelectScenario(location, 0);
-        cutBack_ = inputs_->SiteOption(61) != 0;
+        cutBack_ = inputs_->SiteOption(SiteOptChopToFull) != 0;
         cutBackOver_ = cutBack_ ? Full : std::numeric_limits<double>::quiet_NaN();
         cutBackKnown_ = true;
         useCorrection_ = inputs_->UseCorrection();
         useCorrectionKnown_ = true;
-        useRain_ = inputs_->SiteOption(59) != 0;
+        useRain_ = inputs_->SiteOption(SiteOptForecastRain) != 0;
         useRainKnown_ = true;
         // The day steps read the rains from a copy, unless the forecast's
         // own walk through them is traced.
         ThreadRainList().Forget();
         if (!Drip && useRain_ && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
             ThreadRainList().Read(*inputs_, this);
-        for (int p = 0; p <= 3; ++p) {
+        for (int p = PredictProbe; p < kPredictionCount; ++p) {
             if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
             if (Drip)
                 PredictDrip(p);
@@ -167,7 +167,8 @@ bool CPredict::DoPredictions() {
                 PredictNonDrip(p);
             DebugPredicts(p, false);
         }
-        Predicts[3].PlotGainCount = inputs_->WholeSeasonPlot() ? Predicts[3].LastGain : Predicts[3].FirstIrrigation;
+        Predicts[PredictSchedule].PlotGainCount =
+            inputs_->WholeSeasonPlot() ? Predicts[PredictSchedule].LastGain : Predicts[PredictSchedule].FirstIrrigation;
         if (!inputs_->PlottingAssociated()) SaveToSites();
         KeepResults();
         result = true;
@@ -180,9 +181,9 @@ bool CPredict::DoPredictions() {
 }
 
 void CPredict::KeepResults() {
-    for (int p = 0; p <= 3; ++p) {
+    for (int p = PredictProbe; p < kPredictionCount; ++p) {
         PredictRecord& r = Predicts[static_cast<std::size_t>(p)];
-        if (keepScheduleOnly_ && p != 3) {
+        if (keepScheduleOnly_ && p != PredictSchedule) {
             // No gains, only the run's figures; the next run starts anew.
             decltype(r.Gains)().swap(r.Gains);
             r.LastGain = r.PlotGainCount = r.NumIrrigations = r.FirstIrrigation = 0;
@@ -252,7 +253,7 @@ bool CPredict::InitialisePredicts() {
         NotesText.clear();
         scheduleETSourceMade_ = false;
         inputs_->PrepareEvaluator(CurrentDate);
-        for (int p = 0; p <= 3; ++p) {
+        for (int p = PredictProbe; p < kPredictionCount; ++p) {
             PredictRecord& r = Predicts[static_cast<std::size_t>(p)];
             r.NumIrrigations = 0;
             r.FirstIrrigation = 0;
@@ -267,7 +268,7 @@ bool CPredict::InitialisePredicts() {
             r.DayKc = r.DayKs = r.DayDWU = r.RequiredAmount = r.DripEnd = 0;
             if (r.Gains.empty()) r.Gains.resize(2);
             PredictGain& g0 = r.Gains[0];
-            g0.GainType = 1;
+            g0.GainType = GainCurrentState;
             g0.UpperLimit = UpperAmount;
             g0.LowerLimit = LowerAmount;
             g0.ScheduleDate = g0.EndDate = g0.PredictDate = CurrentDate;
@@ -279,15 +280,15 @@ bool CPredict::InitialisePredicts() {
             g0.Steps[0].Amount = CurrentAmount;
             g0.DeliverManual = false;
             switch (p) {
-            case 0:
+            case PredictProbe:
                 r.DWU = inputs_->GetFieldN("PROBEDWU");
                 r.DWUSource = "ProbeDWU";
                 break;
-            case 1:
+            case PredictEstimated:
                 r.DWU = inputs_->GetFieldN("ESTDWU");
                 r.DWUSource = "EstDWU";
                 break;
-            case 2:
+            case PredictHistorical:
                 r.DWU = inputs_->RDWU(CurrentDate);
                 r.DWUSource = inputs_->SiteDWUFormula();
                 break;
@@ -297,10 +298,11 @@ bool CPredict::InitialisePredicts() {
                 ScheduleWith = inputs_->ScheduleWith();
                 switch (ScheduleWith) {
                 case 0: {
-                    const double probe = Predicts[0].DWU;
+                    const double probe = Predicts[PredictProbe].DWU;
                     r.DWU = probe;
                     const int c = inputs_->CorrectPDWU();
-                    if (c == 1 || c == 2) {
+                    // The probe DWU out of its limits gives way to the estimated or historical run.
+                    if (c == PredictEstimated || c == PredictHistorical) {
                         const double low = inputs_->ScheduleDWULimit(0), high = inputs_->ScheduleDWULimit(1);
                         if (low > probe) {
                             r.DWU = Predicts[static_cast<std::size_t>(c)].DWU;
@@ -315,10 +317,10 @@ bool CPredict::InitialisePredicts() {
                     break;
                 }
                 case 1:
-                    r.DWU = Predicts[1].DWU;
+                    r.DWU = Predicts[PredictEstimated].DWU;
                     if (EDWUChangedByUser()) AddToNote("EstDWU has been changed");
                     break;
-                case 2: r.DWU = Predicts[2].DWU; break;
+                case 2: r.DWU = Predicts[PredictHistorical].DWU; break;
                 case 3: r.DWU = inputs_->CropDWU(); break;
                 case 4: r.DWU = inputs_->KeyRowDWU(); break;
                 case 5:
@@ -383,13 +385,13 @@ bool CPredict::InitialiseVariables() {
         CurrentDate = inputs_->GetFieldN("CRNTDATE");
         if (inputs_->GetFieldN("SCHEDULEDATE") < CurrentDate) {
             Trace(TraceLog, "--Scheduledate < CurrentDate, so set automatic");
-            if (inputs_->SiteOption(51) != 0) {
-                inputs_->SetSiteOption(51, 0);
-                inputs_->SetSiteOption(52, 0);
+            if (inputs_->SiteOption(SiteOptScheduleDateManual) != 0) {
+                inputs_->SetSiteOption(SiteOptScheduleDateManual, 0);
+                inputs_->SetSiteOption(SiteOptScheduleAmountManual, 0);
             }
         }
-        ScheduleAmountManual = inputs_->SiteOption(52) != 0;
-        ScheduleDateManual = inputs_->SiteOption(51) != 0;
+        ScheduleAmountManual = inputs_->SiteOption(SiteOptScheduleAmountManual) != 0;
+        ScheduleDateManual = inputs_->SiteOption(SiteOptScheduleDateManual) != 0;
         ScheduleAmount = inputs_->GetFieldN("SCHEDULEAMT");
         ScheduleDate = inputs_->GetFieldN("SCHEDULEDATE");
         if (readingsSet_) inputs_->MakeCurrentLast();

@@ -19,6 +19,7 @@
 #include "seasons/sites/site_readings.h"
 #include "predict/predict_memory.h"
 #include "predict/prediction_inputs.h"
+#include "predict/prediction_kinds.h"
 #include "predict/prediction_outputs.h"
 #include "predict/short_text.h"
 #include "readings/readings_services.h"
@@ -476,7 +477,7 @@ public:
     double CutBackToFull(double amount) {
         DayNote.clear();
         if (cutBackKnown_) return amount > cutBackOver_ ? CutBack(amount) : amount;
-        if (inputs_ && inputs_->SiteOption(61) != 0 && amount > Full) return CutBack(amount);
+        if (inputs_ && inputs_->SiteOption(SiteOptChopToFull) != 0 && amount > Full) return CutBack(amount);
         return amount;
     }
     void AddToNote(const std::string& text);
@@ -517,7 +518,7 @@ private:
 
 private:
     PredictRecord& P(int predict) {
-        if (predict < 0 || predict > 3) NoPrediction();
+        if (predict < PredictProbe || predict >= kPredictionCount) NoPrediction();
         return Predicts[static_cast<std::size_t>(predict)];
     }
     [[noreturn]] static void NoPrediction();
@@ -557,7 +558,7 @@ private:
     // Whether the forecast's rain is used (site option 59): asked once a
     // run, where a drip run asks it every day.
     bool useRainKnown_ = false, useRain_ = false;
-    bool UseForecastRain() { return useRainKnown_ ? useRain_ : inputs_->SiteOption(59) != 0; }
+    bool UseForecastRain() { return useRainKnown_ ? useRain_ : inputs_->SiteOption(SiteOptForecastRain) != 0; }
     double dayLowerDate_ = 0, dayLower_ = 0;
     // Full, with the note that says why.
     double CutBack(double amount);
@@ -618,7 +619,7 @@ private:
     double RainTotal = 0;
     double fd_stressdate = -99;
     int cropType_ = 0;
-    std::array<PredictRecord, 4> Predicts{};
+    std::array<PredictRecord, kPredictionCount> Predicts{};
     bool keepScheduleOnly_ = false;
     // What a run leaves kept: steps packed, other predictions let go.
     void KeepResults();

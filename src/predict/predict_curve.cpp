@@ -8,7 +8,7 @@ namespace terva {
 
 double CPredict::PredictedRZ1(double ad_Date) {
     try {
-        const PredictRecord& r = Predicts[3];
+        const PredictRecord& r = Predicts[PredictSchedule];
         if (ad_Date < 0.0) {
             // One step past the first irrigation, when that step exists.
             const auto first = static_cast<std::size_t>(r.FirstIrrigation);

@@ -86,7 +86,7 @@ void CPredict::PredictDrip(int predict) {
         }
         r.DayDate = fd_ScheduleEndDate;
         if (AddDayStep(r, predict, gain) != 0) {
-            gain = AddGain(predict, 15, r.DayDate, r.DayAmount);
+            gain = AddGain(predict, GainSeasonEnd, r.DayDate, r.DayAmount);
             if (gain > 0) {
                 // The season's end gives no water; an earlier run's amounts in
                 // this record must not show as a delivery.
@@ -111,12 +111,12 @@ bool CPredict::CloseDripPeriod(int predict, int& gain, double periodStart, doubl
     const std::size_t next = static_cast<std::size_t>(r.LastGain + 1);
     if (next < r.Gains.size()) {
         PredictGain& old = r.Gains[next];
-        if (old.DeliverManual && (old.GainType != 4 || std::fabs(old.PredictDate - periodEnd) > kSameDate)) {
+        if (old.DeliverManual && (old.GainType != GainDrip || std::fabs(old.PredictDate - periodEnd) > kSameDate)) {
             if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--manual delivery of gain {} dropped: period moved", next));
             old.DeliverManual = false;
         }
     }
-    gain = AddGain(predict, 4, periodEnd, r.DayAmount);
+    gain = AddGain(predict, GainDrip, periodEnd, r.DayAmount);
     if (gain < 1) return false;
     PredictGain& g = r.Gains[static_cast<std::size_t>(gain)];
     g.ScheduleDate = periodStart;

@@ -60,7 +60,7 @@ int CPredict::PreviousDripGain(int ai_gain) const {
     // Past the records there is nothing to look back from.
     if (ai_gain >= static_cast<int>(gains.size())) return 0;
     for (int i = ai_gain - 1; i >= 1; --i)
-        if (gains[static_cast<std::size_t>(i)].GainType == 4) return i;
+        if (gains[static_cast<std::size_t>(i)].GainType == GainDrip) return i;
     return 0;
 }
 
@@ -92,7 +92,7 @@ std::string CPredict::DripAmountManual() const {
     const std::size_t f = static_cast<std::size_t>(r.FirstIrrigation);
     if (f >= r.Gains.size()) return "";
     const PredictGain& g = r.Gains[f];
-    const int option = inputs_ ? inputs_->SiteOption(52) : 0;
+    const int option = inputs_ ? inputs_->SiteOption(SiteOptScheduleAmountManual) : 0;
     return fmt::format("DripManual={} Site:{}\r\n{}", g.DeliverManual ? "True" : "False", option,
                        NumberText(g.DeliverAmount));
 }

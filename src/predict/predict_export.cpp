@@ -33,16 +33,16 @@ constexpr std::size_t kExportFileCap = 64u << 20;
 // Only a file that is new or holds less than this gets the column header.
 constexpr std::size_t kHeaderBelow = 20;
 
-constexpr int kRain = 3, kDrip = 4, kIrrigation = 2, kEndOfSeason = 15;
-
 // The gains and steps a record really holds, whatever its counters say.
 int LastGainOf(const PredictRecord& r) { return std::clamp(r.LastGain, 0, static_cast<int>(r.Gains.size()) - 1); }
 int LastStepOf(const PredictGain& g) { return std::clamp(g.LastStep, 0, static_cast<int>(g.Steps.size()) - 1); }
 
 // A drip gain stands at its period's end with the target it aimed at.
-double RowDate(const CPredict& p, int g) { return p.GainType(g) == kDrip ? p.DripTargetDate(g) : p.GainScheduleDate(g); }
+double RowDate(const CPredict& p, int g) {
+    return p.GainType(g) == GainDrip ? p.DripTargetDate(g) : p.GainScheduleDate(g);
+}
 double RowLowest(const CPredict& p, int g) {
-    return p.GainType(g) == kDrip ? p.DripTargetAmount(g) : p.GainLowestAmount(g);
+    return p.GainType(g) == GainDrip ? p.DripTargetAmount(g) : p.GainLowestAmount(g);
 }
 
 // Items of a text line, each followed by ", " while the separator is on.
@@ -100,21 +100,21 @@ bool CPredict::ExportOpen() {
 void CPredict::ExportTotals() {
     DeliverIrrigation = EffectiveIrrigation = DeliverRain = EffectiveRain = TotalDWU = 0;
     IrrigationCount = RainCount = 0;
-    const PredictRecord& r = Predicts[3];
+    const PredictRecord& r = Predicts[PredictSchedule];
     if (!r.OK) return;
     TotalDWUForSeason();
     for (int g = 1; g <= GainCount(); ++g) {
         switch (GainType(g)) {
-        case kRain:
+        case GainRain:
             DeliverRain += GainDeliverAmount(g);
             EffectiveRain += GainEffectiveAmount(g);
             ++RainCount;
             break;
-        case kDrip:
-        case kIrrigation:
+        case GainDrip:
+        case GainIrrigation:
             ++IrrigationCount;
             [[fallthrough]];
-        case kEndOfSeason:
+        case GainSeasonEnd:
             // Water given at the season end is still water the site receives.
             DeliverIrrigation += GainDeliverAmount(g);
             EffectiveIrrigation += GainEffectiveAmount(g);
@@ -126,7 +126,7 @@ void CPredict::ExportTotals() {
 
 void CPredict::TotalDWUForSeason() {
     TotalDWU = 0;
-    const PredictRecord& r = Predicts[3];
+    const PredictRecord& r = Predicts[PredictSchedule];
     for (int g = 1; g <= LastGainOf(r); ++g) {
         const PredictGain& gain = r.Gains[static_cast<std::size_t>(g)];
         // The figures alone: a whole step would make its texts too.
@@ -140,7 +140,7 @@ void CPredict::TotalDWUForSeason() {
 }
 
 bool CPredict::ExportTables() {
-    const PredictRecord& r = Predicts[3];
+    const PredictRecord& r = Predicts[PredictSchedule];
     // A site that cannot be predicted keeps the rows of its last good
     // prediction, totals and detail alike.
     if (!r.OK) {
@@ -258,7 +258,7 @@ std::string CPredict::ExportTextBlock() {
     line.Item(outputs->ScenarioDescription());
     endInDetail();
     const std::pair<const char*, std::string> sources[] = {
-        {"Upper: ", UpperSource}, {"Lower: ", LowerSource}, {"DWU: ", Predicts[2].DWUSource}};
+        {"Upper: ", UpperSource}, {"Lower: ", LowerSource}, {"DWU: ", Predicts[PredictHistorical].DWUSource}};
     for (const auto& [label, source] : sources) {
         line.Item(detail ? label + source : source);
         endInDetail();
@@ -327,7 +327,7 @@ bool CPredict::ExportText() {
             text = "Site, Rain, Upper, Lower, DWU, KSoil, DeliverIrrigation, EffectiveIrrigation, Rain, EffectiveRain, "
                    "TotalDWU\r\n";
         }
-        if (ExportFormat == 1 && Predicts[3].OK) text += ExportTextBlock();
+        if (ExportFormat == 1 && Predicts[PredictSchedule].OK) text += ExportTextBlock();
         // The file already there is kept byte for byte; what is added follows
         // its encoding where it has one.
         const bool utf8 = HasNonAscii(existing) && IsValidUtf8(existing);

@@ -109,13 +109,13 @@ void CPredict::SetGainDeliverAmount(int ai_gain, double ad_Amount) {
         if (first && site) site->SaveScheduleAmount(ad_Amount);
     } else {
         g->DeliverManual = false;
-        if (first && site) site->SetSiteOption(52, 0);
+        if (first && site) site->SetSiteOption(SiteOptScheduleAmountManual, 0);
     }
 }
 
 bool CPredict::GainRainOkToUseZ(int ai_gain) const {
     const PredictGain* g = ValidGain(ai_gain);
-    return g && g->GainType == 3 && g->DeliverAmount > 0;
+    return g && g->GainType == GainRain && g->DeliverAmount > 0;
 }
 
 double CPredict::MaxDeliverAmount() {
@@ -123,7 +123,7 @@ double CPredict::MaxDeliverAmount() {
     double m = 0;
     for (int i = 1; i <= r.LastGain && i < static_cast<int>(r.Gains.size()); ++i) {
         const PredictGain& g = r.Gains[static_cast<std::size_t>(i)];
-        if (g.GainType == 4 && g.DeliverAmount > m) m = g.DeliverAmount;
+        if (g.GainType == GainDrip && g.DeliverAmount > m) m = g.DeliverAmount;
     }
     const double daily = m / DripDays();
     if (daily < 4) return 5;
@@ -194,7 +194,7 @@ std::string CPredict::GainAmountText(int gain, bool effective, bool ab_Units) co
     if (!g) return "";
     const double amount = effective ? g->EffectiveAmount : g->DeliverAmount;
     if (amount == 0) return "[none]";
-    if (g->GainType == 3) return Amt(amount, ab_Units);
+    if (g->GainType == GainRain) return Amt(amount, ab_Units);
     std::string text;
     switch (IrrigationUnits) {
     case 0: text = Amt(amount, ab_Units); break;
@@ -203,7 +203,7 @@ std::string CPredict::GainAmountText(int gain, bool effective, bool ab_Units) co
     case 3: text = MyFormatN(Variant(amount * IrrigationFactor), "", 16, ab_Units); break;
     default: return "";
     }
-    if (g->GainType == 4 && ab_Units) text += "/" + DaysText(fn_DripDays) + " days";
+    if (g->GainType == GainDrip && ab_Units) text += "/" + DaysText(fn_DripDays) + " days";
     return text;
 }
 
@@ -234,7 +234,7 @@ std::string CPredict::DripGainDeliverAmountText(int ai_gain, bool ab_Units) cons
 // An irrigation held at the reading says so, and by how long it is late
 // when its computed start lay before the reading.
 std::string CPredict::DueNowText(const PredictGain& g, const std::string& separator) const {
-    if (g.GainType != 2 || g.ScheduleDate > CurrentDate) return "";
+    if (g.GainType != GainIrrigation || g.ScheduleDate > CurrentDate) return "";
     const long minutes = std::lround((CurrentDate - (g.PredictDate - IrrigationTimeBefore(g.DeliverAmount))) * 1440.0);
     if (minutes < 1) return separator + "Due now";
     return separator + fmt::format("Overdue by {}:{:02}hh:mm, starts at the reading", minutes / 60, minutes % 60);
@@ -242,7 +242,7 @@ std::string CPredict::DueNowText(const PredictGain& g, const std::string& separa
 
 std::string CPredict::IrrigationTimesInfo(int ai_gain) const {
     const PredictGain* g = ValidGain(ai_gain);
-    if (!g || g->GainType != 2) return "";
+    if (!g || g->GainType != GainIrrigation) return "";
     const auto at = [](double date) { return Format(Variant::Date(date), "d mmm HH:MM"); };
     return "Irrigation " + GainDeliverAmountText(ai_gain, true) + kCrLf + "Start=" + at(g->ScheduleDate) + kCrLf +
            "Refill=" + at(g->PredictDate) + DueNowText(*g, kCrLf);
@@ -254,18 +254,18 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
     const PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
     IPredictionInputs* site = inputs_ ? inputs_ : CurrentPredictionInputs();
     const std::string s = ai_style == 0 ? " | " : kCrLf;
-    const bool watering = g->GainType == 2 || g->GainType == 4;
-    const bool rainAhead = watering && site && site->SiteOption(59) != 0;
+    const bool watering = IsWateringGain(g->GainType);
+    const bool rainAhead = watering && site && site->SiteOption(SiteOptForecastRain) != 0;
     // The name is looked up in the season file: only when shown.
-    const std::string location = site && (g->GainType == 3 || rainAhead) ? site->LocationName() : std::string();
+    const std::string location = site && (g->GainType == GainRain || rainAhead) ? site->LocationName() : std::string();
 
-    std::string t = g->GainType == 3 ? "Rain [" + location + "]" : "";
+    std::string t = g->GainType == GainRain ? "Rain [" + location + "]" : "";
     t += s + "Effective=" + GainAmountText(ai_gain, true, true);
     t += s + "Deliver=" + GainAmountText(ai_gain, false, true) + " (delivery factor=" + Format(Factor2, "0.0") + ")";
 
-    if (g->GainType == 4) {
+    if (g->GainType == GainDrip) {
         t += s + DaysText(fn_DripDays) + " days - " + FormatDateRange(g->ScheduleDate, g->PredictDate);
-    } else if (g->GainType == 2 && std::lround((g->EndDate - g->ScheduleDate) * 1440.0) >= 60) {
+    } else if (g->GainType == GainIrrigation && std::lround((g->EndDate - g->ScheduleDate) * 1440.0) >= 60) {
         // Whole minutes: an hour's irrigation must not fall short by a rounding.
         t += s + FormatDateRange(g->ScheduleDate, g->PredictDate) + " = " + HoursMinutes(g->EndDate - g->ScheduleDate) +
              "hh:mm";
@@ -301,7 +301,7 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
 int CPredict::ScheduleGainIndex(int gain) {
     which_ = 3;
     if (gain != 1) return gain;
-    const PredictRecord& r = Predicts[3];
+    const PredictRecord& r = Predicts[PredictSchedule];
     for (int i = 0; i <= r.LastGain; ++i)
         if (i == r.FirstIrrigation) return i;
     return -99;
@@ -310,7 +310,7 @@ int CPredict::ScheduleGainIndex(int gain) {
 std::string CPredict::GainInformation(int ai_gain) {
     const int n = ScheduleGainIndex(ai_gain);
     if (n > 0 && IsValidGain(n)) return GainInfo(n, 1);
-    return fmt::format("Irrigation not predicted:GainCount={}", Predicts[3].LastGain);
+    return fmt::format("Irrigation not predicted:GainCount={}", Predicts[PredictSchedule].LastGain);
 }
 
 int CPredict::GainStatus(int ai_gain) {
@@ -366,7 +366,7 @@ int CPredict::GainRemove(int ai_gain) {
 }
 
 bool CPredict::PlotPredict(int ai_Predict) {
-    if (ai_Predict != 3 || !Predicts[3].OK) return false;
+    if (ai_Predict != PredictSchedule || !Predicts[PredictSchedule].OK) return false;
     IPredictionInputs* site = inputs_ ? inputs_ : CurrentPredictionInputs();
     if (!site || site->GraphOption(11) == 0) return false;
     predictionStyle_ = 74;

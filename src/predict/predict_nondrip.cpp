@@ -142,7 +142,7 @@ void CPredict::PredictNonDrip(int predict) {
         // date found, so it is asked again after each stretch's checks.
         const auto shortcutNow = [&] {
             return mayShortcut && !(ScheduleDateManual && r.NumIrrigations == 0 && ScheduleDate > 0) &&
-                   !(predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0);
+                   !(predict == PredictSchedule && r.NumIrrigations == 0 && fd_stressdate < 0);
         };
         bool shortcut = shortcutNow();
         const auto clearlyNone = [&](double lastLowerNow, double nextLowerNow, double endDate) {
@@ -199,7 +199,7 @@ void CPredict::PredictNonDrip(int predict) {
                     if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
                     if (!clearlyNone(lastLower, nextLower, rainDate)) {
                         if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
-                            AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
+                            AddIrrigation(predict, gain, hitDate, hitRZ1, GainIrrigation);
                         shortcut = shortcutNow();
                     }
                     AddRain(predict, gain, rainDate, rainAmount, rainCursor);
@@ -207,7 +207,7 @@ void CPredict::PredictNonDrip(int predict) {
             }
             if (!clearlyNone(lastLower, nextLower, nextDate)) {
                 if (CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
-                    AddIrrigation(predict, gain, hitDate, hitRZ1, 2);
+                    AddIrrigation(predict, gain, hitDate, hitRZ1, GainIrrigation);
                 shortcut = shortcutNow();
             }
             MoveDay(r, nextDate);
@@ -219,7 +219,7 @@ void CPredict::PredictNonDrip(int predict) {
                 dayLower_ = nextLower;
             }
             if (r.DayDate + StepDays > fd_ScheduleEndDate) {
-                AddIrrigation(predict, gain, fd_ScheduleEndDate, r.DayAmount, 15);
+                AddIrrigation(predict, gain, fd_ScheduleEndDate, r.DayAmount, GainSeasonEnd);
                 done = 1;
             } else if (days >= kMaxDays) {
                 // A season this long is a setting fault; the run stops without
@@ -278,7 +278,8 @@ int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, do
         }
         // Only the schedule prediction before its first irrigation looks for
         // the stress date; the day steps skip the call otherwise.
-        if (predict == 3 && r.NumIrrigations == 0 && fd_stressdate < 0) CalculateStressDate(predict, hitDate, hitRZ1);
+        if (predict == PredictSchedule && r.NumIrrigations == 0 && fd_stressdate < 0)
+            CalculateStressDate(predict, hitDate, hitRZ1);
         return result;
     } catch (...) {
         Fail("CheckIntersect()");
@@ -289,7 +290,7 @@ int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, do
 int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
     try {
         PredictRecord& r = P(predict);
-        if (predict != 3 || r.NumIrrigations != 0 || fd_stressdate >= 0) return 0;
+        if (predict != PredictSchedule || r.NumIrrigations != 0 || fd_stressdate >= 0) return 0;
         const double lowerNow = LowerAt(cropType_, r.DayDate), lowerEnd = LowerAt(cropType_, endDate);
         if (r.DayAmount <= lowerNow && endDate >= r.DayDate) {
             fd_stressdate = r.DayDate;
@@ -327,7 +328,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
     PredictGain& g = r.Gains[static_cast<std::size_t>(gain)];
     g.LowerLimit = inputs_->ExtraValue(1, date);
     g.UpperLimit = inputs_->ExtraValue(0, date);
-    if (type == 2) {
+    if (type == GainIrrigation) {
         if (r.NumIrrigations == 1 && ScheduleAmountManual) {
             g.DeliverAmount = ScheduleAmount;
             g.EffectiveAmount = g.DeliverAmount / Factor2;
@@ -356,7 +357,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
             g.NoteStatus = 3;
         }
         if (IrrigationMode == 1) r.DripEnd = r.DayDate + fn_DripDays;
-    } else if (type == 15) {
+    } else if (type == GainSeasonEnd) {
         // The season's end gives no water.
         g.DeliverAmount = 0;
         g.EffectiveAmount = 0;
@@ -377,7 +378,7 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
         if (r.NumIrrigations == 0) RainTotal += rainAmount;
         MoveDay(r, rainDate);
         if (AddDayStep(r, predict, gain) == 0) return false;
-        const int added = AddGain(predict, 3, r.DayDate, r.DayAmount);
+        const int added = AddGain(predict, GainRain, r.DayDate, r.DayAmount);
         if (added == 0) return false;
         gain = added;
         PredictGain& g = r.Gains[static_cast<std::size_t>(gain)];

@@ -44,19 +44,19 @@ bool CPredict::SaveToSites() {
             pair.name.SetText(field);
             pair.value = Variant(value);
         };
-        set(1, "PPIAMT", first(0).EffectiveAmount);
-        set(2, "PPIDATE", first(0).PredictDate);
-        set(3, "EPIAMT", first(1).EffectiveAmount);
-        set(4, "EPIDATE", first(1).PredictDate);
-        set(5, "GPIAMT", first(2).EffectiveAmount);
-        set(6, "GPIDATE", first(2).PredictDate);
+        set(1, "PPIAMT", first(PredictProbe).EffectiveAmount);
+        set(2, "PPIDATE", first(PredictProbe).PredictDate);
+        set(3, "EPIAMT", first(PredictEstimated).EffectiveAmount);
+        set(4, "EPIDATE", first(PredictEstimated).PredictDate);
+        set(5, "GPIAMT", first(PredictHistorical).EffectiveAmount);
+        set(6, "GPIDATE", first(PredictHistorical).PredictDate);
         set(7, "UPPERAMT", UpperAmount);
         set(8, "LOWERAMT", LowerAmount);
-        const PredictGain& schedule = first(3);
+        const PredictGain& schedule = first(PredictSchedule);
         // A value the user set by hand stays in the site.
         if (!ScheduleAmountManual) set(9, "ScheduleAmt", schedule.DeliverAmount);
         if (!ScheduleDateManual) set(10, "ScheduleDate", schedule.PredictDate);
-        const double dwu = PredictedValue(3, "DWU");
+        const double dwu = PredictedValue(PredictSchedule, "DWU");
         set(11, "ScheduleDWU", dwu);
         set(12, "SUPPERAMT", schedule.UpperLimit);
         set(13, "SLOWERAMT", schedule.LowerLimit);
@@ -69,8 +69,8 @@ bool CPredict::SaveToSites() {
         } else {
             Trace(TraceError, "--SaveToSites():no site to write to");
         }
-        inputs_->SetSiteOption(52, ScheduleAmountManual ? 1 : 0);
-        inputs_->SetSiteOption(51, ScheduleDateManual ? 1 : 0);
+        inputs_->SetSiteOption(SiteOptScheduleAmountManual, ScheduleAmountManual ? 1 : 0);
+        inputs_->SetSiteOption(SiteOptScheduleDateManual, ScheduleDateManual ? 1 : 0);
 
         PublishScheduleFigures();
 
@@ -86,12 +86,12 @@ bool CPredict::SaveToSites() {
 // drawn with a kept prediction as for one just made.
 void CPredict::PublishScheduleFigures() {
     try {
-        const double dwu = PredictedValue(3, "DWU");
+        const double dwu = PredictedValue(PredictSchedule, "DWU");
         CEvaluate& vq = VQ();
-        const double et = PredictedValue(3, "ET");
-        const double kc = PredictedValue(3, "KC");
-        const double ks = PredictedValue(3, "KS");
-        const double rain = PredictedValue(3, "RAIN");
+        const double et = PredictedValue(PredictSchedule, "ET");
+        const double kc = PredictedValue(PredictSchedule, "KC");
+        const double ks = PredictedValue(PredictSchedule, "KS");
+        const double rain = PredictedValue(PredictSchedule, "RAIN");
         vq.AssignValue("PredictedET", et, "DWU");
         MyFormatNInto(figureText_, Variant(et), "", 10, true);
         vq.AssignText("PredictedET_T", figureText_);

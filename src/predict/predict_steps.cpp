@@ -818,7 +818,7 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
         auto& gains = predict_.Predicts[static_cast<std::size_t>(which_)].Gains;
         if (static_cast<std::size_t>(predict_.openGain_) < gains.size()) {
             PredictSteps& last = gains[static_cast<std::size_t>(predict_.openGain_)].Steps;
-            if (predict_.keepScheduleOnly_ && which_ == 3)
+            if (predict_.keepScheduleOnly_ && which_ == PredictSchedule)
                 last.PackFrom(*rows);
             else
                 last.KeepFrom(*rows);
@@ -905,7 +905,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         // Only irrigations and drip periods take averages: another gain
         // under this number shows none, not the last run's.
         g.AverageDWU = g.AverageET = g.AverageKc = g.AverageKs = 0;
-        g.FirstOfIrrigations = type == 2 && r.NumIrrigations == 0;
+        g.FirstOfIrrigations = type == GainIrrigation && r.NumIrrigations == 0;
         g.Note.clear();
         g.NoteStatus = 0;
         g.LastStep = 0;
@@ -919,7 +919,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         // Only irrigations and drip periods average the days before them;
         // the others show the run's figure, as PeriodAverage answers them.
         const PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
-        if ((type == 2 || type == 4) && sums.on && !Tracing(TraceDetail1) && !Tracing(TraceDetail2)) {
+        if (IsWateringGain(type) && sums.on && !Tracing(TraceDetail1) && !Tracing(TraceDetail2)) {
             // PeriodAverage from the run's sums, without its traces.
             const double period = g.PredictDate - gains[static_cast<std::size_t>(sums.start)].PredictDate;
             if (period > 0) {
@@ -927,16 +927,16 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
                 g.AverageET = sums.et / period;
                 g.AverageKc = sums.kc / period;
                 g.AverageKs = sums.ks / period;
-                if (predict == 3 && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
+                if (predict == PredictSchedule && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
             } else {
                 TakeDayFigures(r, g);
             }
             g.GainDWU = g.AverageDWU;
         } else {
-            g.GainDWU = type == 2 || type == 4 || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
+            g.GainDWU = IsWateringGain(type) || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
         }
         // A drip gain starts the next period.
-        if (type == 4 && periodSums_[static_cast<std::size_t>(predict)].on) StartPeriodSums(predict, gain);
+        if (type == GainDrip && periodSums_[static_cast<std::size_t>(predict)].on) StartPeriodSums(predict, gain);
         if (!GainNote.empty()) {
             g.Note = GainNote;
             g.NoteStatus = 1;
@@ -958,7 +958,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             PredictSteps& closed = gains[static_cast<std::size_t>(openGain_)].Steps;
             if (!keepScheduleOnly_)
                 closed.KeepFrom(*open_);
-            else if (predict == 3)
+            else if (predict == PredictSchedule)
                 closed.PackFrom(*open_);
             open_->Clear();
             // The new gain's rows go straight into the block it kept last run.
@@ -973,13 +973,13 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             SetOpenLimit();
         } else if (inRun_ && periodSums_[static_cast<std::size_t>(predict)].on) {
             PredictSteps& closed = gains[static_cast<std::size_t>(gain) - 1].Steps;
-            if (keepScheduleOnly_ && predict != 3)
+            if (keepScheduleOnly_ && predict != PredictSchedule)
                 closed.DropFor(g.Steps);
             else
                 closed.PackFor(g.Steps);
         }
         WriteStep(r, g, 0);
-        if (type == 2 || type == 4) {
+        if (IsWateringGain(type)) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
         }
         result = gain;

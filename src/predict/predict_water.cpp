@@ -20,7 +20,7 @@ bool DayUseCalculated(const CPredict& c, PredictRecord& r, int predict) {
     r.DayKc = 1.0;
     if (r.DWUSource.empty()) return false;
     int source = predict;
-    if (predict == 3) {
+    if (predict == PredictSchedule) {
         if (r.NumIrrigations != 0) return true;
         switch (c.ScheduleWith) {
         case 0:
@@ -33,8 +33,8 @@ bool DayUseCalculated(const CPredict& c, PredictRecord& r, int predict) {
         }
     }
     switch (source) {
-    case 0: r.DayUseCropFactor = false; return false;
-    case 1: r.DayUseCropFactor = !c.EDWUChangedByUser(); return r.DayUseCropFactor;
+    case PredictProbe: r.DayUseCropFactor = false; return false;
+    case PredictEstimated: r.DayUseCropFactor = !c.EDWUChangedByUser(); return r.DayUseCropFactor;
     default: return true;
     }
 }
@@ -87,7 +87,7 @@ double CPredict::TracedDWUValue(PredictRecord& r, int predict, int gain, int mod
 }
 
 int CPredict::NameDaySource(PredictRecord& r, int predict) {
-    if (predict == 3) {
+    if (predict == PredictSchedule) {
         // The source's name stands for the whole run: made once.
         if (!scheduleETSourceMade_) {
             std::string name;
@@ -143,7 +143,7 @@ double CPredict::PeriodAverage(int predict, int gain) {
         PredictRecord& r = P(predict);
         PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
         if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("PeriodAverage():predict={}:gain={}:{}", predict, gain, GainTypeName(g.GainType)));
-        if (g.GainType != 2 && g.GainType != 4) return r.DWU;
+        if (!IsWateringGain(g.GainType)) return r.DWU;
         AddPendingSums();
         PeriodSums sums = periodSums_[static_cast<std::size_t>(predict)];
         if (!sums.on) {
@@ -151,7 +151,7 @@ double CPredict::PeriodAverage(int predict, int gain) {
             sums = PeriodSums{};
             for (int i = gain - 1; i >= 0; --i) {
                 const int t = r.Gains[static_cast<std::size_t>(i)].GainType;
-                if (t == 4 || t == 1) {
+                if (t == GainDrip || t == GainCurrentState) {
                     sums.start = i;
                     break;
                 }
@@ -173,7 +173,7 @@ double CPredict::PeriodAverage(int predict, int gain) {
         g.AverageET = et / period;
         g.AverageKc = kc / period;
         g.AverageKs = ks / period;
-        if (predict == 3 && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
+        if (predict == PredictSchedule && r.NumIrrigations == 1 && r.DayUseCropFactor) r.DWU = g.AverageDWU;
         if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--DWU={}", r.DWU));
         // The gain shows the water use that led up to it.
         return g.AverageDWU;
@@ -229,6 +229,8 @@ double CPredict::SeasonTotalWaterUse() const {
     return total;
 }
 
-bool CPredict::EDWUChangedByUser() const { return !(std::fabs(Predicts[2].DWU - Predicts[1].DWU) < 0.1); }
+bool CPredict::EDWUChangedByUser() const {
+    return !(std::fabs(Predicts[PredictHistorical].DWU - Predicts[PredictEstimated].DWU) < 0.1);
+}
 
 }  // namespace terva

@@ -5,6 +5,8 @@
 // over the season's objects; tests hand a fake with scripted values.
 #include <string>
 
+#include "options/site_option_numbers.h"
+
 namespace terva {
 
 class IPredictionInputs {
@@ -23,7 +25,7 @@ public:
     // a negative amount clears the mark.
     virtual bool SaveScheduleAmount(double amount) {
         SaveField("SCHEDULEAMT", amount);
-        SetSiteOption(52, amount >= 0 ? 1 : 0);
+        SetSiteOption(SiteOptScheduleAmountManual, amount >= 0 ? 1 : 0);
         return true;
     }
     virtual double DripDays() = 0;

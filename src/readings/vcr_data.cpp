@@ -101,7 +101,7 @@ void CVCRData::SetTable(const Variant& name) {
 bool CVCRData::PlotGraph() { return graph_ ? graph_->PlotGraphPrivate() : false; }
 
 std::int16_t CVCRData::GetGainRow(bool irrigation, bool delivered) {
-    if (parent_ && parent_->SiteOption(41) == 1) {
+    if (parent_ && parent_->SiteOption(SiteOptGainsInKeyRows) == 1) {
         if (irrigation) return delivered ? diRow_ : eiRow_;
         return delivered ? drRow_ : erRow_;
     }
@@ -318,7 +318,7 @@ void CVCRData::SetFieldNumbers() {
         recordedRow_ = numDepths_ >= 2 ? RowNumber("R2") : std::int16_t{0};
         std::array<std::int16_t*, 4> gains{&diRow_, &eiRow_, &drRow_, &erRow_};
         for (int i = 0; i < 4; ++i) {
-            const int option = parent_ ? parent_->SiteOption(42 + i) : 0;
+            const int option = parent_ ? parent_->SiteOption(SiteOptKeyDeliveredIrrigation + i) : 0;
             *gains[static_cast<std::size_t>(i)] = option > 0 ? RowNumber("K" + std::to_string(option)) : std::int16_t{0};
         }
         firstProbeRow_ = RowNumber("R1");

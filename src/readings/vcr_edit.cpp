@@ -259,7 +259,7 @@ bool CVCRData::IsDeliveredCell(int row, long column) {
         const std::int16_t type = TypeOf(column);
         if (type == 2 || type == 3) return true;
     }
-    const bool gainsInKeyRows = parent_ && parent_->SiteOption(41) == 1;
+    const bool gainsInKeyRows = parent_ && parent_->SiteOption(SiteOptGainsInKeyRows) == 1;
     return gainsInKeyRows && (row == drRow_ || row == diRow_);
 }
 

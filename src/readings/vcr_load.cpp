@@ -326,7 +326,7 @@ bool CVCRData::LoadReadingsData(int special) {
 }
 
 void CVCRData::RunAutomaticImport(int special) {
-    if (!parent_ || parent_->SiteOption(49) == 0) return;
+    if (!parent_ || parent_->SiteOption(SiteOptAutoImport) == 0) return;
     if (!parent_->OkToImport() || special == 1) return;
     if (ReadingsHooks().makeImport) {
         std::unique_ptr<IReadingsImport> import = ReadingsHooks().makeImport(*this);

@@ -201,8 +201,8 @@ void ScheduleWindowLogic::EditRecommendations() {
 bool ScheduleWindowLogic::MenuChecked(int menu, int index) const {
     if (menu == kMenuSite) {
         if (Seasons().RID() <= 0 || Seasons().Sites().CurrentRID() <= 0) return false;
-        if (index == 6) return Seasons().Sites().SiteOption(52) != 0;
-        if (index == 7) return Seasons().Sites().SiteOption(51) != 0;
+        if (index == 6) return Seasons().Sites().SiteOption(SiteOptScheduleAmountManual) != 0;
+        if (index == 7) return Seasons().Sites().SiteOption(SiteOptScheduleDateManual) != 0;
         return false;
     }
     if (menu == kMenuShowRZ1) return index == 0 ? showRZ1Line_ : showRZ1Label_;

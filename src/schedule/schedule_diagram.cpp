@@ -10,6 +10,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "predict/prediction_kinds.h"
 #include "readings/update/update_engine.h"
 #include "runtime/units/value_formats.h"
 #include "schedule/schedule_prediction.h"
@@ -184,7 +185,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
     const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
     if (!rec.Work) return;
     CPredict& p = rec.Work->Predict;
-    p.SetWhichPrediction(3);
+    p.SetWhichPrediction(PredictSchedule);
     FormTrace("--PlotSchedule():DoGains::site=" + std::to_string(rec.SiteID), 4);
     const bool units = ShowUnits();
     const int count = std::min<int>(p.GainCount(), static_cast<int>(rec.GainCells.size()) - 1);
@@ -238,7 +239,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
         const int t = p.GainType(g);
         const std::int32_t middle = (cell.XStart + cell.XEnd) / 2;
         switch (t) {
-            case 3:
+            case GainRain:
                 if (ShowLine(11)) {
                     const std::string info = "Rain " + p.GainDeliverAmountText(g, true) + "\r\n" +
                                              FormatDateTime(p.GainPredictDate(g), "d mmm yyyy HH:MM");
@@ -251,8 +252,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     }
                 }
                 break;
-            case 4:
-            case 5:
+            case GainDrip:
+            case GainDripSecond:
                 if (ShowLine(0)) {
                     canvas_.SetFillColor(fl_DripColour);
                     canvas_.SetForeColor(fl_DripColour);
@@ -284,7 +285,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     lastDripTarget = target;
                 }
                 break;
-            case 2: {
+            case GainIrrigation: {
                 const draw::Rgb fill =
                     p.ScheduleDateManualValue() && g == 1 ? fl_ManualIrrigationColour : fl_IrrigationColour;
                 canvas_.SetFillColor(fill);
@@ -297,7 +298,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                 canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom, p.IrrigationTimesInfo(g));
                 break;
             }
-            case 15: PlotSeasonEnd(r, cell, p, g); break;
+            case GainSeasonEnd: PlotSeasonEnd(r, cell, p, g); break;
             default:
                 canvas_.SetFillColor(kRed);
                 canvas_.SetFillStyle(0);

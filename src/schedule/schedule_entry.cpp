@@ -153,7 +153,7 @@ bool ScheduleWindowLogic::SaveDataEntry() {
                 return;
             }
             sites.SetScheduleDate(DateTimeValue(Variant(text)));
-            sites.SetSiteOption(51, GetCellCheckBox(fi_EntryRecord, 2));
+            sites.SetSiteOption(SiteOptScheduleDateManual, GetCellCheckBox(fi_EntryRecord, 2));
         } else {
             if (!ReadsAsNumber(text)) {
                 MyMsgBox("\"" + text + "\" is not a number.", vbOKOnly);
@@ -161,7 +161,7 @@ bool ScheduleWindowLogic::SaveDataEntry() {
             }
             if (fi_EntryColumn == fi_ScheduleAmtColumn) {
                 sites.SaveScheduleQuantity(text);
-                sites.SetSiteOption(52, GetCellCheckBox(fi_EntryRecord, 1));
+                sites.SetSiteOption(SiteOptScheduleAmountManual, GetCellCheckBox(fi_EntryRecord, 1));
             } else {
                 const double value = UserToStandard(column.FormatN, ParseUserValue(Variant(text)));
                 // The readings' own saving: without a reading nothing is

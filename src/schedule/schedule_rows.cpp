@@ -13,6 +13,7 @@
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
+#include "predict/prediction_kinds.h"
 #include "readings/update/update_engine.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/units/value_formats.h"
@@ -119,9 +120,9 @@ bool ScheduleWindowLogic::ScheduleControlInitialise() {
             const ScheduleRecord& rec = Records_[static_cast<std::size_t>(r)];
             if (!rec.Work) continue;
             CPredict& p = rec.Work->Predict;
-            p.SetWhichPrediction(3);
+            p.SetWhichPrediction(PredictSchedule);
             for (int g = 1; g <= p.GainCount(); ++g) {
-                if (p.GainType(g) == 3) fd_MaxRain = std::max(fd_MaxRain, p.GainDeliverAmount(g));
+                if (p.GainType(g) == GainRain) fd_MaxRain = std::max(fd_MaxRain, p.GainDeliverAmount(g));
             }
         }
         DateScale.SetOriginalScale(fd_ScheduleStartDate, 0, fd_ScheduleEndDate, 99);
@@ -221,7 +222,7 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
             }
         }
         if (rec.ExtraReady) {
-            p.SetWhichPrediction(3);
+            p.SetWhichPrediction(PredictSchedule);
             const auto needed = static_cast<std::size_t>(std::max(p.GainCount(), 0)) + 1;
             if (needed > rec.GainCells.size()) rec.GainCells.resize(needed);
         }
@@ -308,7 +309,7 @@ void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {
         cell.EndDate = p.GainEndDate(g);
         cell.Quantity = sites.IrrigationQuantity(deliver, -1);
         const int type = p.GainType(g);
-        if ((type == 4 || type == 2) && volumeKnown) {
+        if (IsWateringGain(type) && volumeKnown) {
             const double volume = sites.IrrigationQuantity(deliver, 1);
             gains_.AccumulateGain(r, static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate);
             rec.TotalsAdded.push_back({static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate});
@@ -568,8 +569,10 @@ void ScheduleWindowLogic::DrawCell(std::int32_t r, std::int32_t c) {
     canvas_.DrawTextXYDev(text, column.HomeLeft, rec.Top, column.HomeRight, rec.Bottom, 100, column.TextColour,
                           column.ColumnOption != 0, alignment, alignment <= 2 ? 1 : 0, false, {}, 0, editable ? 6 : 0);
     if (Seasons().RID() <= 0) return;
-    if (c == fi_ScheduleAmtColumn) SetCellCheckBox(r, 1, Seasons().Sites().SiteOption(52) != 0 ? 1 : 0);
-    if (c == fi_ScheduleDateColumn) SetCellCheckBox(r, 2, Seasons().Sites().SiteOption(51) != 0 ? 1 : 0);
+    if (c == fi_ScheduleAmtColumn)
+        SetCellCheckBox(r, 1, Seasons().Sites().SiteOption(SiteOptScheduleAmountManual) != 0 ? 1 : 0);
+    if (c == fi_ScheduleDateColumn)
+        SetCellCheckBox(r, 2, Seasons().Sites().SiteOption(SiteOptScheduleDateManual) != 0 ? 1 : 0);
 }
 
 std::string ScheduleWindowLogic::TextToHTML(std::string_view text) {

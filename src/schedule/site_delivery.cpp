@@ -34,9 +34,6 @@ constexpr int kEmitRateUnit = 16;
 constexpr int kArea = 1, kWaterVol = 2, kWaterTime = 3, kRowSpace = 6, kEmitSpace = 7, kPlantSpace = 8,
               kWetWidth = 9, kNoField = 16, kFirstDate = 17, kCropNum = 27, kKSoilFile = 28, kEmitRate = 29;
 
-// Site options kept by the window's controls.
-constexpr int kOptionUseKSoil = 50, kOptionKeyRow = 57, kOptionChopToFull = 61;
-
 }  // namespace
 
 const std::array<DeliveryField, kDeliveryFields>& DeliveryFieldTable() {
@@ -190,9 +187,9 @@ bool SiteDeliveryLogic::LoadRecord() {
                 view_.EnableDisplayUnit(unit, IsNonZero(sites.CanDoIrrigationDisplayUnits(unit)) != 0);
             }
             choose(kOptScheduleWith, sites.ScheduleWith());
-            if (c_.dwuKeyRow) SetValue(*c_.dwuKeyRow, Variant(sites.SiteOption(kOptionKeyRow)));
-            view_.SetChecked(kChkUseKSoil, sites.SiteOption(kOptionUseKSoil) != 0);
-            view_.SetChecked(kChkChopToFull, sites.SiteOption(kOptionChopToFull) != 0);
+            if (c_.dwuKeyRow) SetValue(*c_.dwuKeyRow, Variant(sites.SiteOption(SiteOptKeyWaterUse)));
+            view_.SetChecked(kChkUseKSoil, sites.SiteOption(SiteOptUseKSoil) != 0);
+            view_.SetChecked(kChkChopToFull, sites.SiteOption(SiteOptChopToFull) != 0);
             DoCalculations();
             SetCriticalDateNames();
             Status("Loaded SiteID = " + std::to_string(fl_SiteID));
@@ -271,9 +268,9 @@ bool SiteDeliveryLogic::SaveRecord() {
                 if (chosen(kOptIrrigationMode, index)) sites.SetIrrigationMode(index);
                 if (chosen(kOptDisplayUnits, index)) sites.SetIrrigationDisplayUnits(index);
                 if (chosen(kOptScheduleWith, index)) sites.SetScheduleWith(index);
-                if (c_.dwuKeyRow) sites.SetSiteOption(kOptionKeyRow, std::max(0, Get_Value(*c_.dwuKeyRow)));
-                sites.SetSiteOption(kOptionUseKSoil, view_.Checked(kChkUseKSoil) ? 1 : 0);
-                sites.SetSiteOption(kOptionChopToFull, view_.Checked(kChkChopToFull) ? 1 : 0);
+                if (c_.dwuKeyRow) sites.SetSiteOption(SiteOptKeyWaterUse, std::max(0, Get_Value(*c_.dwuKeyRow)));
+                sites.SetSiteOption(SiteOptUseKSoil, view_.Checked(kChkUseKSoil) ? 1 : 0);
+                sites.SetSiteOption(SiteOptChopToFull, view_.Checked(kChkChopToFull) ? 1 : 0);
             } else {
                 MyMsgBox("Site " + std::to_string(fl_SiteID) +
                              " is no longer in this season: its changes could not be saved.",

@@ -131,7 +131,7 @@ bool LoadNavigation(CSites& sites, IControl& control, int style, bool selectCurr
                     rs->SetAbsolutePosition(i);
                     if (special > 0) {
                         std::string options = TextOrEmpty(rs->Value(7));
-                        const bool automatic = GetCodedNumber(options, 49) != 0;
+                        const bool automatic = GetCodedNumber(options, SiteOptAutoImport) != 0;
                         const bool filled = ValueLength(rs->Value(8)) > 0 && ValueLength(rs->Value(9)) > 0;
                         const bool listed = special == 1 ? (automatic && filled) : special == 2 ? (automatic && !filled) : false;
                         if (!listed) continue;

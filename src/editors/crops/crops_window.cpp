@@ -67,13 +67,10 @@ bool IsDateBox(int box) {
     return box == kCropBoxSeasonStart || box == kCropBoxSeasonEnd;
 }
 
-// The site options that the option controls show.
-constexpr int kOptGains = 41;
-constexpr int kOptScheduleWith = 53;
-constexpr int kOptUnits = 58;
-constexpr int kOptCropType = 60;
 // Cmb_KeyRow(0) to (5) in order.
-constexpr int kKeyRowOptions[] = {42, 43, 44, 45, 57, 47};
+constexpr int kKeyRowOptions[] = {SiteOptKeyDeliveredIrrigation, SiteOptKeyEffectiveIrrigation,
+                                  SiteOptKeyDeliveredRain,       SiteOptKeyEffectiveRain,
+                                  SiteOptKeyWaterUse,            SiteOptKeyScheduleAmount};
 
 int Mask(const std::array<bool, 17>& boxes) {
     int mask = 0;
@@ -379,22 +376,22 @@ void CropsWindowLogic::LoadRecord() {
 
 void CropsWindowLogic::LoadOptionControls() {
     Frm_Crops& crops = Crops();
-    if (c_.gainsSavedIn) Set_Option(*c_.gainsSavedIn, Variant(crops.SiteOption(kOptGains)));
+    if (c_.gainsSavedIn) Set_Option(*c_.gainsSavedIn, Variant(crops.SiteOption(SiteOptGainsInKeyRows)));
     LoadKeyRowCombos();
     for (int k = 0; k < 6; ++k) {
         if (c_.keyRow[k]) SetValue(*c_.keyRow[k], Variant(crops.SiteOption(kKeyRowOptions[k])));
     }
-    if (c_.scheduleWith) SetValue(*c_.scheduleWith, Variant(crops.SiteOption(kOptScheduleWith)));
-    const int typeAndShade = std::max(0, crops.SiteOption(kOptCropType));
+    if (c_.scheduleWith) SetValue(*c_.scheduleWith, Variant(crops.SiteOption(SiteOptScheduleWith)));
+    const int typeAndShade = std::max(0, crops.SiteOption(SiteOptCropType));
     if (c_.cropType) Set_Option(*c_.cropType, Variant(typeAndShade % 10));
     shadeLimits_ = (typeAndShade / 10) % 10 != 0;
     for (int n : kCropOptionBoxes) optionBox_[n] = crops.SiteOption(n) != 0;
-    if (c_.irrigationUnits) SetValue(*c_.irrigationUnits, Variant(crops.SiteOption(kOptUnits)));
+    if (c_.irrigationUnits) SetValue(*c_.irrigationUnits, Variant(crops.SiteOption(SiteOptIrrigationDisplayUnits)));
 }
 
 void CropsWindowLogic::SaveOptionControls() {
     Frm_Crops& crops = Crops();
-    if (c_.gainsSavedIn) crops.SetSiteOption(kOptGains, std::max<int>(0, Option_Value(*c_.gainsSavedIn)));
+    if (c_.gainsSavedIn) crops.SetSiteOption(SiteOptGainsInKeyRows, std::max<int>(0, Option_Value(*c_.gainsSavedIn)));
     const auto chosen = [](IListControl* list) {
         const int index = list ? list->ListIndex() : -1;
         return index >= 0 ? static_cast<int>(list->ItemData(index)) : 0;
@@ -402,10 +399,10 @@ void CropsWindowLogic::SaveOptionControls() {
     for (int k = 0; k < 6; ++k) {
         if (c_.keyRow[k]) crops.SetSiteOption(kKeyRowOptions[k], chosen(c_.keyRow[k]));
     }
-    if (c_.scheduleWith) crops.SetSiteOption(kOptScheduleWith, chosen(c_.scheduleWith));
-    if (c_.irrigationUnits) crops.SetSiteOption(kOptUnits, chosen(c_.irrigationUnits));
+    if (c_.scheduleWith) crops.SetSiteOption(SiteOptScheduleWith, chosen(c_.scheduleWith));
+    if (c_.irrigationUnits) crops.SetSiteOption(SiteOptIrrigationDisplayUnits, chosen(c_.irrigationUnits));
     const int type = c_.cropType ? std::max<int>(0, Option_Value(*c_.cropType)) : 0;
-    crops.SetSiteOption(kOptCropType, (shadeLimits_ ? 10 : 0) + type);
+    crops.SetSiteOption(SiteOptCropType, (shadeLimits_ ? 10 : 0) + type);
     for (int n : kCropOptionBoxes) crops.SetSiteOption(n, optionBox_[n] ? 1 : 0);
 }
 
@@ -846,7 +843,7 @@ void CropsWindowLogic::KeyRowClick(int i) {
 
 void CropsWindowLogic::GainsSavedInClick(int i) {
     if (loading_) return;
-    Crops().SetSiteOption(kOptGains, i);
+    Crops().SetSiteOption(SiteOptGainsInKeyRows, i);
     MarkEdited();
 }
 

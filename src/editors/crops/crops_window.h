@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors/profile_controls.h"
+#include "options/site_option_numbers.h"
 #include "runtime/controls/formatted_text_box.h"
 #include "runtime/controls/progress.h"
 
@@ -41,7 +42,7 @@ enum CropBox : int {
 };
 
 // The option boxes of the Irrigations tab, by their site option.
-inline constexpr int kCropOptionBoxes[] = {50, 59, 61};
+inline constexpr int kCropOptionBoxes[] = {SiteOptUseKSoil, SiteOptForecastRain, SiteOptChopToFull};
 
 struct CropsControls : ProfileControls {
     IListControl* list = nullptr;                  // lst_Crops

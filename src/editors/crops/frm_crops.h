@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "db/quillon.h"
+#include "options/site_option_numbers.h"
 #include "base/vb/variant.h"
 
 namespace terva {

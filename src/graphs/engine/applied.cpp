@@ -82,7 +82,7 @@ void CVQGraph::PlotAllApplied() {
     TraceModule("PlotAllApplied()", TraceStart);
     Attempt("PlotAllApplied()", [&] {
         ISiteSource* site = f_Readings->ParentSites();
-        f_GainsInKeyRows = site && site->SiteOption(41) == 1;
+        f_GainsInKeyRows = site && site->SiteOption(SiteOptGainsInKeyRows) == 1;
         f_DripSite = site && site->IrrigationMode() == 2;
         PlotApplied(true, 4);
         PlotApplied(true, 3);

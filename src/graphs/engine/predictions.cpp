@@ -10,14 +10,13 @@
 #include "graphs/engine/vq_graph.h"
 #include "options/graph_options.h"
 #include "predict/predict.h"
+#include "predict/prediction_kinds.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
 
 namespace {
-
-constexpr std::int16_t kIrrigationGain = 2, kRainGain = 3, kDripGain = 4;
 
 double Number(const Variant& v) { return NumberOrZero(v); }
 
@@ -75,7 +74,7 @@ void CVQGraph::PlotPrediction(std::int16_t which) {
                 c.LineXyToXy(p->StepDate(g, steps), p->StepAmount(g, steps), x1, y1, {}, -1);
                 mark(x1, y1, p->StepInfo(n, 0, 1));
             }
-            if (asBlocks && p->GainType(n) == kDripGain)
+            if (asBlocks && p->GainType(n) == GainDrip)
                 c.CrossAtXY(p->DripTargetDate(n), p->DripTargetAmount(n), 255, 2, p->DripTargetInfo(n), -1);
         }
         c.DoClipping2(0, "/PlotPrediction()");
@@ -115,7 +114,7 @@ void CVQGraph::PlotPredictedNonDrip() {
         };
         const int gains = p->PlotGainCount();
         for (int g = 1; g <= gains; ++g) {
-            if (p->GainType(g) != kIrrigationGain) continue;
+            if (p->GainType(g) != GainIrrigation) continue;
             const double delivered = p->GainDeliverAmount(g);
             const double base = PredictedBase(*p, g);
             const double top = base + delivered;
@@ -184,7 +183,7 @@ void CVQGraph::PlotPredictedDrip() {
         double previousEnd = p->GainEndDate(0);
         const int gains = p->PlotGainCount();
         for (int g = 1; g <= gains; ++g) {
-            if (p->GainType(g) != kDripGain) continue;
+            if (p->GainType(g) != GainDrip) continue;
             double x1 = NudgeX(previousEnd, f_StyleNumber);
             const double x2 = NudgeX(p->GainEndDate(g), f_StyleNumber);
             PlotDripBlock(x1, x2, p->DripGainDeliverAmount(g), f_StyleNumber);
@@ -211,7 +210,7 @@ void CVQGraph::PlotPredictedLine(std::int16_t style) {
         const int gains = p->PlotGainCount();
         for (int i = 1; i <= gains; ++i) {
             const double limit = upper ? p->GainUpperLimit(i) : p->GainLowerLimit(i);
-            if (p->GainType(i) != kIrrigationGain) continue;
+            if (p->GainType(i) != GainIrrigation) continue;
             if (f_PlotLine) c.LineXyToXy(p->GainEndDate(i - 1), previous, p->GainStartDate(i), limit, {}, -1);
             // The line stops with the first irrigation that ends off the graph.
             if (p->GainEndDate(i) > c.GraphRightP(1)) break;
@@ -236,7 +235,7 @@ void CVQGraph::PlotPredictedRain() {
         if (!p->OK()) return;
         const int gains = p->PlotGainCount();
         for (int i = 1; i <= gains; ++i) {
-            if (p->GainType(i) != kRainGain) continue;
+            if (p->GainType(i) != GainRain) continue;
             const double date = p->GainScheduleDate(i);
             const std::string when = FormatDateOrInvalid(Variant(date), false);
             const double base = PredictedBase(*p, i);

@@ -15,6 +15,7 @@
 #include "layouts/field_lists.h"
 #include "options/graph_options.h"
 #include "predict/predict.h"
+#include "predict/prediction_kinds.h"
 #include "predict/site_prediction_inputs.h"
 #include "readings/vcr_data.h"
 
@@ -245,7 +246,7 @@ void CVQGraph::DoPredictions() {
     predict->DoPredictions();
     TimerLap("DoPredictions");
     f_Readings->SetDoingGraphics(true);
-    if (predict->PlotPredict(3)) PlotPrediction(3);
+    if (predict->PlotPredict(PredictSchedule)) PlotPrediction(PredictSchedule);
 }
 
 }  // namespace terva

@@ -58,7 +58,7 @@ void PlotReportGauge(CVQGraph& graph, const ReportGauge& g) {
         auto field = [sites](std::string_view name) { return NumberOrZero(sites->GetFieldS(name)); };
         const double full = field("FULL"), refill = field("REFILL"), pwp = field("PWP");
         const double current = field("CRNTAMT"), upper = field("UPPERAMT"), lower = field("LOWERAMT");
-        const int cropOption = sites->SiteOption(60);
+        const int cropOption = sites->SiteOption(SiteOptCropType);
         const bool permanent = cropOption % 10 == 0;
         const bool target = cropOption / 10 % 10 != 0;
         const bool showPWP = pwp != 0 && ReportHooksOf().showPWP && ReportHooksOf().showPWP();

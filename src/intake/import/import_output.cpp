@@ -20,9 +20,9 @@ bool CImport::CheckItems() {
     std::string problems;
     bool problem = false;
     const auto add = [&problems](const std::string& text) { problems += (problems.empty() ? "" : "\r\n") + text; };
-    if (site && site->SiteOption(41) == 1) {
-        const int rainKey = site->SiteOption(44);
-        const int irrigationKey = site->SiteOption(42);
+    if (site && site->SiteOption(SiteOptGainsInKeyRows) == 1) {
+        const int rainKey = site->SiteOption(SiteOptKeyDeliveredRain);
+        const int irrigationKey = site->SiteOption(SiteOptKeyDeliveredIrrigation);
         const int rainRow = rainKey > 0 ? site->ReadingsRow("K" + std::to_string(rainKey)) : 0;
         const int irrigationRow = irrigationKey > 0 ? site->ReadingsRow("K" + std::to_string(irrigationKey)) : 0;
         int rainItem = 0, irrigationItem = 0;

@@ -91,7 +91,7 @@ bool CImport::InitialiseImport() {
             ++csvOk_;
         }
         IImportSite* site = Site();
-        if (site && site->SiteOption(49) != 0) {
+        if (site && site->SiteOption(SiteOptAutoImport) != 0) {
             ++automaticImports_;
             if (problem) ++automaticLacking_;
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "options/site_option_numbers.h"
 #include "readings/vcr_data.h"
 
 namespace terva {

@@ -204,11 +204,12 @@ bool ImportWindowLogic::LoadDataFileCombo() {
 void ImportWindowLogic::LoadRecord() {
     try {
         fi_SettingUp = true;
-        values_.chk_AutoImportTextFile = season_.SiteOption(49) != 0 ? 1 : 0;
+        values_.chk_AutoImportTextFile = season_.SiteOption(SiteOptAutoImport) != 0 ? 1 : 0;
         if (c_.Cmb_IPTFile) c_.Cmb_IPTFile->SetText(season_.ImportDefinition());
         if (c_.Cmb_ImportDatafile) c_.Cmb_ImportDatafile->SetText(season_.ImportDataFile());
         values_.Txt_Factor2 = season_.Factor2T();
-        view_.lbl_ToolTip7 = season_.SiteOption(41) == 1 ? "Gains in keydata" : "Gains in separate columns";
+        view_.lbl_ToolTip7 =
+            season_.SiteOption(SiteOptGainsInKeyRows) == 1 ? "Gains in keydata" : "Gains in separate columns";
         ShowFileStatus();
         LoadImportDefinition();
         fi_SettingUp = false;
@@ -222,7 +223,7 @@ bool ImportWindowLogic::SaveSitesRecord() {
     try {
         FormTrace("SaveSitesRecord():fi_SettingUp=" + Flag(fi_SettingUp), TraceStart);
         if (fi_SettingUp) return false;
-        season_.SetSiteOption(49, values_.chk_AutoImportTextFile);
+        season_.SetSiteOption(SiteOptAutoImport, values_.chk_AutoImportTextFile);
         const std::string definition = c_.Cmb_IPTFile ? c_.Cmb_IPTFile->Text() : std::string();
         const std::string data = c_.Cmb_ImportDatafile ? c_.Cmb_ImportDatafile->Text() : std::string();
         season_.SetImportDefinition(definition);
@@ -778,7 +779,7 @@ void ImportWindowLogic::ControlsEnable() {
         view_.columnShown[7] = true;
         view_.processEnabled = c_.Opt_DoFrequency && Option_Value(*c_.Opt_DoFrequency) != 0;
         view_.deleteReadingsEnabled = c_.TV_Sites && c_.TV_Sites->SelectedNode() > 0;
-        view_.estimateEnabled = season_.SiteOption(41) == 0 && !busy;
+        view_.estimateEnabled = season_.SiteOption(SiteOptGainsInKeyRows) == 0 && !busy;
         view_.floodEnabled = season_.IrrigationMethod() == 0 && !busy;
         view_.autoImportEnabled = !busy;
         view_.lbl_ToolTip9 = "Import to current site";

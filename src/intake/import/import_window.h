@@ -14,6 +14,7 @@
 
 #include "intake/import/import_engine.h"
 #include "intake/import/import_preview.h"
+#include "options/site_option_numbers.h"
 #include "runtime/controls/progress.h"
 
 namespace terva {

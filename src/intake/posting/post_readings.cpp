@@ -275,7 +275,7 @@ void PostReadingsLogic::SetGainDates() {
     const double post = PostDate();
     bool sameDay = false;
     try {
-        sameDay = siteOption41 ? siteOption41() : Seasons().Sites().SiteOption(41) != 0;
+        sameDay = siteOption41 ? siteOption41() : Seasons().Sites().SiteOption(SiteOptGainsInKeyRows) != 0;
     } catch (...) {
         sameDay = false;
     }

@@ -86,8 +86,8 @@ Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(ne
 void Frm_GraphOptions::LoadValues() {
     auto& g = GOptions();
     panel_->SetOptions(g.SiteOptions());
-    if (auto* b = timeLocal_->button(g.SiteOption(12) == 1 ? 1 : 0)) b->setChecked(true);
-    if (auto* b = depthLocal_->button(g.SiteOption(33) == 1 ? 1 : 0)) b->setChecked(true);
+    if (auto* b = timeLocal_->button(g.SiteOption(SiteOptUseTimeLocal) == 1 ? 1 : 0)) b->setChecked(true);
+    if (auto* b = depthLocal_->button(g.SiteOption(SiteOptUseDepthLocal) == 1 ? 1 : 0)) b->setChecked(true);
     const auto count = [&](int option) {
         return QString::fromStdString(g.hooks.optionCountText ? g.hooks.optionCountText(option) : std::string());
     };

@@ -85,10 +85,10 @@ std::string PredictionChart::FormatChartDate(double date) const {
 
 int PredictionChart::PredictionStyleNumber(int prediction) {
     switch (prediction) {
-        case 0: return 20;
-        case 1: return 21;
-        case 2: return 22;
-        case 3: return 74;
+        case PredictProbe: return 20;
+        case PredictEstimated: return 21;
+        case PredictHistorical: return 22;
+        case PredictSchedule: return 74;
         default: return 0;
     }
 }

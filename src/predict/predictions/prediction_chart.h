@@ -13,6 +13,7 @@
 #include "draw/canvas/scale.h"
 #include "formulas/linear.h"
 #include "draw/device.h"
+#include "predict/prediction_kinds.h"
 
 namespace terva {
 
@@ -104,9 +105,6 @@ public:
     virtual std::string MaxApplicationRateText() = 0;
     virtual std::string MaxApplicationRateInfo() = 0;
 };
-
-// Gain types the chart draws apart.
-enum ChartGainType { GainIrrigation = 2, GainRain = 3, GainDrip = 4, GainDripSecond = 5, GainSeasonEnd = 15 };
 
 // What a redraw reads of the window: the latest state, the limits and the
 // view choices.

@@ -222,7 +222,7 @@ void PredictionChart::PlotGains() {
         PlotText("", text, x, y, position, option);
     };
     for (int gain = 0; gain <= gains; ++gain) {
-        ApplyStyle(PredictionStyleNumber(3));
+        ApplyStyle(PredictionStyleNumber(PredictSchedule));
         const int steps = data_.StepCount(gain);
         if (data_.Drip()) {
             ApplyStyle(78);

@@ -142,7 +142,7 @@ public:
         CPredict* predict = Predictor();
         if (predict == nullptr) return steps;
         PredictionChoice choice(*predict);
-        predict->SetWhichPrediction(3);
+        predict->SetWhichPrediction(PredictSchedule);
         for (int gain = 0; gain <= predict->GainCount(); ++gain) {
             for (int step = 1; step <= predict->StepCount(gain); ++step) {
                 steps.emplace_back(predict->StepDate(gain, step), predict->StepAmount(gain, step));
@@ -192,7 +192,7 @@ public:
     bool SelectSchedule() override {
         CPredict* predict = Predictor();
         if (predict == nullptr) return false;
-        predict->SetWhichPrediction(3);
+        predict->SetWhichPrediction(PredictSchedule);
         return true;
     }
     bool OK() override {

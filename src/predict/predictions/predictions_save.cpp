@@ -140,16 +140,16 @@ void PredictionsLogic::SaveSiteData() {
         const bool rest = PredictionsStep("SaveSiteData", [&] {
             UpdateSettings().SetCorrectForLimits(Option_Value(view_.Options("Opt_CorrectForLimits")));
             UpdateSettings().SetCorrectPDWU(Option_Value(view_.Options("Opt_CorrectPDWU")));
-            source_.SetSiteOption(54, Chosen("Opt_ScheduleLocal"));
+            source_.SetSiteOption(SiteOptLocalPredictOptions, Chosen("Opt_ScheduleLocal"));
             source_.SetDripDays(dripDays);
             source_.SetIrrigationMode(Chosen("Opt_IrrigationMode"));
             source_.SetScheduleWith(Chosen("Opt_ScheduleWith"));
-            source_.SetSiteOption(57, Get_Value(view_.List("Cmb_KeyRow", 0)));
-            source_.SetSiteOption(47, Get_Value(view_.List("Cmb_KeyRow", 1)));
+            source_.SetSiteOption(SiteOptKeyWaterUse, Get_Value(view_.List("Cmb_KeyRow", 0)));
+            source_.SetSiteOption(SiteOptKeyScheduleAmount, Get_Value(view_.List("Cmb_KeyRow", 1)));
             source_.SetIrrigationDisplayUnits(Chosen("Opt_IrrigationUnits"));
-            source_.SetSiteOption(50, view_.Checked("Chk_UseKSoil") ? 1 : 0);
-            source_.SetSiteOption(59, view_.Checked("Chk_UseForecastRain") ? 1 : 0);
-            source_.SetSiteOption(61, view_.Checked("Chk_ChopToFull") ? 1 : 0);
+            source_.SetSiteOption(SiteOptUseKSoil, view_.Checked("Chk_UseKSoil") ? 1 : 0);
+            source_.SetSiteOption(SiteOptForecastRain, view_.Checked("Chk_UseForecastRain") ? 1 : 0);
+            source_.SetSiteOption(SiteOptChopToFull, view_.Checked("Chk_ChopToFull") ? 1 : 0);
             source_.CropTypeSave(Chosen("Opt_CropType"), view_.Checked("chk_ShadeLimits") ? 1 : 0);
             if (ScheduleDateChanged) {
                 source_.SetScheduleDate(BoxNumber("Txt_PredictDate", 3));

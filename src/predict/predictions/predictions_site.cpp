@@ -132,7 +132,7 @@ void PredictionsLogic::SitesToControls() {
         }))
         return;
     if (!step([&] {
-            Choose("Opt_ScheduleLocal", source_.SiteOption(54));
+            Choose("Opt_ScheduleLocal", source_.SiteOption(SiteOptLocalPredictOptions));
             view_.Text("Txt_DripDays").SetText(Variant(source_.DripDays()).ToText());
             const int mode = source_.IrrigationMode();
             Choose("Opt_IrrigationMode", mode);
@@ -140,14 +140,14 @@ void PredictionsLogic::SitesToControls() {
             Choose("Opt_CorrectForLimits", UpdateSettings().CorrectForLimits());
             Choose("Opt_ScheduleWith", source_.ScheduleWith());
             Choose("Opt_CorrectPDWU", UpdateSettings().CorrectPDWU());
-            SetValue(view_.List("Cmb_KeyRow", 0), Variant(source_.SiteOption(57)));
-            SetValue(view_.List("Cmb_KeyRow", 1), Variant(source_.SiteOption(47)));
+            SetValue(view_.List("Cmb_KeyRow", 0), Variant(source_.SiteOption(SiteOptKeyWaterUse)));
+            SetValue(view_.List("Cmb_KeyRow", 1), Variant(source_.SiteOption(SiteOptKeyScheduleAmount)));
             Choose("Opt_IrrigationUnits", source_.IrrigationDisplayUnits());
             Choose("Opt_CropType", source_.CropType(0));
             view_.SetChecked("chk_ShadeLimits", -1, source_.CropType(1) != 0);
-            view_.SetChecked("Chk_ChopToFull", -1, source_.SiteOption(61) != 0);
-            view_.SetChecked("Chk_UseKSoil", -1, source_.SiteOption(50) != 0);
-            view_.SetChecked("Chk_UseForecastRain", -1, source_.SiteOption(59) != 0);
+            view_.SetChecked("Chk_ChopToFull", -1, source_.SiteOption(SiteOptChopToFull) != 0);
+            view_.SetChecked("Chk_UseKSoil", -1, source_.SiteOption(SiteOptUseKSoil) != 0);
+            view_.SetChecked("Chk_UseForecastRain", -1, source_.SiteOption(SiteOptForecastRain) != 0);
         }))
         return;
     if (!step([&] {
@@ -270,8 +270,8 @@ void PredictionsLogic::MarkBox(std::string_view name, int index, bool marked) {
 void PredictionsLogic::LoadScheduleControls() {
     LoadingScope loading(*this);
     PredictionsStep("LoadScheduleControls", [&] {
-        const bool amountByHand = source_.SiteOption(52) != 0;
-        const bool dateByHand = source_.SiteOption(51) != 0;
+        const bool amountByHand = source_.SiteOption(SiteOptScheduleAmountManual) != 0;
+        const bool dateByHand = source_.SiteOption(SiteOptScheduleDateManual) != 0;
         view_.Text("Lbl_DWU", 3).SetText(Coded(source_.FieldD("SCHEDULEDWU"), 10));
         Box("Txt_Deliver", 3).SetValue(Variant(source_.FieldD("SCHEDULEAMT")));
         const double date = source_.FieldD("SCHEDULEDATE");

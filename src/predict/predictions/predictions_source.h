@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "options/site_option_numbers.h"
 #include "seasons/sites/field_pairs.h"
 
 namespace terva {

@@ -227,8 +227,8 @@ void PredictionsLogic::DoCommand(int index) {
                 GetLanguageTextAndHelp(ids::kRevert, caption, tip);
                 if (tip.empty() || tip.rfind("NT", 0) == 0) tip = "Revert to calculation of schedule amount and date";
                 if (MyMsgBox(tip + " ?", vbYesNo) != vbYes) break;
-                source_.SetSiteOption(51, 0);
-                source_.SetSiteOption(52, 0);
+                source_.SetSiteOption(SiteOptScheduleDateManual, 0);
+                source_.SetSiteOption(SiteOptScheduleAmountManual, 0);
                 Box("Txt_DWU", 1).SetValue(Variant(source_.RDWU()));
                 SaveAndRefresh();
                 break;

@@ -33,7 +33,7 @@ bool CAutoPostGain::AutomaticPostGainInitialise(std::int16_t useDWU, std::int16_
     gainType_ = gainType;
     postEstimate_ = postEstimate;
     ISiteSource* site = store_.ParentSites();
-    keyRows_ = site && site->SiteOption(41) == 1;
+    keyRows_ = site && site->SiteOption(SiteOptGainsInKeyRows) == 1;
     factor_ = site ? SiteNumber(*site, "FACTOR2") : 0;
     if (factor_ == 0) factor_ = 1;
     date_ = rz1_ = previousDate_ = previousRZ1_ = previousPDWU_ = 0;

@@ -83,7 +83,7 @@ void CVCRData::HandleDeliveredGain(int row, long column, Variant& value, bool& r
             } else if (keyRow || gainRow) {
                 // The site is asked only for a row that could hold a delivered
                 // gain: most writes are to other rows.
-                if (parent_->SiteOption(41) == 1) {
+                if (parent_->SiteOption(SiteOptGainsInKeyRows) == 1) {
                     if (drRow_ > 0 && row == drRow_) {
                         delivered = true;
                         kind = 0;

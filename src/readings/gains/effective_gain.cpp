@@ -35,7 +35,7 @@ bool CannotCalculate(const std::string& why) {
 
 bool CEffectiveGain::KeyRows() const {
     ISiteSource* site = store_.ParentSites();
-    return site && site->SiteOption(41) != 0;
+    return site && site->SiteOption(SiteOptGainsInKeyRows) != 0;
 }
 
 void CEffectiveGain::CalculateEffectiveFromMenu(std::int16_t index, std::int16_t row) {
@@ -190,7 +190,7 @@ std::int16_t CEffectiveGain::WeHaveAGain(std::string& pdwuCaption, std::string& 
         if (!site || column <= 0) return 0;
         bool gain = false;
         int kind = 1;
-        if (site->SiteOption(41) == 1) {
+        if (site->SiteOption(SiteOptGainsInKeyRows) == 1) {
             const std::int16_t row = store_.UserRow();
             if (row > 0) {
                 double value = 0;

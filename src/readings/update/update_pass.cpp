@@ -177,7 +177,7 @@ bool CUpdateEngine::InitialiseUpdate() {
         diRow_ = readings_->DIRow();
         eiRow_ = readings_->EIRow();
         numCols_ = readings_->RecordCount();
-        gainsInKeyRow_ = sites_ && sites_->SiteOption(41) != 0;
+        gainsInKeyRow_ = sites_ && sites_->SiteOption(SiteOptGainsInKeyRows) != 0;
         drip_ = site_.IrrigationMode() == 2;
         // An empty FULL field is no full point, not a full point of 0: with
         // 0 every deficit and every chopped gain would come out negative.
@@ -346,14 +346,16 @@ void CUpdateEngine::UpdateTrace(std::string_view text) {
                                   : method == 1 ? "Calculate PDWU assuming effective gains are correct"
                                                 : "CalculateEffectiveGains - during gains calculate effective gains");
             ISiteSource* site = readings_ ? readings_->ParentSites() : nullptr;
-            if (site && site->SiteOption(41) != 0) {
-                PrintLine(traceFile_, "DelIrri in row: K" + std::to_string(site->SiteOption(42)));
-                PrintLine(traceFile_, "EffIrri in row: K" + std::to_string(site->SiteOption(43)));
-                if (site->SiteOption(43) == 0)
+            if (site && site->SiteOption(SiteOptGainsInKeyRows) != 0) {
+                PrintLine(traceFile_,
+                          "DelIrri in row: K" + std::to_string(site->SiteOption(SiteOptKeyDeliveredIrrigation)));
+                PrintLine(traceFile_,
+                          "EffIrri in row: K" + std::to_string(site->SiteOption(SiteOptKeyEffectiveIrrigation)));
+                if (site->SiteOption(SiteOptKeyEffectiveIrrigation) == 0)
                     PrintLine(traceFile_, "Delivered Irrigations being used to calculate PDWU instead of effective");
-                PrintLine(traceFile_, "DelRain in row: K" + std::to_string(site->SiteOption(44)));
-                PrintLine(traceFile_, "EffRain in row: K" + std::to_string(site->SiteOption(45)));
-                if (site->SiteOption(45) == 0)
+                PrintLine(traceFile_, "DelRain in row: K" + std::to_string(site->SiteOption(SiteOptKeyDeliveredRain)));
+                PrintLine(traceFile_, "EffRain in row: K" + std::to_string(site->SiteOption(SiteOptKeyEffectiveRain)));
+                if (site->SiteOption(SiteOptKeyEffectiveRain) == 0)
                     PrintLine(traceFile_, "Delivered rains being used to calculate PDWU instead of effective");
             } else {
                 PrintLine(traceFile_, "Gains in separate columns");

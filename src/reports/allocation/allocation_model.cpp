@@ -215,7 +215,7 @@ void AllocationModel::GetSiteInformationAndInitialise() {
         s_.LowerAmt = src_.FieldD("LOWERAMT");
         s_.Drip = src_.Drip();
         s_.DripDays = src_.FieldD("DRIPDAYS");
-        s_.KeyRowGains = src_.SiteOption(41);
+        s_.KeyRowGains = src_.SiteOption(SiteOptGainsInKeyRows);
         s_.ScheduleName = src_.ScheduleName(s_.WhichDWU);
         s_.ScheduleDWU = NumberOrZero(src_.ScheduleDWU(s_.WhichDWU));
         s_.ScheduleDate = src_.ScheduleDate(s_.WhichDWU);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/vb/variant.h"
+#include "options/site_option_numbers.h"
 
 namespace terva {
 

@@ -141,15 +141,17 @@ bool CSites::CopyCropData(double seasonStart) {
         text(18, "EmitSpace", "EmitSpace");
         text(19, "PlantSpace", "PlantSpace");
         text(31, "CropDWUFormula", "SiteGDWU");
-        if (flag(35)) option({53, 57});
-        if (flag(44)) option({47});
-        if (flag(38)) option({59});
+        if (flag(35)) option({SiteOptScheduleWith, SiteOptKeyWaterUse});
+        if (flag(44)) option({SiteOptKeyScheduleAmount});
+        if (flag(38)) option({SiteOptForecastRain});
         text(36, "KSoilFile", "KSoilFile");
-        if (flag(37)) option({50});
-        if (flag(39)) option({58});
-        if (flag(45)) option({60});
-        if (flag(46)) option({61});
-        if (flag(21)) option({41, 42, 43, 44, 45});
+        if (flag(37)) option({SiteOptUseKSoil});
+        if (flag(39)) option({SiteOptIrrigationDisplayUnits});
+        if (flag(45)) option({SiteOptCropType});
+        if (flag(46)) option({SiteOptChopToFull});
+        if (flag(21))
+            option({SiteOptGainsInKeyRows, SiteOptKeyDeliveredIrrigation, SiteOptKeyEffectiveIrrigation,
+                    SiteOptKeyDeliveredRain, SiteOptKeyEffectiveRain});
 
         if (flag(22) || flag(23) || flag(24)) {
             const std::vector<std::string> crop = Split(CropText("ZONES"), '~');

@@ -48,7 +48,7 @@ bool CSites::PostGain(const Variant& date, const Variant& amount, const Variant&
         const bool held = !updateAndSave && readings.HoldsCurrentSite();
         if (!held && !readings.RefreshReadings(0)) return false;
         const int type = kind == 0 ? kTypeRain : kind == 2 ? kTypeFlood : kTypeIrrigation;
-        const bool inKeyRows = SiteOption(41) != 0;
+        const bool inKeyRows = SiteOption(SiteOptGainsInKeyRows) != 0;
         if (date.IsNull()) {
             if (showMessages) MyMsgBox(GetLanguageText(12010));
             return false;

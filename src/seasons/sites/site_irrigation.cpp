@@ -117,25 +117,25 @@ Variant CSites::CanDoIrrigationDisplayUnits(int which) {
 }
 
 int CSites::IrrigationDisplayUnits() {
-    const int units = SiteOption(58);
+    const int units = SiteOption(SiteOptIrrigationDisplayUnits);
     if (units != 0 && !IrrigationUnitsAvailable()) return 0;
     return units;
 }
 
 void CSites::SetIrrigationDisplayUnits(int value) {
     if (value == 0) {
-        SetSiteOption(58, 0);
+        SetSiteOption(SiteOptIrrigationDisplayUnits, 0);
         return;
     }
     DoAreaStuff();
     const bool area = area_.areaFlag;
     std::string message;
     if ((value == 1 || value == 2) && area) {
-        SetSiteOption(58, value);
+        SetSiteOption(SiteOptIrrigationDisplayUnits, value);
         return;
     }
     if (value == 3 && area && area_.emitterFlag) {
-        SetSiteOption(58, value);
+        SetSiteOption(SiteOptIrrigationDisplayUnits, value);
         return;
     }
     if (value == 1) {
@@ -148,7 +148,7 @@ void CSites::SetIrrigationDisplayUnits(int value) {
         message = "Invalid value for IrrigationDisplayUnits=" + std::to_string(value);
     }
     MyMsgBox(message);
-    SetSiteOption(58, 0);
+    SetSiteOption(SiteOptIrrigationDisplayUnits, 0);
 }
 
 double CSites::IrrigationQuantity(double amount, std::int16_t units) {
@@ -246,7 +246,7 @@ void CSites::SetIrrigationWaterTime(double time) {
         if (DoAreaStuff()) {
             const double amount = time * area_.pumpRate / (area_.area * kKlPerMmHa);
             if (SaveField("SCHEDULEAMT", Variant(amount))) {
-                SetSiteOption(52, 1);
+                SetSiteOption(SiteOptScheduleAmountManual, 1);
                 SaveScheduleAmountInKeydata();
             }
         } else {

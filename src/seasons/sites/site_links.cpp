@@ -39,7 +39,7 @@ bool CSites::OkToImport() {
 }
 
 bool CSites::UseKSoilFile(std::string& file) {
-    if (SiteOption(50) == 0) return false;
+    if (SiteOption(SiteOptUseKSoil) == 0) return false;
     file = GetFieldS("KSoilFile");
     return !file.empty();
 }

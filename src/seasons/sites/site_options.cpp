@@ -103,12 +103,12 @@ void CSites::SetSiteOption(int n, int value) {
 void CSites::SetROptions(std::string_view options) { SaveField("OPTIONS", Variant(options)); }
 
 int CSites::CropType(int which) {
-    const int value = SiteOption(60);
+    const int value = SiteOption(SiteOptCropType);
     return which == 0 ? value % 10 : value / 10;
 }
 
 int CSites::CropTypeSave(int cropType, int target) {
-    SetSiteOption(60, target * 10 + cropType);
+    SetSiteOption(SiteOptCropType, target * 10 + cropType);
     return 0;
 }
 
@@ -124,8 +124,8 @@ bool CSites::DoCountOptions() {
             auto chars = Characters(field >= 0 ? rs_->Value(field).ToText() : std::string());
             Pad(chars);
             ++optionCounts_[0];
-            ++optionCounts_[CodeOf(chars[32]) != kZero ? 1 : 2];
-            ++optionCounts_[CodeOf(chars[11]) != kZero ? 3 : 4];
+            ++optionCounts_[CodeOf(chars[SiteOptUseDepthLocal - 1]) != kZero ? 1 : 2];
+            ++optionCounts_[CodeOf(chars[SiteOptUseTimeLocal - 1]) != kZero ? 3 : 4];
             rs_->MoveNext();
         }
         rs_->SetBookmark(back);

@@ -49,7 +49,7 @@ bool CSites::SaveField2(std::string_view name, const Variant& value) {
 
 bool CSites::SetScheduleDate(double date) {
     if (!SaveField("SCHEDULEDATE", Variant(date))) return false;
-    SetSiteOption(51, date >= GetFieldD("CRNTDATE") ? 1 : 0);
+    SetSiteOption(SiteOptScheduleDateManual, date >= GetFieldD("CRNTDATE") ? 1 : 0);
     return true;
 }
 
@@ -57,7 +57,7 @@ bool CSites::SaveScheduleAmount(double amount) {
     try {
         if (!SaveField("SCHEDULEAMT", Variant(amount))) return false;
         SaveScheduleAmountInKeydata();
-        SetSiteOption(52, amount >= 0 ? 1 : 0);
+        SetSiteOption(SiteOptScheduleAmountManual, amount >= 0 ? 1 : 0);
         return true;
     } catch (...) {
         ErrorReport("SaveScheduleAmount():" + NumberText(amount));
@@ -67,7 +67,7 @@ bool CSites::SaveScheduleAmount(double amount) {
 
 bool CSites::SaveScheduleAmountInKeydata() {
     try {
-        const int row = SiteOption(47);
+        const int row = SiteOption(SiteOptKeyScheduleAmount);
         if (row == 0) return true;
         ISiteReadings& readings = Readings();
         // Without a reading there is no column to hold it.
@@ -111,8 +111,8 @@ void CSites::SaveScheduleQuantity(std::string_view text) {
 
 void CSites::SetScheduleDripDays(double days) {
     try {
-        SetSiteOption(52, 0);
-        SetSiteOption(51, 0);
+        SetSiteOption(SiteOptScheduleAmountManual, 0);
+        SetSiteOption(SiteOptScheduleDateManual, 0);
         SetDripDays(days);
     } catch (...) {
         ErrorReport("SetScheduleDripDays: " + NumberText(days));
@@ -195,7 +195,7 @@ double CSites::EndCorrection(double amount) { return (area_.positionFraction - 1
 double CSites::TargetAMT(double date) {
     // Option 48 chooses how the windows correct for the limits; the target
     // is the middle of them whatever it holds.
-    SiteOption(48);
+    SiteOption(SiteOptCorrectForLimits);
     ISiteReadings& readings = Readings();
     return (readings.ExtraYValueByDate(0, date) + readings.ExtraYValueByDate(1, date)) / 2;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "options/site_option_numbers.h"
+
 namespace terva {
 
 // The sites of one season, positioned on a current site.

@@ -134,7 +134,7 @@ double CSites::CropDWU() {
 
 double CSites::KeyRowDWU() {
     try {
-        const int row = SiteOption(57);
+        const int row = SiteOption(SiteOptKeyWaterUse);
         if (row <= 0 || row > 16) return 0;
         return GetFieldN("KEY" + std::to_string(row));
     } catch (...) {
@@ -203,7 +203,7 @@ void CSites::SaveDWUFormula(std::string_view formula) {
 
 std::string CSites::SchedulingDWUFormula(std::string& source) {
     try {
-        const int s = SiteOption(53);
+        const int s = SiteOption(SiteOptScheduleWith);
         std::string formula = SiteDWUFormula();
         switch (s) {
             case 0:
@@ -217,7 +217,7 @@ std::string CSites::SchedulingDWUFormula(std::string& source) {
                 source = "CROP";
                 break;
             case 4: {
-                const int n = SiteOption(57);
+                const int n = SiteOption(SiteOptKeyWaterUse);
                 DoDepthsAndKeys();
                 if (n >= 1 && n <= static_cast<int>(rows_.keys.size())) {
                     formula = ParseKeydataItem(rows_.keys[static_cast<std::size_t>(n - 1)]).formula;
@@ -242,10 +242,10 @@ std::string CSites::SchedulingDWUFormula(std::string& source) {
 bool CSites::SaveSchedulingDWUFormula(std::string_view formula) {
     int s = 0;
     try {
-        s = SiteOption(53);
+        s = SiteOption(SiteOptScheduleWith);
         if (s == 3) return SaveField("CropDWUFormula", Variant(formula));
         if (s == 4) {
-            const int k = SiteOption(57) - 1;
+            const int k = SiteOption(SiteOptKeyWaterUse) - 1;
             std::vector<std::string> items = Split(GetFieldS("KEYS"), '~');
             if (k < 0 || k >= static_cast<int>(items.size())) return false;
             // The formula must not split the item or the list.

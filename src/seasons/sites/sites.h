@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "db/quillon.h"
+#include "options/site_option_numbers.h"
 #include "seasons/sites/field_pairs.h"
 #include "seasons/sites/site_readings.h"
 #include "seasons/sites/site_values.h"
@@ -227,8 +228,8 @@ public:
     void SetTGRAPH(std::string_view text);
     Variant DGRAPH();
     void SetDGRAPH(const Variant& value);
-    int ScheduleWith() { return SiteOption(53); }
-    void SetScheduleWith(int source) { SetSiteOption(53, source); }
+    int ScheduleWith() { return SiteOption(SiteOptScheduleWith); }
+    void SetScheduleWith(int source) { SetSiteOption(SiteOptScheduleWith, source); }
     std::string LocationName();
     long LocationID() { return GetFieldL("LocationID"); }
     void SetLocationID(long id) { SaveField("LocationID", Variant(id)); }

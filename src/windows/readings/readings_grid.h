@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "options/site_option_numbers.h"
 #include "windows/navigate.h"
 #include "windows/readings/readings_grid_store.h"
 

@@ -51,7 +51,7 @@ bool Frm_ReadingsLogic::ConfigureAll() {
         if (refreshed && !sites_.IsCurrentRecord()) ShowNoSite();
         if (refreshed && sites_.IsCurrentRecord()) {
             view_.SetCaption(sites_.RNameAndFarm());
-            fb_GainColours = sites_.SiteOption(41) != 0;
+            fb_GainColours = sites_.SiteOption(SiteOptGainsInKeyRows) != 0;
             settingUp_ = true;
             if (Initialise()) {
                 PopulateGrid();

@@ -1048,7 +1048,7 @@ bool SitesWindowLogic::SaveSiteField(const std::string& field, const Variant& va
         if (!value.IsNull() && !value.IsEmpty() && !value.ToText().empty()) return sites.SaveField2(field, value);
         // A cleared date is no date, not day 0; nor is it set by hand.
         if (!sites.SaveField("SCHEDULEDATE", Variant::Null())) return false;
-        sites.SetSiteOption(51, 0);
+        sites.SetSiteOption(SiteOptScheduleDateManual, 0);
         return true;
     }
     // The name comes from a shared layout file: only a column of SITES is written.

@@ -346,8 +346,9 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
         int copy;
         int row, col;
         int tag;
-    } checks[] = {{50, "Use Ksoil correction", 37, 12, 1, kFormID + 47}, {59, "Use Forecast rain", 38, 13, 0, kFormID + 48},
-                  {61, "Chop gains to Full point", 46, 13, 1, kFormID + 49}};
+    } checks[] = {{SiteOptUseKSoil, "Use Ksoil correction", 37, 12, 1, kFormID + 47},
+                  {SiteOptForecastRain, "Use Forecast rain", 38, 13, 0, kFormID + 48},
+                  {SiteOptChopToFull, "Chop gains to Full point", 46, 13, 1, kFormID + 49}};
     for (const auto& ch : checks) {
         Chk_Option[ch.n] = WithTag(Check(page, "Chk_Option", ch.n, ch.caption), ch.tag);
         grid->addWidget(Chk_Option[ch.n], ch.row, ch.col * 3, 1, 2);
