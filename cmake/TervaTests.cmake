@@ -265,3 +265,8 @@ if(TERVA_DESKTOP_FILE_VALIDATE)
   add_test(NAME desktop_entry_is_valid COMMAND ${TERVA_DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/desktop/terva.desktop)
   set_tests_properties(desktop_entry_is_valid PROPERTIES FAIL_REGULAR_EXPRESSION "error:")
 endif()
+
+# The settings tables' test reads the tables from the sources.
+if(TARGET test_runtime)
+  target_compile_definitions(test_runtime PRIVATE TERVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}/src")
+endif()

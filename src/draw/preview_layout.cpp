@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/vb/vb_number.h"
+#include "draw/draw_keys.h"
 #include "draw/paged_report.h"
 #include "runtime/settings/settings.h"
 
@@ -97,10 +98,10 @@ std::string ReportPreviewLogic::ScaleText(int index) {
 }
 
 int ReportPreviewLogic::StoredScale() {
-    return static_cast<int>(RoundHalfEven(GetLocalSettingNumber("Preview", "Scale", Variant("1"))));
+    return static_cast<int>(RoundHalfEven(GetLocalSettingNumber(keys::PreviewScale)));
 }
 
-void ReportPreviewLogic::StoreScale(int index) { SaveLocalSetting("Preview", "Scale", Variant(std::to_string(index))); }
+void ReportPreviewLogic::StoreScale(int index) { SaveLocalSetting(keys::PreviewScale, Variant(std::to_string(index))); }
 
 ReportPreviewLogic::Buttons ReportPreviewLogic::ControlsEnable() const {
     Buttons b;

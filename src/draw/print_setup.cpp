@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "draw/draw_keys.h"
 #include "draw/printer_keeper.h"
 #include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
@@ -12,8 +13,6 @@
 namespace terva {
 
 namespace {
-
-constexpr const char* Section = "Print";
 
 std::int16_t Small(double v) {
     if (!(v >= -32768 && v <= 32767)) return 0;
@@ -40,10 +39,10 @@ PrintSetupLogic::PrintSetupLogic() { LoadPrintSettings(); }
 void PrintSetupLogic::LoadPrintSettings() {
     if (fi_SettingsLoaded) return;
     fi_SettingUp = true;
-    fi_UseDefault = Small(GetLocalSettingNumber(Section, "UseDefault", "0"));
-    fi_Orientation = Small(GetLocalSettingNumber(Section, "Orientation", "1"));
-    fs_Printer = GetLocalSetting(Section, "Printer", PrinterKeeper().PrinterName()).ToText();
-    fi_Monochrome = Small(GetLocalSettingNumber(Section, "Monochrome", "0"));
+    fi_UseDefault = Small(GetLocalSettingNumber(keys::PrintUseDefault));
+    fi_Orientation = Small(GetLocalSettingNumber(keys::PrintOrientation));
+    fs_Printer = GetLocalSetting(keys::PrintPrinter, PrinterKeeper().PrinterName()).ToText();
+    fi_Monochrome = Small(GetLocalSettingNumber(keys::PrintMonochrome));
     fi_SettingsLoaded = true;
 }
 
@@ -122,10 +121,10 @@ void PrintSetupLogic::Store(std::int16_t ai_UseDefault, std::int16_t ai_Orientat
     fi_Orientation = ai_Orientation;
     fs_Printer = as_Printer;
     fi_Monochrome = ai_Monochrome;
-    SaveLocalSetting(Section, "UseDefault", std::to_string(fi_UseDefault));
-    SaveLocalSetting(Section, "Orientation", std::to_string(fi_Orientation));
-    SaveLocalSetting(Section, "Printer", fs_Printer);
-    SaveLocalSetting(Section, "Monochrome", std::to_string(fi_Monochrome));
+    SaveLocalSetting(keys::PrintUseDefault, std::to_string(fi_UseDefault));
+    SaveLocalSetting(keys::PrintOrientation, std::to_string(fi_Orientation));
+    SaveLocalSetting(keys::PrintPrinter, fs_Printer);
+    SaveLocalSetting(keys::PrintMonochrome, std::to_string(fi_Monochrome));
 }
 
 void PrintSetupLogic::SetLargePrinterScale(draw::Device& a_Page, draw::Device& a_Picture) {

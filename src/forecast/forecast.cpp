@@ -8,6 +8,7 @@
 
 #include "forecast/forecast_internal.h"
 #include "base/kernel/errors.h"
+#include "forecast/forecast_keys.h"
 #include "runtime/files/file_ops.h"
 #include "base/paths/file_paths.h"
 #include "runtime/settings/settings.h"
@@ -92,9 +93,12 @@ namespace {
 struct SettingReader {
     bool reported = false;
 
+    // The stored value of a number setting; the table's default when it is
+    // empty, not a number or beyond T.
     template <class T>
-    T Number(std::string_view key, const std::string& text, T fallback) {
+    T Number(const SettingKey& key, const std::string& text) {
         double value = 0;
+        const T fallback = StrictNumber(key.defaultValue, value) ? static_cast<T>(value) : T{};
         if (text.empty()) return fallback;
         if (StrictNumber(text, value)) {
             const double r = RoundHalfEven(value);
@@ -103,7 +107,7 @@ struct SettingReader {
                 return static_cast<T>(r);
             }
         }
-        const std::string what = "Forecast setting " + std::string(key) + " is not a number: \"" + text + "\"";
+        const std::string what = "Forecast setting " + std::string(key.key) + " is not a number: \"" + text + "\"";
         if (!reported) {
             reported = true;
             try {
@@ -118,13 +122,7 @@ struct SettingReader {
     }
 };
 
-std::string Local(std::string_view key, std::string_view fallback) {
-    return GetLocalSetting(kSection, key, std::string(fallback)).ToText();
-}
-
-std::string Shared(std::string_view key, std::string_view fallback) {
-    return GetSharedSetting(kSection, key, std::string(fallback));
-}
+std::string Local(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 
 }  // namespace
 
@@ -144,37 +142,38 @@ CForecast::~CForecast() = default;
 
 void CForecast::ReadSettings() {
     SettingReader r;
-    forecastFile_ = SharedFullPath(Local("ForecastFile", SharedFullPath(kDefaultForecastFile)));
+    forecastFile_ = SharedFullPath(
+        GetLocalSetting(keys::ForecastFile, Variant(SharedFullPath(kDefaultForecastFile))).ToText());
     ForecastSettings& s = settings;
-    s.NotifyEmail = r.Number<std::int16_t>("NotifyEmail", Local("NotifyEmail", "0"), 0);
-    s.NotifyEmailAddress = Local("NotifyEmailAddress", s.NotifyEmailAddress);
-    s.DownloadWhen = r.Number<std::int16_t>("DownloadWhen", Shared("DownloadWhen", "0"), 0);
-    s.Archive = r.Number<std::int16_t>("Archive", Shared("Archive", "0"), 0);
-    s.LogDownloads = r.Number<std::int16_t>("LogDownloads", Shared("LogDownloads", "1"), 1);
-    s.SaveResponse = r.Number<std::int16_t>("SaveResponse", Shared("SaveResponse", "0"), 0);
+    s.NotifyEmail = r.Number<std::int16_t>(keys::ForecastNotifyEmail, Local(keys::ForecastNotifyEmail));
+    s.NotifyEmailAddress = Local(keys::ForecastNotifyEmailAddress);
+    s.DownloadWhen = r.Number<std::int16_t>(keys::ForecastDownloadWhen, GetSharedSetting(keys::ForecastDownloadWhen));
+    s.Archive = r.Number<std::int16_t>(keys::ForecastArchive, GetSharedSetting(keys::ForecastArchive));
+    s.LogDownloads = r.Number<std::int16_t>(keys::ForecastLogDownloads, GetSharedSetting(keys::ForecastLogDownloads));
+    s.SaveResponse = r.Number<std::int16_t>(keys::ForecastSaveResponse, GetSharedSetting(keys::ForecastSaveResponse));
     // Read for its place in the sequence; it is off after every start.
-    Local("ShowTrace", "0");
-    s.UseWhichLocation = r.Number<std::int16_t>("UseWhichLocation", Local("UseWhichLocation", "0"), 0);
-    s.UseLocationID = r.Number<std::int32_t>("UseLocationID", Local("UseLocationID", "-1"), -1);
-    s.UseID[0] = r.Number<std::int32_t>("Use0", Local("Use0", "1"), 1);
-    s.UseID[1] = r.Number<std::int32_t>("Use1", Local("Use1", "1"), 1);
+    Local(keys::ForecastShowTrace);
+    s.UseWhichLocation = r.Number<std::int16_t>(keys::ForecastUseWhichLocation, Local(keys::ForecastUseWhichLocation));
+    s.UseLocationID = r.Number<std::int32_t>(keys::ForecastUseLocationID, Local(keys::ForecastUseLocationID));
+    s.UseID[0] = r.Number<std::int32_t>(keys::ForecastUse0, Local(keys::ForecastUse0));
+    s.UseID[1] = r.Number<std::int32_t>(keys::ForecastUse1, Local(keys::ForecastUse1));
 }
 
 void CForecast::WriteSettings() {
     const ForecastSettings& s = settings;
     auto text = [](auto n) { return std::to_string(n); };
-    SaveLocalSetting(kSection, "ForecastFile", forecastFile_);
-    SaveLocalSetting(kSection, "NotifyEmail", text(s.NotifyEmail));
-    SaveLocalSetting(kSection, "NotifyEmailAddress", s.NotifyEmailAddress);
-    SaveSharedSetting(kSection, "DownloadWhen", text(s.DownloadWhen));
-    SaveSharedSetting(kSection, "Archive", text(s.Archive));
-    SaveSharedSetting(kSection, "LogDownloads", text(s.LogDownloads));
-    SaveSharedSetting(kSection, "SaveResponse", text(s.SaveResponse));
-    SaveLocalSetting(kSection, "ShowTrace", s.ShowTrace ? "True" : "False");
-    SaveLocalSetting(kSection, "UseWhichLocation", text(s.UseWhichLocation));
-    SaveLocalSetting(kSection, "UseLocationID", text(s.UseLocationID));
-    SaveLocalSetting(kSection, "Use0", text(s.UseID[0]));
-    SaveLocalSetting(kSection, "Use1", text(s.UseID[1]));
+    SaveLocalSetting(keys::ForecastFile, forecastFile_);
+    SaveLocalSetting(keys::ForecastNotifyEmail, text(s.NotifyEmail));
+    SaveLocalSetting(keys::ForecastNotifyEmailAddress, s.NotifyEmailAddress);
+    SaveSharedSetting(keys::ForecastDownloadWhen, text(s.DownloadWhen));
+    SaveSharedSetting(keys::ForecastArchive, text(s.Archive));
+    SaveSharedSetting(keys::ForecastLogDownloads, text(s.LogDownloads));
+    SaveSharedSetting(keys::ForecastSaveResponse, text(s.SaveResponse));
+    SaveLocalSetting(keys::ForecastShowTrace, s.ShowTrace ? "True" : "False");
+    SaveLocalSetting(keys::ForecastUseWhichLocation, text(s.UseWhichLocation));
+    SaveLocalSetting(keys::ForecastUseLocationID, text(s.UseLocationID));
+    SaveLocalSetting(keys::ForecastUse0, text(s.UseID[0]));
+    SaveLocalSetting(keys::ForecastUse1, text(s.UseID[1]));
 }
 
 void CForecast::FillBuiltIns() {

@@ -7,7 +7,6 @@
 namespace terva::forecast_detail {
 
 inline constexpr std::string_view kDefaultForecastFile = "forecasts.txt";
-inline constexpr std::string_view kSection = "Forecast";
 inline constexpr std::string_view kLocationOptions = "GGGGGGGGGGGGGGG";
 inline constexpr std::string_view kScenarioOptions = "GGGGGGGGGGGGGGGGGG";
 inline constexpr std::string_view kUsedOptions = "GGGGGGGGGGGGG";

@@ -1,6 +1,6 @@
 #pragma once
 // The GPS window's settings, each named once.
-#include "runtime/settings/setting_key.h"
+#include "options/web_keys.h"
 
 namespace terva::keys {
 
@@ -31,7 +31,9 @@ inline constexpr SettingKey GpsStaticMapService{"GPS", "StaticMapService", ""};
 inline constexpr SettingKey GpsDefaultMapCentre{"GPS", "DefaultMapCentre", "-35.1,147.37"};
 // The web map page "Where are you" opens.
 inline constexpr SettingKey GpsMapPage{"GPS", "MapPage", "https://maps.google.com"};
-// Shared settings: the local root of the generated web site.
-inline constexpr SettingKey GpsLocalDataRoot{"Export", "LocalDataRoot", "web"};
+// The local root of the generated web site, read here alone with the bare
+// "web" (beside the program) as its default: every other reader has the
+// shared folder's "web".
+inline constexpr SettingKey GpsLocalDataRoot{ExportLocalDataRoot.section, ExportLocalDataRoot.key, "web"};
 
 }  // namespace terva::keys

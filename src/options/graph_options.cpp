@@ -16,6 +16,7 @@
 
 #include "options/option_keys.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
 #include "base/text/case_text.h"
 #include "base/vb/application.h"
 #include "runtime/controls/controls.h"
@@ -41,7 +42,39 @@ std::string InProgramFolder(const std::string& file) {
     return relative;
 }
 
-constexpr std::string_view kSection = "GraphOptions";
+constexpr std::string_view kSection = keys::GraphSection;
+
+// The section's indexed keys: each prefix + its index (a picture option's
+// + the output kind and "_" + the option), named once for the read and the
+// write. The recent files are in the general section, the colours and the
+// pictures' options in the shared file.
+namespace graph_key {
+constexpr const char* Margin = "Margin";
+constexpr const char* LineWidth = "LineWidth";
+constexpr const char* PrinterShading = "PrinterShading";
+constexpr const char* DateFormat = "DateFormat";
+constexpr const char* GraphReport = "GraphReport";
+constexpr const char* GraphPosition = "GraphPosition";
+constexpr const char* LegendPosition = "LegendPosition";
+constexpr const char* RecentFile = "File";
+constexpr const char* Colour = "Colour";
+constexpr const char* GaugeOption = "GaugeOptionOT";
+constexpr const char* GaugeScale = "GaugeScaleOT";
+constexpr const char* GaugeHeight = "GaugeHeightOT";
+constexpr const char* GaugeWidth = "GaugeWidthOT";
+// A profile's options share the prefix of its height.
+constexpr const char* ProfileOption = "ProfileHeightOT";
+constexpr const char* ProfileScale = "ProfileScaleOT";
+constexpr const char* ProfileHeight = "ProfileHeightOT";
+constexpr const char* ProfileWidth = "ProfileWidthOT";
+constexpr const char* BucketOption = "BucketOptionOT";
+constexpr const char* BucketHeight = "BucketHeightOT";
+constexpr const char* BucketWidth = "BucketWidthOT";
+// Each output's font: its name + "Font" and + "FontSize".
+constexpr const char* FontOutputs[3] = {"Screen", "Printer", "Web"};
+constexpr const char* Font = "Font";
+constexpr const char* FontSize = "FontSize";
+}  // namespace graph_key
 constexpr int kOptionLength = 40;
 
 std::string SharedFileIn(std::string folder) {
@@ -71,14 +104,22 @@ std::string LocalText(std::string_view key, std::string_view defaultValue) {
     return GetLocalSetting(kSection, key, Variant(defaultValue)).ToText();
 }
 
+std::string LocalText(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
+
 // A number setting; one that is missing, not a number or beyond 16 bits
 // gives the default.
-int LocalInt(std::string_view key, int defaultValue) {
-    const auto value = StoredNumber(LocalText(key, std::to_string(defaultValue)));
+int IntOrDefault(const std::string& text, int defaultValue) {
+    const auto value = StoredNumber(text);
     if (!value) return defaultValue;
     const double rounded = RoundHalfEven(*value);
     if (rounded < -32768 || rounded > 32767) return defaultValue;
     return static_cast<int>(rounded);
+}
+int LocalInt(std::string_view key, int defaultValue) {
+    return IntOrDefault(LocalText(key, std::to_string(defaultValue)), defaultValue);
+}
+int LocalInt(const SettingKey& key) {
+    return IntOrDefault(LocalText(key), std::stoi(std::string(key.defaultValue)));
 }
 
 float LocalSingle(std::string_view key, float defaultValue) {
@@ -86,9 +127,16 @@ float LocalSingle(std::string_view key, float defaultValue) {
     if (!value || std::fabs(*value) > 3.4e38) return defaultValue;
     return static_cast<float>(*value);
 }
+float LocalSingle(const SettingKey& key) {
+    const auto fallback = static_cast<float>(StoredNumber(key.defaultValue).value_or(0));
+    const auto value = StoredNumber(GetLocalSetting(key).ToText());
+    if (!value || std::fabs(*value) > 3.4e38) return fallback;
+    return static_cast<float>(*value);
+}
 
-long LocalLong(std::string_view key, long defaultValue) {
-    const auto value = StoredNumber(LocalText(key, std::to_string(defaultValue)));
+long LocalLong(const SettingKey& key) {
+    const long defaultValue = std::stol(std::string(key.defaultValue));
+    const auto value = StoredNumber(LocalText(key));
     if (!value || *value < -2147483648.0 || *value > 2147483647.0) return defaultValue;
     return static_cast<long>(RoundHalfEven(*value));
 }
@@ -169,7 +217,6 @@ constexpr std::array<std::int32_t, 30> kDefaultColours = [] {
 
 const char* const kResetKeys[8] = {"DRYmax", "DRYmin", "DRXmin", "DRXmax", "TRYmax", "TRYmin", "TRXmin", "TRXmax"};
 const char* const kResetDefaults[8] = {"0", "120", "10", "40", "400", "100", "CRNTDATE-100", "CRNTDATE+10"};
-constexpr std::string_view kDaysDefault = "30,60,90,120,150,180,210,240,270,300,330,360";
 const char* const kPositionDefaults[4] = {"5~95~5~95", "5~95~5~95", "5~95~5~45", "5~95~55~95"};
 const char* const kLegendDefaults[4] = {"80~10", "80~10", "80~10", "80~60"};
 
@@ -196,8 +243,8 @@ void CGraphOptions::SetDefaults() {
     graphMode_ = 2;
     graphReports_.fill("None");
     for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = kResetDefaults[i];
-    graphDaysList_ = kDaysDefault;
-    graphScales_ = {"Time Graph Title~500~0~1/1/1990~1/1/1997~DATE", "Depth Graph Title~10~50~0~130"};
+    graphDaysList_ = keys::GraphDaysList.defaultValue;
+    graphScales_ = {std::string(keys::GraphTimeScales.defaultValue), std::string(keys::GraphDepthScales.defaultValue)};
     timeScaleMode_ = depthScaleMode_ = 1;
     for (int k = 0; k < 4; ++k) {
         graphPositions_[static_cast<std::size_t>(k)] = kPositionDefaults[k];
@@ -232,7 +279,7 @@ const std::string& CGraphOptions::SharedINIFile() {
 
 void CGraphOptions::LoadColours() {
     for (int n = 0; n <= 24; ++n) {
-        const auto stored = StoredNumber(GetSharedSetting(kSection, "Colour" + std::to_string(n), Variant("")));
+        const auto stored = StoredNumber(GetSharedSetting(kSection, graph_key::Colour + std::to_string(n), Variant("")));
         const bool valid = stored && *stored >= 0 && *stored <= 16777215.0;
         colours_[static_cast<std::size_t>(n)] = valid ? static_cast<std::int32_t>(*stored) : DefaultColour(n);
     }
@@ -241,46 +288,45 @@ void CGraphOptions::LoadColours() {
 void CGraphOptions::LoadGraphSettings() {
     try {
         LoadColours();
-        orientation_ = LocalInt("Orientation", 2);
-        paperSize_ = LocalInt("PaperSize", 9);
-        printerName_ = LocalText("PrinterName", "");
+        orientation_ = LocalInt(keys::GraphOrientation);
+        paperSize_ = LocalInt(keys::GraphPaperSize);
+        printerName_ = LocalText(keys::GraphPrinterName);
         for (int i = 0; i < 4; ++i) {
-            margins_[static_cast<std::size_t>(i)] = LocalSingle("Margin" + std::to_string(i), 1.0F);
-            lineWidths_[static_cast<std::size_t>(i)] = LocalSingle("LineWidth" + std::to_string(i), 1.0F);
+            margins_[static_cast<std::size_t>(i)] = LocalSingle(graph_key::Margin + std::to_string(i), 1.0F);
+            lineWidths_[static_cast<std::size_t>(i)] = LocalSingle(graph_key::LineWidth + std::to_string(i), 1.0F);
         }
-        const char* const names[3] = {"Screen", "Printer", "Web"};
         for (int f = 0; f < 3; ++f) {
             auto& font = fonts_[static_cast<std::size_t>(f)];
-            font.family = LocalText(std::string(names[f]) + "Font", "Arial");
-            font.size = LocalSingle(std::string(names[f]) + "FontSize", 8.0F);
+            font.family = LocalText(std::string(graph_key::FontOutputs[f]) + graph_key::Font, "Arial");
+            font.size = LocalSingle(std::string(graph_key::FontOutputs[f]) + graph_key::FontSize, 8.0F);
         }
-        symbolSize_ = LocalSingle("SymbolSize", 4.0F);
+        symbolSize_ = LocalSingle(keys::GraphSymbolSize);
         for (int i = 0; i < 2; ++i) {
-            printerShading_[static_cast<std::size_t>(i)] = LocalInt("PrinterShading" + std::to_string(i), 0);
+            printerShading_[static_cast<std::size_t>(i)] = LocalInt(graph_key::PrinterShading + std::to_string(i), 0);
         }
         for (int i = 1; i <= 6; ++i) {
-            dateFormats_[static_cast<std::size_t>(i)] = LocalText("DateFormat" + std::to_string(i), DateFormatDefault(i));
+            dateFormats_[static_cast<std::size_t>(i)] = LocalText(graph_key::DateFormat + std::to_string(i), DateFormatDefault(i));
         }
-        graphMode_ = LocalInt("GraphMode", 2);
+        graphMode_ = LocalInt(keys::GraphMode);
         for (int i = 0; i < 6; ++i) {
-            graphReports_[static_cast<std::size_t>(i)] = LocalText("GraphReport" + std::to_string(i), "None");
+            graphReports_[static_cast<std::size_t>(i)] = LocalText(graph_key::GraphReport + std::to_string(i), "None");
         }
         for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = LocalText(kResetKeys[i], kResetDefaults[i]);
-        graphDaysList_ = LocalText("GRAPHDAYS", kDaysDefault);
-        graphScales_[0] = LocalText("GraphSettingsScales0", "Time Graph Title~500~0~1/1/1990~1/1/1997~DATE");
-        graphScales_[1] = LocalText("GraphSettingsScales1", "Depth Graph Title~10~50~0~130");
-        timeScaleMode_ = LocalInt("TimeScaleMode", 1);
-        depthScaleMode_ = LocalInt("DepthScaleMode", 1);
+        graphDaysList_ = GetLocalSetting(keys::GraphDaysList).ToText();
+        graphScales_[0] = LocalText(keys::GraphTimeScales);
+        graphScales_[1] = LocalText(keys::GraphDepthScales);
+        timeScaleMode_ = LocalInt(keys::GraphTimeScaleMode);
+        depthScaleMode_ = LocalInt(keys::GraphDepthScaleMode);
         for (int k = 0; k < 4; ++k) {
-            graphPositions_[static_cast<std::size_t>(k)] = LocalText("GraphPosition" + std::to_string(k), kPositionDefaults[k]);
+            graphPositions_[static_cast<std::size_t>(k)] = LocalText(graph_key::GraphPosition + std::to_string(k), kPositionDefaults[k]);
             legendPositions_[static_cast<std::size_t>(k)] =
-                LocalText("LegendPosition" + std::to_string(k), kLegendDefaults[k]);
+                LocalText(graph_key::LegendPosition + std::to_string(k), kLegendDefaults[k]);
         }
-        listID_ = LocalLong("ListID", 0);
-        shadePrevious_ = LocalInt("ShadePrevious", 0);
-        erasePrevious_ = LocalInt("ErasePrevious", 0);
-        autoXOffset_ = LocalInt("AutoXOffset", 1);
-        globalOptions_ = Padded(LocalText("Options", DefaultOptions()));
+        listID_ = LocalLong(keys::GraphListID);
+        shadePrevious_ = LocalInt(keys::GraphShadePrevious);
+        erasePrevious_ = LocalInt(keys::GraphErasePrevious);
+        autoXOffset_ = LocalInt(keys::GraphAutoXOffset);
+        globalOptions_ = Padded(GetLocalSetting(keys::GraphGlobalOptions, Variant(DefaultOptions())).ToText());
     } catch (...) {
         GraphOptionsErrorReport("LoadGraphSettings");
     }
@@ -289,39 +335,38 @@ void CGraphOptions::LoadGraphSettings() {
 void CGraphOptions::SaveGraphSettings() {
     try {
         auto save = [](std::string_view key, const Variant& value) { SaveLocalSetting(kSection, key, value); };
-        save("Orientation", orientation_);
-        save("PaperSize", paperSize_);
-        save("PrinterName", printerName_);
+        SaveLocalSetting(keys::GraphOrientation, orientation_);
+        SaveLocalSetting(keys::GraphPaperSize, paperSize_);
+        SaveLocalSetting(keys::GraphPrinterName, printerName_);
         for (int i = 0; i < 4; ++i) {
-            save("Margin" + std::to_string(i), NumberText(margins_[static_cast<std::size_t>(i)]));
-            save("LineWidth" + std::to_string(i), NumberText(lineWidths_[static_cast<std::size_t>(i)]));
+            save(graph_key::Margin + std::to_string(i), NumberText(margins_[static_cast<std::size_t>(i)]));
+            save(graph_key::LineWidth + std::to_string(i), NumberText(lineWidths_[static_cast<std::size_t>(i)]));
         }
-        const char* const names[3] = {"Screen", "Printer", "Web"};
         for (int f = 0; f < 3; ++f) {
             const auto& font = fonts_[static_cast<std::size_t>(f)];
-            save(std::string(names[f]) + "Font", font.family);
-            save(std::string(names[f]) + "FontSize", NumberText(font.size));
+            save(std::string(graph_key::FontOutputs[f]) + graph_key::Font, font.family);
+            save(std::string(graph_key::FontOutputs[f]) + graph_key::FontSize, NumberText(font.size));
         }
-        save("SymbolSize", NumberText(symbolSize_));
-        for (int i = 0; i < 2; ++i) save("PrinterShading" + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
-        for (int i = 1; i <= 6; ++i) save("DateFormat" + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
-        save("GraphMode", graphMode_);
-        for (int i = 0; i < 6; ++i) save("GraphReport" + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
+        SaveLocalSetting(keys::GraphSymbolSize, NumberText(symbolSize_));
+        for (int i = 0; i < 2; ++i) save(graph_key::PrinterShading + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= 6; ++i) save(graph_key::DateFormat + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
+        SaveLocalSetting(keys::GraphMode, graphMode_);
+        for (int i = 0; i < 6; ++i) save(graph_key::GraphReport + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
         for (int i = 0; i < 8; ++i) save(kResetKeys[i], graphResets_[static_cast<std::size_t>(i)]);
-        save("GRAPHDAYS", graphDaysList_);
-        save("GraphSettingsScales0", graphScales_[0]);
-        save("GraphSettingsScales1", graphScales_[1]);
-        save("TimeScaleMode", timeScaleMode_);
-        save("DepthScaleMode", depthScaleMode_);
+        SaveLocalSetting(keys::GraphDaysList, graphDaysList_);
+        SaveLocalSetting(keys::GraphTimeScales, graphScales_[0]);
+        SaveLocalSetting(keys::GraphDepthScales, graphScales_[1]);
+        SaveLocalSetting(keys::GraphTimeScaleMode, timeScaleMode_);
+        SaveLocalSetting(keys::GraphDepthScaleMode, depthScaleMode_);
         for (int k = 0; k < 4; ++k) {
-            save("GraphPosition" + std::to_string(k), graphPositions_[static_cast<std::size_t>(k)]);
-            save("LegendPosition" + std::to_string(k), legendPositions_[static_cast<std::size_t>(k)]);
+            save(graph_key::GraphPosition + std::to_string(k), graphPositions_[static_cast<std::size_t>(k)]);
+            save(graph_key::LegendPosition + std::to_string(k), legendPositions_[static_cast<std::size_t>(k)]);
         }
-        save("ListID", listID_);
-        save("ShadePrevious", shadePrevious_);
-        save("ErasePrevious", erasePrevious_);
-        save("AutoXOffset", autoXOffset_);
-        save("Options", globalOptions_);
+        SaveLocalSetting(keys::GraphListID, listID_);
+        SaveLocalSetting(keys::GraphShadePrevious, shadePrevious_);
+        SaveLocalSetting(keys::GraphErasePrevious, erasePrevious_);
+        SaveLocalSetting(keys::GraphAutoXOffset, autoXOffset_);
+        SaveLocalSetting(keys::GraphGlobalOptions, globalOptions_);
     } catch (...) {
         GraphOptionsErrorReport("SaveGraphSettings");
     }
@@ -340,7 +385,7 @@ void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
         recentFiles_[1] = file1;
         for (int i = 2; i <= RecentFilesCount(); ++i) {
             recentFiles_[static_cast<std::size_t>(i)] =
-                AppFullPath(GetLocalSetting("GENERAL", "File" + std::to_string(i), Variant("")).ToText());
+                AppFullPath(GetLocalSetting(keys::GeneralSection, graph_key::RecentFile + std::to_string(i), Variant("")).ToText());
         }
         invalid_ = GetLocalSetting(keys::Invalid).ToText();
         notAvailable_ = GetLocalSetting(keys::NotAvailable).ToText();
@@ -357,7 +402,7 @@ void CGraphOptions::SaveGlobalVariables() {
     try {
         for (int i = 1; i <= RecentFilesCount(); ++i) {
             const auto& name = recentFiles_[static_cast<std::size_t>(i)];
-            if (!name.empty()) SaveLocalSetting("GENERAL", "File" + std::to_string(i), InProgramFolder(name));
+            if (!name.empty()) SaveLocalSetting(keys::GeneralSection, graph_key::RecentFile + std::to_string(i), InProgramFolder(name));
         }
         SaveLocalSetting(keys::VersionNumber, App().VersionNumber());
         SaveLocalSetting(keys::Invalid, invalid_);
@@ -416,7 +461,7 @@ void CGraphOptions::SetColour(int n, std::int32_t colour) {
     try {
         if (n < 0 || n > 50) Raise(vberr::Subscript);
         colours_[static_cast<std::size_t>(n)] = colour;
-        if (n <= 24) SaveSharedSetting(kSection, "Colour" + std::to_string(n), colour);
+        if (n <= 24) SaveSharedSetting(kSection, graph_key::Colour + std::to_string(n), colour);
     } catch (...) {
         GraphOptionsErrorReport("Let_Colour():index=" + std::to_string(n));
     }
@@ -515,7 +560,7 @@ void CGraphOptions::LoadLineWidths(IListControl& control) {
 
 void CGraphOptions::SetSymbolSize(float size) {
     symbolSize_ = size;
-    SaveLocalSetting(kSection, "SymbolSize", NumberText(size));
+    SaveLocalSetting(keys::GraphSymbolSize, NumberText(size));
 }
 
 int CGraphOptions::PrinterShading(int i) const { return (i < 0 || i > 1) ? 0 : printerShading_[static_cast<std::size_t>(i)]; }
@@ -536,7 +581,7 @@ void CGraphOptions::SetDateFormat(int i, std::string_view format) {
 
 void CGraphOptions::SaveDateFormat(int i, std::string_view format) {
     SetDateFormat(i, format);
-    SaveLocalSetting(kSection, "DateFormat" + std::to_string(i), Variant(format));
+    SaveLocalSetting(kSection, graph_key::DateFormat + std::to_string(i), Variant(format));
 }
 
 std::string CGraphOptions::GraphReport(int i) const {
@@ -589,8 +634,8 @@ int CGraphOptions::GraphDays() const {
 
 void CGraphOptions::LoadDaysCombo(IListControl& combo) {
     combo.Clear();
-    graphDaysList_ = LocalText("GRAPHDAYS", kDaysDefault);
-    SaveLocalSetting(kSection, "GRAPHDAYS", graphDaysList_);
+    graphDaysList_ = GetLocalSetting(keys::GraphDaysList).ToText();
+    SaveLocalSetting(keys::GraphDaysList, graphDaysList_);
     for (const auto& field : SplitText(graphDaysList_, ',')) {
         const auto n = StoredNumber(field);
         if (!n || *n < -2147483648.0 || *n > 2147483647.0) continue;
@@ -866,32 +911,32 @@ int CGraphOptions::GaugeOption(int o, int w) const {
         case 7: def = o == 2 ? 0 : 1; break;
         default: def = o == 1 ? 1 : 0; break;
     }
-    return SharedInt("GaugeOptionOT" + Kind(o, w), def);
+    return SharedInt(graph_key::GaugeOption + Kind(o, w), def);
 }
 
 void CGraphOptions::SetGaugeOption(int o, int w, int value) {
-    SaveSharedSetting(kSection, "GaugeOptionOT" + Kind(o, w), value);
+    SaveSharedSetting(kSection, graph_key::GaugeOption + Kind(o, w), value);
 }
 
 double CGraphOptions::GaugeScale(int o, int w) const {
-    return SharedDouble("GaugeScaleOT" + Kind(o, w), w == 0 ? 350 : w == 1 ? 100 : 0);
+    return SharedDouble(graph_key::GaugeScale + Kind(o, w), w == 0 ? 350 : w == 1 ? 100 : 0);
 }
 
 void CGraphOptions::SetGaugeScale(int o, int w, double value) {
-    SaveSharedSetting(kSection, "GaugeScaleOT" + Kind(o, w), NumberSetting(value));
+    SaveSharedSetting(kSection, graph_key::GaugeScale + Kind(o, w), NumberSetting(value));
 }
 
 std::string CGraphOptions::GaugeHeight(int o) const {
-    return GetSharedSetting(kSection, "GaugeHeightOT" + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
+    return GetSharedSetting(kSection, graph_key::GaugeHeight + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
 }
 std::string CGraphOptions::GaugeWidth(int o) const {
-    return GetSharedSetting(kSection, "GaugeWidthOT" + std::to_string(o), Variant(o == 1 ? "1.0" : "null"));
+    return GetSharedSetting(kSection, graph_key::GaugeWidth + std::to_string(o), Variant(o == 1 ? "1.0" : "null"));
 }
 void CGraphOptions::SetGaugeHeight(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "GaugeHeightOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::GaugeHeight + std::to_string(o), Variant(cm));
 }
 void CGraphOptions::SetGaugeWidth(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "GaugeWidthOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::GaugeWidth + std::to_string(o), Variant(cm));
 }
 
 int CGraphOptions::ProfileOption(int o, int w) const {
@@ -899,56 +944,56 @@ int CGraphOptions::ProfileOption(int o, int w) const {
     if (w == 1) def = 2;
     if (w == 3) def = 1;
     if (w == 4) def = o == 1 ? 1 : 0;
-    return SharedInt("ProfileHeightOT" + Kind(o, w), def);
+    return SharedInt(graph_key::ProfileOption + Kind(o, w), def);
 }
 
 void CGraphOptions::SetProfileOption(int o, int w, int value) {
-    SaveSharedSetting(kSection, "ProfileHeightOT" + Kind(o, w), value);
+    SaveSharedSetting(kSection, graph_key::ProfileOption + Kind(o, w), value);
 }
 
 double CGraphOptions::ProfileScale(int o, int w) const {
     static constexpr double defaults[4] = {10, 50, -5, 5};
-    return SharedDouble("ProfileScaleOT" + Kind(o, w), (w >= 0 && w <= 3) ? defaults[w] : 0);
+    return SharedDouble(graph_key::ProfileScale + Kind(o, w), (w >= 0 && w <= 3) ? defaults[w] : 0);
 }
 
 void CGraphOptions::SetProfileScale(int o, int w, double value) {
-    SaveSharedSetting(kSection, "ProfileScaleOT" + Kind(o, w), NumberSetting(value));
+    SaveSharedSetting(kSection, graph_key::ProfileScale + Kind(o, w), NumberSetting(value));
 }
 
 std::string CGraphOptions::ProfileHeight(int o) const {
-    return GetSharedSetting(kSection, "ProfileHeightOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+    return GetSharedSetting(kSection, graph_key::ProfileHeight + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
 }
 std::string CGraphOptions::ProfileWidth(int o) const {
-    return GetSharedSetting(kSection, "ProfileWidthOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+    return GetSharedSetting(kSection, graph_key::ProfileWidth + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
 }
 void CGraphOptions::SetProfileHeight(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "ProfileHeightOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::ProfileHeight + std::to_string(o), Variant(cm));
 }
 void CGraphOptions::SetProfileWidth(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "ProfileWidthOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::ProfileWidth + std::to_string(o), Variant(cm));
 }
 
-int CGraphOptions::BucketOption(int o, int w) const { return SharedInt("BucketOptionOT" + Kind(o, w), 1); }
+int CGraphOptions::BucketOption(int o, int w) const { return SharedInt(graph_key::BucketOption + Kind(o, w), 1); }
 void CGraphOptions::SetBucketOption(int o, int w, int value) {
-    SaveSharedSetting(kSection, "BucketOptionOT" + Kind(o, w), value);
+    SaveSharedSetting(kSection, graph_key::BucketOption + Kind(o, w), value);
 }
 std::string CGraphOptions::BucketHeight(int o) const {
-    return GetSharedSetting(kSection, "BucketHeightOT" + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
+    return GetSharedSetting(kSection, graph_key::BucketHeight + std::to_string(o), Variant(o == 1 ? "2.0" : "null"));
 }
 std::string CGraphOptions::BucketWidth(int o) const {
-    return GetSharedSetting(kSection, "BucketWidthOT" + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
+    return GetSharedSetting(kSection, graph_key::BucketWidth + std::to_string(o), Variant(o == 1 ? "0.6" : "null"));
 }
 void CGraphOptions::SetBucketHeight(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "BucketHeightOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::BucketHeight + std::to_string(o), Variant(cm));
 }
 void CGraphOptions::SetBucketWidth(int o, std::string_view cm) {
-    SaveSharedSetting(kSection, "BucketWidthOT" + std::to_string(o), Variant(cm));
+    SaveSharedSetting(kSection, graph_key::BucketWidth + std::to_string(o), Variant(cm));
 }
 
 // --- Web folder --------------------------------------------------------------------
 
 std::string CGraphOptions::LocalWebPath() const {
-    const std::string stored = GetSharedSetting(keys::LocalDataRoot);
+    const std::string stored = GetSharedSetting(keys::ExportLocalDataRoot);
     if (stored.empty()) return WithTrailingSlash(SystemOptions().FullSharedPath()) + "web";
     return SharedFullPath(stored);
 }

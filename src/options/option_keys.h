@@ -8,6 +8,10 @@
 
 namespace terva::keys {
 
+// The options' own section; its numbered keys ("File" + n, "NavigationSort"
+// + n, a trace section's name + "_TraceLog") are made where they are used.
+inline constexpr std::string_view GeneralSection = "GENERAL";
+
 // --- Folders ------------------------------------------------------------------
 inline constexpr SettingKey SharedFolder{"GENERAL", "SharedFolder", DefaultSharedFolder};
 inline constexpr SettingKey ReportsFolder{"GENERAL", "ReportsFolder", DefaultReportsFolder};
@@ -65,8 +69,25 @@ inline constexpr SettingKey NotAvailable{"GENERAL", "NotAvailable", "-"};
 inline constexpr SettingKey DisplayMode{"GENERAL", "DisplayMode", "0"};
 inline constexpr SettingKey NotifyName{"GENERAL", "NotifyName", "UserName"};
 
-// --- Shared settings -------------------------------------------------------------
-// The local copy of the web pages; unset, the shared folder's "web".
-inline constexpr SettingKey LocalDataRoot{"Export", "LocalDataRoot", "null"};
+// --- Graph options (its numbered keys are "Margin", "LineWidth", "DateFormat"
+// and the like + their number) ---------------------------------------------------
+inline constexpr std::string_view GraphSection = "GraphOptions";
+inline constexpr SettingKey GraphOrientation{GraphSection, "Orientation", "2"};
+inline constexpr SettingKey GraphPaperSize{GraphSection, "PaperSize", "9"};
+inline constexpr SettingKey GraphPrinterName{GraphSection, "PrinterName", ""};
+inline constexpr SettingKey GraphSymbolSize{GraphSection, "SymbolSize", "4"};
+inline constexpr SettingKey GraphMode{GraphSection, "GraphMode", "2"};
+inline constexpr SettingKey GraphDaysList{GraphSection, "GRAPHDAYS", "30,60,90,120,150,180,210,240,270,300,330,360"};
+inline constexpr SettingKey GraphTimeScales{GraphSection, "GraphSettingsScales0", "Time Graph Title~500~0~1/1/1990~1/1/1997~DATE"};
+inline constexpr SettingKey GraphDepthScales{GraphSection, "GraphSettingsScales1", "Depth Graph Title~10~50~0~130"};
+inline constexpr SettingKey GraphTimeScaleMode{GraphSection, "TimeScaleMode", "1"};
+inline constexpr SettingKey GraphDepthScaleMode{GraphSection, "DepthScaleMode", "1"};
+inline constexpr SettingKey GraphListID{GraphSection, "ListID", "0"};
+inline constexpr SettingKey GraphShadePrevious{GraphSection, "ShadePrevious", "0"};
+inline constexpr SettingKey GraphErasePrevious{GraphSection, "ErasePrevious", "0"};
+inline constexpr SettingKey GraphAutoXOffset{GraphSection, "AutoXOffset", "1"};
+// Its default, every option of the graph engine at its own default, is
+// known only at run time.
+inline constexpr SettingKey GraphGlobalOptions{GraphSection, "Options", ""};
 
 }  // namespace terva::keys

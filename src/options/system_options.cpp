@@ -26,9 +26,12 @@ namespace terva {
 
 namespace {
 
-// The local settings of section "GENERAL".
+// A list's sort order in the navigation: this + the list's number.
+constexpr const char* kNavigationSort = "NavigationSort";
+
+// The local settings of the options' own section.
 std::string GeneralSetting(std::string_view key, const std::string& defaultValue) {
-    return GetLocalSetting("GENERAL", key, defaultValue).ToText();
+    return GetLocalSetting(keys::GeneralSection, key, defaultValue).ToText();
 }
 
 std::string Text(const SettingKey& setting) { return GetLocalSetting(setting).ToText(); }
@@ -66,7 +69,7 @@ void frm_SystemOptions::Initialise() {
         const std::string key = TraceSectionName(n) + "_TraceLog";
         try {
             // A level that is not a number is 0; one beyond 16 bits is an error.
-            traceLog_[static_cast<std::size_t>(n)] = CInt(GetLocalSettingNumber("GENERAL", key, "1"));
+            traceLog_[static_cast<std::size_t>(n)] = CInt(GetLocalSettingNumber(keys::GeneralSection, key, "1"));
         } catch (...) {
             traceLog_[static_cast<std::size_t>(n)] = 1;
             ErrorReport("SystemOptions:Initialise:" + key, true, true);
@@ -82,7 +85,7 @@ int frm_SystemOptions::TraceLog(int section) const {
 void frm_SystemOptions::SaveTraceLog(int section, int level) {
     CheckSection(section);
     traceLog_[static_cast<std::size_t>(section)] = level;
-    SaveLocalSetting("GENERAL", TraceSectionName(section) + "_TraceLog", std::to_string(level));
+    SaveLocalSetting(keys::GeneralSection, TraceSectionName(section) + "_TraceLog", std::to_string(level));
 }
 
 // A stored "\" separates folders here too.
@@ -270,7 +273,7 @@ bool frm_SystemOptions::ChangePostYear(IListControl& seasonCombo, long& postSeas
 }
 
 int frm_SystemOptions::NavigationSort(int n) const {
-    const std::string text = GeneralSetting("NavigationSort" + std::to_string(n), "0");
+    const std::string text = GeneralSetting(kNavigationSort + std::to_string(n), "0");
     if (!IsNumericText(text)) return -1;
     const double value = NumberOrZero(text);
     if (value < -32768 || value > 32767) return -1;
@@ -278,7 +281,7 @@ int frm_SystemOptions::NavigationSort(int n) const {
 }
 
 void frm_SystemOptions::SetNavigationSort(int n, int value) {
-    SaveLocalSetting("GENERAL", "NavigationSort" + std::to_string(n), value);
+    SaveLocalSetting(keys::GeneralSection, kNavigationSort + std::to_string(n), value);
 }
 
 void frm_SystemOptions::ToggleSort(int n) {

@@ -13,6 +13,7 @@
 #include "draw/surface.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
+#include "readings/readings_keys.h"
 #include "readings/site_readings_store.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
@@ -31,7 +32,6 @@ namespace terva {
 
 namespace {
 
-constexpr std::string_view kSection = "Update";
 // The usual back colour of a text box.
 constexpr std::int32_t kWindowColour = 0xFFFFFF;
 
@@ -214,15 +214,15 @@ void UpdateOptionsLogic::Controls_Load() {
         dateBox_[1].SetValue(Variant::Date(s.SeasonEndDate()));
         Choose(c_.Opt_ScheduleFrom, s.ScheduleFrom());
         Choose(c_.Opt_WhichSeason,
-               static_cast<int>(GetLocalSettingNumber(kSection, "WhichSeason", Variant(std::string("2")))));
+               static_cast<int>(GetLocalSettingNumber(keys::UpdateWindowWhichSeason)));
         // The season choice's click reloads the group, farm and crop lists.
         Opt_WhichSeason_Click();
-        Choose(c_.Opt_WhichSite, static_cast<int>(GetLocalSettingNumber(kSection, "WhichSite", Variant(std::string("2")))));
+        Choose(c_.Opt_WhichSite, static_cast<int>(GetLocalSettingNumber(keys::UpdateWindowWhichSite)));
         whichSite_ = Chosen(c_.Opt_WhichSite);
-        const std::pair<IListControl*, const char*> lists[] = {
-            {c_.Cmb_Groups, "Group"}, {c_.Cmb_Farms, "Farm"}, {c_.Cmb_Crops, "Crop"}};
-        for (const auto& [list, key] : lists)
-            SetValue(*list, Variant(GetLocalSettingNumber(kSection, key, Variant(std::string("0")))));
+        const std::pair<IListControl*, const SettingKey*> lists[] = {{c_.Cmb_Groups, &keys::UpdateWindowGroup},
+                                                                      {c_.Cmb_Farms, &keys::UpdateWindowFarm},
+                                                                      {c_.Cmb_Crops, &keys::UpdateWindowCrop}};
+        for (const auto& [list, key] : lists) SetValue(*list, Variant(GetLocalSettingNumber(*key)));
         Chk_WholeSeasonScheduling_Click();
     });
 }
@@ -252,11 +252,11 @@ void UpdateOptionsLogic::Controls_Save() {
         SetUpdateGlobals();
         CUpdateSettings& s = *settings_;
         s.SaveUpdateSettings();
-        SaveLocalSetting(kSection, "WhichSeason", Variant(std::to_string(Chosen(c_.Opt_WhichSeason))));
-        SaveLocalSetting(kSection, "WhichSite", Variant(std::to_string(Chosen(c_.Opt_WhichSite))));
-        SaveLocalSetting(kSection, "Group", Variant(std::to_string(Get_Value(*c_.Cmb_Groups))));
-        SaveLocalSetting(kSection, "Farm", Variant(std::to_string(Get_Value(*c_.Cmb_Farms))));
-        SaveLocalSetting(kSection, "Crop", Variant(std::to_string(Get_Value(*c_.Cmb_Crops))));
+        SaveLocalSetting(keys::UpdateWindowWhichSeason, Variant(std::to_string(Chosen(c_.Opt_WhichSeason))));
+        SaveLocalSetting(keys::UpdateWindowWhichSite, Variant(std::to_string(Chosen(c_.Opt_WhichSite))));
+        SaveLocalSetting(keys::UpdateWindowGroup, Variant(std::to_string(Get_Value(*c_.Cmb_Groups))));
+        SaveLocalSetting(keys::UpdateWindowFarm, Variant(std::to_string(Get_Value(*c_.Cmb_Farms))));
+        SaveLocalSetting(keys::UpdateWindowCrop, Variant(std::to_string(Get_Value(*c_.Cmb_Crops))));
         s.SetWholeSeasonScheduling(0, view_->Checked(UpdateCheck::WholeSeasonScheduling0) ? 1 : 0);
         s.SetWholeSeasonScheduling(1, view_->Checked(UpdateCheck::WholeSeasonScheduling1) ? 1 : 0);
         s.SetSeasonEndDate(dateBox_[1].ValueD());

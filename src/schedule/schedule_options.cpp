@@ -14,6 +14,7 @@
 #include "runtime/controls/text_controls.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
+#include "schedule/schedule_keys.h"
 
 namespace terva {
 
@@ -26,10 +27,11 @@ constexpr double kRainMaximum = 30;
 // is its value.
 constexpr double kPumpLimit = 100;
 
-int SharedInt(const char* key, int defaultValue) {
-    const std::string text = GetSharedSetting(schedule_keys::kSection, key, Variant(defaultValue));
+// A whole-number option; one that is not a number gives its default.
+int SharedInt(const SettingKey& key) {
+    const std::string text = GetSharedSetting(key);
     const double value = NumberOrZero(text);
-    return IsNumericText(text) ? static_cast<int>(value) : defaultValue;
+    return IsNumericText(text) ? static_cast<int>(value) : std::stoi(std::string(key.defaultValue));
 }
 
 bool IsFromIndex(int i) { return i >= 0 && i <= 4; }
@@ -38,7 +40,10 @@ bool IsSortIndex(int i) { return i == 0 || i == 1 || i == 2 || i == 5; }
 
 }  // namespace
 
-ScheduleOptionsLogic::ScheduleOptionsLogic(IScheduleOptionsView& view) : view_(view) {}
+ScheduleOptionsLogic::ScheduleOptionsLogic(IScheduleOptionsView& view)
+    : view_(view),
+      layoutNames_{std::string(keys::ScheduleScreenLayoutName.defaultValue),
+                   std::string(keys::SchedulePrinterLayoutName.defaultValue)} {}
 
 const std::vector<std::pair<std::string, int>>& ScheduleOptionsLogic::TimePrecisions() {
     static const std::vector<std::pair<std::string, int>> items = {
@@ -70,18 +75,16 @@ void ScheduleOptionsLogic::Load() {
         values_[1].Create(view_.ValueBox(1), Variant("AMT"), false);
         values_[0].SetValue(Variant(UserToStandard(FormatCodePumpRate, kPumpLimit)));
         values_[1].SetValue(Variant(kRainMaximum));
-        layoutNames_[0] = GetSharedSetting(schedule_keys::kSection, "ScreenLayoutName",
-                                           Variant(schedule_keys::kDefaultScreenLayout));
-        layoutNames_[1] = GetSharedSetting(schedule_keys::kSection, "PrinterLayoutName",
-                                           Variant(schedule_keys::kDefaultPrinterLayout));
-        const int from = SharedInt("FromDate", 2);
+        layoutNames_[0] = GetSharedSetting(keys::ScheduleScreenLayoutName);
+        layoutNames_[1] = GetSharedSetting(keys::SchedulePrinterLayoutName);
+        const int from = SharedInt(keys::ScheduleFromDate);
         if (IsFromIndex(from)) fromDate_ = from;
-        const int to = SharedInt("ToDate", 0);
+        const int to = SharedInt(keys::ScheduleToDate);
         if (IsToIndex(to)) toDate_ = to;
         dates_[0].SetValue(Variant(UpdateSettings().SeasonStartDate()));
         dates_[1].SetValue(Variant(UpdateSettings().SeasonEndDate()));
-        confirm_ = SharedInt("Confirm", 1) != 0;
-        selectedLayout_ = SharedInt("SelectedLayout", 0) == 1 ? 1 : 0;
+        confirm_ = SharedInt(keys::ScheduleConfirm) != 0;
+        selectedLayout_ = SharedInt(keys::ScheduleSelectedLayout) == 1 ? 1 : 0;
         LoadLayoutOptions();
         dateEdited_ = {};
         view_.ShowOptions();
@@ -174,12 +177,12 @@ void ScheduleOptionsLogic::SaveLayoutOptions() {
 }
 
 void ScheduleOptionsLogic::SaveShared() {
-    SaveSharedSetting(schedule_keys::kSection, "ScreenLayoutName", Variant(layoutNames_[0]));
-    SaveSharedSetting(schedule_keys::kSection, "PrinterLayoutName", Variant(layoutNames_[1]));
-    SaveSharedSetting(schedule_keys::kSection, "SelectedLayout", Variant(selectedLayout_));
-    SaveSharedSetting(schedule_keys::kSection, "FromDate", Variant(FromDate()));
-    SaveSharedSetting(schedule_keys::kSection, "ToDate", Variant(ToDate()));
-    SaveSharedSetting(schedule_keys::kSection, "Confirm", Variant(confirm_ ? "1" : "0"));
+    SaveSharedSetting(keys::ScheduleScreenLayoutName, Variant(layoutNames_[0]));
+    SaveSharedSetting(keys::SchedulePrinterLayoutName, Variant(layoutNames_[1]));
+    SaveSharedSetting(keys::ScheduleSelectedLayout, Variant(selectedLayout_));
+    SaveSharedSetting(keys::ScheduleFromDate, Variant(FromDate()));
+    SaveSharedSetting(keys::ScheduleToDate, Variant(ToDate()));
+    SaveSharedSetting(keys::ScheduleConfirm, Variant(confirm_ ? "1" : "0"));
 }
 
 void ScheduleOptionsLogic::ControlsSave() {

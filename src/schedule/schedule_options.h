@@ -21,13 +21,6 @@ namespace terva {
 
 class ITextControl;
 
-namespace schedule_keys {
-inline constexpr const char* kSection = "Schedule";
-inline constexpr const char* kDialogSection = "ScheduleOptions";
-inline constexpr const char* kDefaultScreenLayout = "Scheduling";
-inline constexpr const char* kDefaultPrinterLayout = "SchedulingPrinter";
-}  // namespace schedule_keys
-
 // The show and label check boxes: 0 to 12 the diagram's line kinds, 16
 // "Units", 17 "Today".
 inline constexpr int kShowItems = 18;
@@ -156,8 +149,7 @@ private:
     std::array<CFTextBox, 2> values_;
     std::array<bool, 4> dateEdited_{};
     std::array<std::string, 4> labelDates_;
-    std::array<std::string, 2> layoutNames_{schedule_keys::kDefaultScreenLayout,
-                                            schedule_keys::kDefaultPrinterLayout};
+    std::array<std::string, 2> layoutNames_;
     int selectedLayout_ = 0;
     int fromDate_ = 2;
     int toDate_ = 0;

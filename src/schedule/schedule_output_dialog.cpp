@@ -11,6 +11,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/settings/settings.h"
 #include "schedule/outbox.h"
+#include "schedule/schedule_keys.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kCRLF = "\r\n";
 constexpr const char* kTag = "FScheduleOptions:";
-using schedule_output_keys::kSection;
 
 std::string Text(const Variant& v) { return v.IsNull() ? std::string() : v.ToText(); }
 
@@ -74,10 +74,11 @@ void ScheduleOutputLogic::Load() {
 
 void ScheduleOutputLogic::ControlsLoad() {
     try {
-        Set_Option(view_.ReportStyles(), GetLocalSetting(kSection, "ReportStyle", Variant("0")));
-        Set_Option(view_.Orientations(), GetLocalSetting(kSection, "Orientation", Variant("1")));
+        Set_Option(view_.ReportStyles(), GetLocalSetting(keys::ScheduleReportStyle));
+        Set_Option(view_.Orientations(), GetLocalSetting(keys::ScheduleOrientation));
         for (int k = 1; k <= 4; ++k) {
-            const Variant stored = GetLocalSetting(kSection, "Margin" + std::to_string(k), Variant("1"));
+            const Variant stored =
+                GetLocalSetting(keys::ScheduleSection, std::string(keys::ScheduleMargin) + std::to_string(k), Variant("1"));
             margins_[static_cast<std::size_t>(k)].SetValue(Variant(NumberOrZero(stored)));
         }
         view_.ShowReportName(reportName);
@@ -88,10 +89,11 @@ void ScheduleOutputLogic::ControlsLoad() {
 
 void ScheduleOutputLogic::ControlsSave() {
     try {
-        SaveLocalSetting(kSection, "ReportStyle", Variant(std::to_string(ReportStyle())));
-        SaveLocalSetting(kSection, "Orientation", Variant(std::to_string(Orientation())));
+        SaveLocalSetting(keys::ScheduleReportStyle, Variant(std::to_string(ReportStyle())));
+        SaveLocalSetting(keys::ScheduleOrientation, Variant(std::to_string(Orientation())));
         for (int k = 1; k <= 4; ++k) {
-            SaveLocalSetting(kSection, "Margin" + std::to_string(k), Variant(StrText(PrinterMargin(k))));
+            SaveLocalSetting(keys::ScheduleSection, std::string(keys::ScheduleMargin) + std::to_string(k),
+                             Variant(StrText(PrinterMargin(k))));
         }
     } catch (...) {
         FormErrorReport("ControlsSave");

@@ -35,10 +35,6 @@ public:
     virtual void HideDialog() = 0;
 };
 
-namespace schedule_output_keys {
-inline constexpr const char* kSection = "Schedule";
-}
-
 class ScheduleOutputLogic {
 public:
     explicit ScheduleOutputLogic(IScheduleOutputView& view);

@@ -17,6 +17,7 @@
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
 #include "options/graph_options.h"
+#include "options/web_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/scroll_bars.h"
@@ -112,10 +113,9 @@ void ScheduleWindowLogic::Load() {
 void ScheduleWindowLogic::ControlsLoad() {
     fi_SettingUp = true;
     try {
-        fs_LocalDataRoot =
-            WithTrailingSlash(GetSharedSetting("Export", "LocalDataRoot", Variant(SharedFullPath("web"))));
-        fb_FileDateSuffix[0] = IsNonZero(Variant(GetSharedSetting("Export", "FileDateSuffix", Variant("0")))) != 0;
-        fb_FileDateSuffix[1] = IsNonZero(Variant(GetSharedSetting("Export", "FileDateSuffix1", Variant("0")))) != 0;
+        fs_LocalDataRoot = WithTrailingSlash(GetLocalDataRoot());
+        fb_FileDateSuffix[0] = IsNonZero(Variant(GetSharedSetting(keys::ExportFileDateSuffix))) != 0;
+        fb_FileDateSuffix[1] = IsNonZero(Variant(GetSharedSetting(keys::ExportFileDateSuffix1))) != 0;
     } catch (...) {
         FormErrorReport("ControlsLoad");
     }

@@ -19,13 +19,13 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
 #include "seasons/season_copy.h"
+#include "seasons/season_keys.h"
 #include "seasons/seasons.h"
 
 namespace terva {
 
 namespace {
 
-constexpr const char* kSection = "EditSeason";
 
 std::string Lang(int id) { return GetLanguageText(id); }
 
@@ -373,12 +373,12 @@ bool EditSeasonLogic::QueryUnload() {
 
 void EditSeasonLogic::ControlsSave() {
     Guarded("FEditSeason:ControlsSave", [&] {
-        SaveLocalSetting(kSection, "SourceDatabaseName", Variant(DataRelativePath(source_.Text())));
-        SaveLocalSetting(kSection, "SetLastSeason", Variant(choices_.setLastSeason ? "1" : "0"));
-        SaveLocalSetting(kSection, "CopySeason", Variant(std::to_string(choices_.copy)));
-        SaveLocalSetting(kSection, "AdjustDates", Variant(choices_.adjustDates ? "1" : "0"));
-        SaveLocalSetting(kSection, "StartDate", Variant(choices_.startDate));
-        SaveLocalSetting(kSection, "Empty", Variant(std::to_string(choices_.readings)));
+        SaveLocalSetting(keys::EditSeasonSourceDatabaseName, Variant(DataRelativePath(source_.Text())));
+        SaveLocalSetting(keys::EditSeasonSetLastSeason, Variant(choices_.setLastSeason ? "1" : "0"));
+        SaveLocalSetting(keys::EditSeasonCopySeason, Variant(std::to_string(choices_.copy)));
+        SaveLocalSetting(keys::EditSeasonAdjustDates, Variant(choices_.adjustDates ? "1" : "0"));
+        SaveLocalSetting(keys::EditSeasonStartDate, Variant(choices_.startDate));
+        SaveLocalSetting(keys::EditSeasonEmpty, Variant(std::to_string(choices_.readings)));
         TraceEvent("FEditSeason", "ControlsSave()");
     });
 }
@@ -389,12 +389,12 @@ void EditSeasonLogic::ControlsLoad() {
             const double n = NumberOrZero(v);
             return n >= 0 && n < count ? static_cast<int>(n) : fallback;
         };
-        source_.SetText(DataFullPath(GetLocalSetting(kSection, "SourceDatabaseName", Variant("Sample.MDB")).ToText()));
-        choices_.setLastSeason = IsNonZero(GetLocalSetting(kSection, "SetLastSeason", Variant("1"))) != 0;
-        choices_.copy = choice(GetLocalSetting(kSection, "CopySeason", Variant("0")), 3, 0);
-        choices_.adjustDates = IsNonZero(GetLocalSetting(kSection, "AdjustDates", Variant("1"))) != 0;
-        choices_.startDate = GetLocalSetting(kSection, "StartDate", Variant(Format(Now(), "d mmm"))).ToText();
-        choices_.readings = choice(GetLocalSetting(kSection, "Empty", Variant("1")), 3, 1);
+        source_.SetText(DataFullPath(GetLocalSetting(keys::EditSeasonSourceDatabaseName).ToText()));
+        choices_.setLastSeason = IsNonZero(GetLocalSetting(keys::EditSeasonSetLastSeason)) != 0;
+        choices_.copy = choice(GetLocalSetting(keys::EditSeasonCopySeason), 3, 0);
+        choices_.adjustDates = IsNonZero(GetLocalSetting(keys::EditSeasonAdjustDates)) != 0;
+        choices_.startDate = GetLocalSetting(keys::EditSeasonStartDate, Variant(Format(Now(), "d mmm"))).ToText();
+        choices_.readings = choice(GetLocalSetting(keys::EditSeasonEmpty), 3, 1);
         if (view_.showChoices) view_.showChoices();
         TraceEvent("FEditSeason", "ControlsLoad()");
     });

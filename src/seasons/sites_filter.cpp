@@ -9,6 +9,7 @@
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
 #include "seasons/batch_loop.h"
+#include "seasons/season_keys.h"
 #include "seasons/seasons.h"
 #include "options/system_options.h"
 #include "base/kernel/program_context.h"
@@ -24,15 +25,6 @@
 namespace terva {
 
 namespace {
-
-const char* const kSection = "Sites";
-const char* const kDefaultSort = "Farm, Site";
-
-std::string GetSitesSetting(std::string_view key, std::string_view fallback) {
-    return GetLocalSetting(kSection, key, Variant(fallback)).ToText();
-}
-
-void SaveSitesSetting(std::string_view key, const Variant& value) { SaveLocalSetting(kSection, key, value); }
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -86,8 +78,8 @@ bool IsColumnList(std::string_view text) {
 }  // namespace
 
 void CSeasons::SaveFilter() {
-    SaveSitesSetting("WhichSites", Variant(static_cast<long>(whichSites_)));
-    SaveSitesSetting("WhereID", Variant(whereID_));
+    SaveLocalSetting(keys::SitesWhichSites, Variant(static_cast<long>(whichSites_)));
+    SaveLocalSetting(keys::SitesWhereID, Variant(whereID_));
 }
 
 void CSeasons::ClearFilter() {
@@ -97,15 +89,15 @@ void CSeasons::ClearFilter() {
 }
 
 void CSeasons::LoadFilter() {
-    const std::string sort = GetSitesSetting("Sort", kDefaultSort);
+    const std::string sort = GetLocalSetting(keys::SitesSort).ToText();
     if (IsColumnList(sort)) {
         sitesSort_ = sort;
     } else {
         Trace("Sort setting is not a list of fields, default used: " + sort, TraceLog);
     }
     try {
-        const std::string which = GetSitesSetting("WhichSites", "0");
-        const std::string id = GetSitesSetting("WhereID", "0");
+        const std::string which = GetLocalSetting(keys::SitesWhichSites).ToText();
+        const std::string id = GetLocalSetting(keys::SitesWhereID).ToText();
         if (!IsNumericText(which)) Raise(vberr::TypeMismatch, "WhichSites=" + which);
         if (!IsNumericText(id)) Raise(vberr::TypeMismatch, "WhereID=" + id);
         const std::int16_t kind = CInt(CDbl(Variant(which)));
@@ -165,7 +157,7 @@ void CSeasons::SetSitesSort(std::string_view sort) {
             }
         }
         sitesSort_ = std::string(sort);
-        SaveSitesSetting("Sort", Variant(sitesSort_));
+        SaveLocalSetting(keys::SitesSort, Variant(sitesSort_));
         Sites().SynchroniseAllForms("LetSitesSort");
     } catch (...) {
         ErrorReport("LetSitesSort():" + std::string(sort));

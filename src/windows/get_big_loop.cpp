@@ -9,12 +9,11 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/settings/settings.h"
+#include "windows/window_keys.h"
 
 namespace terva {
 
 namespace {
-
-constexpr const char* kSection = "GetBigLoop";
 
 // A number as the old settings held it: a blank where a minus would go.
 std::string SignedText(long number) { return number < 0 ? std::to_string(number) : " " + std::to_string(number); }
@@ -68,13 +67,13 @@ void GetBigLoopLogic::Activate() {
         BusyScope busy(busy_);
         c_.status.SetText("");
         Choose(c_.whichSeason,
-               static_cast<int>(GetLocalSettingNumber(kSection, "WhichSeason", Variant(std::string("2")))));
+               static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSeason)));
         source_.LoadAll(Chosen(c_.whichSeason), c_);
-        Choose(c_.whichSite, static_cast<int>(GetLocalSettingNumber(kSection, "WhichSite", Variant(std::string("0")))));
-        const std::pair<IListControl*, const char*> lists[] = {
-            {&c_.groups, "Group"}, {&c_.farms, "Farm"}, {&c_.crops, "Crop"}};
+        Choose(c_.whichSite, static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSite)));
+        const std::pair<IListControl*, const SettingKey*> lists[] = {
+            {&c_.groups, &keys::GetBigLoopGroup}, {&c_.farms, &keys::GetBigLoopFarm}, {&c_.crops, &keys::GetBigLoopCrop}};
         for (const auto& [list, key] : lists) {
-            const double id = GetLocalSettingNumber(kSection, key, Variant(std::string("-1")));
+            const double id = GetLocalSettingNumber(*key);
             SetValue(*list, Variant(static_cast<long>(id)));
         }
         ok_ = false;
@@ -131,11 +130,11 @@ void GetBigLoopLogic::Cmd_DeselectAll_Click() {
 
 void GetBigLoopLogic::ControlsSave() {
     Guarded("FGetBigLoop:ControlsSave", [&] {
-        SaveLocalSetting(kSection, "WhichSeason", Variant(std::to_string(Chosen(c_.whichSeason))));
-        SaveLocalSetting(kSection, "WhichSite", Variant(std::to_string(Chosen(c_.whichSite))));
-        SaveLocalSetting(kSection, "Group", Variant(SignedText(Get_Value(c_.groups))));
-        SaveLocalSetting(kSection, "Farm", Variant(SignedText(Get_Value(c_.farms))));
-        SaveLocalSetting(kSection, "Crop", Variant(SignedText(Get_Value(c_.crops))));
+        SaveLocalSetting(keys::GetBigLoopWhichSeason, Variant(std::to_string(Chosen(c_.whichSeason))));
+        SaveLocalSetting(keys::GetBigLoopWhichSite, Variant(std::to_string(Chosen(c_.whichSite))));
+        SaveLocalSetting(keys::GetBigLoopGroup, Variant(SignedText(Get_Value(c_.groups))));
+        SaveLocalSetting(keys::GetBigLoopFarm, Variant(SignedText(Get_Value(c_.farms))));
+        SaveLocalSetting(keys::GetBigLoopCrop, Variant(SignedText(Get_Value(c_.crops))));
     });
 }
 

@@ -27,7 +27,9 @@ namespace {
 constexpr std::int32_t kNoRegisterText = 45003;
 
 // The child windows recorded at the end of a run and before the all-seasons
-// file changes, with the trace line of their restore.
+// file changes, under their keys of this local section, with the trace line
+// of their restore.
+constexpr std::string_view kRecordedSection = "General";
 struct RecordedWindow {
     const char* key;
     const char* name;
@@ -329,7 +331,7 @@ bool MainWindowLogic::QueryUnload() {
 bool MainWindowLogic::AllWindowsSave() {
     try {
         for (const RecordedWindow& w : kRecorded) {
-            SaveLocalSetting("General", w.key, Variant(ChildWindows().FormLoaded(w.name) ? -1 : 0));
+            SaveLocalSetting(kRecordedSection, w.key, Variant(ChildWindows().FormLoaded(w.name) ? -1 : 0));
         }
         return true;
     } catch (...) {
@@ -345,7 +347,7 @@ bool MainWindowLogic::AllWindowsRestore() {
         ChildWindowRegistry& windows = ChildWindows();
         for (const RecordedWindow& w : kRecorded) {
             if (w.name == window_names::kSeasons) continue;
-            const std::string value = GetLocalSetting("General", w.key, Variant("0")).ToText();
+            const std::string value = GetLocalSetting(kRecordedSection, w.key, Variant("0")).ToText();
             const int open = LoadedValue(value);
             // A value that reads as nothing stops no restore: it counts as closed.
             if (open < 0) FormTrace(std::string(w.key) + "=" + value + " read as 0", TraceError);

@@ -15,6 +15,7 @@
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
 #include "windows/navigate.h"
+#include "windows/window_keys.h"
 
 namespace terva {
 
@@ -67,11 +68,11 @@ void SeasonsWindowLogic::Trace(const std::string& text, int section) {
 }
 
 long SeasonsWindowLogic::StoredSeason() const {
-    const Variant stored = GetLocalSetting(kName, "CurrentSeason", Variant(SystemOptions().PostSeason()));
+    const Variant stored = GetLocalSetting(keys::SeasonsCurrentSeason, Variant(SystemOptions().PostSeason()));
     return std::lround(NumberOrZero(stored));
 }
 
-void SeasonsWindowLogic::WriteCurrentSeason() { SaveLocalSetting(kName, "CurrentSeason", Variant(Seasons().RID())); }
+void SeasonsWindowLogic::WriteCurrentSeason() { SaveLocalSetting(keys::SeasonsCurrentSeason, Variant(Seasons().RID())); }
 
 void SeasonsWindowLogic::Caption() {
     if (view_.setCaption) view_.setCaption(AppFullPath(Seasons().DatabaseName()));

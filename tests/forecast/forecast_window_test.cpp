@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/vb/vb_date.h"
+#include "forecast/forecast_keys.h"
 #include "forecast_window_fixture.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_ops.h"
@@ -20,7 +21,7 @@ TEST_F(ForecastWindowTest, StoredTabChoosesTheTabShown) {
     const std::pair<std::optional<const char*>, int> cases[] = {
         {std::nullopt, TabDownload}, {"0", TabLocations}, {"7", TabScheduling}, {"12", TabDownload}, {"-3", TabDownload}};
     for (const auto& [stored, tab] : cases) {
-        if (stored) SaveLocalSetting(forecast_keys::Tab, Variant(std::string(*stored)));
+        if (stored) SaveLocalSetting(keys::ForecastWindowTab, Variant(std::string(*stored)));
         FakeForecastView fresh;
         store = Load(TwoLocations());
         Frm_ForecastLogic logic(fresh, store.get(), &run);
@@ -30,7 +31,7 @@ TEST_F(ForecastWindowTest, StoredTabChoosesTheTabShown) {
 }
 
 TEST_F(ForecastWindowTest, AStoredTabThatIsNoNumberIsReportedAndEndsTheSettingsLoad) {
-    SaveLocalSetting(forecast_keys::Tab, Variant(std::string("abc")));
+    SaveLocalSetting(keys::ForecastWindowTab, Variant(std::string("abc")));
     store = Load(TwoLocations());
     Frm_ForecastLogic logic(view, store.get(), &run);
     logic.LoadSettings();

@@ -11,6 +11,7 @@
 #include "base/vb/locale_profile.h"
 #include "gps/gps_text.h"
 #include "gps/gps_window_fixture.h"
+#include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 
 namespace terva::test {
@@ -397,6 +398,17 @@ TEST_F(GpsFixture, SettingsComeBackAtTheNextOpening) {
     EXPECT_EQ(gps->c.baseCoordinate[1], "-36.250000");
     EXPECT_TRUE(gps->c.plotGrid);
     EXPECT_EQ(gps->c.baud, 9600);
+}
+
+// Its own default, unlike the other readers of the key: the bare "web",
+// beside the program.
+TEST_F(GpsFixture, TheWebRootIsTheBareWebUnlessOneIsStored) {
+    gps->Activate();
+    EXPECT_EQ(gps->fs_LocalDataRoot, "web");
+    fs::create_directories(fs::path(SharedSettingsFile()).parent_path());
+    ASSERT_TRUE(SaveSharedSetting("Export", "LocalDataRoot", Variant(program.Home() + "pages")));
+    gps->Activate();
+    EXPECT_EQ(gps->fs_LocalDataRoot, program.Home() + "pages");
 }
 
 TEST_F(GpsFixture, ClosingWhileBusyIsRefusedAndAsksTheWorkToStop) {

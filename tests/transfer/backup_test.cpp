@@ -176,6 +176,16 @@ TEST_F(BackupTest, FirstStartShowsTheDefaults) {
     EXPECT_EQ(logic.lbl_LastBackup, "No backup yet");
 }
 
+TEST_F(BackupTest, TheNotificationIsOfferedOnlyWithAnSMTPServer) {
+    logic.ControlsEnable(0);
+    EXPECT_FALSE(logic.Chk_SendNotificationEmailEnabled);
+    EXPECT_FALSE(logic.Cmd_SendEmailEnabled);
+    SaveSharedSetting("web", "SMTPServer", Variant("mail.example"));
+    logic.ControlsEnable(0);
+    EXPECT_TRUE(logic.Chk_SendNotificationEmailEnabled);
+    EXPECT_TRUE(logic.Cmd_SendEmailEnabled);
+}
+
 TEST_F(BackupTest, ArchiveAndRemoteNames) {
     struct Case {
         std::string dataFile;

@@ -15,6 +15,7 @@
 #include "comms/transfer/ftp_service.h"
 #include "db/quillon.h"
 #include "platform/zip/zip_archive.h"
+#include "runtime/settings/settings.h"
 #include "support/test_program.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
@@ -267,6 +268,14 @@ TEST_F(TransferRunTest, GridClickTogglesTheFlagUnderThePointerAndCaptionsFollow)
     t.ColumnAtX(4);
     t.GridClick(1);
     EXPECT_EQ(t.list.Record(1).GetFlag, 1);
+}
+
+TEST_F(TransferRunTest, TheNotificationIsOfferedOnlyWithAnSMTPServer) {
+    t.EnableControls();
+    EXPECT_FALSE(t.notifyEnabled);
+    SaveSharedSetting("web", "SMTPServer", Variant("mail.example"));
+    t.EnableControls();
+    EXPECT_TRUE(t.notifyEnabled);
 }
 
 TEST_F(TransferRunTest, DroppedFilesAppendInOrderWithTheChosenService) {

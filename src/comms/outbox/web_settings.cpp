@@ -27,8 +27,7 @@ std::int16_t Choice(std::int16_t value, std::int16_t first, std::int16_t last, s
     return value >= first && value <= last ? value : none;
 }
 
-bool SaveShared(const SettingKey& key, const Variant& value) { return SaveSharedSetting(key.section, key.key, value); }
-bool SaveNumber(const SettingKey& key, std::int16_t value) { return SaveShared(key, Variant(std::to_string(value))); }
+bool SaveNumber(const SettingKey& key, std::int16_t value) { return SaveSharedSetting(key, Variant(std::to_string(value))); }
 bool SaveLocalNumber(const SettingKey& key, std::int16_t value) {
     return SaveLocalSetting(key, Variant(std::to_string(value)));
 }
@@ -91,28 +90,28 @@ std::string PasswordInClearWarning(const WebSettings& s) {
 bool ControlsSave(const WebSettings& s) {
     const bool saved = Guarded("FInternet:ControlsSave()", [&] {
         SettingsWriteBatch batch;
-        SaveShared(keys::WebFtpService, Variant(s.ftpService));
+        SaveSharedSetting(keys::WebFtpService, Variant(s.ftpService));
         SaveNumber(keys::WebFtpLogFiles, s.ftpLogFiles);
         SaveNumber(keys::WebSMTPSendMode, s.SMTPSendMode);
         SaveNumber(keys::WebKeepCopies, s.KeepCopies);
-        SaveShared(keys::WebEmailFrom, Variant(s.EmailFrom));
-        SaveShared(keys::WebReplyTo, Variant(s.ReplyTo));
-        SaveShared(keys::WebSMTPServer, Variant(s.SMTPServer));
+        SaveSharedSetting(keys::WebEmailFrom, Variant(s.EmailFrom));
+        SaveSharedSetting(keys::WebReplyTo, Variant(s.ReplyTo));
+        SaveSharedSetting(keys::WebSMTPServer, Variant(s.SMTPServer));
         SaveNumber(keys::WebSMTPAuthentication, s.SMTPAuthentication);
-        SaveShared(keys::WebSMTPUserID, Variant(s.SMTPUserID));
-        SaveShared(keys::WebSMTPPassword, Variant(ScrambledPassword(s.SMTPPassword)));
+        SaveSharedSetting(keys::WebSMTPUserID, Variant(s.SMTPUserID));
+        SaveSharedSetting(keys::WebSMTPPassword, Variant(ScrambledPassword(s.SMTPPassword)));
         SaveNumber(keys::WebEmailHTML, s.EmailHTML);
         SaveNumber(keys::WebUseCSSFile, s.UseCSSFile);
         SaveNumber(keys::WebUseSSL, s.UseSSL);
-        SaveShared(keys::WebSMTPPort, Variant(s.SMTPPort));
+        SaveSharedSetting(keys::WebSMTPPort, Variant(s.SMTPPort));
         SaveNumber(keys::WebSMSProvider, s.SMSProvider);
-        SaveShared(keys::WebCountryPrefix, Variant(s.CountryPrefix));
-        SaveShared(keys::WebInternationalPrefix, Variant(s.InternationalPrefix));
+        SaveSharedSetting(keys::WebCountryPrefix, Variant(s.CountryPrefix));
+        SaveSharedSetting(keys::WebInternationalPrefix, Variant(s.InternationalPrefix));
         SaveNumber(keys::WebKeepSMSCopies, s.KeepSMSCopies);
-        SaveShared(keys::WebSMSUserID, Variant(s.SMSUserID));
-        SaveShared(keys::WebSMSPassword, Variant(ScrambledPassword(s.SMSPassword)));
-        SaveShared(keys::WebSMSAPI_ID, Variant(s.SMSAPI_ID));
-        SaveShared(keys::WebSMSSendNumber, Variant(s.SMSSendNumber));
+        SaveSharedSetting(keys::WebSMSUserID, Variant(s.SMSUserID));
+        SaveSharedSetting(keys::WebSMSPassword, Variant(ScrambledPassword(s.SMSPassword)));
+        SaveSharedSetting(keys::WebSMSAPI_ID, Variant(s.SMSAPI_ID));
+        SaveSharedSetting(keys::WebSMSSendNumber, Variant(s.SMSSendNumber));
         SaveNumber(keys::WebSMSTrace, s.SMSTrace);
         SaveNumber(keys::WebChangeLogName, s.ChangeLogName);
         SaveNumber(keys::WebYearFolder, s.YearFolder);
@@ -130,15 +129,6 @@ bool ControlsSave(const WebSettings& s) {
     const std::string warning = PasswordInClearWarning(s);
     if (saved && !warning.empty()) MyMsgBox(warning, vbExclamation);
     return saved;
-}
-
-std::string GetWebAddress() { return GetSharedSetting(keys::ExportWebAddress); }
-std::string GetWebDataRoot() { return GetSharedSetting(keys::ExportWebDataRoot); }
-std::string GetLocalDataRoot() {
-    return GetSharedSetting(keys::ExportSection, "LocalDataRoot", Variant(SharedFullPath("web")));
-}
-std::string GetCSSFile() {
-    return GetSharedSetting(keys::ExportSection, "CSSFile", Variant(SharedFullPath("web/terva.css")));
 }
 
 std::string VersionDigits(double ad_Version) {

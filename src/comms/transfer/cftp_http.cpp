@@ -9,6 +9,7 @@
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/http_client.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
 #include "platform/ini/safe_file.h"
 #include "runtime/settings/settings.h"
 
@@ -55,12 +56,12 @@ bool CFtp::DownloadHTTP(const std::string& as_RemoteFile, const std::string& as_
 
 bool CFtp::downloadOpenWeather(const std::string&, const std::string&) {
     try {
-        const std::string base = GetLocalSetting("Web", "OpenWeatherURL", Variant("")).ToText();
-        const std::string latitude = GetLocalSetting("Web", "OpenWeatherLatitude", Variant("")).ToText();
-        const std::string longitude = GetLocalSetting("Web", "OpenWeatherLongitude", Variant("")).ToText();
+        const std::string base = GetLocalSetting(keys::WebOpenWeatherURL).ToText();
+        const std::string latitude = GetLocalSetting(keys::WebOpenWeatherLatitude).ToText();
+        const std::string longitude = GetLocalSetting(keys::WebOpenWeatherLongitude).ToText();
         // Stored scrambled, as the services' passwords are.
         const std::string key =
-            CEncrypt().Encrypt(GetLocalSetting("Web", "OpenWeatherKey", Variant("")).ToText(), kTransferServicesSeed);
+            CEncrypt().Encrypt(GetLocalSetting(keys::WebOpenWeatherKey).ToText(), kTransferServicesSeed);
         const std::string shown = base + "/data/2.5/onecall?lat=" + latitude + "&lon=" + longitude + "&appid=";
         TraceCftp("downloadOpenWeather:url=" + shown, 4);
         if (base.empty() || key.empty()) {

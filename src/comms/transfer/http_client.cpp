@@ -4,6 +4,7 @@
 
 #include "base/vb/variant.h"
 #include "comms/transfer/curl_session.h"
+#include "options/web_keys.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {
@@ -100,8 +101,8 @@ HttpReply HttpGet(const std::string& url, const HttpOptions& options) {
 
 HttpOptions TransferHttpOptions() {
     HttpOptions options;
-    options.caFile = GetLocalSetting("Web", "HTTPCAFile", Variant("")).ToText();
-    const double seconds = GetLocalSettingNumber("Web", "TransferTimeout", Variant(30.0));
+    options.caFile = GetLocalSetting(keys::WebHTTPCAFile).ToText();
+    const double seconds = GetLocalSettingNumber(keys::WebTransferTimeout);
     if (seconds >= 1 && seconds <= 3600) options.timeoutSeconds = static_cast<long>(seconds);
     return options;
 }

@@ -14,6 +14,7 @@
 #include "comms/messages/send_email.h"
 #include "comms/weather/weather_downloads.h"
 #include "forecast/forecast_io.h"
+#include "forecast/forecast_keys.h"
 #include "readings/update_settings.h"
 #include "runtime/controls/controls.h"
 #include "runtime/files/file_ops.h"
@@ -77,7 +78,7 @@ void CWeatherDownloads::LoadDownloadFromDate(IListControl& a_Combo) {
 std::string CWeatherDownloads::MaskKeys(std::string as_Text) const { return forecast_.HideKeys(std::move(as_Text)); }
 
 std::string CWeatherDownloads::IrrimaxLiveBase() {
-    const std::string setting = GetSharedSetting("Forecast", "IrriMAXLiveURL", Variant(""));
+    const std::string setting = GetSharedSetting(keys::ForecastIrriMAXLiveURL);
     if (!setting.empty()) return setting;
     const MethodRecord* m = forecast_.Method(forecast_.FindMethodIndex(2));
     return m ? m->URL : std::string();

@@ -11,6 +11,7 @@
 #include "base/kernel/trace.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
+#include "runtime/settings/setting_key.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {
@@ -23,6 +24,23 @@ constexpr const char* KindNames[12] = {"",       "Hour",       "Day",        "We
 
 // A value read is at most 127 characters, as the settings were always read.
 constexpr std::size_t MaxValue = 127;
+
+// The one key of the file not of a grid kind or a period.
+constexpr SettingKey kNumPeriods{"General", "NumPeriods", "10"};
+
+// The keys of a grid kind's section (named as the kind) and of a period's
+// ("Period" + its number), each named once for the load and the save; their
+// defaults hang on the kind or the period.
+namespace grid_key {
+constexpr const char* PeriodSection = "Period";
+constexpr const char* AdjustAxisValue = "AdjustAxisValue";
+constexpr const char* AdjustAxisOrigin = "AdjustAxisOrigin";
+constexpr const char* Prefix = "Prefix";
+constexpr const char* AxisTitle = "AxisTitle";
+// A kind's one grid; a period's are "Grid" + the kind.
+constexpr const char* Grid = "Grid";
+constexpr const char* Range = "Range";
+}  // namespace grid_key
 
 // The file is shared between PCs: numbers are written with "." whatever the
 // user's number settings, and read with "." or, from files an older writer
@@ -365,13 +383,14 @@ void CAxisGrids::Load() {
         }
     };
 
-    double count = number("General", "NumPeriods", "10");
+    double count = number(std::string(kNumPeriods.section), std::string(kNumPeriods.key),
+                          std::string(kNumPeriods.defaultValue));
     if (count < 0 || count > MaxPeriods) {
         // A count out of reason: what can be read is read.
         try {
             Raise(vberr::Subscript, "NumPeriods=" + NumberToText(count));
         } catch (...) {
-            report.Report("General/NumPeriods");
+            report.Report(std::string(kNumPeriods.section) + "/" + std::string(kNumPeriods.key));
         }
         count = count < 0 ? 0 : MaxPeriods;
     }
@@ -384,19 +403,19 @@ void CAxisGrids::Load() {
         const std::string section = KindNames[k];
         if (IsTimeGrid(k)) {
             GridKind& kind = ft_GridKinds[static_cast<std::size_t>(k)];
-            kind.AdjustDate = whole(section, "AdjustAxisValue", "0");
-            kind.AdjustOrigin = whole(section, "AdjustAxisOrigin", "0");
-            kind.Prefix = text(section.c_str(), "Prefix", k == 3 ? "wb:" : "");
+            kind.AdjustDate = whole(section, grid_key::AdjustAxisValue, "0");
+            kind.AdjustOrigin = whole(section, grid_key::AdjustAxisOrigin, "0");
+            kind.Prefix = text(section.c_str(), grid_key::Prefix, k == 3 ? "wb:" : "");
         } else {
-            fi_AxisTitles[static_cast<std::size_t>(k)] = whole(section, "AxisTitle", k == 10 ? "3" : "2");
-            LoadGridRecord(0, static_cast<std::int16_t>(k - 6), text(section.c_str(), "Grid", DefaultGridRecord(0, k)));
+            fi_AxisTitles[static_cast<std::size_t>(k)] = whole(section, grid_key::AxisTitle, k == 10 ? "3" : "2");
+            LoadGridRecord(0, static_cast<std::int16_t>(k - 6), text(section.c_str(), grid_key::Grid, DefaultGridRecord(0, k)));
         }
     }
     for (std::int16_t p = 1; p <= fi_NumPeriods; ++p) {
-        const std::string section = "Period" + std::to_string(p);
-        ft_Periods[static_cast<std::size_t>(p)].Range = number(section, "Range", NumberToText(DefaultRange(p)));
+        const std::string section = grid_key::PeriodSection + std::to_string(p);
+        ft_Periods[static_cast<std::size_t>(p)].Range = number(section, grid_key::Range, NumberToText(DefaultRange(p)));
         for (std::int16_t k = 1; k <= 6; ++k) {
-            LoadGridRecord(p, k, text(section.c_str(), "Grid" + std::to_string(k), DefaultGridRecord(p, k)));
+            LoadGridRecord(p, k, text(section.c_str(), grid_key::Grid + std::to_string(k), DefaultGridRecord(p, k)));
         }
     }
     t_Report = nullptr;
@@ -407,24 +426,24 @@ void CAxisGrids::Save() {
         // One rewrite of the file for all its keys.
         SettingsWriteBatch batch;
         CRegistry& r = f_Registry;
-        r.SaveSetting("General", "NumPeriods", Variant(std::to_string(fi_NumPeriods)));
+        r.SaveSetting(kNumPeriods.section, kNumPeriods.key, Variant(std::to_string(fi_NumPeriods)));
         for (std::int16_t k = 1; k <= 11; ++k) {
             const char* section = KindNames[k];
             if (IsTimeGrid(k)) {
                 const GridKind& kind = ft_GridKinds[static_cast<std::size_t>(k)];
-                r.SaveSetting(section, "AdjustAxisValue", Variant(std::to_string(kind.AdjustDate)));
-                r.SaveSetting(section, "AdjustAxisOrigin", Variant(std::to_string(kind.AdjustOrigin)));
-                r.SaveSetting(section, "Prefix", Variant(kind.Prefix));
+                r.SaveSetting(section, grid_key::AdjustAxisValue, Variant(std::to_string(kind.AdjustDate)));
+                r.SaveSetting(section, grid_key::AdjustAxisOrigin, Variant(std::to_string(kind.AdjustOrigin)));
+                r.SaveSetting(section, grid_key::Prefix, Variant(kind.Prefix));
             } else {
-                r.SaveSetting(section, "AxisTitle", Variant(std::to_string(fi_AxisTitles[static_cast<std::size_t>(k)])));
-                r.SaveSetting(section, "Grid", Variant(GridRecordString(0, static_cast<std::int16_t>(k - 6))));
+                r.SaveSetting(section, grid_key::AxisTitle, Variant(std::to_string(fi_AxisTitles[static_cast<std::size_t>(k)])));
+                r.SaveSetting(section, grid_key::Grid, Variant(GridRecordString(0, static_cast<std::int16_t>(k - 6))));
             }
         }
         for (std::int16_t p = 1; p <= fi_NumPeriods; ++p) {
-            const std::string section = "Period" + std::to_string(p);
-            r.SaveSetting(section, "Range", Variant(NumberToText(ft_Periods[static_cast<std::size_t>(p)].Range)));
+            const std::string section = grid_key::PeriodSection + std::to_string(p);
+            r.SaveSetting(section, grid_key::Range, Variant(NumberToText(ft_Periods[static_cast<std::size_t>(p)].Range)));
             for (std::int16_t k = 1; k <= 6; ++k) {
-                r.SaveSetting(section, "Grid" + std::to_string(k), Variant(GridRecordString(p, k)));
+                r.SaveSetting(section, grid_key::Grid + std::to_string(k), Variant(GridRecordString(p, k)));
             }
         }
     } catch (...) {

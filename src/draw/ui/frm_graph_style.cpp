@@ -32,6 +32,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kGraphStylePlace = "GraphStyle";
+
 constexpr int kFormTag = 27001;
 
 QPointer<Frm_GraphStyle>& Loaded() {
@@ -117,7 +120,7 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     LoadCaptions(this);
     FillAxisStyles();
     logic_.Load();
-    WindowLoadState(this, "GraphStyle", 11400, 8200, 0);
+    WindowLoadState(this, kGraphStylePlace, 11400, 8200, 0);
     Loaded() = this;
 }
 
@@ -744,13 +747,13 @@ void Frm_GraphStyle::done(int result) {
         // The close box: edits are kept and a changed table is written.
         if (QWidget* focused = focusWidget()) focused->clearFocus();
         logic_.Unload();
-        WindowSaveState(this, "GraphStyle");
+        WindowSaveState(this, kGraphStylePlace);
         QDialog::done(result);
         Loaded() = nullptr;
         deleteLater();
         return;
     }
-    WindowSaveState(this, "GraphStyle");
+    WindowSaveState(this, kGraphStylePlace);
     QDialog::done(result);
 }
 

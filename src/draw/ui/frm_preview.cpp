@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "draw/draw_keys.h"
 #include "draw/retry_step.h"
 #include "base/kernel/message_box.h"
 #include "draw/preview_layout.h"
@@ -31,12 +32,6 @@
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
-
-namespace {
-
-constexpr const char* kSection = "GraphPreview";
-
-}  // namespace
 
 frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_Preview");
@@ -174,8 +169,8 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     RetryStep("FPreview:Load", [this] {
         logic_.loading = true;
         LoadScaleFactors();
-        Chk_Margins->setChecked(GetLocalSettingNumber(kSection, "Margins", Variant("0")) != 0);
-        Cmb_ScaleFactor->setEditText(ToQt(GetLocalSetting(kSection, "ScaleFactor", Variant("75 %")).ToText()));
+        Chk_Margins->setChecked(GetLocalSettingNumber(keys::GraphPreviewMargins) != 0);
+        Cmb_ScaleFactor->setEditText(ToQt(GetLocalSetting(keys::GraphPreviewScaleFactor).ToText()));
     });
     logic_.loading = false;
 }

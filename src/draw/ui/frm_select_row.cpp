@@ -32,6 +32,11 @@
 
 namespace terva {
 
+namespace {
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kSelectRowPlace = "SelectRow";
+}  // namespace
+
 frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_SelectRow"));
     setProperty("Tag", QStringLiteral("27200"));
@@ -158,10 +163,10 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     connect(TV_Sites, &QTreeWidget::itemClicked, this, click);
     OnCurrentMovedByKey(TV_Sites, [this, click] { click(TV_Sites->currentItem()); });
     LoadCaptions(this);
-    WindowLoadState(this, "SelectRow", 9000, 6000, 0);
+    WindowLoadState(this, kSelectRowPlace, 9000, 6000, 0);
 }
 
-frm_SelectRow::~frm_SelectRow() { WindowSaveState(this, "SelectRow"); }
+frm_SelectRow::~frm_SelectRow() { WindowSaveState(this, kSelectRowPlace); }
 
 void frm_SelectRow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

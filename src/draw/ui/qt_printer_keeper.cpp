@@ -11,8 +11,8 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
+#include "draw/draw_keys.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/settings/settings.h"
 
 namespace terva {
 
@@ -25,13 +25,9 @@ constexpr const char* PdfPort = "PDF";
 // user names when a document starts.
 constexpr const char* PdfFilePrinter = "PDF file";
 
-// Where the last PDF file went, kept across starts: the next box opens there.
-constexpr const char* kSettingsSection = "Print";
-constexpr const char* kPdfFolderKey = "PdfFolder";
-
 void KeepPdfFolder(const std::string& file) {
     const QString folder = QFileInfo(QString::fromStdString(file)).absolutePath();
-    if (!folder.isEmpty()) SaveLocalSetting(kSettingsSection, kPdfFolderKey, Variant(folder.toStdString()));
+    if (!folder.isEmpty()) SaveLocalSetting(keys::PrintPdfFolder, Variant(folder.toStdString()));
 }
 
 // The file a document goes to on the PDF file printer, asked with the
@@ -42,7 +38,7 @@ std::string AskPdfFile(const std::string& proposed) {
     for (char& c : name) {
         if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
     }
-    QString folder = QString::fromStdString(GetLocalSetting(kSettingsSection, kPdfFolderKey, Variant("")).ToText());
+    QString folder = QString::fromStdString(GetLocalSetting(keys::PrintPdfFolder).ToText());
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     std::string file = QDir(folder).filePath(QString::fromStdString(name + ".pdf")).toStdString();

@@ -9,6 +9,7 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/choosers.h"
+#include "runtime/settings/setting_key.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -77,9 +78,7 @@ public:
     void PrintCurrentRecord(long site) override {
         if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
     }
-    std::string SharedSetting(std::string_view section, std::string_view key) override {
-        return GetSharedSetting(section, key, Variant(""));
-    }
+    std::string SharedSetting(const SettingKey& key) override { return GetSharedSetting(key); }
     std::string StandardCommentsPath() override { return SharedFullPath(comments::kStandardCommentsFile); }
     std::string Expand(const std::string& text) override {
         VQ().SetScope(17, "-");

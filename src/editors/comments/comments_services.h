@@ -11,6 +11,7 @@
 namespace terva {
 
 class IListControl;
+struct SettingKey;
 
 class ICommentsProgram {
 public:
@@ -58,7 +59,7 @@ public:
     // --- Elsewhere
     // The sites window redraws a site's row when it is open.
     virtual void PrintCurrentRecord(long site) = 0;
-    virtual std::string SharedSetting(std::string_view section, std::string_view key) = 0;
+    virtual std::string SharedSetting(const SettingKey& key) = 0;
     virtual std::string StandardCommentsPath() = 0;
     // %name% placeholders replaced by the formula variables (scope 17).
     virtual std::string Expand(const std::string& text) = 0;

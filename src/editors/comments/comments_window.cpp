@@ -5,6 +5,8 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/vb/rgb_colours.h"
+#include "editors/editor_keys.h"
+#include "options/web_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/settings/settings.h"
@@ -149,7 +151,7 @@ bool CommentsLogic::FormLoaded() const { return fi_FormLoaded != 0 && view_.Visi
 
 void CommentsLogic::ControlsLoad() {
     try {
-        view_.SetOnTopChecked(IsNonZero(GetLocalSetting(kSection, "OnTop", Variant("0"))) != 0);
+        view_.SetOnTopChecked(IsNonZero(GetLocalSetting(keys::CommentsOnTop)) != 0);
     } catch (...) {
         CommentsError("ControlsLoad");
     }
@@ -157,7 +159,7 @@ void CommentsLogic::ControlsLoad() {
 
 void CommentsLogic::ControlsSave() {
     try {
-        SaveLocalSetting(kSection, "OnTop", Variant(view_.OnTopChecked() ? "1" : "0"));
+        SaveLocalSetting(keys::CommentsOnTop, Variant(view_.OnTopChecked() ? "1" : "0"));
     } catch (...) {
         CommentsError("ControlsSave");
     }
@@ -252,7 +254,7 @@ void CommentsLogic::ControlsEnable() {
         }
         view_.SetEnabled("Cmd_DoCommand", 2, dirty);
         view_.SetEnabled("Cmd_DoCommand", 3, !Text().empty());
-        view_.SetEnabled("Cmd_DoCommand", 4, !program_.SharedSetting("web", "SMTPServer").empty());
+        view_.SetEnabled("Cmd_DoCommand", 4, !program_.SharedSetting(keys::WebSMTPServer).empty());
         for (int b = 1; b <= 4; ++b) {
             view_.SetVisible("cmd_GoToSite", b, true);
             view_.SetEnabled("cmd_GoToSite", b, bar_.ButtonEnabled(b));

@@ -15,6 +15,7 @@
 #include "db/quillon.h"
 #include "draw/device.h"
 #include "editors/crops/frm_crops.h"
+#include "editors/editor_keys.h"
 #include "editors/editor_services.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "editors/site_editor/site_record.h"
@@ -38,7 +39,6 @@ namespace terva {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr const char* kSection = "Crops";
 
 // The crop value boxes and the CROPS fields they edit.
 struct BoxField {
@@ -203,8 +203,8 @@ void CropsWindowLogic::Load() {
 
 void CropsWindowLogic::ControlsLoad() {
     Guarded("FCrops:ControlsLoad", [&] {
-        zoneBoxes_[7].SetValue(Variant(NumberOrZero(GetLocalSetting(kSection, "Top", Variant("0")))));
-        zoneBoxes_[8].SetValue(Variant(NumberOrZero(GetLocalSetting(kSection, "Bottom", Variant("120")))));
+        zoneBoxes_[7].SetValue(Variant(NumberOrZero(GetLocalSetting(keys::CropsTop))));
+        zoneBoxes_[8].SetValue(Variant(NumberOrZero(GetLocalSetting(keys::CropsBottom))));
         SetText(c_.mdbFile, Crops().DatabaseName());
         version_ = Crops().DatabaseVersion() != 0;
         ShowChecks();
@@ -213,8 +213,8 @@ void CropsWindowLogic::ControlsLoad() {
 
 void CropsWindowLogic::ControlsSave() {
     Guarded("FCrops:ControlsSave", [&] {
-        SaveLocalSetting(kSection, "Top", Variant(zoneBoxes_[7].Value().ToText()));
-        SaveLocalSetting(kSection, "Bottom", Variant(zoneBoxes_[8].Value().ToText()));
+        SaveLocalSetting(keys::CropsTop, Variant(zoneBoxes_[7].Value().ToText()));
+        SaveLocalSetting(keys::CropsBottom, Variant(zoneBoxes_[8].Value().ToText()));
         if (c_.mdbFile && !c_.mdbFile->Text().empty()) Crops().SetDatabaseName(c_.mdbFile->Text());
         Crops().SetDatabaseVersion(version_ ? 1 : 0);
     });

@@ -4,7 +4,9 @@
 
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
+#include "editors/editor_keys.h"
 #include "editors/editor_services.h"
+#include "options/option_keys.h"
 #include "options/system_options.h"
 #include "platform/db/jet_sql.h"
 #include "seasons/site_lists.h"
@@ -27,7 +29,6 @@ namespace terva {
 namespace {
 
 const char* const kCrLf = "\r\n";
-const char* const kSection = "Crops";
 const char* const kCropsSql = "SELECT * FROM CROPS ORDER BY CROPNAME";
 constexpr int kCodeZero = 71;  // "G"
 
@@ -65,21 +66,21 @@ void Frm_Crops::Trace(int lineType, std::string_view text) {
 // ------------------------------------------------------------------- file
 
 std::string Frm_Crops::DatabaseName() const {
-    std::string name = GetLocalSetting(kSection, "DatabaseName", Variant("CROPS.MDB")).ToText();
-    if (name.empty()) name = "CROPS.MDB";
+    std::string name = GetLocalSetting(keys::CropsFile).ToText();
+    if (name.empty()) name = keys::CropsFile.defaultValue;
     return DataFullPath(name);
 }
 
 void Frm_Crops::SetDatabaseName(std::string_view name) {
     if (!db::JetNamesEqual(AppFullPath(DataFullPath(name)), databasePath_)) CloseRecordset();
-    SaveLocalSetting(kSection, "DatabaseName", Variant(DataRelativePath(name)));
+    SaveLocalSetting(keys::CropsFile, Variant(DataRelativePath(name)));
 }
 
 int Frm_Crops::DatabaseVersion() const {
-    return static_cast<int>(GetLocalSettingNumber(kSection, "DatabaseVersion", Variant("1")));
+    return static_cast<int>(GetLocalSettingNumber(keys::CropsDatabaseVersion));
 }
 
-void Frm_Crops::SetDatabaseVersion(int version) { SaveLocalSetting(kSection, "DatabaseVersion", version); }
+void Frm_Crops::SetDatabaseVersion(int version) { SaveLocalSetting(keys::CropsDatabaseVersion, version); }
 
 void Frm_Crops::ResolvePath() { databasePath_ = AppFullPath(DatabaseName()); }
 

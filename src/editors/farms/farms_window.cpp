@@ -16,6 +16,7 @@
 #include "editors/site_editor/site_editor_hooks.h"
 #include "forecast/forecast.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -467,7 +468,7 @@ void FarmsWindowLogic::CommandDelete() {
 }
 
 void FarmsWindowLogic::WriteUsersFile() {
-    const std::string root = GetSharedSetting("Export", "LocalDataRoot", Variant(SharedFullPath("web")));
+    const std::string root = GetLocalDataRoot();
     const std::string path = WithTrailingSlash(root) + "login\\users.dat";
     if (AskYesNo("Save all users and passwords in: " + path)) Farms().OutputUsers(path);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "db/quillon.h"
+#include "editors/editor_keys.h"
+#include "options/option_keys.h"
 #include "seasons/seasons.h"
 #include "db/table_procedures.h"
 #include "editors/editor_services.h"
@@ -46,15 +48,15 @@ void Frm_Groups::Trace(int lineType, std::string_view text) {
 // --------------------------------------------------------- file and check
 
 std::string Frm_Groups::DatabaseName() {
-    std::string name = GetLocalSetting("General", "GroupsMDBFile", Variant("VQLOCAL.MDB")).ToText();
-    if (name.empty()) name = "VQLOCAL.MDB";
+    std::string name = GetLocalSetting(keys::GroupsFile).ToText();
+    if (name.empty()) name = keys::GroupsFile.defaultValue;
     databaseName_ = DataFullPath(name);
     return databaseName_;
 }
 
 void Frm_Groups::SetDatabaseName(std::string_view path) {
     databaseName_ = std::string(path);
-    SaveLocalSetting("General", "GroupsMDBFile", Variant(DataRelativePath(path)));
+    SaveLocalSetting(keys::GroupsFile, Variant(DataRelativePath(path)));
 }
 
 bool Frm_Groups::CheckTables(int level, int msg) {
@@ -223,7 +225,7 @@ bool Frm_Groups::DeleteGroupItems(std::string_view database, long seasonID, long
 }
 
 bool Frm_Groups::ToDoGroupEnabled() const {
-    return IsNonZero(GetLocalSetting("PostReadings", "CreateGroup2", Variant("1"))) != 0;
+    return IsNonZero(GetLocalSetting(keys::PostCreateGroup2)) != 0;
 }
 
 // ------------------------------------------------------- automatic groups

@@ -14,6 +14,7 @@
 #include "base/vb/vb_format.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
+#include "editors/editor_keys.h"
 #include "editors/editor_services.h"
 #include "editors/groups/frm_groups.h"
 #include "options/system_options.h"
@@ -210,17 +211,13 @@ void GroupEditor::Activate() {
 
 void GroupEditor::ControlsLoad() {
     try {
-        auto flag = [](const char* key, const char* fallback) {
-            return IsNonZero(GetLocalSetting("Groups", key, Variant(fallback))) != 0 ? 1 : 0;
-        };
-        show[0] = flag("ShowLHS", "1");
-        show[1] = flag("ShowRHS", "1");
-        includeSites[0] = flag("IncludeSites0", "1");
-        includeSites[1] = flag("IncludeSites1", "0");
-        colour[0] = static_cast<std::int32_t>(
-            GetLocalSettingNumber("Groups", "Colour0", Variant(static_cast<double>(kInGroup))));
-        colour[1] = static_cast<std::int32_t>(
-            GetLocalSettingNumber("Groups", "Colour1", Variant(static_cast<double>(kNotInGroup))));
+        auto flag = [](const SettingKey& key) { return IsNonZero(GetLocalSetting(key)) != 0 ? 1 : 0; };
+        show[0] = flag(keys::GroupsShowLHS);
+        show[1] = flag(keys::GroupsShowRHS);
+        includeSites[0] = flag(keys::GroupsIncludeSites0);
+        includeSites[1] = flag(keys::GroupsIncludeSites1);
+        colour[0] = static_cast<std::int32_t>(GetLocalSettingNumber(keys::GroupsColour0));
+        colour[1] = static_cast<std::int32_t>(GetLocalSettingNumber(keys::GroupsColour1));
     } catch (...) {
         Report("Controls_Load");
     }
@@ -228,12 +225,12 @@ void GroupEditor::ControlsLoad() {
 
 void GroupEditor::ControlsSave() {
     try {
-        SaveLocalSetting("Groups", "ShowLHS", Variant(Id(show[0])));
-        SaveLocalSetting("Groups", "ShowRHS", Variant(Id(show[1])));
-        SaveLocalSetting("Groups", "Colour0", Variant(Id(colour[0])));
-        SaveLocalSetting("Groups", "Colour1", Variant(Id(colour[1])));
-        SaveLocalSetting("Groups", "IncludeSites0", Variant(Id(includeSites[0])));
-        SaveLocalSetting("Groups", "IncludeSites1", Variant(Id(includeSites[1])));
+        SaveLocalSetting(keys::GroupsShowLHS, Variant(Id(show[0])));
+        SaveLocalSetting(keys::GroupsShowRHS, Variant(Id(show[1])));
+        SaveLocalSetting(keys::GroupsColour0, Variant(Id(colour[0])));
+        SaveLocalSetting(keys::GroupsColour1, Variant(Id(colour[1])));
+        SaveLocalSetting(keys::GroupsIncludeSites0, Variant(Id(includeSites[0])));
+        SaveLocalSetting(keys::GroupsIncludeSites1, Variant(Id(includeSites[1])));
     } catch (...) {
         Report("Controls_Save");
     }

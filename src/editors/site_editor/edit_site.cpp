@@ -18,6 +18,7 @@
 #include "draw/device.h"
 #include "db/table_procedures.h"
 #include "editors/crops/frm_crops.h"
+#include "editors/editor_keys.h"
 #include "editors/farms/frm_farms.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "formulas/evaluate.h"
@@ -183,24 +184,24 @@ void EditSiteLogic::Load() {
 
 void EditSiteLogic::ControlsLoad() {
     Guarded("FEditSiteControlsLoad", [&] {
-        warnings_ = NumberOrZero(GetLocalSetting("EditSite", "Warnings", Variant("1"))) != 0;
-        if (c_.seasonMDB) c_.seasonMDB->SetText(GetLocalSetting("General", "SeasonTemplateMDB", Variant("SAMPLE.MDB")).ToText());
-        if (c_.siteTemplate) c_.siteTemplate->SetText(GetLocalSetting("General", "SiteTemplate", Variant("998")).ToText());
-        zoneBoxes_[7].SetValue(Variant(NumberOrZero(GetLocalSetting("EditSite", "Top", Variant("0")))));
-        zoneBoxes_[8].SetValue(Variant(NumberOrZero(GetLocalSetting("EditSite", "Bottom", Variant("200")))));
-        if (c_.create) Set_Option(*c_.create, GetLocalSetting("General", "SiteCreate", Variant("1")));
+        warnings_ = NumberOrZero(GetLocalSetting(keys::EditSiteWarnings)) != 0;
+        if (c_.seasonMDB) c_.seasonMDB->SetText(GetLocalSetting(keys::SeasonTemplateMDB).ToText());
+        if (c_.siteTemplate) c_.siteTemplate->SetText(GetLocalSetting(keys::SiteTemplate).ToText());
+        zoneBoxes_[7].SetValue(Variant(NumberOrZero(GetLocalSetting(keys::EditSiteTop))));
+        zoneBoxes_[8].SetValue(Variant(NumberOrZero(GetLocalSetting(keys::EditSiteBottom))));
+        if (c_.create) Set_Option(*c_.create, GetLocalSetting(keys::SiteCreate));
         if (view_.showChecks) view_.showChecks();
     });
 }
 
 void EditSiteLogic::ControlsSave() {
     Guarded("FEditSiteControlsSave", [&] {
-        SaveLocalSetting("EditSite", "Warnings", Variant(warnings_ ? "1" : "0"));
-        SaveLocalSetting("EditSite", "Top", Variant(zoneBoxes_[7].Value().ToText()));
-        SaveLocalSetting("EditSite", "Bottom", Variant(zoneBoxes_[8].Value().ToText()));
-        if (c_.seasonMDB) SaveLocalSetting("General", "SeasonTemplateMDB", Variant(c_.seasonMDB->Text()));
-        if (c_.siteTemplate) SaveLocalSetting("General", "SiteTemplate", Variant(c_.siteTemplate->Text()));
-        if (c_.create) SaveLocalSetting("General", "SiteCreate", Variant(static_cast<int>(Option_Value(*c_.create))));
+        SaveLocalSetting(keys::EditSiteWarnings, Variant(warnings_ ? "1" : "0"));
+        SaveLocalSetting(keys::EditSiteTop, Variant(zoneBoxes_[7].Value().ToText()));
+        SaveLocalSetting(keys::EditSiteBottom, Variant(zoneBoxes_[8].Value().ToText()));
+        if (c_.seasonMDB) SaveLocalSetting(keys::SeasonTemplateMDB, Variant(c_.seasonMDB->Text()));
+        if (c_.siteTemplate) SaveLocalSetting(keys::SiteTemplate, Variant(c_.siteTemplate->Text()));
+        if (c_.create) SaveLocalSetting(keys::SiteCreate, Variant(static_cast<int>(Option_Value(*c_.create))));
     });
 }
 

@@ -9,6 +9,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/styles/style_lists.h"
+#include "forecast/forecast_keys.h"
 #include "formulas/evaluate.h"
 #include "forecast/window/forecast_window_downloads.h"
 #include "options/system_options.h"
@@ -252,7 +253,7 @@ void Frm_ForecastLogic::LoadSettings() {
         view_.SetOption("Opt_NotificationEmail", s.NotifyEmail);
         view_.Text("Txt_NotifyEmail").SetText(s.NotifyEmailAddress);
         // A stored tab that is not a number is reported and ends the load here.
-        int tab = CInt(CDbl(GetLocalSetting(forecast_keys::Tab)));
+        int tab = CInt(CDbl(GetLocalSetting(keys::ForecastWindowTab)));
         if (tab < 0 || tab > 7) tab = TabDownload;
         view_.SetTab(tab);
         view_.SetChecked("Chk_LogDownloads", -1, Store().LogDownloads() != 0);
@@ -273,7 +274,7 @@ void Frm_ForecastLogic::SaveSettings() {
         s.UseWhichLocation = static_cast<std::int16_t>(view_.Option("Opt_UseWhichLocation"));
         for (int i = 0; i < 2; ++i) s.UseID[i] = Get_Value(view_.List("Cmb_Use", i));
         s.UseLocationID = Get_Value(view_.List("Cmb_UseLocationID"));
-        SaveLocalSetting(forecast_keys::Tab, Variant(std::to_string(view_.Tab())));
+        SaveLocalSetting(keys::ForecastWindowTab, Variant(std::to_string(view_.Tab())));
     });
 }
 

@@ -17,15 +17,10 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/progress.h"
 #include "runtime/controls/text_controls.h"
-#include "runtime/settings/setting_key.h"
 
 namespace terva {
 
 class IForecastWindowDownloads;
-
-namespace forecast_keys {
-inline constexpr SettingKey Tab{"Forecast", "Tab", "3"};
-}  // namespace forecast_keys
 
 // The tabs, in the order the "Tab" setting numbers them.
 enum ForecastTab : int {

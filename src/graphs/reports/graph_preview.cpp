@@ -1,5 +1,6 @@
 #include "graphs/reports/graph_preview.h"
 
+#include "draw/draw_keys.h"
 #include "draw/retry_step.h"
 #include "draw/canvas/canvas.h"
 #include "graphs/engine/vq_graph.h"
@@ -15,12 +16,6 @@
 #include "seasons/sites/sites.h"
 
 namespace terva {
-
-namespace {
-
-constexpr const char* kSection = "GraphPreview";
-
-}  // namespace
 
 bool IsNoGraphReport(std::string_view name) { return name.empty() || name == "None"; }
 
@@ -151,8 +146,8 @@ std::string GraphPreviewLogic::Title() const {
 
 void GraphPreviewLogic::SaveSettings(std::string_view zoomText, int margins) {
     RetryStep("FPreview:SaveSettings", [&] {
-        SaveLocalSetting(kSection, "ScaleFactor", Variant(zoomText));
-        SaveLocalSetting(kSection, "Margins", Variant(std::to_string(margins)));
+        SaveLocalSetting(keys::GraphPreviewScaleFactor, Variant(zoomText));
+        SaveLocalSetting(keys::GraphPreviewMargins, Variant(std::to_string(margins)));
         if (calledFromGraphScreen) {
             const int mode = GOptions().GraphMode();
             const char* modeName = mode == 0 ? "Time" : mode == 1 ? "Depth" : mode == 2 ? "Both" : "";

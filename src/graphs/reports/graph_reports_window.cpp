@@ -11,6 +11,7 @@
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
 #include "graphs/engine/vq_graph.h"
+#include "graphs/graph_keys.h"
 #include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
 #include "graphs/reports/report_site.h"
@@ -26,14 +27,13 @@ namespace terva {
 namespace {
 
 constexpr const char* kTag = "FGraphReports:";
-constexpr const char* kSection = "GraphReports";
 
 std::string Proc(const char* name) { return std::string(kTag) + name; }
 
 void RunTrace(const std::string& text) { ProcedureTraceL(TraceExport, "GraphReports", TraceLog, text); }
 
-int StoredIndex(const char* key, const char* fallback, int highest) {
-    const int v = static_cast<int>(GetLocalSettingNumber(kSection, key, Variant(fallback)));
+int StoredIndex(const SettingKey& key, int highest) {
+    const int v = static_cast<int>(GetLocalSettingNumber(key));
     return std::clamp(v, 0, highest);
 }
 
@@ -98,11 +98,11 @@ void GraphReportsLogic::Load() {
 
 void GraphReportsLogic::ControlsLoad() {
     Guarded(Proc("ControlsLoad"), [&] {
-        c_.whichGlobals = StoredIndex("WhichGlobals", "0", 2);
-        c_.graphMode = StoredIndex("GraphMode", "0", 2);
-        c_.whichSeason = StoredIndex("WhichSeason", "2", 2);
-        c_.tilesX = GetLocalSetting(kSection, "HorizontalPanes", Variant("1")).ToText();
-        c_.tilesY = GetLocalSetting(kSection, "VerticalPanes", Variant("1")).ToText();
+        c_.whichGlobals = StoredIndex(keys::GraphReportsWhichGlobals, 2);
+        c_.graphMode = StoredIndex(keys::GraphReportsGraphMode, 2);
+        c_.whichSeason = StoredIndex(keys::GraphReportsWhichSeason, 2);
+        c_.tilesX = GetLocalSetting(keys::GraphReportsHorizontalPanes).ToText();
+        c_.tilesY = GetLocalSetting(keys::GraphReportsVerticalPanes).ToText();
         bool complete = SplitScales(GOptions().GraphSettingsScales(1), c_.depthScale);
         complete = SplitScales(GOptions().GraphSettingsScales(0), c_.timeScale) && complete;
         // A short setting fills what it has; the rest of the window still loads.
@@ -120,14 +120,14 @@ void GraphReportsLogic::ControlsSave() {
     Guarded(Proc("ControlsSave"), [&] {
         // One write of the settings file for the lot.
         SettingsWriteBatch batch;
-        SaveLocalSetting(kSection, "Report", Variant(c_.report));
-        SaveLocalSetting(kSection, "WhichSeason", Variant(std::to_string(c_.whichSeason)));
-        SaveLocalSetting(kSection, "WhichSite", Variant(std::to_string(c_.whichSite)));
-        SaveLocalSetting(kSection, "WhichGlobals", Variant(std::to_string(c_.whichGlobals)));
-        SaveLocalSetting(kSection, "GraphMode", Variant(std::to_string(c_.graphMode)));
-        SaveLocalSetting(kSection, "Group", Variant(IDText(host_.ChosenID(3))));
-        SaveLocalSetting(kSection, "Farm", Variant(IDText(host_.ChosenID(4))));
-        SaveLocalSetting(kSection, "Crop", Variant(IDText(host_.ChosenID(5))));
+        SaveLocalSetting(keys::GraphReportsReport, Variant(c_.report));
+        SaveLocalSetting(keys::GraphReportsWhichSeason, Variant(std::to_string(c_.whichSeason)));
+        SaveLocalSetting(keys::GraphReportsWhichSite, Variant(std::to_string(c_.whichSite)));
+        SaveLocalSetting(keys::GraphReportsWhichGlobals, Variant(std::to_string(c_.whichGlobals)));
+        SaveLocalSetting(keys::GraphReportsGraphMode, Variant(std::to_string(c_.graphMode)));
+        SaveLocalSetting(keys::GraphReportsGroup, Variant(IDText(host_.ChosenID(3))));
+        SaveLocalSetting(keys::GraphReportsFarm, Variant(IDText(host_.ChosenID(4))));
+        SaveLocalSetting(keys::GraphReportsCrop, Variant(IDText(host_.ChosenID(5))));
         GOptions().SetGraphSettingsScales(1, JoinScales(c_.depthScale));
         GOptions().SetGraphSettingsScales(0, JoinScales(c_.timeScale));
         std::string refused;
@@ -143,8 +143,8 @@ void GraphReportsLogic::ControlsSave() {
         }
         for (int i = 0; i < 2; ++i) GOptions().SetPrinterShading(i, c_.printerShading[static_cast<std::size_t>(i)]);
         GOptions().SaveGraphSettings();
-        SaveLocalSetting(kSection, "HorizontalPanes", Variant(c_.tilesX));
-        SaveLocalSetting(kSection, "VerticalPanes", Variant(c_.tilesY));
+        SaveLocalSetting(keys::GraphReportsHorizontalPanes, Variant(c_.tilesX));
+        SaveLocalSetting(keys::GraphReportsVerticalPanes, Variant(c_.tilesY));
         if (!refused.empty()) MyMsgBox("Margins are centimetres; kept as they were: " + refused, vbExclamation);
         RunTrace("/ControlsSave():EXIT");
     });
@@ -158,13 +158,13 @@ void GraphReportsLogic::Activate() {
             return;
         }
         loading_ = true;
-        WhichSiteClick(StoredIndex("WhichSite", "0", 5));
+        WhichSiteClick(StoredIndex(keys::GraphReportsWhichSite, 5));
         host_.LoadLists(c_.whichSeason);
-        host_.ChooseID(3, static_cast<long>(GetLocalSettingNumber(kSection, "Group", Variant("-1"))));
-        host_.ChooseID(4, static_cast<long>(GetLocalSettingNumber(kSection, "Farm", Variant("-1"))));
-        host_.ChooseID(5, static_cast<long>(GetLocalSettingNumber(kSection, "Crop", Variant("-1"))));
+        host_.ChooseID(3, static_cast<long>(GetLocalSettingNumber(keys::GraphReportsGroup)));
+        host_.ChooseID(4, static_cast<long>(GetLocalSettingNumber(keys::GraphReportsFarm)));
+        host_.ChooseID(5, static_cast<long>(GetLocalSettingNumber(keys::GraphReportsCrop)));
         host_.FillReportNames();
-        c_.report = GetLocalSetting(kSection, "Report", Variant("Depth&Time&CIC")).ToText();
+        c_.report = GetLocalSetting(keys::GraphReportsReport).ToText();
     });
     loading_ = false;
     ShowControls();

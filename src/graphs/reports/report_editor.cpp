@@ -6,6 +6,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/vb/vb_number.h"
+#include "graphs/graph_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
@@ -15,7 +16,6 @@ namespace terva {
 namespace {
 
 constexpr const char* kTag = "FEditGPT:";
-constexpr const char* kSection = "GPTFile";
 
 std::string Proc(const char* name) { return std::string(kTag) + name; }
 
@@ -435,19 +435,19 @@ void ReportEditorLogic::DoCommand(int code) {
 
 void ReportEditorLogic::ControlsLoad() {
     Guarded(Proc("ControlsLoad"), [&] {
-        const float grid = static_cast<float>(GetLocalSettingNumber(kSection, "Grid", Variant("2")));
+        const float grid = static_cast<float>(GetLocalSettingNumber(keys::ReportEditorGrid));
         // Only the offered spacings snap sensibly; a hand-edited value would
         // put every coordinate at 0.
         grid_ = (grid == 1 || grid == 2 || grid == 5 || grid == 10) ? grid : 2;
-        snap_ = GetLocalSettingNumber(kSection, "SnapToGrid", Variant("1")) != 0;
+        snap_ = GetLocalSettingNumber(keys::ReportEditorSnapToGrid) != 0;
     });
 }
 
 void ReportEditorLogic::ControlsSave() {
     Guarded(Proc("ControlsSave"), [&] {
         SettingsWriteBatch batch;
-        SaveLocalSetting(kSection, "Grid", Variant(SingleText(grid_)));
-        SaveLocalSetting(kSection, "SnapToGrid", Variant(snap_ ? "1" : "0"));
+        SaveLocalSetting(keys::ReportEditorGrid, Variant(SingleText(grid_)));
+        SaveLocalSetting(keys::ReportEditorSnapToGrid, Variant(snap_ ? "1" : "0"));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "graphs/graph_keys.h"
 #include "graphs/reports/graph_reports.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
@@ -50,8 +51,8 @@ void SummaryRefreshIfVisible() {
 
 void SummaryLogic::Load() {
     Guarded("FSummary:Load", [&] {
-        reportName_ = GetLocalSetting("GraphsReports", "Summary", Variant("SUMMARY")).ToText();
-        const std::string onTop = GetLocalSetting("Summary", "OnTop", Variant("0")).ToText();
+        reportName_ = GetLocalSetting(keys::SummaryReport).ToText();
+        const std::string onTop = GetLocalSetting(keys::SummaryOnTop).ToText();
         onTop_ = !onTop.empty() && onTop != "0";
         loaded_ = true;
         Loaded() = this;
@@ -72,7 +73,7 @@ void SummaryLogic::Resize() {
 }
 
 void SummaryLogic::QueryUnload() {
-    Guarded("FSummary:QueryUnload", [&] { SaveLocalSetting("Summary", "OnTop", Variant(onTop_ ? "1" : "0")); });
+    Guarded("FSummary:QueryUnload", [&] { SaveLocalSetting(keys::SummaryOnTop, Variant(onTop_ ? "1" : "0")); });
     loaded_ = false;
     if (Loaded() == this) {
         Loaded() = nullptr;

@@ -33,6 +33,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kGPTFilePlace = "GPTFile";
+
 constexpr int kFormTag = 57000;
 
 QPointer<frm_EditGPTFile>& Loaded() {
@@ -93,7 +96,7 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     ConnectControls();
     LoadCaptions(this);
     logic_->Load();
-    WindowLoadState(this, "GPTFile", 6600, 6000, 0);
+    WindowLoadState(this, kGPTFilePlace, 6600, 6000, 0);
     Loaded() = this;
 }
 
@@ -475,7 +478,7 @@ bool frm_EditGPTFile::eventFilter(QObject* watched, QEvent* event) {
 void frm_EditGPTFile::closeEvent(QCloseEvent* event) {
     // From the title bar: no question and no file written.
     logic_->QueryUnload();
-    WindowSaveState(this, "GPTFile");
+    WindowSaveState(this, kGPTFilePlace);
     Loaded() = nullptr;
     event->accept();
 }

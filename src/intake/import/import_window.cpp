@@ -13,6 +13,7 @@
 #include "base/vb/vb_number.h"
 #include "draw/device.h"
 #include "intake/import/import_text.h"
+#include "intake/intake_keys.h"
 #include "runtime/settings/settings.h"
 #include "options/system_options.h"
 #include "runtime/controls/choosers.h"
@@ -426,7 +427,7 @@ void ImportWindowLogic::ShowFileStatus() {
 
 void ImportWindowLogic::ControlsLoad() {
     try {
-        values_.Txt_DataFileExtensions = GetSharedSetting("Import", "DatafileExtensions", Variant("csv,dat,txt"));
+        values_.Txt_DataFileExtensions = GetSharedSetting(keys::ImportDatafileExtensions);
     } catch (...) {
         FormErrorReport("ControlsLoad()");
     }
@@ -435,7 +436,7 @@ void ImportWindowLogic::ControlsLoad() {
 void ImportWindowLogic::ControlsSave() {
     try {
         FormTrace("ControlsSave()", TraceStart);
-        SaveSharedSetting("Import", "DatafileExtensions", Variant(values_.Txt_DataFileExtensions));
+        SaveSharedSetting(keys::ImportDatafileExtensions, Variant(values_.Txt_DataFileExtensions));
         FormTrace("/ControlsSave()", TraceExit);
     } catch (...) {
         FormErrorReport("ControlsSave()");

@@ -8,6 +8,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "intake/intake_keys.h"
 #include "options/system_options.h"
 #include "base/kernel/message_box.h"
 #include "runtime/controls/choosers.h"
@@ -24,52 +25,45 @@
 namespace terva {
 namespace {
 
-constexpr const char* kSection = "ImportKeydata";
-
-std::string Setting(const char* key, const Variant& fallback) {
-    return GetLocalSetting(kSection, key, fallback).ToText();
-}
-int WholeSetting(const char* key, int fallback) {
-    return static_cast<int>(NumberOrZero(Setting(key, Variant(fallback))));
-}
-void Save(const char* key, const Variant& value) { SaveLocalSetting(kSection, key, value); }
+std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
+int WholeSetting(const SettingKey& key) { return static_cast<int>(NumberOrZero(Setting(key))); }
 
 }  // namespace
 
 KeydataSettings LoadKeydataSettings(std::int32_t currentRowHeight) {
     KeydataSettings s;
-    s.initialFilter = WholeSetting("InitialFilter", 0);
-    s.whichSite = WholeSetting("WhichSite", 0);
-    s.groupId = WholeSetting("GroupID", 0);
-    s.farmId = WholeSetting("FarmID", 0);
-    s.cropId = WholeSetting("CropID", 0);
-    s.configurationFile = Setting("ConfigurationFile", Variant("example.kfg"));
-    s.postSameDay = WholeSetting("PostSameDay", 1) != 0;
-    s.sortByFarm = std::clamp(WholeSetting("SortByFarm", 0), 0, 2);
-    s.sortBySite = std::clamp(WholeSetting("SortBySite", 0), 0, 2);
-    s.dateFormat = Setting("DateFormat", Variant("d mmm yyyy"));
-    s.allowSizing = WholeSetting("AllowSizing", 0) != 0;
-    s.rowHeight = WholeSetting("RowHeight", currentRowHeight);
-    s.saveInKfg = WholeSetting("SaveInKFG", 1) != 0;
+    s.initialFilter = WholeSetting(keys::KeydataInitialFilter);
+    s.whichSite = WholeSetting(keys::KeydataWhichSite);
+    s.groupId = WholeSetting(keys::KeydataGroupID);
+    s.farmId = WholeSetting(keys::KeydataFarmID);
+    s.cropId = WholeSetting(keys::KeydataCropID);
+    s.configurationFile = Setting(keys::KeydataConfigurationFile);
+    s.postSameDay = WholeSetting(keys::KeydataPostSameDay) != 0;
+    s.sortByFarm = std::clamp(WholeSetting(keys::KeydataSortByFarm), 0, 2);
+    s.sortBySite = std::clamp(WholeSetting(keys::KeydataSortBySite), 0, 2);
+    s.dateFormat = Setting(keys::KeydataDateFormat);
+    s.allowSizing = WholeSetting(keys::KeydataAllowSizing) != 0;
+    s.rowHeight = static_cast<int>(NumberOrZero(GetLocalSetting(keys::KeydataRowHeight, Variant(static_cast<int>(currentRowHeight)))));
+    s.saveInKfg = WholeSetting(keys::KeydataSaveInKFG) != 0;
     return s;
 }
 
 void SaveKeydataSettings(const KeydataSettings& s, const std::vector<int>& columnWidths) {
-    Save("WhichSite", Variant(s.whichSite));
-    Save("GroupID", Variant(static_cast<int>(s.groupId)));
-    Save("FarmID", Variant(static_cast<int>(s.farmId)));
-    Save("CropID", Variant(static_cast<int>(s.cropId)));
-    Save("ConfigurationFile", Variant(s.configurationFile));
-    Save("PostSameDay", Variant(s.postSameDay ? 1 : 0));
-    Save("SortByFarm", Variant(s.sortByFarm));
-    Save("SortBySite", Variant(s.sortBySite));
-    Save("DateFormat", Variant(s.dateFormat));
+    SaveLocalSetting(keys::KeydataWhichSite, Variant(s.whichSite));
+    SaveLocalSetting(keys::KeydataGroupID, Variant(static_cast<int>(s.groupId)));
+    SaveLocalSetting(keys::KeydataFarmID, Variant(static_cast<int>(s.farmId)));
+    SaveLocalSetting(keys::KeydataCropID, Variant(static_cast<int>(s.cropId)));
+    SaveLocalSetting(keys::KeydataConfigurationFile, Variant(s.configurationFile));
+    SaveLocalSetting(keys::KeydataPostSameDay, Variant(s.postSameDay ? 1 : 0));
+    SaveLocalSetting(keys::KeydataSortByFarm, Variant(s.sortByFarm));
+    SaveLocalSetting(keys::KeydataSortBySite, Variant(s.sortBySite));
+    SaveLocalSetting(keys::KeydataDateFormat, Variant(s.dateFormat));
     for (std::size_t i = 0; i < columnWidths.size(); ++i)
-        SaveLocalSetting(kSection, "Column" + std::to_string(i), Variant(columnWidths[i]));
-    Save("InitialFilter", Variant(s.initialFilter));
-    Save("AllowSizing", Variant(s.allowSizing ? 1 : 0));
-    Save("RowHeight", Variant(static_cast<int>(s.rowHeight)));
-    Save("SaveInKFG", Variant(s.saveInKfg ? 1 : 0));
+        SaveLocalSetting(keys::KeydataSection, keys::KeydataColumnPrefix + std::to_string(i), Variant(columnWidths[i]));
+    SaveLocalSetting(keys::KeydataInitialFilter, Variant(s.initialFilter));
+    SaveLocalSetting(keys::KeydataAllowSizing, Variant(s.allowSizing ? 1 : 0));
+    SaveLocalSetting(keys::KeydataRowHeight, Variant(static_cast<int>(s.rowHeight)));
+    SaveLocalSetting(keys::KeydataSaveInKFG, Variant(s.saveInKfg ? 1 : 0));
 }
 
 std::array<CopyButtonPlace, 9> CopyButtonPlaces(const std::vector<int>& widths, int leftCol, int gridLeft,

@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/vb/vb_number.h"
 #include "intake/convert/convert_text.h"
+#include "intake/intake_keys.h"
 #include "runtime/files/whole_files.h"
 #include "runtime/settings/settings.h"
 
@@ -99,7 +100,7 @@ std::int16_t ColumnWidthFromSetting(const std::string& text) {
 
 std::int16_t ColumnWidth(int column) {
     const Variant stored =
-        GetLocalSetting("ImportKeydata", "Column" + std::to_string(column), Variant(static_cast<int>(DefaultColumnWidth(column))));
+        GetLocalSetting(keys::KeydataSection, keys::KeydataColumnPrefix + std::to_string(column), Variant(static_cast<int>(DefaultColumnWidth(column))));
     return ColumnWidthFromSetting(stored.ToText());
 }
 

@@ -15,6 +15,7 @@
 #include "db/season_files.h"
 #include "db/table_procedures.h"
 #include "editors/farms/frm_farms.h"
+#include "intake/intake_keys.h"
 #include "intake/legacy/legacy_readings.h"
 #include "platform/db/recordset.h"
 #include "platform/ini/safe_file.h"
@@ -35,10 +36,8 @@ namespace terva::legacy {
 
 namespace {
 
-constexpr const char* kSection = "ImportVQ41";
 constexpr const char* kCrLf = "\r\n";
-// Where the older product kept its files.
-constexpr const char* kOlderFarmsFile = "C:\\VQ41\\QUENDAL.ALL";
+// Where the older product kept its settings.
 constexpr const char* kOlderSettingsFile = "C:\\VQ41\\VQ4.INI";
 
 std::string Lang(int id) { return GetLanguageText(id); }
@@ -124,12 +123,12 @@ void ImportNPLogic::Controls_Load() {
     c.txt_SeasonNumber = std::to_string(Year(Today()));
     c.Txt_SeasonName = "Season " + c.txt_SeasonNumber;
     c.txt_DataBaseName = c.txt_SeasonNumber + "DATA.MDB";
-    c.txt_File[0] = GetLocalSetting(kSection, "QUENDALALL", Variant(kOlderFarmsFile)).ToText();
+    c.txt_File[0] = GetLocalSetting(keys::ImportVQ41FarmsFile).ToText();
     if (c.txt_File[1].empty()) c.txt_File[1] = kOlderSettingsFile;
-    c.Opt_SiteNumber = NumberOrZero(GetLocalSetting(kSection, "FFSS", Variant("0"))) != 0 ? 1 : 0;
-    c.Chk_CreateSite = GetLocalSettingFlag(kSection, "CreateSite", Variant("1")) != 0;
-    c.opt_File = NumberOrZero(GetLocalSetting(kSection, "Database", Variant("1"))) != 0 ? 1 : 0;
-    const long season = static_cast<long>(NumberOrZero(GetLocalSetting(kSection, "Season", Variant("-1"))));
+    c.Opt_SiteNumber = NumberOrZero(GetLocalSetting(keys::ImportVQ41SiteNumber)) != 0 ? 1 : 0;
+    c.Chk_CreateSite = GetLocalSettingFlag(keys::ImportVQ41CreateSite) != 0;
+    c.opt_File = NumberOrZero(GetLocalSetting(keys::ImportVQ41Database)) != 0 ? 1 : 0;
+    const long season = static_cast<long>(NumberOrZero(GetLocalSetting(keys::ImportVQ41Season)));
     if (seasons_ && season >= 0) SetValue(*seasons_, Variant(season));
     fb_LoadingSeasons = false;
     Show();
@@ -137,11 +136,11 @@ void ImportNPLogic::Controls_Load() {
 
 void ImportNPLogic::Controls_Save() {
     Guarded("FImportNP:Controls_Save", [&] {
-        SaveLocalSetting(kSection, "QUENDALALL", Variant(c.txt_File[0]));
-        SaveLocalSetting(kSection, "FFSS", Variant(std::to_string(c.Opt_SiteNumber)));
-        SaveLocalSetting(kSection, "CreateSite", Variant(c.Chk_CreateSite ? "1" : "0"));
-        SaveLocalSetting(kSection, "Database", Variant(std::to_string(c.opt_File)));
-        SaveLocalSetting(kSection, "Season", Variant(std::to_string(SelectedSeason())));
+        SaveLocalSetting(keys::ImportVQ41FarmsFile, Variant(c.txt_File[0]));
+        SaveLocalSetting(keys::ImportVQ41SiteNumber, Variant(std::to_string(c.Opt_SiteNumber)));
+        SaveLocalSetting(keys::ImportVQ41CreateSite, Variant(c.Chk_CreateSite ? "1" : "0"));
+        SaveLocalSetting(keys::ImportVQ41Database, Variant(std::to_string(c.opt_File)));
+        SaveLocalSetting(keys::ImportVQ41Season, Variant(std::to_string(SelectedSeason())));
     });
 }
 

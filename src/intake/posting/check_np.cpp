@@ -9,6 +9,9 @@ namespace terva {
 namespace {
 
 constexpr const char* kSection = "PostNP";
+// A field kept for every posting: whether, and its text; each + the field's number.
+constexpr const char* kAlways = "Always";
+constexpr const char* kAlwaysText = "AlwaysText";
 
 bool IsNonZeroSetting(const std::string& text) { return !text.empty() && PostNumber(text) != 0; }
 
@@ -17,10 +20,10 @@ bool IsNonZeroSetting(const std::string& text) { return !text.empty() && PostNum
 void CheckNPLogic::LoadAlways(int i) {
     Field& f = field(i);
     const std::string index = std::to_string(i);
-    f.always = IsNonZeroSetting(GetLocalSetting(kSection, "Always" + index, Variant("0")).ToText());
+    f.always = IsNonZeroSetting(GetLocalSetting(kSection, kAlways + index, Variant("0")).ToText());
     if (f.always) {
         const std::string before = f.text;
-        f.text = GetLocalSetting(kSection, "AlwaysText" + index, Variant("9999")).ToText();
+        f.text = GetLocalSetting(kSection, kAlwaysText + index, Variant("9999")).ToText();
         f.warning = "Changed from: " + before;
     }
     f.changed = false;
@@ -33,8 +36,8 @@ void CheckNPLogic::SaveAlways(int i, std::string_view labelCaption) {
                             vbYesNo + vbQuestion) == vbYes;
     }
     const std::string index = std::to_string(i);
-    SaveLocalSetting(kSection, "AlwaysText" + index, Variant(f.text));
-    SaveLocalSetting(kSection, "Always" + index, Variant(f.always ? "1" : "0"));
+    SaveLocalSetting(kSection, kAlwaysText + index, Variant(f.text));
+    SaveLocalSetting(kSection, kAlways + index, Variant(f.always ? "1" : "0"));
 }
 
 void CheckNPLogic::Post(std::string_view serialCaption, std::string_view standardCaption) {

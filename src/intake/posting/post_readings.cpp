@@ -10,6 +10,7 @@
 #include "base/vb/vb_date.h"
 #include "intake/convert/diviner.h"
 #include "intake/convert/trase.h"
+#include "intake/intake_keys.h"
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/post_rewrites.h"
 #include "intake/upload/upload_settings.h"
@@ -120,9 +121,9 @@ void PostReadingsLogic::Load() {
         postSeason_ = SystemOptions().PostSeason();
         // The folders are kept with the options but read here, at the load.
         options_.postFileFolder =
-            GetLocalSetting("PostReadings", "PostFileFolder", Variant(AppFullPath("PostFile"))).ToText();
+            GetLocalSetting(keys::PostFileFolder, Variant(AppFullPath("PostFile"))).ToText();
         options_.currentPostFolder =
-            GetLocalSetting("PostReadings", "CurrentPostFolder", Variant(options_.postFileFolder)).ToText();
+            GetLocalSetting(keys::CurrentPostFolder, Variant(options_.postFileFolder)).ToText();
         if (c_.postFolder) LoadPostFolders(*c_.postFolder, options_.postFileFolder, options_.currentPostFolder);
         RefreshPostFilesDropdown();
         Box(BoxDwu).SetValue(Variant(4.0));

@@ -1,5 +1,6 @@
 #include "intake/posting/posting_options.h"
 
+#include "intake/intake_keys.h"
 #include "intake/posting/post_file_names.h"
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_number.h"
+#include "options/option_keys.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {
@@ -21,8 +23,8 @@ using Member = std::variant<std::string PostingOptions::*, bool PostingOptions::
                             double PostingOptions::*>;
 
 struct OptionKey {
-    const char* section;
-    const char* key;
+    std::string_view section;
+    std::string_view key;
     Member member;
 };
 
@@ -35,7 +37,7 @@ const std::array kKeys = {
     OptionKey{kPost, "Reject", &PostingOptions::reject},
     OptionKey{kPost, "OutputFile", &PostingOptions::outputFile},
     OptionKey{kPost, "AuditFile", &PostingOptions::auditFile},
-    OptionKey{"General", "Trace", &PostingOptions::traceFile},
+    OptionKey{keys::TraceFile.section, keys::TraceFile.key, &PostingOptions::traceFile},
     OptionKey{kPost, "Average", &PostingOptions::average},
     OptionKey{kPost, "KeyDataTotal", &PostingOptions::keyDataTotal},
     OptionKey{kPost, "BottomToTop", &PostingOptions::bottomToTop},
@@ -76,8 +78,8 @@ const std::array kKeys = {
     OptionKey{kDiviner, "LookupSortBy", &PostingOptions::divinerLookupSortBy},
     OptionKey{kDiviner, "LastPostDate", &PostingOptions::divinerLastPostDate},
     OptionKey{kDiviner, "Upload", &PostingOptions::divinerUpload},
-    OptionKey{kPost, "PostFileFolder", &PostingOptions::postFileFolder},
-    OptionKey{kPost, "CurrentPostFolder", &PostingOptions::currentPostFolder},
+    OptionKey{keys::PostFileFolder.section, keys::PostFileFolder.key, &PostingOptions::postFileFolder},
+    OptionKey{keys::CurrentPostFolder.section, keys::CurrentPostFolder.key, &PostingOptions::currentPostFolder},
     OptionKey{kPost, "PostRain", &PostingOptions::postRain},
     OptionKey{kPost, "PostIrri", &PostingOptions::postIrri},
 };

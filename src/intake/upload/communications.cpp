@@ -13,6 +13,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/cprinter.h"
+#include "intake/intake_keys.h"
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/posting_options.h"
 #include "runtime/controls/list_routines.h"
@@ -28,7 +29,6 @@ namespace terva {
 
 namespace {
 
-constexpr const char* kSection = "DRCommunications";
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kESC = 27;
@@ -140,9 +140,9 @@ void Communications::FormTrace(std::string_view text, int type) {
 void Communications::Load() {
     settings_.Load();
     try {
-        showText = IsNonZero(GetLocalSetting(kSection, "ShowUserText", "0")) != 0;
-        commsTrace = IsNonZero(GetLocalSetting(kSection, "CommsTrace", "0")) != 0;
-        echo = IsNonZero(GetLocalSetting(kSection, "Echo", "1")) != 0;
+        showText = IsNonZero(GetLocalSetting(keys::UploadShowUserText)) != 0;
+        commsTrace = IsNonZero(GetLocalSetting(keys::UploadCommsTrace)) != 0;
+        echo = IsNonZero(GetLocalSetting(keys::UploadEcho)) != 0;
     } catch (...) {
         ErrorReport("FCommunications:Load()");
     }
@@ -179,10 +179,10 @@ bool Communications::QueryClose() {
 void Communications::Unload() {
     Controls_Save();
     const auto flag = [](bool on) { return on ? "1" : "0"; };
-    SaveLocalSetting(kSection, "ShowUserLeds", flag(showLeds));
-    SaveLocalSetting(kSection, "ShowUserText", flag(showText));
-    SaveLocalSetting(kSection, "CommsTrace", flag(commsTrace));
-    SaveLocalSetting(kSection, "Echo", flag(echo));
+    SaveLocalSetting(keys::UploadShowUserLeds, flag(showLeds));
+    SaveLocalSetting(keys::UploadShowUserText, flag(showText));
+    SaveLocalSetting(keys::UploadCommsTrace, flag(commsTrace));
+    SaveLocalSetting(keys::UploadEcho, flag(echo));
     CloseCommsTrace();
     ClosePostFile();
     ClosePort();

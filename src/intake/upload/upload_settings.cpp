@@ -5,6 +5,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
+#include "intake/intake_keys.h"
 #include "platform/serial/serial_port.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
@@ -14,7 +15,7 @@ namespace terva {
 
 namespace {
 
-constexpr const char* kSection = "DRCommunications";
+using keys::UploadSection;
 
 constexpr ModelDefaults kDefaults[kLoggerModels] = {
     {"300,N,8,1", false, 0, false, false},    {"300,N,8,1", true, 200, false, false},
@@ -29,6 +30,19 @@ constexpr const char* kCaptions[kLoggerModels] = {
     "Any logger", "Original (8 cals)", "503DR", "503DR (Model 3)", "503TDR", "CNC", "Delta-T ProfileProbe",
     "Waterman", "Elite"};
 
+// Each model's own keys: the name + "_" + the model's number, named once
+// for the read and the write. The writer spells the flow control
+// "HandShaking"; keys match without regard to case, so both meet in one key.
+namespace model_key {
+constexpr const char* Settings = "Settings";
+constexpr const char* Handshaking = "Handshaking";
+constexpr const char* HandshakingWritten = "HandShaking";
+constexpr const char* CRCCheck = "CRCCheck";
+constexpr const char* Pause = "Pause";
+constexpr const char* StripLineNumbers = "StripLineNumbers";
+constexpr const char* ReformatDate = "ReformatDate";
+}  // namespace model_key
+
 std::string PerModel(const char* name, int model) { return std::string(name) + "_" + std::to_string(model); }
 
 int WholeNumber(double value) {
@@ -38,15 +52,20 @@ int WholeNumber(double value) {
 }
 
 int ReadNumber(const std::string& key, const Variant& fallback) {
-    return WholeNumber(NumberOrZero(GetLocalSetting(kSection, key, fallback)));
+    return WholeNumber(NumberOrZero(GetLocalSetting(UploadSection, key, fallback)));
 }
+int ReadNumber(const SettingKey& key) { return WholeNumber(NumberOrZero(GetLocalSetting(key))); }
 
 bool ReadFlag(const std::string& key, bool fallback) {
-    return IsNonZero(GetLocalSetting(kSection, key, fallback ? "1" : "0")) != 0;
+    return IsNonZero(GetLocalSetting(UploadSection, key, fallback ? "1" : "0")) != 0;
 }
+bool ReadFlag(const SettingKey& key) { return IsNonZero(GetLocalSetting(key)) != 0; }
 
 void Write(const std::string& key, const Variant& value) {
-    if (!SaveLocalSetting(kSection, key, value)) Raise(vberr::PathFileAccess, "Cannot save " + key);
+    if (!SaveLocalSetting(UploadSection, key, value)) Raise(vberr::PathFileAccess, "Cannot save " + key);
+}
+void Write(const SettingKey& key, const Variant& value) {
+    if (!SaveLocalSetting(key, value)) Raise(vberr::PathFileAccess, "Cannot save " + std::string(key.key));
 }
 
 // One step of a load or save: a failure is reported and ends the run.
@@ -79,40 +98,45 @@ std::string LoggerType(int model) {
 void UploadSettings::Load() {
     constexpr const char* kWhere = "Controls_Load()";
     if (!Step(kWhere, [&] {
-            commPort = ReadNumber("Port", "1");
+            commPort = ReadNumber(keys::UploadPort);
             if (commPort <= 0) commPort = 1;
         }))
         return;
-    if (!Step(kWhere, [&] { drType = ReadNumber("Type", "2"); })) return;
-    if (!Step(kWhere, [&] { printAsWell = ReadFlag("PrintAsWell", false); })) return;
+    if (!Step(kWhere, [&] { drType = ReadNumber(keys::UploadType); })) return;
+    if (!Step(kWhere, [&] { printAsWell = ReadFlag(keys::UploadPrintAsWell); })) return;
     const ModelDefaults defaults = DefaultsOfModel(drType);
-    if (!Step(kWhere, [&] { settings = GetLocalSetting(kSection, PerModel("Settings", drType), defaults.settings).ToText(); }))
+    if (!Step(kWhere, [&] {
+            settings = GetLocalSetting(UploadSection, PerModel(model_key::Settings, drType), defaults.settings).ToText();
+        }))
         return;
-    if (!Step(kWhere, [&] { handshaking = ReadNumber(PerModel("Handshaking", drType), "0"); })) return;
-    if (!Step(kWhere, [&] { crcCheck = ReadFlag(PerModel("CRCCheck", drType), defaults.crcCheck); })) return;
-    if (!Step(kWhere, [&] { pause = ReadNumber(PerModel("Pause", drType), defaults.pause); })) return;
-    if (!Step(kWhere, [&] { stripLineNumber = ReadFlag(PerModel("StripLineNumbers", drType), defaults.stripLineNumber); }))
+    if (!Step(kWhere, [&] { handshaking = ReadNumber(PerModel(model_key::Handshaking, drType), "0"); })) return;
+    if (!Step(kWhere, [&] { crcCheck = ReadFlag(PerModel(model_key::CRCCheck, drType), defaults.crcCheck); })) return;
+    if (!Step(kWhere, [&] { pause = ReadNumber(PerModel(model_key::Pause, drType), defaults.pause); })) return;
+    if (!Step(kWhere, [&] {
+            stripLineNumber = ReadFlag(PerModel(model_key::StripLineNumbers, drType), defaults.stripLineNumber);
+        }))
         return;
-    if (!Step(kWhere, [&] { reformatDate = ReadFlag(PerModel("ReformatDate", drType), defaults.reformatDate); })) return;
+    if (!Step(kWhere, [&] { reformatDate = ReadFlag(PerModel(model_key::ReformatDate, drType), defaults.reformatDate); }))
+        return;
     countDownStart = 3;
 }
 
 void UploadSettings::Save() const {
     constexpr const char* kWhere = "Controls_Save()";
     const auto flag = [](bool on) { return on ? 1 : 0; };
-    if (!Step(kWhere, [&] { Write("Port", commPort); })) return;
-    if (!Step(kWhere, [&] { Write("Type", drType); })) return;
-    if (!Step(kWhere, [&] { Write("PrintAsWell", flag(printAsWell)); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("Settings", drType), settings); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("Pause", drType), pause); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("StripLineNumbers", drType), flag(stripLineNumber)); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("ReformatDate", drType), flag(reformatDate)); })) return;
-    if (!Step(kWhere, [&] { Write(PerModel("CRCCheck", drType), flag(crcCheck)); })) return;
-    Step(kWhere, [&] { Write(PerModel("HandShaking", drType), handshaking); });
+    if (!Step(kWhere, [&] { Write(keys::UploadPort, commPort); })) return;
+    if (!Step(kWhere, [&] { Write(keys::UploadType, drType); })) return;
+    if (!Step(kWhere, [&] { Write(keys::UploadPrintAsWell, flag(printAsWell)); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::Settings, drType), settings); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::Pause, drType), pause); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::StripLineNumbers, drType), flag(stripLineNumber)); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::ReformatDate, drType), flag(reformatDate)); })) return;
+    if (!Step(kWhere, [&] { Write(PerModel(model_key::CRCCheck, drType), flag(crcCheck)); })) return;
+    Step(kWhere, [&] { Write(PerModel(model_key::HandshakingWritten, drType), handshaking); });
 }
 
 void UploadSettings::ChangeDRType(int model) {
-    if (!Step("ChangeDRType()", [&] { Write("Type", model); })) return;
+    if (!Step("ChangeDRType()", [&] { Write(keys::UploadType, model); })) return;
     Load();
     Save();
 }
@@ -127,7 +151,7 @@ int NumCalibrations() { return GetDRType() == LoggerOriginal ? 8 : 16; }
 
 void WireUploadPortDevices() {
     SetSerialDeviceResolver([](int port) {
-        return GetLocalSetting(kSection, "Device" + std::to_string(port), "").ToText();
+        return GetLocalSetting(UploadSection, "Device" + std::to_string(port), "").ToText();
     });
 }
 

@@ -44,6 +44,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kEditSPTPlace = "EditSPT";
+
 constexpr int kFormTag = 23900;
 
 void Name(QObject* object, const char* name, int index = -1) {
@@ -144,7 +147,7 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     WireLogic();
     ConnectControls();
     LoadCaptions(this);
-    WindowLoadState(this, "EditSPT", 9600, 6600, 0);
+    WindowLoadState(this, kEditSPTPlace, 9600, 6600, 0);
 }
 
 void Frm_EditSPT::BuildControls() {
@@ -452,7 +455,7 @@ void Frm_EditSPT::done(int result) {
     }
     // The close box or Escape: the closing question may keep the window open.
     if (!logic_->QueryUnload()) return;
-    WindowSaveState(this, "EditSPT");
+    WindowSaveState(this, kEditSPTPlace);
     QDialog::done(result);
 }
 

@@ -7,6 +7,7 @@
 #include "base/text/line_parsing.h"
 #include "formulas/evaluate.h"
 #include "options/system_options.h"
+#include "predict/predict_keys.h"
 #include "predict/predictions/predictions_ids.h"
 #include "predict/predictions/predictions_window.h"
 #include "readings/update_settings.h"
@@ -88,13 +89,13 @@ void PredictionsLogic::ControlsLoad() {
             for (const TextSetting& s : kDrippers) {
                 view_.Text(s.control, s.index).SetText(GetPredictionSetting(s.key, s.defaultValue));
             }
-            Choose("Opt_ShowUntill", static_cast<int>(NumberOrZero(GetPredictionSetting("ShowUntill", "0"))));
+            Choose("Opt_ShowUntill", static_cast<int>(NumberOrZero(GetLocalSetting(keys::PredictionsShowUntill).ToText())));
         }))
         return;
     if (!step([&] {
             // The slider's range holds every position: a stored height is
             // clamped into it rather than refused.
-            const double height = NumberOrZero(GetPredictionSetting("DripHeight", "0.2"));
+            const double height = NumberOrZero(GetLocalSetting(keys::PredictionsDripHeight).ToText());
             const int min = view_.SliderMin();
             const int max = view_.SliderMax();
             const double wanted = max + min - 1000 * height;
@@ -105,7 +106,7 @@ void PredictionsLogic::ControlsLoad() {
     ClearSiteDirty();
     ScheduleDateChanged = false;
     ScheduleAmountChanged = false;
-    step([&] { Choose("Opt_AllowEdit", static_cast<int>(NumberOrZero(GetPredictionSetting("AllowEdit", "0")))); });
+    step([&] { Choose("Opt_AllowEdit", static_cast<int>(NumberOrZero(GetLocalSetting(keys::PredictionsAllowEdit).ToText()))); });
 }
 
 void PredictionsLogic::ControlsSave() {
@@ -121,11 +122,11 @@ void PredictionsLogic::ControlsSave() {
             SavePredictionSetting(OptionKey(i), view_.Checked("Chk_Option", i) ? "1" : "0");
         }
         for (const TextSetting& s : kDrippers) SavePredictionSetting(s.key, view_.Text(s.control, s.index).Text());
-        SavePredictionSetting("ShowUntill", std::to_string(Chosen("Opt_ShowUntill")));
+        SaveLocalSetting(keys::PredictionsShowUntill, Variant(std::to_string(Chosen("Opt_ShowUntill"))));
         const std::string formula = view_.List("Cmb_DWUFormula", 0).Text();
         VQ().SetGDWUFormula(formula);
         SystemOptions().SetGDWUFormula(formula);
-        SavePredictionSetting("AllowEdit", std::to_string(Chosen("Opt_AllowEdit")));
+        SaveLocalSetting(keys::PredictionsAllowEdit, Variant(std::to_string(Chosen("Opt_AllowEdit"))));
     });
 }
 

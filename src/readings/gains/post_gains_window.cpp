@@ -15,9 +15,11 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
+#include "options/option_keys.h"
 #include "options/system_options.h"
 #include "readings/gains/mir5000.h"
 #include "readings/gains/post_gains_seasons.h"
+#include "readings/readings_keys.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -32,27 +34,25 @@ namespace terva {
 
 namespace {
 
-constexpr const char* kSection = "PostGains";
+// The lookup file's columns, in the order of their boxes.
+constexpr const SettingKey* kColumnKeys[4] = {&keys::PostGainsColumnBlock, &keys::PostGainsColumnValve,
+                                              &keys::PostGainsColumnTervaSite, &keys::PostGainsColumnFactor};
 constexpr const char* kModule = "PostGains";
 constexpr std::int32_t kListBackColour = 255 | (251 << 8) | (240 << 16);
 
 void Trace(int type, std::string_view text) { ProcedureTraceL(TracePost, kModule, type, text); }
 
-std::string Setting(const char* key, const char* fallback) {
-    return GetLocalSetting(kSection, key, Variant(std::string(fallback))).ToText();
-}
-int SettingInt(const char* key, const char* fallback) {
-    return static_cast<int>(RoundHalfEven(NumberOrZero(Setting(key, fallback))));
-}
+std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
+int SettingInt(const SettingKey& key) { return static_cast<int>(RoundHalfEven(NumberOrZero(Setting(key)))); }
 // A check box reads as ticked for a number other than 0 or "True".
-bool SettingFlag(const char* key, const char* fallback) {
-    const std::string text = Setting(key, fallback);
+bool SettingFlag(const SettingKey& key) {
+    const std::string text = Setting(key);
     if (EqualNoCase(text, "True")) return true;
     return IsNumericText(text) && NumberOrZero(text) != 0;
 }
-void Save(const char* key, const std::string& value) { SaveLocalSetting(kSection, key, Variant(value)); }
-void Save(const char* key, long value) { Save(key, std::to_string(value)); }
-void SaveFlag(const char* key, bool value) { Save(key, value ? 1L : 0L); }
+void Save(const SettingKey& key, const std::string& value) { SaveLocalSetting(key, Variant(value)); }
+void Save(const SettingKey& key, long value) { Save(key, std::to_string(value)); }
+void SaveFlag(const SettingKey& key, bool value) { Save(key, value ? 1L : 0L); }
 
 // The last posted date is kept as its shortest exact text: fifteen digits
 // put 08:00 a hair before itself, and the line at 08:00 would be new again.
@@ -193,59 +193,57 @@ void PostGainsLogic::ControlsLoad() {
     suppressed_ = true;
     Guarded("FPostGains:ControlsLoad", [&] {
         PostGainsChoices& k = choices_;
-        k.whichSite = SettingInt("WhichSite", "0");
-        k.type = SettingInt("Type", "0");
-        k.gainType = SettingInt("GainType", "0");
-        k.units = SettingInt("Units", "0");
-        k.pause = SettingFlag("Pause", "1");
-        k.confirmSave = SettingFlag("ConfirmSave", "1");
-        k.estimate = SettingFlag("Estimate", "1");
-        boxes_[2].SetValue(Variant(NumberOrZero(Setting("DefaultAmount", "25"))));
+        k.whichSite = SettingInt(keys::PostGainsWhichSite);
+        k.type = SettingInt(keys::PostGainsType);
+        k.gainType = SettingInt(keys::PostGainsGainType);
+        k.units = SettingInt(keys::PostGainsUnits);
+        k.pause = SettingFlag(keys::PostGainsPause);
+        k.confirmSave = SettingFlag(keys::PostGainsConfirmSave);
+        k.estimate = SettingFlag(keys::PostGainsEstimate);
+        boxes_[2].SetValue(Variant(NumberOrZero(Setting(keys::PostGainsDefaultAmount))));
         boxes_[3].SetValue(Variant(VQ().GDWU()));
-        if (c_.txtDateFormat) c_.txtDateFormat->SetText(Setting("DateFormat", "d mmm yyyy"));
-        boxes_[6].SetValue(Variant(ParseTimeValue(Variant(Setting("DefaultTime", "8:00")))));
-        boxes_[7].SetValue(Variant(Setting("HowMany", "1")));
-        boxes_[8].SetValue(Variant(Setting("HowManyIncrement", "1")));
-        k.fileFormat = SettingInt("FileFormat", "0");
-        if (c_.txtSkip) c_.txtSkip->SetText(Setting("Skip", "0"));
-        if (c_.cmbDelimiter) c_.cmbDelimiter->SetText(Setting("Delimiter", ","));
-        k.accumulate = SettingInt("Accumulate", "0");
-        k.changeID = SettingFlag("ChangeID", "0");
+        if (c_.txtDateFormat) c_.txtDateFormat->SetText(Setting(keys::PostGainsDateFormat));
+        boxes_[6].SetValue(Variant(ParseTimeValue(Variant(Setting(keys::PostGainsDefaultTime)))));
+        boxes_[7].SetValue(Variant(Setting(keys::PostGainsHowMany)));
+        boxes_[8].SetValue(Variant(Setting(keys::PostGainsHowManyIncrement)));
+        k.fileFormat = SettingInt(keys::PostGainsFileFormat);
+        if (c_.txtSkip) c_.txtSkip->SetText(Setting(keys::PostGainsSkip));
+        if (c_.cmbDelimiter) c_.cmbDelimiter->SetText(Setting(keys::PostGainsDelimiter));
+        k.accumulate = SettingInt(keys::PostGainsAccumulate);
+        k.changeID = SettingFlag(keys::PostGainsChangeID);
         if (c_.cmbFile[0]) {
             LoadComboWithFilesSorted(*c_.cmbFile[0], "*.lkp", FolderOf(0), 0);
-            c_.cmbFile[0]->SetText(Setting("LookupFile", "VOMA.LKP"));
+            c_.cmbFile[0]->SetText(Setting(keys::PostGainsLookupFile));
         }
-        const char* columnKeys[4][2] = {
-            {"ColumnBlock", "1"}, {"ColumnValve", "2"}, {"ColumnTervaSite", "2"}, {"ColumnFactor", "3"}};
         for (int i = 0; i < 4; ++i) {
             if (c_.cmbColumn[static_cast<std::size_t>(i)])
-                SetValue(*c_.cmbColumn[static_cast<std::size_t>(i)], Variant(SettingInt(columnKeys[i][0], columnKeys[i][1])));
+                SetValue(*c_.cmbColumn[static_cast<std::size_t>(i)], Variant(SettingInt(*kColumnKeys[i])));
         }
-        k.divide = SettingFlag("Divide", "0");
-        k.both = SettingFlag("Double", "0");
-        k.fieldNames = SettingFlag("LookupFieldNames", "0");
-        k.logFailures = SettingFlag("LogLookupFailures", "1");
+        k.divide = SettingFlag(keys::PostGainsDivide);
+        k.both = SettingFlag(keys::PostGainsDouble);
+        k.fieldNames = SettingFlag(keys::PostGainsLookupFieldNames);
+        k.logFailures = SettingFlag(keys::PostGainsLogLookupFailures);
         if (c_.cmbYear) SetValue(*c_.cmbYear, Variant(postSeason_));
         // The farm and group boxes are filled after the settings: their
         // stored choices are taken up then.
-        filterIDs_[0] = SettingInt("Farm", "-1");
-        filterIDs_[1] = SettingInt("Group", "-1");
+        filterIDs_[0] = SettingInt(keys::PostGainsFarm);
+        filterIDs_[1] = SettingInt(keys::PostGainsGroup);
         // The controller's folder sits under the program folder.
-        if (c_.cmbFolder[0]) Combo_LoadSetting(*c_.cmbFolder[0], kSection, "MIR5Directory", Variant(std::string("MIR5\\BILLING")), 10);
-        if (c_.cmbFile[3]) c_.cmbFile[3]->SetText(Setting("MIR5OutputFile", "MIR5.IRR"));
-        if (c_.cmbLastFile) c_.cmbLastFile->SetText(Setting("MIR5LastFile", ""));
-        k.closeAfterPosting = SettingFlag("CloseAfterPosting", "0");
-        const double last = ReadExactNumber(Setting("LastPostedDate", "0"));
+        if (c_.cmbFolder[0]) Combo_LoadSetting(*c_.cmbFolder[0], keys::PostGainsMIR5Directory, 10);
+        if (c_.cmbFile[3]) c_.cmbFile[3]->SetText(Setting(keys::PostGainsMIR5OutputFile));
+        if (c_.cmbLastFile) c_.cmbLastFile->SetText(Setting(keys::PostGainsMIR5LastFile));
+        k.closeAfterPosting = SettingFlag(keys::PostGainsCloseAfterPosting);
+        const double last = ReadExactNumber(Setting(keys::PostGainsLastPostedDate));
         boxes_[9].SetValue(last == 0 ? Variant::Null() : Variant(last));
-        k.postAfterDate = SettingFlag("PostAfterDate", "0");
-        if (c_.cmbFolder[1]) Combo_LoadSetting(*c_.cmbFolder[1], kSection, "Folder", Variant(App().Path()), 10);
+        k.postAfterDate = SettingFlag(keys::PostGainsPostAfterDate);
+        if (c_.cmbFolder[1]) Combo_LoadSetting(*c_.cmbFolder[1], keys::PostGainsFolder, Variant(App().Path()), 10);
         if (c_.cmbFile[1]) {
             LoadComboWithFilesSorted(*c_.cmbFile[1], "*.irr", FolderOf(1), 0);
-            c_.cmbFile[1]->SetText(Setting("InputFile", "MONDAY.IRR"));
+            c_.cmbFile[1]->SetText(Setting(keys::PostGainsInputFile));
         }
         if (c_.cmbFile[2]) {
             LoadComboWithFilesSorted(*c_.cmbFile[2], "reject*.irr", FolderOf(1), 0);
-            c_.cmbFile[2]->SetText(Setting("RejectFile", "REJECT.IRR"));
+            c_.cmbFile[2]->SetText(Setting(keys::PostGainsRejectFile));
         }
         if (showChoices) showChoices();
     });
@@ -256,44 +254,43 @@ void PostGainsLogic::Controls_Save() {
     Guarded("FPostGains:Controls_Save()", [&] {
         SettingsWriteBatch batch;
         const PostGainsChoices& k = choices_;
-        Save("WhichSite", k.whichSite);
-        Save("Type", k.type);
-        Save("GainType", k.gainType);
-        Save("Units", k.units);
-        SaveFlag("Pause", k.pause);
-        SaveFlag("ConfirmSave", k.confirmSave);
-        SaveFlag("Estimate", k.estimate);
-        Save("DefaultAmount", TextOrEmpty(Variant(boxes_[2].ValueD())));
-        if (c_.txtDateFormat) Save("DateFormat", c_.txtDateFormat->Text());
-        Save("DefaultTime", boxes_[6].Text());
-        Save("HowMany", boxes_[7].Text());
-        Save("HowManyIncrement", boxes_[8].Text());
-        Save("FileFormat", k.fileFormat);
-        if (c_.txtSkip) Save("Skip", c_.txtSkip->Text());
-        if (c_.cmbDelimiter) Save("Delimiter", c_.cmbDelimiter->Text());
-        Save("Accumulate", k.accumulate);
-        SaveFlag("ChangeID", k.changeID);
-        if (c_.cmbFile[0]) Save("LookupFile", c_.cmbFile[0]->Text());
-        const char* columnKeys[4] = {"ColumnBlock", "ColumnValve", "ColumnTervaSite", "ColumnFactor"};
+        Save(keys::PostGainsWhichSite, k.whichSite);
+        Save(keys::PostGainsType, k.type);
+        Save(keys::PostGainsGainType, k.gainType);
+        Save(keys::PostGainsUnits, k.units);
+        SaveFlag(keys::PostGainsPause, k.pause);
+        SaveFlag(keys::PostGainsConfirmSave, k.confirmSave);
+        SaveFlag(keys::PostGainsEstimate, k.estimate);
+        Save(keys::PostGainsDefaultAmount, TextOrEmpty(Variant(boxes_[2].ValueD())));
+        if (c_.txtDateFormat) Save(keys::PostGainsDateFormat, c_.txtDateFormat->Text());
+        Save(keys::PostGainsDefaultTime, boxes_[6].Text());
+        Save(keys::PostGainsHowMany, boxes_[7].Text());
+        Save(keys::PostGainsHowManyIncrement, boxes_[8].Text());
+        Save(keys::PostGainsFileFormat, k.fileFormat);
+        if (c_.txtSkip) Save(keys::PostGainsSkip, c_.txtSkip->Text());
+        if (c_.cmbDelimiter) Save(keys::PostGainsDelimiter, c_.cmbDelimiter->Text());
+        Save(keys::PostGainsAccumulate, k.accumulate);
+        SaveFlag(keys::PostGainsChangeID, k.changeID);
+        if (c_.cmbFile[0]) Save(keys::PostGainsLookupFile, c_.cmbFile[0]->Text());
         for (int i = 0; i < 4; ++i) {
             if (c_.cmbColumn[static_cast<std::size_t>(i)])
-                Save(columnKeys[i], static_cast<long>(Get_Value(*c_.cmbColumn[static_cast<std::size_t>(i)])));
+                Save(*kColumnKeys[i], static_cast<long>(Get_Value(*c_.cmbColumn[static_cast<std::size_t>(i)])));
         }
-        SaveFlag("Divide", k.divide);
-        SaveFlag("Double", k.both);
-        SaveFlag("LookupFieldNames", k.fieldNames);
-        SaveFlag("LogLookupFailures", k.logFailures);
-        if (c_.cmbFarms) Save("Farm", static_cast<long>(Get_Value(*c_.cmbFarms)));
-        if (c_.cmbGroups) Save("Group", static_cast<long>(Get_Value(*c_.cmbGroups)));
-        if (c_.cmbFolder[0]) Combo_SaveSetting(*c_.cmbFolder[0], kSection, "MIR5Directory", 10);
-        if (c_.cmbFile[3]) Save("MIR5OutputFile", c_.cmbFile[3]->Text());
-        if (c_.cmbLastFile) Save("MIR5LastFile", c_.cmbLastFile->Text());
-        SaveFlag("CloseAfterPosting", k.closeAfterPosting);
-        Save("LastPostedDate", ExactNumberText(boxes_[9].ValueD()));
-        SaveFlag("PostAfterDate", k.postAfterDate);
-        if (c_.cmbFolder[1]) Combo_SaveSetting(*c_.cmbFolder[1], kSection, "Folder", 10);
-        if (c_.cmbFile[1]) Save("InputFile", c_.cmbFile[1]->Text());
-        if (c_.cmbFile[2]) Save("RejectFile", c_.cmbFile[2]->Text());
+        SaveFlag(keys::PostGainsDivide, k.divide);
+        SaveFlag(keys::PostGainsDouble, k.both);
+        SaveFlag(keys::PostGainsLookupFieldNames, k.fieldNames);
+        SaveFlag(keys::PostGainsLogLookupFailures, k.logFailures);
+        if (c_.cmbFarms) Save(keys::PostGainsFarm, static_cast<long>(Get_Value(*c_.cmbFarms)));
+        if (c_.cmbGroups) Save(keys::PostGainsGroup, static_cast<long>(Get_Value(*c_.cmbGroups)));
+        if (c_.cmbFolder[0]) Combo_SaveSetting(*c_.cmbFolder[0], keys::PostGainsMIR5Directory, 10);
+        if (c_.cmbFile[3]) Save(keys::PostGainsMIR5OutputFile, c_.cmbFile[3]->Text());
+        if (c_.cmbLastFile) Save(keys::PostGainsMIR5LastFile, c_.cmbLastFile->Text());
+        SaveFlag(keys::PostGainsCloseAfterPosting, k.closeAfterPosting);
+        Save(keys::PostGainsLastPostedDate, ExactNumberText(boxes_[9].ValueD()));
+        SaveFlag(keys::PostGainsPostAfterDate, k.postAfterDate);
+        if (c_.cmbFolder[1]) Combo_SaveSetting(*c_.cmbFolder[1], keys::PostGainsFolder, 10);
+        if (c_.cmbFile[1]) Save(keys::PostGainsInputFile, c_.cmbFile[1]->Text());
+        if (c_.cmbFile[2]) Save(keys::PostGainsRejectFile, c_.cmbFile[2]->Text());
     });
 }
 

@@ -17,6 +17,7 @@
 #include "base/vb/variant.h"
 #include "draw/device.h"
 #include "formulas/evaluate.h"
+#include "readings/readings_keys.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "readings/seasonfiles/season_files.h"
 #include "runtime/controls/controls.h"
@@ -29,7 +30,6 @@ namespace terva {
 
 namespace {
 
-constexpr std::string_view kSection = "SeasonFile";
 // More grid lines than any spacing gives; a scale too wide for its step
 // (the step lost in the rounding of huge numbers) stops there.
 constexpr int kMaxGridLines = 100;
@@ -41,11 +41,9 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string Setting(std::string_view key, std::string_view fallback) {
-    return GetLocalSetting(kSection, key, Variant(std::string(fallback))).ToText();
-}
+std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 
-bool Flag(std::string_view key, std::string_view fallback) { return NumberOrZero(Setting(key, fallback)) != 0; }
+bool Flag(const SettingKey& key) { return NumberOrZero(Setting(key)) != 0; }
 
 // A scale box's text: a number, else a date ("1/6" is 1 June this year).
 double ScaleValue(const std::string& text) {
@@ -68,58 +66,57 @@ SeasonFilesEditor::SeasonFilesEditor() : yearStart_(FirstDayOfYear(Today())) {}
 void SeasonFilesEditor::ControlsLoad() {
     Guarded("FSeasonFile:Controls_Load", [&] {
         SeasonFileEditorOptions& o = options_;
-        o.file = Setting("File", "COTTON.DWU");
-        o.longDateFormat = Setting("LongDateFormat", "d/m/yyyy");
-        o.shortDateFormat = Setting("ShortDateFormat", "d/m");
-        o.valueFormat = Setting("ValueFormat", "DWU");
-        o.formatDates = Flag("DoDateFormat", "0");
-        o.formatValues = Flag("DoValueFormat", "0");
-        o.todayColour = static_cast<std::int32_t>(NumberOrZero(Setting("TodayColour", "65280")));
-        o.editColour = static_cast<std::int32_t>(NumberOrZero(Setting("EditColour", "255")));
-        o.formulaColour = static_cast<std::int32_t>(NumberOrZero(Setting("FormulaColour", "16711680")));
-        o.showValues0 = Flag("ShowValues0", "1");
-        o.showValues1 = Flag("ShowValues1", "1");
-        o.showDates = Flag("ShowDates", "1");
-        o.plotFormula = Flag("PlotFormula", "0");
-        o.formula = Setting("Formula", "COTTON.DWU * 1.2");
-        o.ymax = ScaleValue(Setting("Ymax", "10"));
-        o.ymin = ScaleValue(Setting("Ymin", "0"));
-        o.xmin = ScaleValue(Setting("Xmin", "1/1"));
-        o.xmax = ScaleValue(Setting("Xmax", "1/6"));
-        o.columnWidth[0] = static_cast<int>(NumberOrZero(Setting("ColumnWidth0", "750")));
-        o.columnWidth[1] = static_cast<int>(NumberOrZero(Setting("ColumnWidth1", "1200")));
-        o.columnWidth[2] = static_cast<int>(NumberOrZero(Setting("ColumnWidth2", "720")));
+        o.file = Setting(keys::SeasonFileFile);
+        o.longDateFormat = Setting(keys::SeasonFileLongDateFormat);
+        o.shortDateFormat = Setting(keys::SeasonFileShortDateFormat);
+        o.valueFormat = Setting(keys::SeasonFileValueFormat);
+        o.formatDates = Flag(keys::SeasonFileDoDateFormat);
+        o.formatValues = Flag(keys::SeasonFileDoValueFormat);
+        o.todayColour = static_cast<std::int32_t>(NumberOrZero(Setting(keys::SeasonFileTodayColour)));
+        o.editColour = static_cast<std::int32_t>(NumberOrZero(Setting(keys::SeasonFileEditColour)));
+        o.formulaColour = static_cast<std::int32_t>(NumberOrZero(Setting(keys::SeasonFileFormulaColour)));
+        o.showValues0 = Flag(keys::SeasonFileShowValues0);
+        o.showValues1 = Flag(keys::SeasonFileShowValues1);
+        o.showDates = Flag(keys::SeasonFileShowDates);
+        o.plotFormula = Flag(keys::SeasonFilePlotFormula);
+        o.formula = Setting(keys::SeasonFileFormula);
+        o.ymax = ScaleValue(Setting(keys::SeasonFileYmax));
+        o.ymin = ScaleValue(Setting(keys::SeasonFileYmin));
+        o.xmin = ScaleValue(Setting(keys::SeasonFileXmin));
+        o.xmax = ScaleValue(Setting(keys::SeasonFileXmax));
+        o.columnWidth[0] = static_cast<int>(NumberOrZero(Setting(keys::SeasonFileColumnWidth0)));
+        o.columnWidth[1] = static_cast<int>(NumberOrZero(Setting(keys::SeasonFileColumnWidth1)));
+        o.columnWidth[2] = static_cast<int>(NumberOrZero(Setting(keys::SeasonFileColumnWidth2)));
     });
 }
 
 void SeasonFilesEditor::ControlsSave() {
     Guarded("FSeasonFile:Controls_Save", [&] {
         const SeasonFileEditorOptions& o = options_;
-        const auto save = [](std::string_view key, const std::string& value) {
-            SaveLocalSetting(kSection, key, Variant(value));
-        };
+        const auto save = [](const SettingKey& key, const std::string& value) { SaveLocalSetting(key, Variant(value)); };
         const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
         const auto date = [](double d) { return Format(Variant::Date(d), "d/m/yyyy"); };
-        save("File", o.file);
-        save("Ymax", NumberText(o.ymax));
-        save("Ymin", NumberText(o.ymin));
-        save("Xmax", date(o.xmax));
-        save("Xmin", date(o.xmin));
-        save("LongDateFormat", o.longDateFormat);
-        save("ShortDateFormat", o.shortDateFormat);
-        save("ValueFormat", o.valueFormat);
-        save("DoValueFormat", flag(o.formatValues));
-        save("DoDateFormat", flag(o.formatDates));
-        save("TodayColour", std::to_string(o.todayColour));
-        save("EditColour", std::to_string(o.editColour));
-        save("FormulaColour", std::to_string(o.formulaColour));
-        save("ShowValues0", flag(o.showValues0));
-        save("ShowValues1", flag(o.showValues1));
-        save("ShowDates", flag(o.showDates));
-        save("PlotFormula", flag(o.plotFormula));
-        save("Formula", o.formula);
-        for (int i = 0; i < 3; ++i)
-            save("ColumnWidth" + std::to_string(i), std::to_string(o.columnWidth[static_cast<std::size_t>(i)]));
+        save(keys::SeasonFileFile, o.file);
+        save(keys::SeasonFileYmax, NumberText(o.ymax));
+        save(keys::SeasonFileYmin, NumberText(o.ymin));
+        save(keys::SeasonFileXmax, date(o.xmax));
+        save(keys::SeasonFileXmin, date(o.xmin));
+        save(keys::SeasonFileLongDateFormat, o.longDateFormat);
+        save(keys::SeasonFileShortDateFormat, o.shortDateFormat);
+        save(keys::SeasonFileValueFormat, o.valueFormat);
+        save(keys::SeasonFileDoValueFormat, flag(o.formatValues));
+        save(keys::SeasonFileDoDateFormat, flag(o.formatDates));
+        save(keys::SeasonFileTodayColour, std::to_string(o.todayColour));
+        save(keys::SeasonFileEditColour, std::to_string(o.editColour));
+        save(keys::SeasonFileFormulaColour, std::to_string(o.formulaColour));
+        save(keys::SeasonFileShowValues0, flag(o.showValues0));
+        save(keys::SeasonFileShowValues1, flag(o.showValues1));
+        save(keys::SeasonFileShowDates, flag(o.showDates));
+        save(keys::SeasonFilePlotFormula, flag(o.plotFormula));
+        save(keys::SeasonFileFormula, o.formula);
+        const SettingKey* widths[3] = {&keys::SeasonFileColumnWidth0, &keys::SeasonFileColumnWidth1,
+                                       &keys::SeasonFileColumnWidth2};
+        for (int i = 0; i < 3; ++i) save(*widths[i], std::to_string(o.columnWidth[static_cast<std::size_t>(i)]));
     });
 }
 

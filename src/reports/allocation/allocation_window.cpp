@@ -17,10 +17,12 @@
 #include "draw/do_printer.h"
 #include "draw/printer_keeper.h"
 #include "draw/surface.h"
+#include "options/web_keys.h"
 #include "reports/page_writer.h"
 #include "draw/styles/plot_styles.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "reports/report_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
@@ -34,7 +36,12 @@ namespace terva::allocation {
 
 namespace {
 
-constexpr std::string_view kSection = "Allocation";
+using keys::AllocationSection;
+// The page's margins and its header's and footer's heights, in the order
+// of the window's boxes.
+constexpr const SettingKey* kMarginKeys[6] = {&keys::AllocationLeftMargin,       &keys::AllocationRightMargin,
+                                              &keys::AllocationTopMargin,        &keys::AllocationBottomMargin,
+                                              &keys::AllocationPageHeaderHeight, &keys::AllocationPageFooterHeight};
 constexpr const char* kBoxDate = "d mmm yyyy";
 constexpr const char* kTipDate = "dddd, dd mmm yyyy";
 constexpr double kNotFoundEarly = 999999;
@@ -46,6 +53,8 @@ std::string BoxDate(double date) { return FormatDateTime(date, kBoxDate); }
 bool Flag(const std::string& text) { return !text.empty() && NumberOrZero(text) != 0; }
 
 std::string IntText(long value) { return std::to_string(value); }
+// A numbered key: its prefix and the number.
+std::string Numbered(std::string_view prefix, std::size_t i) { return std::string(prefix) + IntText(static_cast<long>(i)); }
 
 // The stored text of a number box: cm without needless places.
 std::string NumberText(double value) { return Format(Variant(value)); }
@@ -106,11 +115,18 @@ bool AllocationWindowLogic::FormErrorReport(std::string_view procedure) {
 }
 
 std::string AllocationWindowLogic::Setting(std::string_view key, std::string_view defaultValue) const {
-    return GetLocalSetting(kSection, key, Variant(std::string(defaultValue))).ToText();
+    return GetLocalSetting(AllocationSection, key, Variant(std::string(defaultValue))).ToText();
+}
+std::string AllocationWindowLogic::Setting(const SettingKey& key) const { return GetLocalSetting(key).ToText(); }
+std::string AllocationWindowLogic::Setting(const SettingKey& key, const std::string& runtimeDefault) const {
+    return GetLocalSetting(key, Variant(runtimeDefault)).ToText();
 }
 
 void AllocationWindowLogic::Save(std::string_view key, const std::string& value) const {
-    SaveLocalSetting(kSection, key, Variant(value));
+    SaveLocalSetting(AllocationSection, key, Variant(value));
+}
+void AllocationWindowLogic::Save(const SettingKey& key, const std::string& value) const {
+    SaveLocalSetting(key, Variant(value));
 }
 
 // --- Life -------------------------------------------------------------------------------
@@ -138,21 +154,21 @@ void AllocationWindowLogic::ControlsLoad() {
     IgnoreEvents = true;
     try {
         AllocationChoices& v = choices_;
-        const auto option = [&](std::string_view key, std::string_view def, std::initializer_list<int> allowed, int& into) {
-            const int stored = static_cast<int>(NumberOrZero(Setting(key, def)));
+        const auto option = [&](const SettingKey& key, std::initializer_list<int> allowed, int& into) {
+            const int stored = static_cast<int>(NumberOrZero(Setting(key)));
             if (std::find(allowed.begin(), allowed.end(), stored) != allowed.end()) into = stored;
         };
-        option("ReportType", "0", {0, 1}, v.ReportType);
-        option("PlotMode", "1", {0, 1}, v.PlotMode);
-        option("SiteIrrUnits", "0", {0, 1, 2, 3}, v.SiteIrrUnits);
-        option("FarmIrrUnits", "0", {0, 1, 4, 22}, v.FarmIrrUnits);
-        option("SiteRainUnits", "2", {0, 1, 2}, v.SiteRainUnits);
-        option("FarmRainUnits", "0", {0, 4, 11, 22}, v.FarmRainUnits);
-        option("Rate", "1", {0, 1, 2}, v.Rate);
-        option("GaugeScaleMode", "1", {0, 1}, v.GaugeScaleMode);
-        option("WhichDWU", "1", {0, 1, 2, 3, 10}, v.WhichDWU);
-        option("WhichSite", "2", {0, 1, 2, 3, 4, 5}, v.WhichSite);
-        v.Delimiter = Setting("Delimiter", ",");
+        option(keys::AllocationReportType, {0, 1}, v.ReportType);
+        option(keys::AllocationPlotMode, {0, 1}, v.PlotMode);
+        option(keys::AllocationSiteIrrUnits, {0, 1, 2, 3}, v.SiteIrrUnits);
+        option(keys::AllocationFarmIrrUnits, {0, 1, 4, 22}, v.FarmIrrUnits);
+        option(keys::AllocationSiteRainUnits, {0, 1, 2}, v.SiteRainUnits);
+        option(keys::AllocationFarmRainUnits, {0, 4, 11, 22}, v.FarmRainUnits);
+        option(keys::AllocationRate, {0, 1, 2}, v.Rate);
+        option(keys::AllocationGaugeScaleMode, {0, 1}, v.GaugeScaleMode);
+        option(keys::AllocationWhichDWU, {0, 1, 2, 3, 10}, v.WhichDWU);
+        option(keys::AllocationWhichSite, {0, 1, 2, 3, 4, 5}, v.WhichSite);
+        v.Delimiter = Setting(keys::AllocationDelimiter);
         for (std::size_t i = 0; i < window_.Colour.size(); ++i) {
             if (i == 3) continue;
             window_.Colour[i] = GOptions().Colour(kColourNumbers[i]);
@@ -160,43 +176,42 @@ void AllocationWindowLogic::ControlsLoad() {
         }
         RefreshStyleColours();
         static const std::array<const char*, 3> kHeights{"2", "2", "4"};
-        for (std::size_t i = 0; i < 3; ++i) v.HeightFactor[i] = Setting("HeightFactor" + IntText(static_cast<long>(i)), kHeights[i]);
-        v.ColumnDateFormat = Setting("ColumnDateFormat", "d mmm");
-        v.DueDateFormat = Setting("DueDateFormat", "d mmm");
-        v.SymbolScaleFactor = Setting("SymbolScaleFactor", "0.01");
-        v.CropID = static_cast<long>(NumberOrZero(Setting("Crops", "")));
-        v.GroupID = static_cast<long>(NumberOrZero(Setting("Groups", "")));
-        v.FarmID = static_cast<long>(NumberOrZero(Setting("Farms", "")));
+        for (std::size_t i = 0; i < 3; ++i) v.HeightFactor[i] = Setting(Numbered(keys::AllocationHeightFactor, i), kHeights[i]);
+        v.ColumnDateFormat = Setting(keys::AllocationColumnDateFormat);
+        v.DueDateFormat = Setting(keys::AllocationDueDateFormat);
+        v.SymbolScaleFactor = Setting(keys::AllocationSymbolScaleFactor);
+        v.CropID = static_cast<long>(NumberOrZero(Setting(keys::AllocationCrops)));
+        v.GroupID = static_cast<long>(NumberOrZero(Setting(keys::AllocationGroups)));
+        v.FarmID = static_cast<long>(NumberOrZero(Setting(keys::AllocationFarms)));
         // An ID no entry has leaves the combo unselected.
         if (c_.Cmb_Crops) SetValue(*c_.Cmb_Crops, Variant(v.CropID));
         if (c_.Cmb_Groups) SetValue(*c_.Cmb_Groups, Variant(v.GroupID));
         if (c_.Cmb_Farms) SetValue(*c_.Cmb_Farms, Variant(v.FarmID));
-        v.File = Setting("File", "TEST.TXT");
+        v.File = Setting(keys::AllocationFile);
         const double today = Today();
+        const SettingKey* fromDates[2] = {&keys::AllocationFromDate0, &keys::AllocationFromDate1};
+        const SettingKey* toDates[2] = {&keys::AllocationToDate0, &keys::AllocationToDate1};
         for (std::size_t i = 0; i < 2; ++i) {
-            todayDefaults_[i] = Setting("FromDate" + IntText(static_cast<long>(i)), "").empty() &&
-                                Setting("ToDate" + IntText(static_cast<long>(i)), "").empty();
+            todayDefaults_[i] = Setting(*fromDates[i], "").empty() && Setting(*toDates[i], "").empty();
         }
-        v.FromDate[0] = Setting("FromDate0", BoxDate(today));
-        v.ToDate[0] = Setting("ToDate0", BoxDate(today + 14));
-        v.FromDate[1] = Setting("FromDate1", BoxDate(today - 90));
-        v.ToDate[1] = Setting("ToDate1", BoxDate(today));
-        v.DeltaDate[0] = Setting("DeltaDate0", "1");
-        v.DeltaDate[1] = Setting("DeltaDate1", "7");
-        static const std::array<const char*, 6> kMarginKeys{"LeftMargin", "RightMargin", "TopMargin",
-                                                            "BottomMargin", "PageHeaderHeight", "PageFooterHeight"};
-        for (std::size_t i = 0; i < kMarginKeys.size(); ++i) window_.Margin[i] = MarginText(NumberOrZero(Setting(kMarginKeys[i], "1.0")));
-        window_.Margin[6] = MarginText(NumberOrZero(Setting("ImageWidth", "20.0")));
-        window_.Font = Setting("Font", "Arial");
-        window_.FontSize = Setting("FontSize", "8");
-        for (std::size_t i = 0; i < v.Option.size(); ++i) v.Option[i] = Flag(Setting("Option" + IntText(static_cast<long>(i)), "1"));
-        for (std::size_t i = 1; i < v.Option2.size(); ++i) v.Option2[i] = Flag(Setting("Option2_" + IntText(static_cast<long>(i)), "1"));
-        window_.MakeNarrower = Flag(Setting("MakeNarrower", "1"));
+        v.FromDate[0] = Setting(keys::AllocationFromDate0, BoxDate(today));
+        v.ToDate[0] = Setting(keys::AllocationToDate0, BoxDate(today + 14));
+        v.FromDate[1] = Setting(keys::AllocationFromDate1, BoxDate(today - 90));
+        v.ToDate[1] = Setting(keys::AllocationToDate1, BoxDate(today));
+        v.DeltaDate[0] = Setting(keys::AllocationDeltaDate0);
+        v.DeltaDate[1] = Setting(keys::AllocationDeltaDate1);
+        for (std::size_t i = 0; i < 6; ++i) window_.Margin[i] = MarginText(NumberOrZero(Setting(*kMarginKeys[i])));
+        window_.Margin[6] = MarginText(NumberOrZero(Setting(keys::AllocationImageWidth)));
+        window_.Font = Setting(keys::AllocationFont);
+        window_.FontSize = Setting(keys::AllocationFontSize);
+        for (std::size_t i = 0; i < v.Option.size(); ++i) v.Option[i] = Flag(Setting(Numbered(keys::AllocationOption, i), "1"));
+        for (std::size_t i = 1; i < v.Option2.size(); ++i) v.Option2[i] = Flag(Setting(Numbered(keys::AllocationOption2, i), "1"));
+        window_.MakeNarrower = Flag(Setting(keys::AllocationMakeNarrower));
         for (std::size_t i = 1; i < v.ShowGuides.size(); ++i)
-            v.ShowGuides[i] = NumberOrZero(Setting("ShowGuides" + IntText(static_cast<long>(i)), "0")) != 0;
-        view_.rootFolder = GetSharedSetting("export", "LocalDataRoot", Variant(SharedFullPath("web")));
+            v.ShowGuides[i] = NumberOrZero(Setting(Numbered(keys::AllocationShowGuides, i), "0")) != 0;
+        view_.rootFolder = GetLocalDataRoot();
         window_.RootFolder = view_.rootFolder;
-        option("HTMLFileMode", "1", {0, 1}, v.HTMLFileMode);
+        option(keys::AllocationHTMLFileMode, {0, 1}, v.HTMLFileMode);
     } catch (...) {
         FormErrorReport("ControlsLoad");
     }
@@ -226,49 +241,47 @@ void AllocationWindowLogic::CaptionsLoad() {
 void AllocationWindowLogic::ControlsSave() {
     try {
         const AllocationChoices& v = choices_;
-        Save("Delimiter", v.Delimiter);
-        Save("Crops", IntText(v.CropID));
-        Save("Groups", IntText(v.GroupID));
-        Save("Farms", IntText(v.FarmID));
-        Save("ReportType", IntText(v.ReportType));
-        Save("PlotMode", IntText(v.PlotMode));
-        Save("SiteIrrUnits", IntText(v.SiteIrrUnits));
-        Save("FarmIrrUnits", IntText(v.FarmIrrUnits));
-        Save("SiteRainUnits", IntText(v.SiteRainUnits));
-        Save("FarmRainUnits", IntText(v.FarmRainUnits));
-        Save("Rate", IntText(v.Rate));
-        Save("GaugeScaleMode", IntText(v.GaugeScaleMode));
-        Save("WhichDWU", IntText(v.WhichDWU));
-        for (std::size_t i = 0; i < 3; ++i) Save("HeightFactor" + IntText(static_cast<long>(i)), v.HeightFactor[i]);
-        Save("FromDate0", v.FromDate[0]);
-        Save("FromDate1", v.FromDate[1]);
-        Save("ToDate0", v.ToDate[0]);
-        Save("ToDate1", v.ToDate[1]);
-        Save("DeltaDate0", v.DeltaDate[0]);
-        Save("DeltaDate1", v.DeltaDate[1]);
-        Save("ColumnDateFormat", v.ColumnDateFormat);
-        Save("DueDateFormat", v.DueDateFormat);
+        Save(keys::AllocationDelimiter, v.Delimiter);
+        Save(keys::AllocationCrops, IntText(v.CropID));
+        Save(keys::AllocationGroups, IntText(v.GroupID));
+        Save(keys::AllocationFarms, IntText(v.FarmID));
+        Save(keys::AllocationReportType, IntText(v.ReportType));
+        Save(keys::AllocationPlotMode, IntText(v.PlotMode));
+        Save(keys::AllocationSiteIrrUnits, IntText(v.SiteIrrUnits));
+        Save(keys::AllocationFarmIrrUnits, IntText(v.FarmIrrUnits));
+        Save(keys::AllocationSiteRainUnits, IntText(v.SiteRainUnits));
+        Save(keys::AllocationFarmRainUnits, IntText(v.FarmRainUnits));
+        Save(keys::AllocationRate, IntText(v.Rate));
+        Save(keys::AllocationGaugeScaleMode, IntText(v.GaugeScaleMode));
+        Save(keys::AllocationWhichDWU, IntText(v.WhichDWU));
+        for (std::size_t i = 0; i < 3; ++i) Save(Numbered(keys::AllocationHeightFactor, i), v.HeightFactor[i]);
+        Save(keys::AllocationFromDate0, v.FromDate[0]);
+        Save(keys::AllocationFromDate1, v.FromDate[1]);
+        Save(keys::AllocationToDate0, v.ToDate[0]);
+        Save(keys::AllocationToDate1, v.ToDate[1]);
+        Save(keys::AllocationDeltaDate0, v.DeltaDate[0]);
+        Save(keys::AllocationDeltaDate1, v.DeltaDate[1]);
+        Save(keys::AllocationColumnDateFormat, v.ColumnDateFormat);
+        Save(keys::AllocationDueDateFormat, v.DueDateFormat);
         // "Soil" and "Low water:" show one colour; the one changed last wins.
         for (std::size_t i = 0; i < window_.Colour.size(); ++i) {
             if (i == 3) continue;
             if (GOptions().Colour(kColourNumbers[i]) != window_.Colour[i]) GOptions().SetColour(kColourNumbers[i], window_.Colour[i]);
         }
-        Save("SymbolScaleFactor", v.SymbolScaleFactor);
-        Save("WhichSite", IntText(v.WhichSite));
-        Save("File", v.File);
-        static const std::array<const char*, 6> kMarginKeys{"LeftMargin", "RightMargin", "TopMargin",
-                                                            "BottomMargin", "PageHeaderHeight", "PageFooterHeight"};
-        for (std::size_t i = 0; i < kMarginKeys.size(); ++i) Save(kMarginKeys[i], NumberText(MarginCm(window_.Margin[i])));
-        Save("ImageWidth", NumberText(MarginCm(window_.Margin[6])));
-        Save("Font", window_.Font);
-        Save("FontSize", window_.FontSize);
-        for (std::size_t i = 0; i < v.Option.size(); ++i) Save("Option" + IntText(static_cast<long>(i)), v.Option[i] ? "1" : "0");
-        for (std::size_t i = 1; i < v.Option2.size(); ++i) Save("Option2_" + IntText(static_cast<long>(i)), v.Option2[i] ? "1" : "0");
-        Save("MakeNarrower", window_.MakeNarrower ? "1" : "0");
-        for (std::size_t i = 1; i < v.ShowGuides.size(); ++i) Save("ShowGuides" + IntText(static_cast<long>(i)), v.ShowGuides[i] ? "1" : "0");
+        Save(keys::AllocationSymbolScaleFactor, v.SymbolScaleFactor);
+        Save(keys::AllocationWhichSite, IntText(v.WhichSite));
+        Save(keys::AllocationFile, v.File);
+        for (std::size_t i = 0; i < 6; ++i) Save(*kMarginKeys[i], NumberText(MarginCm(window_.Margin[i])));
+        Save(keys::AllocationImageWidth, NumberText(MarginCm(window_.Margin[6])));
+        Save(keys::AllocationFont, window_.Font);
+        Save(keys::AllocationFontSize, window_.FontSize);
+        for (std::size_t i = 0; i < v.Option.size(); ++i) Save(Numbered(keys::AllocationOption, i), v.Option[i] ? "1" : "0");
+        for (std::size_t i = 1; i < v.Option2.size(); ++i) Save(Numbered(keys::AllocationOption2, i), v.Option2[i] ? "1" : "0");
+        Save(keys::AllocationMakeNarrower, window_.MakeNarrower ? "1" : "0");
+        for (std::size_t i = 1; i < v.ShowGuides.size(); ++i) Save(Numbered(keys::AllocationShowGuides, i), v.ShowGuides[i] ? "1" : "0");
         // Kept like every other choice, so a changed web file mode survives
         // the window's next load.
-        Save("HTMLFileMode", IntText(v.HTMLFileMode));
+        Save(keys::AllocationHTMLFileMode, IntText(v.HTMLFileMode));
     } catch (...) {
         FormErrorReport("ControlsSave");
     }

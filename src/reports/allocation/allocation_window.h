@@ -19,6 +19,7 @@ class IControl;
 class IListControl;
 class ITextControl;
 class ITreeControl;
+struct SettingKey;
 
 namespace draw {
 class Device;
@@ -140,6 +141,11 @@ public:
 
 private:
     bool FormErrorReport(std::string_view procedure);
+    // Through the key's entry, or by its name for the numbered keys
+    // ("HeightFactor" + n, "Option" + n ...).
+    std::string Setting(const SettingKey& key) const;
+    std::string Setting(const SettingKey& key, const std::string& runtimeDefault) const;
+    void Save(const SettingKey& key, const std::string& value) const;
     std::string Setting(std::string_view key, std::string_view defaultValue) const;
     void Save(std::string_view key, const std::string& value) const;
     void ShowFoundDates();

@@ -23,8 +23,10 @@
 #include "formulas/evaluate.h"
 #include "lookups/lookup_text.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
 #include "platform/ini/safe_file.h"
 #include "reports/designer/serial_tables.h"
+#include "reports/report_keys.h"
 #include "reports/web/map_icons.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
@@ -43,12 +45,13 @@ namespace terva {
 
 namespace {
 
-constexpr std::string_view kSection = "Export";
+using keys::ExportSection;
 constexpr float kTwipsPerCm = 566.929F;
 
 std::string LocalText(std::string_view key, std::string_view fallback) {
-    return GetLocalSetting(kSection, key, Variant(std::string(fallback))).ToText();
+    return GetLocalSetting(ExportSection, key, Variant(std::string(fallback))).ToText();
 }
+std::string LocalText(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 
 // A check box takes 0, 1 or 2 only; anything else is an error of the
 // settings file.
@@ -474,38 +477,37 @@ void ExportLogic::ControlsLoad() {
         ReportDefinition& d = Definition();
         OutputSettings& o = writer_.Output();
         for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
-            controls_.RecentFiles[n] = LocalText("File" + std::to_string(n), "");
+            controls_.RecentFiles[n] = LocalText(std::string(keys::ExportRecentFile) + std::to_string(n), "");
         }
         LoadGlobalControls();
-        controls_.EmailHeader = GetSharedSetting(kSection, "EmailHeader", Variant("%OWNER1%"));
-        controls_.EmailFooter = GetSharedSetting(kSection, "EmailFooter", Variant("%OWNER2%|%OWNER3%"));
-        d.LocalDataRoot = GetSharedSetting(kSection, "LocalDataRoot", Variant(SharedFullPath("web")));
-        d.WebAddress = GetSharedSetting(kSection, "WebAddress", Variant("https://www.example.com/"));
-        d.WebDataRoot = GetSharedSetting(kSection, "WebDataRoot", Variant("web"));
-        controls_.GoogleMapKey = GetSharedSetting(kSection, "GoogleMapKey", Variant(""));
-        d.CSSFile = GetSharedSetting(kSection, "CSSFile", Variant(WithTrailingSlash(d.LocalDataRoot) + "terva.css"));
-        auto sharedFlag = [](std::string_view key, std::string_view fallback) {
-            return NumberOrZero(GetSharedSetting(kSection, key, Variant(std::string(fallback)))) != 0 ? 1 : 0;
-        };
-        d.HandHeld = sharedFlag("HandHeld", "0");
-        d.CanDoTables = sharedFlag("CanDoTables", "1");
-        controls_.EmailHTML = sharedFlag("EmailHTML", "1");
-        controls_.UseCSSFile = sharedFlag("UseCSSFile", "0");
-        controls_.RSSAllowHTML = sharedFlag("RSSAllowHTML", "1");
-        d.RequireLogin = sharedFlag("RequireLogin", "0");
-        d.FileDateSuffix[0] = sharedFlag("FileDateSuffix", "0");
-        d.FileDateSuffix[1] = sharedFlag("FileDateSuffix1", "0");
+        controls_.EmailHeader = GetSharedSetting(keys::ExportEmailHeader);
+        controls_.EmailFooter = GetSharedSetting(keys::ExportEmailFooter);
+        d.LocalDataRoot = GetLocalDataRoot();
+        d.WebAddress = GetSharedSetting(keys::ExportWebAddress);
+        d.WebDataRoot = GetSharedSetting(keys::ExportWebDataRoot);
+        controls_.GoogleMapKey = GetSharedSetting(keys::ExportGoogleMapKey);
+        // Unset, the designer's style sheet is the one in its own local folder.
+        d.CSSFile = GetSharedSetting(keys::ExportCSSFile, Variant(WithTrailingSlash(d.LocalDataRoot) + "terva.css"));
+        auto sharedFlag = [](const SettingKey& key) { return NumberOrZero(GetSharedSetting(key)) != 0 ? 1 : 0; };
+        d.HandHeld = sharedFlag(keys::ExportHandHeld);
+        d.CanDoTables = sharedFlag(keys::ExportCanDoTables);
+        controls_.EmailHTML = sharedFlag(keys::ExportEmailHTML);
+        controls_.UseCSSFile = sharedFlag(keys::ExportUseCSSFile);
+        controls_.RSSAllowHTML = sharedFlag(keys::ExportRSSAllowHTML);
+        d.RequireLogin = sharedFlag(keys::ExportRequireLogin);
+        d.FileDateSuffix[0] = sharedFlag(keys::ExportFileDateSuffix);
+        d.FileDateSuffix[1] = sharedFlag(keys::ExportFileDateSuffix1);
 
-        o.SendFiles = OptionIndex(LocalText("FTPAutomatic", "0"), o.SendFiles, 2);
-        d.SeasonSiteRPT = CheckValue(LocalText("SeasonSiteRPT", "0")) == 1;
+        o.SendFiles = OptionIndex(LocalText(keys::ExportFTPAutomatic), o.SendFiles, 2);
+        d.SeasonSiteRPT = CheckValue(LocalText(keys::ExportSeasonSiteRPT)) == 1;
         if (!d.SeasonSiteRPT) {
-            d.WhichSeason = OptionIndex(LocalText("WhichSeason", "2"), d.WhichSeason, 2);
-            d.WhichSite = OptionIndex(LocalText("WhichSite", "2"), d.WhichSite, 5);
-            d.SiteGroup = NumberText(NumberOrZero(LocalText("GroupID", "0")));
+            d.WhichSeason = OptionIndex(LocalText(keys::ExportWhichSeason), d.WhichSeason, 2);
+            d.WhichSite = OptionIndex(LocalText(keys::ExportWhichSite), d.WhichSite, 5);
+            d.SiteGroup = NumberText(NumberOrZero(LocalText(keys::ExportGroupID)));
             controls_.GroupToolTip = "GroupID=" + d.SiteGroup;
-            d.SiteFarm = LocalText("FarmID", "0");
+            d.SiteFarm = LocalText(keys::ExportFarmID);
             controls_.FarmToolTip = d.SiteFarm;
-            d.SiteCrop = NumberText(NumberOrZero(LocalText("CropID", "0")));
+            d.SiteCrop = NumberText(NumberOrZero(LocalText(keys::ExportCropID)));
             controls_.CropToolTip = d.SiteCrop;
             // Selecting the site option by code runs its click as a user's does.
             EnableWhichSeason(d.WhichSite);
@@ -514,18 +516,18 @@ void ExportLogic::ControlsLoad() {
         constexpr std::array<const char*, 6> kPrintDefaults{"", "1", "1", "1", "0", "1"};
         for (int n = 1; n <= 5; ++n) {
             print[static_cast<std::size_t>(n)] =
-                CheckValue(LocalText("PrintOption" + std::to_string(n), kPrintDefaults[static_cast<std::size_t>(n)]));
+                CheckValue(LocalText(std::string(keys::ExportPrintOption) + std::to_string(n), kPrintDefaults[static_cast<std::size_t>(n)]));
         }
         controls_.Delimited = print[1] == 1;
         controls_.ColumnHeaders = print[2] == 1;
         o.QuotesAroundText = print[3] == 1;
         o.DateQuotes = print[4] == 1;
         o.DateFormatted = print[5] == 1;
-        d.Delimiter = LocalText("Delimiter", ",");
-        o.DateFormat = LocalText("DateFormat", "d mmm yyyy HH:MM");
-        d.AutomaticColumnWidths = NumberOrZero(LocalText("AutomaticColumnWidths", "0")) != 0 ? 1 : 0;
-        const std::array<std::string, 2> borders{GetSharedSetting(kSection, "TableBorder", Variant("1")),
-                                                 GetSharedSetting(kSection, "ItemBorder", Variant("0.5"))};
+        d.Delimiter = LocalText(keys::ExportDelimiter);
+        o.DateFormat = LocalText(keys::ExportDateFormat);
+        d.AutomaticColumnWidths = NumberOrZero(LocalText(keys::ExportAutomaticColumnWidths)) != 0 ? 1 : 0;
+        const std::array<std::string, 2> borders{GetSharedSetting(keys::ExportTableBorder),
+                                                 GetSharedSetting(keys::ExportItemBorder)};
         for (std::size_t n = 0; n < 2; ++n) {
             controls_.Border[n] = BorderIndex(borders[n]);
             if (controls_.Border[n]) {
@@ -548,52 +550,50 @@ void ExportLogic::ControlsSave() {
     try {
         const ReportDefinition& d = Definition();
         const OutputSettings& o = writer_.Output();
-        auto local = [](std::string_view key, const std::string& value) {
-            SaveLocalSetting(kSection, key, Variant(value));
+        auto local = [](const SettingKey& key, const std::string& value) { SaveLocalSetting(key, Variant(value)); };
+        auto localNumbered = [](std::string_view key, int n, const std::string& value) {
+            SaveLocalSetting(ExportSection, std::string(key) + std::to_string(n), Variant(value));
         };
-        auto shared = [](std::string_view key, const std::string& value) {
-            SaveSharedSetting(kSection, key, Variant(value));
-        };
+        auto shared = [](const SettingKey& key, const std::string& value) { SaveSharedSetting(key, Variant(value)); };
         auto flag = [](int value) { return std::string(value ? "1" : "0"); };
-        for (int n = 1; n <= 5; ++n)
-            local("ShowGuide" + std::to_string(n), flag(o.ShowGuides[static_cast<std::size_t>(n)]));
+        for (int n = 1; n <= 5; ++n) localNumbered(keys::ExportShowGuide, n, flag(o.ShowGuides[static_cast<std::size_t>(n)]));
         for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
-            if (!controls_.RecentFiles[n].empty()) local("File" + std::to_string(n), controls_.RecentFiles[n]);
+            if (!controls_.RecentFiles[n].empty()) localNumbered(keys::ExportRecentFile, static_cast<int>(n), controls_.RecentFiles[n]);
         }
         SaveGlobalControls();
-        shared("EmailHeader", controls_.EmailHeader);
-        shared("EmailFooter", controls_.EmailFooter);
-        shared("LocalDataRoot", d.LocalDataRoot);
-        shared("CSSFile", d.CSSFile);
-        shared("WebDataRoot", d.WebDataRoot);
-        shared("WebAddress", d.WebAddress);
-        shared("GoogleMapKey", controls_.GoogleMapKey);
-        shared("HandHeld", flag(d.HandHeld));
-        shared("CanDoTables", flag(d.CanDoTables));
-        shared("EmailHTML", flag(controls_.EmailHTML));
-        shared("UseCSSFile", flag(controls_.UseCSSFile));
-        shared("RSSAllowHTML", flag(controls_.RSSAllowHTML));
-        shared("RequireLogin", flag(d.RequireLogin));
-        shared("FileDateSuffix", flag(d.FileDateSuffix[0]));
-        shared("FileDateSuffix1", flag(d.FileDateSuffix[1]));
-        local("FTPAutomatic", std::to_string(o.SendFiles));
-        local("SeasonSiteRPT", flag(d.SeasonSiteRPT));
-        local("WhichSeason", std::to_string(d.WhichSeason));
-        local("WhichSite", std::to_string(d.WhichSite));
-        local("GroupID", d.SiteGroup);
-        local("FarmID", d.SiteFarm);
-        local("CropID", d.SiteCrop);
+        shared(keys::ExportEmailHeader, controls_.EmailHeader);
+        shared(keys::ExportEmailFooter, controls_.EmailFooter);
+        shared(keys::ExportLocalDataRoot, d.LocalDataRoot);
+        shared(keys::ExportCSSFile, d.CSSFile);
+        shared(keys::ExportWebDataRoot, d.WebDataRoot);
+        shared(keys::ExportWebAddress, d.WebAddress);
+        shared(keys::ExportGoogleMapKey, controls_.GoogleMapKey);
+        shared(keys::ExportHandHeld, flag(d.HandHeld));
+        shared(keys::ExportCanDoTables, flag(d.CanDoTables));
+        shared(keys::ExportEmailHTML, flag(controls_.EmailHTML));
+        shared(keys::ExportUseCSSFile, flag(controls_.UseCSSFile));
+        shared(keys::ExportRSSAllowHTML, flag(controls_.RSSAllowHTML));
+        shared(keys::ExportRequireLogin, flag(d.RequireLogin));
+        shared(keys::ExportFileDateSuffix, flag(d.FileDateSuffix[0]));
+        shared(keys::ExportFileDateSuffix1, flag(d.FileDateSuffix[1]));
+        local(keys::ExportFTPAutomatic, std::to_string(o.SendFiles));
+        local(keys::ExportSeasonSiteRPT, flag(d.SeasonSiteRPT));
+        local(keys::ExportWhichSeason, std::to_string(d.WhichSeason));
+        local(keys::ExportWhichSite, std::to_string(d.WhichSite));
+        local(keys::ExportGroupID, d.SiteGroup);
+        local(keys::ExportFarmID, d.SiteFarm);
+        local(keys::ExportCropID, d.SiteCrop);
         const std::array<bool, 6> print{false,        controls_.Delimited, controls_.ColumnHeaders, o.QuotesAroundText,
                                         o.DateQuotes, o.DateFormatted};
-        for (int n = 1; n <= 5; ++n) local("PrintOption" + std::to_string(n), flag(print[static_cast<std::size_t>(n)]));
-        local("Delimiter", d.Delimiter);
-        local("NumberFormat", std::to_string(o.NumberFormat));
-        local("DateFormat", o.DateFormat);
-        local("AutomaticColumnWidths", flag(d.AutomaticColumnWidths));
+        for (int n = 1; n <= 5; ++n) localNumbered(keys::ExportPrintOption, n, flag(print[static_cast<std::size_t>(n)]));
+        local(keys::ExportDelimiter, d.Delimiter);
+        local(keys::ExportNumberFormat, std::to_string(o.NumberFormat));
+        local(keys::ExportDateFormat, o.DateFormat);
+        local(keys::ExportAutomaticColumnWidths, flag(d.AutomaticColumnWidths));
         for (std::size_t n = 0; n < 2; ++n) {
             if (!controls_.Border[n]) continue;
             const double points = kBorderWidths[static_cast<std::size_t>(*controls_.Border[n])] / 1000.0;
-            shared(n == 0 ? "TableBorder" : "ItemBorder", NumberText(points));
+            shared(n == 0 ? keys::ExportTableBorder : keys::ExportItemBorder, NumberText(points));
         }
     } catch (...) {
         SetSettingUp(false);

@@ -24,6 +24,9 @@ inline Variant GetLocalSetting(const SettingKey& s) {
 inline double GetLocalSettingNumber(const SettingKey& s) {
     return GetLocalSettingNumber(s.section, s.key, Variant(s.defaultValue));
 }
+inline std::int16_t GetLocalSettingFlag(const SettingKey& s) {
+    return GetLocalSettingFlag(s.section, s.key, Variant(s.defaultValue));
+}
 // For a setting whose default is known only at run time.
 inline Variant GetLocalSetting(const SettingKey& s, const Variant& runtimeDefault) {
     return GetLocalSetting(s.section, s.key, runtimeDefault);
@@ -31,8 +34,25 @@ inline Variant GetLocalSetting(const SettingKey& s, const Variant& runtimeDefaul
 inline bool SaveLocalSetting(const SettingKey& s, const Variant& value) {
     return SaveLocalSetting(s.section, s.key, value);
 }
+// A combo box's history: the text under the key, its items under the key
+// and their number.
+inline void Combo_LoadSetting(IListControl& combo, const SettingKey& s, int count) {
+    Combo_LoadSetting(combo, s.section, s.key, Variant(s.defaultValue), count);
+}
+inline void Combo_LoadSetting(IListControl& combo, const SettingKey& s, const Variant& runtimeDefault, int count) {
+    Combo_LoadSetting(combo, s.section, s.key, runtimeDefault, count);
+}
+inline void Combo_SaveSetting(IListControl& combo, const SettingKey& s, int count) {
+    Combo_SaveSetting(combo, s.section, s.key, count);
+}
 inline std::string GetSharedSetting(const SettingKey& s) {
     return GetSharedSetting(s.section, s.key, Variant(s.defaultValue));
+}
+inline std::string GetSharedSetting(const SettingKey& s, const Variant& runtimeDefault) {
+    return GetSharedSetting(s.section, s.key, runtimeDefault);
+}
+inline bool SaveSharedSetting(const SettingKey& s, const Variant& value) {
+    return SaveSharedSetting(s.section, s.key, value);
 }
 
 namespace keys {

@@ -46,13 +46,13 @@ void WindowSaveState(IForm& a_Form, std::string_view as_Section) {
         const int state = a_Form.WindowState();
         Trace(TraceStart, "WindowSaveState():name=" + a_Form.Name() + ":" + PlacementText(p) +
                               ":state=" + Num(state) + ":suffix=" + suffix);
-        SaveLocalSetting(as_Section, "WindowState" + suffix, Variant(state));
+        SaveLocalSetting(as_Section, place_key::State + suffix, Variant(state));
         Trace(TraceExit, "SaveLocalSetting:windowstate=" + Num(state));
         if (state == vbNormal) {
-            SaveLocalSetting(as_Section, "WindowLeft" + suffix, Variant(p.left));
-            SaveLocalSetting(as_Section, "WindowWidth" + suffix, Variant(p.width));
-            SaveLocalSetting(as_Section, "WindowTop" + suffix, Variant(p.top));
-            SaveLocalSetting(as_Section, "WindowHeight" + suffix, Variant(p.height));
+            SaveLocalSetting(as_Section, place_key::Left + suffix, Variant(p.left));
+            SaveLocalSetting(as_Section, place_key::Width + suffix, Variant(p.width));
+            SaveLocalSetting(as_Section, place_key::Top + suffix, Variant(p.top));
+            SaveLocalSetting(as_Section, place_key::Height + suffix, Variant(p.height));
         }
         Trace(TraceExit, "/WindowSaveState()");
     } catch (...) {
@@ -69,14 +69,14 @@ void MDIWindowSaveState(IForm& a_Form, std::string_view as_Section) {
         const int state = a_Form.WindowState();
         Trace(TraceStart, "MDIWindowSaveState():MDIForm." + PlacementText(p) + ":state=" + Num(state) +
                               ":suffix=" + suffix);
-        SaveLocalSetting(as_Section, "WindowState" + suffix, Variant(state));
+        SaveLocalSetting(as_Section, place_key::State + suffix, Variant(state));
         if (state == vbNormal) {
             // Written as single-precision numbers.
             auto single = [](std::int32_t v) { return Variant(static_cast<double>(static_cast<float>(v))); };
-            SaveLocalSetting(as_Section, "WindowLeft" + suffix, single(p.left));
-            SaveLocalSetting(as_Section, "WindowWidth" + suffix, single(p.width));
-            SaveLocalSetting(as_Section, "WindowTop" + suffix, single(p.top));
-            SaveLocalSetting(as_Section, "WindowHeight" + suffix, single(p.height));
+            SaveLocalSetting(as_Section, place_key::Left + suffix, single(p.left));
+            SaveLocalSetting(as_Section, place_key::Width + suffix, single(p.width));
+            SaveLocalSetting(as_Section, place_key::Top + suffix, single(p.top));
+            SaveLocalSetting(as_Section, place_key::Height + suffix, single(p.height));
         }
         InitialiseMonitors(3);
         for (int n = 0; n <= MonitorCount(); ++n) {
@@ -103,7 +103,7 @@ void MDIWindowLoadState(IForm& a_Form, std::string_view as_Section) {
         const PixelRect now = a_Form.Placement();
         Trace(TraceStart, "MDIWindowLoadState():MDIForm." + PlacementText(now) +
                               ":state=" + Num(a_Form.WindowState()) + ":suffix=" + suffix);
-        const int state = StateSetting(as_Section, "WindowState" + suffix, vbMaximized);
+        const int state = StateSetting(as_Section, place_key::State + suffix, vbMaximized);
         if (state != vbNormal && state != vbMaximized) {
             a_Form.SetWindowState(vbMaximized);
             Trace(TraceExit, "/MDIWindowLoadState():problem0");
@@ -118,10 +118,10 @@ void MDIWindowLoadState(IForm& a_Form, std::string_view as_Section) {
         a_Form.SetWindowState(state);
         PixelRect p;
         if (state == vbNormal) {
-            p.left = PixelSetting(as_Section, "WindowLeft" + suffix, 0.05 * w);
-            p.width = PixelSetting(as_Section, "WindowWidth" + suffix, 0.9 * w);
-            p.top = PixelSetting(as_Section, "WindowTop" + suffix, 0.05 * h);
-            p.height = PixelSetting(as_Section, "WindowHeight" + suffix, 0.9 * h);
+            p.left = PixelSetting(as_Section, place_key::Left + suffix, 0.05 * w);
+            p.width = PixelSetting(as_Section, place_key::Width + suffix, 0.9 * w);
+            p.top = PixelSetting(as_Section, place_key::Top + suffix, 0.05 * h);
+            p.height = PixelSetting(as_Section, place_key::Height + suffix, 0.9 * h);
             a_Form.Move(p);
         }
         Trace(TraceDetail1, PlacementText(p) + ":state=" + Num(state));
@@ -137,7 +137,7 @@ void WindowLoadState(IForm& a_Parent, IForm& a_Form, std::string_view as_Section
         const std::string suffix = MonitorSuffix();
         Trace(TraceStart, "WindowLoadState():section=" + std::string(as_Section) + ":width=" + Num(al_Width) +
                               ":height=" + Num(al_Height) + ":orientate=" + Num(ai_Orientate) + ":suffix=" + suffix);
-        const int state = StateSetting(as_Section, "WindowState" + suffix, vbNormal);
+        const int state = StateSetting(as_Section, place_key::State + suffix, vbNormal);
         if (state != vbNormal && state != vbMaximized) {
             Trace(TraceDetail1, "ELSE, so set WindowState=Maximized");
             a_Form.SetWindowState(vbMaximized);
@@ -188,10 +188,10 @@ void WindowLoadState(IForm& a_Parent, IForm& a_Form, std::string_view as_Section
         }
 
         PixelRect p;
-        p.left = PixelSetting(as_Section, "WindowLeft" + suffix, static_cast<double>(left));
-        p.width = PixelSetting(as_Section, "WindowWidth" + suffix, static_cast<double>(w));
-        p.top = PixelSetting(as_Section, "WindowTop" + suffix, static_cast<double>(top));
-        p.height = PixelSetting(as_Section, "WindowHeight" + suffix, static_cast<double>(h));
+        p.left = PixelSetting(as_Section, place_key::Left + suffix, static_cast<double>(left));
+        p.width = PixelSetting(as_Section, place_key::Width + suffix, static_cast<double>(w));
+        p.top = PixelSetting(as_Section, place_key::Top + suffix, static_cast<double>(top));
+        p.height = PixelSetting(as_Section, place_key::Height + suffix, static_cast<double>(h));
         Trace(TraceDetail1, "WindowState=normal, so Move(left=" + Num(p.left) + ":top=" + Num(p.top) +
                                 ":width=" + Num(p.width) + ":height=" + Num(p.height) + ")");
         a_Form.Move(p);

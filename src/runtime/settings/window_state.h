@@ -14,6 +14,15 @@
 
 namespace terva {
 
+// The keys of a window's place, each followed by the monitor suffix.
+namespace place_key {
+inline constexpr const char* State = "WindowState";
+inline constexpr const char* Left = "WindowLeft";
+inline constexpr const char* Width = "WindowWidth";
+inline constexpr const char* Top = "WindowTop";
+inline constexpr const char* Height = "WindowHeight";
+}  // namespace place_key
+
 // Main window: the state, the position when normal, and the monitors
 // (enumerated again in pixels).
 void MDIWindowSaveState(IForm& a_Form, std::string_view as_Section);

@@ -147,10 +147,16 @@ std::uint32_t StatusColour(int ai_Status) {
 
 int NumOwners() { return NumOwnersValue; }
 
-std::string Owner(int ai_Line) { return GetSharedSetting("User", "Owner" + std::to_string(ai_Line), ""); }
+namespace {
+// The owner's lines are the prefix + the line's number in this shared section.
+constexpr std::string_view kOwnerSection = "User";
+constexpr const char* kOwnerPrefix = "Owner";
+}  // namespace
+
+std::string Owner(int ai_Line) { return GetSharedSetting(kOwnerSection, kOwnerPrefix + std::to_string(ai_Line), ""); }
 
 void Owner(int ai_Line, std::string_view as_Text) {
-    SaveSharedSetting("User", "Owner" + std::to_string(ai_Line), std::string(as_Text));
+    SaveSharedSetting(kOwnerSection, kOwnerPrefix + std::to_string(ai_Line), std::string(as_Text));
 }
 
 std::string AppDiskSerialNumber() {

@@ -27,6 +27,22 @@ std::string UpgradeFolder(const char* name) {
 
 void CopyInto(const std::string& folder, const std::string& source) { CopyFiles(source, folder); }
 
+// A file the version-2 settings file names: its section and key there, and
+// its name when the key is unset.
+struct Version2File {
+    std::string_view section;
+    std::string_view key;
+    std::string_view name;
+};
+constexpr Version2File kScreenItems{"General", "ScreenItems", "scritems.txt"};
+constexpr Version2File kReportItems{"Graphs", "ReportItems", "gitems.txt"};
+constexpr Version2File kGraphStyles{"Graphs", "STYLES", "vqgstyle.txt"};
+constexpr Version2File kGlobalFormulas{"General", "GlobalFormulas", "formulas.txt"};
+constexpr Version2File kFieldListNames{"GRAPHSTIME", "FieldListNames", "FLISTS.TXT"};
+constexpr Version2File kFieldListItems{"GRAPHSTIME", "FieldListItems", "FITEMS.TXT"};
+
+std::string Version2Path(const Version2File& file) { return ReadVersion2Setting(file.section, file.key, file.name); }
+
 }  // namespace
 
 std::string Version2SettingsFile() { return App().Path() + "Terva.ini"; }
@@ -41,17 +57,16 @@ void DoTerva2Upgrade() {
     try {
         TraceLine("Upgrading to version 3");
         if (const std::string reports = UpgradeFolder("Reports"); !reports.empty()) {
-            CopyInto(reports, ReadVersion2Setting("General", "ScreenItems", "scritems.txt"));
+            CopyInto(reports, Version2Path(kScreenItems));
             CopyInto(reports, AppFullPath("*.spt"));
             CopyInto(reports, AppFullPath("*.rpt"));
-            CopyInto(reports, ReadVersion2Setting("Graphs", "ReportItems", "gitems.txt"));
+            CopyInto(reports, Version2Path(kReportItems));
             CopyInto(reports, AppFullPath("*.gpt"));
         }
         if (const std::string shared = UpgradeFolder("Shared"); !shared.empty()) {
-            CopyInto(shared, ReadVersion2Setting("Graphs", "STYLES", "vqgstyle.txt"));
-            CopyInto(shared, ReadVersion2Setting("General", "GlobalFormulas", "formulas.txt"));
-            CopyInto(shared, ReadVersion2Setting("GRAPHSTIME", "FieldListNames", "FLISTS.TXT"));
-            CopyInto(shared, ReadVersion2Setting("GRAPHSTIME", "FieldListItems", "FITEMS.TXT"));
+            for (const Version2File& file : {kGraphStyles, kGlobalFormulas, kFieldListNames, kFieldListItems}) {
+                CopyInto(shared, Version2Path(file));
+            }
             for (const char* pattern : {"*.ipt", "*.DWU", "*.HI", "*.LO", "*.RDI", "*.FAC"}) {
                 CopyInto(shared, AppFullPath(pattern));
             }

@@ -607,7 +607,7 @@ void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t 
     // that it comes back where it was closed. Either way it opens inside the
     // screen.
     // A key never written reads as an empty text, not as Empty.
-    const bool placed = !GetLocalSetting(as_Section, "WindowLeft" + MonitorSuffix(), Variant()).ToText().empty();
+    const bool placed = !GetLocalSetting(as_Section, place_key::Left + MonitorSuffix(), Variant()).ToText().empty();
     FramePlacer* placer = window->isWindow() ? FramePlacer::Of(window) : nullptr;
     if (placer) placer->SetCentre(!placed);
     if (!placed) {

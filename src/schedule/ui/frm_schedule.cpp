@@ -30,6 +30,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kSchedulePlace = "SCHEDULE";
+
 frm_Schedule*& Loaded() {
     static frm_Schedule* window = nullptr;
     return window;
@@ -225,7 +228,7 @@ void frm_Schedule::MyRefresh(const QString& which) { logic_->MyRefresh(which.toI
 void frm_Schedule::closeEvent(QCloseEvent* event) {
     QWidget* window = parentWidget() ? parentWidget() : this;
     const bool go = logic_->QueryUnload();
-    WindowSaveState(window, "SCHEDULE");
+    WindowSaveState(window, kSchedulePlace);
     if (!go) {
         event->ignore();
         return;
@@ -371,7 +374,7 @@ void RegisterScheduleWindowOpener() {
         });
         // First opened, it takes most of the main window, so that a season's
         // rows and their diagram show whole.
-        WindowLoadState(sub, "SCHEDULE", 0, 0, 0);
+        WindowLoadState(sub, kSchedulePlace, 0, 0, 0);
         sub->show();
     });
 }

@@ -25,13 +25,12 @@
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/settings/settings.h"
+#include "schedule/schedule_keys.h"
 #include "windows/sites/sites_window.h"
 
 namespace terva {
 
 namespace {
-
-constexpr const char* kPlace = "ScheduleOptions";
 
 QGroupBox* Frame(const char* caption, int tag, QWidget* parent) {
     auto* box = new QGroupBox(caption, parent);
@@ -106,8 +105,8 @@ frm_ScheduleOptions::frm_ScheduleOptions(QWidget* parent) : QDialog(parent) {
     LoadCaptions(this);
     logic_->Load();
     const QSize screen = QSize(1024, 768);
-    move(static_cast<int>(NumberOrZero(GetLocalSetting(kPlace, "WindowLeft", Variant(screen.width() / 10 * 15)))) / 15,
-         static_cast<int>(NumberOrZero(GetLocalSetting(kPlace, "WindowTop", Variant(screen.height() / 10 * 15)))) / 15);
+    move(static_cast<int>(NumberOrZero(GetLocalSetting(keys::ScheduleOptionsWindowLeft, Variant(screen.width() / 10 * 15)))) / 15,
+         static_cast<int>(NumberOrZero(GetLocalSetting(keys::ScheduleOptionsWindowTop, Variant(screen.height() / 10 * 15)))) / 15);
 }
 
 frm_ScheduleOptions::~frm_ScheduleOptions() = default;
@@ -414,13 +413,13 @@ void frm_ScheduleOptions::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     logic_->QueryUnload(true);
-    SaveLocalSetting(kPlace, "WindowLeft", Variant(x() * 15));
-    SaveLocalSetting(kPlace, "WindowTop", Variant(y() * 15));
+    SaveLocalSetting(keys::ScheduleOptionsWindowLeft, Variant(x() * 15));
+    SaveLocalSetting(keys::ScheduleOptionsWindowTop, Variant(y() * 15));
 }
 
 void frm_ScheduleOptions::closeEvent(QCloseEvent* event) {
-    SaveLocalSetting(kPlace, "WindowLeft", Variant(x() * 15));
-    SaveLocalSetting(kPlace, "WindowTop", Variant(y() * 15));
+    SaveLocalSetting(keys::ScheduleOptionsWindowLeft, Variant(x() * 15));
+    SaveLocalSetting(keys::ScheduleOptionsWindowTop, Variant(y() * 15));
     if (logic_->QueryUnload(gb_Closing())) {
         event->accept();
     } else {

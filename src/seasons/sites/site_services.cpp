@@ -2,6 +2,7 @@
 
 #include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
+#include "seasons/update_keys.h"
 
 namespace terva {
 
@@ -10,13 +11,13 @@ SiteServices& SiteHooks() { return Program().Object<SiteServices>(); }
 int SiteScheduleFrom() {
     const auto& hook = SiteHooks().scheduleFrom;
     if (hook) return hook();
-    return static_cast<int>(GetLocalSettingNumber("Update", "ScheduleFrom", Variant(2)));
+    return static_cast<int>(GetLocalSettingNumber(keys::ScheduleFrom));
 }
 
 std::string SiteSeasonStartProportionText() {
     const auto& hook = SiteHooks().seasonStartProportionText;
     if (hook) return hook();
-    return GetLocalSetting("Update", "SeasonStartProportion", Variant(50)).ToText();
+    return GetLocalSetting(keys::SeasonStartProportion).ToText();
 }
 
 int SiteAvailableMode() {

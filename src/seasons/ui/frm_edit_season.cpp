@@ -35,6 +35,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kEditSeasonPlace = "EditSeason";
+
 int ToPixelsX(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
 int ToPixelsY(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
 
@@ -398,10 +401,10 @@ void ShowEditSeason(QWidget* parent, bool addMode) {
     QPointer<frm_EditSeason>& editor = TheEditor();
     if (!editor) editor = new frm_EditSeason(parent);
     if (addMode) editor->AddMode();
-    WindowLoadState(editor, "EditSeason", 0, 0, 0);
+    WindowLoadState(editor, kEditSeasonPlace, 0, 0, 0);
     editor->exec();
     if (!editor) return;
-    WindowSaveState(editor, "EditSeason");
+    WindowSaveState(editor, kEditSeasonPlace);
     if (editor->Unloaded()) delete editor.data();
 }
 

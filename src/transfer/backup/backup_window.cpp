@@ -30,10 +30,12 @@
 #include "editors/crops/frm_crops.h"
 #include "editors/editor_services.h"
 #include "editors/groups/frm_groups.h"
+#include "intake/intake_keys.h"
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/posting_options.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
 #include "platform/db/db_check.h"
 #include "platform/ini/safe_file.h"
 #include "platform/zip/zip_archive.h"
@@ -45,6 +47,7 @@
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
 #include "transfer/run/transfer_window.h"
+#include "transfer/transfer_keys.h"
 #include "transfer/window_logic.h"
 #include "transfer/zip/czip.h"
 
@@ -53,14 +56,11 @@ namespace terva {
 namespace {
 
 constexpr const char* kTag = "FBackup";
-constexpr const char* kSection = "Backup";
 constexpr const char* kCrLf = "\r\n";
 
-std::string Shared(const char* key, const char* fallback) {
-    return GetSharedSetting(kSection, key, Variant(std::string(fallback)));
-}
-void SaveShared(const char* key, const std::string& value) { SaveSharedSetting(kSection, key, Variant(value)); }
-void SaveShared(const char* key, int value) { SaveSharedSetting(kSection, key, Variant(std::to_string(value))); }
+std::string Shared(const SettingKey& key) { return GetSharedSetting(key); }
+void SaveShared(const SettingKey& key, const std::string& value) { SaveSharedSetting(key, Variant(value)); }
+void SaveShared(const SettingKey& key, int value) { SaveSharedSetting(key, Variant(std::to_string(value))); }
 
 int OptionIndex(const std::string& text, int count, int fallback) {
     const int v = static_cast<int>(NumberOrZero(text));
@@ -101,8 +101,8 @@ void SyncFolderOf(const std::string& path) {
 // Where archives are copied and downloads go until the user picks a folder.
 std::string DefaultBackupFolder() { return WithTrailingSlash(App().Path()) + "Backup"; }
 
-std::string FolderSetting(const char* key) {
-    const std::string folder = Shared(key, "");
+std::string FolderSetting(const SettingKey& key) {
+    const std::string folder = Shared(key);
     return IsRootFolder(folder) ? DefaultBackupFolder() : folder;
 }
 
@@ -193,26 +193,26 @@ std::string BackupLogic::DateStamp(double when) {
 
 // ------------------------------------------------------------ public members
 
-int BackupLogic::AutomaticBackup() const { return static_cast<int>(NumberOrZero(Shared("AutomaticBackup", "2"))); }
+int BackupLogic::AutomaticBackup() const { return static_cast<int>(NumberOrZero(Shared(keys::BackupAutomatic))); }
 
 double BackupLogic::LastBackup() {
-    lastBackup_ = DateTimeValue(Variant(GetSharedSetting("General", "LastBackup", Variant(std::string("1/1/1900")))));
+    lastBackup_ = DateTimeValue(Variant(GetSharedSetting(keys::LastBackup)));
     return lastBackup_;
 }
 
 void BackupLogic::SetLastBackup(double value) {
     lastBackup_ = value;
-    SaveSharedSetting("General", "LastBackup", Variant(FormatDateTime(value, "General Date")));
+    SaveSharedSetting(keys::LastBackup, Variant(FormatDateTime(value, "General Date")));
 }
 
-std::string BackupLogic::BackupInterval() const { return Shared("BackupInterval", "7"); }
+std::string BackupLogic::BackupInterval() const { return Shared(keys::BackupInterval); }
 // Until one is chosen, the current season's data file: the file a backup
 // is for.
 std::string BackupLogic::BackupFile() const {
     const std::string season = CurrentSeasonDatabase();
-    return Shared("BackupFile", FileCheck(NativePath(season)) == 0 ? season.c_str() : "DATA.MDB");
+    return GetSharedSetting(keys::BackupFile, Variant(FileCheck(NativePath(season)) == 0 ? season : std::string("DATA.MDB")));
 }
-void BackupLogic::SetBackupFile(std::string_view file) { SaveShared("BackupFile", std::string(file)); }
+void BackupLogic::SetBackupFile(std::string_view file) { SaveShared(keys::BackupFile, std::string(file)); }
 
 void BackupLogic::Status(std::string_view text, int level) {
     statusText = text;
@@ -271,25 +271,25 @@ void BackupLogic::ControlsLoad() {
     try {
         Loading = true;
         txt_File[0] = BackupFile();
-        txt_File[1] = Shared("RestoreFile", "");
-        txt_File[2] = Shared("WebFile", "");
+        txt_File[1] = Shared(keys::BackupRestoreFile);
+        txt_File[2] = Shared(keys::BackupWebFile);
         Txt_BackupInterval = BackupInterval();
-        Opt_Backup = OptionIndex(Shared("AutomaticBackup", "2"), 3, 2);
-        lbl_Destination[0] = FolderSetting("BackupDirectory");
-        lbl_Destination[1] = FolderSetting("RestoreDirectory");
+        Opt_Backup = OptionIndex(Shared(keys::BackupAutomatic), 3, 2);
+        lbl_Destination[0] = FolderSetting(keys::BackupDirectory);
+        lbl_Destination[1] = FolderSetting(keys::BackupRestoreDirectory);
         LastBackup();
         lbl_LastBackup = LastBackupText();
-        Chk_CompactDatabase = CheckValue(Shared("CompactDatabase", "1"));
-        Chk_IncludeDate = CheckValue(Shared("IncludeDate", "1"));
-        Chk_IncludeOthers[1] = CheckValue(Shared("IncludeOthers", "0"));
-        Chk_IncludeOthers[2] = CheckValue(Shared("IncludeOthers2", "0"));
-        Chk_IncludeOthers[3] = CheckValue(Shared("IncludeOthers3", "0"));
-        Opt_Destination = OptionIndex(Shared("Destination", "0"), 3, 0);
-        opt_From = OptionIndex(Shared("From", "0"), 2, 0);
-        Cmb_FTPService = Shared("Service", "");
-        txt_RemoteFolder = Shared("RemoteFolder", "backup/username");
-        Chk_SendNotificationEmail = static_cast<int>(NumberOrZero(Shared("SendNotificationEmail", "0"))) != 0 ? 1 : 0;
-        Txt_NotificationEmail = Shared("NotificationEmail", "someone@example.com");
+        Chk_CompactDatabase = CheckValue(Shared(keys::BackupCompactDatabase));
+        Chk_IncludeDate = CheckValue(Shared(keys::BackupIncludeDate));
+        Chk_IncludeOthers[1] = CheckValue(Shared(keys::BackupIncludeOthers));
+        Chk_IncludeOthers[2] = CheckValue(Shared(keys::BackupIncludeOthers2));
+        Chk_IncludeOthers[3] = CheckValue(Shared(keys::BackupIncludeOthers3));
+        Opt_Destination = OptionIndex(Shared(keys::BackupDestination), 3, 0);
+        opt_From = OptionIndex(Shared(keys::BackupFrom), 2, 0);
+        Cmb_FTPService = Shared(keys::BackupService);
+        txt_RemoteFolder = Shared(keys::BackupRemoteFolder);
+        Chk_SendNotificationEmail = static_cast<int>(NumberOrZero(Shared(keys::BackupSendNotificationEmail))) != 0 ? 1 : 0;
+        Txt_NotificationEmail = Shared(keys::BackupNotificationEmail);
         Loading = false;
     } catch (...) {
         // Loading stays set: the names are not assembled from half-loaded boxes.
@@ -300,24 +300,24 @@ void BackupLogic::ControlsLoad() {
 
 void BackupLogic::ControlsSave() {
     Guarded("FBackup:ControlsSave", [&] {
-        SaveShared("AutomaticBackup", Opt_Backup);
-        SaveShared("BackupFile", txt_File[0]);
-        SaveShared("RestoreFile", txt_File[1]);
-        SaveShared("WebFile", txt_File[2]);
-        SaveShared("BackupInterval", Txt_BackupInterval);
-        SaveShared("BackupDirectory", lbl_Destination[0]);
-        SaveShared("RestoreDirectory", lbl_Destination[1]);
-        SaveShared("CompactDatabase", Chk_CompactDatabase);
-        SaveShared("IncludeDate", Chk_IncludeDate);
-        SaveShared("IncludeOthers", Chk_IncludeOthers[1]);
-        SaveShared("IncludeOthers2", Chk_IncludeOthers[2]);
-        SaveShared("IncludeOthers3", Chk_IncludeOthers[3]);
-        SaveShared("Destination", Opt_Destination);
-        SaveShared("From", opt_From);
-        SaveShared("Service", Cmb_FTPService);
-        SaveShared("RemoteFolder", txt_RemoteFolder);
-        SaveShared("SendNotificationEmail", Chk_SendNotificationEmail);
-        SaveShared("NotificationEmail", Txt_NotificationEmail);
+        SaveShared(keys::BackupAutomatic, Opt_Backup);
+        SaveShared(keys::BackupFile, txt_File[0]);
+        SaveShared(keys::BackupRestoreFile, txt_File[1]);
+        SaveShared(keys::BackupWebFile, txt_File[2]);
+        SaveShared(keys::BackupInterval, Txt_BackupInterval);
+        SaveShared(keys::BackupDirectory, lbl_Destination[0]);
+        SaveShared(keys::BackupRestoreDirectory, lbl_Destination[1]);
+        SaveShared(keys::BackupCompactDatabase, Chk_CompactDatabase);
+        SaveShared(keys::BackupIncludeDate, Chk_IncludeDate);
+        SaveShared(keys::BackupIncludeOthers, Chk_IncludeOthers[1]);
+        SaveShared(keys::BackupIncludeOthers2, Chk_IncludeOthers[2]);
+        SaveShared(keys::BackupIncludeOthers3, Chk_IncludeOthers[3]);
+        SaveShared(keys::BackupDestination, Opt_Destination);
+        SaveShared(keys::BackupFrom, opt_From);
+        SaveShared(keys::BackupService, Cmb_FTPService);
+        SaveShared(keys::BackupRemoteFolder, txt_RemoteFolder);
+        SaveShared(keys::BackupSendNotificationEmail, Chk_SendNotificationEmail);
+        SaveShared(keys::BackupNotificationEmail, Txt_NotificationEmail);
     });
 }
 
@@ -336,7 +336,7 @@ void BackupLogic::ControlsEnable(int doing) {
         Cmd_DoIt[2].caption = GetLanguageText(doing == 2 ? 108 : 46003);
         cmd_FolderEnabled = doing == 0;
         Cmd_NewServiceEnabled = doing == 0;
-        const bool smtp = !GetSharedSetting("web", "SMTPServer", Variant(std::string())).empty();
+        const bool smtp = !GetSharedSetting(keys::WebSMTPServer).empty();
         Chk_SendNotificationEmailEnabled = smtp;
         Cmd_SendEmailEnabled = smtp && doing == 0;
         Refresh();
@@ -480,9 +480,9 @@ void BackupLogic::QueueOtherFiles(CZip& zip) {
     const std::string program = App().Path();
     if (Chk_IncludeOthers[2] == 1) {
         const std::string all =
-            AppFullPath(GetLocalSetting("PostReadings", "PostFileFolder", Variant(DefaultPostFileFolder())).ToText());
+            AppFullPath(GetLocalSetting(keys::PostFileFolder, Variant(DefaultPostFileFolder())).ToText());
         std::string posts =
-            PostFileFolder(all, GetLocalSetting("PostReadings", "CurrentPostFolder", Variant(all)).ToText());
+            PostFileFolder(all, GetLocalSetting(keys::CurrentPostFolder, Variant(all)).ToText());
         // A current folder named as the folder of all post files is that folder.
         if (FileCheck(NativePath(WithTrailingSlash(posts))) != 2) posts = all;
         if (posts != program) addIfThere(WithTrailingSlash(posts) + "*.ps*", 1);

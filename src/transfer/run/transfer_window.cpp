@@ -25,6 +25,7 @@
 #include "comms/transfer/cftp.h"
 #include "db/quillon.h"
 #include "options/graph_options.h"
+#include "options/web_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_check.h"
 #include "platform/ini/safe_file.h"
@@ -37,6 +38,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
+#include "transfer/transfer_keys.h"
 #include "transfer/window_logic.h"
 #include "transfer/zip/czip.h"
 
@@ -45,7 +47,6 @@ namespace terva {
 namespace {
 
 constexpr const char* kTag = "FTransfer";
-constexpr const char* kSection = "Transfer";
 constexpr const char* kCrLf = "\r\n";
 // A list file is a few hundred lines; this is far beyond any real one.
 constexpr std::size_t kListFileCap = 16u << 20;
@@ -150,15 +151,17 @@ std::string SendMailNow(const std::string& to, const std::string& subject, const
 // ------------------------------------------------------------ settings
 
 void SaveTransferSetting(std::string_view key, std::string_view text) {
-    SaveLocalSetting(kSection, key, Variant(std::string(text)));
+    SaveLocalSetting(keys::TransferSection, key, Variant(std::string(text)));
 }
+void SaveTransferSetting(const SettingKey& key, std::string_view text) { SaveLocalSetting(key, Variant(std::string(text))); }
 
 std::string GetTransferSetting(std::string_view key, std::string_view fallback) {
-    return GetLocalSetting(kSection, key, Variant(std::string(fallback))).ToText();
+    return GetLocalSetting(keys::TransferSection, key, Variant(std::string(fallback))).ToText();
 }
+std::string GetTransferSetting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 
-std::int16_t GetTransferSettingInteger(std::string_view key, std::int16_t fallback) {
-    double v = NumberOrZero(GetTransferSetting(key, std::to_string(fallback)));
+std::int16_t GetTransferSettingInteger(const SettingKey& key) {
+    double v = NumberOrZero(GetTransferSetting(key));
     if (v > INT16_MAX) v = INT16_MAX;
     if (v < INT16_MIN) v = INT16_MIN;
     return static_cast<std::int16_t>(v < 0 ? v - 0.5 : v + 0.5);
@@ -209,10 +212,10 @@ bool TransferLogic::LoadTFRfile(const std::string& name) {
         if (name.empty()) return false;
         const std::string path = TransferListPath(name);
         bool fetched = false;
-        if (GetTransferSettingInteger("GetTFRFile", 0) != 0) {
+        if (GetTransferSettingInteger(keys::TransferGetTFRFile) != 0) {
             if (Ftp().InternetConnectionType() == 0) {
                 if (FormLoaded) Status("No internet to download: " + path);
-            } else if (ConfigureFTP(GetTransferSetting("FTPService", ""), true)) {
+            } else if (ConfigureFTP(GetTransferSetting(keys::TransferFTPService), true)) {
                 if (!Ftp().GetFile(name + ".tfr", path, false)) {
                     const std::string text = "LoadTFRFile:Could not get: " + path + " from web: " + name + ".tfr";
                     FormTrace(text, TraceError);
@@ -365,20 +368,20 @@ void TransferLogic::Load() {
 void TransferLogic::ControlsLoad() {
     Guarded("FTransfer:ControlsLoad", [&] {
         IgnoreEvents = true;
-        Chk_NotifyEmail[0] = GetTransferSettingInteger("NotifyEmailsSend", 0) != 0;
-        Chk_NotifyEmail[1] = GetTransferSettingInteger("NotifyEmailsGet", 0) != 0;
-        Txt_NotifyEmail[0] = GetTransferSetting("NotifyEmailsSendAddress", "someone@example.com");
-        Txt_NotifyEmail[1] = GetTransferSetting("NotifyEmailsGetAddress", "someone@example.com");
-        Chk_Archive[0] = GetTransferSettingInteger("Archive0", 0) != 0;
-        Chk_Archive[1] = GetTransferSettingInteger("Archive1", 0) != 0;
-        Chk_CompactDatabase = GetTransferSettingInteger("CompactDatabase", 0) != 0;
-        list.ListName = GetTransferSetting("ListName", "example");
-        Lbl_NetworkFolder = GetTransferSetting("NetworkFolder", "");
-        Chk_GetAtStart = GetTransferSettingInteger("GetAtStart", 0);
-        Chk_SendAtExit = GetTransferSettingInteger("SendAtExit", 0);
-        Chk_ConfirmTransfer = GetTransferSettingInteger("ConfirmTransfer", 1);
-        Chk_GetTFRFile = GetTransferSettingInteger("GetTFRFile", 0);
-        const std::string service = GetTransferSetting("FTPService", "");
+        Chk_NotifyEmail[0] = GetTransferSettingInteger(keys::TransferNotifyEmailsSend) != 0;
+        Chk_NotifyEmail[1] = GetTransferSettingInteger(keys::TransferNotifyEmailsGet) != 0;
+        Txt_NotifyEmail[0] = GetTransferSetting(keys::TransferNotifyEmailsSendAddress);
+        Txt_NotifyEmail[1] = GetTransferSetting(keys::TransferNotifyEmailsGetAddress);
+        Chk_Archive[0] = GetTransferSettingInteger(keys::TransferArchive0) != 0;
+        Chk_Archive[1] = GetTransferSettingInteger(keys::TransferArchive1) != 0;
+        Chk_CompactDatabase = GetTransferSettingInteger(keys::TransferCompactDatabase) != 0;
+        list.ListName = GetTransferSetting(keys::TransferListName);
+        Lbl_NetworkFolder = GetTransferSetting(keys::TransferNetworkFolder);
+        Chk_GetAtStart = GetTransferSettingInteger(keys::TransferGetAtStart);
+        Chk_SendAtExit = GetTransferSettingInteger(keys::TransferSendAtExit);
+        Chk_ConfirmTransfer = GetTransferSettingInteger(keys::TransferConfirmTransfer);
+        Chk_GetTFRFile = GetTransferSettingInteger(keys::TransferGetTFRFile);
+        const std::string service = GetTransferSetting(keys::TransferFTPService);
         if (!service.empty()) {
             for (const std::string& s : serviceNames) {
                 if (s == service) Cmb_FTPService = service;
@@ -395,20 +398,20 @@ void TransferLogic::ControlsLoad() {
 
 void TransferLogic::ControlsSave() {
     Guarded("FTransfer:ControlsSave", [&] {
-        SaveTransferSetting("NotifyEmailsSend", std::to_string(Chk_NotifyEmail[0]));
-        SaveTransferSetting("NotifyEmailsGet", std::to_string(Chk_NotifyEmail[1]));
-        SaveTransferSetting("NotifyEmailsSendAddress", Txt_NotifyEmail[0]);
-        SaveTransferSetting("NotifyEmailsGetAddress", Txt_NotifyEmail[1]);
-        SaveTransferSetting("Archive0", std::to_string(Chk_Archive[0]));
-        SaveTransferSetting("Archive1", std::to_string(Chk_Archive[1]));
-        SaveTransferSetting("CompactDatabase", std::to_string(Chk_CompactDatabase));
-        if (DoAutoTransfer != fiDoAuto_DoListFromEvents) SaveTransferSetting("ListName", list.ListName);
-        SaveTransferSetting("NetworkFolder", Lbl_NetworkFolder);
-        SaveTransferSetting("GetAtStart", std::to_string(Chk_GetAtStart));
-        SaveTransferSetting("SendAtExit", std::to_string(Chk_SendAtExit));
-        SaveTransferSetting("ConfirmTransfer", std::to_string(Chk_ConfirmTransfer));
-        SaveTransferSetting("GetTFRFile", std::to_string(Chk_GetTFRFile));
-        SaveTransferSetting("FTPService", Cmb_FTPService);
+        SaveTransferSetting(keys::TransferNotifyEmailsSend, std::to_string(Chk_NotifyEmail[0]));
+        SaveTransferSetting(keys::TransferNotifyEmailsGet, std::to_string(Chk_NotifyEmail[1]));
+        SaveTransferSetting(keys::TransferNotifyEmailsSendAddress, Txt_NotifyEmail[0]);
+        SaveTransferSetting(keys::TransferNotifyEmailsGetAddress, Txt_NotifyEmail[1]);
+        SaveTransferSetting(keys::TransferArchive0, std::to_string(Chk_Archive[0]));
+        SaveTransferSetting(keys::TransferArchive1, std::to_string(Chk_Archive[1]));
+        SaveTransferSetting(keys::TransferCompactDatabase, std::to_string(Chk_CompactDatabase));
+        if (DoAutoTransfer != fiDoAuto_DoListFromEvents) SaveTransferSetting(keys::TransferListName, list.ListName);
+        SaveTransferSetting(keys::TransferNetworkFolder, Lbl_NetworkFolder);
+        SaveTransferSetting(keys::TransferGetAtStart, std::to_string(Chk_GetAtStart));
+        SaveTransferSetting(keys::TransferSendAtExit, std::to_string(Chk_SendAtExit));
+        SaveTransferSetting(keys::TransferConfirmTransfer, std::to_string(Chk_ConfirmTransfer));
+        SaveTransferSetting(keys::TransferGetTFRFile, std::to_string(Chk_GetTFRFile));
+        SaveTransferSetting(keys::TransferFTPService, Cmb_FTPService);
     });
 }
 
@@ -436,7 +439,7 @@ void TransferLogic::EnableControls() {
         cmdEnabled[CmdDeleteList] = true;
         serviceEnabled = true;
         confirmEnabled = idle && (Chk_GetAtStart != 0 || Chk_SendAtExit != 0);
-        notifyEnabled = !GetSharedSetting("web", "SMTPServer", Variant(std::string())).empty();
+        notifyEnabled = !GetSharedSetting(keys::WebSMTPServer).empty();
         Refresh();
     });
 }
@@ -508,7 +511,7 @@ void TransferLogic::StartExitClick() {
 
 void TransferLogic::GetTFRFileClick() {
     if (IgnoreEvents) return;
-    SaveTransferSetting("GetTFRFile", std::to_string(Chk_GetTFRFile));
+    SaveTransferSetting(keys::TransferGetTFRFile, std::to_string(Chk_GetTFRFile));
     if (Chk_GetTFRFile != 0 && LoadTFRfile(list.ListName)) {
         LoadLocalNamesFlexGrid();
         MyMsgBox(list.ListPath + " loaded from web");
@@ -710,7 +713,7 @@ void TransferLogic::Form_Activate() {
             FormTrace("--call LoadTransfersListCombo()", TraceDetail1);
             LoadTransfersListCombo();
             ControlsLoad();
-            const std::string listName = GetTransferSetting("ListName", "example");
+            const std::string listName = GetTransferSetting(keys::TransferListName);
             switch (DoAutoTransfer) {
                 case fiDoAuto_DoNothing:
                     FormTrace("--DoAutoTransfer = fiDoAuto_DoNothing", TraceDetail1);
@@ -774,10 +777,10 @@ std::int16_t TransferLogic::AutoTransferFiles(std::int16_t direction) {
     try {
         DoAutoTransfer = fiDoAuto_DoNothing;
         Direction = direction;
-        if (direction == 1 && GetTransferSettingInteger("GetAtStart", 0) == 0) return vbNo;
-        if (direction == 0 && GetTransferSettingInteger("SendAtExit", 0) == 0) return vbNo;
-        if (!LoadTFRfile(GetTransferSetting("ListName", "example"))) {
-            SaveTransferSetting("ListName", "");
+        if (direction == 1 && GetTransferSettingInteger(keys::TransferGetAtStart) == 0) return vbNo;
+        if (direction == 0 && GetTransferSettingInteger(keys::TransferSendAtExit) == 0) return vbNo;
+        if (!LoadTFRfile(GetTransferSetting(keys::TransferListName))) {
+            SaveTransferSetting(keys::TransferListName, "");
             return vbNo;
         }
         std::int16_t count = 0;
@@ -795,7 +798,7 @@ std::int16_t TransferLogic::AutoTransferFiles(std::int16_t direction) {
         if (count == 0) return vbNo;
         DoAutoTransfer = mode;
         const std::string question = DirectionWord[direction == 1 ? 1 : 0] + " " + std::to_string(count) + " file(s) ?";
-        answer = GetTransferSettingInteger("ConfirmTransfer", 1) != 0 ? static_cast<std::int16_t>(MyMsgBox(question, buttons))
+        answer = GetTransferSettingInteger(keys::TransferConfirmTransfer) != 0 ? static_cast<std::int16_t>(MyMsgBox(question, buttons))
                                                                       : static_cast<std::int16_t>(vbYes);
         if (answer != vbYes) {
             DoAutoTransfer = fiDoAuto_DoNothing;

@@ -19,6 +19,7 @@
 namespace terva {
 
 class CZip;
+struct SettingKey;
 class IListViewControl;
 class IProgessHost;
 
@@ -30,10 +31,13 @@ enum AutoTransferMode : std::int16_t {
     fiDoAuto_DoListFromEvents = 3,
 };
 
-// The "Transfer" section of the local settings.
+// The "Transfer" section of the local settings, through its entries
+// (transfer/transfer_keys.h) or by a key's name.
+void SaveTransferSetting(const SettingKey& key, std::string_view text);
+std::string GetTransferSetting(const SettingKey& key);
+std::int16_t GetTransferSettingInteger(const SettingKey& key);
 void SaveTransferSetting(std::string_view key, std::string_view text);
 std::string GetTransferSetting(std::string_view key, std::string_view fallback);
-std::int16_t GetTransferSettingInteger(std::string_view key, std::int16_t fallback);
 
 // Commands of DoCommand.
 enum TransferCommand : int {

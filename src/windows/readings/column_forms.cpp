@@ -22,6 +22,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "seasons/seasons.h"
+#include "windows/window_keys.h"
 
 namespace terva {
 
@@ -53,9 +54,7 @@ void Focus(const ColumnFormView& view, int box) {
     if (view.focus) view.focus(box);
 }
 
-std::string Setting(std::string_view section, std::string_view key, std::string_view fallback) {
-    return GetLocalSetting(section, key, Variant(std::string(fallback))).ToText();
-}
+std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 
 // The store of the current site with its user's column made current; null
 // when there is no such column.
@@ -72,8 +71,8 @@ std::string HoursMinutes(double days) {
     return text;
 }
 
-void LoadCombo(IListControl* combo, std::string_view section, std::string_view key) {
-    if (combo) SetValue(*combo, Variant(std::atol(Setting(section, key, "0").c_str())));
+void LoadCombo(IListControl* combo, const SettingKey& key) {
+    if (combo) SetValue(*combo, Variant(std::atol(Setting(key).c_str())));
 }
 
 }  // namespace
@@ -127,28 +126,26 @@ void Frm_DeleteColumnsLogic::Load(CProgress* progress) {
 }
 
 void Frm_DeleteColumnsLogic::ControlsLoad() {
-    const char* s = "DeleteColumns";
-    Set_Option(*c_.panel.whichColumn, Variant(Setting(s, "WhichColumn", "0")));
-    Set_Option(*c_.whichDate, Variant(Setting(s, "WhichDate", "0")));
-    LoadCombo(c_.panel.groups, s, "GroupID");
-    LoadCombo(c_.panel.farms, s, "FarmID");
-    LoadCombo(c_.panel.crops, s, "CropID");
-    const std::string now = NumberText(Now());
-    dates_[0].SetValue(Variant::Date(NumberOrZero(Setting(s, "Date0", now))));
-    dates_[1].SetValue(Variant::Date(NumberOrZero(Setting(s, "Date1", now))));
+    Set_Option(*c_.panel.whichColumn, Variant(Setting(keys::DeleteColumnsWhichColumn)));
+    Set_Option(*c_.whichDate, Variant(Setting(keys::DeleteColumnsWhichDate)));
+    LoadCombo(c_.panel.groups, keys::DeleteColumnsGroupID);
+    LoadCombo(c_.panel.farms, keys::DeleteColumnsFarmID);
+    LoadCombo(c_.panel.crops, keys::DeleteColumnsCropID);
+    const Variant now(NumberText(Now()));
+    dates_[0].SetValue(Variant::Date(NumberOrZero(GetLocalSetting(keys::DeleteColumnsDate0, now))));
+    dates_[1].SetValue(Variant::Date(NumberOrZero(GetLocalSetting(keys::DeleteColumnsDate1, now))));
 }
 
 void Frm_DeleteColumnsLogic::ControlsSave() {
-    const char* s = "DeleteColumns";
-    SaveLocalSetting(s, "WhichColumn", Variant(static_cast<int>(Option_Value(*c_.panel.whichColumn))));
-    SaveLocalSetting(s, "WhichDate", Variant(static_cast<int>(Option_Value(*c_.whichDate))));
-    SaveLocalSetting(s, "GroupID", Variant(static_cast<long>(Get_Value(*c_.panel.groups))));
-    SaveLocalSetting(s, "FarmID", Variant(static_cast<long>(Get_Value(*c_.panel.farms))));
-    SaveLocalSetting(s, "CropID", Variant(static_cast<long>(Get_Value(*c_.panel.crops))));
+    SaveLocalSetting(keys::DeleteColumnsWhichColumn, Variant(static_cast<int>(Option_Value(*c_.panel.whichColumn))));
+    SaveLocalSetting(keys::DeleteColumnsWhichDate, Variant(static_cast<int>(Option_Value(*c_.whichDate))));
+    SaveLocalSetting(keys::DeleteColumnsGroupID, Variant(static_cast<long>(Get_Value(*c_.panel.groups))));
+    SaveLocalSetting(keys::DeleteColumnsFarmID, Variant(static_cast<long>(Get_Value(*c_.panel.farms))));
+    SaveLocalSetting(keys::DeleteColumnsCropID, Variant(static_cast<long>(Get_Value(*c_.panel.crops))));
     for (int i = 0; i < 2; ++i) {
         const Variant v = dates_[i].Value();
         if (!v.IsNull() && !v.IsEmpty()) {
-            SaveLocalSetting(s, i == 0 ? "Date0" : "Date1", Variant(NumberText(v.Number())));
+            SaveLocalSetting(i == 0 ? keys::DeleteColumnsDate0 : keys::DeleteColumnsDate1, Variant(NumberText(v.Number())));
         }
     }
 }
@@ -397,25 +394,23 @@ frm_AverageLogic::frm_AverageLogic(CSeasons& seasons, Controls controls, ColumnF
 }
 
 void frm_AverageLogic::ControlsLoad() {
-    const char* s = "Average";
-    Set_Option(*c_.panel.whichColumn, Variant(Setting(s, "WhichColumn", "1")));
-    if (c_.setDeleteOriginal) c_.setDeleteOriginal(IsNonZero(Variant(Setting(s, "DeleteOriginal", "1"))) ? 1 : 0);
-    Set_Option(*c_.whichKeydata, Variant(Setting(s, "Keydata", "0")));
-    c_.gap->SetText(Setting(s, "DeltaDate", "1:00"));
-    LoadCombo(c_.panel.farms, s, "FarmID");
-    LoadCombo(c_.panel.groups, s, "GroupID");
-    LoadCombo(c_.panel.crops, s, "CropID");
+    Set_Option(*c_.panel.whichColumn, Variant(Setting(keys::AverageWhichColumn)));
+    if (c_.setDeleteOriginal) c_.setDeleteOriginal(IsNonZero(Variant(Setting(keys::AverageDeleteOriginal))) ? 1 : 0);
+    Set_Option(*c_.whichKeydata, Variant(Setting(keys::AverageKeydata)));
+    c_.gap->SetText(Setting(keys::AverageDeltaDate));
+    LoadCombo(c_.panel.farms, keys::AverageFarmID);
+    LoadCombo(c_.panel.groups, keys::AverageGroupID);
+    LoadCombo(c_.panel.crops, keys::AverageCropID);
 }
 
 void frm_AverageLogic::ControlsSave() {
-    const char* s = "Average";
-    SaveLocalSetting(s, "FarmID", Variant(static_cast<long>(Get_Value(*c_.panel.farms))));
-    SaveLocalSetting(s, "GroupID", Variant(static_cast<long>(Get_Value(*c_.panel.groups))));
-    SaveLocalSetting(s, "CropID", Variant(static_cast<long>(Get_Value(*c_.panel.crops))));
-    SaveLocalSetting(s, "WhichColumn", Variant(static_cast<int>(Option_Value(*c_.panel.whichColumn))));
-    SaveLocalSetting(s, "DeleteOriginal", Variant(c_.deleteOriginal ? c_.deleteOriginal() : 1));
-    SaveLocalSetting(s, "Keydata", Variant(static_cast<int>(Option_Value(*c_.whichKeydata))));
-    SaveLocalSetting(s, "DeltaDate", Variant(c_.gap->Text()));
+    SaveLocalSetting(keys::AverageFarmID, Variant(static_cast<long>(Get_Value(*c_.panel.farms))));
+    SaveLocalSetting(keys::AverageGroupID, Variant(static_cast<long>(Get_Value(*c_.panel.groups))));
+    SaveLocalSetting(keys::AverageCropID, Variant(static_cast<long>(Get_Value(*c_.panel.crops))));
+    SaveLocalSetting(keys::AverageWhichColumn, Variant(static_cast<int>(Option_Value(*c_.panel.whichColumn))));
+    SaveLocalSetting(keys::AverageDeleteOriginal, Variant(c_.deleteOriginal ? c_.deleteOriginal() : 1));
+    SaveLocalSetting(keys::AverageKeydata, Variant(static_cast<int>(Option_Value(*c_.whichKeydata))));
+    SaveLocalSetting(keys::AverageDeltaDate, Variant(c_.gap->Text()));
 }
 
 void frm_AverageLogic::Load() {

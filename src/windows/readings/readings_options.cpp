@@ -9,11 +9,16 @@
 #include "options/system_options.h"
 #include "runtime/settings/setting_key.h"
 #include "runtime/units/colours.h"
+#include "windows/window_keys.h"
 
 namespace terva {
 
 namespace {
 constexpr std::string_view kSection = "READINGS";
+// The grid's numbered keys, each + the row's, column's or colour's index.
+constexpr std::string_view kRowHeight = "RowHeight";
+constexpr std::string_view kColumnWidth = "ColumnWidth";
+constexpr std::string_view kColour = "Colour";
 
 std::string Key(std::string_view name, int index) { return std::string(name) + std::to_string(index); }
 
@@ -27,36 +32,36 @@ const std::array<std::int32_t, ReadingsOptions::kColours> ReadingsOptions::kDefa
     RGB(149, 221, 255), RGB(255, 255, 181), RGB(255, 85, 85),   RGB(255, 0, 0),     RGB(255, 128, 255)};
 
 bool ReadingsOptions::ShowPWP() const {
-    const std::string text = Stored("ShowPWP", "0");
+    const std::string text = GetLocalSetting(keys::ReadingsShowPWP).ToText();
     if (EqualNoCase(text, "True")) return true;
     if (!IsNumericText(text)) return false;
     return NumberOrZero(text) != 0;
 }
 
-void ReadingsOptions::SetShowPWP(bool show) { SaveLocalSetting(kSection, "ShowPWP", Variant(show ? "True" : "False")); }
+void ReadingsOptions::SetShowPWP(bool show) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(show ? "True" : "False")); }
 
-void ReadingsOptions::SetShowPWPTick(bool ticked) { SaveLocalSetting(kSection, "ShowPWP", Variant(ticked ? "1" : "0")); }
+void ReadingsOptions::SetShowPWPTick(bool ticked) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(ticked ? "1" : "0")); }
 
 std::string ReadingsOptions::RowHeight(int index) const {
-    return Stored(Key("RowHeight", index), std::to_string(DefaultRowHeight(index)));
+    return Stored(Key(kRowHeight, index), std::to_string(DefaultRowHeight(index)));
 }
 
 void ReadingsOptions::SetRowHeight(int index, const Variant& value) {
-    SaveLocalSetting(kSection, Key("RowHeight", index), Variant(value.ToText()));
+    SaveLocalSetting(kSection, Key(kRowHeight, index), Variant(value.ToText()));
 }
 
 std::string ReadingsOptions::ColumnWidth(int index) const {
-    return Stored(Key("ColumnWidth", index), std::to_string(DefaultColumnWidth(index)));
+    return Stored(Key(kColumnWidth, index), std::to_string(DefaultColumnWidth(index)));
 }
 
 void ReadingsOptions::SetColumnWidth(int index, const Variant& value) {
-    SaveLocalSetting(kSection, Key("ColumnWidth", index), Variant(value.ToText()));
+    SaveLocalSetting(kSection, Key(kColumnWidth, index), Variant(value.ToText()));
 }
 
 std::int32_t ReadingsOptions::Colour(int index) const {
     if (index < 0 || index >= kColours) return 0;
     const std::int32_t fallback = kDefaultColours[static_cast<std::size_t>(index)];
-    const std::string text = Stored(Key("Colour", index), std::to_string(fallback));
+    const std::string text = Stored(Key(kColour, index), std::to_string(fallback));
     if (!IsNumericText(text)) return fallback;
     const double value = NumberOrZero(text);
     if (value < 0 || value > 0xFFFFFF || value != std::floor(value)) return fallback;
@@ -64,7 +69,7 @@ std::int32_t ReadingsOptions::Colour(int index) const {
 }
 
 void ReadingsOptions::SetColour(int index, std::int32_t colour) {
-    SaveLocalSetting(kSection, Key("Colour", index), Variant(std::to_string(colour)));
+    SaveLocalSetting(kSection, Key(kColour, index), Variant(std::to_string(colour)));
 }
 
 ReadingsOptions& ReadingsOptionsOf() {

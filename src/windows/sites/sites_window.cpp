@@ -18,6 +18,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/settings/settings.h"
+#include "seasons/season_keys.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 
@@ -25,7 +26,6 @@ namespace terva {
 
 namespace {
 
-constexpr const char* kSection = "Sites";
 constexpr const char* kTag = "FSites";
 constexpr const char* kQueryTables[] = {"SITES", "FARMS", "CROPS", "GROUPITEMS", "GROUPNAMES"};
 
@@ -81,12 +81,12 @@ void SitesWindowLogic::ShowStatus(const std::string& text) {
 }
 
 void SitesWindowLogic::ControlsLoad() {
-    fs_Layout = GetLocalSetting(kSection, "ScreenLayoutName", Variant("SitesFull")).ToText();
+    fs_Layout = GetLocalSetting(keys::SitesScreenLayoutName).ToText();
 }
 
-void SitesWindowLogic::ControlsSave() { SaveLocalSetting(kSection, "ScreenLayoutName", Variant(fs_Layout)); }
+void SitesWindowLogic::ControlsSave() { SaveLocalSetting(keys::SitesScreenLayoutName, Variant(fs_Layout)); }
 
-std::string SitesWindowLogic::SortByZ() { return GetLocalSetting(kSection, "Sort", Variant("Farm, Site")).ToText(); }
+std::string SitesWindowLogic::SortByZ() { return GetLocalSetting(keys::SitesSort).ToText(); }
 
 // --- Lifecycle ---------------------------------------------------------------
 

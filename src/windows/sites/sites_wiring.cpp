@@ -4,6 +4,7 @@
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
 #include "runtime/settings/settings.h"
+#include "seasons/season_keys.h"
 #include "seasons/seasons.h"
 #include "base/text/case_text.h"
 #include "editors/comments/comments_services.h"
@@ -14,7 +15,7 @@ namespace terva {
 
 namespace {
 
-std::string StoredLayout() { return GetLocalSetting("Sites", "ScreenLayoutName", Variant("SitesFull")).ToText(); }
+std::string StoredLayout() { return GetLocalSetting(keys::SitesScreenLayoutName).ToText(); }
 
 class ProgramSitesWindow : public ISitesWindowCommands, public IFieldSource {
 public:
@@ -22,7 +23,7 @@ public:
         if (SitesWindowLogic* window = LoadedSitesWindow()) {
             window->SetLayout(name);
         } else {
-            SaveLocalSetting("Sites", "ScreenLayoutName", Variant(name));
+            SaveLocalSetting(keys::SitesScreenLayoutName, Variant(name));
         }
     }
     void ReConfigure() override {

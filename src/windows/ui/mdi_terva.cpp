@@ -90,6 +90,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kMDITervaPlace = "MDITerva";
+
 QtEditHost& EditHostInstance() {
     static QtEditHost host;
     return host;
@@ -630,11 +633,11 @@ void MDIForm_Terva::InitialiseMonitors() {
 void MDIForm_Terva::LoadState() {
     // Without a screen nobody could answer a dialog.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) InstallQtDialogs();
-    MDIWindowLoadState(this, "MDITerva");
+    MDIWindowLoadState(this, kMDITervaPlace);
     show();
 }
 
-void MDIForm_Terva::SaveState() { MDIWindowSaveState(this, "MDITerva"); }
+void MDIForm_Terva::SaveState() { MDIWindowSaveState(this, kMDITervaPlace); }
 
 frm_About* MDIForm_Terva::Splash() const { return splash_.data(); }
 

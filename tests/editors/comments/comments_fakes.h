@@ -8,6 +8,7 @@
 
 #include "editors/comments/comments_window.h"
 #include "runtime/controls/controls.h"
+#include "runtime/settings/setting_key.h"
 #include "support/fake_controls.h"
 
 namespace terva::test {
@@ -125,8 +126,8 @@ public:
         return true;
     }
     void PrintCurrentRecord(long id) override { printed.push_back(id); }
-    std::string SharedSetting(std::string_view, std::string_view key) override {
-        return key == "SMTPServer" ? smtp : std::string();
+    std::string SharedSetting(const SettingKey& setting) override {
+        return setting.key == "SMTPServer" ? smtp : std::string();
     }
     std::string StandardCommentsPath() override { return commentsFile; }
     std::string Expand(const std::string& text) override {

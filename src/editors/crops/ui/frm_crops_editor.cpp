@@ -37,6 +37,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kCropsPlace = "Crops";
+
 constexpr int kFormID = 54001;
 
 using editor_widgets::Button;
@@ -111,7 +114,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
     view.showChecks = [this] { ShowChecks(); };
     view.plotProfiles = [this] { Plot(); };
     view.hide = [this] {
-        WindowSaveState(this, "Crops");
+        WindowSaveState(this, kCropsPlace);
         hide();
     };
     view.selectMainTab = [this] { SSTab1->setCurrentIndex(0); };
@@ -154,7 +157,7 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
     logic_->Load();
     ShowChecks();
     Connect();
-    WindowLoadState(this, "Crops", 10935, 7380, 0);
+    WindowLoadState(this, kCropsPlace, 10935, 7380, 0);
 }
 
 Frm_CropsEditor::~Frm_CropsEditor() = default;

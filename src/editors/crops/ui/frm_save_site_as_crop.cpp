@@ -23,6 +23,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kSaveSiteAsCropPlace = "SaveSiteAsCrop";
+
 constexpr int kFormID = 54100;
 
 QPointer<frm_SaveSiteAsCrop>& TheDialog() {
@@ -99,12 +102,12 @@ frm_SaveSiteAsCrop::frm_SaveSiteAsCrop(QWidget* parent) : QDialog(parent) {
             }
             return;
         }
-        WindowSaveState(this, "SaveSiteAsCrop");
+        WindowSaveState(this, kSaveSiteAsCropPlace);
         hide();
         done(Accepted);
     });
     connect(Cmd_Cancel, &QPushButton::clicked, this, [this] { reject(); });
-    WindowLoadState(this, "SaveSiteAsCrop", 4800, 4800, 0);
+    WindowLoadState(this, kSaveSiteAsCropPlace, 4800, 4800, 0);
 }
 
 frm_SaveSiteAsCrop::~frm_SaveSiteAsCrop() = default;
@@ -130,7 +133,7 @@ void frm_SaveSiteAsCrop::showEvent(QShowEvent* event) {
 
 void frm_SaveSiteAsCrop::reject() {
     logic_->Cancel();
-    WindowSaveState(this, "SaveSiteAsCrop");
+    WindowSaveState(this, kSaveSiteAsCropPlace);
     QDialog::reject();
 }
 

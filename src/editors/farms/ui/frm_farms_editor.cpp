@@ -27,6 +27,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kFarmsPlace = "Farms";
+
 constexpr int kFormID = 19001;
 
 using editor_widgets::Button;
@@ -107,7 +110,7 @@ frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : EditorForm(parent) {
         for (QWidget* w : txt_farms) w->setEnabled(on);
     };
     view.hide = [this] {
-        WindowSaveState(this, "Farms");
+        WindowSaveState(this, kFarmsPlace);
         hide();
     };
     view.focusBox = [this](int i) { txt_farms[i]->setFocus(); };
@@ -115,7 +118,7 @@ frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : EditorForm(parent) {
     LoadCaptions(this);
     logic_->Load();
     Connect();
-    WindowLoadState(this, "Farms", 9000, 6600, 0);
+    WindowLoadState(this, kFarmsPlace, 9000, 6600, 0);
 }
 
 frm_FarmsEditor::~frm_FarmsEditor() = default;

@@ -27,6 +27,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kTestSubFarmsPlace = "TestSubFarms";
+
 constexpr int kFormID = 39500;
 
 // An option frame: its buttons in a group whose ids are their indexes.
@@ -180,10 +183,10 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
             NodeCheck(Seasons().Sites(), *tree_, NodeOf(item));
         }
     });
-    WindowLoadState(this, "TestSubFarms", 9000, 8000, 0);
+    WindowLoadState(this, kTestSubFarmsPlace, 9000, 8000, 0);
 }
 
-Frm_TestSubFarms::~Frm_TestSubFarms() { WindowSaveState(this, "TestSubFarms"); }
+Frm_TestSubFarms::~Frm_TestSubFarms() { WindowSaveState(this, kTestSubFarmsPlace); }
 
 int Frm_TestSubFarms::NodeOf(const QTreeWidgetItem* item) const {
     int n = 0;

@@ -31,6 +31,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kGroupsPlace = "Groups";
+
 constexpr int kFormID = 40300;
 constexpr const char* kWindowName = "Frm_Groups";
 
@@ -128,7 +131,7 @@ Frm_GroupEditor::Frm_GroupEditor(QWidget* parent) : QDialog(parent) {
     Cmd_ToDoList[0]->setToolTip(QString::fromStdString(logic_->ToDoToolTip()));
     Connect();
     SSTab1->setCurrentIndex(0);
-    WindowLoadState(this, "Groups", 11000, 7500, 0);
+    WindowLoadState(this, kGroupsPlace, 11000, 7500, 0);
 }
 
 Frm_GroupEditor::~Frm_GroupEditor() = default;
@@ -444,7 +447,7 @@ void Frm_GroupEditor::Finish(bool closeButton) {
     } else {
         logic_->QueryUnload();
     }
-    WindowSaveState(this, "Groups");
+    WindowSaveState(this, kGroupsPlace);
 }
 
 void Frm_GroupEditor::reject() {

@@ -32,6 +32,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kEditSitePlace = "EditSite";
+
 constexpr int kFormID = 21000;
 // The labels' IDs: the block's own range below 21100 is full.
 constexpr int kLabelID = 21200;
@@ -109,7 +112,7 @@ Frm_EditSite::Frm_EditSite(QWidget* parent) : EditorForm(parent) {
     logic_->Load();
     ShowChecks();
     Connect();
-    WindowLoadState(this, "EditSite", 11000, 8000, 0);
+    WindowLoadState(this, kEditSitePlace, 11000, 8000, 0);
 }
 
 Frm_EditSite::~Frm_EditSite() = default;
@@ -576,7 +579,7 @@ void ShowEditSite(QWidget* parent, bool addMode) {
     if (!editor) editor = new Frm_EditSite(parent);
     if (addMode) editor->SetAddMode(1);
     editor->exec();
-    WindowSaveState(editor, "EditSite");
+    WindowSaveState(editor, kEditSitePlace);
 }
 
 Frm_EditSite* LoadedEditSite() { return TheEditor().data(); }

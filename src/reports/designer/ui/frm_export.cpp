@@ -38,6 +38,7 @@
 #include "options/system_options.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/export_parts.h"
+#include "reports/report_keys.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/ui/qt_captions.h"
@@ -282,7 +283,7 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     LoadCaptions(this);
     ShowControls();
     setMinimumSize(minimumSizeHint());
-    WindowLoadState(this, "Export", 9600, 7200, 0);
+    WindowLoadState(this, keys::ExportSection, 9600, 7200, 0);
 }
 
 frm_Export::~frm_Export() {
@@ -1019,7 +1020,7 @@ void frm_Export::showEvent(QShowEvent* event) {
 
 void frm_Export::done(int result) {
     if (!logic_->QueryUnload()) return;
-    WindowSaveState(this, "Export");
+    WindowSaveState(this, keys::ExportSection);
     QDialog::done(result);
 }
 

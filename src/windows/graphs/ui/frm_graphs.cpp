@@ -39,10 +39,14 @@
 #include "windows/ui/qt_child_window.h"
 #include "windows/ui/qt_navigation_bar.h"
 #include "windows/ui/qt_window_input.h"
+#include "windows/window_keys.h"
 
 namespace terva {
 
 namespace {
+
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kGraphsPlace = "Graphs";
 
 constexpr int kFormTag = 28000;
 constexpr int kSpinWidth = 12;
@@ -166,7 +170,7 @@ frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavi
     };
     LoadCaptions(this);
     KeepLeastSize();
-    logic_->Load(GetLocalSettingNumber("Graphs", "StatusOption", Variant(std::string("0"))) != 0);
+    logic_->Load(GetLocalSettingNumber(keys::GraphsStatusOption) != 0);
     logic_->InitialisePanZones(Pic_Navigate->width(), Pic_Navigate->height());
     SetLoadedGraphsWindow(logic_.get());
     Loaded() = this;
@@ -402,12 +406,12 @@ void frm_Graphs::showEvent(QShowEvent* event) {
 
 void frm_Graphs::closeEvent(QCloseEvent* event) {
     const bool allowed = logic_->QueryUnload();
-    WindowSaveState(parentWidget() ? parentWidget() : this, "Graphs");
+    WindowSaveState(parentWidget() ? parentWidget() : this, kGraphsPlace);
     if (!allowed) {
         event->ignore();
         return;
     }
-    SaveLocalSetting("Graphs", "UseTreeView", Variant(std::string("0")));
+    SaveLocalSetting(keys::GraphsUseTreeView, Variant(std::string("0")));
     logic_->Unload();
     if (LoadedGraphsWindow() == logic_.get()) SetLoadedGraphsWindow(nullptr);
     if (Loaded() == this) Loaded() = nullptr;
@@ -553,7 +557,7 @@ void frm_Graphs::FocusGraph() {
 }
 
 void frm_Graphs::HideWindow() {
-    SaveLocalSetting("Graphs", "StatusOption", Variant(std::string(StatusOption() ? "1" : "0")));
+    SaveLocalSetting(keys::GraphsStatusOption, Variant(std::string(StatusOption() ? "1" : "0")));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->hide();
     else
@@ -598,7 +602,7 @@ void ShowGraphsWindow() {
         if (active == sub) window->Activate();
         TellReportEditor(active != nullptr && active == sub);
     });
-    WindowLoadState(sub, "Graphs", 0, 0, 0);
+    WindowLoadState(sub, kGraphsPlace, 0, 0, 0);
     sub->show();
     // Not made active (opened by a start's restore, before the main window
     // is active, or behind another window) it would show no site until

@@ -37,6 +37,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kReadingsPlace = "READINGS";
+
 constexpr int kButtonRow = 30;
 constexpr int kControlsHeight = 2 * kButtonRow + 6;
 // Room for a few rows of readings below the controls.
@@ -198,7 +201,7 @@ void Frm_Readings::resizeEvent(QResizeEvent* event) {
 
 void Frm_Readings::closeEvent(QCloseEvent* event) {
     logic_->QueryUnload();
-    WindowSaveState(parentWidget() ? parentWidget() : this, "READINGS");
+    WindowSaveState(parentWidget() ? parentWidget() : this, kReadingsPlace);
     logic_->Unload();
     if (LoadedReadingsWindow() == logic_.get()) SetLoadedReadingsWindow(nullptr);
     event->accept();
@@ -417,7 +420,7 @@ void ShowReadingsWindow() {
     QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
         if (active == sub) window->Activate();
     });
-    WindowLoadState(sub, "READINGS", 0, 0, 0);
+    WindowLoadState(sub, kReadingsPlace, 0, 0, 0);
     sub->show();
     // Not made active (opened by a start's restore, before the main window
     // is active, or behind another window) it would show no site until

@@ -41,6 +41,9 @@ namespace terva {
 
 namespace {
 
+// Where the window keeps its place in the local settings file.
+constexpr std::string_view kSitesPlace = "Sites";
+
 QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 int ToPixelsX(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
@@ -378,7 +381,7 @@ frm_Sites2::frm_Sites2(QWidget* parent) : QWidget(parent) {
     logic_ = std::make_unique<SitesWindowLogic>(view, grid);
     LoadCaptions(this);
     logic_->Load();
-    WindowLoadState(this, "Sites", 0, 0, 0);
+    WindowLoadState(this, kSitesPlace, 0, 0, 0);
     // Whatever made another site current, the highlighted row and the
     // status line show it once the program waits for the user again.
     if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
@@ -544,11 +547,11 @@ void frm_Sites2::MyRefresh(const QString& reason) { logic_->MyRefresh(reason.toS
 
 void frm_Sites2::closeEvent(QCloseEvent* event) {
     if (!logic_->QueryUnload()) {
-        WindowSaveState(parentWidget() ? parentWidget() : this, "Sites");
+        WindowSaveState(parentWidget() ? parentWidget() : this, kSitesPlace);
         event->ignore();
         return;
     }
-    WindowSaveState(parentWidget() ? parentWidget() : this, "Sites");
+    WindowSaveState(parentWidget() ? parentWidget() : this, kSitesPlace);
     logic_->Unload();
     unloaded_ = true;
     event->accept();
@@ -811,7 +814,7 @@ void RegisterSitesWindow(MDIForm_Terva& main) {
                          });
         // First opened, it takes most of the main window: the headings and
         // a season's rows in sight.
-        WindowLoadState(sub, "Sites", 0, 0, 0);
+        WindowLoadState(sub, kSitesPlace, 0, 0, 0);
         sub->show();
     });
 }
