@@ -766,19 +766,6 @@ void BM_ScheduleCurrentRecordChange(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleCurrentRecordChange)->Unit(benchmark::kMillisecond);
 
-// The floor of a saved entry: the prediction of the row it draws again,
-// nothing drawn.
-void PredictRows(std::initializer_list<std::int32_t> rows) {
-    ScheduleWindowLogic& w = *Loaded().logic;
-    for (std::int32_t r : rows) {
-        Seasons().Sites().FindRID(w.Record(r).SiteID, false);
-        RecordPrediction work;
-        work.Predict.SetMode(1);
-        if (work.Extra.CalculateAll("bench")) work.Predict.DoPredictions();
-        benchmark::DoNotOptimize(work.Predict.GainCount());
-    }
-}
-
 // The user types an amount into the second row and leaves the box: the
 // amount saved with its tick, the row predicted and drawn again, and the
 // totals below the rows drawn again.
@@ -798,23 +785,106 @@ void BM_ScheduleSavedEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleSavedEntry)->Unit(benchmark::kMillisecond);
 
-// Its floor: the same amount saved through the sites, the row predicted,
-// and the shapes the entry draws (its row, the totals cleared and drawn
-// again) straight on QImages of the panes' sizes.
+// What a plain prediction of a row gives the site's record: each run's
+// first irrigation (its day and the amount that fills again), the limits it
+// kept and its daily use.
+struct PlainRow {
+    std::array<double, 3> date{}, amount{};
+    double upper = 0, lower = 0, dwu = 0;
+};
+
+// The same four runs of daily steps as PlainPrediction, from the day given.
+PlainRow PlainRowPrediction(int site, double day0) {
+    PlainRow row;
+    row.upper = 130;
+    row.lower = 75;
+    for (int p = 0; p < 4; ++p) {
+        double amount = 110 + site % 7 + p;
+        bool first = true;
+        for (int day = 0; day < 365; ++day) {
+            const double kc = 0.8 + 0.2 * ((day % 30) / 30.0);
+            const double ks = amount > 95 ? 1.0 : 0.6 + 0.4 * (amount - 75) / 20;
+            const double dwu = 6 * kc * ks;
+            if (day % 12 == 3) amount += 8.0 + day % 5;
+            if (amount - dwu <= row.lower) {
+                if (first && p < 3) {
+                    row.date[static_cast<std::size_t>(p)] = day0 + day;
+                    row.amount[static_cast<std::size_t>(p)] = row.upper - amount + dwu;
+                    first = false;
+                }
+                amount = row.upper;
+            } else {
+                amount -= dwu;
+            }
+            if (p == 0 && day == 0) row.dwu = dwu;
+        }
+    }
+    return row;
+}
+
+// Its floor, in plain code: the amount and its tick written to the site's
+// record, the row's plain prediction and its figures written there, each
+// write committed as the season file is written (its synchronous level and
+// journal), and the shapes the entry draws (its row, the totals cleared and
+// drawn again) straight on QImages of the panes' sizes. It leaves out the
+// site found and read, the amount's units, the extra rows a prediction
+// reads and the cells' texts.
 void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
     Season();
     ScheduleWindowLogic& w = *Loaded().logic;
     const RedrawShapes& shapes = EntryShapes();
     Pictures pictures(shapes);
-    CSites& sites = Seasons().Sites();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(Seasons().RDatabaseNameFull().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        std::abort();
+    Exec(db, "PRAGMA synchronous = NORMAL; PRAGMA journal_mode = DELETE");
+    // The site's row and options, found before the timing.
+    const long site = w.Record(2).SiteID;
+    sqlite3_int64 rowid = 0;
+    std::string options;
+    sqlite3_stmt* find = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, OPTIONS FROM SITES WHERE SITE = ?1", -1, &find, nullptr);
+    sqlite3_bind_int64(find, 1, site);
+    if (sqlite3_step(find) == SQLITE_ROW) {
+        rowid = sqlite3_column_int64(find, 0);
+        const unsigned char* text = sqlite3_column_text(find, 1);
+        options = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(find);
+    if (rowid == 0) state.SkipWithError("no site");
+    options.resize(std::max<std::size_t>(options.size(), 70), 'G');
+    options[51] = 'H';  // the amount is the user's
+    const double day0 = storyEnd;
+    sqlite3_stmt* entry = nullptr;
+    sqlite3_stmt* figures = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE SITES SET SCHEDULEAMT = ?1, OPTIONS = ?2 WHERE rowid = ?3", -1, &entry, nullptr);
+    sqlite3_prepare_v2(db,
+                       "UPDATE SITES SET SCHEDULEDATE = ?1, PPIAMT = ?2, PPIDATE = ?3, EPIAMT = ?4, EPIDATE = ?5, "
+                       "GPIAMT = ?6, GPIDATE = ?7, UPPERAMT = ?8, LOWERAMT = ?9, SUPPERAMT = ?10, SLOWERAMT = ?11, "
+                       "ScheduleDWU = ?12 WHERE rowid = ?13",
+                       -1, &figures, nullptr);
     bool odd = false;
+    long written = 0;
     for (auto _ : state) {
-        if (!sites.FindRID(w.Record(2).SiteID, false)) state.SkipWithError("no site");
-        sites.SaveScheduleQuantity((odd = !odd) ? "25" : "30");
-        sites.SetSiteOption(52, 1);
-        PredictRows({2});
+        sqlite3_bind_double(entry, 1, (odd = !odd) ? 25 : 30);
+        sqlite3_bind_text(entry, 2, options.c_str(), static_cast<int>(options.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(entry, 3, rowid);
+        if (sqlite3_step(entry) == SQLITE_DONE) written += sqlite3_changes(db);
+        sqlite3_reset(entry);
+        const PlainRow row = PlainRowPrediction(static_cast<int>(site), day0);
+        const double values[] = {row.date[0],   row.amount[0], row.date[0], row.amount[1], row.date[1],
+                                 row.amount[2], row.date[2],   row.upper,   row.lower,     row.upper,
+                                 row.lower,     row.dwu};
+        for (int i = 0; i < 12; ++i) sqlite3_bind_double(figures, i + 1, values[i]);
+        sqlite3_bind_int64(figures, 13, rowid);
+        if (sqlite3_step(figures) == SQLITE_DONE) written += sqlite3_changes(db);
+        sqlite3_reset(figures);
         pictures.Draw(shapes, false);
     }
+    sqlite3_finalize(entry);
+    sqlite3_finalize(figures);
+    sqlite3_close(db);
+    if (written != 2 * static_cast<long>(state.iterations())) state.SkipWithError("the rows were not written");
     if (shapes.count == 0) state.SkipWithError("the entry recorded nothing");
     state.counters["shapes"] = static_cast<double>(shapes.count);
 }

@@ -95,6 +95,12 @@ void BM_SitesRefreshGrid500x15(benchmark::State& state) {
     Window window;
     if (window.grid.rows != kSites + 1) state.SkipWithError("wrong row count");
     for (auto _ : state) {
+        // The fake pictures log every call and read their log back at each
+        // picture taken: each refresh starts from an empty log, as the
+        // program's own pictures keep no history.
+        state.PauseTiming();
+        for (auto& picture : window.view.pictures) picture.ClearLog();
+        state.ResumeTiming();
         window.logic.MyRefresh("bench");
         benchmark::DoNotOptimize(window.grid.cells.data());
     }

@@ -5,8 +5,10 @@
 // pass from the last column of the 5,000; each beside a plain loop doing the
 // same steps on arrays.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -438,23 +440,15 @@ void BM_FloorPartialFromLastColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorPartialFromLastColumn)->Unit(benchmark::kMicrosecond);
 
-// The Update Options window's run over 300 of those sites (the list walked,
-// the re-calculate flags handed over before each site, every step under its
-// error routine), beside the same updates and saves in a plain loop.
+// The Update Options window's run over 300 sites of that kind (the list
+// walked, the re-calculate flags handed over before each site, every step
+// under its error routine), and over 3,000; beside the same updates and
+// saves in a plain loop, and beside plain code.
 constexpr int kRunSites = 300;
 
-// The 300 sites updated and saved once, so neither side pays the first save.
-Season& RunSeason() {
-    static Season& season = [] () -> Season& {
-        Season& s = ManySites();
-        for (int i = 0; i < kRunSites; ++i) {
-            terva::CVCRData& store = *s.stores[static_cast<std::size_t>(i)];
-            if (!Pass(store, true) || !store.SaveReadings()) std::abort();
-        }
-        return s;
-    }();
-    return season;
-}
+Season& OwnTablesSeason(int count);
+
+Season& RunSeason() { return OwnTablesSeason(kRunSites); }
 
 // The sites first to last - 1 of the season, or all 300.
 class RunSites final : public terva::IUpdateRunSeasons {
@@ -487,17 +481,158 @@ private:
     int at_ = 0;
 };
 
-void BM_UpdateRun300Sites(benchmark::State& state) {
-    RunSites sites(RunSeason());
+// A season file of that many sites for the run, each site with a readings
+// table of its own as a season has (the column and keydata kinds in turn,
+// the tables made as the program makes them and filled with plain SQLite),
+// every site loaded, updated and saved once, so that neither side pays the
+// first save.
+Season& OwnTablesSeason(int count) {
+    static std::map<int, Season*> made;
+    Season*& season = made[count];
+    if (season) return *season;
+    season = new Season;
+    (void)ManySites();  // the two kinds' tables to copy
+    const std::string file = Folder() + "/RUN" + std::to_string(count) + ".MDB";
+    {
+        terva::Database db;
+        if (!terva::CreateDatabaseFile(file, db)) std::abort();
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!terva::CheckTableAndDatabase("S" + std::to_string(i), "READINGS.DEF", file)) std::abort();
+    }
+    {
+        terva::Database db;
+        if (!terva::OpenDatabase(file, db)) std::abort();
+        db->RunAction("ATTACH DATABASE '" + Folder() + "/SEASON.MDB' AS kinds");
+        terva::db::Transaction tx(*db);
+        for (int i = 0; i < count; ++i)
+            db->RunAction("INSERT INTO S" + std::to_string(i) + " SELECT * FROM kinds." + (i % 2 == 1 ? "RK" : "RC"));
+        tx.Commit();
+        db->RunAction("DETACH DATABASE kinds");
+    }
+    season->sites.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const bool keydata = i % 2 == 1;
+        Site& site = season->sites[static_cast<std::size_t>(i)];
+        site = ManySites().sites[keydata ? 1 : 0];
+        site.file = file;
+        site.table = "S" + std::to_string(i);
+        season->stores.push_back(std::make_unique<terva::CVCRData>());
+        LoadStore(*season->stores.back(), site, kColumns, keydata);
+        if (!Pass(*season->stores.back(), true) || !season->stores.back()->SaveReadings()) std::abort();
+    }
+    return *season;
+}
+
+// The run over the sites of a season of their own tables.
+void UpdateRunOverOwnTables(benchmark::State& state, int count) {
+    Season& season = OwnTablesSeason(count);
+    RunSites sites(season, 0, count);
     terva::UpdateRun run(sites);
     terva::UpdateRunChoice choice;
     choice.wholeSeason = true;
     for (auto _ : state) {
         if (!run.Run(choice, nullptr).completed) state.SkipWithError("run failed");
     }
-    state.SetItemsProcessed(state.iterations() * kRunSites);
+    state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_UpdateRun300Sites(benchmark::State& state) { UpdateRunOverOwnTables(state, kRunSites); }
 BENCHMARK(BM_UpdateRun300Sites)->Unit(benchmark::kMillisecond);
+
+// Ten times the sites: the cost a site must not grow with them.
+void BM_UpdateRun3000Sites(benchmark::State& state) { UpdateRunOverOwnTables(state, 10 * kRunSites); }
+BENCHMARK(BM_UpdateRun3000Sites)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The run's plain floor: each site's pass on plain arrays (PlainPass), and
+// the values it changed written to the site's own table with plain SQLite,
+// a prepared UPDATE a row in one transaction a site, on one connection
+// written as the program writes a season file (its synchronous level and
+// journal). It leaves out the list walked, the store's cells, the steps'
+// hooks, the predictions, the site's summary and the fixed records written
+// again unchanged.
+struct PlainRunSite {
+    Plain p;
+    std::string table;
+    std::vector<sqlite3_int64> rowids;          // a column's record
+    std::vector<std::array<double, 5>> written;  // what its record holds
+};
+
+std::vector<PlainRunSite>& PlainRunSites(int count) {
+    static std::map<int, std::vector<PlainRunSite>> made;
+    auto found = made.find(count);
+    if (found != made.end()) return found->second;
+    (void)OwnTablesSeason(count);  // the same tables, saved once
+    std::vector<PlainRunSite> sites(static_cast<std::size_t>(count));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((Folder() + "/RUN" + std::to_string(count) + ".MDB").c_str(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK)
+        std::abort();
+    for (int i = 0; i < count; ++i) {
+        PlainRunSite& site = sites[static_cast<std::size_t>(i)];
+        site.p = PlainSite(kColumns, i % 2 == 1);
+        site.table = "S" + std::to_string(i);
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "SELECT rowid, RZ1, RZ2, RZ3, DEFICIT, PDWU FROM " + site.table +
+                                " WHERE TYPE > 0 ORDER BY DATE, rowid";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            site.rowids.push_back(sqlite3_column_int64(st, 0));
+            std::array<double, 5> values{};
+            for (int k = 0; k < 5; ++k) values[static_cast<std::size_t>(k)] = sqlite3_column_double(st, k + 1);
+            site.written.push_back(values);
+        }
+        sqlite3_finalize(st);
+        if (site.rowids.size() != static_cast<std::size_t>(kColumns)) std::abort();
+        PlainPass(site.p, 0);
+    }
+    sqlite3_close(db);
+    return made.emplace(count, std::move(sites)).first->second;
+}
+
+void PlainUpdateRun(benchmark::State& state, int count) {
+    std::vector<PlainRunSite>& sites = PlainRunSites(count);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((Folder() + "/RUN" + std::to_string(count) + ".MDB").c_str(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK)
+        std::abort();
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    long rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (PlainRunSite& site : sites) {
+            PlainPass(site.p, 0);
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_stmt* update = nullptr;
+            for (std::size_t c = 0; c < site.rowids.size(); ++c) {
+                const Plain& p = site.p;
+                const std::array<double, 5> now = {p.rz1[c], p.rz2[c], p.rz3[c], p.deficit[c], p.pdwu[c]};
+                if (now == site.written[c]) continue;
+                if (!update) {
+                    const std::string sql = "UPDATE " + site.table +
+                                            " SET RZ1 = ?1, RZ2 = ?2, RZ3 = ?3, DEFICIT = ?4, PDWU = ?5 WHERE rowid = ?6";
+                    sqlite3_prepare_v2(db, sql.c_str(), -1, &update, nullptr);
+                }
+                for (int k = 0; k < 5; ++k) sqlite3_bind_double(update, k + 1, now[static_cast<std::size_t>(k)]);
+                sqlite3_bind_int64(update, 6, site.rowids[c]);
+                if (sqlite3_step(update) == SQLITE_DONE) ++rows;
+                sqlite3_reset(update);
+                site.written[c] = now;
+            }
+            sqlite3_finalize(update);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_close(db);
+    state.counters["rows_written_per_run"] = static_cast<double>(rows);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_PlainUpdateRun300Sites(benchmark::State& state) { PlainUpdateRun(state, kRunSites); }
+BENCHMARK(BM_PlainUpdateRun300Sites)->Unit(benchmark::kMillisecond);
+
+void BM_PlainUpdateRun3000Sites(benchmark::State& state) { PlainUpdateRun(state, 10 * kRunSites); }
+BENCHMARK(BM_PlainUpdateRun3000Sites)->Unit(benchmark::kMillisecond);
 
 void BM_FloorUpdateAndSave300Sites(benchmark::State& state) {
     Season& season = RunSeason();

@@ -76,8 +76,10 @@ inline bool ClearlyAbove(double x, double y, double slope, double lowerFrom, dou
     const double lowerSlope = days == 1 ? rise : rise / days;
     const double apart = std::fabs(slope - lowerSlope);
     if (apart != 0 && !(apart > 1e-50)) return false;
-    const double magnitude = (std::fabs(x) + std::fabs(x2) + days) * (std::fabs(slope) + std::fabs(lowerSlope)) +
-                             std::fabs(y) + std::fabs(lowerFrom) + std::fabs(lowerTo);
+    // Summed as a tree, not a chain: the day steps wait on it twice a day.
+    // Its rounding differs by a few u of M, well within the margin's slack.
+    const double magnitude = ((std::fabs(x) + std::fabs(x2)) + days) * (std::fabs(slope) + std::fabs(lowerSlope)) +
+                             ((std::fabs(y) + std::fabs(lowerFrom)) + std::fabs(lowerTo));
     if (!(magnitude > 1e-50 && magnitude < 1e50)) return false;
     const double margin = 64 * std::numeric_limits<double>::epsilon() * magnitude;
     return y - lowerFrom > margin && (y + slope * days) - lowerTo > margin;

@@ -115,14 +115,18 @@ bool CPredict::DoPredictions() {
         bool& on;
         bool& cutBackKnown;
         bool& useCorrectionKnown;
-        RunScope(bool& flag, bool& known, bool& useKnown) : on(flag), cutBackKnown(known), useCorrectionKnown(useKnown) {
+        bool& useRainKnown;
+        RunScope(bool& flag, bool& known, bool& useKnown, bool& rainKnown)
+            : on(flag), cutBackKnown(known), useCorrectionKnown(useKnown), useRainKnown(rainKnown) {
             on = true;
         }
         ~RunScope() {
-            on = cutBackKnown = useCorrectionKnown = false;
+            on = cutBackKnown = useCorrectionKnown = useRainKnown = false;
             ThreadRainList().Forget();
+            DayRowsFor(nullptr);
         }
-    } scope(inRun_, cutBackKnown_, useCorrectionKnown_);
+    } scope(inRun_, cutBackKnown_, useCorrectionKnown_, useRainKnown_);
+    DayRowsFor(this);
     try {
         DebugOn = false;
         Trace(TraceStart, "DoPredictions()");
@@ -148,10 +152,12 @@ bool CPredict::DoPredictions() {
         cutBackKnown_ = true;
         useCorrection_ = inputs_->UseCorrection();
         useCorrectionKnown_ = true;
+        useRain_ = inputs_->SiteOption(SiteOptForecastRain) != 0;
+        useRainKnown_ = true;
         // The day steps read the rains from a copy, unless the forecast's
         // own walk through them is traced.
         ThreadRainList().Forget();
-        if (!Drip && inputs_->SiteOption(SiteOptForecastRain) != 0 && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
+        if (!Drip && useRain_ && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
             ThreadRainList().Read(*inputs_, this);
         for (int p = PredictProbe; p < kPredictionCount; ++p) {
             if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));

@@ -319,6 +319,10 @@ private:
     static bool SinkAdmits(int type);
     std::uint32_t runTraceTypes_ = 0;
     bool inRun_ = false;
+    // The day rows a cyclic prediction reads serve the run's later
+    // predictions of the same days; a run's end, or another's start on the
+    // thread, lets them go.
+    static void DayRowsFor(const CPredict* run);
     double LowerAt(int cropType, double date);
     // The site's lower limit on a date. A cyclic run's day reads it for the
     // day's end, which is the next day's start: it is handed on, not asked
@@ -336,6 +340,10 @@ private:
     // Whether the soil correction is used: set up before the runs and asked
     // once for them, where every day step asks it.
     bool useCorrectionKnown_ = false, useCorrection_ = false;
+    // Whether the forecast's rain is used (site option 59): asked once a
+    // run, where a drip run asks it every day.
+    bool useRainKnown_ = false, useRain_ = false;
+    bool UseForecastRain() { return useRainKnown_ ? useRain_ : inputs_->SiteOption(SiteOptForecastRain) != 0; }
     double dayLowerDate_ = 0, dayLower_ = 0;
     // Full, with the note that says why.
     double CutBack(double amount);

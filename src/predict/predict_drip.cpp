@@ -193,7 +193,7 @@ int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate
     try {
         if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("HandleDripRain():predict={}:gain={}:nextdate={}", predict, gain, nextDate));
         PredictRecord& r = P(predict);
-        const bool useRain = inputs_->SiteOption(SiteOptForecastRain) != 0;
+        const bool useRain = UseForecastRain();
         double rainDate = 0, rainAmount = 0;
         while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, event)) {
             ++count;

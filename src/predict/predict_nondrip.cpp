@@ -29,23 +29,43 @@ struct DayRows {
     double date[kSize];
     double lower[kSize];
     // The series the water use reads, from the day it was first read on.
-    int useSeries = -1;
+    int useSeries = -1, useFrom = 0;
     double et[kSize], kc[kSize];
+    // The run these rows may serve, and the run and days they are of: a
+    // run's four predictions of a site step the same days over rows that
+    // do not change within it.
+    const CPredict* current = nullptr;
+    const CPredict* run = nullptr;
+    double first = 0, step = 0, end = 0;
+    bool lowerRead = false;
 
-    void Start(double first, double step, double end) {
-        date[0] = first;
+    void Start(const CPredict* of, double firstDate, double stepDays, double endDate) {
+        if (of && of == current && run == of && first == firstDate && step == stepDays && end == endDate) return;
+        run = of == current ? of : nullptr;
+        first = firstDate;
+        step = stepDays;
+        end = endDate;
+        lowerRead = false;
+        date[0] = firstDate;
         int k = 0;
         do {
             ++k;
-            date[k] = date[k - 1] + step;
-        } while (date[k] + step <= end && k < CPredict::kMaxDays);
+            date[k] = date[k - 1] + stepDays;
+        } while (date[k] + stepDays <= endDate && k < CPredict::kMaxDays);
         count = k;
         useSeries = -1;
     }
+    void ReadLower(IPredictionInputs& inputs) {
+        if (lowerRead) return;
+        inputs.ExtraValues(1, date + 1, count, lower + 1);
+        lowerRead = true;
+    }
     void ReadUse(IPredictionInputs& inputs, int series, int from) {
+        if (series == useSeries && from >= useFrom) return;
         inputs.ExtraValues(series, date + from, count - from, et + from);
         inputs.ExtraValues(4, date + from, count - from, kc + from);
         useSeries = series;
+        useFrom = from;
     }
 };
 
@@ -72,6 +92,12 @@ private:
 };
 
 }  // namespace
+
+void CPredict::DayRowsFor(const CPredict* run) {
+    DayRows& rows = ThreadDayRows();
+    rows.current = run;
+    rows.run = nullptr;
+}
 
 double CPredict::LowerAt(int cropType, double date) {
     return cropType == 0 ? Refill : SiteLowerOn(date);
@@ -101,7 +127,7 @@ void CPredict::PredictNonDrip(int predict) {
         double lastLower = cropType_ == 0 ? Refill : LowerAmount;
         double hitDate = 0, hitRZ1 = 0;
         double rainDate = 0, rainAmount = 0;
-        const bool useRain = inputs_->SiteOption(SiteOptForecastRain) != 0;
+        const bool useRain = UseForecastRain();
         RainList* const rains = ThreadRainList().ReadFor(this) ? &ThreadRainList() : nullptr;
         const auto nextRain = [&](double start, double end) {
             return rains ? rains->Next(*inputs_, start, end, rainDate, rainAmount, rainCursor)
@@ -132,8 +158,8 @@ void CPredict::PredictNonDrip(int predict) {
         const DayRowsHold hold(!tracedUse);
         DayRows* const rows = hold.get();
         if (rows) {
-            rows->Start(r.DayDate, StepDays, fd_ScheduleEndDate);
-            if (cropType_ != 0) inputs_->ExtraValues(1, rows->date + 1, rows->count, rows->lower + 1);
+            rows->Start(this, r.DayDate, StepDays, fd_ScheduleEndDate);
+            if (cropType_ != 0) rows->ReadLower(*inputs_);
         }
         int useSeries = 0, useIrrigations = -1;
         int days = 0;
@@ -151,8 +177,7 @@ void CPredict::PredictNonDrip(int predict) {
                     if (useIrrigations != r.NumIrrigations) {
                         useSeries = DayUseSeries(r, predict);
                         useIrrigations = r.NumIrrigations;
-                        if (onRow && useSeries != 0 && useSeries != rows->useSeries)
-                            rows->ReadUse(*inputs_, useSeries, days - 1);
+                        if (onRow && useSeries != 0) rows->ReadUse(*inputs_, useSeries, days - 1);
                     }
                     if (useSeries == 0) {
                         r.DayDWU = r.DWU;
@@ -383,7 +408,7 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
 
 double CPredict::ForecastRain(double startDate, double endDate) {
     try {
-        if (inputs_->SiteOption(SiteOptForecastRain) == 0) {
+        if (!UseForecastRain()) {
             if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--do NOT use Forecast rain");
             return 0;
         }

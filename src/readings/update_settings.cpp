@@ -313,7 +313,9 @@ void CUpdateSettings::LoadIrrigDWUCombo(IListControl& combo) {
 bool CUpdateSettings::CheckDelivered(double& deliver, std::string& message, std::string_view calledBy) {
     try {
         if (outputNegativeAsZero_ == 0) return false;
-        UpdateProcedureTrace(TraceLog, "CheckDelivered():ad_Deliver=" + NumberText(deliver));
+        // Asked for every irrigation a prediction adds: the line is made
+        // only when the trace takes it.
+        if (UpdateTracing(TraceLog)) UpdateProcedureTrace(TraceLog, "CheckDelivered():ad_Deliver=" + NumberText(deliver));
         if (deliver != 0 && deliver < scheduleDeliveryLow_) {
             message = std::string(calledBy) + "AddIrrigation():deliver=" + NumberText(deliver) + "<" +
                       NumberText(scheduleDeliveryLow_) + ", so set delivered=0";

@@ -4,6 +4,7 @@
 // the lists that name a store's columns and rows.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 
 #include "base/text/bool_text.h"
@@ -225,6 +226,17 @@ void CVCRData::SortReadings(std::string_view field) {
         if (n < 2) return;
         std::vector<SortKey> keys(static_cast<std::size_t>(n) + 1);
         for (long c = 1; c <= n; ++c) keys[static_cast<std::size_t>(c)] = SortKey::Of(Cell(row, c));
+        // In order already, as at every update pass but the first after a
+        // change: no column moves.
+        bool ordered = true;
+        for (long c = 1; c <= n && ordered; ++c) {
+            const SortKey& k = keys[static_cast<std::size_t>(c)];
+            ordered = !(!k.text && std::isnan(k.number)) && (c == 1 || !(k < keys[static_cast<std::size_t>(c - 1)]));
+        }
+        if (ordered) {
+            NewLayout();
+            return;
+        }
 
         // Adjacent exchanges keep equal values in order, so the result is the
         // stable order; a column is exchanged (and changed) exactly when some

@@ -523,6 +523,8 @@ private:
     bool FindNextProbe(int direction);
     long ColumnID(long column) const;
     std::int16_t TypeOf(long column) const;
+    // The column's type is read without a conversion that could fail.
+    bool PlainType(long column) const;
 
     // Cell values: the resolver's result is 0 no value, 1 a value in
     // cellValue_, 2 a count without calibrations.
@@ -742,6 +744,13 @@ inline std::int16_t CVCRData::TypeOf(long column) const {
             return static_cast<std::int16_t>(n);
     }
     return TypeOfOther(VariantOf(*cell));
+}
+
+inline bool CVCRData::PlainType(long column) const {
+    const GridCell* cell = CellAt(typeRow_, column);
+    if (!cell || cell->kind == Variant::Kind::Empty) return true;
+    const double n = cell->number;
+    return cell->kind == Variant::Kind::Number && n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n));
 }
 
 inline double CVCRData::ColumnDate(long column) const {

@@ -425,6 +425,13 @@ ReadResult Current(Store& store, const std::string& file, std::shared_ptr<const 
         store.cache.erase(file);
         return read;
     }
+    // Bytes the same as those held (a file written moments ago is read
+    // again at every look) parse the same.
+    if (at != store.cache.end() && at->second.parsed && at->second.parsed->data == fresh->data) {
+        parsed = at->second.parsed;
+        Remember(store, file, identity, parsed, watch, mark);
+        return ReadResult::Ok;
+    }
     Parse(*fresh);
     parsed = fresh;
     Remember(store, file, identity, std::move(fresh), watch, mark);
@@ -460,8 +467,7 @@ int WriteFile(Store& store, const std::string& file, const std::string& target, 
     // Kept as a fresh read of the bytes would find them.
     Parse(parsed);
     // A file written for the first time asks for its watch at its next reading.
-    Remember(store, file, Identity::Of(replaced.written), std::make_shared<const ParsedFile>(std::move(parsed)), watch,
-             mark);
+    Remember(store, file, Identity::Of(replaced.written), std::make_shared<ParsedFile>(std::move(parsed)), watch, mark);
     return 0;
 }
 
@@ -475,11 +481,34 @@ int WriteThrough(Store& store, const std::string& file, const std::vector<HeldWr
     if (read == ReadResult::Failed) return EIO;
     if (read == ReadResult::Ok && ::access(target.c_str(), W_OK) != 0) return errno;
     ParsedFile working;
-    if (read == ReadResult::Ok) working = *current;
-    bool changed = false;
-    for (const HeldWrite& w : writes) changed = Apply(working, w.section, w.key, w.value) || changed;
-    if (!changed) return 0;
-    return WriteFile(store, file, target, std::move(working));
+    // The copy held for reads is replaced by what is written: when nothing
+    // else holds it, it is worked on instead of copied (every held copy was
+    // made as a ParsedFile, not a const one).
+    CachedFile* taken = nullptr;
+    if (read == ReadResult::Ok) {
+        const auto at = store.cache.find(target);
+        if (at != store.cache.end() && at->second.parsed == current && current.use_count() == 2) {
+            taken = &at->second;
+            taken->parsed.reset();
+            working = std::move(const_cast<ParsedFile&>(*current));
+            current.reset();
+        } else {
+            working = *current;
+        }
+    }
+    try {
+        bool changed = false;
+        for (const HeldWrite& w : writes) changed = Apply(working, w.section, w.key, w.value) || changed;
+        if (!changed) {
+            if (taken) taken->parsed = std::make_shared<ParsedFile>(std::move(working));
+            return 0;
+        }
+        return WriteFile(store, file, target, std::move(working));
+    } catch (...) {
+        // No entry is left without its copy.
+        if (const auto at = store.cache.find(target); at != store.cache.end() && !at->second.parsed) store.cache.erase(at);
+        throw;
+    }
 }
 
 }  // namespace

@@ -126,8 +126,9 @@ int CReadingsExtra::AddRow(std::string_view formula, std::string_view format) {
 bool CReadingsExtra::Initialise() {
     try {
         IExtraSite& site = ExtraSite();
-        Trace("Initialise():fl_SeasonID=" + std::to_string(fl_SeasonID) + ":fl_SiteID=" + std::to_string(fl_SiteID),
-              TraceStart);
+        TraceIf(TraceStart, [&] {
+            return "Initialise():fl_SeasonID=" + std::to_string(fl_SeasonID) + ":fl_SiteID=" + std::to_string(fl_SiteID);
+        });
         const long season = site.Season();
         if (season != fl_SeasonID) {
             fb_CalculateRequired = true;
@@ -183,7 +184,7 @@ bool CReadingsExtra::InitialiseExtra(int row) {
     std::string f;
     try {
         bool ok = true;
-        Trace("InitialiseExtra():extra=" + std::to_string(row), TraceStart);
+        TraceIf(TraceStart, [&] { return "InitialiseExtra():extra=" + std::to_string(row); });
         IExtraSite& site = ExtraSite();
         CEvaluate& vq = VQ();
         vq.SetScope(177, "CReadingsExtra.InitialisExtra(" + std::to_string(row) + ")");
@@ -262,7 +263,7 @@ bool CReadingsExtra::InitialiseExtra(int row) {
             }
         }
         vq.AssignText("ExtraName", r.Name);
-        Trace("/InitialiseExtra(" + std::to_string(row) + "):ok=" + TrueFalse(ok), TraceExit);
+        TraceIf(TraceExit, [&] { return "/InitialiseExtra(" + std::to_string(row) + "):ok=" + TrueFalse(ok); });
         return ok;
     } catch (...) {
         Report("InitialiseExtra(" + std::to_string(row) + ")formula=" + f);
@@ -292,8 +293,9 @@ bool CReadingsExtra::CalculateAll(std::string_view calledBy) {
     bool ok = true;
     int row = 0;
     try {
-        Trace("CalculateAll():as_CalledBy=" + std::string(calledBy) + " :fi_NumExtras=" + std::to_string(fi_NumExtras),
-              TraceStart);
+        TraceIf(TraceStart, [&] {
+            return "CalculateAll():as_CalledBy=" + std::string(calledBy) + " :fi_NumExtras=" + std::to_string(fi_NumExtras);
+        });
         const int last = fi_NumExtras;
         for (row = 0; row <= last; ++row) {
             if (!CalculateExtra(row, "CReadingsExtra.CalculateAll()")) {
@@ -301,7 +303,7 @@ bool CReadingsExtra::CalculateAll(std::string_view calledBy) {
                 break;
             }
         }
-        Trace(fmt::format("CalculateAll():li_ok={}", ok ? 1 : 0), TraceExit);
+        TraceIf(TraceExit, [&] { return fmt::format("CalculateAll():li_ok={}", ok ? 1 : 0); });
         return ok;
     } catch (...) {
         Report("CalculateAll():li_Row=" + std::to_string(row));
@@ -312,7 +314,7 @@ bool CReadingsExtra::CalculateAll(std::string_view calledBy) {
 bool CReadingsExtra::CalculateExtra(int row, std::string_view calledBy) {
     try {
         DepthGuard depth(g_calculationDepth);
-        Trace("CalculateExtra():extra=" + std::to_string(row) + ":calledby=" + std::string(calledBy), TraceStart);
+        TraceIf(TraceStart, [&] { return "CalculateExtra():extra=" + std::to_string(row) + ":calledby=" + std::string(calledBy); });
         if (!Initialise() || !InitialiseExtra(row)) {
             Trace("/CalculateExtra()", TraceExit);
             return false;

@@ -114,6 +114,12 @@ private:
     bool Report(const std::string& procedure);
     void Trace(std::string_view text, int lineType);
     bool Tracing(int lineType) const;
+    // The line is made only when the trace takes it: a schedule's rows work
+    // their extra rows out a few times each.
+    template <class Text>
+    void TraceIf(int lineType, Text&& text) {
+        if (Tracing(lineType)) Trace(text(), lineType);
+    }
 
     std::vector<ExtraRow> Extras;
     int fi_NumExtras = 5;

@@ -10,6 +10,7 @@
 #include "formulas/evaluate.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
@@ -67,8 +68,14 @@ void CVCRData::HandleDeliveredGain(int row, long column, Variant& value, bool& r
         bool delivered = false;
         int kind = 1;
         if (column >= 1) {
-            const std::int16_t type = TypeOf(column);
             const bool keyRow = (drRow_ > 0 && row == drRow_) || (diRow_ > 0 && row == diRow_);
+            // Most writes are to rows that hold no delivered gain: their
+            // column's type matters only to the flood's trace line (and to
+            // the report of a type that is no whole number).
+            if (!keyRow && !(deliveredRow_ > 0 && row == deliveredRow_) && PlainType(column) &&
+                !Program().TraceSink().Admits(TraceReadings, TraceDetail2))
+                return;
+            const std::int16_t type = TypeOf(column);
             const bool gainRow = IsGainType(type) && row == deliveredRow_ && deliveredRow_ > 0;
             if (type == kFlood) {
                 Trace(TraceReadings, TraceDetail2, "Flood, so do not do effective");

@@ -93,6 +93,10 @@ void CSites::SetSiteOption(int n, int value) {
     chars[static_cast<std::size_t>(n - 1)] = CharacterOf(value + kZero);
     std::string text;
     for (const auto& c : chars) text += c;
+    // The record holds these options already: a run sets the same options
+    // on every site it goes over, and a write of the same text is a write
+    // of the season file for nothing.
+    if (const Variant stored = GetField("Options"); stored.IsText() && stored.TextValue() == text) return;
     SetROptions(text);
 }
 

@@ -4,6 +4,7 @@
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
 #include "base/kernel/errors.h"
+#include "db/quillon.h"
 
 namespace terva {
 namespace {
@@ -72,6 +73,23 @@ TEST_F(SiteFieldsTest, OptionValuesOutsideTheirRangeAreRefused) {
     EXPECT_EQ(test::ErrorOf([&] { Sites().SetSiteOption(58, 185); }), vberr::InvalidCall);
     EXPECT_EQ(test::ErrorOf([&] { Sites().SetSiteOption(58, -72); }), vberr::InvalidCall);
     EXPECT_EQ(Sites().ROptions(), before);
+}
+
+TEST_F(SiteFieldsTest, AnOptionSetToWhatTheRecordHoldsWritesNothing) {
+    const auto changes = [&] {
+        Database db;
+        EXPECT_TRUE(OpenDatabase(file, db));
+        return db ? db->ChangeStamp().changes : -1;
+    };
+    Sites().SetSiteOption(52, 1);
+    const auto before = changes();
+    Sites().SetSiteOption(52, 1);
+    EXPECT_EQ(changes(), before);
+    EXPECT_EQ(Sites().SiteOption(52), 1);
+    // A short text is padded even where the option is already what is set.
+    Set({{"OPTIONS", "GGH"}});
+    Sites().SetSiteOption(3, 1);
+    EXPECT_EQ(Sites().ROptions(), "GGH" + std::string(67, 'G'));
 }
 
 TEST_F(SiteFieldsTest, ImportFilesSoilCorrectionAndAssociatedSites) {

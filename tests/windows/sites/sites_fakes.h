@@ -99,15 +99,19 @@ public:
     bool visible = true;
 };
 
-// A recorded picture whose first pixel counts the lines drawn, so that the
-// ticked and unticked boxes tell apart.
+// A recorded picture whose first pixel counts the lines of its drawing
+// (since the picture was last cleared), so that the ticked and unticked
+// boxes tell apart. Only the drawing is read: the log of a picture drawn
+// for every row grows with the rows.
 class CountingPicture : public draw::RecordingDevice {
 public:
     using RecordingDevice::RecordingDevice;
     draw::Pixels Image() const override {
         draw::Pixels pixels = RecordingDevice::Image();
         int lines = 0;
-        for (const draw::DeviceCall& call : Calls()) lines += call.op == "Line" ? 1 : 0;
+        const std::vector<draw::DeviceCall>& calls = Calls();
+        for (auto call = calls.rbegin(); call != calls.rend() && call->op != "Clear"; ++call)
+            lines += call->op == "Line" ? 1 : 0;
         if (!pixels.data.empty()) pixels.data[0] = lines;
         return pixels;
     }
