@@ -345,8 +345,15 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
         const std::int16_t type = TypeOf(column);
         return IsGainColumnType(type) || type == TypeEstimate;
     };
-    if (mode_ != 0 || !cell || cell->kind != Variant::Kind::Number || amount()) return ShownValueRC(row, column, value);
+    if (mode_ != 0 || !cell || cell->kind != Variant::Kind::Number) return ShownValueRC(row, column, value);
     cellValue_ = cell->number;
+    // A gain's amount in the plain mode is the stored number itself: the
+    // pass reads one at every gain column, and the format only showing uses.
+    if (amount()) {
+        if (!IsReasonableValue(cellValue_)) return false;
+        value = cellValue_;
+        return true;
+    }
     if (!IsReasonableValue(cellValue_)) return false;
     const int depthRow = rows_[static_cast<std::size_t>(row)].DepthRow;
     // A serial that is a number is read in place; the mode is the plain one here.

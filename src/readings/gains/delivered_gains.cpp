@@ -124,13 +124,15 @@ bool CVCRData::KeptRecordedGain(long column, double& recorded) {
         const GridCell* cell = CellAt(recordedRow_, column);
         if (!cell || cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null) return false;
     }
-    recorded = ValueD(recordedRow_, static_cast<int>(column));
-    return recorded > 0;
+    recorded = 0;
+    return GetValueRC(recordedRow_, column, recorded) && recorded > 0;
 }
 
 double CVCRData::RecordedGain(long column) {
     double recorded = 0;
-    return KeptRecordedGain(column, recorded) ? recorded : ValueD(effectiveRow_, static_cast<int>(column));
+    if (KeptRecordedGain(column, recorded)) return recorded;
+    double effective = 0;
+    return GetValueRC(effectiveRow_, column, effective) ? effective : 0.0;
 }
 
 double CVCRData::RecordedGain(long column, double effective) {

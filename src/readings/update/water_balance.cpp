@@ -447,7 +447,10 @@ bool CUpdateEngine::SaveGain(int effective, int irrigation, long column, double 
 }
 
 double CUpdateEngine::GetGain(int effective, int irrigation, long column) {
-    return readings_->ValueD(GainRow(effective, irrigation), static_cast<int>(column));
+    // Read as a number: the cell's format, which ValueD also works out, is
+    // only for showing it.
+    double value = 0;
+    return readings_->GetValueRC(GainRow(effective, irrigation), column, value) ? value : 0.0;
 }
 
 bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) {
