@@ -39,7 +39,9 @@ public:
 
     void ProgessMax(long value) { progress_.Max(static_cast<std::int32_t>(value)); }
     void ProgessMin(long value) { progress_.Min(static_cast<std::int32_t>(value)); }
-    void ProgessStatus(const std::string& text, long value) { progress_.Status(text, static_cast<std::int32_t>(value)); }
+    void ProgessStatus(const std::string& text, long value) {
+        progress_.Status(text, static_cast<std::int32_t>(value));
+    }
     void Status(const std::string& text) { progress_.Status(text, 0); }
 
 public slots:

@@ -41,7 +41,7 @@ public:
 
     QListWidget* Lst_Services = nullptr;
     std::array<QLineEdit*, 7> Txt_Service{};  // 0 to 6; the notes are Txt_Notes
-    QPlainTextEdit* Txt_Notes = nullptr;       // Txt_Service(7)
+    QPlainTextEdit* Txt_Notes = nullptr;      // Txt_Service(7)
     QLabel* Lbl_Service1 = nullptr;
     QPushButton* Cmd_GetFolder = nullptr;
     QPushButton* Cmd_UseCurrentFolder = nullptr;

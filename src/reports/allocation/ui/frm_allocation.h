@@ -33,7 +33,7 @@ class QtPictureBox;
 namespace draw {
 class QtImageSurface;
 class QtPictureSurface;
-}
+}  // namespace draw
 namespace allocation {
 class AllocationWindowLogic;
 class IAllocationSource;
