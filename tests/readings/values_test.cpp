@@ -45,10 +45,14 @@ TEST_F(ValuesTest, ModesShowCountsSoilWaterAndPercents) {
         std::string probe, rz1, full, pwp;
         double rz1Value;  // as the update pass reads it
     } cases[] = {
-        {0, "30.0", "80", "35.0", "15.0", 80}, {1, "30", "80", "35", "15", 80},  // the fixed columns keep their soil
-                                                                                 // water
-        {2, "75", "60", "100", "0", 60},       {3, "25", "40", "0", "100", 40}, {4, "67", "50", "100", "-33", 50},
-        {5, "33", "50", "0", "133", 50},       {6, "30", "80", "35", "15", 80},
+        {0, "30.0", "80", "35.0", "15.0", 80},
+        {1, "30", "80", "35", "15", 80},  // the fixed columns keep their soil
+                                          // water
+        {2, "75", "60", "100", "0", 60},
+        {3, "25", "40", "0", "100", 40},
+        {4, "67", "50", "100", "-33", 50},
+        {5, "33", "50", "0", "133", 50},
+        {6, "30", "80", "35", "15", 80},
     };
     for (const auto& c : cases) {
         Mode(c.mode);
