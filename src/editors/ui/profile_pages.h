@@ -12,10 +12,7 @@
 #include "editors/profile_controls.h"
 #include "editors/ui/editor_controls.h"
 
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

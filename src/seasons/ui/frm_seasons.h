@@ -7,10 +7,7 @@
 #include "runtime/controls/progress.h"
 #include "windows/seasons_window.h"
 
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QTimer;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 
