@@ -9,8 +9,8 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <string>
 #include <random>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -151,7 +151,8 @@ void BM_GetDateRangeFloor(benchmark::State& state) {
         std::map<std::string, double> fields;
     };
     std::vector<PlainSite> sites;
-    for (const auto& site : RangeSites().sites) sites.push_back({site.seasonStart, {{"CRNTDATE", site.fields.at("CRNTDATE").Number()}}});
+    for (const auto& site : RangeSites().sites)
+        sites.push_back({site.seasonStart, {{"CRNTDATE", site.fields.at("CRNTDATE").Number()}}});
     for (auto _ : state) {
         double startEarliest = 999999, endEarliest = 999999, endLatest = 0;
         for (const auto& site : sites) {

@@ -118,7 +118,8 @@ void BM_BackupZip200MBFloor(benchmark::State& state) {
     std::uintmax_t packed = 0;
     for (auto _ : state) {
         sqlite3* db = nullptr;
-        if (sqlite3_open(files.front().c_str(), &db) != SQLITE_OK || sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_open(files.front().c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK) {
             state.SkipWithError("VACUUM failed");
         }
         sqlite3_close(db);
@@ -197,8 +198,8 @@ void BM_TransferRun20Files(benchmark::State& state) {
         t.Direction = 0;
         if (!t.DoTransfer() || t.TransferredCount != 20) state.SkipWithError("the run did not send every file");
     }
-    state.counters["bytes_per_second"] =
-        benchmark::Counter(static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes_per_second"] = benchmark::Counter(
+        static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     terva::EndProgram();
 }
 
@@ -234,8 +235,8 @@ void BM_TransferRun20FilesFloor(benchmark::State& state) {
         }
         curl_easy_cleanup(h);
     }
-    state.counters["bytes_per_second"] =
-        benchmark::Counter(static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes_per_second"] = benchmark::Counter(
+        static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // ------------------------------------------------------------ lists

@@ -14,10 +14,10 @@
 #include "app/program_objects.h"
 #include "bench_support.h"
 #include "db/table_procedures.h"
-#include "seasons/seasons.h"
-#include "seasons/site_lists.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace {
 
@@ -49,10 +49,12 @@ terva::Database Open(const std::string& file) {
 std::string SeasonFile(Fixture& f, int id, int sites, int farms) {
     const std::string name = "S" + std::to_string(id) + ".MDB";
     Open(f.all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" + std::to_string(id) +
-                           ", '" + std::to_string(2000 + id) + "', 'Season " + std::to_string(id) + "', '" + name + "')");
+                           ", '" + std::to_string(2000 + id) + "', 'Season " + std::to_string(id) + "', '" + name +
+                           "')");
     const std::string file = f.folder + name;
     SeasonTables(file);
-    Open(file)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(sites) +
+    Open(file)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                     std::to_string(sites) +
                      ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM]) SELECT i, 'Site ' || i, 1 + i % " +
                      std::to_string(farms) + ", i % 3 = 0, 'R' || i FROM n");
     f.files.push_back(file);
@@ -66,8 +68,8 @@ void ReadingsTables(const std::string& file, int sites, int rows, const std::str
     for (int site = 1; site <= sites; ++site) {
         const std::string table = "R" + std::to_string(site);
         Table(file, table.c_str(), "READINGS.DEF");
-        db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
-                 ") INSERT INTO " + table + " " + columnsAndSelect + " FROM n");
+        db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
+                 std::to_string(rows) + ") INSERT INTO " + table + " " + columnsAndSelect + " FROM n");
     }
 }
 
@@ -86,8 +88,9 @@ const Fixture& Files() {
                            "(TYPE, [DATE], R1, R2) SELECT 1, 45000 + 4 * i, 2000 + i, 2100 + i");
         }
         Open(f.folder + "VQLOCAL.MDB")
-            ->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) INSERT INTO GROUPITEMS"
-                   " (GID, GSEASONID, GSITEID, OutputOrder) SELECT 7, 1 + i % 5, 1 + i / 5, i FROM n");
+            ->Exec(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) INSERT INTO GROUPITEMS"
+                " (GID, GSEASONID, GSITEID, OutputOrder) SELECT 7, 1 + i % 5, 1 + i / 5, i FROM n");
         SeasonFile(f, 11, kNavigationSites, kFarms);
         const std::string exportFile = SeasonFile(f, 12, kExportSites, 20);
         ReadingsTables(exportFile, kExportSites, kRows, "(TYPE, [DATE], R1, R2, K1) SELECT 1, 45000 + i, i, i * 2, 3");
@@ -166,8 +169,8 @@ void BM_SqliteGroupBatch(benchmark::State& state) {
         sqlite3_open_v2((f.folder + "VQLOCAL.MDB").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         std::vector<std::pair<int, int>> items;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT GSiteID, GSeasonID FROM GROUPITEMS WHERE GID=7 ORDER BY OutputOrder, GSiteID", -1,
-                           &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT GSiteID, GSeasonID FROM GROUPITEMS WHERE GID=7 ORDER BY OutputOrder, GSiteID",
+                           -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) items.emplace_back(sqlite3_column_int(st, 0), sqlite3_column_int(st, 1));
         sqlite3_finalize(st);
         sqlite3_close(db);
@@ -179,8 +182,8 @@ void BM_SqliteGroupBatch(benchmark::State& state) {
         }
         // Each item's readings, as the move to it loads them.
         for (const auto& [site, season] : items) {
-            n += ReadAll(seasons[season - 1], "SELECT TYPE, ID, SELECTED, DATE, COMMENT3 FROM R" + std::to_string(site) +
-                                                  " WHERE TYPE > 0 ORDER BY DATE");
+            n += ReadAll(seasons[season - 1], "SELECT TYPE, ID, SELECTED, DATE, COMMENT3 FROM R" +
+                                                  std::to_string(site) + " WHERE TYPE > 0 ORDER BY DATE");
         }
         for (sqlite3* season : seasons) sqlite3_close(season);
         if (n != items.size() * (1 + kGroupReadings) + kGroupSeasons * kSites) state.SkipWithError("short read");
@@ -241,10 +244,11 @@ void BM_SqliteNavigation(benchmark::State& state) {
     sqlite3_open_v2(f.files[10].c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, ("ATTACH '" + f.all + "' AS a").c_str(), nullptr, nullptr, nullptr);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadAll(db,
-                                         "SELECT SELECTED, SITE, NAME, FARM, FarmNumber, FarmName, a.FARMS.ID FROM SITES"
-                                         " LEFT JOIN a.FARMS ON SITES.FARM = a.FARMS.ID ORDER BY FarmName, a.FARMS.ID,"
-                                         " NAME, SITE, FARM"));
+        benchmark::DoNotOptimize(
+            ReadAll(db,
+                    "SELECT SELECTED, SITE, NAME, FARM, FarmNumber, FarmName, a.FARMS.ID FROM SITES"
+                    " LEFT JOIN a.FARMS ON SITES.FARM = a.FARMS.ID ORDER BY FarmName, a.FARMS.ID,"
+                    " NAME, SITE, FARM"));
     }
     sqlite3_close(db);
 }
@@ -254,7 +258,8 @@ void BM_ExportReadings500x200(benchmark::State& state) {
     Files();
     terva::CSeasons& seasons = terva::Seasons();
     for (auto _ : state) {
-        if (!seasons.FindYS(12, 1, 0) || !seasons.BigLoopCreate(2, 0, 0, false) || !seasons.InitialiseBLAggregate(true)) {
+        if (!seasons.FindYS(12, 1, 0) || !seasons.BigLoopCreate(2, 0, 0, false) ||
+            !seasons.InitialiseBLAggregate(true)) {
             state.SkipWithError("export failed");
             return;
         }
@@ -280,8 +285,8 @@ void BM_SqliteExport(benchmark::State& state) {
         // The all-seasons table's one index, which every copied row goes into.
         sqlite3_exec(db, "CREATE INDEX SeasonSite ON READINGS (SEASONID, SITEID, ID)", nullptr, nullptr, nullptr);
         for (int site = 1; site <= kExportSites; ++site) {
-            const std::string sql = "INSERT INTO READINGS SELECT 12, " + std::to_string(site) + ", * FROM s.R" +
-                                    std::to_string(site);
+            const std::string sql =
+                "INSERT INTO READINGS SELECT 12, " + std::to_string(site) + ", * FROM s.R" + std::to_string(site);
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         }
         sqlite3_exec(db, "DETACH s", nullptr, nullptr, nullptr);

@@ -37,7 +37,9 @@ struct PeerServers {
         }
     }
     // A file the servers left: "ftp", "user" gives the FTP user.
-    std::string File(const std::string& peer, const char* name) const { return ReadTrimmed(dir + "/" + peer + "/" + name); }
+    std::string File(const std::string& peer, const char* name) const {
+        return ReadTrimmed(dir + "/" + peer + "/" + name);
+    }
     static std::string Script() { return std::string(TERVA_RESOURCES_DIR) + "/../tests/peers/peers.sh"; }
 };
 

@@ -14,12 +14,12 @@
 #include <string_view>
 
 #include "app/program_objects.h"
-#include "db/quillon.h"
-#include "db/table_procedures.h"
-#include "seasons/sites/site_source.h"
-#include "options/system_options.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "options/system_options.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva::bench {
 

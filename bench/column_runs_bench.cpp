@@ -53,11 +53,12 @@ const Fixture& Files() {
                                    std::to_string(s) + "', '" + name + "')");
             const std::string file = f.folder + name;
             SeasonTables(file);
-            Open(file)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                             std::to_string(kSites) +
-                             ") INSERT INTO SITES (SITE, NAME, FARM, [FROM], DEPTHS, KEYS, ZONES) SELECT i, 'Site ' || i,"
-                             " 1, 'R' || i, '20~40~60~', 'RAIN~IRR~', '0-70~25-70~0-130' FROM n");
-            for (int site = 1; site <= kSites; ++site) Table(file, ("R" + std::to_string(site)).c_str(), "READINGS.DEF");
+            Open(file)->Exec(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
+                ") INSERT INTO SITES (SITE, NAME, FARM, [FROM], DEPTHS, KEYS, ZONES) SELECT i, 'Site ' || i,"
+                " 1, 'R' || i, '20~40~60~', 'RAIN~IRR~', '0-70~25-70~0-130' FROM n");
+            for (int site = 1; site <= kSites; ++site)
+                Table(file, ("R" + std::to_string(site)).c_str(), "READINGS.DEF");
             f.files.push_back(file);
         }
         terva::Seasons().SetDatabaseName(f.all);
@@ -140,9 +141,9 @@ void BM_PlainDeleteAllByDate(benchmark::State& state) {
         PlainPerSite(f, kSeasons, [](sqlite3* db, const std::string& table) {
             // One statement per record, as the run deletes them.
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, ("SELECT ID FROM " + table + " WHERE DATE >= " + std::to_string(kFirstDay + kReadings / 2))
-                                       .c_str(),
-                               -1, &st, nullptr);
+            sqlite3_prepare_v2(
+                db, ("SELECT ID FROM " + table + " WHERE DATE >= " + std::to_string(kFirstDay + kReadings / 2)).c_str(),
+                -1, &st, nullptr);
             std::vector<long> ids;
             while (sqlite3_step(st) == SQLITE_ROW) ids.push_back(sqlite3_column_int(st, 0));
             sqlite3_finalize(st);
@@ -176,13 +177,14 @@ void BM_PlainAverageTubes(benchmark::State& state) {
         Seed(f, 1, 20, kTubes, 0.25 / 24);
         state.ResumeTiming();
         PlainPerSite(f, 1, [](sqlite3* db, const std::string& table) {
-            sqlite3_exec(db,
-                         ("INSERT INTO " + table +
-                          " (TYPE, [DATE], R1, R2, R3, K1) SELECT 1, MAX([DATE]) + 5.0 / 1440, AVG(R1), AVG(R2), AVG(R3),"
-                          " SUM(K1) FROM " + table + " WHERE TYPE = 20 GROUP BY CAST(([DATE] - " +
-                          std::to_string(kFirstDay) + ") * 24 AS INTEGER)")
-                             .c_str(),
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(
+                db,
+                ("INSERT INTO " + table +
+                 " (TYPE, [DATE], R1, R2, R3, K1) SELECT 1, MAX([DATE]) + 5.0 / 1440, AVG(R1), AVG(R2), AVG(R3),"
+                 " SUM(K1) FROM " +
+                 table + " WHERE TYPE = 20 GROUP BY CAST(([DATE] - " + std::to_string(kFirstDay) + ") * 24 AS INTEGER)")
+                    .c_str(),
+                nullptr, nullptr, nullptr);
             sqlite3_exec(db, ("DELETE FROM " + table + " WHERE TYPE = 20").c_str(), nullptr, nullptr, nullptr);
         });
     }

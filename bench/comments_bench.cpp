@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "plain_text.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "editors/comments/comments_window.h"
+#include "plain_text.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "support/fake_controls.h"

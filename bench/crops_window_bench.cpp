@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "app/program_objects.h"
-#include "bench_support.h"
-#include "plain_readings.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "editors/crops/crops_window.h"
 #include "editors/crops/frm_crops.h"
 #include "options/system_options.h"
+#include "plain_readings.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
@@ -112,11 +112,12 @@ std::string& CropsFile() {
         if (!terva::OpenDatabase(crops, db)) std::abort();
         terva::db::Transaction tx(*db);
         for (int i = 1; i <= kCrops; ++i) {
-            db->RunAction("INSERT INTO CROPS (CropID, CropName, Area, WaterTime, WaterVol, Zones, Depths, Horizons, Keys, "
-                          "PDate, Date1, PDateText, Options, CopyOptions) VALUES (" +
-                          std::to_string(i) + ", 'Crop " + std::to_string(1000 - i) +
-                          "', 2.5, 0.25, 240, '0-30~30-60~60-90', '10~20~30~40~60~80~100', '1~1~2~2~2~2~3', "
-                          "'K1*2:Twice:2~:Rain~:Irrigation', 46000, 46100, 'Bud burst', 'GGGGGGGG', 'HGHGHG')");
+            db->RunAction(
+                "INSERT INTO CROPS (CropID, CropName, Area, WaterTime, WaterVol, Zones, Depths, Horizons, Keys, "
+                "PDate, Date1, PDateText, Options, CopyOptions) VALUES (" +
+                std::to_string(i) + ", 'Crop " + std::to_string(1000 - i) +
+                "', 2.5, 0.25, 240, '0-30~30-60~60-90', '10~20~30~40~60~80~100', '1~1~2~2~2~2~3', "
+                "'K1*2:Twice:2~:Rain~:Irrigation', 46000, 46100, 'Bud burst', 'GGGGGGGG', 'HGHGHG')");
         }
         tx.Commit();
         return crops;
@@ -346,8 +347,9 @@ struct PlainCrop {
 };
 
 PlainCrop ReadPlainCrop(sqlite3* crops) {
-    sqlite3_stmt* st = Prepare(crops, "SELECT Depths, Horizons, Zones, Upper, Lower, SeasonStart, PDate, Date1 FROM CROPS "
-                                      "WHERE CropID = ?");
+    sqlite3_stmt* st = Prepare(crops,
+                               "SELECT Depths, Horizons, Zones, Upper, Lower, SeasonStart, PDate, Date1 FROM CROPS "
+                               "WHERE CropID = ?");
     sqlite3_bind_int(st, 1, static_cast<int>(kCopiedCrop));
     PlainCrop crop;
     if (sqlite3_step(st) != SQLITE_ROW) std::abort();
@@ -402,19 +404,20 @@ void PlainCopyPass(sqlite3* season, sqlite3* crops) {
     sqlite3_stmt* list = Prepare(season, "SELECT rowid, [FROM] FROM SITES ORDER BY SITE");
     while (sqlite3_step(list) == SQLITE_ROW) sites.emplace_back(sqlite3_column_int64(list, 0), ColumnText(list, 1));
     sqlite3_finalize(list);
-    sqlite3_stmt* copy = Prepare(season, "UPDATE SITES SET DEPTHS = ?, HORIZONS = ?, ZONES = ?, UPPER = ?, LOWER = ?, "
-                                         "SEASONSTART = ?, PDATE = ?, DATE1 = ?, DATE2 = NULL, DATE4 = NULL, "
-                                         "CRNTAMT = ?, CRNTDATE = ?, PROBEDWU = ?, LPRBAMT = ?, LPRBDATE = ?, "
-                                         "PREVAMT = ?, PREVDATE = ?, RZAMT2 = ?, RZAMT3 = ?, RZ1Top = ?, "
-                                         "RZ1Bottom = ?, RZ1START = ?, RZTEXT1 = ?, RZTEXT2 = ?, RZTEXT3 = ?, "
-                                         "SCHEDULEDATE = ? WHERE rowid = ?");
+    sqlite3_stmt* copy = Prepare(season,
+                                 "UPDATE SITES SET DEPTHS = ?, HORIZONS = ?, ZONES = ?, UPPER = ?, LOWER = ?, "
+                                 "SEASONSTART = ?, PDATE = ?, DATE1 = ?, DATE2 = NULL, DATE4 = NULL, "
+                                 "CRNTAMT = ?, CRNTDATE = ?, PROBEDWU = ?, LPRBAMT = ?, LPRBDATE = ?, "
+                                 "PREVAMT = ?, PREVDATE = ?, RZAMT2 = ?, RZAMT3 = ?, RZ1Top = ?, "
+                                 "RZ1Bottom = ?, RZ1START = ?, RZTEXT1 = ?, RZTEXT2 = ?, RZTEXT3 = ?, "
+                                 "SCHEDULEDATE = ? WHERE rowid = ?");
     constexpr int kRead = 7;
     const int depths = static_cast<int>(crop.depthCm.size());
     for (const auto& [rowid, table] : sites) {
         std::string cols;
         for (int i = 1; i <= kRead; ++i) cols += ", R" + std::to_string(i);
-        sqlite3_stmt* read = Prepare(season, "SELECT ID, DATE" + cols + " FROM " + table +
-                                                 " WHERE TYPE > 0 ORDER BY DATE");
+        sqlite3_stmt* read =
+            Prepare(season, "SELECT ID, DATE" + cols + " FROM " + table + " WHERE TYPE > 0 ORDER BY DATE");
         std::vector<sqlite3_int64> ids;
         std::vector<double> dates, rz[3];
         while (sqlite3_step(read) == SQLITE_ROW) {
@@ -429,13 +432,15 @@ void PlainCopyPass(sqlite3* season, sqlite3* crops) {
             for (int z = 0; z < 3; ++z) rz[z].push_back(PlainZoneSum(crop, values, count, z));
         }
         sqlite3_finalize(read);
-        sqlite3_stmt* write = Prepare(season, "UPDATE " + table + " SET RZ1 = ?, RZ2 = ?, RZ3 = ?, PDWU = ? WHERE ID = ?");
+        sqlite3_stmt* write =
+            Prepare(season, "UPDATE " + table + " SET RZ1 = ?, RZ2 = ?, RZ3 = ?, PDWU = ? WHERE ID = ?");
         for (std::size_t c = 0; c < ids.size(); ++c) {
             for (int z = 0; z < 3; ++z) sqlite3_bind_double(write, z + 1, rz[z][c]);
             if (c == 0)
                 sqlite3_bind_null(write, 4);
             else
-                sqlite3_bind_double(write, 4, terva::bench::PlainDailyUse(dates[c - 1], rz[0][c - 1], dates[c], rz[0][c]));
+                sqlite3_bind_double(write, 4,
+                                    terva::bench::PlainDailyUse(dates[c - 1], rz[0][c - 1], dates[c], rz[0][c]));
             sqlite3_bind_int64(write, 5, ids[c]);
             sqlite3_step(write);
             sqlite3_reset(write);
@@ -467,13 +472,16 @@ std::string UpdatedFigures(sqlite3* season) {
     std::string figures;
     for (int site : {1, kCopySites}) {
         const std::string table = "R" + std::to_string(site);
-        sqlite3_stmt* st = Prepare(season, "SELECT group_concat(printf('%.3f %.3f %.3f %.4f', RZ1, RZ2, RZ3, "
-                                           "ifnull(PDWU, -1)), ';') FROM (SELECT * FROM " + table +
-                                               " WHERE TYPE > 0 ORDER BY DATE)");
+        sqlite3_stmt* st = Prepare(season,
+                                   "SELECT group_concat(printf('%.3f %.3f %.3f %.4f', RZ1, RZ2, RZ3, "
+                                   "ifnull(PDWU, -1)), ';') FROM (SELECT * FROM " +
+                                       table + " WHERE TYPE > 0 ORDER BY DATE)");
         if (sqlite3_step(st) == SQLITE_ROW) figures += ColumnText(st, 0);
         sqlite3_finalize(st);
-        st = Prepare(season, "SELECT printf('%s %.3f %.3f %.3f %.3f', DEPTHS, CRNTAMT, PREVAMT, RZAMT3, RZ1START) "
-                             "FROM SITES WHERE SITE = " + std::to_string(site));
+        st = Prepare(season,
+                     "SELECT printf('%s %.3f %.3f %.3f %.3f', DEPTHS, CRNTAMT, PREVAMT, RZAMT3, RZ1START) "
+                     "FROM SITES WHERE SITE = " +
+                         std::to_string(site));
         if (sqlite3_step(st) == SQLITE_ROW) figures += "|" + ColumnText(st, 0) + "|";
         sqlite3_finalize(st);
     }
@@ -494,9 +502,11 @@ void BM_FloorCopyCropData(benchmark::State& state) {
     const std::string program = UpdatedFigures(season);
     for (int site : {1, kCopySites}) {
         sqlite3_exec(season,
-                     ("UPDATE R" + std::to_string(site) + " SET RZ1 = NULL, RZ2 = NULL, RZ3 = NULL, PDWU = NULL; "
+                     ("UPDATE R" + std::to_string(site) +
+                      " SET RZ1 = NULL, RZ2 = NULL, RZ3 = NULL, PDWU = NULL; "
                       "UPDATE SITES SET DEPTHS = NULL, CRNTAMT = NULL, PREVAMT = NULL, RZAMT3 = NULL, RZ1START = NULL "
-                      "WHERE SITE = " + std::to_string(site))
+                      "WHERE SITE = " +
+                      std::to_string(site))
                          .c_str(),
                      nullptr, nullptr, nullptr);
     }

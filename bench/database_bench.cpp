@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/program_objects.h"
 #include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
-#include "app/program_objects.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_objects.h"
+#include "base/kernel/message_box.h"
 #include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -20,8 +22,6 @@
 #include "options/system_options.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/controls/controls.h"
-#include "base/kernel/message_box.h"
-#include "app/program_objects.h"
 #include "runtime/settings/settings.h"
 
 namespace {
@@ -119,8 +119,9 @@ Fixture& Files() {
             if (!terva::CheckTableAndDatabase("CROPS", "CROPS.DEF", file)) std::abort();
             std::vector<std::string> rows;
             for (int i = 1; i <= kCrops; ++i) {
-                rows.push_back("INSERT INTO CROPS (CropID, CropName, Area, Zones, Depths) VALUES (" + std::to_string(i) +
-                               ", 'Crop " + std::to_string(1000 - i) + "', 2.5, '0-30~30-60~60-90', '10~20~30~40')");
+                rows.push_back("INSERT INTO CROPS (CropID, CropName, Area, Zones, Depths) VALUES (" +
+                               std::to_string(i) + ", 'Crop " + std::to_string(1000 - i) +
+                               "', 2.5, '0-30~30-60~60-90', '10~20~30~40')");
             }
             Fill(file, rows);
         }
@@ -138,9 +139,11 @@ Fixture& Files() {
         std::vector<std::string> farms;
         for (int i = 1; i <= kFarms; ++i) {
             const std::string n = std::to_string(i);
-            farms.push_back("INSERT INTO FARMS (ID, FarmNumber, FarmName, UserName, Password, Folder, FarmOwner, Email) "
-                            "VALUES (" + n + ", " + n + ", 'Grower " + n + "', 'user" + n + "', 'pw" + n + "', 'g" + n +
-                            "', 'Owner " + n + "', 'g" + n + "@example.com')");
+            farms.push_back(
+                "INSERT INTO FARMS (ID, FarmNumber, FarmName, UserName, Password, Folder, FarmOwner, Email) "
+                "VALUES (" +
+                n + ", " + n + ", 'Grower " + n + "', 'user" + n + "', 'pw" + n + "', 'g" + n + "', 'Owner " + n +
+                "', 'g" + n + "@example.com')");
         }
         Fill(x.farms, farms);
         farms.resize(kListedFarms);
@@ -207,10 +210,10 @@ void BM_FloorFarmNames(benchmark::State& state) {
     sqlite3_open_v2(f.farms500.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ID, FarmName, FarmNumber FROM FARMS ORDER BY FarmName, ID", -1,
-                           &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT ID, FarmName, FarmNumber FROM FARMS ORDER BY FarmName, ID", -1, &st, nullptr);
         std::vector<std::string> rows;
-        while (sqlite3_step(st) == SQLITE_ROW) rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(rows);
     }
@@ -236,7 +239,8 @@ void BM_FloorOutputUsers(benchmark::State& state) {
     const std::string out = f.folder + "floor_users.dat";
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ID, UserName, Password, Folder, FarmOwner, Email FROM FARMS ORDER BY FarmName, ID",
+        sqlite3_prepare_v2(db,
+                           "SELECT ID, UserName, Password, Folder, FarmOwner, Email FROM FARMS ORDER BY FarmName, ID",
                            -1, &st, nullptr);
         std::string text = "ID, Username, Password, Folder, Fullname, Email\r\n";
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -292,8 +296,10 @@ public:
                      "CREATE TABLE IF NOT EXISTS main.__links (name TEXT PRIMARY KEY COLLATE NOCASE, "
                      "source_table TEXT, connect TEXT)",
                      nullptr, nullptr, nullptr);
-        link_ = "INSERT OR REPLACE INTO main.__links (name, source_table, connect) VALUES ('TEMP', 'CROPS', "
-                "';DATABASE=" + f.other + ";')";
+        link_ =
+            "INSERT OR REPLACE INTO main.__links (name, source_table, connect) VALUES ('TEMP', 'CROPS', "
+            "';DATABASE=" +
+            f.other + ";')";
     }
     ~FloorImport() { sqlite3_close(db_); }
     FloorImport(const FloorImport&) = delete;
@@ -302,7 +308,8 @@ public:
     bool Copy() {
         return sqlite3_exec(db_, link_.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
                sqlite3_exec(db_, copy_.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-               sqlite3_exec(db_, "DELETE FROM main.__links WHERE name = 'TEMP'", nullptr, nullptr, nullptr) == SQLITE_OK;
+               sqlite3_exec(db_, "DELETE FROM main.__links WHERE name = 'TEMP'", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK;
     }
     void Clean() { sqlite3_exec(db_, "DELETE FROM CROPS WHERE CropID > 200", nullptr, nullptr, nullptr); }
 

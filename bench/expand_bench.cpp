@@ -10,17 +10,16 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "bench_support.h"
-#include "formulas/evaluate.h"
 #include "app/program_objects.h"
 #include "base/kernel/trace.h"
+#include "bench_support.h"
+#include "formulas/evaluate.h"
 
 namespace {
 
 std::string Page() {
     std::string page;
-    const std::string filler =
-        "<tr><td class=\"label\">Soil water at the root zone</td><td class=\"value\">";
+    const std::string filler = "<tr><td class=\"label\">Soil water at the root zone</td><td class=\"value\">";
     for (int i = 0; i < 500; ++i) {
         page += filler;
         const std::string name = "V" + std::to_string(i % 50);
@@ -82,7 +81,8 @@ void ExpandPageFloor(benchmark::State& state) {
                 out += value.text;
             } else {
                 char text[64];
-                out.append(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.1f", value.number * 2 + 1)));
+                out.append(text,
+                           static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.1f", value.number * 2 + 1)));
             }
             from = close + 1;
         }

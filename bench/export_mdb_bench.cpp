@@ -47,8 +47,9 @@ const Fixture& Files() {
             "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
         terva::bench::SeasonTables(f.season);
         terva::Database db = terva::bench::OpenOrStop(f.season);
-        db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
-                 ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM]) SELECT i, 'Site ' || i, 1, 0, 'R' || i FROM n");
+        db->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
+            ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM]) SELECT i, 'Site ' || i, 1, 0, 'R' || i FROM n");
         for (int site = 1; site <= kSites; ++site) {
             const std::string table = "R" + std::to_string(site);
             terva::bench::Table(f.season, table.c_str(), "READINGS.DEF");

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/program_objects.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_date.h"
 #include "formulas/evaluate.h"
 #include "readings/extra/extra_sources.h"
 #include "readings/extra/readings_extra.h"
-#include "base/kernel/trace.h"
-#include "base/vb/vb_date.h"
 
 namespace {
 
@@ -205,7 +205,8 @@ void BM_SeasonOfLookupsFloor(benchmark::State& state) {
             // The two 7-day aggregates.
             for (int a = 0; a < 2; ++a) {
                 double total = 0;
-                for (int k = 0; k < 7 && static_cast<std::size_t>(d + k) < y.size(); ++k) total += y[static_cast<std::size_t>(d + k)];
+                for (int k = 0; k < 7 && static_cast<std::size_t>(d + k) < y.size(); ++k)
+                    total += y[static_cast<std::size_t>(d + k)];
                 sum += total / 7 * 2;
                 benchmark::ClobberMemory();
             }

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
 #include "app/program_objects.h"
-#include "forecast/forecast.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "bench_support.h"
+#include "forecast/forecast.h"
 
 namespace {
 

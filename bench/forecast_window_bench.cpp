@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
 #include "app/program_objects.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "bench_support.h"
 #include "comms/weather/weather_downloads.h"
 #include "comms/weather/weather_window_link.h"
 #include "forecast/forecast.h"
@@ -51,8 +51,9 @@ void Start() {
         config += "LOCATION,1," + n + ",Block " + n + ",-35.45,147.25\r\n";
         for (int s = 1; s <= 4; ++s) {
             const std::string file = s == 1 ? "irrimax_32000.csv" : "wx_" + n + "_" + std::to_string(s) + ".csv";
-            config += "SCENARIO_" + std::to_string(s) + ",1," + std::to_string(s) + "," + std::to_string(s == 1 ? 0 : 1) +
-                      ",1," + file + "," + (s == 1 ? "2" : "0") + ",1,2,0,1,0,0,1,2,Logger,GGGGGGGGGGGGGGGGGG\r\n";
+            config += "SCENARIO_" + std::to_string(s) + ",1," + std::to_string(s) + "," +
+                      std::to_string(s == 1 ? 0 : 1) + ",1," + file + "," + (s == 1 ? "2" : "0") +
+                      ",1,2,0,1,0,0,1,2,Logger,GGGGGGGGGGGGGGGGGG\r\n";
         }
     }
     std::ofstream(terva::SharedFullPath("forecasts.txt"), std::ios::binary) << config;
@@ -85,8 +86,8 @@ void BM_RefreshDownloadStatus_Floor(benchmark::State& state) {
     std::vector<std::string> files;
     for (int l = 1; l <= kLocations; ++l) {
         for (int s = 1; s <= 4; ++s) {
-            files.push_back(terva::SharedFullPath(s == 1 ? "irrimax_32000.csv"
-                                                        : "wx_" + std::to_string(l) + "_" + std::to_string(s) + ".csv"));
+            files.push_back(terva::SharedFullPath(
+                s == 1 ? "irrimax_32000.csv" : "wx_" + std::to_string(l) + "_" + std::to_string(s) + ".csv"));
         }
     }
     const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
@@ -94,13 +95,14 @@ void BM_RefreshDownloadStatus_Floor(benchmark::State& state) {
         int queued = 0, problems = 0;
         std::vector<std::string> statuses;
         for (const std::string& file : files) {
-            struct stat st{};
+            struct stat st {};
             std::string status;
             if (::stat(file.c_str(), &st) != 0) {
                 status = "not exist";
                 ++problems;
             } else {
-                const auto modified = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::from_time_t(st.st_mtime));
+                const auto modified =
+                    std::chrono::floor<std::chrono::days>(std::chrono::system_clock::from_time_t(st.st_mtime));
                 const long days = static_cast<long>((today - modified).count());
                 status = days == 0 ? "downloaded today" : "downloaded " + std::to_string(days) + " days ago";
                 ++queued;
@@ -159,7 +161,8 @@ void BM_SelectLocation_Floor(benchmark::State& state) {
             const std::size_t comma = line.find(',', 16);
             if (comma != std::string::npos) {
                 const std::size_t end = line.find(',', comma + 1);
-                std::from_chars(line.data() + comma + 1, line.data() + (end == std::string::npos ? line.size() : end), value);
+                std::from_chars(line.data() + comma + 1, line.data() + (end == std::string::npos ? line.size() : end),
+                                value);
             }
             events.push_back({serial, value});
             total += value;

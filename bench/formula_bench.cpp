@@ -11,10 +11,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "bench_support.h"
-#include "formulas/evaluate.h"
 #include "app/program_objects.h"
 #include "base/kernel/trace.h"
+#include "bench_support.h"
+#include "formulas/evaluate.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 #include <vector>
 
 #include "app/program_objects.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
-#include "seasons/sites/site_source.h"
 #include "readings/gains/gains.h"
 #include "readings/gains/mir5000.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
+#include "seasons/sites/site_source.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ terva::bench::BenchSite& Season() {
         for (int c = 0; c < kColumns; ++c) {
             std::string values = std::to_string(TypeOfColumn(c)) + ", 0, " + std::to_string(40000 + c) +
                                  ", 'reading', 1234, 10.5, 20.5, 30.5, 4.5, 2.5, 3.5";
-            for (int i = 1; i <= 16; ++i) values += ", " + std::to_string(100 + c % 50 + i) + ".5, " + std::to_string(i);
+            for (int i = 1; i <= 16; ++i)
+                values += ", " + std::to_string(100 + c % 50 + i) + ".5, " + std::to_string(i);
             db->RunAction("INSERT INTO R1 (" + cols + ") VALUES (" + values + ")");
         }
         tx.Commit();
@@ -89,7 +90,8 @@ void StoreDeliveredWrites(benchmark::State& state) {
     store.SetHandleDeliveredGainSource(static_cast<std::int16_t>(state.range(0)));
     const int row = store.DeliveredRow();
     for (auto _ : state) {
-        for (int w = 0; w < kWrites; ++w) store.SetCell(row, w % kColumns + 1, terva::Variant(static_cast<double>(w % 40 + 1)));
+        for (int w = 0; w < kWrites; ++w)
+            store.SetCell(row, w % kColumns + 1, terva::Variant(static_cast<double>(w % 40 + 1)));
     }
     long marked = 0;
     for (long c = 1; c <= kColumns; ++c) marked += store.Cell(row, c).Number() < 0 ? 1 : 0;

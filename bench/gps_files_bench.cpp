@@ -35,8 +35,9 @@ public:
 };
 
 std::string Placemarks(int count) {
-    std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<kml xmlns=\"http://earth.google.com/kml/2.0\">"
-                      "\r\n <Document>\r\n  <Folder>\r\n";
+    std::string kml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<kml xmlns=\"http://earth.google.com/kml/2.0\">"
+        "\r\n <Document>\r\n  <Folder>\r\n";
     for (int s = 1; s <= count; ++s) {
         kml += "    <Placemark>\r\n     <name>" + std::to_string(s) + ": Site</name>\r\n     <siteid>" +
                std::to_string(s) + "</siteid>\r\n     <Point>\r\n      <coordinates>" +
@@ -62,7 +63,8 @@ const Files& Made() {
         x.season = x.folder + "S2025.MDB";
         terva::Database db;
         if (!terva::CreateDatabaseFile(x.season, db)) std::abort();
-        db->Exec("CREATE TABLE SITES (SITE INTEGER PRIMARY KEY, NAME TEXT, FARM INTEGER, LATITUDE REAL, LONGITUDE REAL)");
+        db->Exec(
+            "CREATE TABLE SITES (SITE INTEGER PRIMARY KEY, NAME TEXT, FARM INTEGER, LATITUDE REAL, LONGITUDE REAL)");
         for (int s = 1; s <= kSites; ++s)
             db->Exec("INSERT INTO SITES VALUES (" + std::to_string(s) + ", 'Site', 1, 0, 0)");
         x.kml = x.folder + "sites.kml";
@@ -95,7 +97,8 @@ struct Window {
         logic->c.viewportHeight = logic->c.mapHeight = 600;
         const int owner = logic->tree.Add(0, "OWNER", "Owner");
         const int grower = logic->tree.Add(owner, "G1", "Grower (1)");
-        for (int s = 1; s <= kSites; ++s) logic->tree.Add(grower, "S" + std::to_string(s), std::to_string(s) + ": Site");
+        for (int s = 1; s <= kSites; ++s)
+            logic->tree.Add(grower, "S" + std::to_string(s), std::to_string(s) + ": Site");
         logic->fs_DatabaseName = Made().season;
     }
     terva::GpsBaseMaps maps;
@@ -122,7 +125,8 @@ void BM_FloorKmlWalk(benchmark::State& state) {
         doc.load_file(f.kml.c_str());
         double sum = 0;
         for (int pass = 0; pass < 2; ++pass) {
-            for (pugi::xpath_node n : doc.select_nodes("//coordinates")) sum += std::strtod(n.node().child_value(), nullptr);
+            for (pugi::xpath_node n : doc.select_nodes("//coordinates"))
+                sum += std::strtod(n.node().child_value(), nullptr);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -149,7 +153,8 @@ void BM_FloorKmzWalk(benchmark::State& state) {
     for (auto _ : state) {
         double sum = 0;
         for (int pass = 0; pass < 2; ++pass) {
-            for (pugi::xpath_node n : doc.select_nodes("//coordinates")) sum += std::strtod(n.node().child_value(), nullptr);
+            for (pugi::xpath_node n : doc.select_nodes("//coordinates"))
+                sum += std::strtod(n.node().child_value(), nullptr);
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -58,13 +58,15 @@ void Fill(const std::string& file, const std::vector<std::string>& statements) {
 struct Fixture {
     std::string folder, all, s1, s2, s3, groups;
     FakeListControl season{terva::ListKind::ComboBox, 2}, toSeason{terva::ListKind::ComboBox, 2};
-    FakeListControl names[3]{FakeListControl(terva::ListKind::ComboBox, 0), FakeListControl(terva::ListKind::ComboBox, 2),
+    FakeListControl names[3]{FakeListControl(terva::ListKind::ComboBox, 0),
+                             FakeListControl(terva::ListKind::ComboBox, 2),
                              FakeListControl(terva::ListKind::ComboBox, 2)};
     FakeListControl sites{terva::ListKind::OwnerDrawnCombo, 6, true};
     FakeListControl items[3]{FakeListControl(terva::ListKind::OwnerDrawnCombo, 6, true),
                              FakeListControl(terva::ListKind::OwnerDrawnCombo, 4),
                              FakeListControl(terva::ListKind::OwnerDrawnCombo, 4)};
-    FakeListControl sort[2]{FakeListControl(terva::ListKind::ComboBox, 2), FakeListControl(terva::ListKind::ComboBox, 2)};
+    FakeListControl sort[2]{FakeListControl(terva::ListKind::ComboBox, 2),
+                            FakeListControl(terva::ListKind::ComboBox, 2)};
     std::unique_ptr<terva::GroupEditor> editor;
 };
 
@@ -93,7 +95,8 @@ Fixture& Files() {
         std::vector<std::string> rows = {
             "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'North', 'S1.MDB'), "
             "(2, '2002', 'South', 'S2.MDB'), (3, '2003', 'Busy', 'S3.MDB')"};
-        for (int f = 1; f <= 20; ++f) rows.push_back("INSERT INTO FARMS (ID, FarmName) VALUES (" + N(f) + ", 'Grower " + N(f) + "')");
+        for (int f = 1; f <= 20; ++f)
+            rows.push_back("INSERT INTO FARMS (ID, FarmName) VALUES (" + N(f) + ", 'Grower " + N(f) + "')");
         Fill(x->all, rows);
         // The register's checks want the crops file and each datafile's own tables.
         if (!terva::CheckTableAndDatabase("CROPS", "CROPS.DEF", x->folder + "CROPS.MDB")) std::abort();
@@ -132,7 +135,8 @@ Fixture& Files() {
             rows.push_back("INSERT INTO SITES (SITE, YEAR, NAME, FARM, [FROM], LPRBDATE, Comment) VALUES (" + N(s) +
                            ", 3, 'Busy " + N(s) + "', " + N(1 + s % 20) + ", 'R" + N(s) + "', " + N(46000 + s % 7) +
                            ", 'ok')");
-            rows.push_back("CREATE TABLE R" + N(s) + " (ID INTEGER PRIMARY KEY, TYPE INTEGER, [DATE] REAL, COMMENT3 TEXT)");
+            rows.push_back("CREATE TABLE R" + N(s) +
+                           " (ID INTEGER PRIMARY KEY, TYPE INTEGER, [DATE] REAL, COMMENT3 TEXT)");
             for (int r = 0; r < kReadings; ++r) {
                 const bool newest = r == kReadings - 1;
                 rows.push_back("INSERT INTO R" + N(s) + " (TYPE, [DATE], COMMENT3) VALUES (" + N(r % 3 == 0 ? 3 : 1) +
@@ -146,8 +150,9 @@ Fixture& Files() {
                            ", " + N(i) + "), (5, 1, " + N(i * 2) + ", " + N(i) + ")");
         }
         for (int i = 1; i <= kOtherItems; ++i) {
-            rows.push_back("INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (4, 2, " + N(5000 + i) +
-                           ", " + N(kItems + i) + "), (5, 2, " + N(5000 + i) + ", " + N(kItems + i) + ")");
+            rows.push_back("INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (4, 2, " +
+                           N(5000 + i) + ", " + N(kItems + i) + "), (5, 2, " + N(5000 + i) + ", " + N(kItems + i) +
+                           ")");
         }
         Fill(x->groups, rows);
         terva::SaveLocalSetting("General", "GroupsMDBFile", terva::Variant("VQLOCAL.MDB"));
@@ -228,7 +233,8 @@ void BM_FloorGroupItems(benchmark::State& state) {
             std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 6));
             if (sqlite3_column_int(st, 2) != 1) {
                 sqlite3_bind_int(other, 1, sqlite3_column_int(st, 3));
-                if (sqlite3_step(other) == SQLITE_ROW) name = reinterpret_cast<const char*>(sqlite3_column_text(other, 0));
+                if (sqlite3_step(other) == SQLITE_ROW)
+                    name = reinterpret_cast<const char*>(sqlite3_column_text(other, 0));
                 sqlite3_reset(other);
             }
             rows.push_back(std::to_string(sqlite3_column_int(st, 3)) + " " + name);
@@ -294,7 +300,8 @@ void BM_FloorItemsOrder(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE GroupItems SET OutputOrder = ?1 WHERE GSITEID = ?2 AND GSEASONID = ?3 AND GID = 4",
+        sqlite3_prepare_v2(db,
+                           "UPDATE GroupItems SET OutputOrder = ?1 WHERE GSITEID = ?2 AND GSEASONID = ?3 AND GID = 4",
                            -1, &st, nullptr);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].site <= 0) continue;
@@ -340,15 +347,16 @@ void BM_FloorToDo(benchmark::State& state) {
         sqlite3_prepare_v2(db, "SELECT SITE, [FROM], Comment FROM SITES ORDER BY LPRBDATE DESC, SITE", -1, &sitesQuery,
                            nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO g.GROUPITEMS (GID, GSeasonID, GSITEID, OutputOrder) VALUES (1, 3, ?1, ?2)", -1,
-                           &insert, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO g.GROUPITEMS (GID, GSeasonID, GSITEID, OutputOrder) VALUES (1, 3, ?1, ?2)",
+                           -1, &insert, nullptr);
         int n = 0;
         while (sqlite3_step(sitesQuery) == SQLITE_ROW) {
             const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(sitesQuery, 1));
             sqlite3_stmt* newest = nullptr;
-            sqlite3_prepare_v2(db, ("SELECT ID, COMMENT3 FROM [" + table + "] WHERE TYPE IN (1,18,17,25) ORDER BY [DATE] DESC")
-                                       .c_str(),
-                               -1, &newest, nullptr);
+            sqlite3_prepare_v2(
+                db,
+                ("SELECT ID, COMMENT3 FROM [" + table + "] WHERE TYPE IN (1,18,17,25) ORDER BY [DATE] DESC").c_str(),
+                -1, &newest, nullptr);
             if (sqlite3_step(newest) == SQLITE_ROW && sqlite3_column_type(newest, 1) == SQLITE_NULL) {
                 sqlite3_bind_int(insert, 1, sqlite3_column_int(sitesQuery, 0));
                 sqlite3_bind_int(insert, 2, ++n);

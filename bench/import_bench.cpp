@@ -10,13 +10,13 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <filesystem>
 #include <fstream>
-#include <array>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -263,9 +263,9 @@ void Floor(benchmark::State& state, bool byDay) {
         sqlite3_open_v2(s.site.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO R1 (TYPE, [DATE], SN, EDWU, R1, R2, R3, R4, K1) VALUES (1, ?, 9999, 2, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db, "INSERT INTO R1 (TYPE, [DATE], SN, EDWU, R1, R2, R3, R4, K1) VALUES (1, ?, 9999, 2, ?, ?, ?, ?, ?)", -1,
+            &st, nullptr);
         std::ifstream in(data, std::ios::binary);
         std::string line;
         std::getline(in, line);

@@ -165,7 +165,8 @@ void BM_KeydataPostFloor(benchmark::State& state) {
         std::vector<Column> columns;
         for (int r = 0; r < n; ++r) {
             Column record{{"DATE", 46080.0}, {"TYPE", 12.0}, {"EDWU", 4.0}};
-            if (!values[static_cast<std::size_t>(r)].empty()) record.emplace_back("K1", values[static_cast<std::size_t>(r)]);
+            if (!values[static_cast<std::size_t>(r)].empty())
+                record.emplace_back("K1", values[static_cast<std::size_t>(r)]);
             columns.push_back(std::move(record));
         }
         benchmark::DoNotOptimize(columns.data());

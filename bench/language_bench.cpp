@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "bench_support.h"
-#include "runtime/language/language.h"
 #include "app/program_objects.h"
 #include "base/kernel/trace.h"
+#include "bench_support.h"
+#include "runtime/language/language.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-#include "plain_text.h"
 #include "base/vb/variant.h"
+#include "bench_support.h"
 #include "formulas/evaluate.h"
 #include "layouts/op_codes.h"
 #include "layouts/screens.h"
 #include "options/system_options.h"
+#include "plain_text.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 
@@ -127,7 +127,9 @@ void BM_OutputTextOfASitesGridFloor(benchmark::State& state) {
         const double factor = terva::StandardToUser(code, 1.0, units);
         const std::string pattern = terva::UnitNumberFormat(code);
         const std::size_t point = pattern.find('.');
-        const int places = pattern.empty() ? -1 : point == std::string::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
+        const int places = pattern.empty()              ? -1
+                           : point == std::string::npos ? 0
+                                                        : static_cast<int>(pattern.size() - point - 1);
         return Cell{value, places, false, factor, " " + terva::UnitLabelCompound(code)};
     };
     std::vector<Cell> cells;

@@ -58,7 +58,8 @@ const std::string& Folder() {
             const std::string shortName = "f" + std::to_string(f);
             farms.push_back(terva::test::FarmBlock("Farm " + std::to_string(f), shortName, f, "01"));
             Write(folder + "01" + shortName + "ALL.STS", terva::test::TextBlocks(sites, 33));
-            for (int s = 1; s <= kSites; ++s) Write(folder + "01" + shortName + " " + std::to_string(s) + ".NPS", readings);
+            for (int s = 1; s <= kSites; ++s)
+                Write(folder + "01" + shortName + " " + std::to_string(s) + ".NPS", readings);
         }
         Write(folder + "QUENDAL.ALL", terva::test::TextBlocks(farms, 11));
         return folder;
@@ -114,8 +115,8 @@ void BM_LegacyMigrationFloor(benchmark::State& state) {
         for (int f = 1; f <= kFarms; ++f) {
             for (int s = 1; s <= kSites; ++s) {
                 const std::string table = "T" + std::to_string(f) + "_" + std::to_string(s);
-                sqlite3_exec(db, ("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, " + columns + ")").c_str(), nullptr,
-                             nullptr, nullptr);
+                sqlite3_exec(db, ("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, " + columns + ")").c_str(),
+                             nullptr, nullptr, nullptr);
                 std::ifstream in(home + "01f" + std::to_string(f) + " " + std::to_string(s) + ".NPS", std::ios::binary);
                 const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

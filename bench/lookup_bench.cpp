@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "lookups/lookups.h"
 #include "app/program_objects.h"
 #include "base/kernel/trace.h"
 #include "base/vb/vb_date.h"
+#include "lookups/lookups.h"
 
 namespace {
 

@@ -39,14 +39,18 @@ const Fixture& Files() {
         f.folder = terva::bench::StartSeasonsFolder();
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         const std::string all = f.folder + "ALLSEAS.MDB";
-        terva::bench::OpenOrStop(all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                        std::to_string(kFarms) + ") INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
-        terva::bench::OpenOrStop(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2025', 'Bench', 'S1.MDB')");
+        terva::bench::OpenOrStop(all)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFarms) +
+            ") INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
+        terva::bench::OpenOrStop(all)->RunAction(
+            "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2025', 'Bench', 'S1.MDB')");
         f.season = f.folder + "S1.MDB";
         terva::bench::SeasonTables(f.season);
-        terva::bench::OpenOrStop(f.season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                             std::to_string(kSites) + ") INSERT INTO SITES (SITE, NAME, FARM, CropNum, [FROM]) SELECT i, "
-                             "'Site ' || i, 1 + i % " + std::to_string(kFarms) + ", 1 + i % 4, 'R' || i FROM n");
+        terva::bench::OpenOrStop(f.season)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
+            ") INSERT INTO SITES (SITE, NAME, FARM, CropNum, [FROM]) SELECT i, "
+            "'Site ' || i, 1 + i % " +
+            std::to_string(kFarms) + ", 1 + i % 4, 'R' || i FROM n");
         f.reports = f.folder + "Reports/";
         std::filesystem::create_directories(f.reports);
         for (int i = 1; i <= kReports; ++i) std::ofstream(f.reports + "R" + std::to_string(1000 + i) + ".RPT") << "x";
@@ -93,8 +97,8 @@ void BM_ListReportsFolder(benchmark::State& state) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(f.reports)) {
             const std::string name = entry.path().filename().string();
-            if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".RPT") == 0 ||
-                                    name.compare(name.size() - 4, 4, ".rpt") == 0)) {
+            if (name.size() > 4 &&
+                (name.compare(name.size() - 4, 4, ".RPT") == 0 || name.compare(name.size() - 4, 4, ".rpt") == 0)) {
                 names.push_back(name);
             }
         }
@@ -136,15 +140,18 @@ void BM_SqliteSitesMenuQueries(benchmark::State& state) {
                                "CROPS.MDB' AS c; ATTACH '" + f.folder + "VQLOCAL.MDB' AS l;";
     sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
     for (auto _ : state) {
-        const std::size_t farms = Rows(db,
-                                       "SELECT a.FARMS.FarmName, a.FARMS.ID, Count(SITES.SITE) FROM a.FARMS INNER JOIN "
-                                       "SITES ON a.FARMS.ID = SITES.FARM GROUP BY a.FARMS.FarmName, a.FARMS.ID ORDER BY "
-                                       "a.FARMS.FarmName, a.FARMS.ID");
-        Rows(db, "SELECT l.GROUPNAMES.GName, l.GROUPNAMES.ID, Count(SITES.SITE) FROM (l.GROUPITEMS INNER JOIN SITES ON "
-                 "l.GROUPITEMS.GSITEID = SITES.SITE) INNER JOIN l.GROUPNAMES ON l.GROUPITEMS.GID = l.GROUPNAMES.ID WHERE "
-                 "l.GROUPITEMS.GSEASONID = 1 GROUP BY l.GROUPNAMES.GName, l.GROUPNAMES.ID");
-        Rows(db, "SELECT c.CROPS.CropName, c.CROPS.CropID, Count(SITES.SITE) FROM SITES INNER JOIN c.CROPS ON "
-                 "SITES.CropNum = c.CROPS.CropID GROUP BY c.CROPS.CropName, c.CROPS.CropID");
+        const std::size_t farms =
+            Rows(db,
+                 "SELECT a.FARMS.FarmName, a.FARMS.ID, Count(SITES.SITE) FROM a.FARMS INNER JOIN "
+                 "SITES ON a.FARMS.ID = SITES.FARM GROUP BY a.FARMS.FarmName, a.FARMS.ID ORDER BY "
+                 "a.FARMS.FarmName, a.FARMS.ID");
+        Rows(db,
+             "SELECT l.GROUPNAMES.GName, l.GROUPNAMES.ID, Count(SITES.SITE) FROM (l.GROUPITEMS INNER JOIN SITES ON "
+             "l.GROUPITEMS.GSITEID = SITES.SITE) INNER JOIN l.GROUPNAMES ON l.GROUPITEMS.GID = l.GROUPNAMES.ID WHERE "
+             "l.GROUPITEMS.GSEASONID = 1 GROUP BY l.GROUPNAMES.GName, l.GROUPNAMES.ID");
+        Rows(db,
+             "SELECT c.CROPS.CropName, c.CROPS.CropID, Count(SITES.SITE) FROM SITES INNER JOIN c.CROPS ON "
+             "SITES.CropNum = c.CROPS.CropID GROUP BY c.CROPS.CropName, c.CROPS.CropID");
         if (farms != kFarms) state.SkipWithError("wrong farms");
     }
     sqlite3_close(db);
@@ -152,4 +159,3 @@ void BM_SqliteSitesMenuQueries(benchmark::State& state) {
 BENCHMARK(BM_SqliteSitesMenuQueries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/kernel/message_box.h"
 #include "bench_support.h"
 #include "comms/messages/send_email.h"
 #include "comms/messages/sms.h"
-#include "base/kernel/message_box.h"
 #include "formulas/evaluate.h"
 #include "runtime/settings/settings.h"
 
@@ -206,13 +206,16 @@ void BM_FormatBodyFloor(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i) {
             std::string body = kBody;
-            for (auto at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n")) body.replace(at, 2, "<br>");
+            for (auto at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n"))
+                body.replace(at, 2, "<br>");
             std::string page = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n <link rel=\"stylesheet\" href=\"x.css\">\r\n";
-            page += "</head>\r\n<body style=\"" + styles[0] + "\" >\r\n <div style=\"" + styles[1] + "\" class=\"email\">\r\n";
+            page += "</head>\r\n<body style=\"" + styles[0] + "\" >\r\n <div style=\"" + styles[1] +
+                    "\" class=\"email\">\r\n";
             page += "  <div class=\"header\">\r\n  \r\nNorth Farm\r\n  </div>\r\n";
             page += "   <p style=\"" + styles[2] + "\">" + body + "</p>\r\n";
-            page += "  <div class=\"footer\">\r\n  \r\n<span class=\"right\">Ph 5555</span>\r\n<span class=\"left\">Jo "
-                    "Park</span>\r\n  </div>\r\n</div> <!-- email -->\r\n</body>\r\n</html>";
+            page +=
+                "  <div class=\"footer\">\r\n  \r\n<span class=\"right\">Ph 5555</span>\r\n<span class=\"left\">Jo "
+                "Park</span>\r\n  </div>\r\n</div> <!-- email -->\r\n</body>\r\n</html>";
             bytes += page.size();
         }
     }
@@ -245,11 +248,13 @@ void BM_SendSmsFloor(benchmark::State& state) {
             std::string reply;
             CURL* h = curl_easy_init();
             curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, "Accept=application%2Fjson&apiKey=key&to=61498765432&content=Pump%20on");
-            curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, +[](char* d, std::size_t s, std::size_t n, void* u) {
-                static_cast<std::string*>(u)->append(d, s * n);
-                return s * n;
-            });
+            curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS,
+                             "Accept=application%2Fjson&apiKey=key&to=61498765432&content=Pump%20on");
+            curl_easy_setopt(
+                h, CURLOPT_WRITEFUNCTION, +[](char* d, std::size_t s, std::size_t n, void* u) {
+                    static_cast<std::string*>(u)->append(d, s * n);
+                    return s * n;
+                });
             curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
             long status = 0;
             if (curl_easy_perform(h) == CURLE_OK) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

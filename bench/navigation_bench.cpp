@@ -41,17 +41,20 @@ const Fixture& Files() {
         f.folder = terva::bench::StartSeasonsFolder();
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         f.all = f.folder + "ALLSEAS.MDB";
-        terva::bench::OpenOrStop(f.all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                          std::to_string(kFarms) + ") INSERT INTO FARMS (ID, FarmName, FarmNumber) SELECT i, 'Farm ' || i, i FROM n");
-        terva::bench::OpenOrStop(f.all)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                          std::to_string(kSeasons) +
-                          ") INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) SELECT i, 2000 + i, 'Season ' || i, "
-                          "'S' || i || '.MDB' FROM n");
+        terva::bench::OpenOrStop(f.all)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFarms) +
+            ") INSERT INTO FARMS (ID, FarmName, FarmNumber) SELECT i, 'Farm ' || i, i FROM n");
+        terva::bench::OpenOrStop(f.all)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSeasons) +
+            ") INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) SELECT i, 2000 + i, 'Season ' || i, "
+            "'S' || i || '.MDB' FROM n");
         f.season = f.folder + "S1.MDB";
         terva::bench::SeasonTables(f.season);
-        terva::bench::OpenOrStop(f.season)->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                             std::to_string(kSites) + ") INSERT INTO SITES (SITE, NAME, FARM, [FROM]) SELECT i, "
-                             "'Site ' || i, 1 + i % " + std::to_string(kFarms) + ", 'R' || i FROM n");
+        terva::bench::OpenOrStop(f.season)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
+            ") INSERT INTO SITES (SITE, NAME, FARM, [FROM]) SELECT i, "
+            "'Site ' || i, 1 + i % " +
+            std::to_string(kFarms) + ", 'R' || i FROM n");
         terva::Seasons().SetDatabaseName(f.all);
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites())
             std::abort();
@@ -177,16 +180,18 @@ void BM_SqliteTreeQueries(benchmark::State& state) {
         sqlite3_prepare_v2(all, "SELECT ID, NAME, DATABASENAME FROM YEARS ORDER BY NAME", -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
             const int id = sqlite3_column_int(st, 0);
-            const int node = tree.AddNode(0, std::to_string(id) + " SEAS", reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            const int node = tree.AddNode(0, std::to_string(id) + " SEAS",
+                                          reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
             if (id != 1) {
                 tree.AddNode(node, "", "***");
                 continue;
             }
             sqlite3_stmt* sites = nullptr;
-            sqlite3_prepare_v2(season,
-                               "SELECT a.FARMS.ID, a.FARMS.FarmName, SITES.SITE, SITES.NAME FROM SITES LEFT JOIN a.FARMS "
-                               "ON SITES.FARM = a.FARMS.ID ORDER BY a.FARMS.FarmName, a.FARMS.ID, SITES.NAME",
-                               -1, &sites, nullptr);
+            sqlite3_prepare_v2(
+                season,
+                "SELECT a.FARMS.ID, a.FARMS.FarmName, SITES.SITE, SITES.NAME FROM SITES LEFT JOIN a.FARMS "
+                "ON SITES.FARM = a.FARMS.ID ORDER BY a.FARMS.FarmName, a.FARMS.ID, SITES.NAME",
+                -1, &sites, nullptr);
             int lastFarm = -1, farmNode = 0;
             while (sqlite3_step(sites) == SQLITE_ROW) {
                 const int farm = sqlite3_column_int(sites, 0);

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "runtime/files/file_numbers.h"
 #include "base/text/line_parsing.h"
 #include "runtime/files/file_lines.h"
+#include "runtime/files/file_numbers.h"
 
 namespace {
 

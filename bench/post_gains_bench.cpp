@@ -150,9 +150,8 @@ long GainRows(const Fixture& f) {
     for (int site = 1; site <= kSites; ++site) {
         terva::RecordsetPtr rs;
         long count = 0;
-        if (!terva::OpenRecordset(f.season,
-                                  "SELECT ID FROM R" + std::to_string(site) + " WHERE TYPE <> 1", terva::db::dbOpenSnapshot,
-                                  count, rs)) {
+        if (!terva::OpenRecordset(f.season, "SELECT ID FROM R" + std::to_string(site) + " WHERE TYPE <> 1",
+                                  terva::db::dbOpenSnapshot, count, rs)) {
             std::abort();
         }
         rows += count;
@@ -270,8 +269,11 @@ void BM_PlainGainRows(benchmark::State& state) {
             const std::string table = "R" + std::to_string(id);
             if (!site.insert) {
                 sqlite3_stmt* probes = nullptr;
-                sqlite3_prepare_v2(db, ("SELECT [DATE], R1 + R2 + R3 FROM " + table + " WHERE TYPE = 1 ORDER BY [DATE] DESC LIMIT 2").c_str(),
-                                   -1, &probes, nullptr);
+                sqlite3_prepare_v2(
+                    db,
+                    ("SELECT [DATE], R1 + R2 + R3 FROM " + table + " WHERE TYPE = 1 ORDER BY [DATE] DESC LIMIT 2")
+                        .c_str(),
+                    -1, &probes, nullptr);
                 double at[2] = {}, water[2] = {};
                 for (int i = 0; i < 2 && sqlite3_step(probes) == SQLITE_ROW; ++i) {
                     at[i] = sqlite3_column_double(probes, 0);
@@ -281,14 +283,18 @@ void BM_PlainGainRows(benchmark::State& state) {
                 site.date = at[0];
                 site.rz1 = water[0];
                 site.dwu = at[0] > at[1] ? (water[1] - water[0]) / (at[0] - at[1]) : 0;
-                sqlite3_prepare_v2(db, ("INSERT INTO " + table +
-                                        " (TYPE, [DATE], EDWU, R1, R3, SN, RZ1, DEFICIT) VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6, ?7)").c_str(),
-                                   -1, &site.insert, nullptr);
+                sqlite3_prepare_v2(
+                    db,
+                    ("INSERT INTO " + table +
+                     " (TYPE, [DATE], EDWU, R1, R3, SN, RZ1, DEFICIT) VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6, ?7)")
+                        .c_str(),
+                    -1, &site.insert, nullptr);
             }
             site.rz1 = std::min(kFull, site.rz1 - site.dwu * (date - site.date) + amount);
             site.date = date;
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            for (const auto& [type, when, mm] : {std::tuple{2, date, amount}, std::tuple{14, date - kFiveMinutes, 0.0}}) {
+            for (const auto& [type, when, mm] :
+                 {std::tuple{2, date, amount}, std::tuple{14, date - kFiveMinutes, 0.0}}) {
                 sqlite3_bind_int(site.insert, 1, type);
                 sqlite3_bind_double(site.insert, 2, when);
                 sqlite3_bind_double(site.insert, 3, site.dwu);

@@ -28,10 +28,10 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "bench_support.h"
-#include "plain_readings.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "intake/posting/posting_run.h"
+#include "plain_readings.h"
 #include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
@@ -385,8 +385,8 @@ void BM_PostingFloor(benchmark::State& state) {
             // gives no soil water, so no use.
             sqlite3_stmt* dwu = Prepare(db, "UPDATE " + table + " SET PDWU = ? WHERE ID = ?");
             for (std::size_t c = 1; c < columns.size(); ++c) {
-                sqlite3_bind_double(dwu, 1, terva::bench::PlainDailyUse(columns[c - 1].second, rz1[c - 1],
-                                                                          columns[c].second, rz1[c]));
+                sqlite3_bind_double(
+                    dwu, 1, terva::bench::PlainDailyUse(columns[c - 1].second, rz1[c - 1], columns[c].second, rz1[c]));
                 sqlite3_bind_int64(dwu, 2, columns[c].first);
                 sqlite3_step(dwu);
                 sqlite3_reset(dwu);

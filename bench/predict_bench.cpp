@@ -65,8 +65,9 @@ std::vector<Rain> Rains() {
 class MemorySite : public terva::IPredictionInputs {
 public:
     explicit MemorySite(long id) : id_(id) {
-        fields_ = {{"FACTOR2", 1.2}, {"FULL", 150}, {"REFILL", 60}, {"CRNTDATE", kStart}, {"CRNTAMT", 110},
-                   {"PROBEDWU", 5.5}, {"ESTDWU", 5}, {"RDIFACTOR", 1}, {"AREA", 2}, {"WATERVOL", 9}, {"WATERTIME", 0.5}};
+        fields_ = {{"FACTOR2", 1.2}, {"FULL", 150},     {"REFILL", 60},    {"CRNTDATE", kStart},
+                   {"CRNTAMT", 110}, {"PROBEDWU", 5.5}, {"ESTDWU", 5},     {"RDIFACTOR", 1},
+                   {"AREA", 2},      {"WATERVOL", 9},   {"WATERTIME", 0.5}};
     }
     long CurrentRID() override { return id_; }
     double GetFieldN(const std::string& f) override {
@@ -102,10 +103,10 @@ public:
     bool CalculateAllExtras() override { return true; }
     double ExtraValue(int series, double date) override {
         switch (series) {
-        case 0: return 130;
-        case 1: return 75;
-        case 4: return 0.8 + 0.2 * ((static_cast<long>(date) % 30) / 30.0);
-        default: return 6;
+            case 0: return 130;
+            case 1: return 75;
+            case 4: return 0.8 + 0.2 * ((static_cast<long>(date) % 30) / 30.0);
+            default: return 6;
         }
     }
     // A row at a time, as a site held in memory hands a run its rows.
@@ -258,9 +259,7 @@ BENCHMARK(BM_DoPredictions500SitesFirstRun)->Unit(benchmark::kMillisecond);
 void BM_DoPredictions5000SitesFirstRun(benchmark::State& state) { FirstRun(state, 5000, false); }
 BENCHMARK(BM_DoPredictions5000SitesFirstRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Objects as the schedule's rows keep them, at 500 and 5,000 sites.
-void BM_ScheduleRowPredictions(benchmark::State& state) {
-    FirstRun(state, static_cast<int>(state.range(0)), true);
-}
+void BM_ScheduleRowPredictions(benchmark::State& state) { FirstRun(state, static_cast<int>(state.range(0)), true); }
 BENCHMARK(BM_ScheduleRowPredictions)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same objects run again, as a window that redraws does.

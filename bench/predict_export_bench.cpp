@@ -42,8 +42,8 @@ public:
     explicit Site(long id) : id_(id) {}
     long CurrentRID() override { return id_; }
     double GetFieldN(const std::string& f) override {
-        static const std::map<std::string, double> fields = {
-            {"FACTOR2", 1}, {"FULL", 150}, {"REFILL", 60}, {"CRNTDATE", kStart}, {"CRNTAMT", 120}, {"AREA", 2}};
+        static const std::map<std::string, double> fields = {{"FACTOR2", 1},       {"FULL", 150},    {"REFILL", 60},
+                                                             {"CRNTDATE", kStart}, {"CRNTAMT", 120}, {"AREA", 2}};
         const auto it = fields.find(f);
         return it == fields.end() ? 0 : it->second;
     }

@@ -152,7 +152,8 @@ void BM_AllocationWeb20FarmsFloor(benchmark::State& state) {
         draw::QtImageSurface picture("Pic_Temp", 100, 100, 96);
         r.report.WebOutput(picture);
         for (const auto& entry : fs::recursive_directory_iterator(r.window.RootFolder))
-            if (entry.path().extension() == ".PNG") sizes.push_back(QImage(QString::fromStdString(entry.path().string())).size());
+            if (entry.path().extension() == ".PNG")
+                sizes.push_back(QImage(QString::fromStdString(entry.path().string())).size());
     }
     const std::string folder = r.home + "/floor";
     fs::create_directories(folder);

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "draw/axes/axes.h"
 #include "draw/axes/axis_grids.h"
 #include "draw/canvas/canvas.h"
 #include "draw/canvas/fill_poly.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/ui/qt_surfaces.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
 
 namespace {
 
@@ -170,7 +170,8 @@ void BM_FloorYearGraphWithQPainter(benchmark::State& state) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     const QRect frame(96, 40, 924, 640);
     std::vector<QPoint> lower;
-    for (int d = 0; d <= 365; ++d) lower.emplace_back(96 + d * 924 / 365, 40 + static_cast<int>((100 - Lower(d)) * 6.4));
+    for (int d = 0; d <= 365; ++d)
+        lower.emplace_back(96 + d * 924 / 365, 40 + static_cast<int>((100 - Lower(d)) * 6.4));
     lower.emplace_back(1020, 680);
     lower.emplace_back(96, 680);
     QFont font("Arial");

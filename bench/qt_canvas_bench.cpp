@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 #include "draw/canvas/canvas.h"
 #include "draw/canvas/scale.h"
 #include "draw/recording_device.h"
 #include "draw/ui/qt_surfaces.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
-#include "base/vb/vb_number.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "qt_bench_support.h"
 #include "draw/cprinter.h"
 #include "draw/recording_device.h"
 #include "draw/ui/qt_surfaces.h"
+#include "qt_bench_support.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ void Draw(terva::CPrinter& p, bool curves) {
     for (int i = 0; i < kLines; ++i) {
         if (i % 1000 == 0) p.SetForeColor((i * 2654435761U) & 0xFFFFFF);
         const Segment& s = segments[static_cast<std::size_t>(i)];
-        p.PlotLine(static_cast<float>(s.x1), static_cast<float>(s.y1), static_cast<float>(s.x2), static_cast<float>(s.y2));
+        p.PlotLine(static_cast<float>(s.x1), static_cast<float>(s.y1), static_cast<float>(s.x2),
+                   static_cast<float>(s.y2));
     }
     terva::draw::Device& dc = p.Dc();
     dc.SelectFont(terva::draw::FontSpec{13, 0, 400, "Arial"});

@@ -47,8 +47,9 @@ void Exec(const std::string& file, const std::vector<std::string>& statements) {
 
 // Every site and grower back where it started.
 void Positions(const Fixture& f) {
-    std::vector<std::string> rows = {"UPDATE FARMS SET FLongitude = 146 + ID / 1000.0, FLatitude = -35 - ID / 1000.0",
-                                     "UPDATE SITES SET LONGITUDE = 146 + SITE / 10000.0, LATITUDE = -35 - SITE / 10000.0"};
+    std::vector<std::string> rows = {
+        "UPDATE FARMS SET FLongitude = 146 + ID / 1000.0, FLatitude = -35 - ID / 1000.0",
+        "UPDATE SITES SET LONGITUDE = 146 + SITE / 10000.0, LATITUDE = -35 - SITE / 10000.0"};
     Exec(f.season, rows);
 }
 
@@ -119,11 +120,12 @@ void BM_FloorSiteQuery(benchmark::State& state) {
     sqlite3_open_v2(f.season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT SITES.SITE, SITES.NAME, SITES.FARM, SITES.LATITUDE, SITES.LONGITUDE, FARMS.FarmName, "
-                           "FARMS.FarmNumber, FARMS.FLatitude, FARMS.FLongitude, FARMS.ID FROM SITES LEFT JOIN FARMS "
-                           "ON SITES.FARM = FARMS.ID ORDER BY FARMS.FarmName, FARMS.ID, SITES.NAME, SITES.SITE",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT SITES.SITE, SITES.NAME, SITES.FARM, SITES.LATITUDE, SITES.LONGITUDE, FARMS.FarmName, "
+            "FARMS.FarmNumber, FARMS.FLatitude, FARMS.FLongitude, FARMS.ID FROM SITES LEFT JOIN FARMS "
+            "ON SITES.FARM = FARMS.ID ORDER BY FARMS.FarmName, FARMS.ID, SITES.NAME, SITES.SITE",
+            -1, &st, nullptr);
         std::vector<std::string> rows;
         while (sqlite3_step(st) == SQLITE_ROW) {
             rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));

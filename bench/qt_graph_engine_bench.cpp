@@ -25,19 +25,19 @@
 #include <string>
 #include <vector>
 
+#include "base/paths/program_folders.h"
+#include "base/vb/vb_number.h"
 #include "bench_support.h"
-#include "graph_bench_setup.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
+#include "draw/canvas/canvas.h"
 #include "draw/hot_spots.h"
 #include "draw/recording_device.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
-#include "base/paths/program_folders.h"
-#include "base/vb/vb_number.h"
-#include "draw/canvas/canvas.h"
 #include "formulas/evaluate.h"
+#include "graph_bench_setup.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
@@ -142,8 +142,11 @@ Season& TheSeason() {
         for (int i = 1; i <= kDepths; ++i) depths += std::to_string(i * 10) + "~";
         for (TableSite* site : {&season.time, &season.depth, &season.full}) {
             site->file = file;
-            site->fields = {{"DEPTHS", depths}, {"KEYS", ""}, {"ZONES", "0-70~25-70~0-130"},
-                            {"TGRAPH", "Bench~400~0~44999~45366~"}, {"DGRAPH", "Bench~0~400~0~170"}};
+            site->fields = {{"DEPTHS", depths},
+                            {"KEYS", ""},
+                            {"ZONES", "0-70~25-70~0-130"},
+                            {"TGRAPH", "Bench~400~0~44999~45366~"},
+                            {"DGRAPH", "Bench~0~400~0~170"}};
         }
         season.time.table = "R1";
         season.depth.table = "R2";
@@ -229,8 +232,7 @@ void Floor(benchmark::State& state, int lines, int points, const std::function<v
            QSize size = {kWidth, kHeight}) {
     std::vector<QPoint> all;
     for (int l = 0; l < lines; ++l)
-        for (int p = 0; p < points; ++p)
-            all.emplace_back(100 + p * 1000 / points, 700 - static_cast<int>(Value(l, p)));
+        for (int p = 0; p < points; ++p) all.emplace_back(100 + p * 1000 / points, 700 - static_cast<int>(Value(l, p)));
     QImage image(size, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -467,7 +469,9 @@ public:
     terva::CVQGraph* Graph() override { return plot_.graph; }
     double CurrentDate() override { return 45200; }
     void CopyCommentToReadings() override {}
-    std::string ScaleText(bool timeGraph) override { return timeGraph ? "Bench~400~0~44999~45366~" : "Bench~0~400~0~170"; }
+    std::string ScaleText(bool timeGraph) override {
+        return timeGraph ? "Bench~400~0~44999~45366~" : "Bench~0~400~0~170";
+    }
     void SetScaleText(bool, std::string_view) override {}
     void SetIrrigationDisplayUnits(int) override {}
     void SetDisplayMode(int) override {}
@@ -492,12 +496,14 @@ std::string ReportItem(int report, int n) {
 // The main report file: "Page" of 100 items, 3 of them includes of a
 // 10-item part, the rest of the 3,000 items in reports of 100.
 void WriteReports() {
-    std::string text = "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~Y2~Extra\r\n";
+    std::string text =
+        "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~Y2~Extra\r\n";
     int items = 0;
     text += "1~0~Report~Page\r\n";
     for (int n = 1; n <= kReportItems; ++n, ++items) {
         if (n % (kReportItems / kIncludes) == 0 && n / (kReportItems / kIncludes) <= kIncludes)
-            text += "1~" + std::to_string(n) + "~28~Part " + std::to_string(n / (kReportItems / kIncludes)) + "~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n";
+            text += "1~" + std::to_string(n) + "~28~Part " + std::to_string(n / (kReportItems / kIncludes)) +
+                    "~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n";
         else
             text += ReportItem(1, n) + "\r\n";
     }
@@ -506,9 +512,10 @@ void WriteReports() {
         for (int n = 1; n <= kIncludedItems; ++n, ++items) text += ReportItem(1 + part, n) + "\r\n";
     }
     // The time graph with a title and a frame: the preview page.
-    text += "5~0~Report~Preview\r\n5~1~21~Bench site~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
-            "5~2~31~~~~0~GGGGGGGGGGGG~0~10~~10~20~90~80~\r\n5~3~9~1~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
-            "5~4~10~~~~0~GGGGGGGGGGGG~0~10~~12~22~88~78~\r\n5~5~56~~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n";
+    text +=
+        "5~0~Report~Preview\r\n5~1~21~Bench site~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n"
+        "5~2~31~~~~0~GGGGGGGGGGGG~0~10~~10~20~90~80~\r\n5~3~9~1~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
+        "5~4~10~~~~0~GGGGGGGGGGGG~0~10~~12~22~88~78~\r\n5~5~56~~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n";
     items += 5;
     for (int report = 6; items < kAllReportItems; ++report) {
         text += std::to_string(report) + "~0~Report~Other " + std::to_string(report) + "\r\n";

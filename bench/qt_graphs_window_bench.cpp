@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "graph_bench_setup.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
+#include "graph_bench_setup.h"
 #include "graphs/engine/vq_graph.h"
 #include "layouts/field_lists.h"
 #include "options/graph_options.h"
@@ -159,8 +159,11 @@ terva::bench::BenchSite& TheSite() {
         tx.Commit();
         std::string depths;
         for (int i = 1; i <= kDepths; ++i) depths += std::to_string(i * 10) + "~";
-        s.fields = {{"DEPTHS", depths}, {"KEYS", ""}, {"ZONES", "0-70~25-70~0-70"},
-                    {"TGRAPH", "Bench~400~0~43999~45501~"}, {"DGRAPH", "Bench~0~400~0~80"}};
+        s.fields = {{"DEPTHS", depths},
+                    {"KEYS", ""},
+                    {"ZONES", "0-70~25-70~0-70"},
+                    {"TGRAPH", "Bench~400~0~43999~45501~"},
+                    {"DGRAPH", "Bench~0~400~0~80"}};
         terva::bench::SetUpGraphRows(rows);
         return s;
     }();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/program_context.h"
 #include "bench_support.h"
 #include "draw/canvas/picture_files.h"
 #include "draw/image_codec.h"
@@ -20,7 +21,6 @@
 #include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
-#include "base/kernel/program_context.h"
 
 namespace {
 

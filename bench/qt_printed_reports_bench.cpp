@@ -60,10 +60,10 @@ const Fixture& Files() {
         all->Exec("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
         f.season = f.folder + "S1.MDB";
         terva::bench::SeasonTables(f.season);
-        terva::bench::OpenOrStop(f.season)
-            ->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
-                   ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM], FULL, CRNTAMT, REFILL, PWP) SELECT i,"
-                   " 'Site ' || i, 1, 0, 'R' || i, 340, 150 + i % 200, 200, 160 FROM n");
+        terva::bench::OpenOrStop(f.season)->Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
+            ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM], FULL, CRNTAMT, REFILL, PWP) SELECT i,"
+            " 'Site ' || i, 1, 0, 'R' || i, 340, 150 + i % 200, 200, 160 FROM n");
         terva::Seasons().SetDatabaseName(f.folder + "ALLSEAS.MDB");
         if (!terva::Seasons().RefreshSeasons() || !terva::Seasons().FindRID(1) || !terva::Seasons().RefreshSites()) {
             std::abort();
@@ -98,7 +98,8 @@ void SiteReport(terva::ReportWriter& w, bool gauges) {
     d.FontName = "Arial";
     d.FontSize = "10";
     for (int n = 1; n <= terva::kReportSections; ++n) d.Section(n).Active = false;
-    for (auto [section, height] : {std::pair{PageHeader, kHeader}, std::pair{Detail, kDetail}, std::pair{PageFooter, 1.0}}) {
+    for (auto [section, height] :
+         {std::pair{PageHeader, kHeader}, std::pair{Detail, kDetail}, std::pair{PageFooter, 1.0}}) {
         d.Section(section).Active = true;
         d.Section(section).Height = static_cast<float>(height);
     }
@@ -182,8 +183,8 @@ BENCHMARK(BM_PreviewNextToPage40Floor)->Unit(benchmark::kMillisecond);
 void BM_PrintWithGaugesToPdf(benchmark::State& state) {
     const Fixture& f = Files();
     const std::string pdf = f.folder + "report.pdf";
-    terva::SetPrinterKeeper(std::make_unique<terva::QtPrinterKeeper>(
-        std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    terva::SetPrinterKeeper(
+        std::make_unique<terva::QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
     terva::ProgramPrinter().SetPrinter("Terva-PDF");
     terva::ReportWriter writer;
     SiteReport(writer, true);

@@ -14,15 +14,15 @@
 #include <memory>
 #include <string>
 
-#include "qt_bench_support.h"
 #include "app/program_objects.h"
 #include "base/kernel/program_context.h"
 #include "bench_support.h"
 #include "draw/ui/qt_surfaces.h"
+#include "qt_bench_support.h"
 #include "windows/navigate.h"
+#include "windows/navigate_fakes.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/readings_grid_fakes.h"
-#include "windows/navigate_fakes.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ Grid& TheGrid() {
         auto* g = new Grid;
         auto& store = *(g->sites.stores[1] = std::make_unique<terva::test::FakeGridStore>(kReadings, Rows()));
         store.numDepths = 16;
-        g->logic = std::make_unique<terva::Frm_ReadingsLogic>(g->sites, g->view, g->navigate,
-                                                              terva::ReadingsWindowServices{});
+        g->logic =
+            std::make_unique<terva::Frm_ReadingsLogic>(g->sites, g->view, g->navigate, terva::ReadingsWindowServices{});
         g->logic->Load();
         g->logic->Resize();
         return g;

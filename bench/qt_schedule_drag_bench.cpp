@@ -35,8 +35,7 @@ class PanesOnly : public terva::IScheduleView {
 public:
     PanesOnly() {
         for (int i = 0; i < terva::kPaneCount; ++i) {
-            panes[static_cast<std::size_t>(i)] =
-                std::make_unique<terva::draw::QtImageSurface>("pane", kWidth, kHeight);
+            panes[static_cast<std::size_t>(i)] = std::make_unique<terva::draw::QtImageSurface>("pane", kWidth, kHeight);
         }
     }
     void SetCaption(const std::string&) override {}

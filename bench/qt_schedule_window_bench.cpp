@@ -38,23 +38,23 @@
 #include "app/program_objects.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 #include "bench_support.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "demo/demo_site_pass.h"
 #include "draw/recording_device.h"
-#include "draw/ui/qt_image_codec.h"
 #include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
 #include "qt_bench_support.h"
 #include "runtime/controls/scroll_bars.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
-#include "base/text/line_parsing.h"
-#include "base/vb/vb_number.h"
 #include "schedule/outbox.h"
 #include "schedule/schedule_options.h"
 #include "schedule/schedule_prediction.h"
@@ -219,8 +219,10 @@ public:
     std::int64_t PictureBytes() {
         std::int64_t bytes = 0;
         for (auto& surface : surfaces) {
-            if (auto* band = dynamic_cast<BandSurface*>(surface.get())) bytes += band->PictureBytes();
-            else if (auto* image = dynamic_cast<draw::QtImageSurface*>(surface.get())) bytes += image->Image().sizeInBytes();
+            if (auto* band = dynamic_cast<BandSurface*>(surface.get()))
+                bytes += band->PictureBytes();
+            else if (auto* image = dynamic_cast<draw::QtImageSurface*>(surface.get()))
+                bytes += image->Image().sizeInBytes();
         }
         return bytes;
     }
@@ -549,8 +551,10 @@ void DrawShapes(QPainter& p, const std::vector<Shape>& shapes) {
             case Shape::Box:
             case Shape::Ellipse:
                 p.setBrush(s.filled ? QBrush(s.brush) : QBrush(Qt::NoBrush));
-                if (s.kind == Shape::Box) p.drawRect(s.rect);
-                else p.drawEllipse(s.rect);
+                if (s.kind == Shape::Box)
+                    p.drawRect(s.rect);
+                else
+                    p.drawEllipse(s.rect);
                 break;
             case Shape::Polygon:
                 p.setBrush(s.brush);
@@ -564,7 +568,8 @@ void DrawShapes(QPainter& p, const std::vector<Shape>& shapes) {
 std::vector<Shape> DiagramShapes() {
     Window recorded(SiteCount(), true);
     ScheduleWindowLogic& w = *recorded.logic;
-    auto& rows = static_cast<draw::RecordingSurface&>(*recorded.view.surfaces.at(static_cast<std::size_t>(w.fi_ScheduleCanvas)));
+    auto& rows =
+        static_cast<draw::RecordingSurface&>(*recorded.view.surfaces.at(static_cast<std::size_t>(w.fi_ScheduleCanvas)));
     rows.Recorder().ClearLog();
     PlotDiagrams(w);
     return ShapesOf(rows.Recorder().Calls());
@@ -606,7 +611,8 @@ const RedrawShapes& Redrawn(int rows) {
     RedrawShapes r;
     {
         Window recorded(rows, true);
-        for (auto& surface : recorded.view.surfaces) static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
+        for (auto& surface : recorded.view.surfaces)
+            static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
         recorded.logic->RefreshAll();
         AddPanes(r, recorded.view);
     }
@@ -622,7 +628,8 @@ const RedrawShapes& EntryShapes() {
         ScheduleWindowLogic& w = *recorded.logic;
         w.SetCurrentRecord(2);
         w.ConfigureDataEntry(2, w.fi_ScheduleAmtColumn);
-        for (auto& surface : recorded.view.surfaces) static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
+        for (auto& surface : recorded.view.surfaces)
+            static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
         w.Txt_DataEntry_Change(w.fi_EntryBox, "25");
         w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
         AddPanes(r, recorded.view);
@@ -872,9 +879,8 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
         if (sqlite3_step(entry) == SQLITE_DONE) written += sqlite3_changes(db);
         sqlite3_reset(entry);
         const PlainRow row = PlainRowPrediction(static_cast<int>(site), day0);
-        const double values[] = {row.date[0],   row.amount[0], row.date[0], row.amount[1], row.date[1],
-                                 row.amount[2], row.date[2],   row.upper,   row.lower,     row.upper,
-                                 row.lower,     row.dwu};
+        const double values[] = {row.date[0], row.amount[0], row.date[0], row.amount[1], row.date[1], row.amount[2],
+                                 row.date[2], row.upper,     row.lower,   row.upper,     row.lower,   row.dwu};
         for (int i = 0; i < 12; ++i) sqlite3_bind_double(figures, i + 1, values[i]);
         sqlite3_bind_int64(figures, 13, rowid);
         if (sqlite3_step(figures) == SQLITE_DONE) written += sqlite3_changes(db);
@@ -971,7 +977,8 @@ void BM_ScheduleWebPages(benchmark::State& state) {
     // The summaries are tables; the diagram style (in all three) has a
     // picture a row.
     if (files < 1) state.SkipWithError("no page was written");
-    if (state.range(0) == 4 && pictures < w.RecordCount()) state.SkipWithError("the pages were written without their pictures");
+    if (state.range(0) == 4 && pictures < w.RecordCount())
+        state.SkipWithError("the pages were written without their pictures");
     state.counters["files"] = files;
     state.counters["pictures"] = pictures;
     state.counters["periods"] = w.Gains().PeriodsCount();

@@ -10,8 +10,8 @@
 // - a tree of the sites (the report designer's and the batch choosers'),
 //   built node by node with a key each, beside the same items made on a
 //   plain QTreeWidget.
-#include <QApplication>
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
@@ -61,7 +61,8 @@ void CopySites(sqlite3* db, long farm, int count, long first) {
     std::vector<std::string> columns;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA table_info(SITES)", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
     sqlite3_finalize(st);
     std::string names, values;
     for (const std::string& c : columns) {
@@ -110,8 +111,9 @@ const Files& Season() {
         Files f{Seasons().RDatabaseNameFull(), AppFullPath(demo::kAllSeasonsFile), AppFullPath("CROPS.MDB")};
         sqlite3* db = nullptr;
         if (sqlite3_open(f.allSeasons.c_str(), &db) != SQLITE_OK) std::abort();
-        Exec(db, "INSERT INTO FARMS (ID, FarmName, FarmNumber) VALUES (101, 'Thousand Orchards', 101), "
-                 "(102, 'Five Thousand Orchards', 102)");
+        Exec(db,
+             "INSERT INTO FARMS (ID, FarmName, FarmNumber) VALUES (101, 'Thousand Orchards', 101), "
+             "(102, 'Five Thousand Orchards', 102)");
         sqlite3_close(db);
         if (sqlite3_open(f.season.c_str(), &db) != SQLITE_OK) std::abort();
         Exec(db, "BEGIN");
@@ -295,7 +297,8 @@ void BM_TreeOfSites(benchmark::State& state) {
             const int node = tree.AddNode(farm, "S" + std::to_string(s + 1), "Block " + std::to_string(s + 1));
             tree.SetNodeChecked(node, s % 2 == 0);
         }
-        if (tree.FindNode("S" + std::to_string(sites)) != tree.NodeCount()) state.SkipWithError("the last site not found");
+        if (tree.FindNode("S" + std::to_string(sites)) != tree.NodeCount())
+            state.SkipWithError("the last site not found");
         tree.SetRedraw(true);
     }
 }

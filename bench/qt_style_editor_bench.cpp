@@ -13,12 +13,12 @@
 
 #include "app/program_objects.h"
 #include "bench_support.h"
-#include "qt_bench_support.h"
 #include "draw/styles/plot_example.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/styles/style_editor.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
+#include "qt_bench_support.h"
 
 namespace {
 

@@ -133,14 +133,14 @@ void BM_UpdateOptionsOpenFloor(benchmark::State& state) {
             const long farmID = sqlite3_column_int64(st, 3);
             if (farmID != lastFarm || farm == nullptr) {
                 lastFarm = farmID;
-                farm = new QTreeWidgetItem(tree, QStringList{QString::fromUtf8(
-                                                     reinterpret_cast<const char*>(sqlite3_column_text(st, 4)))});
+                farm = new QTreeWidgetItem(
+                    tree, QStringList{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)))});
                 farm->setExpanded(true);
             }
             auto* site = new QTreeWidgetItem(
-                farm, QStringList{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))) +
-                                  QStringLiteral(" [") + QString::number(sqlite3_column_int64(st, 1)) +
-                                  QStringLiteral("]")});
+                farm,
+                QStringList{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))) +
+                            QStringLiteral(" [") + QString::number(sqlite3_column_int64(st, 1)) + QStringLiteral("]")});
             site->setCheckState(0, sqlite3_column_int(st, 0) != 0 ? Qt::Checked : Qt::Unchecked);
         }
         sqlite3_finalize(st);

@@ -85,7 +85,8 @@ void MakeSeason(const std::string& folder, int id) {
                        std::to_string(sites) +
                        ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM], LONGITUDE, LATITUDE, LPRBDATE, FULL, "
                        "CRNTAMT, REFILL) SELECT i, 'Site ' || i, 1 + i % " +
-                       std::to_string(kGrowers) + ", 0, 'R' || i, 172 + i / 1000.0, -43 - i / 1000.0, 45979, 300, "
+                       std::to_string(kGrowers) +
+                       ", 0, 'R' || i, 172 + i / 1000.0, -43 - i / 1000.0, 45979, 300, "
                        "200 + i % 50, 180 FROM n");
     terva::bench::Table(season, "Rx", "READINGS.DEF");
     sqlite3* db = nullptr;
@@ -125,8 +126,10 @@ const Fixture& Files() {
                         ") INSERT INTO FARMS (ID, FarmName, FarmOwner, Folder, Email, FLongitude, FLatitude) SELECT i, "
                         "'Farm ' || i, 'Owner ' || i, 'farm' || i, 'farm' || i || '@example.com', 172 + i / 100.0, "
                         "-43 - i / 100.0 FROM n");
-        Open(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
-        Open(all)->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (2, '2002', 'Two', 'S2.MDB')");
+        Open(all)->RunAction(
+            "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2001', 'One', 'S1.MDB')");
+        Open(all)->RunAction(
+            "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (2, '2002', 'Two', 'S2.MDB')");
         Open(all)->RunAction(
             "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (3, '2003', 'Three', 'S3.MDB')");
         MakeSeason(f.folder, 1);
@@ -153,8 +156,8 @@ void Define(terva::ReportWriter& writer, const std::string& root) {
     d.WebAddress = "example.com";
     d.WebDataRoot = "growers";
     d.WebOutput = {};
-    for (int kind : {web_output::WebPages, web_output::Rss, web_output::GoogleMap, web_output::Map,
-                     web_output::EmailToGrower}) {
+    for (int kind :
+         {web_output::WebPages, web_output::Rss, web_output::GoogleMap, web_output::Map, web_output::EmailToGrower}) {
         d.WebOutput[static_cast<std::size_t>(kind)] = 1;
     }
     auto add = [&](int section, int code, const char* source) -> ReportItem& {
@@ -179,7 +182,8 @@ void Define(terva::ReportWriter& writer, const std::string& root) {
 // The season of that many sites made current.
 void UseSeason(benchmark::State& state, int sites) {
     MakeSeason(Files().folder, SeasonOf(sites));
-    if (!terva::Seasons().FindRID(SeasonOf(sites)) || !terva::Seasons().RefreshSites()) state.SkipWithError("no season");
+    if (!terva::Seasons().FindRID(SeasonOf(sites)) || !terva::Seasons().RefreshSites())
+        state.SkipWithError("no season");
 }
 
 void BM_WebBuildPerGrower(benchmark::State& state) {
@@ -222,7 +226,8 @@ void BM_WebBuildPerGrower(benchmark::State& state) {
     for (const char* name : {"weekly.htm", "weekly.rss", "weekly.kml", "weekly.kmz", "weekly_map.htm"}) {
         if (written[name] != kGrowerFiles) state.SkipWithError("a grower's page, feed or map was not written");
     }
-    if (outbox.emails != kGrowers * static_cast<int>(state.iterations())) state.SkipWithError("not every grower's e-mail");
+    if (outbox.emails != kGrowers * static_cast<int>(state.iterations()))
+        state.SkipWithError("not every grower's e-mail");
     state.counters["pictures"] = static_cast<double>(pictures);
     std::size_t files = pictures;
     for (const auto& [name, n] : written) files += n;
@@ -341,7 +346,8 @@ void BM_WebBuildFloor(benchmark::State& state) {
                 WriteSynced(folder, "g" + id + ".png", gauge);
                 WriteSynced(folder, "i" + id + ".png", icon);
                 kmz += icon;
-                page += "<tr><td><a name=\"site" + id + "\">" + s.name + "</a></td><td><img src=\"g" + id + ".png\"></td></tr>\n";
+                page += "<tr><td><a name=\"site" + id + "\">" + s.name + "</a></td><td><img src=\"g" + id +
+                        ".png\"></td></tr>\n";
                 rss += "<item><title>" + s.name + "</title><link>weekly.htm#site" + id + "</link></item>\n";
                 const std::string where = std::to_string(s.longitude) + "," + std::to_string(s.latitude);
                 kml += "<Placemark><name>" + s.name + "</name><Point><coordinates>" + where +

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program_objects.h"
 #include "bench_support.h"
 #include "db/quillon.h"
-#include "seasons/sites/site_source.h"
 #include "db/table_procedures.h"
 #include "readings/vcr_data.h"
-#include "app/program_objects.h"
+#include "seasons/sites/site_source.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ terva::bench::BenchSite& Season() {
         for (int c = 0; c < kColumns; ++c) {
             std::string values = std::to_string(c % 7 == 0 ? 2 : 1) + ", 0, " + std::to_string(40000 + c) +
                                  ", 'reading " + std::to_string(c) + "', 1234, 10.5, 20.5, 30.5, 4.5, 2.5, 3.5";
-            for (int i = 1; i <= 16; ++i) values += ", " + std::to_string(100 + c % 50 + i) + ".5, " + std::to_string(i);
+            for (int i = 1; i <= 16; ++i)
+                values += ", " + std::to_string(100 + c % 50 + i) + ".5, " + std::to_string(i);
             db->RunAction("INSERT INTO R1 (" + cols + ") VALUES (" + values + ")");
         }
         tx.Commit();

@@ -15,20 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
 #include "app/program_objects.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/vb/vb_format.h"
+#include "bench_support.h"
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
-#include "seasons/sites/site_source.h"
+#include "plain_text.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
-#include "base/vb/vb_format.h"
-#include "plain_text.h"
+#include "seasons/sites/site_source.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ terva::bench::BenchSite& Season() {
         if (!terva::CreateDatabaseFile(cals, cdb)) std::abort();
         if (!terva::CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", cals)) std::abort();
         for (int serial = 1001; serial <= 1004; ++serial) {
-            cdb->RunAction("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (" + std::to_string(serial) +
-                           ", 1, 0.002, 1)");
+            cdb->RunAction("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (" +
+                           std::to_string(serial) + ", 1, 0.002, 1)");
         }
         s.file = std::string(folder) + "/SEASON.MDB";
         terva::Database db;

@@ -9,15 +9,15 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "report_fixture.h"
 #include "db/quillon.h"
+#include "report_fixture.h"
 #include "reports/report_writer.h"
 #include "seasons/seasons.h"
 
@@ -63,8 +63,9 @@ const Fixture& Files() {
         writer.Definition().FileName = f.rpt;
         if (!writer.SaveReportDefinition()) std::abort();
         terva::bench::OpenOrStop(f.folder + "ALLSEAS.MDB")
-            ->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30)"
-                   " INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
+            ->Exec(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30)"
+                " INSERT INTO FARMS (ID, FarmName) SELECT i, 'Farm ' || i FROM n");
         f.lookup = f.folder + "valves.lkp";
         std::ofstream lookup(f.lookup);
         lookup << "SITEID,VALVE\r\n";
@@ -85,15 +86,17 @@ const Fixture& Files() {
                                           std::pair<std::string, int>{f.folder + "S2.MDB", 10 * kRunSites}}) {
             terva::Database db = terva::bench::OpenOrStop(file);
             db->Exec("DELETE FROM SITES");
-            db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(sites) +
+            db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                     std::to_string(sites) +
                      ") INSERT INTO SITES (SITE, NAME, FARM, SELECTED, [FROM]) SELECT i, 'Site ' || i, 1 + i % 30, 0, "
                      "'R' || i FROM n");
             terva::bench::Table(file, "R1", "READINGS.DEF");
             // The other sites' tables made as the first was.
             long count = 0;
             terva::RecordsetPtr rs;
-            if (!terva::OpenRecordset(file, "SELECT sql FROM sqlite_master WHERE name = 'R1'", terva::db::dbOpenSnapshot,
-                                      count, rs) || count != 1)
+            if (!terva::OpenRecordset(file, "SELECT sql FROM sqlite_master WHERE name = 'R1'",
+                                      terva::db::dbOpenSnapshot, count, rs) ||
+                count != 1)
                 std::abort();
             const std::string create = rs->Value(0).ToText();
             rs->Close();
@@ -154,8 +157,7 @@ protected:
 // The season of that many sites made current.
 void UseSeasonOf(int sites) {
     const long season = sites == kRunSites ? 1 : 2;
-    if (terva::Seasons().RID() != season &&
-        (!terva::Seasons().FindRID(season) || !terva::Seasons().RefreshSites()))
+    if (terva::Seasons().RID() != season && (!terva::Seasons().FindRID(season) || !terva::Seasons().RefreshSites()))
         std::abort();
 }
 

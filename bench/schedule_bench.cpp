@@ -21,7 +21,8 @@ constexpr int kSortSites = 1000;
 
 std::vector<terva::LayoutColumn> Columns() {
     std::vector<terva::LayoutColumn> columns(kColumns);
-    for (int c = 0; c < kColumns; ++c) columns[static_cast<std::size_t>(c)].Width = 1.0F + static_cast<float>(c % 7) / 2;
+    for (int c = 0; c < kColumns; ++c)
+        columns[static_cast<std::size_t>(c)].Width = 1.0F + static_cast<float>(c % 7) / 2;
     return columns;
 }
 
@@ -89,8 +90,9 @@ void BM_SortSitesFloor(benchmark::State& state) {
     const std::vector<terva::ScheduleRecord> rows = Records();
     for (auto _ : state) {
         std::vector<terva::ScheduleRecord> sorted = rows;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const terva::ScheduleRecord& a, const terva::ScheduleRecord& b) { return a.Name < b.Name; });
+        std::stable_sort(
+            sorted.begin(), sorted.end(),
+            [](const terva::ScheduleRecord& a, const terva::ScheduleRecord& b) { return a.Name < b.Name; });
         benchmark::DoNotOptimize(sorted.data());
     }
 }

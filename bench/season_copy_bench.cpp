@@ -54,9 +54,10 @@ const std::string& Source() {
         for (int s = 1; s <= kSites; ++s) {
             const std::string table = "R" + std::to_string(s);
             if (!terva::CreateReadingsTable(table, f, false)) std::abort();
-            db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                     std::to_string(kRecords) + ") INSERT INTO " + table +
-                     " (TYPE, [DATE], R1, R2, RZ1) SELECT CASE WHEN i < 5 THEN -i ELSE 0 END, 44450 + i, i, i * 2, i * 3 FROM n");
+            db->Exec(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRecords) +
+                ") INSERT INTO " + table +
+                " (TYPE, [DATE], R1, R2, RZ1) SELECT CASE WHEN i < 5 THEN -i ELSE 0 END, 44450 + i, i, i * 2, i * 3 FROM n");
         }
         terva::CloseAllDatabases();
         return f;

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/program_objects.h"
-#include "formulas/evaluate.h"
-#include "readings/seasonfiles/season_files.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
+#include "formulas/evaluate.h"
+#include "readings/seasonfiles/season_files.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "seasons/seasons.h"
-#include "db/table_procedures.h"
-#include "options/system_options.h"
 #include "app/program_objects.h"
 #include "bench_support.h"
+#include "db/table_procedures.h"
+#include "options/system_options.h"
+#include "seasons/seasons.h"
 
 namespace {
 
@@ -50,17 +50,17 @@ const Fixture& Seasons20() {
         for (int s = 1; s <= kSeasons + 1; ++s) {
             const std::string name = "S" + std::to_string(s) + ".MDB";
             const int sites = s == kBigSeason ? kBigSites : kSites;
-            db->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" + std::to_string(s) + ", '" +
-                          std::to_string(2000 + s) + "', 'Season " + std::to_string(s) + "', '" + name + "')");
+            db->RunAction("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" + std::to_string(s) +
+                          ", '" + std::to_string(2000 + s) + "', 'Season " + std::to_string(s) + "', '" + name + "')");
             const std::string file = f.folder + name;
             SeasonTables(file);
             terva::Database season;
             if (!terva::OpenDatabase(file, season)) std::abort();
             terva::db::Transaction tx(*season);
             for (int site = 1; site <= sites; ++site) {
-                season->RunAction("INSERT INTO SITES (SITE, NAME, FARM, DEPTHS, OPTIONS) VALUES (" + std::to_string(site) +
-                                  ", 'Site " + std::to_string(site) + "', " + std::to_string(1 + site % 20) +
-                                  ", '10~20~30~40~50', 'GGGGGGGGGGGHG')");
+                season->RunAction("INSERT INTO SITES (SITE, NAME, FARM, DEPTHS, OPTIONS) VALUES (" +
+                                  std::to_string(site) + ", 'Site " + std::to_string(site) + "', " +
+                                  std::to_string(1 + site % 20) + ", '10~20~30~40~50', 'GGGGGGGGGGGHG')");
             }
             tx.Commit();
             if (s <= kSeasons) f.files.push_back(file);
@@ -100,7 +100,8 @@ void BM_SqliteSeasonSwitch(benchmark::State& state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(f.files[next].c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         next = (next + 1) % f.files.size();
-        for (const char* sql : {"SELECT * FROM SITES ORDER BY FARM, SITE", "SELECT SITE, FARM, NAME FROM SITES ORDER BY FARM, SITE"}) {
+        for (const char* sql :
+             {"SELECT * FROM SITES ORDER BY FARM, SITE", "SELECT SITE, FARM, NAME FROM SITES ORDER BY FARM, SITE"}) {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
             std::vector<std::vector<std::string>> rows;
@@ -124,7 +125,8 @@ BENCHMARK(BM_SqliteSeasonSwitch)->Unit(benchmark::kMillisecond);
 // Makes the season of that many sites current.
 void SeasonOf(long sites) {
     Seasons20();
-    if (!terva::Seasons().FindRID(sites == kBigSites ? kBigSeason : 1) || !terva::Seasons().RefreshSites()) std::abort();
+    if (!terva::Seasons().FindRID(sites == kBigSites ? kBigSeason : 1) || !terva::Seasons().RefreshSites())
+        std::abort();
 }
 
 // 1,000 finds spread over a season of 1,000 or 10,000 sites: a find should

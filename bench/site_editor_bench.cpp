@@ -14,9 +14,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,15 +98,16 @@ const Fixture& Files() {
         terva::bench::OpenOrStop(f.season)->Exec(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
             ") INSERT INTO SITES (SITE, NAME, FARM, CropNum, [FROM], DEPTHS, ZONES, HORIZONS, KEYS, AREA, WATERTIME, "
-            "WATERVOL, OPTIONS, SEASONSTART, SEASONEND, PDATE, DATE1, DATE2) SELECT i, 'Site ' || i, 1 + i % " + farms +
-            ", 1 + i % " + crops + ", 'R' || i, '10~20~30~40', '0-60~20-60~0-100', '1~1~2~2', '" + KeysText() +
+            "WATERVOL, OPTIONS, SEASONSTART, SEASONEND, PDATE, DATE1, DATE2) SELECT i, 'Site ' || i, 1 + i % " +
+            farms + ", 1 + i % " + crops + ", 'R' || i, '10~20~30~40', '0-60~20-60~0-100', '1~1~2~2', '" + KeysText() +
             "', 6, 0.5, 600, '', 45900, 46140, 45940, 45980, 46020 FROM n");
         // Only the current site's readings are read on activation.
         const std::string table = "R" + std::to_string(kCurrentSite);
         terva::bench::Table(f.season, table.c_str(), "READINGS.DEF");
         terva::bench::OpenOrStop(f.season)->Exec(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kReadings) +
-            ") INSERT INTO " + table + " (TYPE, [DATE], R1, R2, R3, R4) SELECT 1, 45900 + i, 100 + i % 40, "
+            ") INSERT INTO " + table +
+            " (TYPE, [DATE], R1, R2, R3, R4) SELECT 1, 45900 + i, 100 + i % 40, "
             "110 + i % 30, 120 + i % 20, 130 + i % 10 FROM n");
         // The graph-report chooser's names; a missing file would be sought again at each activation.
         std::filesystem::create_directories(f.folder + "Reports");
@@ -275,8 +276,7 @@ void BM_ActivationQueriesIntoBareControls(benchmark::State& state) {
         tree.SelectNode(tree.FindNode("S" + site));
         run("SELECT * FROM SITES WHERE SITE = " + site, fields(record));
         run("SELECT * FROM c.CROPS WHERE CropID = " + std::to_string(1 + kCurrentSite % kCrops), fields(crop));
-        if (tree.NodeCount() != kFarms + kSites || record.empty() || crop.empty())
-            state.SkipWithError("wrong rows");
+        if (tree.NodeCount() != kFarms + kSites || record.empty() || crop.empty()) state.SkipWithError("wrong rows");
         benchmark::DoNotOptimize(record.data());
     }
     sqlite3_close(db);
@@ -348,7 +348,8 @@ void BM_KeydataFormulasAlone(benchmark::State& state) {
                               in.r1 + in.r2 + in.r3 + in.r4 - in.sn};
         for (const double x : k) {
             char text[64];
-            chars += static_cast<std::size_t>(std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, 2).ptr - text);
+            chars += static_cast<std::size_t>(
+                std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, 2).ptr - text);
         }
         first = k[0];
     }

@@ -57,15 +57,18 @@ const std::vector<std::string>& TableStatements() {
         const std::string file = Folder() + "TEMPLATE.MDB";
         Remove(file);
         terva::Database made;
-        if (!terva::CreateDatabaseFile(file, made) || !terva::CreateReadingsTable("TEMPLATE", file, false)) std::abort();
+        if (!terva::CreateDatabaseFile(file, made) || !terva::CreateReadingsTable("TEMPLATE", file, false))
+            std::abort();
         terva::CloseDatabaseDB(made);
         sqlite3* db = nullptr;
         if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::abort();
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'TEMPLATE' AND sql IS NOT NULL ORDER BY type DESC", -1,
-                           &st, nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'TEMPLATE' AND sql IS NOT NULL ORDER BY type DESC", -1,
+            &st, nullptr);
         std::vector<std::string> sql;
-        while (sqlite3_step(st) == SQLITE_ROW) sql.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            sql.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         sqlite3_close(db);
         if (sql.empty()) std::abort();
@@ -122,8 +125,8 @@ const std::string& HeldFile(int held) {
         sqlite3_close(db);
         // Two hundred megabytes are not left behind in the shared folder.
         std::atexit([] {
-            for (const char* name : {"HELD2000.MDB", "HELD20000.MDB", "SITES.MDB", "PLAIN.MDB", "SITES2000.MDB",
-                                     "SITES20000.MDB"}) {
+            for (const char* name :
+                 {"HELD2000.MDB", "HELD20000.MDB", "SITES.MDB", "PLAIN.MDB", "SITES2000.MDB", "SITES20000.MDB"}) {
                 std::error_code ignored;
                 std::filesystem::remove(Folder() + name, ignored);
             }

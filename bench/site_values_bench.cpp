@@ -18,8 +18,8 @@
 #include "db/data_hooks.h"
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
-#include "seasons/seasons.h"
 #include "options/system_options.h"
+#include "seasons/seasons.h"
 
 namespace {
 
@@ -39,16 +39,29 @@ const std::map<std::string, terva::Variant>& Crop() {
         std::string copy(46, 'H');
         copy[39] = copy[40] = copy[41] = copy[42] = '\0';
         for (int flag : {1, 2, 3, 4, 5, 6, 7, 20, 22, 23, 24, 32, 33}) copy[static_cast<std::size_t>(flag - 1)] = 'G';
-        return std::map<std::string, terva::Variant>{
-            {"CopyOptions", terva::PackedTextToField(copy)}, {"Options", terva::Variant(std::string(70, 'H'))},
-            {"MethodID", terva::Variant("2")},  {"UPPER", terva::Variant("120")},      {"LOWER", terva::Variant("80")},
-            {"Area", terva::Variant("3.5")},     {"Position", terva::Variant("50")},   {"WaterTime", terva::Variant("0.5")},
-            {"WaterVol", terva::Variant("100")}, {"Factor2", terva::Variant("1")},     {"RDIFactor", terva::Variant("0.8")},
-            {"DripDays", terva::Variant("3")},   {"RowSpace", terva::Variant("300")},  {"EmitSpace", terva::Variant("50")},
-            {"PlantSpace", terva::Variant("100")}, {"CropDWUFormula", terva::Variant("DOY(DATE)/100")},
-            {"KSoilFile", terva::Variant("k.txt")}, {"CROPREPORT", terva::Variant("r")}, {"WEATHER", terva::Variant("1:2")},
-            {"LastYear", terva::Variant("1:3")}, {"ASSOCDEP", terva::Variant("1:4")}, {"IMPORTFILENAME", terva::Variant("d")},
-            {"CROPID", terva::Variant("7")}};
+        return std::map<std::string, terva::Variant>{{"CopyOptions", terva::PackedTextToField(copy)},
+                                                     {"Options", terva::Variant(std::string(70, 'H'))},
+                                                     {"MethodID", terva::Variant("2")},
+                                                     {"UPPER", terva::Variant("120")},
+                                                     {"LOWER", terva::Variant("80")},
+                                                     {"Area", terva::Variant("3.5")},
+                                                     {"Position", terva::Variant("50")},
+                                                     {"WaterTime", terva::Variant("0.5")},
+                                                     {"WaterVol", terva::Variant("100")},
+                                                     {"Factor2", terva::Variant("1")},
+                                                     {"RDIFactor", terva::Variant("0.8")},
+                                                     {"DripDays", terva::Variant("3")},
+                                                     {"RowSpace", terva::Variant("300")},
+                                                     {"EmitSpace", terva::Variant("50")},
+                                                     {"PlantSpace", terva::Variant("100")},
+                                                     {"CropDWUFormula", terva::Variant("DOY(DATE)/100")},
+                                                     {"KSoilFile", terva::Variant("k.txt")},
+                                                     {"CROPREPORT", terva::Variant("r")},
+                                                     {"WEATHER", terva::Variant("1:2")},
+                                                     {"LastYear", terva::Variant("1:3")},
+                                                     {"ASSOCDEP", terva::Variant("1:4")},
+                                                     {"IMPORTFILENAME", terva::Variant("d")},
+                                                     {"CROPID", terva::Variant("7")}};
     }();
     return crop;
 }
@@ -68,8 +81,8 @@ const Fixture& Season() {
         if (!terva::OpenDatabase(f.season, season)) std::abort();
         terva::db::Transaction tx(*season);
         for (int site = 1; site <= kSites; ++site) {
-            season->RunAction("INSERT INTO SITES (SITE, NAME, FARM, AREA) VALUES (" + std::to_string(site) + ", 'Site " +
-                              std::to_string(site) + "', 1, " + std::to_string(site) + ")");
+            season->RunAction("INSERT INTO SITES (SITE, NAME, FARM, AREA) VALUES (" + std::to_string(site) +
+                              ", 'Site " + std::to_string(site) + "', 1, " + std::to_string(site) + ")");
         }
         tx.Commit();
         terva::Hooks().currentCropField = [](std::string_view field) {
@@ -127,12 +140,12 @@ BENCHMARK(BM_RecordsetValue100k)->Unit(benchmark::kMillisecond);
 // Clears what a copy writes, so that every copy changes every field.
 void Reset() {
     terva::CSites& sites = terva::Seasons().Sites();
-    const terva::FieldPairs cleared = {
-        {"SITEREPORT", ""}, {"UPPER", ""},     {"LOWER", ""},    {"AREA", ""},           {"POSITION", ""},
-        {"WATERTIME", ""},  {"WATERVOL", ""},  {"FACTOR2", ""},  {"RDIFactor", ""},      {"DRIPDAYS", ""},
-        {"ROWSPACE", ""},   {"EMITSPACE", ""}, {"PlantSpace", ""}, {"SITEGDWU", ""},      {"KSoilFile", ""},
-        {"WEATHER", ""},    {"LASTYEAR", ""},  {"ASSOCDEP", ""}, {"ImportFileName", ""}, {"CropNum", 0},
-        {"MethodID", 0},    {"OPTIONS", ""}};
+    const terva::FieldPairs cleared = {{"SITEREPORT", ""}, {"UPPER", ""},     {"LOWER", ""},          {"AREA", ""},
+                                       {"POSITION", ""},   {"WATERTIME", ""}, {"WATERVOL", ""},       {"FACTOR2", ""},
+                                       {"RDIFactor", ""},  {"DRIPDAYS", ""},  {"ROWSPACE", ""},       {"EMITSPACE", ""},
+                                       {"PlantSpace", ""}, {"SITEGDWU", ""},  {"KSoilFile", ""},      {"WEATHER", ""},
+                                       {"LASTYEAR", ""},   {"ASSOCDEP", ""},  {"ImportFileName", ""}, {"CropNum", 0},
+                                       {"MethodID", 0},    {"OPTIONS", ""}};
     for (long site = 1; site <= kSites; ++site) {
         if (!sites.FindRID(site, false) || !sites.SaveData(cleared, static_cast<int>(cleared.size()))) std::abort();
     }
@@ -156,13 +169,26 @@ BENCHMARK(BM_CopyCrop500OneUpdateEach)->Unit(benchmark::kMillisecond);
 void BM_CopyCrop500FieldByField(benchmark::State& state) {
     Season();
     terva::CSites& sites = terva::Seasons().Sites();
-    const std::pair<const char*, const char*> fields[] = {
-        {"CROPREPORT", "SITEREPORT"}, {"UPPER", "UPPER"},         {"LOWER", "LOWER"},         {"Area", "Area"},
-        {"Position", "Position"},     {"WaterTime", "WaterTime"}, {"WaterVol", "WaterVol"},   {"Factor2", "Factor2"},
-        {"RDIFactor", "RDIFactor"},   {"DripDays", "DripDays"},   {"RowSpace", "RowSpace"},   {"EmitSpace", "EmitSpace"},
-        {"PlantSpace", "PlantSpace"}, {"CropDWUFormula", "SiteGDWU"}, {"KSoilFile", "KSoilFile"},
-        {"WEATHER", "WEATHER"},       {"LastYear", "LastYear"},   {"ASSOCDEP", "ASSOCDEP"},   {"IMPORTFILENAME", "IMPORTFILENAME"},
-        {"CROPID", "CROPNUM"}};
+    const std::pair<const char*, const char*> fields[] = {{"CROPREPORT", "SITEREPORT"},
+                                                          {"UPPER", "UPPER"},
+                                                          {"LOWER", "LOWER"},
+                                                          {"Area", "Area"},
+                                                          {"Position", "Position"},
+                                                          {"WaterTime", "WaterTime"},
+                                                          {"WaterVol", "WaterVol"},
+                                                          {"Factor2", "Factor2"},
+                                                          {"RDIFactor", "RDIFactor"},
+                                                          {"DripDays", "DripDays"},
+                                                          {"RowSpace", "RowSpace"},
+                                                          {"EmitSpace", "EmitSpace"},
+                                                          {"PlantSpace", "PlantSpace"},
+                                                          {"CropDWUFormula", "SiteGDWU"},
+                                                          {"KSoilFile", "KSoilFile"},
+                                                          {"WEATHER", "WEATHER"},
+                                                          {"LastYear", "LastYear"},
+                                                          {"ASSOCDEP", "ASSOCDEP"},
+                                                          {"IMPORTFILENAME", "IMPORTFILENAME"},
+                                                          {"CROPID", "CROPNUM"}};
     const int options[] = {53, 57, 47, 59, 50, 58, 60, 61, 41, 42, 43, 44, 45};
     for (auto _ : state) {
         state.PauseTiming();

@@ -54,15 +54,17 @@ const Fixture& Files() {
         terva::bench::OpenOrStop(f.season)->Exec(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
             ") INSERT INTO SITES (SITE, NAME, FARM, [FROM], CRNTAMT, FULL, REFILL, UPPERAMT, SELECTED) SELECT i, "
-            "'Site ' || i, 1 + i % " + std::to_string(kFarms) + ", 'R' || i, 100 + i % 150, 240, 120, 228, i % 2 FROM n");
+            "'Site ' || i, 1 + i % " +
+            std::to_string(kFarms) + ", 'R' || i, 100 + i % 150, 240, 120, 228, i % 2 FROM n");
         std::filesystem::create_directories(f.folder + "Reports");
         Write(f.folder + "OPCODES2.TXT",
               "Code,Name,GraphReports,Reports,Layouts\r\n20,VariableText,1,1,1\r\n21,Text,1,1,1\r\n22,Value,1,1,1\r\n"
               "36,Gauge,1,1,1\r\n39,CheckBox,0,0,1\r\n");
         std::string layout = " 1 ,0,REPORTTITLE,SitesFull, 0 \r\n 1 ,0,OPTIONS, 1 , 1 \r\n";
-        const char* columns[] = {"Text,FARMNAME", "Text,NAME",     "Value,CRNTAMT", "Gauge,CRNTAMT", "CheckBox,SELECTED",
-                                 "Value,FULL",    "Value,REFILL",  "Value,UPPERAMT", "Text,FROM",    "Value,SITE",
-                                 "Value,FARM",    "Value,CRNTAMT", "Text,NAME",      "Value,FULL",   "Value,REFILL"};
+        const char* columns[] = {"Text,FARMNAME",     "Text,NAME",  "Value,CRNTAMT", "Gauge,CRNTAMT",
+                                 "CheckBox,SELECTED", "Value,FULL", "Value,REFILL",  "Value,UPPERAMT",
+                                 "Text,FROM",         "Value,SITE", "Value,FARM",    "Value,CRNTAMT",
+                                 "Text,NAME",         "Value,FULL", "Value,REFILL"};
         for (int i = 0; i < 15; ++i) {
             layout += " 1 ," + std::to_string(i + 1) + "," + columns[i] + ", 2 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,C" +
                       std::to_string(i + 1) + "\r\n";
@@ -158,8 +160,8 @@ void BM_SitesArrowWalk500With4Windows(benchmark::State& state) {
         if (followed != 4 * kSites) state.SkipWithError("the windows did not follow every move");
     }
     for (const char* name : {"SEASONS", "READINGS", "GRAPHS", "COMMENTS"}) terva::Seasons().Windows().Unregister(name);
-    if (terva::DCount(f.folder + "ALLSEAS.MDB", "ID", "YEARS", "ID = 1 AND CurrentSite = " +
-                      std::to_string(window.logic.Rows()[kSites].SiteID)) != 1)
+    if (terva::DCount(f.folder + "ALLSEAS.MDB", "ID", "YEARS",
+                      "ID = 1 AND CurrentSite = " + std::to_string(window.logic.Rows()[kSites].SiteID)) != 1)
         state.SkipWithError("the last site was not saved as the current one");
     state.counters["follows_per_walk"] = static_cast<double>(followed);
 }
@@ -178,10 +180,11 @@ void BM_SitesWalkFloor(benchmark::State& state) {
     sqlite3_prepare_v2(db, "UPDATE YEARS SET CurrentSite = ?1 WHERE ID = 1", -1, &save, nullptr);
     std::vector<std::function<bool(const std::string&)>> windows;
     long followed = 0;
-    for (int i = 0; i < 4; ++i) windows.emplace_back([&followed](const std::string&) {
-        ++followed;
-        return true;
-    });
+    for (int i = 0; i < 4; ++i)
+        windows.emplace_back([&followed](const std::string&) {
+            ++followed;
+            return true;
+        });
     const std::string caller = "SITES";
     // The rows' sites and a plain index of the sites, made beforehand.
     std::vector<long> rows;

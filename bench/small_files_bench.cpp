@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program_objects.h"
+#include "base/kernel/trace.h"
 #include "bench_support.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
-#include "app/program_objects.h"
-#include "base/kernel/trace.h"
 
 namespace {
 

@@ -135,7 +135,8 @@ void BM_LoadReports(benchmark::State& state) {
 void BM_LoadReportsFloor(benchmark::State& state) {
     const fs::path reports = fs::path(Home()) / "Reports";
     for (auto _ : state) {
-        for (const auto& entry : fs::directory_iterator(reports)) benchmark::DoNotOptimize(PlainRead(entry.path(), '~'));
+        for (const auto& entry : fs::directory_iterator(reports))
+            benchmark::DoNotOptimize(PlainRead(entry.path(), '~'));
     }
     state.SetItemsProcessed(state.iterations() * kReportFiles * kItemsPerFile);
 }

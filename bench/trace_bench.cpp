@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "options/system_options.h"
 #include "app/program_objects.h"
 #include "base/kernel/current_season.h"
 #include "base/kernel/trace.h"
+#include "options/system_options.h"
 #include "runtime/trace/trace_file.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "app/program_objects.h"
+#include "base/paths/file_paths.h"
 #include "bench_peers.h"
 #include "bench_support.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
-#include "base/paths/file_paths.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ void Publish(benchmark::State& state, const std::string& peer, std::int16_t prot
             const std::string remote = top + "/f" + std::to_string(d) + "/";
             if (!ftp.CheckDirectory(remote + "0.htm")) std::abort();
             for (int f = 0; f < kFilesPerFolder; ++f) {
-                if (!ftp.PutFile(peers.local + std::to_string(f) + ".htm", remote + std::to_string(f) + ".htm")) std::abort();
+                if (!ftp.PutFile(peers.local + std::to_string(f) + ".htm", remote + std::to_string(f) + ".htm"))
+                    std::abort();
             }
         }
         ftp.PublicDisconnect();

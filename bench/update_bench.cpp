@@ -22,12 +22,12 @@
 #include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
-#include "seasons/sites/site_source.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_run.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
+#include "seasons/sites/site_source.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ public:
     int SiteOption(int option) override {
         std::string text = GetFieldS("OPTIONS");
         text.resize(70, 'G');
-        return option < 1 || option > 70 ? 0 : static_cast<unsigned char>(text[static_cast<std::size_t>(option - 1)]) - 71;
+        return option < 1 || option > 70 ? 0
+                                         : static_cast<unsigned char>(text[static_cast<std::size_t>(option - 1)]) - 71;
     }
     bool OkToImport() override { return false; }
     std::string ImportDefinition() override { return {}; }
@@ -116,8 +117,8 @@ void MakeTable(Site& site, const std::string& table, int columns, bool keydata) 
         db->RunAction("INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")");
     }
     tx.Commit();
-    site.fields = {{"DEPTHS", "15~30~45~90"}, {"KEYS", "RAIN~IRR~DRAIN~DIRR"}, {"ZONES", "0-100~20-60~0-100"},
-                   {"FULL", "200"}};
+    site.fields = {
+        {"DEPTHS", "15~30~45~90"}, {"KEYS", "RAIN~IRR~DRAIN~DIRR"}, {"ZONES", "0-100~20-60~0-100"}, {"FULL", "200"}};
     if (keydata) {
         std::string options(70, 'G');
         options[40] = 'H';
@@ -413,7 +414,8 @@ void BM_FloorSeason500x200(benchmark::State& state) {
     }
     long deficits = 0;
     for (const Plain& p : sites)
-        deficits += static_cast<long>(std::count_if(p.deficit.begin(), p.deficit.end(), [](double d) { return std::isfinite(d); }));
+        deficits += static_cast<long>(
+            std::count_if(p.deficit.begin(), p.deficit.end(), [](double d) { return std::isfinite(d); }));
     state.counters["deficits"] = static_cast<double>(deficits);
     state.SetItemsProcessed(state.iterations() * kSites * kColumns);
 }
@@ -554,7 +556,7 @@ BENCHMARK(BM_UpdateRun3000Sites)->Unit(benchmark::kMillisecond)->Iterations(3);
 struct PlainRunSite {
     Plain p;
     std::string table;
-    std::vector<sqlite3_int64> rowids;          // a column's record
+    std::vector<sqlite3_int64> rowids;           // a column's record
     std::vector<std::array<double, 5>> written;  // what its record holds
 };
 
@@ -573,8 +575,8 @@ std::vector<PlainRunSite>& PlainRunSites(int count) {
         site.p = PlainSite(kColumns, i % 2 == 1);
         site.table = "S" + std::to_string(i);
         sqlite3_stmt* st = nullptr;
-        const std::string sql = "SELECT rowid, RZ1, RZ2, RZ3, DEFICIT, PDWU FROM " + site.table +
-                                " WHERE TYPE > 0 ORDER BY DATE, rowid";
+        const std::string sql =
+            "SELECT rowid, RZ1, RZ2, RZ3, DEFICIT, PDWU FROM " + site.table + " WHERE TYPE > 0 ORDER BY DATE, rowid";
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
         while (sqlite3_step(st) == SQLITE_ROW) {
             site.rowids.push_back(sqlite3_column_int64(st, 0));
@@ -609,8 +611,9 @@ void PlainUpdateRun(benchmark::State& state, int count) {
                 const std::array<double, 5> now = {p.rz1[c], p.rz2[c], p.rz3[c], p.deficit[c], p.pdwu[c]};
                 if (now == site.written[c]) continue;
                 if (!update) {
-                    const std::string sql = "UPDATE " + site.table +
-                                            " SET RZ1 = ?1, RZ2 = ?2, RZ3 = ?3, DEFICIT = ?4, PDWU = ?5 WHERE rowid = ?6";
+                    const std::string sql =
+                        "UPDATE " + site.table +
+                        " SET RZ1 = ?1, RZ2 = ?2, RZ3 = ?3, DEFICIT = ?4, PDWU = ?5 WHERE rowid = ?6";
                     sqlite3_prepare_v2(db, sql.c_str(), -1, &update, nullptr);
                 }
                 for (int k = 0; k < 5; ++k) sqlite3_bind_double(update, k + 1, now[static_cast<std::size_t>(k)]);

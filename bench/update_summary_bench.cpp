@@ -15,10 +15,10 @@
 #include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
-#include "seasons/sites/site_source.h"
 #include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
+#include "seasons/sites/site_source.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ Site MakeSite(int columns) {
     for (int c = 0; c < columns; ++c) {
         const bool probe = c % 5 == 0;
         const double vsw = 15 + (c % 10);
-        db->RunAction("INSERT INTO R1 (TYPE, [DATE], R1, R2, R3, R4) VALUES (" + std::to_string(probe ? 1 : 23) +
-                      ", " + std::to_string(45000 + c) + ", " +
+        db->RunAction("INSERT INTO R1 (TYPE, [DATE], R1, R2, R3, R4) VALUES (" + std::to_string(probe ? 1 : 23) + ", " +
+                      std::to_string(45000 + c) + ", " +
                       (probe ? std::to_string(vsw) + ", " + std::to_string(vsw) + ", " + std::to_string(vsw) + ", " +
                                    std::to_string(vsw)
                              : std::string("NULL, NULL, NULL, NULL")) +
@@ -90,8 +90,11 @@ Site MakeSite(int columns) {
     // are chopped.
     db->RunAction("INSERT INTO R1 (TYPE, R1, R2, R3, R4) VALUES (-6, 20, 20, 20, 20)");
     tx.Commit();
-    s.fields = {{"DEPTHS", "15~30~45~90"},     {"KEYS", "DR~ER~DI~EI~"}, {"ZONES", "0-100~20-60~0-100"},
-                {"OPTIONS", std::string(40, 'G') + "HJKHI"}, {"FULL", "250"}};
+    s.fields = {{"DEPTHS", "15~30~45~90"},
+                {"KEYS", "DR~ER~DI~EI~"},
+                {"ZONES", "0-100~20-60~0-100"},
+                {"OPTIONS", std::string(40, 'G') + "HJKHI"},
+                {"FULL", "250"}};
     return s;
 }
 
@@ -143,8 +146,8 @@ BENCHMARK(BM_UpdateKeydataSite5000)->Unit(benchmark::kMillisecond);
 // shared out, chopped at Full, then totals and the last irrigation, over
 // plain arrays.
 void PlainPasses(benchmark::State& state, int columns, int sites) {
-    std::vector<double> rz1(static_cast<std::size_t>(columns) + 1), dr(rz1.size()), di(rz1.size()),
-        er(rz1.size()), ei(rz1.size());
+    std::vector<double> rz1(static_cast<std::size_t>(columns) + 1), dr(rz1.size()), di(rz1.size()), er(rz1.size()),
+        ei(rz1.size());
     for (auto _ : state) {
         for (int s = 0; s < sites; ++s) {
             for (int c = 1; c <= columns; ++c) {

@@ -6,21 +6,21 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "bench_support.h"
 #include "app/program_objects.h"
 #include "base/kernel/trace.h"
+#include "base/vb/variant.h"
+#include "bench_support.h"
+#include "plain_text.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
-#include "plain_text.h"
 
 namespace {
 
@@ -82,10 +82,22 @@ void BM_MyFormatNCellsFloor(benchmark::State& state) {
         for (const auto& [value, code] : cells) {
             std::string text;
             switch (code) {
-                case 10: bench_plain::AppendNumber(text, value, 1); text += " mm/day"; break;
-                case 11: bench_plain::AppendNumber(text, value, 0, false); text += " mm"; break;
-                case 13: bench_plain::AppendNumber(text, value, 0, false); text += " Kl"; break;
-                case 17: bench_plain::AppendNumber(text, value / 24, 1); text += " Kl/hr"; break;
+                case 10:
+                    bench_plain::AppendNumber(text, value, 1);
+                    text += " mm/day";
+                    break;
+                case 11:
+                    bench_plain::AppendNumber(text, value, 0, false);
+                    text += " mm";
+                    break;
+                case 13:
+                    bench_plain::AppendNumber(text, value, 0, false);
+                    text += " Kl";
+                    break;
+                case 17:
+                    bench_plain::AppendNumber(text, value / 24, 1);
+                    text += " Kl/hr";
+                    break;
                 case 29: {
                     const double seconds = std::round(std::fabs(value) * 86400.0);
                     const auto hours = static_cast<long long>(seconds / 3600);

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bench_support.h"
 #include "app/program_objects.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "bench_support.h"
 #include "comms/weather/weather_downloads.h"
 #include "forecast/forecast.h"
 
@@ -72,9 +72,17 @@ const std::string& IrrimaxReply() {
 const std::string& OpenMeteoReply() {
     static const std::string reply = [] {
         std::string r = "latitude,longitude,elevation\n-35.45,147.25,190.0\n\ntime";
-        const char* fields[] = {"precipitation", "precipitation_probability", "rain", "evapotranspiration",
-                                "et0_fao_evapotranspiration", "temperature_2m", "relative_humidity_2m",
-                                "dew_point_2m", "apparent_temperature", "cloud_cover", "soil_temperature_0cm",
+        const char* fields[] = {"precipitation",
+                                "precipitation_probability",
+                                "rain",
+                                "evapotranspiration",
+                                "et0_fao_evapotranspiration",
+                                "temperature_2m",
+                                "relative_humidity_2m",
+                                "dew_point_2m",
+                                "apparent_temperature",
+                                "cloud_cover",
+                                "soil_temperature_0cm",
                                 "soil_moisture_0_to_1cm"};
         for (const char* f : fields) r += std::string(",") + f;
         r += "\n";
@@ -227,7 +235,8 @@ void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
     // The files' names made beforehand: the floor looks up no path.
     std::vector<std::string> paths;
     for (int l = 1; l <= kLocations; ++l) {
-        for (int s = 1; s <= 4; ++s) paths.push_back(folder + "/floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv");
+        for (int s = 1; s <= 4; ++s)
+            paths.push_back(folder + "/floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv");
     }
     for (auto _ : state) {
         if (CountLeftTemporaries(folder) != 0) std::abort();
@@ -235,7 +244,8 @@ void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
             // One reply of each size a scenario gets: the Open-Meteo one and
             // three small ones.
             SplitAndWrite(reply, '\n', 3, paths[4 * l], true);
-            for (std::size_t s = 1; s < 4; ++s) SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0, paths[4 * l + s], true);
+            for (std::size_t s = 1; s < 4; ++s)
+                SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0, paths[4 * l + s], true);
         }
     }
 }

@@ -82,7 +82,8 @@ void BM_WritePagesFloor(benchmark::State& state) {
 std::string Sheet() {
     std::string sheet = "/* the site's sheet */\r\n";
     for (int i = 0; sheet.size() < 50 * 1024; ++i) {
-        sheet += ".class" + std::to_string(i % 400) + ", div.c" + std::to_string(i) + " p {color:#123456; margin:0}\r\n";
+        sheet +=
+            ".class" + std::to_string(i % 400) + ", div.c" + std::to_string(i) + " p {color:#123456; margin:0}\r\n";
     }
     return sheet;
 }

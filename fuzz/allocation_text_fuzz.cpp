@@ -102,7 +102,8 @@ bool Fields(const std::string& text, std::size_t& at, const std::string& delimit
                 ++at;
             }
         } else {
-            while (at < text.size() && text.compare(at, 2, "\r\n") != 0 && text.compare(at, delimiter.size(), delimiter) != 0) {
+            while (at < text.size() && text.compare(at, 2, "\r\n") != 0 &&
+                   text.compare(at, delimiter.size(), delimiter) != 0) {
                 if (text[at] == '"' || text[at] == '\r' || text[at] == '\n') return false;
                 ++at;
             }

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (AllocationFolderUsable(folder)) {
         const std::filesystem::path root("/web");
         const std::filesystem::path file = root / AllocationPictureName(Historical, 1, 0, folder, "");
-        if (!terva::fuzz::StaysInWebFolder(file, root, folder) || file.lexically_normal().filename() != "AH.PNG") std::abort();
+        if (!terva::fuzz::StaysInWebFolder(file, root, folder) || file.lexically_normal().filename() != "AH.PNG")
+            std::abort();
         const std::string link = AllocationPictureName(Historical, 0, 1, folder, "");
         if (link != "AH.PNG") std::abort();
     }

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "seasons/batch_loop.h"
+#include "base/kernel/errors.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_sql.h"
-#include "base/kernel/errors.h"
+#include "seasons/batch_loop.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 // Three rows, one expression each: a few thousand steps at most.
                 long calls = 0;
-                sqlite3_progress_handler(Db(), 1000, [](void* n) { return ++*static_cast<long*>(n) > 100 ? 1 : 0; },
-                                         &calls);
+                sqlite3_progress_handler(
+                    Db(), 1000, [](void* n) { return ++*static_cast<long*>(n) > 100 ? 1 : 0; }, &calls);
                 while (sqlite3_step(st) == SQLITE_ROW) {
                 }
                 sqlite3_progress_handler(Db(), 0, nullptr, nullptr);

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "app/program_objects.h"
-#include "fuzz_support.h"
-#include "readings/gains/mir5000.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "fuzz_support.h"
+#include "readings/gains/mir5000.h"
 
 namespace {
 

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (terva::ParseCalFile(lines, equations, problem)) {
         if (!problem.empty()) std::abort();
         for (const auto& e : equations) {
-            if (e.serial < 1 || e.soilType < 1 || e.soilType > 16 || !Finite(e.slope) || !Finite(e.intercept)) std::abort();
+            if (e.serial < 1 || e.soilType < 1 || e.soilType > 16 || !Finite(e.slope) || !Finite(e.intercept))
+                std::abort();
             if (e.line < 1 || static_cast<std::size_t>(e.line) > lines.size()) std::abort();
         }
     } else if (problem.empty()) {

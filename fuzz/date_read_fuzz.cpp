@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_support.h"
-#include "base/kernel/errors.h"
-#include "base/vb/locale_profile.h"
-#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
 #include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date_read.h"
+#include "fuzz_support.h"
 
 namespace {
 

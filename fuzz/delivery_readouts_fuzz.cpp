@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Box> boxes(terva::kDeliveryFields);
     std::vector<Box> readouts(8);
     terva::SiteDeliveryControls c;
-    for (int i = 0; i < terva::kDeliveryFields; ++i) c.site[static_cast<std::size_t>(i)] = &boxes[static_cast<std::size_t>(i)];
+    for (int i = 0; i < terva::kDeliveryFields; ++i)
+        c.site[static_cast<std::size_t>(i)] = &boxes[static_cast<std::size_t>(i)];
     for (int i = 0; i < 8; ++i) c.calculated[static_cast<std::size_t>(i)] = &readouts[static_cast<std::size_t>(i)];
     NoView view;
     terva::SiteDeliveryLogic logic(c, view);

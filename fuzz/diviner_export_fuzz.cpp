@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as Diviner export files: the first byte splits the
 // input into a file name and the file's text. A bad file must be reported or
 // converted line by line, never crash, hang or read out of bounds.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz_support.h"
 #include "app/program_objects.h"
-#include "forecast/forecast.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "forecast/forecast.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "fuzz_support.h"
-#include "forecast/forecast.h"
-#include "base/paths/file_paths.h"
-#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "forecast/forecast.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_support.h"
 #include "../tests/formulas/formula_fakes.h"
-#include "formulas/evaluate.h"
-#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "formulas/evaluate.h"
+#include "fuzz_support.h"
 
 namespace {
 

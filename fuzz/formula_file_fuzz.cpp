@@ -4,19 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "app/program_objects.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
-#include "base/kernel/message_box.h"
-#include "app/program_objects.h"
-#include "base/kernel/trace.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ std::filesystem::path Home() {
 std::vector<terva::GlobalFormula> Snapshot(const terva::CGlobalFormulas& g) {
     std::vector<terva::GlobalFormula> list;
     for (int i = 1; i <= g.Count(); ++i) {
-        list.push_back({g.Selected(i), g.Number(i), g.Name(i), g.Formula(i), g.VOMAFormat(i), g.StyleNumber(i),
-                        g.Spare(i)});
+        list.push_back(
+            {g.Selected(i), g.Number(i), g.Name(i), g.Formula(i), g.VOMAFormat(i), g.StyleNumber(i), g.Spare(i)});
     }
     return list;
 }

@@ -65,16 +65,18 @@ std::vector<std::string> Snapshot(const terva::CGraphReports& reports) {
     std::vector<std::string> rows;
     for (int r = 1; r <= reports.ReportCount(); ++r) {
         const terva::GraphReportEntry& report = reports.Reports[static_cast<std::size_t>(r)];
-        rows.push_back("R|" + report.Name + '|' + std::to_string(report.Number) + '|' + std::to_string(report.FileIndex));
+        rows.push_back("R|" + report.Name + '|' + std::to_string(report.Number) + '|' +
+                       std::to_string(report.FileIndex));
         for (int i = 1; i <= reports.ItemCount(); ++i) {
             const terva::GraphReportItem& item = reports.Items[static_cast<std::size_t>(i)];
             if (item.ReportID != report.Number) continue;
             rows.push_back(std::to_string(item.ItemActive) + '|' + std::to_string(item.FileReportNumber) + '|' +
-                           std::to_string(std::bit_cast<std::uint32_t>(item.ItemNumber)) + '|' + std::to_string(item.Opcode) + '|' + item.OpcodeName + '|' + item.Source +
-                           '|' + item.Alias + '|' + item.VOMAFormat + '|' + std::to_string(item.Align) + '|' +
-                           item.Options + '|' + std::to_string(item.Orientation) + '|' + item.FontSize + '|' +
-                           item.ColourText + '|' + item.X1 + '|' + item.Y1 + '|' + item.X2 + '|' + item.Y2 + '|' +
-                           item.Extra + '|' + std::to_string(item.ColourTextLength));
+                           std::to_string(std::bit_cast<std::uint32_t>(item.ItemNumber)) + '|' +
+                           std::to_string(item.Opcode) + '|' + item.OpcodeName + '|' + item.Source + '|' + item.Alias +
+                           '|' + item.VOMAFormat + '|' + std::to_string(item.Align) + '|' + item.Options + '|' +
+                           std::to_string(item.Orientation) + '|' + item.FontSize + '|' + item.ColourText + '|' +
+                           item.X1 + '|' + item.Y1 + '|' + item.X2 + '|' + item.Y2 + '|' + item.Extra + '|' +
+                           std::to_string(item.ColourTextLength));
         }
     }
     return rows;

@@ -9,26 +9,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include <ctime>
 
-#include "fuzz_support.h"
+#include "base/kernel/program_context.h"
 #include "draw/axes/axes.h"
 #include "draw/axes/axis_grids.h"
 #include "draw/canvas/canvas.h"
 #include "draw/recording_device.h"
+#include "fuzz_support.h"
 #include "options/system_options.h"
 #include "platform/ini/file_watch.h"
-#include "base/kernel/program_context.h"
 
 namespace {
 
@@ -87,7 +87,11 @@ double MostSteps(terva::CAxisGrids& g, double days) {
             g.SetCurrentGrid(p, k);
             if (!g.Active()) continue;
             const std::string unit = g.Interval();
-            const double unitDays = unit == "h" ? 1.0 / 24 : unit == "d" ? 1 : unit == "ww" ? 7 : unit == "m" ? 28 : 365;
+            const double unitDays = unit == "h"    ? 1.0 / 24
+                                    : unit == "d"  ? 1
+                                    : unit == "ww" ? 7
+                                    : unit == "m"  ? 28
+                                                   : 365;
             steps += days / (std::max<int>(g.Increment(), 1) * unitDays);
         }
         most = std::max(most, steps);

@@ -43,8 +43,9 @@ std::string Definition(std::uint8_t flags) {
     text += (flags & 32) ? "FREQ1~1~01:00~FreqUnits~00:30\r\n" : "FREQ1~0\r\n";
     text += (flags & 64) ? "LATEST~1~1\r\n" : "LATEST~0~1\r\n";
     if (flags & 128) text += "WHERE~R1 >= 0\r\n";
-    text += "O1~1~Date~DATE\r\nO2~1~1~TYPE\r\nO3~1~Col7~R1~0~2~H~0.5~1\r\nO4~1~Col8~R2~0~~G~0~4\r\n"
-            "O5~1~Col9~K1~0~~G~0~2\r\nO6~1~R1*2~EDWU\r\nO7~1~Col3~SN~0~~G~0~5\r\n";
+    text +=
+        "O1~1~Date~DATE\r\nO2~1~1~TYPE\r\nO3~1~Col7~R1~0~2~H~0.5~1\r\nO4~1~Col8~R2~0~~G~0~4\r\n"
+        "O5~1~Col9~K1~0~~G~0~2\r\nO6~1~R1*2~EDWU\r\nO7~1~Col3~SN~0~~G~0~5\r\n";
     return text;
 }
 

@@ -16,19 +16,18 @@ namespace {
 bool SameDefinition(const terva::CImport& a, const terva::CImport& b) {
     const terva::ImportSettings& x = a.Settings();
     const terva::ImportSettings& y = b.Settings();
-    bool same = a.CommentLines() == b.CommentLines() && x.ParseCharacter == y.ParseCharacter &&
-                x.LatestDate == y.LatestDate && x.SaveOrphan == y.SaveOrphan && x.SaveSameDay == y.SaveSameDay &&
-                x.DoFrequency == y.DoFrequency && x.FrequencyIncrement == y.FrequencyIncrement &&
-                x.StartingAt == y.StartingAt && x.Where == y.Where && x.ArrayID == y.ArrayID &&
-                x.ArrayIDColumn == y.ArrayIDColumn && x.FirstDataLine == y.FirstDataLine && x.DateStyle == y.DateStyle &&
-                x.AutomaticPostGain == y.AutomaticPostGain && x.AutomaticGainType == y.AutomaticGainType &&
-                x.AutomaticPostEstimate == y.AutomaticPostEstimate &&
-                x.AutomaticEffectiveMethod == y.AutomaticEffectiveMethod &&
-                x.AutomaticThresholdFormula == y.AutomaticThresholdFormula &&
-                x.AutomaticEffectiveFormula == y.AutomaticEffectiveFormula &&
-                x.AutomaticWhichDWU == y.AutomaticWhichDWU && x.DefinitionOptions == y.DefinitionOptions &&
-                x.DateLimit == y.DateLimit && x.StartDate == y.StartDate && x.EndDate == y.EndDate &&
-                a.NumItems() == b.NumItems();
+    bool same =
+        a.CommentLines() == b.CommentLines() && x.ParseCharacter == y.ParseCharacter && x.LatestDate == y.LatestDate &&
+        x.SaveOrphan == y.SaveOrphan && x.SaveSameDay == y.SaveSameDay && x.DoFrequency == y.DoFrequency &&
+        x.FrequencyIncrement == y.FrequencyIncrement && x.StartingAt == y.StartingAt && x.Where == y.Where &&
+        x.ArrayID == y.ArrayID && x.ArrayIDColumn == y.ArrayIDColumn && x.FirstDataLine == y.FirstDataLine &&
+        x.DateStyle == y.DateStyle && x.AutomaticPostGain == y.AutomaticPostGain &&
+        x.AutomaticGainType == y.AutomaticGainType && x.AutomaticPostEstimate == y.AutomaticPostEstimate &&
+        x.AutomaticEffectiveMethod == y.AutomaticEffectiveMethod &&
+        x.AutomaticThresholdFormula == y.AutomaticThresholdFormula &&
+        x.AutomaticEffectiveFormula == y.AutomaticEffectiveFormula && x.AutomaticWhichDWU == y.AutomaticWhichDWU &&
+        x.DefinitionOptions == y.DefinitionOptions && x.DateLimit == y.DateLimit && x.StartDate == y.StartDate &&
+        x.EndDate == y.EndDate && a.NumItems() == b.NumItems();
     for (int i = 1; i <= 6; ++i) same = same && x.DateColumn[i] == y.DateColumn[i];
     for (int n = 1; same && n <= a.NumItems(); ++n) {
         same = a.Active(n) == b.Active(n) && a.Source(n) == b.Source(n) && a.Destination(n) == b.Destination(n) &&
@@ -49,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return file;
     }();
     static const std::string again = path + ".2.ipt";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     terva::CImport first;
     first.SetImportDefinitionFile(path);
     if (!first.LoadImportDefinition()) return 0;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_support.h"
 #include "base/vb/vb_date_read.h"
+#include "fuzz_support.h"
 #include "lookups/lookup_text.h"
 #include "readings/gains/irrigation_file.h"
 #include "runtime/files/whole_files.h"
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     terva::CLookupText lookup;
     if (options.changeID) {
         const std::filesystem::path file = Home() / "fuzz.lkp";
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << (cut == std::string::npos ? std::string() : rest.substr(0, cut));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << (cut == std::string::npos ? std::string() : rest.substr(0, cut));
         options.file = file.string();
         if (!terva::InitialiseLookup(lookup, options)) return 0;
     }
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!written) std::abort();
             terva::IrrigationRecord back;
             const std::string again = written->substr(0, written->size() - 2);
-            if (terva::InputIrrigationRecord(again, layout, 7, nullptr, options, back).status != terva::LineRead::Read ||
+            if (terva::InputIrrigationRecord(again, layout, 7, nullptr, options, back).status !=
+                    terva::LineRead::Read ||
                 !(back == record)) {
                 std::abort();
             }

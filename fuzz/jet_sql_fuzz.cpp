@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/kernel/errors.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_sql.h"
-#include "base/kernel/errors.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ sqlite3* Db() {
     static sqlite3* db = [] {
         sqlite3* d = nullptr;
         sqlite3_open(":memory:", &d);
-        sqlite3_exec(d, "CREATE TABLE SITES (SITE INTEGER, NAME TEXT, FARM INTEGER); ATTACH ':memory:' AS lnk1;"
-                        "CREATE TABLE lnk1.FARMS (ID INTEGER, FarmName TEXT)",
+        sqlite3_exec(d,
+                     "CREATE TABLE SITES (SITE INTEGER, NAME TEXT, FARM INTEGER); ATTACH ':memory:' AS lnk1;"
+                     "CREATE TABLE lnk1.FARMS (ID INTEGER, FarmName TEXT)",
                      nullptr, nullptr, nullptr);
         terva::db::RegisterJetFunctions(d);
         return d;

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a keydata grid configuration (".kfg") and writes
 // what was loaded back: a bad file must be reported, never crash, hang or
 // read out of bounds, and a load that succeeded reads back the same items.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terva::KeydataConfiguration again;
     // A caption or field holding a line break splits into lines of its own.
     if (!again.LoadConfiguration(path)) return 0;
-    for (int i = 0; i < 200; ++i) (void)terva::ColumnWidthFromSetting(std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 40)));
+    for (int i = 0; i < 200; ++i)
+        (void)terva::ColumnWidthFromSetting(
+            std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 40)));
     return 0;
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/program_objects.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
 #include "fuzz_support.h"
 #include "runtime/language/language.h"
-#include "base/kernel/message_box.h"
-#include "app/program_objects.h"
-#include "base/kernel/trace.h"
 
 namespace {
 

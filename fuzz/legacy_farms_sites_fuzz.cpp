@@ -39,7 +39,8 @@ void SiteBlock(const std::vector<std::string>& l, const std::string& file) {
     (void)terva::legacy::SiteNumber(7, l[1], false);
     (void)terva::legacy::SiteNumber(7, l[1], true);
     (void)terva::legacy::ReadingsFileName("01", "xyz", l[1], "NPS", kSettings);
-    for (int i : {4, 5, 6, 12, 13, 14, 16, 17, 19, 21, 25, 29}) (void)terva::legacy::MyVal2(l[static_cast<std::size_t>(i)]);
+    for (int i : {4, 5, 6, 12, 13, 14, 16, 17, 19, 21, 25, 29})
+        (void)terva::legacy::MyVal2(l[static_cast<std::size_t>(i)]);
     for (int i : {11, 15, 18, 20, 22, 23, 24, 30}) (void)terva::legacy::MyValDate(l[static_cast<std::size_t>(i)]);
     (void)terva::NumberOrZero(l[7]);
     (void)terva::legacy::FixRootZones(l[8]);

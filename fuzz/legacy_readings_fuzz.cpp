@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
+#include "fuzz_support.h"
 #include "intake/legacy/legacy_readings.h"
 #include "platform/db/connection.h"
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_support.h"
+#include "app/program_objects.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "app/program_objects.h"
-#include "base/text/line_parsing.h"
 #include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "fuzz_support.h"
 
 namespace {
 

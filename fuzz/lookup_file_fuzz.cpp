@@ -12,14 +12,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/program_objects.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "formulas/evaluate.h"
 #include "fuzz_support.h"
 #include "lookups/idmap.h"
 #include "lookups/lookup.h"
 #include "lookups/lookup_text.h"
-#include "formulas/evaluate.h"
-#include "base/kernel/message_box.h"
-#include "app/program_objects.h"
-#include "base/kernel/trace.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartOnce();
     if (size < 4) return 0;
     const int style = static_cast<int>(data[0] % 11) - 1;  // -1 to 9
-    const int colIn = data[1] & 3;                          // 0 to 3
-    const int colOut = (data[1] >> 2) & 7;                  // 0 to 7
+    const int colIn = data[1] & 3;                         // 0 to 3
+    const int colOut = (data[1] >> 2) & 7;                 // 0 to 7
     const int headers = (data[1] >> 5) & 3;
     const int adjust = data[1] >> 7;
     const double period = static_cast<double>(static_cast<int>(data[2]) - 64) / 4;
@@ -63,8 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Ascending, then falling, then odd keys.
     for (int i = 0; i < 64; ++i) table.LookupNumeric(-5 + i * 0.5 + keySeed, out);
     for (int i = 0; i < 32; ++i) table.LookupNumeric(45500 - i * 11.5, out);
-    const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), 1e30, -1e30, 0, 2958466, -657435};
+    const double odd[] = {std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          1e30,
+                          -1e30,
+                          0,
+                          2958466,
+                          -657435};
     for (double key : odd) table.LookupNumeric(key, out);
 
     terva::CLookupText text;

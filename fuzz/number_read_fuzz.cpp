@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_support.h"
-#include "base/kernel/errors.h"
-#include "base/vb/locale_profile.h"
-#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
-#include "base/text/line_parsing.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
+#include "fuzz_support.h"
 
 namespace {
 

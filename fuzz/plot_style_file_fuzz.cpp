@@ -42,11 +42,13 @@ std::vector<std::string> Snapshot(terva::MPlotStyles& styles) {
     for (int n = 0; n <= styles.NumStyles; ++n) {
         const terva::PlotStyle& s = styles.Style(n);
         std::string row = s.Name + '|' + s.Label + '|' + std::to_string(s.Type) + '|' + std::to_string(s.Colour) + '|' +
-                          std::to_string(s.Symbol) + '|' + std::to_string(std::bit_cast<std::uint32_t>(s.Width)) + '|' + std::to_string(s.DrawStyle) +
-                          '|' + std::to_string(s.FillStyle) + '|' + std::to_string(s.FillColour) + '|' +
-                          std::to_string(s.AxisID) + '|' + s.Format + '|' + s.ScaleMax + '|' + s.ScaleMin + '|' +
-                          s.AxisTitle + '|' + s.RelativeMax + '|' + s.RelativeMin + '|';
-        for (int option = 1; option <= terva::kStyleOptionCount; ++option) row += std::to_string(s.Option(option)) + ',';
+                          std::to_string(s.Symbol) + '|' + std::to_string(std::bit_cast<std::uint32_t>(s.Width)) + '|' +
+                          std::to_string(s.DrawStyle) + '|' + std::to_string(s.FillStyle) + '|' +
+                          std::to_string(s.FillColour) + '|' + std::to_string(s.AxisID) + '|' + s.Format + '|' +
+                          s.ScaleMax + '|' + s.ScaleMin + '|' + s.AxisTitle + '|' + s.RelativeMax + '|' +
+                          s.RelativeMin + '|';
+        for (int option = 1; option <= terva::kStyleOptionCount; ++option)
+            row += std::to_string(s.Option(option)) + ',';
         rows.push_back(std::move(row));
     }
     return rows;

@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "app/program_objects.h"
+#include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
-#include "base/kernel/errors.h"
 #include "fuzz_support.h"
 #include "intake/posting/post_file.h"
 #include "intake/posting/post_rewrites.h"
@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             while (countsFit && file.GetNextLine(strip, reformat)) {
                 reader.Read(file, rules, line, date, type);
                 if (line.site == 0) {
-                    postDate = terva::Id0PostDate(file.Line(), header.numKeys, rules.ibis, postDate, 0.25, 46084.5, standard)
-                                   .postDate;
+                    postDate =
+                        terva::Id0PostDate(file.Line(), header.numKeys, rules.ibis, postDate, 0.25, 46084.5, standard)
+                            .postDate;
                     reader.ResetTubes();
                 }
             }

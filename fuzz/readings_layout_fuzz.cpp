@@ -11,14 +11,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "fuzz_support.h"
-#include "db/quillon.h"
-#include "seasons/sites/site_source.h"
-#include "db/table_procedures.h"
-#include "readings/vcr_data.h"
-#include "base/kernel/message_box.h"
 #include "app/program_objects.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "db/quillon.h"
+#include "db/table_procedures.h"
+#include "fuzz_support.h"
+#include "readings/vcr_data.h"
+#include "seasons/sites/site_source.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ Site& StartOnce() {
     if (!terva::CreateDatabaseFile(site.file, db) || !terva::CheckTableAndDatabase("R1", "READINGS.DEF", site.file)) {
         std::abort();
     }
-    db->Exec("INSERT INTO R1 (TYPE, DATE, R1, R2, K1, COMMENT3) VALUES (1, 45000, 10, 20, 1, 'a'), (2, 45001, 5, 6, 7, 'b')");
+    db->Exec(
+        "INSERT INTO R1 (TYPE, DATE, R1, R2, K1, COMMENT3) VALUES (1, 45000, 10, 20, 1, 'a'), (2, 45001, 5, 6, 7, 'b')");
     db->Exec("INSERT INTO R1 (TYPE, R1, RZ1) VALUES (-8, 30, 42), (-6, 33, 44)");
     return site;
 }
@@ -83,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (store.RefreshReadings(1)) {
         for (int r = 0; r <= store.GraphFieldCount() + 1; ++r) {
             int column = 0;
-            const int row = store.RowNumber(r >= 1 && r <= store.GraphFieldCount() ? store.GraphField(r).Name + "_C1" : "RZ2", column);
+            const int row = store.RowNumber(
+                r >= 1 && r <= store.GraphFieldCount() ? store.GraphField(r).Name + "_C1" : "RZ2", column);
             (void)store.ValueD(row, column);
             (void)store.Text(row, -3);
         }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<terva::RemoteEntry> entries = terva::ParseListing(text, terva::ListingClock{2025, 12});
     for (const terva::RemoteEntry& e : entries) {
-        if (e.Name.empty() || e.Name.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) __builtin_trap();
+        if (e.Name.empty() || e.Name.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            __builtin_trap();
         if (e.Size < 0 || e.SizeText != terva::SizeWithSeparators(e.Size)) __builtin_trap();
         if (e.IsFolder != 0 && e.IsFolder != 1) __builtin_trap();
     }

@@ -22,7 +22,7 @@ void Check(bool same) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 256 * 1024) return 0;
-    static const std::string& path = [] () -> const std::string& {
+    static const std::string& path = []() -> const std::string& {
         const std::string& file = terva::fuzz::StartWithFile("rpt-read", "Reports/in.rpt");
         const std::string home = file.substr(0, file.size() - std::string("Reports/in.rpt").size());
         std::filesystem::create_directories(home + "Reports");

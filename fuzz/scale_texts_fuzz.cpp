@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const terva::ScaleBoxes again = terva::ReadScaleTexts(t, d);
     for (std::size_t i = 0; i < read.box.size(); ++i) {
         const std::string& b = read.box[i];
-        const bool plain = b.find('"') == std::string::npos && b.find('~') == std::string::npos &&
-                           (b.empty() || (static_cast<unsigned char>(b.front()) > ' ' && static_cast<unsigned char>(b.back()) > ' '));
+        const bool plain =
+            b.find('"') == std::string::npos && b.find('~') == std::string::npos &&
+            (b.empty() || (static_cast<unsigned char>(b.front()) > ' ' && static_cast<unsigned char>(b.back()) > ' '));
         if (i != 5 && plain && again.box[i] != b) std::abort();
     }
     return 0;

@@ -12,9 +12,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "fuzz_support.h"
 #include "app/program_objects.h"
 #include "formulas/evaluate.h"
+#include "fuzz_support.h"
 #include "readings/seasonfiles/season_files.h"
 
 namespace {
@@ -41,7 +41,7 @@ void StartOnce() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartOnce();
     if (size < 1) return 0;
-    const int column = data[0] % 23 - 1;  // -1 to 21
+    const int column = data[0] % 23 - 1;   // -1 to 21
     const int style = (data[0] >> 5) % 4;  // 0 to 3
     {
         std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
@@ -53,8 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     terva::CDWU& file = files.DWU(index);
     for (int i = 0; i < 48; ++i) files.Value(index, 44800 + i * 9.5);
     for (int i = 0; i < 16; ++i) files.Value(index, 46000 - i * 40.25);
-    const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e30,
-                          -1e30, 0, 2958465, -657434};
+    const double odd[] = {std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(),
+                          1e30,
+                          -1e30,
+                          0,
+                          2958465,
+                          -657434};
     for (double date : odd) files.Value(index, date);
     std::string a, b, c;
     for (int row = 0; row <= file.PointCount() + 1 && row < 4; ++row) {

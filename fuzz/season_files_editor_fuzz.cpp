@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_support.h"
 #include "app/program_objects.h"
 #include "base/paths/file_paths.h"
 #include "draw/recording_device.h"
+#include "fuzz_support.h"
 #include "readings/seasonfiles/season_files_editor.h"
 
 namespace {

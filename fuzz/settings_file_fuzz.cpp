@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/ini/ini_file.h"
 #include "base/text/text_codec.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 

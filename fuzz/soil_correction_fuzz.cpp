@@ -12,8 +12,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "fuzz_support.h"
 #include "app/program_objects.h"
+#include "fuzz_support.h"
 #include "readings/seasonfiles/soil_correction.h"
 
 namespace {

@@ -40,16 +40,19 @@ const std::string& CommentsFile() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace terva::comments;
     const std::string& path = CommentsFile();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const StandardCommentsRead before = ReadStandardComments(path);
     if (before.status != StandardCommentsRead::Loaded) return 0;
 
     // A comment typed in the window: CR LF line breaks, no lone CR.
     std::string typed;
-    for (const char c : terva::whole_file::DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size))) {
-        if (c == '\n') typed += "\r\n";
-        else if (c != '\r') typed += c;
+    for (const char c :
+         terva::whole_file::DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size))) {
+        if (c == '\n')
+            typed += "\r\n";
+        else if (c != '\r')
+            typed += c;
     }
     const std::string stored = EncodeStandardComment(typed);
     if (stored.size() > kMaxCommentLine) return 0;

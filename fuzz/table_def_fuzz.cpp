@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/kernel/errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/table_def.h"
-#include "base/kernel/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(Home() / "data.csv", rest + dataStart, restSize - dataStart);
     terva::MTrase trase;
     std::string post;
-    (void)trase.OutputPostFile((Home() / "data.csv").string(), post, (Home() / "trase.lkp").string(), format,
-                               keydata, "1", correct);
+    (void)trase.OutputPostFile((Home() / "data.csv").string(), post, (Home() / "trase.lkp").string(), format, keydata,
+                               "1", correct);
     return 0;
 }

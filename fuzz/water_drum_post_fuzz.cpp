@@ -13,7 +13,6 @@
 #include "fuzz_support.h"
 #include "readings/calibration_files.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& file = terva::fuzz::StartWithFile("water-drum-fuzz", "DRUM.PST");
     {

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
 #include "app/program_objects.h"
 #include "base/paths/file_paths.h"
 #include "comms/weather/json_path.h"
 #include "comms/weather/weather_downloads.h"
 #include "forecast/forecast.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::remove_all(box, ec);
     fs::create_directories(target);
     const std::string archive = (home / "in.zip").string();
-    std::ofstream(archive, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                     static_cast<std::streamsize>(size));
+    std::ofstream(archive, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     terva::zip::ZipReader reader;
     if (reader.Open(archive)) {
         for (std::int64_t i = 0; i < reader.Count() && i < 100; ++i) reader.Entry(i);

@@ -14,25 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "app/program_objects.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/paths/program_home.h"
+#include "base/vb/application.h"
+#include "demo/demo_install.h"
 #include "draw/image_codec.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_printer_keeper.h"
 #include "options/system_options.h"
-#include "base/vb/application.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "app/program_objects.h"
-#include "demo/demo_install.h"
-#include "base/paths/program_home.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/single_instance.h"
 #include "runtime/trace/trace_file.h"
-#include "runtime/settings/settings.h"
 #include "runtime/ui/qt_message_ui.h"
-#include "windows/ui/mdi_terva.h"
-#include "windows/ui/program_icon.h"
 #include "seasons/seasons.h"
 #include "seasons/ui/qt_batch_progress.h"
+#include "windows/ui/mdi_terva.h"
+#include "windows/ui/program_icon.h"
 
 namespace {
 

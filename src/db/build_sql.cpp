@@ -9,8 +9,8 @@ const char* const kCrLf = "\r\n";
 std::string BuildSQLText(std::string_view select, std::string_view from, std::string_view where,
                          std::string_view order) {
     if (from.empty()) return {};
-    std::string sql = "SELECT " + (select.empty() ? std::string("*") : std::string(select)) + kCrLf + " FROM " +
-                      std::string(from);
+    std::string sql =
+        "SELECT " + (select.empty() ? std::string("*") : std::string(select)) + kCrLf + " FROM " + std::string(from);
     if (!where.empty()) sql += std::string(kCrLf) + " WHERE " + kCrLf + std::string(where);
     if (!order.empty()) sql += std::string(kCrLf) + " ORDER BY " + std::string(order);
     return sql;

@@ -1,18 +1,18 @@
 #include "db/data_hooks.h"
 
-#include "options/option_keys.h"
-#include "options/system_options.h"
-#include "db/packed_fields.h"
-#include "db/table_procedures.h"
 #include "base/dates/date_helpers.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/current_season.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/paths/file_paths.h"
-#include "runtime/settings/settings.h"
 #include "base/vb/vb_number.h"
+#include "db/packed_fields.h"
+#include "db/table_procedures.h"
+#include "options/option_keys.h"
+#include "options/system_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/settings/settings.h"
 
 namespace terva {
 
@@ -158,7 +158,9 @@ bool SaveFarmValue(long farmID, std::string_view field, std::string_view value) 
     return DoActionQuery(sql, FarmFileName(0));
 }
 
-bool WholeSeasonScheduling(int index) { return g_hooks.wholeSeasonScheduling ? g_hooks.wholeSeasonScheduling(index) : false; }
+bool WholeSeasonScheduling(int index) {
+    return g_hooks.wholeSeasonScheduling ? g_hooks.wholeSeasonScheduling(index) : false;
+}
 long RainScenarioID(int which) { return g_hooks.rainScenarioID ? g_hooks.rainScenarioID(which) : 0; }
 
 Variant CurrentCropField(std::string_view field) {

@@ -44,7 +44,6 @@ struct DataHooks {
     // Takes a site off the current season's automatic To Do group.
     std::function<bool(long site)> removeFromToDoGroup;
 
-
     // Fill a list with the farms, groups or crops; which seasons 2 lists
     // only those with sites in the current season, with their counts.
     std::function<void(IListControl& control, int whichSeasons)> loadFarmNames;

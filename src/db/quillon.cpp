@@ -11,18 +11,17 @@
 #include <optional>
 #include <vector>
 
-#include "platform/db/db_errors.h"
 #include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/message_box.h"
-#include "runtime/system/questions.h"
-#include "base/paths/path_resolver.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_number.h"
+#include "platform/db/db_errors.h"
 #include "platform/ini/safe_file.h"
-#include "base/kernel/program_context.h"
+#include "runtime/system/questions.h"
 
 namespace terva {
 
@@ -302,8 +301,8 @@ bool OpenRecordsetDB(const Database& db, std::string_view sql, int type, long& c
 
 namespace {
 void ReportOpenRecordset(std::string_view file, std::string_view sql) {
-    QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + std::string(file) + kCrLf + "SQL: " +
-                       std::string(sql));
+    QuillonErrorReport(std::string("OpenRecordset") + kCrLf + "DataBase: " + std::string(file) + kCrLf +
+                       "SQL: " + std::string(sql));
 }
 }  // namespace
 
@@ -426,8 +425,8 @@ bool NumberExists(std::string_view file, std::string_view table, std::string_vie
     try {
         Database db;
         if (!OpenDatabase(file, db)) return false;
-        const std::string sql = "SELECT " + std::string(field) + " FROM " + std::string(table) + " WHERE " +
-                                std::string(field) + " = ?1";
+        const std::string sql =
+            "SELECT " + std::string(field) + " FROM " + std::string(table) + " WHERE " + std::string(field) + " = ?1";
         db::Statement st(*db, db->Translate(sql).sql);
         st.Bind(1, Variant(number));
         return st.Step();
@@ -442,8 +441,8 @@ long NextID(std::string_view field, std::string_view table, std::string_view fil
         Database db;
         if (!OpenDatabase(file, db)) dberr::Raise(dberr::FileNotFound, file);
         const std::string f(field);
-        const std::string sql =
-            "SELECT " + f + " FROM " + std::string(table) + " WHERE " + f + " >=" + std::to_string(start) + " ORDER BY " + f;
+        const std::string sql = "SELECT " + f + " FROM " + std::string(table) + " WHERE " + f +
+                                " >=" + std::to_string(start) + " ORDER BY " + f;
         QuillonTrace(sql, TraceLog, TraceSql);
         db::Statement st(*db, db->Translate(sql).sql);
         long long candidate = static_cast<long long>(start) + 1;

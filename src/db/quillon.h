@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/vb/variant.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 

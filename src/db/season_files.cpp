@@ -1,24 +1,23 @@
 #include "db/season_files.h"
 
-
 #include <cctype>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "db/data_hooks.h"
 #include "base/kernel/current_season.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "db/data_hooks.h"
 #include "db/table_procedures.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "runtime/language/language.h"
-#include "base/kernel/message_box.h"
-#include "base/paths/path_resolver.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
-#include "base/text/case_text.h"
 
 namespace terva {
 
@@ -46,9 +45,7 @@ bool FileThere(const std::string& path) {
     return !path.empty() && fs::is_regular_file(NativePath(path), ec);
 }
 
-std::string PathKey(std::string_view path) {
-    return LowerAscii(ToForwardSlashes(path));
-}
+std::string PathKey(std::string_view path) { return LowerAscii(ToForwardSlashes(path)); }
 
 std::vector<std::string> ColumnNames(db::Connection& c, const std::string& schema, std::string_view table) {
     db::Statement st(c, "SELECT * FROM " + db::QuoteIdentifier(schema) + "." + db::QuoteIdentifier(table) + " LIMIT 0");
@@ -236,9 +233,9 @@ bool CopyReadingsTable(std::string_view dstTable, std::string_view dstFile, std:
                         if (db::JetNamesEqual(d, name)) cols += (cols.empty() ? "" : ", ") + db::QuoteIdentifier(d);
                     }
                 }
-                std::string sql = "INSERT INTO main." + db::QuoteIdentifier(dstTable) + " (" + cols + ") SELECT " + cols +
-                                  " FROM " + db::QuoteIdentifier(schema) + "." + db::QuoteIdentifier(source) + " AS " +
-                                  db::QuoteIdentifier(srcTable);
+                std::string sql = "INSERT INTO main." + db::QuoteIdentifier(dstTable) + " (" + cols + ") SELECT " +
+                                  cols + " FROM " + db::QuoteIdentifier(schema) + "." + db::QuoteIdentifier(source) +
+                                  " AS " + db::QuoteIdentifier(srcTable);
                 if (!filter.empty()) sql += " WHERE (" + db::JetExpressionToSqlite(filter, dst->Lookup()) + ")";
                 QuillonTrace(sql, TraceLog, TraceSql);
                 db::Transaction tx(*dst);

@@ -3,18 +3,18 @@
 #include <filesystem>
 #include <set>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
 #include "db/data_hooks.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/table_def.h"
 #include "runtime/controls/controls.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
-#include "base/kernel/message_box.h"
 #include "runtime/system/questions.h"
-#include "base/paths/path_resolver.h"
-#include "base/kernel/trace.h"
-#include "base/text/case_text.h"
 
 namespace terva {
 
@@ -52,7 +52,8 @@ void AttachProblem(std::string text) {
 // Links a table of another file; the file must exist.
 bool Link(const Database& db, std::string_view source, std::string_view link, std::string_view sourceFile) {
     if (!FileThere(AppFullPath(sourceFile))) {
-        AttachProblem("AttachTable:" + std::string(source) + kCrLf + "File: " + std::string(sourceFile) + " does not exist");
+        AttachProblem("AttachTable:" + std::string(source) + kCrLf + "File: " + std::string(sourceFile) +
+                      " does not exist");
         return false;
     }
     db->AddLink(link, source, sourceFile);
@@ -152,7 +153,8 @@ bool CheckTableAndDatabase(std::string_view table, std::string_view def, std::st
             return false;
         }
         for (const auto& change : db::ApplyTableDef(*db, table, definition)) {
-            if (log) QuillonTrace("Database: " + path + " Table: " + std::string(table) + ": " + change, TraceLog, TraceSql);
+            if (log)
+                QuillonTrace("Database: " + path + " Table: " + std::string(table) + ": " + change, TraceLog, TraceSql);
         }
         return true;
     } catch (...) {
@@ -216,8 +218,8 @@ bool RenameTable(std::string_view oldName, std::string_view newName, std::string
             MyMsgBox("Table " + std::string(oldName) + " in file" + db->Name() + " does not exist", vbExclamation);
             return true;
         }
-        if (ask && !AskYesNo("Rename: " + std::string(oldName) + " to: " + std::string(newName) + " in file:" +
-                             db->Name() + " ?")) {
+        if (ask && !AskYesNo("Rename: " + std::string(oldName) + " to: " + std::string(newName) +
+                             " in file:" + db->Name() + " ?")) {
             return false;
         }
         if (link) {
@@ -246,7 +248,8 @@ bool CreateReadingsTable(std::string_view table, std::string_view file, bool ask
         // The table and its styles in one transaction: one commit a site,
         // and no table is left without its styles by a killed program.
         db::Transaction transaction(*db);
-        const bool made = CheckTableAndDatabase(table, "READINGS.DEF", db->Name()) && WriteDefaultGraphStyles(table, db->Name());
+        const bool made =
+            CheckTableAndDatabase(table, "READINGS.DEF", db->Name()) && WriteDefaultGraphStyles(table, db->Name());
         transaction.Commit();
         return made;
     } catch (...) {
@@ -445,15 +448,18 @@ bool LinkedSource::Run(std::string_view sql, std::string_view alias, std::string
         if (found_ != table && !db_->HasTableIn(schema_, table)) dberr::Raise(dberr::TableNotFound, std::string(table));
         const std::string schema = schema_;
         const std::string source(table);
-        db_->RunAction(sql, [&](std::string_view name) {
-            db::JetNameInfo info;
-            if (db::JetNamesEqual(name, alias)) {
-                info.kind = db::JetNameInfo::Kind::Link;
-                info.schema = schema;
-                info.source = source;
-            }
-            return info;
-        }, values);
+        db_->RunAction(
+            sql,
+            [&](std::string_view name) {
+                db::JetNameInfo info;
+                if (db::JetNamesEqual(name, alias)) {
+                    info.kind = db::JetNameInfo::Kind::Link;
+                    info.schema = schema;
+                    info.source = source;
+                }
+                return info;
+            },
+            values);
         return true;
     } catch (...) {
         if (handled && handled()) return false;

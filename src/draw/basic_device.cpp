@@ -257,8 +257,7 @@ void BasicDevice::SetDpi(double dpiX, double dpiY) {
 
 double BasicDevice::TwipsPerUnitX(int mode) const {
     switch (mode) {
-        case ScaleUser:
-            return scaleWidth_ == 0 ? 1.0 : (widthPx_ * 1440.0 / dpiX_) / scaleWidth_;
+        case ScaleUser: return scaleWidth_ == 0 ? 1.0 : (widthPx_ * 1440.0 / dpiX_) / scaleWidth_;
         case ScaleTwips: return 1.0;
         case ScalePoints: return 20.0;
         case ScalePixels: return 1440.0 / dpiX_;
@@ -272,8 +271,7 @@ double BasicDevice::TwipsPerUnitX(int mode) const {
 
 double BasicDevice::TwipsPerUnitY(int mode) const {
     switch (mode) {
-        case ScaleUser:
-            return scaleHeight_ == 0 ? 1.0 : (heightPx_ * 1440.0 / dpiY_) / scaleHeight_;
+        case ScaleUser: return scaleHeight_ == 0 ? 1.0 : (heightPx_ * 1440.0 / dpiY_) / scaleHeight_;
         case ScalePixels: return 1440.0 / dpiY_;
         case ScaleCharacters: return 240.0;
         default: return TwipsPerUnitX(mode);

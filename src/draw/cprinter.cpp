@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "draw/printer_keeper.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
-#include "base/vb/vb_number.h"
 #include "base/text/case_text.h"
+#include "base/vb/vb_number.h"
+#include "draw/printer_keeper.h"
 
 namespace terva {
 
@@ -20,9 +20,7 @@ void Trace(int type, const std::string& text) { ProcedureTraceL(TraceGeneral, Ta
 // The error report, under this class's name; true to retry.
 bool Report(const std::string& procedure) { return ErrorReport("CPrinter" + procedure, true, true); }
 
-bool Contains(std::string_view name, std::string_view part) {
-    return UpperAscii(name).find(part) != std::string::npos;
-}
+bool Contains(std::string_view name, std::string_view part) { return UpperAscii(name).find(part) != std::string::npos; }
 
 }  // namespace
 

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <functional>
 
-#include "draw/printer_keeper.h"
-#include "runtime/controls/common_dialog.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/text/case_text.h"
+#include "draw/printer_keeper.h"
+#include "runtime/controls/common_dialog.h"
 
 namespace terva {
 

@@ -15,7 +15,9 @@ namespace {
 
 constexpr double kMostTwips = std::numeric_limits<std::int32_t>::max();
 
-std::int32_t WholeTwips(double twips) { return static_cast<std::int32_t>(RoundHalfEven(std::clamp(twips, -kMostTwips, kMostTwips))); }
+std::int32_t WholeTwips(double twips) {
+    return static_cast<std::int32_t>(RoundHalfEven(std::clamp(twips, -kMostTwips, kMostTwips)));
+}
 
 // A step rounded to nothing would leave the bar's arrows doing nothing.
 std::int32_t Step(double twips) { return std::max<std::int32_t>(1, WholeTwips(twips)); }

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
+#include "base/vb/variant.h"
 #include "draw/draw_keys.h"
 #include "draw/printer_keeper.h"
 #include "runtime/controls/controls.h"
-#include "base/kernel/errors.h"
 #include "runtime/settings/settings.h"
-#include "base/vb/variant.h"
-#include "base/text/case_text.h"
 
 namespace terva {
 

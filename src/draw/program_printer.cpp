@@ -4,14 +4,14 @@
 #include <functional>
 #include <memory>
 
-#include "draw/printer_keeper.h"
-#include "base/vb/rgb_colours.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/controls/progress.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
+#include "base/vb/rgb_colours.h"
+#include "draw/printer_keeper.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/progress.h"
 
 namespace terva {
 
@@ -90,8 +90,8 @@ void CSetDefaultPrinter::SetFilename(std::string_view as_FileName) {
 
 void CSetDefaultPrinter::SetPrinterAsDefault(std::string_view as_DeviceName, std::int16_t ai_Orientation,
                                              std::int16_t ai_PaperSize) {
-    Trace(TraceStart, "SetPrinterAsDefault(" + std::string(as_DeviceName) + "," + std::to_string(ai_Orientation) +
-                          "," + PapersizeText(ai_PaperSize) + ")");
+    Trace(TraceStart, "SetPrinterAsDefault(" + std::string(as_DeviceName) + "," + std::to_string(ai_Orientation) + "," +
+                          PapersizeText(ai_PaperSize) + ")");
     Guarded("CSetDefaultPrinter:SetPrinter:" + std::string(as_DeviceName), [&] { SetPrinter(as_DeviceName); });
     SetOrientation(ai_Orientation);
     SetPaperSize(ai_PaperSize);
@@ -214,8 +214,8 @@ void CSetDefaultPrinter::SaveCurrentPrinter() {
         fi_PreviousOrientation = Orientation();
         fi_PreviousPaperSize = PrinterKeeper().PaperSize();
         saved_ = true;
-        Trace(TraceDetail1, "SaveCurrentPrinter:" + PreviousName_ + ":" + OrientationText(fi_PreviousOrientation) + ":" +
-                                PapersizeText(fi_PreviousPaperSize));
+        Trace(TraceDetail1, "SaveCurrentPrinter:" + PreviousName_ + ":" + OrientationText(fi_PreviousOrientation) +
+                                ":" + PapersizeText(fi_PreviousPaperSize));
     });
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/errors.h"
 #include "draw/basic_device.h"
 #include "draw/surface.h"
-#include "base/kernel/errors.h"
 
 namespace terva::draw {
 

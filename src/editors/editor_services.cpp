@@ -11,17 +11,17 @@
 #include <filesystem>
 #include <random>
 
-#include "db/data_hooks.h"
-#include "seasons/seasons.h"
-#include "editors/crops/frm_crops.h"
-#include "editors/farms/frm_farms.h"
-#include "editors/groups/frm_groups.h"
-#include "editors/farms/farms_window.h"
-#include "forecast/forecast_window.h"
-#include "options/system_options.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/current_season.h"
 #include "base/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "db/data_hooks.h"
+#include "editors/crops/frm_crops.h"
+#include "editors/farms/farms_window.h"
+#include "editors/farms/frm_farms.h"
+#include "editors/groups/frm_groups.h"
+#include "forecast/forecast_window.h"
+#include "options/system_options.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -45,7 +45,7 @@ void RegisterEditorHooks() {
     DataHooks& data = Hooks();
     data.editFarmGroupCrop = [](int which, long id) {
         const EditorWindowOpeners& open = EditorOpeners();
-        const std::function<void(long)>* opener = which == 3 ? &open.group
+        const std::function<void(long)>* opener = which == 3   ? &open.group
                                                   : which == 4 ? &open.farm
                                                   : which == 5 ? &open.crop
                                                                : nullptr;

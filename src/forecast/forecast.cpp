@@ -6,18 +6,18 @@
 #include <cstdlib>
 #include <limits>
 
-#include "base/text/bool_text.h"
-#include "forecast/forecast_internal.h"
 #include "base/kernel/errors.h"
-#include "forecast/forecast_keys.h"
-#include "runtime/files/file_ops.h"
-#include "base/paths/file_paths.h"
-#include "runtime/settings/settings.h"
-#include "base/text/text_helpers.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
+#include "base/text/text_helpers.h"
 #include "base/vb/vb_number.h"
+#include "forecast/forecast_internal.h"
+#include "forecast/forecast_keys.h"
 #include "forecast/forecast_services.h"
 #include "readings/seasonfiles/season_files.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/settings/settings.h"
 
 namespace terva {
 
@@ -52,7 +52,8 @@ bool StrictNumber(std::string_view text, double& value) {
 
 std::int16_t WholeInt16(double value, std::string_view field) {
     const double r = RoundHalfEven(value);
-    if (!(r >= -32768.0 && r <= 32767.0)) Raise(vberr::Overflow, "Overflow: " + std::string(field) + " is out of range");
+    if (!(r >= -32768.0 && r <= 32767.0))
+        Raise(vberr::Overflow, "Overflow: " + std::string(field) + " is out of range");
     return static_cast<std::int16_t>(r);
 }
 
@@ -143,8 +144,8 @@ CForecast::~CForecast() = default;
 
 void CForecast::ReadSettings() {
     SettingReader r;
-    forecastFile_ = SharedFullPath(
-        GetLocalSetting(keys::ForecastFile, Variant(SharedFullPath(kDefaultForecastFile))).ToText());
+    forecastFile_ =
+        SharedFullPath(GetLocalSetting(keys::ForecastFile, Variant(SharedFullPath(kDefaultForecastFile))).ToText());
     ForecastSettings& s = settings;
     s.NotifyEmail = r.Number<std::int16_t>(keys::ForecastNotifyEmail, Local(keys::ForecastNotifyEmail));
     s.NotifyEmailAddress = Local(keys::ForecastNotifyEmailAddress);
@@ -185,13 +186,19 @@ void CForecast::FillBuiltIns() {
     for (int i = 0; i <= 4; ++i) used_[i] = {i, usedNames[i], "", usedDescriptions[i]};
 
     // The code-186 character of the Windows code page, then "C".
-    const std::string degrees = "\xC2\xBA" "C";
+    const std::string degrees =
+        "\xC2\xBA"
+        "C";
     types_.assign(1, TypeRecord{});
     const struct {
         const char* name;
         std::string units;
-    } types[] = {{"Rain", "mm"},           {"ET", "mm/day"},          {"Temperature", degrees},
-                 {"TemperatureMax", degrees}, {"TemperatureMin", degrees}, {"RH", "%"}};
+    } types[] = {{"Rain", "mm"},
+                 {"ET", "mm/day"},
+                 {"Temperature", degrees},
+                 {"TemperatureMax", degrees},
+                 {"TemperatureMin", degrees},
+                 {"RH", "%"}};
     for (int i = 0; i < 6; ++i) types_.push_back({i, types[i].name, types[i].units, "", 0, ""});
 
     struct BuiltInMethod {

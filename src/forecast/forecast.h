@@ -8,8 +8,8 @@
 // Operations address records by position: 1-based, in list order; slot 0 of
 // every table exists and stays empty (the use table keeps its built-in
 // "none" there). Every stored cross-reference holds IDs, never positions.
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -560,8 +560,7 @@ private:
     void PublishVariables(std::int32_t al_TypeID, double ad_Value, const std::string& as_Text);
     std::string UsedText(int ai_Used) const;
     std::string AssociatedText(std::int32_t al_LocationID, std::int32_t al_ScenarioID) const;
-    void DoReportList(std::string& out, const std::string& as_List, std::string_view as_Kind,
-                      std::string_view as_What);
+    void DoReportList(std::string& out, const std::string& as_List, std::string_view as_Kind, std::string_view as_What);
     void DoReportScenario(std::string& out, int ai_Count, int ai_Location, int ai_Scenario);
     bool Tracing(int ai_LineType) const;
 

@@ -1,14 +1,14 @@
-#include "forecast/forecast.h"
-#include "forecast/forecast_internal.h"
-#include "base/vb/rgb_colours.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
-#include "runtime/controls/list_routines.h"
 #include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
+#include "base/vb/rgb_colours.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
 
 namespace terva {
 
@@ -102,13 +102,13 @@ std::string CForecast::LocationNameByID(std::int32_t al_LocationID) {
 
 // --- Scenarios of the current location ---
 
-#define TERVA_SCENARIO_FIELD(Getter, Setter, Field, T)                                                    \
-    T CForecast::Getter(int ai_Scenario) const {                                                          \
-        const ScenarioRecord* s = CurrentScenario(ai_Scenario);                                           \
-        return s ? s->Field : T{0};                                                                       \
-    }                                                                                                     \
-    void CForecast::Setter(int ai_Scenario, T value) {                                                    \
-        if (ScenarioRecord* s = CurrentScenario(ai_Scenario)) s->Field = value;                           \
+#define TERVA_SCENARIO_FIELD(Getter, Setter, Field, T)                          \
+    T CForecast::Getter(int ai_Scenario) const {                                \
+        const ScenarioRecord* s = CurrentScenario(ai_Scenario);                 \
+        return s ? s->Field : T{0};                                             \
+    }                                                                           \
+    void CForecast::Setter(int ai_Scenario, T value) {                          \
+        if (ScenarioRecord* s = CurrentScenario(ai_Scenario)) s->Field = value; \
     }
 
 TERVA_SCENARIO_FIELD(Active, SetActive, Active, std::int16_t)
@@ -248,9 +248,7 @@ bool CForecast::SetUsedName(int ai_Used, std::string_view as_Name) {
     return true;
 }
 
-std::string CForecast::UsedDescription(int ai_Used) const {
-    return UsedOK(ai_Used) ? used_[ai_Used].Description : "";
-}
+std::string CForecast::UsedDescription(int ai_Used) const { return UsedOK(ai_Used) ? used_[ai_Used].Description : ""; }
 
 bool CForecast::SetUsedDescription(int ai_Used, std::string_view as_Text) {
     if (!UsedOK(ai_Used) || Refused("A use's description", as_Text)) return false;

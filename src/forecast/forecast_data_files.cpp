@@ -7,12 +7,6 @@
 #include <ctime>
 #include <set>
 
-#include "forecast/forecast.h"
-#include "base/text/split_text.h"
-#include "forecast/forecast_internal.h"
-#include "forecast/forecast_io.h"
-#include "runtime/controls/controls.h"
-#include "runtime/controls/list_routines.h"
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -20,12 +14,18 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "forecast/forecast_io.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
 
 namespace terva {
 
@@ -65,7 +65,7 @@ FileStamp Stamp(const std::string& path) {
 }
 
 std::string ModifiedText(std::time_t t) {
-    std::tm local {};
+    std::tm local{};
     if (!::localtime_r(&t, &local)) return {};
     const double serial = static_cast<double>(SerialFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)) +
                           TimeSerial(local.tm_hour, local.tm_min, local.tm_sec);
@@ -192,8 +192,12 @@ void CForecast::MakeEvents(ScenarioRecord& s, const std::vector<double>& dates, 
         for (std::size_t i = 0; i < n; ++i) {
             const double v = values[i];
             switch (dayAggregate) {
-                case 3: if (v > accumulator) accumulator = v; break;
-                case 4: if (v < accumulator) accumulator = v; break;
+                case 3:
+                    if (v > accumulator) accumulator = v;
+                    break;
+                case 4:
+                    if (v < accumulator) accumulator = v;
+                    break;
                 default: accumulator += v; break;
             }
             const double day = std::trunc(dates[i]);
@@ -227,8 +231,9 @@ bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
     std::string path;
     for (;;) {
         try {
-            Trace("LoadFile():ai_Location=" + std::to_string(ai_Location) + ":ai_Scenario=" + std::to_string(ai_Scenario),
-                  TraceStart);
+            Trace(
+                "LoadFile():ai_Location=" + std::to_string(ai_Location) + ":ai_Scenario=" + std::to_string(ai_Scenario),
+                TraceStart);
             s.Events.clear();
             s.LayoutProblem.clear();
             path = LocationScenarioFullFile(ai_Location, ai_Scenario);
@@ -328,8 +333,8 @@ bool CForecast::LoadFile(int ai_Location, int ai_Scenario) {
 
 void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s, bool ab_Inches,
                              std::string& as_Delimiter, std::vector<std::string>& as_HeaderLines,
-                             std::vector<double>& ad_Dates, std::vector<double>& ad_Values,
-                             std::string& as_Problem, const std::string& as_Path, bool ab_Report) {
+                             std::vector<double>& ad_Dates, std::vector<double>& ad_Values, std::string& as_Problem,
+                             const std::string& as_Path, bool ab_Report) {
     const auto lines = forecast_io::SplitLines(as_Text);
     as_Delimiter = lines.empty() ? std::string(",") : DetectDelimiter(lines.front());
     bool inches = ab_Inches;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/trace.h"
 
 namespace terva {
 

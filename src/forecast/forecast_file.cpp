@@ -4,18 +4,18 @@
 // a line.
 #include <cctype>
 
-#include "base/text/bool_text.h"
-#include "forecast/forecast.h"
-#include "base/text/trim_text.h"
-#include "forecast/forecast_internal.h"
-#include "forecast/forecast_io.h"
-#include "base/text/encrypt.h"
 #include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
-#include "runtime/system/questions.h"
+#include "base/paths/file_paths.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
+#include "base/text/encrypt.h"
+#include "base/text/trim_text.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "forecast/forecast_io.h"
+#include "runtime/system/questions.h"
 
 namespace terva {
 
@@ -68,8 +68,10 @@ void Split(std::string_view line, std::vector<std::string>& items) {
 std::string Field(std::string_view text) {
     std::string s(text);
     for (char& c : s) {
-        if (c == ',') c = ';';
-        else if (c == '\r' || c == '\n') c = ' ';
+        if (c == ',')
+            c = ';';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
     }
     return s;
 }
@@ -265,8 +267,9 @@ std::string CForecast::ConfigurationText() const {
     };
     auto n = [](auto v) { return std::to_string(v); };
     line("LOCATION,Active,ID,Location,Latitude,Longitude,Options");
-    line("SCENARIO,Active,ID,Type,Used,File,Headers,DateColumn,ValueColumn,TimeColumn,Factor,AssocLocationID,"
-         "AssocScenarioID,Spare2,MethodID,Server,OPTIONS");
+    line(
+        "SCENARIO,Active,ID,Type,Used,File,Headers,DateColumn,ValueColumn,TimeColumn,Factor,AssocLocationID,"
+        "AssocScenarioID,Spare2,MethodID,Server,OPTIONS");
     for (int i = 1; i <= LocationCount(); ++i) {
         const auto& l = locations_[i];
         line("LOCATION," + n(l.Active) + "," + n(l.ID) + "," + Field(l.Name) + "," + NumberFileText(l.Latitude) + "," +
@@ -294,8 +297,8 @@ std::string CForecast::ConfigurationText() const {
     line("METHOD,ID,Name,APIKey,StartDate,Options,Format,URL");
     for (std::size_t i = 1; i < methods_.size(); ++i) {
         const auto& m = methods_[i];
-        line("METHOD," + n(m.ID) + "," + Field(m.Name) + "," + Field(ScrambleKey(m.APIKey)) + "," +
-             Field(m.StartDate) + "," + Field(m.Options) + "," + Field(m.Format) + "," + Field(m.URL));
+        line("METHOD," + n(m.ID) + "," + Field(m.Name) + "," + Field(ScrambleKey(m.APIKey)) + "," + Field(m.StartDate) +
+             "," + Field(m.Options) + "," + Field(m.Format) + "," + Field(m.URL));
     }
     line("OPTIONS," + Field(globalOptions_));
     return out;
@@ -313,7 +316,8 @@ bool CForecast::SaveForecastFileIfDirty() {
             const std::string question =
                 loadIncomplete_ ? "The forecasts file " + path +
                                       " was not read in full: saving replaces it with only what was read.\r\n"
-                                      "Save " + path
+                                      "Save " +
+                                      path
                                 : "Save " + path;
             if (!AskYesNo(question)) {
                 dirty_ = false;

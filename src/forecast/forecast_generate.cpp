@@ -2,23 +2,23 @@
 // data file with every date moved to start on another day.
 #include <cmath>
 
-#include "forecast/forecast.h"
-#include "forecast/forecast_internal.h"
-#include "forecast/forecast_io.h"
 #include "base/dates/date_helpers.h"
-#include "runtime/files/file_ops.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
-#include "runtime/system/questions.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "forecast/forecast_io.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/system/questions.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -116,7 +116,8 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
         if (!forecast_io::ReplaceFileSafely(NativePath(path), forecast_io::EncodeFileText(out), why)) {
             Raise(vberr::PathFileAccess, "Cannot write " + path + " (" + why + ")");
         }
-        const std::string etNote = method.ETColumn > 0 ? "Average ET=" + MyFormat(Variant(etSum / 8), 2) + " mm/day" : "";
+        const std::string etNote =
+            method.ETColumn > 0 ? "Average ET=" + MyFormat(Variant(etSum / 8), 2) + " mm/day" : "";
         MyMsgBox("File: " + generatedFilename_ + "\r\nRain 1: " + note1 + "\r\nRain 2: " + note2 + "\r\n" + etNote);
     } catch (...) {
         ErrorReport("GenerateRainfallFile()");
@@ -129,7 +130,8 @@ void CForecast::AdjustDate(int ai_Location, int ai_Scenario, std::string_view as
         const std::string source = LocationScenarioFullFile(ai_Location, ai_Scenario);
         const std::string copy = AddFileNameSuffix(source, "adjustdate");
         const int headers = locations_[ai_Location].Scenarios[ai_Scenario].Headers;
-        if (!AskYesNo("Start all dates in: " + source + "\r\nFrom: " + std::string(as_Start) + "\r\nOutput in: " + copy)) {
+        if (!AskYesNo("Start all dates in: " + source + "\r\nFrom: " + std::string(as_Start) +
+                      "\r\nOutput in: " + copy)) {
             return;
         }
         // A start that is not a date would move every line to nonsense.

@@ -1,15 +1,15 @@
 // Filling location, scenario, event and download lists and the scenario
 // menu. Item data hold IDs, so a refilled list selects the same record
 // after it moved.
-#include "forecast/forecast.h"
-#include "forecast/forecast_internal.h"
-#include "base/vb/rgb_colours.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
-#include "runtime/controls/list_routines.h"
-#include "runtime/units/value_formats.h"
+#include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 

@@ -2,12 +2,12 @@
 #include <cctype>
 #include <utility>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
-#include "base/kernel/trace.h"
-#include "base/text/case_text.h"
 
 namespace terva {
 

@@ -1,14 +1,14 @@
 // The forecast rain events the predictions place on the soil-water curve,
 // and the rain the schedule lets the user drag to another day or amount.
-#include "forecast/forecast.h"
-#include "forecast/forecast_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/text_helpers.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 

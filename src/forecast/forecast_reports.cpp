@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <cctype>
 
-#include "db/quillon.h"
-#include "base/text/replace_text.h"
-#include "forecast/forecast.h"
-#include "forecast/forecast_internal.h"
-#include "forecast/forecast_io.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/text/replace_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "db/quillon.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "forecast/forecast_io.h"
 
 namespace terva {
 
@@ -146,8 +146,8 @@ void CForecast::DoReport(std::string_view as_Delimiter) {
             }
             reportFilename_ = FileNameWithoutExtension(forecastFile_) + "_report.txt";
 
-            std::string out = "  Type" + d + "Used" + d + "File:ValueCol" + d + "Status" + d + "Download" + d +
-                              "Associated\r\n";
+            std::string out =
+                "  Type" + d + "Used" + d + "File:ValueCol" + d + "Status" + d + "Download" + d + "Associated\r\n";
             for (int i = 1; i <= LocationCount(); ++i) {
                 const LocationRecord& l = locations_[i];
                 out += std::to_string(i) + InactiveMarker(l.Active) + d + l.Name + " [ID=" + std::to_string(l.ID) +
@@ -156,9 +156,9 @@ void CForecast::DoReport(std::string_view as_Delimiter) {
                     const ScenarioRecord& r = l.Scenarios[s];
                     std::string file, status;
                     if (weatherDownloads_) weatherDownloads_->FileDownloadStatus(i, s, file, status);
-                    out += "  " + std::to_string(s) + InactiveMarker(r.Active) + d + types_[FindTypeIndex(r.Type)].Name +
-                           d + UsedText(FindUsedIndex(r.Used)) + d + r.File + ":col" + std::to_string(r.ValueColumn) +
-                           d + status + d + DownloadSource(i, s) + d +
+                    out += "  " + std::to_string(s) + InactiveMarker(r.Active) + d +
+                           types_[FindTypeIndex(r.Type)].Name + d + UsedText(FindUsedIndex(r.Used)) + d + r.File +
+                           ":col" + std::to_string(r.ValueColumn) + d + status + d + DownloadSource(i, s) + d +
                            AssociatedText(r.AssocLocationID, r.AssocScenarioID) + "\r\n";
                 }
             }
@@ -171,7 +171,8 @@ void CForecast::DoReport(std::string_view as_Delimiter) {
             for (int q = 1; q <= queued; ++q) {
                 const DownloadItem& item = downloads_[q];
                 std::string file, status;
-                if (weatherDownloads_) weatherDownloads_->FileDownloadStatus(item.Location, item.Scenario, file, status);
+                if (weatherDownloads_)
+                    weatherDownloads_->FileDownloadStatus(item.Location, item.Scenario, file, status);
                 out += reportIndent_ + std::to_string(q) + d + item.File + d + status + d +
                        DownloadSource(item.Location, item.Scenario) + "\r\n";
             }
@@ -208,9 +209,8 @@ bool CForecast::DownloadStatus(std::string& as_Ok, std::string& as_Problem, std:
     }
     const int problems = ListCount(lists.problem, ",");
     if (problems > 0) {
-        as_Problem = AddToDelimitedList(as_Problem,
-                                        std::to_string(problems) + " Scenario" + PluralS(problems) + " with problem",
-                                        false, ":");
+        as_Problem = AddToDelimitedList(
+            as_Problem, std::to_string(problems) + " Scenario" + PluralS(problems) + " with problem", false, ":");
         ok = false;
     }
     Trace(HideKeys("DownloadStatus():" + std::string(as_CalledBy) + ":" + as_Ok + ":" + as_Problem), TraceLog);

@@ -2,16 +2,16 @@
 #include <algorithm>
 #include <cctype>
 
-#include "forecast/forecast.h"
-#include "forecast/forecast_internal.h"
-#include "forecast/forecast_io.h"
 #include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
-#include "base/text/case_text.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "forecast/forecast_io.h"
 
 namespace terva {
 
@@ -136,8 +136,8 @@ bool CForecast::SaveFile(int ai_Scenario) {
             for (int j = 1; j <= l.ScenarioCount(); ++j) {
                 const ScenarioRecord& o = l.Scenarios[j];
                 if (&o == s || o.File.empty() || !EqualNoCase(SharedFullPath(o.File), path)) continue;
-                if (o.ValueColumn != s->ValueColumn || o.DateColumn != s->DateColumn ||
-                    o.TimeColumn != s->TimeColumn || o.Headers != s->Headers) {
+                if (o.ValueColumn != s->ValueColumn || o.DateColumn != s->DateColumn || o.TimeColumn != s->TimeColumn ||
+                    o.Headers != s->Headers) {
                     Raise(vberr::InvalidCall, "The file is also read by " + l.Name + ": " + ScenarioName(i, j) +
                                                   " in other columns, so it is not written");
                 }

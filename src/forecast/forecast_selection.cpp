@@ -3,21 +3,21 @@
 #include <cctype>
 #include <cmath>
 
-#include "forecast/forecast.h"
-#include "forecast/forecast_internal.h"
-#include "formulas/evaluate.h"
-#include "runtime/controls/progress.h"
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "formulas/evaluate.h"
+#include "runtime/controls/progress.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -132,8 +132,8 @@ bool CForecast::Initialise(std::int32_t al_LocationID, std::int32_t al_TypeID, d
                         value = r.AggregateAmount;
                         text = r.AggregateText;
                     }
-                    Trace("LocationID=" + std::to_string(locationID) + ":location " + std::to_string(l) +
-                              ":scenario " + std::to_string(sc) + ":" + text,
+                    Trace("LocationID=" + std::to_string(locationID) + ":location " + std::to_string(l) + ":scenario " +
+                              std::to_string(sc) + ":" + text,
                           TraceDetail1);
                 }
             }
@@ -201,7 +201,8 @@ bool CForecast::IsForecast(std::string_view as_Name) {
             std::size_t from = 0;
             for (;;) {
                 const std::size_t at = as_Name.find(':', from);
-                parts.push_back(as_Name.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+                parts.push_back(
+                    as_Name.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
                 if (at == std::string_view::npos) break;
                 from = at + 1;
             }
@@ -257,9 +258,9 @@ bool CForecast::SelectScenario(std::int32_t al_LocationID, std::int32_t al_TypeI
         useLocation_ = 0;
         useScenario_ = 0;
         const bool found = FindScenario(al_LocationID, al_TypeID, 1);
-        Trace("/SelectScenario():location " + std::to_string(useLocation_) + ":scenario " +
-                  std::to_string(useScenario_),
-              TraceExit);
+        Trace(
+            "/SelectScenario():location " + std::to_string(useLocation_) + ":scenario " + std::to_string(useScenario_),
+            TraceExit);
         return found;
     } catch (...) {
         ErrorReport("SelectScenario():" + std::to_string(al_LocationID) + ":" + std::to_string(al_TypeID));
@@ -271,7 +272,8 @@ std::string CForecast::ForecastVariableName(int ai_Location, int ai_Scenario, in
     if (!LocationOK(ai_Location) || ai_Scenario < 1 || ai_Scenario > locations_[ai_Location].ScenarioCount()) {
         Raise(vberr::Subscript);
     }
-    const std::string name = "Forecast" + types_[FindTypeIndex(locations_[ai_Location].Scenarios[ai_Scenario].Type)].Name;
+    const std::string name =
+        "Forecast" + types_[FindTypeIndex(locations_[ai_Location].Scenarios[ai_Scenario].Type)].Name;
     return ai_Which == 1 ? name + "_T" : name;
 }
 

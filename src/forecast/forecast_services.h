@@ -66,8 +66,7 @@ public:
     // The scenario's data file with its path and a status text ("no file
     // name", "not exist", "downloaded today", a problem ...); true when the
     // file is to be downloaded.
-    virtual bool FileDownloadStatus(int ai_Location, int ai_Scenario, std::string& as_File,
-                                    std::string& as_Status) = 0;
+    virtual bool FileDownloadStatus(int ai_Location, int ai_Scenario, std::string& as_File, std::string& as_Status) = 0;
     // The lists of the last run.
     virtual const DownloadStatusLists& StatusLists() const = 0;
 };

@@ -3,16 +3,16 @@
 // a short forecast.
 #include <cmath>
 
-#include "forecast/forecast.h"
-#include "forecast/forecast_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/numbers/scales.h"
 #include "base/text/text_helpers.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "forecast/forecast.h"
+#include "forecast/forecast_internal.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -37,9 +37,7 @@ void CForecast::AddToAggregate(ScenarioRecord& s, int ai_Kind, double ad_Amount,
         case Minimum:
             if (ad_Amount < s.AggregateAmount) s.AggregateAmount = ad_Amount;
             break;
-        default:
-            s.AggregateAmount += ad_Calculated;
-            break;
+        default: s.AggregateAmount += ad_Calculated; break;
     }
 }
 

@@ -1,14 +1,14 @@
 // What the weather-scenario store hands down at start-up: itself, as the
 // forecast source of the formula parser and the readings' extra rows, and
 // the location names and rain-scenario key the sites read.
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "db/data_hooks.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_window.h"
-#include "base/kernel/message_box.h"
 #include "formulas/evaluate.h"
 #include "readings/extra/extra_sources.h"
 #include "seasons/sites/site_services.h"
-#include "base/kernel/program_context.h"
 
 namespace terva {
 

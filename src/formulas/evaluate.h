@@ -15,31 +15,86 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text/case_text.h"
+#include "base/vb/variant.h"
 #include "formulas/formula_file.h"
 #include "formulas/formula_sources.h"
 #include "formulas/rate_functions.h"
 #include "formulas/rpn_level.h"
-#include "base/vb/variant.h"
-#include "base/text/case_text.h"
 
 namespace terva {
 
 // Operator and function codes of compiled items.
 namespace op {
 enum : std::int16_t {
-    Constant = 1, User = 2, Sites = 3, Sites2 = 4, Export = 5, Readings = 6,
-    Bottom = 10, LeftBracket = 11, Negate = 12, Not = 13,
-    End = 14, Comma = 15, RightBracket = 16,
-    Power = 17, Multiply = 18, Divide = 19, Add = 20, Subtract = 21,
-    Equal = 22, NotEqual = 23, LessEqual = 24, Less = 25, GreaterEqual = 26, Greater = 27,
-    Mod = 28, And = 29, Or = 30, Xor = 31,
-    Pi = 32, Now = 33, Today = 34,
-    Abs = 35, Int = 36, Fix = 37, Sgn = 38, Sqr = 39, Log = 40, Exp = 41, Sin = 42, Cos = 43, Tan = 44, Atn = 45,
-    Doy = 46, Min = 47, Max = 48, If = 49, DateSerial = 50, TimeSerial = 51,
-    PredictDate = 52, PredictAmount = 53, Lkv = 54,
-    Rate = 55, Cum = 56, Sm = 57, Diff = 58, AddRate = 59, Avg = 60, Acc = 61,
-    Gdd = 62, DwuFile = 63, YValueByDate = 64, StressAmt = 65, TargetAmt = 66, PredictedRz1 = 67,
-    TYRelative = 68, TXRelative = 69, DYRelative = 70, DXRelative = 71,
+    Constant = 1,
+    User = 2,
+    Sites = 3,
+    Sites2 = 4,
+    Export = 5,
+    Readings = 6,
+    Bottom = 10,
+    LeftBracket = 11,
+    Negate = 12,
+    Not = 13,
+    End = 14,
+    Comma = 15,
+    RightBracket = 16,
+    Power = 17,
+    Multiply = 18,
+    Divide = 19,
+    Add = 20,
+    Subtract = 21,
+    Equal = 22,
+    NotEqual = 23,
+    LessEqual = 24,
+    Less = 25,
+    GreaterEqual = 26,
+    Greater = 27,
+    Mod = 28,
+    And = 29,
+    Or = 30,
+    Xor = 31,
+    Pi = 32,
+    Now = 33,
+    Today = 34,
+    Abs = 35,
+    Int = 36,
+    Fix = 37,
+    Sgn = 38,
+    Sqr = 39,
+    Log = 40,
+    Exp = 41,
+    Sin = 42,
+    Cos = 43,
+    Tan = 44,
+    Atn = 45,
+    Doy = 46,
+    Min = 47,
+    Max = 48,
+    If = 49,
+    DateSerial = 50,
+    TimeSerial = 51,
+    PredictDate = 52,
+    PredictAmount = 53,
+    Lkv = 54,
+    Rate = 55,
+    Cum = 56,
+    Sm = 57,
+    Diff = 58,
+    AddRate = 59,
+    Avg = 60,
+    Acc = 61,
+    Gdd = 62,
+    DwuFile = 63,
+    YValueByDate = 64,
+    StressAmt = 65,
+    TargetAmt = 66,
+    PredictedRz1 = 67,
+    TYRelative = 68,
+    TXRelative = 69,
+    DYRelative = 70,
+    DXRelative = 71,
     Count = 72,
 };
 }
@@ -47,15 +102,15 @@ enum : std::int16_t {
 // Error codes of a compile or a run (ErrorCode).
 namespace formula_error {
 enum : int {
-    None = 0,             // also "No formula"
+    None = 0,  // also "No formula"
     Syntax = 1,
-    TooComplex = 2,       // more items, waiting operators or brackets than a level holds
+    TooComplex = 2,  // more items, waiting operators or brackets than a level holds
     UnknownOperator = 3,
     WrongArguments = 4,
     FileNotFound = 5,
-    NumberOutOfRange = 6, // a literal beyond the range of numbers
+    NumberOutOfRange = 6,  // a literal beyond the range of numbers
     DivideByZero = 7,
-    ServiceFailed = 8,    // a source or service failed while compiling
+    ServiceFailed = 8,  // a source or service failed while compiling
 };
 }
 
@@ -243,7 +298,7 @@ private:
         std::string name;
         Variant value;
         std::string format;
-        mutable double number = 0;       // the value as a number, kept until it changes
+        mutable double number = 0;  // the value as a number, kept until it changes
         mutable bool numberKnown = false;
         void Set(Variant v) {
             value = std::move(v);
@@ -319,7 +374,8 @@ private:
     // Always in line: compiled formulas read a variable per item, and GCC
     // leaves a call in the run loop otherwise.
     [[gnu::always_inline]] double DictionaryNumber(int entry) const {
-        if (entry < 1 || static_cast<std::size_t>(entry) >= dictionary_.size()) [[unlikely]] SubscriptError();
+        if (entry < 1 || static_cast<std::size_t>(entry) >= dictionary_.size()) [[unlikely]]
+            SubscriptError();
         const Entry& e = dictionary_[static_cast<std::size_t>(entry)];
         return e.numberKnown ? e.number : RefreshNumber(e);
     }

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <exception>
 
-#include "formulas/evaluate.h"
-#include "base/text/trim_text.h"
-#include "formulas/formula_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "formulas/formula_internal.h"
 
 namespace terva {
 
@@ -141,8 +141,9 @@ CEvaluate::Step CEvaluate::Fail(CRPNS& r, int code, std::string description) {
 
 CEvaluate::Step CEvaluate::WrongArguments(CRPNS& r) {
     const int below = r.operatorSP - 1;
-    const std::string_view name =
-        below >= 0 ? formula_detail::Operator(r.operatorStack[static_cast<std::size_t>(below)]).name : std::string_view();
+    const std::string_view name = below >= 0
+                                      ? formula_detail::Operator(r.operatorStack[static_cast<std::size_t>(below)]).name
+                                      : std::string_view();
     return Fail(r, formula_error::WrongArguments, "Wrong number of arguments for " + std::string(name));
 }
 
@@ -287,7 +288,8 @@ std::int16_t CEvaluate::LookupFunction(std::string_view name) {
     static const auto possible = [] {
         std::array<std::uint32_t, 26> lengths{};
         for (const auto& [function, code] : functions) {
-            if (function.size() < 32) lengths[static_cast<std::size_t>(function.front() - 'A')] |= 1u << function.size();
+            if (function.size() < 32)
+                lengths[static_cast<std::size_t>(function.front() - 'A')] |= 1u << function.size();
         }
         return lengths;
     }();
@@ -312,8 +314,9 @@ CEvaluate::Step CEvaluate::ReadLiteral(CRPNS& r, double& value) {
         int close = r.index + 1;
         while (!r.AtEnd(close) && r.At(close) != '#') ++close;
         if (r.AtEnd(close)) return Fail(r, formula_error::Syntax, "Syntax Error: date without closing #");
-        const std::string_view text = std::string_view(r.expression).substr(static_cast<std::size_t>(start),
-                                                                            static_cast<std::size_t>(close - start - 1));
+        const std::string_view text =
+            std::string_view(r.expression)
+                .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(close - start - 1));
         value = ReadDateTime(text).value_or(0.0);
         r.index = close + 1;
         return Step::Continue;
@@ -340,7 +343,8 @@ CEvaluate::Step CEvaluate::ReadLiteral(CRPNS& r, double& value) {
         while (IsDigit(r.At(r.index))) ++r.index;
     }
     const std::string_view text =
-        std::string_view(r.expression).substr(static_cast<std::size_t>(start) - 1, static_cast<std::size_t>(r.index - start));
+        std::string_view(r.expression)
+            .substr(static_cast<std::size_t>(start) - 1, static_cast<std::size_t>(r.index - start));
     // Every literal is read as a double: a whole number beyond 32 bits is as
     // good a constant as one with a decimal point.
     try {
@@ -365,7 +369,8 @@ CEvaluate::Step CEvaluate::OperandStep(CRPNS& r) {
         ++r.sp;
         if (traceDetail_) {
             const char next = r.At(r.index);
-            formula_detail::Trace(TraceDetail1, "numeric constant| " + (next ? std::string(1, next) : std::string()) + "|");
+            formula_detail::Trace(TraceDetail1,
+                                  "numeric constant| " + (next ? std::string(1, next) : std::string()) + "|");
         }
         r.waitForOperator = true;
         return Step::Continue;
@@ -496,7 +501,8 @@ CEvaluate::Step CEvaluate::OperatorStep(CRPNS& r) {
             r.sp -= info.numArguments - 1;
             if (traceDetail_) {
                 formula_detail::Trace(TraceDetail1, "AddToRPN:num arguments=" + std::to_string(info.numArguments) +
-                                                        ":opcode(" + std::to_string(top) + ")=" + std::string(info.name));
+                                                        ":opcode(" + std::to_string(top) +
+                                                        ")=" + std::string(info.name));
             }
         }
         --r.operatorSP;
@@ -524,9 +530,7 @@ CEvaluate::Step CEvaluate::OperatorStep(CRPNS& r) {
             --r.operatorSP;
             --r.argumentSP;
             return Step::Continue;
-        default:
-            PushOperator(r, code);
-            return Step::Continue;
+        default: PushOperator(r, code); return Step::Continue;
     }
 }
 
@@ -539,13 +543,15 @@ CEvaluate::Step CEvaluate::CompileSpecials(CRPNS& r, std::string_view firstOpera
         return Step::Continue;
     }
     const std::string_view rest =
-        std::string_view(r.expression).substr(static_cast<std::size_t>(r.index) - 1, static_cast<std::size_t>(close - r.index));
+        std::string_view(r.expression)
+            .substr(static_cast<std::size_t>(r.index) - 1, static_cast<std::size_t>(close - r.index));
     if (traceDetail_) formula_detail::Trace(TraceDetail1, "OtherParameters=" + std::string(rest));
     std::vector<std::string> parameters;
     std::size_t from = 0;
     for (;;) {
         const std::size_t comma = rest.find(',', from);
-        parameters.emplace_back(rest.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+        parameters.emplace_back(
+            rest.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
         if (comma == std::string_view::npos) break;
         from = comma + 1;
     }

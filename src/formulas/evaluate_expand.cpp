@@ -3,21 +3,20 @@
 #include <cmath>
 #include <exception>
 
-#include "formulas/evaluate.h"
-#include "base/text/trim_text.h"
-#include "formulas/formula_internal.h"
-#include "options/graph_options.h"
 #include "base/kernel/errors.h"
-#include "base/text/case_text.h"
-#include "base/vb/locale_profile.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/case_text.h"
+#include "base/text/trim_text.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "formulas/formula_internal.h"
+#include "options/graph_options.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
-
 
 namespace {
 
@@ -159,7 +158,8 @@ std::string CEvaluate::ReplaceOption(std::string_view formula) {
             const std::size_t close = text.find(')', at + kOption.size());
             // An unclosed reference stays as it is; the compiler reports it.
             if (close == std::string::npos) break;
-            const std::string_view number = std::string_view(text).substr(at + kOption.size(), close - at - kOption.size());
+            const std::string_view number =
+                std::string_view(text).substr(at + kOption.size(), close - at - kOption.size());
             const std::string value = std::to_string(GOptions().GraphOption(CInt(Val(number))));
             text.replace(at, close - at + 1, value);
             at = formula_detail::FindOption(text, at + value.size());
@@ -237,7 +237,8 @@ bool CEvaluate::AdjustSimpleFormula(std::string_view formula, double target, std
         newFormula.assign(formula);
         return false;
     }
-    newFormula = c < target ? field + "*" + FormulaNumber(target / c, "0.0") : field + "/" + FormulaNumber(c / target, "0.0");
+    newFormula =
+        c < target ? field + "*" + FormulaNumber(target / c, "0.0") : field + "/" + FormulaNumber(c / target, "0.0");
     return true;
 }
 

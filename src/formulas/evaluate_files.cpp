@@ -3,26 +3,25 @@
 #include <exception>
 #include <filesystem>
 
-#include "formulas/evaluate.h"
-#include "base/text/trim_text.h"
-#include "formulas/formula_internal.h"
-#include "formulas/global_formulas.h"
-#include "options/graph_options.h"
 #include "base/kernel/errors.h"
-#include "runtime/files/file_numbers.h"
-#include "runtime/files/file_ops.h"
-#include "base/paths/file_paths.h"
-#include "runtime/system/owner.h"
-#include "base/paths/path_resolver.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "formulas/evaluate.h"
+#include "formulas/formula_internal.h"
+#include "formulas/global_formulas.h"
+#include "options/graph_options.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/system/owner.h"
 
 namespace terva {
-
 
 namespace {
 
@@ -44,8 +43,7 @@ bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
 std::string Condition(std::string_view line, std::size_t keywordSize) {
     std::string_view condition = TrimView(line.substr(keywordSize));
     constexpr std::string_view kThen = "then";
-    if (condition.size() >= kThen.size() &&
-        EqualNoCase(condition.substr(condition.size() - kThen.size()), kThen) &&
+    if (condition.size() >= kThen.size() && EqualNoCase(condition.substr(condition.size() - kThen.size()), kThen) &&
         (condition.size() == kThen.size() || !IsNameCharacter(condition[condition.size() - kThen.size() - 1]))) {
         condition = TrimView(condition.substr(0, condition.size() - kThen.size()));
     }

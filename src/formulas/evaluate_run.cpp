@@ -4,16 +4,16 @@
 #include <map>
 #include <string>
 
-#include "base/text/bool_text.h"
-#include "formulas/evaluate.h"
-#include "base/text/trim_text.h"
-#include "formulas/formula_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "formulas/formula_internal.h"
 
 namespace terva {
 
@@ -70,13 +70,15 @@ StackValue Number(double value) { return StackValue{value, false}; }
 
 // The run's stack operations, on the run's locals.
 inline void Push(StackValue* stack, int& depth, StackValue& top, StackValue value) {
-    if (depth + 1 >= CRPNS::kStackSlots) [[unlikely]] Raise(vberr::Subscript);
+    if (depth + 1 >= CRPNS::kStackSlots) [[unlikely]]
+        Raise(vberr::Subscript);
     stack[++depth] = top;
     top = value;
 }
 inline StackValue Under(const StackValue* stack, int depth) { return depth > 0 ? stack[depth] : StackValue{}; }
 inline StackValue Slot(const StackValue* stack, int i) {
-    if (i < 0 || i >= CRPNS::kStackSlots) [[unlikely]] Raise(vberr::Subscript);
+    if (i < 0 || i >= CRPNS::kStackSlots) [[unlikely]]
+        Raise(vberr::Subscript);
     return stack[i];
 }
 StackValue Truth(bool value) { return StackValue{value ? -1.0 : 0.0, true}; }
@@ -126,7 +128,8 @@ bool CEvaluate::Compiles(std::string_view expression) {
     const int saved = currentRPN_;
     const std::string savedFormula = formula_;
     ++currentRPN_;
-    if (static_cast<std::size_t>(currentRPN_) >= levels_.size()) levels_.resize(static_cast<std::size_t>(currentRPN_) + 6);
+    if (static_cast<std::size_t>(currentRPN_) >= levels_.size())
+        levels_.resize(static_cast<std::size_t>(currentRPN_) + 6);
     formula_.assign(!expression.empty() && expression.front() == '=' ? expression.substr(1) : expression);
     bool ok = false;
     try {
@@ -220,7 +223,8 @@ double CEvaluate::FieldValue(IFieldSource* source, int ordinal) {
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-crossjumping")))
 #endif
-double CEvaluate::Run(CRPNS& r) {
+double
+CEvaluate::Run(CRPNS& r) {
     // The top and the depth live in locals for the whole run (the loop would
     // otherwise wait on its own stores); they go back to the level at the end.
     // As InitialiseStack leaves them; slots 0 and 1 hold their fill.
@@ -238,18 +242,96 @@ double CEvaluate::Run(CRPNS& r) {
     // switch. Codes that never reach a run go to Unknown; every run code
     // comes from AppendItem, so each has its entry.
     static const void* const handlers[op::Count + formula_detail::kFusedCount + 1] = {
-        &&Unknown, &&Constant, &&User, &&Sites, &&Sites2, &&Export, &&Readings, &&Unknown, &&Unknown, &&Unknown,
-        &&Unknown, &&Unknown, &&Negate, &&Not, &&Unknown, &&Unknown, &&Unknown, &&Power, &&Multiply, &&Divide,
-        &&Add, &&Subtract, &&Equal, &&NotEqual, &&LessEqual, &&Less, &&GreaterEqual, &&Greater, &&Mod, &&Bits,
-        &&Bits, &&Bits, &&Pi, &&Now, &&Today, &&Abs, &&Int, &&Fix, &&Sgn, &&Sqr,
-        &&Log, &&Exp, &&Sin, &&Cos, &&Tan, &&Atn, &&Doy, &&Min, &&Max, &&If,
-        &&Serial, &&Serial, &&Predict, &&Predict, &&Lkv, &&RateFunction, &&RateFunction, &&RateFunction,
-        &&RateFunction, &&RateFunction, &&RateFunction, &&RateFunction, &&Gdd, &&DwuFile, &&YValueByDate,
-        &&StressAmt, &&TargetAmt, &&PredictedRz1, &&Relative, &&Relative, &&Relative, &&Relative,
+        &&Unknown,
+        &&Constant,
+        &&User,
+        &&Sites,
+        &&Sites2,
+        &&Export,
+        &&Readings,
+        &&Unknown,
+        &&Unknown,
+        &&Unknown,
+        &&Unknown,
+        &&Unknown,
+        &&Negate,
+        &&Not,
+        &&Unknown,
+        &&Unknown,
+        &&Unknown,
+        &&Power,
+        &&Multiply,
+        &&Divide,
+        &&Add,
+        &&Subtract,
+        &&Equal,
+        &&NotEqual,
+        &&LessEqual,
+        &&Less,
+        &&GreaterEqual,
+        &&Greater,
+        &&Mod,
+        &&Bits,
+        &&Bits,
+        &&Bits,
+        &&Pi,
+        &&Now,
+        &&Today,
+        &&Abs,
+        &&Int,
+        &&Fix,
+        &&Sgn,
+        &&Sqr,
+        &&Log,
+        &&Exp,
+        &&Sin,
+        &&Cos,
+        &&Tan,
+        &&Atn,
+        &&Doy,
+        &&Min,
+        &&Max,
+        &&If,
+        &&Serial,
+        &&Serial,
+        &&Predict,
+        &&Predict,
+        &&Lkv,
+        &&RateFunction,
+        &&RateFunction,
+        &&RateFunction,
+        &&RateFunction,
+        &&RateFunction,
+        &&RateFunction,
+        &&RateFunction,
+        &&Gdd,
+        &&DwuFile,
+        &&YValueByDate,
+        &&StressAmt,
+        &&TargetAmt,
+        &&PredictedRz1,
+        &&Relative,
+        &&Relative,
+        &&Relative,
+        &&Relative,
         // Fused, in the order of kFusedOperators: a constant, then a variable.
-        &&AddConstant, &&SubtractConstant, &&MultiplyConstant, &&DivideConstant, &&GreaterConstant, &&LessConstant,
-        &&MinConstant, &&MaxConstant, &&AddUser, &&SubtractUser, &&MultiplyUser, &&DivideUser, &&GreaterUser,
-        &&LessUser, &&MinUser, &&MaxUser, &&Done,
+        &&AddConstant,
+        &&SubtractConstant,
+        &&MultiplyConstant,
+        &&DivideConstant,
+        &&GreaterConstant,
+        &&LessConstant,
+        &&MinConstant,
+        &&MaxConstant,
+        &&AddUser,
+        &&SubtractUser,
+        &&MultiplyUser,
+        &&DivideUser,
+        &&GreaterUser,
+        &&LessUser,
+        &&MinUser,
+        &&MaxUser,
+        &&Done,
     };
     static_assert(op::Count == 72 && op::DXRelative == 71 && formula_detail::kFusedCount == 16 &&
                       CRPNS::kEndOfRun == op::Count + formula_detail::kFusedCount,
@@ -257,10 +339,10 @@ double CEvaluate::Run(CRPNS& r) {
     // Item 0 is never used; the one after the last ends the run.
     const CompiledItem* item = r.compiled.data();
     const CompiledItem* const last = item + r.compiledCount;
-#define TERVA_NEXT_ITEM()                 \
-    do {                                  \
-        ++item;                           \
-        goto* handlers[item->runCode];    \
+#define TERVA_NEXT_ITEM()              \
+    do {                               \
+        ++item;                        \
+        goto* handlers[item->runCode]; \
     } while (false)
 
     TERVA_NEXT_ITEM();
@@ -291,7 +373,7 @@ Not:
     TERVA_NEXT_ITEM();
 
     // Binary operators: the value under the top is the left operand.
-Power: {
+Power : {
     const double a = next().number, b = top.number;
     if (a < 0 && b != std::floor(b)) Raise(vberr::InvalidCall);
     top = Number(Checked(std::pow(a, b)));
@@ -302,7 +384,7 @@ Multiply:
     top = Number(Checked(next().number * top.number));
     --depth;
     TERVA_NEXT_ITEM();
-Divide: {
+Divide : {
     const double a = next().number, b = top.number;
     if (b == 0) {
         DivideByZero(r, a);
@@ -321,7 +403,7 @@ Subtract:
     top = Number(Checked(next().number - top.number));
     --depth;
     TERVA_NEXT_ITEM();
-Equal: {
+Equal : {
     const StackValue b = top;
     if (item == last && !r.logical && r.assignTarget > 0) {
         // name = expression: store the value and end.
@@ -354,7 +436,7 @@ Greater:
     top = Truth(next().number > top.number);
     --depth;
     TERVA_NEXT_ITEM();
-Mod: {
+Mod : {
     const std::int32_t x = CLng(next().number);
     const std::int32_t y = CLng(top.number);
     if (y == 0) Raise(vberr::DivisionByZero);
@@ -362,7 +444,7 @@ Mod: {
     --depth;
     TERVA_NEXT_ITEM();
 }
-Bits: {
+Bits : {
     const StackValue a = next();
     const StackValue b = top;
     const std::int32_t x = CLng(a.number);
@@ -417,32 +499,32 @@ Tan:
 Atn:
     top = Number(std::atan(top.number));
     TERVA_NEXT_ITEM();
-Doy: {
+Doy : {
     const double x = top.number;
     if (!(x >= MinDateSerial && x < MaxDateSerial + 1.0)) Raise(vberr::Overflow);
     top = Number(x - terva::DateSerial(Year(x), 1, 1));
     TERVA_NEXT_ITEM();
 }
-Min: {
+Min : {
     const StackValue a = next();
     top = a.number < top.number ? a : top;
     --depth;
     TERVA_NEXT_ITEM();
 }
-Max: {
+Max : {
     const StackValue a = next();
     top = a.number > top.number ? a : top;
     --depth;
     TERVA_NEXT_ITEM();
 }
-If: {
+If : {
     const StackValue a = slot(depth - 1);
     const StackValue b = next();
     top = a.number != 0 ? b : top;
     depth -= 2;
     TERVA_NEXT_ITEM();
 }
-Serial: {
+Serial : {
     const int a = CInt(slot(depth - 1).number);
     const int b = CInt(next().number);
     const int c = CInt(top.number);
@@ -459,7 +541,7 @@ Lkv:
 RateFunction:
     top = Number(item->index >= 0 ? Rates().Value(top.number, item->opcode, item->index) : kNoValue);
     TERVA_NEXT_ITEM();
-Gdd: {
+Gdd : {
     const double a = slot(depth - 2).number;
     const double b = slot(depth - 1).number;
     const double c = next().number;
@@ -469,12 +551,12 @@ Gdd: {
     depth -= 3;
     TERVA_NEXT_ITEM();
 }
-DwuFile: {
+DwuFile : {
     const double date = (scope_ & (scope::Readings | scope::SeasonFileAtCurrentDate)) ? currentDate_ : MyNow();
     push(Number(sources_.seasonFiles ? sources_.seasonFiles->Value(item->index, date) : 0.0));
     TERVA_NEXT_ITEM();
 }
-YValueByDate: {
+YValueByDate : {
     const double date = next().number;
     top = Number(sources_.readings ? sources_.readings->ExtraValueByDate(NumberText(top.number), date) : 0.0);
     --depth;
@@ -495,24 +577,27 @@ Relative:
     // An operand fused with the binary operator after it: the operator's
     // work on the top and the operand, as if it had been pushed, and the
     // operator's item skipped. A full stack fails as the push would.
-#define TERVA_FUSED(name, operand, work)                                            \
-    name: {                                                                         \
-        const double b = operand;                                                   \
-        if (depth + 1 >= CRPNS::kStackSlots) [[unlikely]] Raise(vberr::Subscript); \
-        work;                                                                       \
-        ++item;                                                                     \
-        TERVA_NEXT_ITEM();                                                          \
+#define TERVA_FUSED(name, operand, work)                  \
+    name : {                                              \
+        const double b = operand;                         \
+        if (depth + 1 >= CRPNS::kStackSlots) [[unlikely]] \
+            Raise(vberr::Subscript);                      \
+        work;                                             \
+        ++item;                                           \
+        TERVA_NEXT_ITEM();                                \
     }
-#define TERVA_FUSED_PAIR(name, work)                                        \
-    TERVA_FUSED(name##Constant, item->number, work)                         \
+#define TERVA_FUSED_PAIR(name, work)                \
+    TERVA_FUSED(name##Constant, item->number, work) \
     TERVA_FUSED(name##User, DictionaryNumber(item->ref.index), work)
     TERVA_FUSED_PAIR(Add, top = Number(Checked(top.number + b)))
     TERVA_FUSED_PAIR(Subtract, top = Number(Checked(top.number - b)))
     TERVA_FUSED_PAIR(Multiply, top = Number(Checked(top.number * b)))
-    TERVA_FUSED_PAIR(Divide, if (b == 0) {
-        DivideByZero(r, top.number);
-        top = Number(1000000);
-    } else { top = Number(Checked(top.number / b)); })
+    TERVA_FUSED_PAIR(
+        Divide,
+        if (b == 0) {
+            DivideByZero(r, top.number);
+            top = Number(1000000);
+        } else { top = Number(Checked(top.number / b)); })
     TERVA_FUSED_PAIR(Greater, top = Truth(top.number > b))
     TERVA_FUSED_PAIR(Less, top = Truth(top.number < b))
     TERVA_FUSED_PAIR(Min, top = top.number < b ? top : Number(b))

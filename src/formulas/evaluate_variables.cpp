@@ -1,17 +1,16 @@
 // Variables: the dictionary, the scope, and reading values through references.
 #include <exception>
 
-#include "formulas/evaluate.h"
-#include "base/text/trim_text.h"
-#include "formulas/formula_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "formulas/formula_internal.h"
 
 namespace terva {
-
 
 namespace {
 
@@ -95,7 +94,8 @@ int CEvaluate::RowColCheckColumn(int column) {
     if (count <= 0) return 0;
     if (column > count) return count;
     if (column < 1) {
-        formula_detail::Trace(TraceDetail2, "RowCol_CheckColumn():al_Column=" + std::to_string(column) + ", so set = -5");
+        formula_detail::Trace(TraceDetail2,
+                              "RowCol_CheckColumn():al_Column=" + std::to_string(column) + ", so set = -5");
         return -5;
     }
     return column;
@@ -154,9 +154,11 @@ std::string CEvaluate::GetTextVariable(const VarRef& ref) {
                 if (!sources_.readings) return {};
                 if (ref.HasColumn()) return sources_.readings->Text(ref.index, ResolveColumn(ref.column));
                 return sources_.readings->GetText(ref.index);
-            case VarKind::Site: return sources_.site ? sources_.site->GetFieldByNumber(ref.index).ToText() : std::string();
+            case VarKind::Site:
+                return sources_.site ? sources_.site->GetFieldByNumber(ref.index).ToText() : std::string();
             case VarKind::Export:
-                return sources_.exportFields ? sources_.exportFields->GetFieldByNumber(ref.index).ToText() : std::string();
+                return sources_.exportFields ? sources_.exportFields->GetFieldByNumber(ref.index).ToText()
+                                             : std::string();
             case VarKind::SitesGrid:
                 return sources_.sitesGrid ? sources_.sitesGrid->GetFieldByNumber(ref.index).ToText() : std::string();
             case VarKind::None: return {};

@@ -40,7 +40,8 @@ std::size_t FindOption(std::string_view text, std::size_t from);
 // run of a compiled formula asks.
 bool TracingOutOfLine(int lineType);
 inline bool Tracing(int lineType) {
-    if (!detail::currentProgram) [[unlikely]] return TracingOutOfLine(lineType);
+    if (!detail::currentProgram) [[unlikely]]
+        return TracingOutOfLine(lineType);
     try {
         return detail::currentProgram->TraceSink().Admits(TraceGeneral, lineType);
     } catch (...) {

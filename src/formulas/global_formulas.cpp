@@ -6,20 +6,20 @@
 #include <exception>
 #include <limits>
 
-#include "formulas/formula_internal.h"
-#include "platform/ini/safe_file.h"
-#include "options/system_options.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/vb/vb_number.h"
+#include "formulas/formula_internal.h"
+#include "options/system_options.h"
+#include "platform/ini/safe_file.h"
+#include "runtime/controls/controls.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/files/record_fields.h"
-#include "base/kernel/message_box.h"
 #include "runtime/system/questions.h"
-#include "base/paths/path_resolver.h"
-#include "base/kernel/program_context.h"
-#include "base/text/case_text.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 

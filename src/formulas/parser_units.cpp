@@ -1,7 +1,7 @@
 #include "formulas/parser_units.h"
 
-#include "formulas/evaluate.h"
 #include "base/kernel/program_context.h"
+#include "formulas/evaluate.h"
 
 namespace terva {
 

@@ -3,12 +3,12 @@
 
 #include <exception>
 
-#include "formulas/evaluate.h"
-#include "formulas/formula_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "formulas/formula_internal.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -50,9 +50,9 @@ int MoveLimit(IReadingsStore& store) { return std::max(store.RecordCount(), 0) +
 int CRateFunctions::MakeSet(std::string_view field, const std::vector<std::string>& parameters, int code) {
     try {
         if (Tracing(TraceDetail1)) {
-            Trace(TraceDetail1, "InitialiseRateVariables():START:field=" + std::string(field) +
-                                    " :Ubound(OtherParameters)=" + std::to_string(static_cast<long>(parameters.size()) - 1) +
-                                    " :opcode=" + std::to_string(code));
+            Trace(TraceDetail1,
+                  "InitialiseRateVariables():START:field=" + std::string(field) + " :Ubound(OtherParameters)=" +
+                      std::to_string(static_cast<long>(parameters.size()) - 1) + " :opcode=" + std::to_string(code));
             for (std::size_t i = 0; i < parameters.size(); ++i) {
                 Trace(TraceDetail1, "  parameter(" + std::to_string(i) + ")=" + parameters[i]);
             }
@@ -134,14 +134,15 @@ double CRateFunctions::Value(double v, int code, int set) {
                 store->MovePrevious();
                 if (store->Quit()) {
                     if (Tracing(TraceDetail2)) {
-                        Trace(TraceDetail2, "----QUIT because first reading:CurrentColumn=" +
-                                                std::to_string(store->CurrentColumn()));
+                        Trace(TraceDetail2,
+                              "----QUIT because first reading:CurrentColumn=" + std::to_string(store->CurrentColumn()));
                     }
                     break;
                 }
                 const double d = store->CurrentDateValue();
                 if (s.doingDays && d < s.quitDate) {
-                    if (Tracing(TraceDetail2)) Trace(TraceDetail2, "----QUIT because BeforeQuitDate:date=" + DateText(d));
+                    if (Tracing(TraceDetail2))
+                        Trace(TraceDetail2, "----QUIT because BeforeQuitDate:date=" + DateText(d));
                     break;
                 }
                 double w = 0;
@@ -154,9 +155,9 @@ double CRateFunctions::Value(double v, int code, int set) {
                     if (!s.doingDays) {
                         if (Tracing(TraceDetail2)) {
                             Trace(TraceDetail2, "----QUIT because got a valid reading:CurrentColumn=" +
-                                                    std::to_string(store->CurrentColumn()) + " :date=" +
-                                                    DateText(s.lastDate) + " :LastValue=" +
-                                                    formula_detail::GeneralNumber(s.lastValue));
+                                                    std::to_string(store->CurrentColumn()) +
+                                                    " :date=" + DateText(s.lastDate) +
+                                                    " :LastValue=" + formula_detail::GeneralNumber(s.lastValue));
                         }
                         break;
                     }
@@ -183,7 +184,9 @@ double CRateFunctions::Value(double v, int code, int set) {
                 case op::Sm: result = v * s.parameter + (1 - s.parameter) * s.lastValue; break;
                 case op::Diff: result = v - s.lastValue; break;
                 case op::AddRate: result = s.doingDays ? s.totalValue : v + s.lastValue; break;
-                case op::Avg: result = s.doingDays ? s.totalValue / static_cast<double>(s.count) : (v + s.lastValue) / 2; break;
+                case op::Avg:
+                    result = s.doingDays ? s.totalValue / static_cast<double>(s.count) : (v + s.lastValue) / 2;
+                    break;
                 case op::Acc:
                     s.accumulatingValue += v;
                     result = s.accumulatingValue;

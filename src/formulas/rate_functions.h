@@ -20,11 +20,11 @@ struct RateVariables {
     double lastDate = 0;
     double lastValue = 0;
     double accumulatingValue = 0;
-    int valueField = 0;   // row of the function's first operand, 0 when none
-    int thisField = 0;    // row the formula fills
+    int valueField = 0;       // row of the function's first operand, 0 when none
+    int thisField = 0;        // row the formula fills
     double plantingDate = 0;  // 0: none
     bool beforePlanting = false;
-    bool doingDays = false;   // ADD and AVG over a window of days
+    bool doingDays = false;  // ADD and AVG over a window of days
     double quitDate = 0;
     double totalValue = 0;
     long count = 0;

@@ -36,7 +36,8 @@ std::string_view CRPNS::GetName() {
     const int start = index;
     while (!AtEnd(index) && IsNameChar(At(index))) ++index;
     const std::string_view name =
-        std::string_view(expression).substr(static_cast<std::size_t>(start) - 1, static_cast<std::size_t>(index - start));
+        std::string_view(expression)
+            .substr(static_cast<std::size_t>(start) - 1, static_cast<std::size_t>(index - start));
     SkipBlanks();
     return name;
 }

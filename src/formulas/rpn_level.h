@@ -30,9 +30,9 @@ struct VarRef {
 struct CompiledItem {
     std::int16_t opcode = 0;
     std::int16_t runCode = 0;  // what a run does: the opcode, or an operand fused with the operator after it
-    double number = 0;      // constants
-    VarRef ref;             // variable references
-    std::int32_t index = 0; // season file, lookup table or rate set
+    double number = 0;         // constants
+    VarRef ref;                // variable references
+    std::int32_t index = 0;    // season file, lookup table or rate set
 };
 
 // A value on the run-time stack: a number, marked when it is a truth value.
@@ -66,7 +66,8 @@ public:
 
     // Scanner, positions from 1.
     char At(int i) const {
-        return i >= 1 && static_cast<std::size_t>(i) <= expression.size() ? expression[static_cast<std::size_t>(i) - 1] : kEndMarker;
+        return i >= 1 && static_cast<std::size_t>(i) <= expression.size() ? expression[static_cast<std::size_t>(i) - 1]
+                                                                          : kEndMarker;
     }
     bool AtEnd(int i) const { return static_cast<std::size_t>(i) >= expression.size(); }
     void SkipBlanks();
@@ -80,7 +81,8 @@ public:
     }
     // Subscript error when full.
     void Push(StackValue v) {
-        if (stackPointer + 1 >= kStackSlots) [[unlikely]] SubscriptError();
+        if (stackPointer + 1 >= kStackSlots) [[unlikely]]
+            SubscriptError();
         ++stackPointer;
         stack[static_cast<std::size_t>(stackPointer)] = top;
         top = v;
@@ -88,7 +90,8 @@ public:
     StackValue Next() const { return stackPointer > 0 ? stack[static_cast<std::size_t>(stackPointer)] : StackValue{}; }
     // Subscript error outside 0..30.
     StackValue Slot(int i) const {
-        if (i < 0 || i >= kStackSlots) [[unlikely]] SubscriptError();
+        if (i < 0 || i >= kStackSlots) [[unlikely]]
+            SubscriptError();
         return stack[static_cast<std::size_t>(i)];
     }
     void Drop(int n) { stackPointer -= n; }

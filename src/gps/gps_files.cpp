@@ -44,9 +44,7 @@ double NowMs() {
 }
 
 // A number of a file or a box; 0 for anything that is none.
-double NumberOf(std::string_view text) {
-    return ReadCoordinate(TrimView(text, blanks::kSpaceTabLineEnds)).value_or(0);
-}
+double NumberOf(std::string_view text) { return ReadCoordinate(TrimView(text, blanks::kSpaceTabLineEnds)).value_or(0); }
 
 // The program's rule for a usable place: neither coordinate 0.
 bool HasPosition(double longitude, double latitude) { return longitude != 0 && latitude != 0; }
@@ -137,12 +135,12 @@ void GpsCoordinateFiles::ImportFile(const std::string& path) {
             w_.ShowStatus("Not imported: " + path);
             return;
         }
-        const std::string text =
-            fi_ImportTotal != 0
-                ? std::to_string(fi_ImportSiteCount) + " site(s), " + std::to_string(fi_ImportGrowerCount) +
-                      " grower(s), " + std::to_string(fi_ImportOwnerCount) +
-                      " owner(s) GPS coordinates imported from: " + path
-                : "No sites found in: " + path + "\r\nSites in file: " + NamesMet();
+        const std::string text = fi_ImportTotal != 0
+                                     ? std::to_string(fi_ImportSiteCount) + " site(s), " +
+                                           std::to_string(fi_ImportGrowerCount) + " grower(s), " +
+                                           std::to_string(fi_ImportOwnerCount) +
+                                           " owner(s) GPS coordinates imported from: " + path
+                                     : "No sites found in: " + path + "\r\nSites in file: " + NamesMet();
         MyMsgBox(text);
         w_.ShowStatus(text);
     });
@@ -203,8 +201,8 @@ void GpsCoordinateFiles::ImportKML(const std::string& path) {
         gps::ParseFailure failure;
         if (!gps::ReadKML(path, "KML", document, failure)) {
             if (!failure.shown) {
-                MyMsgBox("Could not load: " + path + "\r\n" + std::to_string(failure.code) + "\r\n" +
-                         failure.reason + "\r\n:LINE=" + std::to_string(failure.line));
+                MyMsgBox("Could not load: " + path + "\r\n" + std::to_string(failure.code) + "\r\n" + failure.reason +
+                         "\r\n:LINE=" + std::to_string(failure.line));
             }
             unreadable_ = true;
             return;
@@ -268,24 +266,25 @@ void GpsCoordinateFiles::ImportGPX(const std::string& path) {
     // Counted and asked, then updated, as a KML file is: nothing is stored
     // before the user has seen what the file holds.
     const bool ok = Guarded("FGPS:ImportGPX:" + path, [&] {
-        WalkPasses(path, document, [] {}, [&](const pugi::xml_node& element) {
-            if (std::string_view(element.name()) != "wpt") return;
-            const pugi::xml_attribute lat = element.attribute("lat");
-            const pugi::xml_attribute lon = element.attribute("lon");
-            const pugi::xml_node name = element.child("name");
-            if (!lat || !lon || !name) Raise(vberr::InvalidUseOfNull, "A waypoint without lat, lon or name");
-            const auto latitude = ReadCoordinate(lat.value());
-            const auto longitude = ReadCoordinate(lon.value());
-            if (!latitude || !longitude) Raise(vberr::TypeMismatch, "A waypoint position that is no number");
-            IdentifyPointAndSave(gps::ElementText(name), *longitude, *latitude);
-        });
+        WalkPasses(
+            path, document, [] {},
+            [&](const pugi::xml_node& element) {
+                if (std::string_view(element.name()) != "wpt") return;
+                const pugi::xml_attribute lat = element.attribute("lat");
+                const pugi::xml_attribute lon = element.attribute("lon");
+                const pugi::xml_node name = element.child("name");
+                if (!lat || !lon || !name) Raise(vberr::InvalidUseOfNull, "A waypoint without lat, lon or name");
+                const auto latitude = ReadCoordinate(lat.value());
+                const auto longitude = ReadCoordinate(lon.value());
+                if (!latitude || !longitude) Raise(vberr::TypeMismatch, "A waypoint position that is no number");
+                IdentifyPointAndSave(gps::ElementText(name), *longitude, *latitude);
+            });
     });
     // A broken file stored nothing in its first pass: it does not claim to.
     if (!ok && fi_ImportPass == 1) fi_ImportTotal = 0;
 }
 
-void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double longitude, double latitude,
-                                              bool grower) {
+void GpsCoordinateFiles::IdentifyPointAndSave(const std::string& name, double longitude, double latitude, bool grower) {
     if (name.empty()) return;
     // A file of a million points names a few of them, not all.
     constexpr std::size_t kNamedPoints = 10;
@@ -485,8 +484,8 @@ bool GpsCoordinateFiles::ExportGPX(const std::string& path) {
     return WriteExport("FGPS:ExportGPX", path, [&] {
         w_.ScanNodes(0);
         WriteFileLine(0, "<?xml version=\"1.0\"?>");
-        WriteFileLine(0, "<gpx  Version=" + gps::Quoted("1.0") + " creator=" +
-                             gps::Quoted("VOMA/Terva - " + Setting(keys::GpsMakerAddress)) + " >");
+        WriteFileLine(0, "<gpx  Version=" + gps::Quoted("1.0") +
+                             " creator=" + gps::Quoted("VOMA/Terva - " + Setting(keys::GpsMakerAddress)) + " >");
         WriteFileLine(0, "<time>" + LocalTimeText(now ? now() : std::time(nullptr)) + "</time>");
         WriteFileLine(0, "<bounds minlat=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMin[1])) +
                              " minlon=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMin[0])) +

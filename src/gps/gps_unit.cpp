@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "base/kernel/errors.h"
@@ -315,8 +315,8 @@ int GpsUnit::Step() {
         while (!window_.fb_Cancel && attempt_ < kAttempts) {
             window_.c.baud = kRates[attempt_ / kPortCount];
             window_.c.port = attempt_ % kPortCount + 1;
-            const std::string checking = "Checking Port " + std::to_string(window_.c.port) + " at " +
-                                         std::to_string(window_.c.baud) + " baud";
+            const std::string checking =
+                "Checking Port " + std::to_string(window_.c.port) + " at " + std::to_string(window_.c.baud) + " baud";
             window_.ShowStatus(checking);
             Trace("TryPort:" + checking);
             if (OpenCommPort()) {

@@ -36,13 +36,13 @@ inline constexpr int kPortWaitMs = 1500;
 
 // What the "GPS device" page shows besides the window's shared controls.
 struct GpsDeviceLabels {
-    std::string dataLine;                       // Lbl_DataLine
-    std::string debugCoordinate[2];             // Lbl_DebugCoordinate
-    std::string utcDate;                        // Lbl_UTCDate
-    std::string satellites;                     // Lbl_Satellites
-    std::int32_t lamp = -1;                     // Lbl_NMEAStatus back colour; -1 button face
-    bool showLive = false;                      // Chk_ShowLive
-    bool trace = false;                         // Chk_Trace
+    std::string dataLine;            // Lbl_DataLine
+    std::string debugCoordinate[2];  // Lbl_DebugCoordinate
+    std::string utcDate;             // Lbl_UTCDate
+    std::string satellites;          // Lbl_Satellites
+    std::int32_t lamp = -1;          // Lbl_NMEAStatus back colour; -1 button face
+    bool showLive = false;           // Chk_ShowLive
+    bool trace = false;              // Chk_Trace
 };
 
 class GpsUnit {

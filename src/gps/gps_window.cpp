@@ -103,7 +103,7 @@ namespace {
 // Runs an update with the values bound, never spliced into its text; within
 // a run of saves on the file, through the run's statement.
 void RunBound(const std::string& file, const std::string& sql, const std::vector<Variant>& values,
-               GpsSaveRun* run = nullptr) {
+              GpsSaveRun* run = nullptr) {
     if (run && run->file == file) {
         std::unique_ptr<db::Statement>& st = run->statements[sql];
         if (!st) st = std::make_unique<db::Statement>(*run->db, run->db->Translate(sql).sql);
@@ -289,8 +289,8 @@ void Frm_GPSLogic::Cmd_MoveSites_Click() {
 
 void Frm_GPSLogic::MapMouseMove(double x, double y) {
     Guarded("FGPS:MouseMove", [&] {
-        ShowStatus("Lng: " + FormatCoordinate(f_Scale.OriginalX(x)) + " Lat: " +
-                   FormatCoordinate(f_Scale.OriginalY(y)));
+        ShowStatus("Lng: " + FormatCoordinate(f_Scale.OriginalX(x)) +
+                   " Lat: " + FormatCoordinate(f_Scale.OriginalY(y)));
     });
 }
 
@@ -337,15 +337,15 @@ void Frm_GPSLogic::RefreshSiteList() {
     if (fb_Loading) return;
     const bool ok = Guarded("FGPS:RefreshSiteList", [&] {
         fl_HighlightColour = RGB(0, 128, 128);
-        const long seasonID =
-            c.seasonIndex >= 0 && c.seasonIndex < static_cast<int>(c.seasons.size()) ? c.seasons[c.seasonIndex].second
-                                                                                      : -1;
+        const long seasonID = c.seasonIndex >= 0 && c.seasonIndex < static_cast<int>(c.seasons.size())
+                                  ? c.seasons[c.seasonIndex].second
+                                  : -1;
         const std::string all = AllSeasonsFile();
         long count = 0;
         RecordsetPtr rs;
-        if (OpenRecordset(all, "SELECT ID,Name, Databasename, SeasonNumber FROM YEARS WHERE ID = " +
-                                   std::to_string(seasonID),
-                          2, count, rs)) {
+        if (OpenRecordset(
+                all, "SELECT ID,Name, Databasename, SeasonNumber FROM YEARS WHERE ID = " + std::to_string(seasonID), 2,
+                count, rs)) {
             if (count == 1) {
                 const std::string name = rs->Value(2).ToText();
                 fs_DatabaseName = HasFolder(name) ? AppFullPath(name) : DriveAndFolder(all) + name;
@@ -429,8 +429,10 @@ void Frm_GPSLogic::ControlsLoad() {
         if (c.baud != 4800 && c.baud != 9600 && c.baud != 1200) c.baud = -1;
         if (c.port < 1 || c.port > 50) c.port = -1;
         // Read as typed: a decimal comma must not lose the fraction.
-        c.baseCoordinate[0] = FormatCoordinate(ReadCoordinate(GetLocalSetting(keys::GpsBaseLongitude).ToText()).value_or(0));
-        c.baseCoordinate[1] = FormatCoordinate(ReadCoordinate(GetLocalSetting(keys::GpsBaseLatitude).ToText()).value_or(0));
+        c.baseCoordinate[0] =
+            FormatCoordinate(ReadCoordinate(GetLocalSetting(keys::GpsBaseLongitude).ToText()).value_or(0));
+        c.baseCoordinate[1] =
+            FormatCoordinate(ReadCoordinate(GetLocalSetting(keys::GpsBaseLatitude).ToText()).value_or(0));
         c.siteRadius = GetLocalSetting(keys::GpsSiteRadius).ToText();
         c.growerRadius = GetLocalSetting(keys::GpsGrowerRadius).ToText();
         c.whiteLabels = GetLocalSettingNumber(keys::GpsWhiteLabels) != 0;
@@ -459,8 +461,8 @@ void Frm_GPSLogic::EnableControls() {
     Guarded("FGPS:EnableControls", [&] {
         const bool idle = fi_Busy == 0;
         const bool selected = tree.Selected() > 0;
-        const bool live = Valid(ReadCoordinate(c.liveCoordinate[0]).value_or(0),
-                                ReadCoordinate(c.liveCoordinate[1]).value_or(0));
+        const bool live =
+            Valid(ReadCoordinate(c.liveCoordinate[0]).value_or(0), ReadCoordinate(c.liveCoordinate[1]).value_or(0));
         c.saveManual = idle && selected && fb_CoordinatesChanged;
         c.saveGps = idle && selected && live;
         c.clear = idle && selected;
@@ -561,8 +563,7 @@ bool Frm_GPSLogic::FindNode(int mode, const std::string& text, int& node) {
                 if (!match && colon != std::string::npos && n.text.find(':', colon + 1) == std::string::npos) {
                     const std::string_view before = std::string_view(n.text).substr(0, colon);
                     const std::string_view after = std::string_view(n.text).substr(colon + 1);
-                    match = number ? *ReadCoordinate(text) == LeadingNumber(before)
-                                   : EqualNoCase(text, Trim(after));
+                    match = number ? *ReadCoordinate(text) == LeadingNumber(before) : EqualNoCase(text, Trim(after));
                 }
             }
             if (match) {
@@ -699,7 +700,8 @@ void Frm_GPSLogic::ClearAll() {
     fb_Cancel = false;
     EnableControls();
     Database db;
-    if (!OpenDatabase(fs_DatabaseName, db)) Raise(vberr::FileNotFound, "Cannot open the season file " + fs_DatabaseName);
+    if (!OpenDatabase(fs_DatabaseName, db))
+        Raise(vberr::FileNotFound, "Cannot open the season file " + fs_DatabaseName);
     bool stored = true;
     {
         db::Transaction transaction(*db);
@@ -958,7 +960,8 @@ void Frm_GPSLogic::LoadFarmMapFile(long farmID) {
         RecordsetPtr rs;
         if (!OpenRecordset(fs_DatabaseName,
                            "SELECT FARMS.MapFile, Farms.ID, Farms.FLongitude, Farms.FLatitude, Farms.Folder FROM FARMS "
-                           "WHERE Farms.ID=" + std::to_string(farmID),
+                           "WHERE Farms.ID=" +
+                               std::to_string(farmID),
                            2, count, rs) ||
             count != 1)
             return;
@@ -984,16 +987,18 @@ bool Frm_GPSLogic::SaveGraphicAsKML(const std::string& picture) {
         }
         // Every edge is checked before the file is touched.
         gps::OverlayEdges edges;
-        const std::pair<const std::string*, double*> boxes[] = {
-            {&c.maxEdge[1], &edges.north}, {&c.minEdge[1], &edges.south},
-            {&c.maxEdge[0], &edges.east},  {&c.minEdge[0], &edges.west}};
+        const std::pair<const std::string*, double*> boxes[] = {{&c.maxEdge[1], &edges.north},
+                                                                {&c.minEdge[1], &edges.south},
+                                                                {&c.maxEdge[0], &edges.east},
+                                                                {&c.minEdge[0], &edges.west}};
         for (const auto& [text, edge] : boxes) {
             const auto value = ReadCoordinate(*text);
             if (!value) Raise(vberr::TypeMismatch, "Not a coordinate: \"" + *text + "\"");
             *edge = *value;
         }
         const std::string out = FileNameWithoutExtension(picture) + ".kml";
-        const ini::ReplaceResult written = ini::ReplaceFileContents(out, gps::GroundOverlayKml(FileNameOfPath(picture), edges));
+        const ini::ReplaceResult written =
+            ini::ReplaceFileContents(out, gps::GroundOverlayKml(FileNameOfPath(picture), edges));
         if (!written) Raise(vberr::PathFileAccess, out + " cannot be written: " + ini::WriteErrorText(written.error));
         c.mapFile = RelativePath(out, AppFullPath(fs_LocalDataRoot));
         if (!fs_PreviousKey.empty()) SaveFarmMapFile(std::lround(LeadingNumber(fs_PreviousKey.substr(1))));
@@ -1093,7 +1098,8 @@ void Frm_GPSLogic::PlotSymbol(double x, double y, const std::string& text, int k
         dev.SetFillStyle(kSolidFill);
         const int px = Nearest(f_Scale.AnswerX(x));
         const int py = Nearest(f_Scale.AnswerY(y));
-        std::vector<draw::PointI> points = {{px - dx, py - dy}, {px - dx, py + dy}, {px + dx, py + dy}, {px + dx, py - dy}};
+        std::vector<draw::PointI> points = {
+            {px - dx, py - dy}, {px - dx, py + dy}, {px + dx, py + dy}, {px + dx, py - dy}};
         dev.SetForeColor(WhiteLabels() ? kWhite : kBlack);
         if (kind == 4) {
             dev.SetForeColor(WhiteLabels() ? kYellow : kRed);

@@ -43,28 +43,28 @@ struct GpsScrollBar {
 
 // What the window shows, by the names of its controls.
 struct GpsControls {
-    std::string allSeasons;                               // Cmb_AllSeasons text
-    std::vector<std::string> allSeasonsList;              // its list: the recent files
-    std::vector<std::pair<std::string, long>> seasons;    // Cmb_WhichSeason: name, YEARS.ID
+    std::string allSeasons;                             // Cmb_AllSeasons text
+    std::vector<std::string> allSeasonsList;            // its list: the recent files
+    std::vector<std::pair<std::string, long>> seasons;  // Cmb_WhichSeason: name, YEARS.ID
     int seasonIndex = -1;
-    std::array<std::string, 2> coordinate;                // Txt_Coordinate
-    std::array<std::string, 2> minEdge, maxEdge;          // Txt_Min, Txt_Max
-    std::string mapFile;                                  // Txt_MapFile
-    std::string graphicFile;                              // Lbl_GraphicFile
-    std::array<std::string, 2> baseCoordinate;            // Txt_BaseCoordinate
+    std::array<std::string, 2> coordinate;        // Txt_Coordinate
+    std::array<std::string, 2> minEdge, maxEdge;  // Txt_Min, Txt_Max
+    std::string mapFile;                          // Txt_MapFile
+    std::string graphicFile;                      // Lbl_GraphicFile
+    std::array<std::string, 2> baseCoordinate;    // Txt_BaseCoordinate
     std::string siteRadius, growerRadius, owner;
-    std::array<std::string, 2> liveCoordinate;            // Lbl_Coordinate: the GPS unit
-    std::string itemName;                                 // Lbl_ItemName, on every page
-    std::string status;                                   // Lbl_Status
-    std::array<std::string, 2> fileName;                  // Lbl_FileName: import, export
-    long baud = -1, port = -1;                            // item data chosen
+    std::array<std::string, 2> liveCoordinate;  // Lbl_Coordinate: the GPS unit
+    std::string itemName;                       // Lbl_ItemName, on every page
+    std::string status;                         // Lbl_Status
+    std::array<std::string, 2> fileName;        // Lbl_FileName: import, export
+    long baud = -1, port = -1;                  // item data chosen
     bool whiteLabels = false, plotGrid = false, plotKm = false, editCoordinates = false;
     // Chk_ResizeJPG: a base map's overlay picture fills its box.
     bool resizeJpg = true;
     int tab = 1;
     // Enabled states, and the one caption that changes.
-    bool saveManual = false, saveGps = false, clear = false, clearAll = false, exportFiles = false,
-         openFile = false, close = true, help = true, whereAreYou = false, copyGpsToBase = false, findPort = true;
+    bool saveManual = false, saveGps = false, clear = false, clearAll = false, exportFiles = false, openFile = false,
+         close = true, help = true, whereAreYou = false, copyGpsToBase = false, findPort = true;
     std::string clearAllCaption = "Clear &All";
     // Map picture inside its viewport, in pixels.
     int viewportWidth = 0, viewportHeight = 0;

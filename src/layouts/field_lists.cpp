@@ -193,7 +193,8 @@ bool SaveFieldLists() {
         const FieldListStore& store = Store();
         const std::string namesFile = SystemOptions().FieldListNamesFile();
         const std::string itemsFile = SystemOptions().FieldListItemsFile();
-        for (const auto& [state, file] : {std::pair{&store.names, &namesFile}, std::pair{&store.itemsFile, &itemsFile}}) {
+        for (const auto& [state, file] :
+             {std::pair{&store.names, &namesFile}, std::pair{&store.itemsFile, &itemsFile}}) {
             if (state->unread) {
                 Raise(vberr::PathFileAccess, "The field lists file " + *file + " was not read whole (" + state->reason +
                                                  "); it is not written over. Mend it and load the field lists again.");

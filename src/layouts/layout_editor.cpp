@@ -141,7 +141,8 @@ void LayoutEditorLogic::LoadRecord() {
         c_.item[4] = screens_.LayoutName();
         c_.item[5] = screens_.Filename();
         SelectItemData(cmbFixed_, screens_.FixedColumnItem());
-        for (int i = 0; i < 2; ++i) c_.layoutOption[static_cast<std::size_t>(i)] = screens_.LayoutOption(i) != 0 ? 1 : 0;
+        for (int i = 0; i < 2; ++i)
+            c_.layoutOption[static_cast<std::size_t>(i)] = screens_.LayoutOption(i) != 0 ? 1 : 0;
         c_.item[3] = SingleText(screens_.RowHeight());
         for (int i = 0; i < 4; ++i) c_.colour[static_cast<std::size_t>(i)] = screens_.Colour(i);
         c_.gauge = screens_.ColumnOption(6);
@@ -153,7 +154,8 @@ void LayoutEditorLogic::LoadRecord() {
         c_.source = screens_.Source();
         c_.format = screens_.VOMAFormat();
         c_.item[1] = screens_.Comment();
-        for (int i = 1; i <= 5; ++i) c_.columnOption[static_cast<std::size_t>(i)] = screens_.ColumnOption(i) != 0 ? 1 : 0;
+        for (int i = 1; i <= 5; ++i)
+            c_.columnOption[static_cast<std::size_t>(i)] = screens_.ColumnOption(i) != 0 ? 1 : 0;
         item_ = screens_.CurrentItem();
     });
     loading_ = was;
@@ -182,7 +184,8 @@ void LayoutEditorLogic::SaveRecord() {
         screens_.SetFilename(c_.item[5]);
         const int fixedRow = cmbFixed_.ListIndex();
         screens_.SetFixedColumnItem(static_cast<std::int16_t>(fixedRow >= 0 ? cmbFixed_.ItemData(fixedRow) : -1));
-        for (int i = 0; i < 2; ++i) screens_.SetLayoutOption(i, static_cast<std::int16_t>(c_.layoutOption[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < 2; ++i)
+            screens_.SetLayoutOption(i, static_cast<std::int16_t>(c_.layoutOption[static_cast<std::size_t>(i)]));
         std::string refused;
         if (const auto height = SizeOf(c_.item[3])) {
             screens_.SetRowHeight(*height);
@@ -204,7 +207,8 @@ void LayoutEditorLogic::SaveRecord() {
         screens_.SetSource(c_.source);
         screens_.SetVOMAFormat(c_.format);
         screens_.SetComment(c_.item[1]);
-        for (int i = 1; i <= 5; ++i) screens_.SetColumnOption(i, static_cast<std::int16_t>(c_.columnOption[static_cast<std::size_t>(i)]));
+        for (int i = 1; i <= 5; ++i)
+            screens_.SetColumnOption(i, static_cast<std::int16_t>(c_.columnOption[static_cast<std::size_t>(i)]));
         if (!refused.empty()) MyMsgBox(refused + " must be a number of centimetres.", vbExclamation);
     });
 }

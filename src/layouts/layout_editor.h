@@ -25,7 +25,7 @@ struct LayoutEditorControls {
     std::array<int, 6> columnOption{};  // Chk_ColumnOption(1..5)
     std::array<int, 2> layoutOption{};  // Chk_LayoutOption(0..1)
     std::array<std::int32_t, 4> colour{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};  // lbl_Colour
-    int gauge = 0;                      // Opt_Gauge
+    int gauge = 0;                                                               // Opt_Gauge
     std::map<std::string, bool> enabled;
 
     bool operator==(const LayoutEditorControls&) const = default;

@@ -40,7 +40,8 @@ void COpCodes::ReadOpCodeLines(std::string_view text) {
         if (fields.size() < 5) continue;
         const double code = RoundHalfEven(Val(fields[0]));
         if (code > kMaxOpCode) continue;
-        if (code < 0) Raise(vberr::InvalidCall, "Invalid operation code " + std::string(fields[0]) + " in: " + std::string(line));
+        if (code < 0)
+            Raise(vberr::InvalidCall, "Invalid operation code " + std::string(fields[0]) + " in: " + std::string(line));
         OpCodeEntry& entry = opCodes_[static_cast<std::size_t>(code)];
         entry.Name = Trim(fields[1]);
         entry.InGraphReports = LeadingInteger(fields[2]);

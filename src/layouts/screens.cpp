@@ -175,7 +175,8 @@ std::int16_t CScreens::ItemOption(int column, int n) {
     ScreenLayout& layout = Layout();
     if (column < 0 || static_cast<std::size_t>(column) >= layout.Items.size()) Raise(vberr::Subscript);
     const std::string& options = layout.Items[static_cast<std::size_t>(column)].ColumnOptions;
-    if (n < 1 || static_cast<std::size_t>(n) > options.size()) Raise(vberr::InvalidCall, "No column option " + std::to_string(n));
+    if (n < 1 || static_cast<std::size_t>(n) > options.size())
+        Raise(vberr::InvalidCall, "No column option " + std::to_string(n));
     return static_cast<std::int16_t>(static_cast<unsigned char>(options[static_cast<std::size_t>(n) - 1]) - 71);
 }
 
@@ -183,12 +184,14 @@ void CScreens::SetItemOption(int column, int n, std::int16_t value) {
     ScreenLayout& layout = Layout();
     if (column < 0 || static_cast<std::size_t>(column) >= layout.Items.size()) Raise(vberr::Subscript);
     std::string& options = layout.Items[static_cast<std::size_t>(column)].ColumnOptions;
-    if (n < 1 || static_cast<std::size_t>(n) > options.size()) Raise(vberr::InvalidCall, "No column option " + std::to_string(n));
+    if (n < 1 || static_cast<std::size_t>(n) > options.size())
+        Raise(vberr::InvalidCall, "No column option " + std::to_string(n));
     // Only plain characters, so that the option text stays one character an
     // option and the layout file can hold it.
     const int code = value + 71;
     char& at = options[static_cast<std::size_t>(n) - 1];
-    if (code < 33 || code > 125 || code == ',' || code == '\'' || code == '|' || (static_cast<unsigned char>(at) & 0x80)) {
+    if (code < 33 || code > 125 || code == ',' || code == '\'' || code == '|' ||
+        (static_cast<unsigned char>(at) & 0x80)) {
         Raise(vberr::InvalidCall, "Column option " + std::to_string(n) + " cannot be " + std::to_string(value));
     }
     at = static_cast<char>(code);

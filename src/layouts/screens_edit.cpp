@@ -181,8 +181,8 @@ void CScreens::FileLinesOfLayout(int slot, std::vector<std::string>& lines, std:
     const bool named = first < lines.size() && IsTitleLine(lines[first]) &&
                        EqualNoCase(fields_.size() >= 4 ? fields_[3] : std::string(), layout.LayoutName);
     if (!named) {
-        Raise(vberr::PathFileAccess, "The layout " + layout.LayoutName + " is no longer in " + native +
-                                         "; read the layouts again");
+        Raise(vberr::PathFileAccess,
+              "The layout " + layout.LayoutName + " is no longer in " + native + "; read the layouts again");
     }
 }
 
@@ -249,7 +249,8 @@ bool CScreens::DeleteLayout(std::string_view name) {
             std::size_t first = 0;
             std::size_t last = 0;
             FileLinesOfLayout(currentLayout_, lines, first, last);
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.begin() + static_cast<std::ptrdiff_t>(last));
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                        lines.begin() + static_cast<std::ptrdiff_t>(last));
             bool othersLeft = false;
             std::string text;
             for (const std::string& line : lines) {

@@ -30,6 +30,7 @@
 #include <system_error>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
@@ -46,7 +47,6 @@
 #include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/code_tables.h"
-#include "base/kernel/message_box.h"
 
 namespace terva {
 
@@ -62,10 +62,10 @@ bool IsIgnoredKeyword(std::string_view keyword) {
 }
 
 bool IsLayoutKeyword(std::string_view keyword) {
-    return keyword == "REPORTTITLE" || keyword == "FIXEDCOLUMN" || keyword == "ROWHEIGHT" ||
-           keyword == "RATESHEIGHT" || keyword == "PRINTERMARGIN" || keyword == "PRINTERSIZE" ||
-           keyword == "COLOURS" || keyword == "OPTIONS" || keyword == "LAYOUTSIZE" || keyword == "LAYOUTSHOW" ||
-           keyword == "LAYOUTSHOWLABEL" || keyword == "LAYOUTDATE" || IsIgnoredKeyword(keyword);
+    return keyword == "REPORTTITLE" || keyword == "FIXEDCOLUMN" || keyword == "ROWHEIGHT" || keyword == "RATESHEIGHT" ||
+           keyword == "PRINTERMARGIN" || keyword == "PRINTERSIZE" || keyword == "COLOURS" || keyword == "OPTIONS" ||
+           keyword == "LAYOUTSIZE" || keyword == "LAYOUTSHOW" || keyword == "LAYOUTSHOWLABEL" ||
+           keyword == "LAYOUTDATE" || IsIgnoredKeyword(keyword);
 }
 
 std::string BarsToCRLF(std::string_view text) {
@@ -89,9 +89,7 @@ std::string FloatText(float value) {
 }
 
 // A padded number: a blank before it (or its minus sign) and one after.
-std::string Padded(const std::string& number) {
-    return (number.starts_with('-') ? "" : " ") + number + " ";
-}
+std::string Padded(const std::string& number) { return (number.starts_with('-') ? "" : " ") + number + " "; }
 std::string Padded(float value) { return Padded(FloatText(value)); }
 std::string Padded(std::int32_t value) { return Padded(std::to_string(value)); }
 
@@ -106,9 +104,11 @@ std::string JoinFields(const std::vector<Field>& fields, std::string_view owner)
     for (const Field& f : fields) {
         for (char c : f.text) {
             if (c == '~' || c == '\'' || c == '\r' || c == '\n') {
-                const std::string shown = c == '\r' ? "a line break" : c == '\n' ? "a line break" : std::string("\"") + c + "\"";
-                Raise(vberr::InvalidCall, std::string(owner) + ": the " + f.what + " \"" + f.text + "\" holds " + shown +
-                                              ", which a layout file cannot hold; change it before saving");
+                const std::string shown = c == '\r'   ? "a line break"
+                                          : c == '\n' ? "a line break"
+                                                      : std::string("\"") + c + "\"";
+                Raise(vberr::InvalidCall, std::string(owner) + ": the " + f.what + " \"" + f.text + "\" holds " +
+                                              shown + ", which a layout file cannot hold; change it before saving");
             }
             if (c == ',') comma = true;
         }
@@ -304,7 +304,8 @@ bool CScreens::LoadScreenDefinition(const std::string& folder, const std::string
     try {
         std::string bytes;
         std::string why;
-        if (whole_file::ReadRegularFile(NativePath(path), kMaxLayoutFileBytes, bytes, why) != whole_file::ReadStatus::Ok) {
+        if (whole_file::ReadRegularFile(NativePath(path), kMaxLayoutFileBytes, bytes, why) !=
+            whole_file::ReadStatus::Ok) {
             Raise(vberr::PathFileAccess, "Path/File access error: " + path + ": " + why);
         }
         text = whole_file::DecodeFileText(bytes);
@@ -343,7 +344,8 @@ std::string CScreens::LayoutLines(int slot) {
     rates.push_back({Padded(layout.RatesHeight), "rates height"});
     add(rates);
     auto margins = keywordLine(plainSlot, "PRINTERMARGIN");
-    for (int i = 1; i <= 4; ++i) margins.push_back({FloatText(layout.PrinterMargin[static_cast<std::size_t>(i)]), "margin"});
+    for (int i = 1; i <= 4; ++i)
+        margins.push_back({FloatText(layout.PrinterMargin[static_cast<std::size_t>(i)]), "margin"});
     add(margins);
     auto sizes = keywordLine(plainSlot, "PRINTERSIZE");
     for (int i = 1; i <= 10; ++i) sizes.push_back({FloatText(layout.PrinterSize[static_cast<std::size_t>(i)]), "size"});
@@ -463,11 +465,13 @@ bool CScreens::SaveScreenDefinitions() {
             Trace("Saving: " + layout.LayoutName + " file:" + layout.Filename, TraceDetail1);
             if (written.contains(layout.Filename)) continue;
             if (const auto unread = notReadWhole_.find(layout.Filename); unread != notReadWhole_.end()) {
-                Raise(vberr::PathFileAccess, "The layout file " + layout.Filename + " was not read whole (" +
-                                                 unread->second + "); it is not written over. Mend the file and read the layouts again.");
+                Raise(vberr::PathFileAccess,
+                      "The layout file " + layout.Filename + " was not read whole (" + unread->second +
+                          "); it is not written over. Mend the file and read the layouts again.");
             }
             if (layout.Filename.empty()) {
-                Raise(vberr::BadFileName, "The layout " + layout.LayoutName + " has no file name; give it one before saving");
+                Raise(vberr::BadFileName,
+                      "The layout " + layout.LayoutName + " has no file name; give it one before saving");
             }
             // A name without a folder goes to the reports folder.
             WriteLayoutFile(ReportsFullPath(layout.Filename), LayoutFileText(layout.Filename), false);

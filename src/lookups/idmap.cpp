@@ -2,21 +2,21 @@
 
 #include <cstring>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/bool_text.h"
+#include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
+#include "base/vb/vb_number.h"
 #include "lookups/lookup_lines.h"
-#include "base/kernel/errors.h"
+#include "platform/ini/safe_file.h"
+#include "runtime/files/file_lines.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
-#include "base/paths/file_paths.h"
-#include "base/kernel/message_box.h"
-#include "base/paths/path_resolver.h"
-#include "base/text/line_parsing.h"
-#include "base/kernel/trace.h"
-#include "base/vb/vb_number.h"
-#include "runtime/files/file_lines.h"
-#include "platform/ini/safe_file.h"
 
 namespace terva {
 
@@ -136,8 +136,7 @@ void CLookupSimple::DoLookup(std::int32_t externalId, std::int32_t& ourId) {
     } catch (...) {
         ErrorRoutine("DoLookup:" + std::to_string(externalId));
     }
-    Trace(TraceExit, std::string("/DoLookup():found=") + TrueFalse(found) +
-                         ":NewAdded=" + std::to_string(newAdded_));
+    Trace(TraceExit, std::string("/DoLookup():found=") + TrueFalse(found) + ":NewAdded=" + std::to_string(newAdded_));
 }
 
 bool CLookupSimple::InvalidValuesPresent() {

@@ -5,41 +5,26 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/text/bool_text.h"
-#include "base/text/trim_text.h"
-#include "lookups/lookup_lines.h"
 #include "base/kernel/errors.h"
-#include "runtime/files/file_numbers.h"
-#include "runtime/files/file_ops.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/numbers/scales.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
-#include "base/kernel/program_context.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
-#include "base/numbers/scales.h"
 #include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
+#include "base/text/trim_text.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "lookups/lookup_lines.h"
-#include "base/kernel/errors.h"
+#include "runtime/files/file_lines.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
-#include "base/paths/file_paths.h"
-#include "base/vb/locale_profile.h"
-#include "base/paths/path_resolver.h"
-#include "base/kernel/program_context.h"
-#include "base/text/line_parsing.h"
-#include "base/numbers/scales.h"
-#include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
-#include "base/vb/vb_date.h"
-#include "base/vb/vb_date_read.h"
-#include "base/vb/vb_format.h"
-#include "base/vb/vb_number.h"
-#include "runtime/files/file_lines.h"
 
 namespace terva {
 
@@ -84,7 +69,8 @@ bool ReadPlainNumber(std::string_view text, double& value) {
     std::uint64_t mantissa = 0;
     int digits = 0;
     int decimals = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) mantissa = mantissa * 10 + (text[i] - '0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+        mantissa = mantissa * 10 + (text[i] - '0');
     if (digits == 0) return false;
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++decimals) {
@@ -116,8 +102,8 @@ bool ReadPlainDate(std::string_view text, const LocaleProfile& locale, std::opti
     int a = 0, b = 0, year = 0;
     if (!digits(at, 2, a) || at >= text.size()) return false;
     const char separator = text[at++];
-    if ((separator != '/' && separator != '-') || separator == locale.timeSeparator ||
-        separator == locale.thousands || separator == locale.decimal) {
+    if ((separator != '/' && separator != '-') || separator == locale.timeSeparator || separator == locale.thousands ||
+        separator == locale.decimal) {
         return false;
     }
     if (!digits(at, 2, b) || at >= text.size() || text[at++] != separator) return false;
@@ -218,8 +204,8 @@ bool CLookup::Initialise(std::string_view as_file, int ai_ColIn, int ai_ColOut, 
                 // the table fails once here instead.
                 if (!rows_.empty() && (colIn_ < 1 || colIn_ > numFields_ || colOut_ < 1 || colOut_ > numFields_)) {
                     rows_.clear();
-                    Raise(vberr::Subscript, "Column in=" + std::to_string(colIn_) + " or column out=" +
-                                                std::to_string(colOut_) + " is not one of the " +
+                    Raise(vberr::Subscript, "Column in=" + std::to_string(colIn_) +
+                                                " or column out=" + std::to_string(colOut_) + " is not one of the " +
                                                 std::to_string(numFields_) + " columns of the file");
                 }
                 if (style_ != lookup_style::Exact) SortLookup();
@@ -270,14 +256,15 @@ bool CLookup::LoadLookup(std::string_view as_file) {
             int count = 0;
             for (int h = 1; h <= numHeaders_; ++h) {
                 if (!ReadLookupLine(fileNumber, line, fields, count)) {
-                    TraceLine("CLookup:file=" + file_ + ":" + "not enough header lines: expected=" +
-                              std::to_string(numHeaders_));
+                    TraceLine("CLookup:file=" + file_ + ":" +
+                              "not enough header lines: expected=" + std::to_string(numHeaders_));
                     break;
                 }
                 if (count > 0 && UpperAscii(fields[1]) == "FACTORS") {
                     factors_.assign(static_cast<std::size_t>(count), 0.0);
                     for (int j = 1; j <= count; ++j) {
-                        factors_[static_cast<std::size_t>(j - 1)] = NumberOrZero(std::string_view(fields[static_cast<std::size_t>(j)]));
+                        factors_[static_cast<std::size_t>(j - 1)] =
+                            NumberOrZero(std::string_view(fields[static_cast<std::size_t>(j)]));
                     }
                 }
             }
@@ -559,8 +546,10 @@ bool CLookup::Search(double in, double& out) {
             ++steps;
         }
         if (in < keys_[r]) {
-            r = static_cast<std::size_t>(std::upper_bound(keys_.begin() + 1, keys_.begin() + static_cast<std::ptrdiff_t>(r) + 1, in) -
-                                         keys_.begin()) - 1;
+            r = static_cast<std::size_t>(
+                    std::upper_bound(keys_.begin() + 1, keys_.begin() + static_cast<std::ptrdiff_t>(r) + 1, in) -
+                    keys_.begin()) -
+                1;
         }
     } else {
         while (r + 2 < n && keys_[r + 1] <= in && steps < kSteps) {
@@ -570,7 +559,8 @@ bool CLookup::Search(double in, double& out) {
         if (keys_[r + 1] <= in) {
             r = static_cast<std::size_t>(std::upper_bound(keys_.begin() + static_cast<std::ptrdiff_t>(r) + 1,
                                                           keys_.begin() + static_cast<std::ptrdiff_t>(n) - 1, in) -
-                                         keys_.begin()) - 1;
+                                         keys_.begin()) -
+                1;
         }
     }
     currentRow_ = static_cast<int>(r + 1);
@@ -606,14 +596,14 @@ void CLookup::AdjustDates(double ad_Date) {
             }
             if (ad_Date < first - 90) {
                 if (detail) {
-                    Trace(TraceDetail1, "Before First-90:Days=" + NumberText(first - ad_Date) +
-                                            " days (>90), so decrement Dates");
+                    Trace(TraceDetail1,
+                          "Before First-90:Days=" + NumberText(first - ad_Date) + " days (>90), so decrement Dates");
                 }
                 for (double d = first; d >= ad_Date; d = DateAdd("yyyy", -1, d)) {
                     --increment;
                     if (detail) {
-                        Trace(TraceDetail1, "decrement date=" + DateOrInvalid(d) + " by " + std::to_string(increment) +
-                                                " year(s)");
+                        Trace(TraceDetail1,
+                              "decrement date=" + DateOrInvalid(d) + " by " + std::to_string(increment) + " year(s)");
                     }
                 }
             } else if (ad_Date > last + 90) {
@@ -621,8 +611,8 @@ void CLookup::AdjustDates(double ad_Date) {
                 for (double d = last; d <= ad_Date; d = DateAdd("yyyy", 1, d)) {
                     ++increment;
                     if (detail) {
-                        Trace(TraceDetail1, "increment date=" + DateOrInvalid(d) + " by " + std::to_string(increment) +
-                                                " years");
+                        Trace(TraceDetail1,
+                              "increment date=" + DateOrInvalid(d) + " by " + std::to_string(increment) + " years");
                     }
                 }
             } else if (detail) {

@@ -48,8 +48,8 @@ public:
     void Clear();
     // 4. Stores the parameters and loads the table when they differ from
     // the last load or it was cleared. False when it ends in the error report.
-    bool Initialise(std::string_view as_file, int ai_ColIn, int ai_ColOut, std::string_view as_Style,
-                    int ai_NumHeaders, double ad_Period, int ai_AdjustDates);
+    bool Initialise(std::string_view as_file, int ai_ColIn, int ai_ColOut, std::string_view as_Style, int ai_NumHeaders,
+                    double ad_Period, int ai_AdjustDates);
     // 5. True when a value was found, which is then in ad_Out.
     bool LookupNumeric(double ad_IN, double& ad_Out);
     // 6. Fills the row values for a style.

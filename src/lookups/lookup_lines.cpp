@@ -4,8 +4,8 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/trim_text.h"
-#include "runtime/files/file_numbers.h"
 #include "runtime/files/file_lines.h"
+#include "runtime/files/file_numbers.h"
 
 namespace terva::lookup_detail {
 

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "base/text/trim_text.h"
-#include "lookups/lookup_lines.h"
-#include "formulas/evaluate.h"
 #include "base/kernel/errors.h"
-#include "runtime/files/file_numbers.h"
-#include "runtime/files/file_ops.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
-#include "base/kernel/trace.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "lookups/lookup_lines.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
 
 namespace terva {
 
@@ -91,8 +91,8 @@ bool CLookupText::LoadLookup() {
             int count = 0;
             for (int h = 1; h <= numHeaders_; ++h) {
                 if (!ReadLookupLine(fileNumber, line, fields, count)) {
-                    TraceLine("Not enough header lines: line=" + std::to_string(h) + " :expected=" +
-                              std::to_string(numHeaders_) + "  file=|" + file_ + "|");
+                    TraceLine("Not enough header lines: line=" + std::to_string(h) +
+                              " :expected=" + std::to_string(numHeaders_) + "  file=|" + file_ + "|");
                     break;
                 }
                 if (count >= 2) columnNames_.assign(fields.begin() + 1, fields.begin() + 1 + count);
@@ -108,7 +108,8 @@ bool CLookupText::LoadLookup() {
                 if (count > numFields_) {
                     // One line for the whole row: a line per field would
                     // repeat a long line as often as it has fields.
-                    TraceAssert("CLookupText:Extra data item in line: " + line + " NumFields=" + std::to_string(numFields_));
+                    TraceAssert("CLookupText:Extra data item in line: " + line +
+                                " NumFields=" + std::to_string(numFields_));
                     continue;
                 }
                 record.reserve(static_cast<std::size_t>(count));
@@ -211,7 +212,8 @@ bool CLookupText::GetValueL(const Variant& key, std::int32_t& value, bool report
             }
         }
         if (report) {
-            TraceLine("Cannot find: " + wanted + " in lookup file: " + file_ + " :column= " + std::to_string(column1In_));
+            TraceLine("Cannot find: " + wanted + " in lookup file: " + file_ +
+                      " :column= " + std::to_string(column1In_));
         }
         return false;
     } catch (...) {

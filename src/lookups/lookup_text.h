@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/vb/variant.h"
 #include "formulas/rpn_level.h"
 #include "runtime/controls/controls.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 

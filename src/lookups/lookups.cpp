@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "base/text/trim_text.h"
-#include "lookups/lookup_lines.h"
 #include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
+#include "lookups/lookup_lines.h"
 
 namespace terva {
 
@@ -88,7 +88,8 @@ int CLookups::Initialise(std::string_view as_file, std::string_view as_mode, int
             if (Count() >= kMaxTables) Raise(vberr::Overflow, "Too many lookup tables");
             registrations_.push_back(wanted);
             index = Count();
-            if (static_cast<std::size_t>(index) >= lookups_.size()) lookups_.resize(static_cast<std::size_t>(index) + 1);
+            if (static_cast<std::size_t>(index) >= lookups_.size())
+                lookups_.resize(static_cast<std::size_t>(index) + 1);
             TableAt(index).Clear();
         }
         Load(index);

@@ -16,9 +16,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "lookups/lookup.h"
-#include "formulas/formula_sources.h"
 #include "base/vb/variant.h"
+#include "formulas/formula_sources.h"
+#include "lookups/lookup.h"
 
 namespace terva {
 
@@ -38,8 +38,8 @@ public:
     // 3. Registers the table of a file (resolved against the shared folder)
     // with these parameters, loading it when needed; its index, 0 when the
     // registration fails.
-    int Initialise(std::string_view as_file, std::string_view as_mode, int ai_ColIn, int ai_ColOut,
-                   int ai_NumHeaders, double ad_Period, int ai_AdjustDates);
+    int Initialise(std::string_view as_file, std::string_view as_mode, int ai_ColIn, int ai_ColOut, int ai_NumHeaders,
+                   double ad_Period, int ai_AdjustDates);
     int Initialise(const LookupParameters& parameters) override;
     // 4. Makes every table read its file again when it is next used.
     void Clear();
@@ -51,8 +51,8 @@ public:
 
 private:
     struct Registration {
-        std::string file;    // resolved
-        std::string mode;    // as first given
+        std::string file;  // resolved
+        std::string mode;  // as first given
         int style = 0;
         int colIn = 1;
         int colOut = 2;

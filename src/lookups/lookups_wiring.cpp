@@ -1,7 +1,7 @@
 // What the lookup tables hand down at start-up: themselves, as the set the
 // formula parser's LKV reads.
-#include "lookups/lookups.h"
 #include "formulas/evaluate.h"
+#include "lookups/lookups.h"
 
 namespace terva {
 

@@ -14,23 +14,23 @@
 
 #include <fmt/format.h>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 #include "options/option_keys.h"
 #include "options/system_options.h"
 #include "options/web_keys.h"
-#include "base/text/case_text.h"
-#include "base/vb/application.h"
 #include "runtime/controls/controls.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
-#include "base/kernel/program_context.h"
 #include "runtime/settings/option_hooks.h"
-#include "runtime/units/colours.h"
 #include "runtime/settings/settings.h"
-#include "base/text/line_parsing.h"
-#include "base/vb/vb_date.h"
-#include "base/vb/vb_number.h"
+#include "runtime/units/colours.h"
 
 namespace terva {
 
@@ -114,9 +114,7 @@ int IntOrDefault(const std::string& text, int defaultValue) {
 int LocalInt(std::string_view key, int defaultValue) {
     return IntOrDefault(LocalText(key, std::to_string(defaultValue)), defaultValue);
 }
-int LocalInt(const SettingKey& key) {
-    return IntOrDefault(LocalText(key), std::stoi(std::string(key.defaultValue)));
-}
+int LocalInt(const SettingKey& key) { return IntOrDefault(LocalText(key), std::stoi(std::string(key.defaultValue))); }
 
 float LocalSingle(std::string_view key, float defaultValue) {
     const auto value = StoredNumber(LocalText(key, NumberText(defaultValue)));
@@ -144,7 +142,8 @@ std::string NumberSetting(double v) {
 
 // 16-bit picture option read as NumberOrZero; out of 16 bits gives 0.
 int SharedInt(const std::string& key, int defaultValue) {
-    const double v = RoundHalfEven(NumberOrZero(GetSharedSetting(kSection, key, Variant(std::to_string(defaultValue)))));
+    const double v =
+        RoundHalfEven(NumberOrZero(GetSharedSetting(kSection, key, Variant(std::to_string(defaultValue)))));
     if (v < -32768 || v > 32767) return 0;
     return static_cast<int>(v);
 }
@@ -263,7 +262,8 @@ const std::string& CGraphOptions::SharedINIFile() {
 
 void CGraphOptions::LoadColours() {
     for (int n = 0; n <= 24; ++n) {
-        const auto stored = StoredNumber(GetSharedSetting(kSection, graph_key::Colour + std::to_string(n), Variant("")));
+        const auto stored =
+            StoredNumber(GetSharedSetting(kSection, graph_key::Colour + std::to_string(n), Variant("")));
         const bool valid = stored && *stored >= 0 && *stored <= 16777215.0;
         colours_[static_cast<std::size_t>(n)] = valid ? static_cast<std::int32_t>(*stored) : DefaultColour(n);
     }
@@ -289,20 +289,23 @@ void CGraphOptions::LoadGraphSettings() {
             printerShading_[static_cast<std::size_t>(i)] = LocalInt(graph_key::PrinterShading + std::to_string(i), 0);
         }
         for (int i = 1; i <= 6; ++i) {
-            dateFormats_[static_cast<std::size_t>(i)] = LocalText(graph_key::DateFormat + std::to_string(i), DateFormatDefault(i));
+            dateFormats_[static_cast<std::size_t>(i)] =
+                LocalText(graph_key::DateFormat + std::to_string(i), DateFormatDefault(i));
         }
         graphMode_ = LocalInt(keys::GraphMode);
         for (int i = 0; i < 6; ++i) {
             graphReports_[static_cast<std::size_t>(i)] = LocalText(graph_key::GraphReport + std::to_string(i), "None");
         }
-        for (int i = 0; i < 8; ++i) graphResets_[static_cast<std::size_t>(i)] = LocalText(kResetKeys[i], kResetDefaults[i]);
+        for (int i = 0; i < 8; ++i)
+            graphResets_[static_cast<std::size_t>(i)] = LocalText(kResetKeys[i], kResetDefaults[i]);
         graphDaysList_ = GetLocalSetting(keys::GraphDaysList).ToText();
         graphScales_[0] = LocalText(keys::GraphTimeScales);
         graphScales_[1] = LocalText(keys::GraphDepthScales);
         timeScaleMode_ = LocalInt(keys::GraphTimeScaleMode);
         depthScaleMode_ = LocalInt(keys::GraphDepthScaleMode);
         for (int k = 0; k < 4; ++k) {
-            graphPositions_[static_cast<std::size_t>(k)] = LocalText(graph_key::GraphPosition + std::to_string(k), kPositionDefaults[k]);
+            graphPositions_[static_cast<std::size_t>(k)] =
+                LocalText(graph_key::GraphPosition + std::to_string(k), kPositionDefaults[k]);
             legendPositions_[static_cast<std::size_t>(k)] =
                 LocalText(graph_key::LegendPosition + std::to_string(k), kLegendDefaults[k]);
         }
@@ -332,10 +335,13 @@ void CGraphOptions::SaveGraphSettings() {
             save(std::string(graph_key::FontOutputs[f]) + graph_key::FontSize, NumberText(font.size));
         }
         SaveLocalSetting(keys::GraphSymbolSize, NumberText(symbolSize_));
-        for (int i = 0; i < 2; ++i) save(graph_key::PrinterShading + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
-        for (int i = 1; i <= 6; ++i) save(graph_key::DateFormat + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 2; ++i)
+            save(graph_key::PrinterShading + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= 6; ++i)
+            save(graph_key::DateFormat + std::to_string(i), dateFormats_[static_cast<std::size_t>(i)]);
         SaveLocalSetting(keys::GraphMode, graphMode_);
-        for (int i = 0; i < 6; ++i) save(graph_key::GraphReport + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 6; ++i)
+            save(graph_key::GraphReport + std::to_string(i), graphReports_[static_cast<std::size_t>(i)]);
         for (int i = 0; i < 8; ++i) save(kResetKeys[i], graphResets_[static_cast<std::size_t>(i)]);
         SaveLocalSetting(keys::GraphDaysList, graphDaysList_);
         SaveLocalSetting(keys::GraphTimeScales, graphScales_[0]);
@@ -368,8 +374,8 @@ void CGraphOptions::LoadGlobalVariables(std::string_view commandLine) {
         if (file1.empty()) file1 = AppFullPath(GetLocalSetting(keys::File1).ToText());
         recentFiles_[1] = file1;
         for (int i = 2; i <= RecentFilesCount(); ++i) {
-            recentFiles_[static_cast<std::size_t>(i)] =
-                AppFullPath(GetLocalSetting(keys::GeneralSection, graph_key::RecentFile + std::to_string(i), Variant("")).ToText());
+            recentFiles_[static_cast<std::size_t>(i)] = AppFullPath(
+                GetLocalSetting(keys::GeneralSection, graph_key::RecentFile + std::to_string(i), Variant("")).ToText());
         }
         invalid_ = GetLocalSetting(keys::Invalid).ToText();
         notAvailable_ = GetLocalSetting(keys::NotAvailable).ToText();
@@ -386,7 +392,9 @@ void CGraphOptions::SaveGlobalVariables() {
     try {
         for (int i = 1; i <= RecentFilesCount(); ++i) {
             const auto& name = recentFiles_[static_cast<std::size_t>(i)];
-            if (!name.empty()) SaveLocalSetting(keys::GeneralSection, graph_key::RecentFile + std::to_string(i), InProgramFolder(name));
+            if (!name.empty())
+                SaveLocalSetting(keys::GeneralSection, graph_key::RecentFile + std::to_string(i),
+                                 InProgramFolder(name));
         }
         SaveLocalSetting(keys::VersionNumber, App().VersionNumber());
         SaveLocalSetting(keys::Invalid, invalid_);
@@ -421,7 +429,8 @@ std::string CGraphOptions::NotifyName() const {
     // The stored default is a placeholder: a notice signed "UserName" tells
     // nobody who made it.
     if (!name.empty() && name != keys::NotifyName.defaultValue) return name;
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_name && *user->pw_name) return user->pw_name;
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_name && *user->pw_name)
+        return user->pw_name;
     if (const char* login = std::getenv("LOGNAME"); login != nullptr && *login) return login;
     return name;
 }
@@ -522,7 +531,9 @@ void CGraphOptions::SetMargin(int i, std::string_view cm) {
     margins_[static_cast<std::size_t>(i)] = static_cast<float>(StoredNumber(cm).value_or(0));
 }
 
-float CGraphOptions::LineWidth(int i) const { return (i < 0 || i > 3) ? 0.0F : lineWidths_[static_cast<std::size_t>(i)]; }
+float CGraphOptions::LineWidth(int i) const {
+    return (i < 0 || i > 3) ? 0.0F : lineWidths_[static_cast<std::size_t>(i)];
+}
 void CGraphOptions::SetLineWidth(int i, float points) {
     if (i >= 0 && i <= 3) lineWidths_[static_cast<std::size_t>(i)] = points;
 }
@@ -532,9 +543,9 @@ void CGraphOptions::LoadLineWidths(IListControl& control) {
         const char* text;
         std::int32_t data;
     };
-    static constexpr Width widths[] = {{"Hairline", 0},   {"0.25 pt", 250}, {"0.5 pt", 500},   {"0.75 pt", 750},
-                                       {"1 pt", 1000},    {"1.5 pt", 1500}, {"2 pt", 2000},    {"2.5 pt", 2500},
-                                       {"3 pt", 3000},    {"4.5 pt", 4500}};
+    static constexpr Width widths[] = {{"Hairline", 0}, {"0.25 pt", 250}, {"0.5 pt", 500}, {"0.75 pt", 750},
+                                       {"1 pt", 1000},  {"1.5 pt", 1500}, {"2 pt", 2000},  {"2.5 pt", 2500},
+                                       {"3 pt", 3000},  {"4.5 pt", 4500}};
     control.Clear();
     for (const auto& w : widths) {
         const int index = control.AddItem(w.text);
@@ -547,7 +558,9 @@ void CGraphOptions::SetSymbolSize(float size) {
     SaveLocalSetting(keys::GraphSymbolSize, NumberText(size));
 }
 
-int CGraphOptions::PrinterShading(int i) const { return (i < 0 || i > 1) ? 0 : printerShading_[static_cast<std::size_t>(i)]; }
+int CGraphOptions::PrinterShading(int i) const {
+    return (i < 0 || i > 1) ? 0 : printerShading_[static_cast<std::size_t>(i)];
+}
 void CGraphOptions::SetPrinterShading(int i, int off) {
     if (i >= 0 && i <= 1) printerShading_[static_cast<std::size_t>(i)] = off;
 }

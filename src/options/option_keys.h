@@ -78,7 +78,8 @@ inline constexpr SettingKey GraphPrinterName{GraphSection, "PrinterName", ""};
 inline constexpr SettingKey GraphSymbolSize{GraphSection, "SymbolSize", "4"};
 inline constexpr SettingKey GraphMode{GraphSection, "GraphMode", "2"};
 inline constexpr SettingKey GraphDaysList{GraphSection, "GRAPHDAYS", "30,60,90,120,150,180,210,240,270,300,330,360"};
-inline constexpr SettingKey GraphTimeScales{GraphSection, "GraphSettingsScales0", "Time Graph Title~500~0~1/1/1990~1/1/1997~DATE"};
+inline constexpr SettingKey GraphTimeScales{GraphSection, "GraphSettingsScales0",
+                                            "Time Graph Title~500~0~1/1/1990~1/1/1997~DATE"};
 inline constexpr SettingKey GraphDepthScales{GraphSection, "GraphSettingsScales1", "Depth Graph Title~10~50~0~130"};
 inline constexpr SettingKey GraphTimeScaleMode{GraphSection, "TimeScaleMode", "1"};
 inline constexpr SettingKey GraphDepthScaleMode{GraphSection, "DepthScaleMode", "1"};

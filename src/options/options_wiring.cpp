@@ -1,10 +1,10 @@
 // What the options hand down at start-up: the settings files, folders, trace
 // levels and the system options the runtime services read; and the text
 // editor to the system settings window.
-#include "options/graph_options.h"
-#include "options/system_options.h"
 #include "base/kernel/trace.h"
 #include "base/paths/program_folders.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/settings/option_hooks.h"
 

@@ -24,13 +24,13 @@ enum SiteOptionNumber : int {
     SiteOptUseKSoil = 50,           // adjust water use by the soil correction file
     SiteOptScheduleDateManual = 51,
     SiteOptScheduleAmountManual = 52,
-    SiteOptScheduleWith = 53,           // 0 probe, 1 estimated, 2 historical, 3 crop, 4 keydata, 5 forecast
-    SiteOptLocalPredictOptions = 54,    // 1 "Local", 0 "Global"
-    SiteOptKeyWaterUse = 57,            // keydata row of the water use for source 4
-    SiteOptIrrigationDisplayUnits = 58, // 0 depth, 1 volume, 2 time, 3 volume per emitter
-    SiteOptForecastRain = 59,           // use forecast rain in predictions
-    SiteOptCropType = 60,               // units: 0 permanent, 1 annual; tens: 1 target lines on top
-    SiteOptChopToFull = 61,             // cut a gain back to Full
+    SiteOptScheduleWith = 53,            // 0 probe, 1 estimated, 2 historical, 3 crop, 4 keydata, 5 forecast
+    SiteOptLocalPredictOptions = 54,     // 1 "Local", 0 "Global"
+    SiteOptKeyWaterUse = 57,             // keydata row of the water use for source 4
+    SiteOptIrrigationDisplayUnits = 58,  // 0 depth, 1 volume, 2 time, 3 volume per emitter
+    SiteOptForecastRain = 59,            // use forecast rain in predictions
+    SiteOptCropType = 60,                // units: 0 permanent, 1 annual; tens: 1 target lines on top
+    SiteOptChopToFull = 61,              // cut a gain back to Full
 };
 
 }  // namespace terva

@@ -3,24 +3,24 @@
 #include <string>
 #include <string_view>
 
-#include "options/option_keys.h"
 #include "base/kernel/current_season.h"
-#include "runtime/controls/controls.h"
-#include "runtime/language/language.h"
+#include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/program_folders.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
-#include "base/vb/vb_date.h"
 #include "base/vb/application.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
-#include "base/kernel/program_context.h"
-#include "base/paths/program_folders.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "options/option_keys.h"
+#include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
-#include "base/kernel/trace.h"
-#include "base/vb/variant.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 
@@ -89,9 +89,7 @@ void frm_SystemOptions::SaveTraceLog(int section, int level) {
 }
 
 // A stored "\" separates folders here too.
-std::string frm_SystemOptions::TraceFile() const {
-    return ToForwardSlashes(AppFullPath(Text(keys::TraceFile)));
-}
+std::string frm_SystemOptions::TraceFile() const { return ToForwardSlashes(AppFullPath(Text(keys::TraceFile))); }
 
 std::string frm_SystemOptions::AppURL() const { return Text(keys::AppURL); }
 int frm_SystemOptions::ReadingsSave() const {
@@ -131,30 +129,18 @@ void frm_SystemOptions::SetReadingsDateFormat(std::string_view format) {
 std::string frm_SystemOptions::ContactEmail() const { return Text(keys::ContactEmail); }
 std::string frm_SystemOptions::AgronomyHelpFile() const { return Text(keys::AgronomyHelp); }
 std::string frm_SystemOptions::TextEditor() const { return Text(keys::TextEditor); }
-std::string frm_SystemOptions::GlobalFormulasFile() const {
-    return SharedFullPath(Text(keys::GlobalFormulas));
-}
-std::string frm_SystemOptions::FullGraphReportsFile() const {
-    return ReportsFullPath(Text(keys::GraphReports));
-}
-std::string frm_SystemOptions::GraphStylesFile() const {
-    return SharedFullPath(Text(keys::GraphStyles));
-}
+std::string frm_SystemOptions::GlobalFormulasFile() const { return SharedFullPath(Text(keys::GlobalFormulas)); }
+std::string frm_SystemOptions::FullGraphReportsFile() const { return ReportsFullPath(Text(keys::GraphReports)); }
+std::string frm_SystemOptions::GraphStylesFile() const { return SharedFullPath(Text(keys::GraphStyles)); }
 void frm_SystemOptions::SetGraphStylesFile(std::string_view file) {
     SaveLocalSetting(keys::GraphStyles, SharedRelativePath(file));
 }
-std::string frm_SystemOptions::GraphINIFile() const {
-    return SharedFullPath(Text(keys::GraphINIFile));
-}
-std::string frm_SystemOptions::FieldListNamesFile() const {
-    return SharedFullPath(Text(keys::FieldListNames));
-}
+std::string frm_SystemOptions::GraphINIFile() const { return SharedFullPath(Text(keys::GraphINIFile)); }
+std::string frm_SystemOptions::FieldListNamesFile() const { return SharedFullPath(Text(keys::FieldListNames)); }
 void frm_SystemOptions::SetFieldListNamesFile(std::string_view file) {
     SaveLocalSetting(keys::FieldListNames, SharedRelativePath(file));
 }
-std::string frm_SystemOptions::FieldListItemsFile() const {
-    return SharedFullPath(Text(keys::FieldListItems));
-}
+std::string frm_SystemOptions::FieldListItemsFile() const { return SharedFullPath(Text(keys::FieldListItems)); }
 void frm_SystemOptions::SetFieldListItemsFile(std::string_view file) {
     SaveLocalSetting(keys::FieldListItems, SharedRelativePath(file));
 }
@@ -212,7 +198,8 @@ bool frm_SystemOptions::ReloadStuff(std::string_view caller) const {
 }
 
 int frm_SystemOptions::FontCreate() const {
-    return Guarded("frm_SystemOptions: Get:FontCreate", 2, [] { return CInt(GetLocalSettingNumber(keys::FontCreate)); });
+    return Guarded("frm_SystemOptions: Get:FontCreate", 2,
+                   [] { return CInt(GetLocalSettingNumber(keys::FontCreate)); });
 }
 void frm_SystemOptions::SetFontCreate(int mode) { SaveLocalSetting(keys::FontCreate, mode); }
 
@@ -233,8 +220,7 @@ bool frm_SystemOptions::ChangePostYear(IListControl& seasonCombo, long& postSeas
     try {
         const int index = seasonCombo.ListIndex();
         const long season = index >= 0 ? seasonCombo.ItemData(index) : 0;
-        const int answer =
-            MyMsgBox(GetLanguageText(8090) + ": " + seasonCombo.Text() + " ?", vbYesNo + vbQuestion);
+        const int answer = MyMsgBox(GetLanguageText(8090) + ": " + seasonCombo.Text() + " ?", vbYesNo + vbQuestion);
         if (answer != vbYes) {
             for (int i = 0; i < seasonCombo.ListCount(); ++i) {
                 if (seasonCombo.ItemData(i) == postSeason) {
@@ -322,7 +308,8 @@ std::string frm_SystemOptions::CropsOrder() const {
 }
 std::string frm_SystemOptions::GroupsOrder() const {
     static const char* const texts[4] = {"GROUPNAMES.GNAME, GROUPNAMES.ID", "GROUPNAMES.GNAME DESC, GROUPNAMES.ID DESC",
-                                         "GROUPNAMES.GNAME, GROUPNAMES.ID", "GROUPNAMES.GNAME DESC, GROUPNAMES.ID DESC"};
+                                         "GROUPNAMES.GNAME, GROUPNAMES.ID",
+                                         "GROUPNAMES.GNAME DESC, GROUPNAMES.ID DESC"};
     return OrderText(NavigationSort(4), texts);
 }
 std::string frm_SystemOptions::GroupItemsOrder() const {

@@ -6,9 +6,7 @@ namespace terva {
 
 std::string GetWebAddress() { return GetSharedSetting(keys::ExportWebAddress); }
 std::string GetWebDataRoot() { return GetSharedSetting(keys::ExportWebDataRoot); }
-std::string GetLocalDataRoot() {
-    return GetSharedSetting(keys::ExportLocalDataRoot, Variant(SharedFullPath("web")));
-}
+std::string GetLocalDataRoot() { return GetSharedSetting(keys::ExportLocalDataRoot, Variant(SharedFullPath("web"))); }
 std::string GetCSSFile() { return GetSharedSetting(keys::ExportCSSFile, Variant(SharedFullPath("web/terva.css"))); }
 
 }  // namespace terva

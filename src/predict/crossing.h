@@ -14,8 +14,8 @@ enum CrossingResult { kNoLine, kParallel, kCrossed };
 // The lines of CLinear: the soil water from (x, y) at the slope, the lower
 // limit from (x, lowerFrom) to (x2, lowerTo), and their crossing, which it
 // writes only when they cross.
-inline int CrossingOfLines(double x, double y, double slope, double lowerFrom, double x2, double lowerTo,
-                           double& cx, double& cy) {
+inline int CrossingOfLines(double x, double y, double slope, double lowerFrom, double x2, double lowerTo, double& cx,
+                           double& cy) {
     CLinear lines;
     lines.SetX1(1, x);
     lines.SetY1(1, y);

@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <fmt/format.h>
+#include <limits>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/vb/variant.h"
 #include "predict/rain_list.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 
@@ -67,29 +67,27 @@ void CPredict::Fail(const std::string& procedure) {
 
 bool CPredict::SinkAdmits(int type) { return Program().TraceSink().Admits(TraceUpdate, type); }
 
-void CPredict::Trace(int type, std::string_view text) const {
-    ProcedureTraceL(TraceUpdate, "CPredict", type, text);
-}
+void CPredict::Trace(int type, std::string_view text) const { ProcedureTraceL(TraceUpdate, "CPredict", type, text); }
 
 std::string CPredict::PredictionName(int predict) {
     switch (predict) {
-    case PredictProbe: return "Probe DWU";
-    case PredictEstimated: return "Estimated DWU";
-    case PredictHistorical: return "Historical DWU";
-    case PredictSchedule: return "Schedule DWU";
-    default: return fmt::format("Unknown{}", predict);
+        case PredictProbe: return "Probe DWU";
+        case PredictEstimated: return "Estimated DWU";
+        case PredictHistorical: return "Historical DWU";
+        case PredictSchedule: return "Schedule DWU";
+        default: return fmt::format("Unknown{}", predict);
     }
 }
 
 std::string CPredict::GainTypeName(int type) {
     switch (type) {
-    case GainCurrentState: return "CurrentState";
-    case GainIrrigation: return "Irrigation";
-    case GainRain: return "Rain";
-    case GainDrip:
-    case GainDripSecond: return "Drip";
-    case GainSeasonEnd: return "EOS";
-    default: return fmt::format("?{}?", type);
+        case GainCurrentState: return "CurrentState";
+        case GainIrrigation: return "Irrigation";
+        case GainRain: return "Rain";
+        case GainDrip:
+        case GainDripSecond: return "Drip";
+        case GainSeasonEnd: return "EOS";
+        default: return fmt::format("?{}?", type);
     }
 }
 
@@ -230,13 +228,22 @@ bool CPredict::OkToPredict() {
         if (CurrentDate > fd_ScheduleEndDate)
             add("CurrentDate (" + DateText(CurrentDate) + ") is past SeasonEnd (" + DateText(fd_ScheduleEndDate) + ")");
         // A value that is not a number would run the days on as nonsense.
-        const std::pair<const char*, double> values[] = {
-            {"CurrentAmount", CurrentAmount}, {"Upper", UpperAmount},       {"Lower", LowerAmount},
-            {"Full", Full},                   {"Refill", Refill},           {"Factor2", Factor2},
-            {"Position", Position},           {"DripDays", fn_DripDays},    {"ScheduleAmount", ScheduleAmount},
-            {"ScheduleDate", ScheduleDate},   {"SeasonEnd", fd_ScheduleEndDate}, {"PreviousAmount", PreviousAmount},
-            {"ProbeDWU", inputs_->GetFieldN("PROBEDWU")}, {"EstDWU", inputs_->GetFieldN("ESTDWU")},
-            {"WaterRate", WaterRateKnown ? WaterRate : 0.0}, {"Area", Area}};
+        const std::pair<const char*, double> values[] = {{"CurrentAmount", CurrentAmount},
+                                                         {"Upper", UpperAmount},
+                                                         {"Lower", LowerAmount},
+                                                         {"Full", Full},
+                                                         {"Refill", Refill},
+                                                         {"Factor2", Factor2},
+                                                         {"Position", Position},
+                                                         {"DripDays", fn_DripDays},
+                                                         {"ScheduleAmount", ScheduleAmount},
+                                                         {"ScheduleDate", ScheduleDate},
+                                                         {"SeasonEnd", fd_ScheduleEndDate},
+                                                         {"PreviousAmount", PreviousAmount},
+                                                         {"ProbeDWU", inputs_->GetFieldN("PROBEDWU")},
+                                                         {"EstDWU", inputs_->GetFieldN("ESTDWU")},
+                                                         {"WaterRate", WaterRateKnown ? WaterRate : 0.0},
+                                                         {"Area", Area}};
         for (const auto& [name, value] : values)
             if (!std::isfinite(value)) add(fmt::format("{}={}", name, value));
         if (!ok) Status("Cannot calculate predictions: " + message);
@@ -280,55 +287,55 @@ bool CPredict::InitialisePredicts() {
             g0.Steps[0].Amount = CurrentAmount;
             g0.DeliverManual = false;
             switch (p) {
-            case PredictProbe:
-                r.DWU = inputs_->GetFieldN("PROBEDWU");
-                r.DWUSource = "ProbeDWU";
-                break;
-            case PredictEstimated:
-                r.DWU = inputs_->GetFieldN("ESTDWU");
-                r.DWUSource = "EstDWU";
-                break;
-            case PredictHistorical:
-                r.DWU = inputs_->RDWU(CurrentDate);
-                r.DWUSource = inputs_->SiteDWUFormula();
-                break;
-            default: {
-                r.DWUSourceName.clear();
-                r.DWUSource = inputs_->SchedulingDWUFormula(r.DWUSourceName);
-                ScheduleWith = inputs_->ScheduleWith();
-                switch (ScheduleWith) {
-                case 0: {
-                    const double probe = Predicts[PredictProbe].DWU;
-                    r.DWU = probe;
-                    const int c = inputs_->CorrectPDWU();
-                    // The probe DWU out of its limits gives way to the estimated or historical run.
-                    if (c == PredictEstimated || c == PredictHistorical) {
-                        const double low = inputs_->ScheduleDWULimit(0), high = inputs_->ScheduleDWULimit(1);
-                        if (low > probe) {
-                            r.DWU = Predicts[static_cast<std::size_t>(c)].DWU;
-                            AddToNote("PDWU " + DWUText(probe) + " < " + DWUText(low) + ", so use " +
-                                      PredictionName(c));
-                        } else if (high < probe) {
-                            r.DWU = Predicts[static_cast<std::size_t>(c)].DWU;
-                            AddToNote("PDWU " + DWUText(probe) + "> " + DWUText(high) + ", so use " +
-                                      PredictionName(c));
+                case PredictProbe:
+                    r.DWU = inputs_->GetFieldN("PROBEDWU");
+                    r.DWUSource = "ProbeDWU";
+                    break;
+                case PredictEstimated:
+                    r.DWU = inputs_->GetFieldN("ESTDWU");
+                    r.DWUSource = "EstDWU";
+                    break;
+                case PredictHistorical:
+                    r.DWU = inputs_->RDWU(CurrentDate);
+                    r.DWUSource = inputs_->SiteDWUFormula();
+                    break;
+                default: {
+                    r.DWUSourceName.clear();
+                    r.DWUSource = inputs_->SchedulingDWUFormula(r.DWUSourceName);
+                    ScheduleWith = inputs_->ScheduleWith();
+                    switch (ScheduleWith) {
+                        case 0: {
+                            const double probe = Predicts[PredictProbe].DWU;
+                            r.DWU = probe;
+                            const int c = inputs_->CorrectPDWU();
+                            // The probe DWU out of its limits gives way to the estimated or historical run.
+                            if (c == PredictEstimated || c == PredictHistorical) {
+                                const double low = inputs_->ScheduleDWULimit(0), high = inputs_->ScheduleDWULimit(1);
+                                if (low > probe) {
+                                    r.DWU = Predicts[static_cast<std::size_t>(c)].DWU;
+                                    AddToNote("PDWU " + DWUText(probe) + " < " + DWUText(low) + ", so use " +
+                                              PredictionName(c));
+                                } else if (high < probe) {
+                                    r.DWU = Predicts[static_cast<std::size_t>(c)].DWU;
+                                    AddToNote("PDWU " + DWUText(probe) + "> " + DWUText(high) + ", so use " +
+                                              PredictionName(c));
+                                }
+                            }
+                            break;
                         }
+                        case 1:
+                            r.DWU = Predicts[PredictEstimated].DWU;
+                            if (EDWUChangedByUser()) AddToNote("EstDWU has been changed");
+                            break;
+                        case 2: r.DWU = Predicts[PredictHistorical].DWU; break;
+                        case 3: r.DWU = inputs_->CropDWU(); break;
+                        case 4: r.DWU = inputs_->KeyRowDWU(); break;
+                        case 5:
+                            if (inputs_->LocationID() >= 1) r.DWU = inputs_->ExtraValue(3, CurrentDate);
+                            break;
+                        default: break;
                     }
-                    break;
                 }
-                case 1:
-                    r.DWU = Predicts[PredictEstimated].DWU;
-                    if (EDWUChangedByUser()) AddToNote("EstDWU has been changed");
-                    break;
-                case 2: r.DWU = Predicts[PredictHistorical].DWU; break;
-                case 3: r.DWU = inputs_->CropDWU(); break;
-                case 4: r.DWU = inputs_->KeyRowDWU(); break;
-                case 5:
-                    if (inputs_->LocationID() >= 1) r.DWU = inputs_->ExtraValue(3, CurrentDate);
-                    break;
-                default: break;
-                }
-            }
             }
             g0.Steps[0].DWU = r.DWU;
             if (IrrigationMode == 1) r.DripEnd = CurrentDate + fn_DripDays;

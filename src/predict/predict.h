@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "base/kernel/trace.h"
-#include "seasons/sites/site_readings.h"
 #include "predict/predict_memory.h"
 #include "predict/predict_steps.h"
 #include "predict/prediction_inputs.h"
@@ -24,6 +23,7 @@
 #include "predict/prediction_outputs.h"
 #include "predict/short_text.h"
 #include "readings/readings_services.h"
+#include "seasons/sites/site_readings.h"
 
 namespace terva {
 

@@ -1,8 +1,8 @@
 // The predicted soil water on a date and the averages before the first
 // irrigation, read from the scheduling prediction.
-#include "predict/predict.h"
-#include "base/text/case_text.h"
 #include "base/kernel/errors.h"
+#include "base/text/case_text.h"
+#include "predict/predict.h"
 
 namespace terva {
 
@@ -12,7 +12,8 @@ double CPredict::PredictedRZ1(double ad_Date) {
         if (ad_Date < 0.0) {
             // One step past the first irrigation, when that step exists.
             const auto first = static_cast<std::size_t>(r.FirstIrrigation);
-            if (first < r.Gains.size() && r.Gains[first].LastStep >= 1) return r.Gains[first].Steps.FigureOf(1, PredictSteps::kAmount);
+            if (first < r.Gains.size() && r.Gains[first].LastStep >= 1)
+                return r.Gains[first].Steps.FigureOf(1, PredictSteps::kAmount);
             return kPredictMissing;
         }
         for (int i = 0; i <= r.LastGain; ++i) {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "predict/predict.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
+#include "predict/predict.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -112,7 +112,8 @@ bool CPredict::CloseDripPeriod(int predict, int& gain, double periodStart, doubl
     if (next < r.Gains.size()) {
         PredictGain& old = r.Gains[next];
         if (old.DeliverManual && (old.GainType != GainDrip || std::fabs(old.PredictDate - periodEnd) > kSameDate)) {
-            if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--manual delivery of gain {} dropped: period moved", next));
+            if (Tracing(TraceDetail2))
+                Trace(TraceDetail2, fmt::format("--manual delivery of gain {} dropped: period moved", next));
             old.DeliverManual = false;
         }
     }
@@ -134,7 +135,8 @@ bool CPredict::CloseDripPeriod(int predict, int& gain, double periodStart, doubl
             const double expected = (periodEnd - periodStart) * r.DayPump;
             Trace(TraceDetail2, fmt::format("--applied={} rate*days={}", g.EffectiveAmount, expected));
             if (std::fabs(g.EffectiveAmount - expected) > 0.1)
-                Trace(TraceDetail2, fmt::format("--period {} to {}: {} days", periodStart, periodEnd, periodEnd - periodStart));
+                Trace(TraceDetail2,
+                      fmt::format("--period {} to {}: {} days", periodStart, periodEnd, periodEnd - periodStart));
         }
     }
     std::string message;
@@ -148,13 +150,15 @@ bool CPredict::CloseDripPeriod(int predict, int& gain, double periodStart, doubl
     FigureToSet(g, 0, PredictSteps::kDate) = g.EndDate;
     r.DayDate = periodEnd;
     if (Tracing(TraceDetail2))
-        Trace(TraceDetail2, fmt::format("--period closed:gain={} effective={} delivered={}", gain, g.EffectiveAmount, g.DeliverAmount));
+        Trace(TraceDetail2, fmt::format("--period closed:gain={} effective={} delivered={}", gain, g.EffectiveAmount,
+                                        g.DeliverAmount));
     return true;
 }
 
 void CPredict::CalculateApplicationRate(int predict, int gain) {
     try {
-        if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("CalculateApplicationRate():ai_predict={}:ai_gain={}", predict, gain));
+        if (Tracing(TraceStart))
+            Trace(TraceStart, fmt::format("CalculateApplicationRate():ai_predict={}:ai_gain={}", predict, gain));
         PredictRecord& r = P(predict);
         const double maxRate = fd_MaxApplicationRate / Factor2;
         GainNote.clear();
@@ -166,8 +170,8 @@ void CPredict::CalculateApplicationRate(int predict, int gain) {
         if (r.NumIrrigations == 0 && ScheduleAmountManual) {
             rate = (ScheduleAmount / Factor2 - rain) / fn_DripDays;
         } else if (end <= r.DayDate) {
-            GainNote = "EndOfPeriod=" + FormatDateOrInvalid(Variant(end), false) + " is *before* CurrentDate=" +
-                       FormatDateOrInvalid(Variant(r.DayDate), false);
+            GainNote = "EndOfPeriod=" + FormatDateOrInvalid(Variant(end), false) +
+                       " is *before* CurrentDate=" + FormatDateOrInvalid(Variant(r.DayDate), false);
         } else {
             rate = (TargetRZ1Value - r.DayAmount - rain) / fn_DripDays + use;
         }
@@ -181,7 +185,8 @@ void CPredict::CalculateApplicationRate(int predict, int gain) {
         r.DayPump = rate;
         if (1.25 * rate > maxRate) PlotMaxApplicationRate = true;
         if (Tracing(TraceDetail2))
-            Trace(TraceDetail2, fmt::format("--rate={} use={} rain={} target={} max={}", rate, use, rain, TargetRZ1Value, maxRate));
+            Trace(TraceDetail2,
+                  fmt::format("--rate={} use={} rain={} target={} max={}", rate, use, rain, TargetRZ1Value, maxRate));
         r.RequiredAmount = 0;
     } catch (...) {
         Fail(fmt::format("CalculateApplicationRate():ai_predict={}:ai_gain={}", predict, gain));
@@ -191,13 +196,15 @@ void CPredict::CalculateApplicationRate(int predict, int gain) {
 int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate) {
     int count = 0;
     try {
-        if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("HandleDripRain():predict={}:gain={}:nextdate={}", predict, gain, nextDate));
+        if (Tracing(TraceStart))
+            Trace(TraceStart, fmt::format("HandleDripRain():predict={}:gain={}:nextdate={}", predict, gain, nextDate));
         PredictRecord& r = P(predict);
         const bool useRain = UseForecastRain();
         double rainDate = 0, rainAmount = 0;
         while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, event)) {
             ++count;
-            if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--rain {} on {}:event={}", rainAmount, rainDate, event));
+            if (Tracing(TraceDetail2))
+                Trace(TraceDetail2, fmt::format("--rain {} on {}:event={}", rainAmount, rainDate, event));
             if (!useRain) {
                 if (r.NumIrrigations == 0) RainTotal += rainAmount;
                 continue;
@@ -205,7 +212,8 @@ int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate
             // The rain's gain as a cyclic prediction makes it; its step says
             // what fell.
             if (!AddRain(predict, gain, rainDate, rainAmount, event)) return -1;
-            SetStepNote(r.Gains[static_cast<std::size_t>(gain)], 0, "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true));
+            SetStepNote(r.Gains[static_cast<std::size_t>(gain)], 0,
+                        "Rain=" + MyFormatN(Variant(rainAmount), "", 11, true));
         }
         if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/HandleDripRain():count={}", count));
     } catch (...) {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "base/text/bool_text.h"
-#include "predict/predict.h"
 #include "base/kernel/errors.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/bool_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
+#include "predict/predict.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -23,8 +23,8 @@ std::string CPredict::DripTargetInfo(int ai_gain) const {
     const PredictGain* g = ValidGain(ai_gain);
     if (!g) return "";
     return "Target=" + Amount(g->TargetAmount, true) + "\r\n" + FormatDateOrInvalid(Variant(g->PredictDate), false) +
-           "\r\n" + TargetMethodText + "\r\nUpper=" + Amount(g->UpperLimit, true) + "\r\nLower=" +
-           Amount(g->LowerLimit, true);
+           "\r\n" + TargetMethodText + "\r\nUpper=" + Amount(g->UpperLimit, true) +
+           "\r\nLower=" + Amount(g->LowerLimit, true);
 }
 
 std::string CPredict::DripTargetAmountText(int ai_gain, bool ab_Units) const {
@@ -94,8 +94,7 @@ std::string CPredict::DripAmountManual() const {
     if (f >= r.Gains.size()) return "";
     const PredictGain& g = r.Gains[f];
     const int option = inputs_ ? inputs_->SiteOption(SiteOptScheduleAmountManual) : 0;
-    return fmt::format("DripManual={} Site:{}\r\n{}", TrueFalse(g.DeliverManual), option,
-                       NumberText(g.DeliverAmount));
+    return fmt::format("DripManual={} Site:{}\r\n{}", TrueFalse(g.DeliverManual), option, NumberText(g.DeliverAmount));
 }
 
 double CPredict::DripDeliverAmount(int ai_gain) const {

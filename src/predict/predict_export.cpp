@@ -8,12 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "db/quillon.h"
-#include "platform/db/connection.h"
-#include "platform/db/db_value.h"
-#include "platform/ini/safe_file.h"
-#include "predict/predict.h"
-#include "runtime/files/whole_files.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
@@ -21,6 +15,12 @@
 #include "base/text/text_codec.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
+#include "db/quillon.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_value.h"
+#include "platform/ini/safe_file.h"
+#include "predict/predict.h"
+#include "runtime/files/whole_files.h"
 
 namespace terva {
 
@@ -86,7 +86,8 @@ bool CPredict::ExportOpen() {
         // site's ID it would stand for the wrong site.
         const long current = inputs_->CurrentRID();
         if (SiteIDValue == 0 || current != SiteIDValue)
-            Raise(vberr::InvalidCall, fmt::format("The prediction is of site {}, the current site is {}", SiteIDValue, current));
+            Raise(vberr::InvalidCall,
+                  fmt::format("The prediction is of site {}, the current site is {}", SiteIDValue, current));
         SeasonID = out->SeasonID();
         ExportDatabaseName = out->DatabaseName();
         RainScenarioID = out->RainScenarioID();
@@ -105,21 +106,19 @@ void CPredict::ExportTotals() {
     TotalDWUForSeason();
     for (int g = 1; g <= GainCount(); ++g) {
         switch (GainType(g)) {
-        case GainRain:
-            DeliverRain += GainDeliverAmount(g);
-            EffectiveRain += GainEffectiveAmount(g);
-            ++RainCount;
-            break;
-        case GainDrip:
-        case GainIrrigation:
-            ++IrrigationCount;
-            [[fallthrough]];
-        case GainSeasonEnd:
-            // Water given at the season end is still water the site receives.
-            DeliverIrrigation += GainDeliverAmount(g);
-            EffectiveIrrigation += GainEffectiveAmount(g);
-            break;
-        default: break;
+            case GainRain:
+                DeliverRain += GainDeliverAmount(g);
+                EffectiveRain += GainEffectiveAmount(g);
+                ++RainCount;
+                break;
+            case GainDrip:
+            case GainIrrigation: ++IrrigationCount; [[fallthrough]];
+            case GainSeasonEnd:
+                // Water given at the season end is still water the site receives.
+                DeliverIrrigation += GainDeliverAmount(g);
+                EffectiveIrrigation += GainEffectiveAmount(g);
+                break;
+            default: break;
         }
     }
 }
@@ -207,7 +206,8 @@ bool CPredict::ExportTables() {
             st.Bind(from + 6, Variant(EffectiveIrrigation));
             st.Bind(from + 7, Variant(volume));
         };
-        const std::string columns = "STotalDWU, SDelivRain, SEffRain, SNumRain, SNumIrri, SDelivIrri, SEffIrri, STotalVolume";
+        const std::string columns =
+            "STotalDWU, SDelivRain, SEffRain, SNumRain, SNumIrri, SDelivIrri, SEffIrri, STotalVolume";
         if (existing.empty()) {
             db::Statement add(c, c.Translate("INSERT INTO SCHEDULE (SeasonID, SiteID, RainScenarioID, " + columns +
                                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
@@ -318,14 +318,15 @@ bool CPredict::ExportText() {
         if (ExportFile.empty()) Raise(vberr::BadFileName, "No export file");
         std::string existing, why;
         switch (whole_file::ReadRegularFile(path, kExportFileCap, existing, why)) {
-        case whole_file::ReadStatus::Ok: break;
-        case whole_file::ReadStatus::Missing: existing.clear(); break;
-        default: Raise(vberr::PathFileAccess, "File: " + path + " " + why);
+            case whole_file::ReadStatus::Ok: break;
+            case whole_file::ReadStatus::Missing: existing.clear(); break;
+            default: Raise(vberr::PathFileAccess, "File: " + path + " " + why);
         }
         std::string text;
         if (!ExportDetail && existing.size() < kHeaderBelow) {
-            text = "Site, Rain, Upper, Lower, DWU, KSoil, DeliverIrrigation, EffectiveIrrigation, Rain, EffectiveRain, "
-                   "TotalDWU\r\n";
+            text =
+                "Site, Rain, Upper, Lower, DWU, KSoil, DeliverIrrigation, EffectiveIrrigation, Rain, EffectiveRain, "
+                "TotalDWU\r\n";
         }
         if (ExportFormat == 1 && Predicts[PredictSchedule].OK) text += ExportTextBlock();
         // The file already there is kept byte for byte; what is added follows

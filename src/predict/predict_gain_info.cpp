@@ -5,14 +5,14 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "predict/predict.h"
-#include "base/text/case_text.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/case_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "predict/predict.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -197,11 +197,13 @@ std::string CPredict::GainAmountText(int gain, bool effective, bool ab_Units) co
     if (g->GainType == GainRain) return Amt(amount, ab_Units);
     std::string text;
     switch (IrrigationUnits) {
-    case 0: text = Amt(amount, ab_Units); break;
-    case 1: text = MyFormatN(Variant(amount * IrrigationFactor), "", 13, ab_Units); break;
-    case 2: text = FormatTimeOrValue(Variant(amount * IrrigationFactor), Variant(std::string("LONGTIME")), ab_Units); break;
-    case 3: text = MyFormatN(Variant(amount * IrrigationFactor), "", 16, ab_Units); break;
-    default: return "";
+        case 0: text = Amt(amount, ab_Units); break;
+        case 1: text = MyFormatN(Variant(amount * IrrigationFactor), "", 13, ab_Units); break;
+        case 2:
+            text = FormatTimeOrValue(Variant(amount * IrrigationFactor), Variant(std::string("LONGTIME")), ab_Units);
+            break;
+        case 3: text = MyFormatN(Variant(amount * IrrigationFactor), "", 16, ab_Units); break;
+        default: return "";
     }
     if (g->GainType == GainDrip && ab_Units) text += "/" + DaysText(fn_DripDays) + " days";
     return text;
@@ -275,8 +277,7 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
     }
 
     if (watering) {
-        if (rainAhead)
-            t += s + "Predicted rain=" + Amt(RainTotal, true) + " [location: '" + location + "']";
+        if (rainAhead) t += s + "Predicted rain=" + Amt(RainTotal, true) + " [location: '" + location + "']";
         const std::string ks = s + "Average Ks=" + Format(g->AverageKs, "0.00") + " [" + KSoilFile + "]" + s +
                                "Drainage=" + Dwu(g->Drainage, true);
         if (g->UseCropFactor) {
@@ -286,12 +287,14 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
             if (g->UseKs) t += ks;
             t += s + "Average DWU=" + Dwu(g->AverageDWU, true) + " [" + (g->UseKs ? "ET*Kc*Ks" : "ET*Kc") + "]";
         } else {
-            t += s + "DWU=" + Dwu(g->AverageDWU, true) + "(Kc not used)" + " [" + g->ETSource + ": " + r.DWUSource + "]";
+            t +=
+                s + "DWU=" + Dwu(g->AverageDWU, true) + "(Kc not used)" + " [" + g->ETSource + ": " + r.DWUSource + "]";
             if (g->UseKs) t += ks;
         }
         if (Drip) {
             t += s + "Pump=" + Dwu(g->Pump, true);
-            t += s + "Maximum pump=" + Dwu(Factor2 != 0 ? fd_MaxApplicationRate / Factor2 : fd_MaxApplicationRate, true);
+            t +=
+                s + "Maximum pump=" + Dwu(Factor2 != 0 ? fd_MaxApplicationRate / Factor2 : fd_MaxApplicationRate, true);
         }
     }
     if (!g->Note.empty()) t += s + g->Note;
@@ -377,12 +380,14 @@ void CPredict::DebugPredicts(int ai_Predict, bool ab_traceIDE) {
     if (!DebugOn && !ab_traceIDE) return;
     try {
         const PredictRecord& r = P(ai_Predict);
-        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("DebugPredicts({}):{} gains", PredictionName(ai_Predict), r.LastGain));
+        if (Tracing(TraceDetail2))
+            Trace(TraceDetail2, fmt::format("DebugPredicts({}):{} gains", PredictionName(ai_Predict), r.LastGain));
         for (int i = 0; i <= r.LastGain && i < static_cast<int>(r.Gains.size()); ++i) {
             const PredictGain& g = r.Gains[static_cast<std::size_t>(i)];
-            if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("--{}:{} {}-{}-{} deliver={} effective={} steps={}", i,
-                                            GainTypeName(g.GainType), g.ScheduleDate, g.PredictDate, g.EndDate,
-                                            g.DeliverAmount, g.EffectiveAmount, g.LastStep));
+            if (Tracing(TraceDetail2))
+                Trace(TraceDetail2, fmt::format("--{}:{} {}-{}-{} deliver={} effective={} steps={}", i,
+                                                GainTypeName(g.GainType), g.ScheduleDate, g.PredictDate, g.EndDate,
+                                                g.DeliverAmount, g.EffectiveAmount, g.LastStep));
         }
     } catch (...) {
         Fail("DebugPredicts");

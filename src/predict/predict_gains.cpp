@@ -233,7 +233,8 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
         }
         result = gain;
-        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("AddGain({},{}):{}", predict, GainTypeName(type), gain));
+        if (Tracing(TraceDetail1))
+            Trace(TraceDetail1, fmt::format("AddGain({},{}):{}", predict, GainTypeName(type), gain));
     } catch (...) {
         Fail("AddGain");
     }
@@ -298,7 +299,7 @@ int CPredict::AddStep(int predict, int gain) {
         // the bounds error.
         auto& gains = r.Gains;
         PredictGain& g = gain >= 0 && gains.begin() + gain < gains.end() ? gains[static_cast<std::size_t>(gain)]
-                                                                          : gains.at(static_cast<std::size_t>(gain));
+                                                                         : gains.at(static_cast<std::size_t>(gain));
         const int step = ++g.LastStep;
         if (step > kMaxStep) {
             Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
@@ -317,8 +318,9 @@ int CPredict::AddStep(int predict, int gain) {
         PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
         if (sums.on) {
             if (written) {
-                const double before = open && IsOpen(g) ? open->rows[static_cast<std::size_t>(step) - 1][PredictSteps::kDate]
-                                                        : g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
+                const double before = open && IsOpen(g)
+                                          ? open->rows[static_cast<std::size_t>(step) - 1][PredictSteps::kDate]
+                                          : g.Steps.Written(static_cast<std::size_t>(step) - 1).Date;
                 const double days = r.DayDate - before;
                 sums.total += days;
                 sums.dwu += days * r.DayDWU;
@@ -360,32 +362,34 @@ double CPredict::TargetRZ1(int predict, double date) {
     TargetRZ1UpperLimit = inputs_->ExtraValue(0, date);
     TargetRZ1LowerLimit = inputs_->ExtraValue(1, date);
     switch (TargetMethod) {
-    case 0:
-        TargetRZ1Value = r.DayAmount;
-        TargetMethodText = "none";
-        break;
-    case 1:
-        // Between the limits nothing needs correcting: aim at the day's amount.
-        if (r.DayAmount < TargetRZ1LowerLimit)
-            TargetRZ1Value = TargetRZ1LowerLimit;
-        else if (r.DayAmount > TargetRZ1UpperLimit)
-            TargetRZ1Value = TargetRZ1UpperLimit;
-        else
+        case 0:
             TargetRZ1Value = r.DayAmount;
-        TargetMethodText = "Stay between Upper/Lower";
-        break;
-    case 2:
-        TargetRZ1Value = (TargetRZ1LowerLimit + TargetRZ1UpperLimit) / 2;
-        TargetMethodText = "Average Upper/Lower";
-        break;
-    case 3:
-        TargetRZ1Value = PreviousAmount > 0 ? PreviousAmount : r.DayAmount;
-        TargetMethodText = "Correct for RZ1 change";
-        break;
-    default: break;
+            TargetMethodText = "none";
+            break;
+        case 1:
+            // Between the limits nothing needs correcting: aim at the day's amount.
+            if (r.DayAmount < TargetRZ1LowerLimit)
+                TargetRZ1Value = TargetRZ1LowerLimit;
+            else if (r.DayAmount > TargetRZ1UpperLimit)
+                TargetRZ1Value = TargetRZ1UpperLimit;
+            else
+                TargetRZ1Value = r.DayAmount;
+            TargetMethodText = "Stay between Upper/Lower";
+            break;
+        case 2:
+            TargetRZ1Value = (TargetRZ1LowerLimit + TargetRZ1UpperLimit) / 2;
+            TargetMethodText = "Average Upper/Lower";
+            break;
+        case 3:
+            TargetRZ1Value = PreviousAmount > 0 ? PreviousAmount : r.DayAmount;
+            TargetMethodText = "Correct for RZ1 change";
+            break;
+        default: break;
     }
     if (Tracing(TraceDetail2))
-        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("TargetRZ1={} Upper={} Lower={}", TargetRZ1Value, TargetRZ1UpperLimit, TargetRZ1LowerLimit));
+        if (Tracing(TraceDetail2))
+            Trace(TraceDetail2, fmt::format("TargetRZ1={} Upper={} Lower={}", TargetRZ1Value, TargetRZ1UpperLimit,
+                                            TargetRZ1LowerLimit));
     return TargetRZ1Value;
 }
 

@@ -3,11 +3,11 @@
 // the upper limit where it meets the lower limit.
 #include <fmt/format.h>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 #include "predict/crossing.h"
 #include "predict/predict.h"
 #include "predict/rain_list.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/trace.h"
 
 namespace terva {
 
@@ -99,9 +99,7 @@ void CPredict::DayRowsFor(const CPredict* run) {
     rows.run = nullptr;
 }
 
-double CPredict::LowerAt(int cropType, double date) {
-    return cropType == 0 ? Refill : SiteLowerOn(date);
-}
+double CPredict::LowerAt(int cropType, double date) { return cropType == 0 ? Refill : SiteLowerOn(date); }
 
 void CPredict::PredictNonDrip(int predict) {
     try {
@@ -196,7 +194,8 @@ void CPredict::PredictNonDrip(int predict) {
             }
             if (useRain) {
                 while (nextRain(r.DayDate, nextDate)) {
-                    if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
+                    if (Tracing(TraceDetail1))
+                        Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
                     if (!clearlyNone(lastLower, nextLower, rainDate)) {
                         if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
                             AddIrrigation(predict, gain, hitDate, hitRZ1, GainIrrigation);
@@ -298,7 +297,8 @@ int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
         }
         double x = 0, y = 0;
         if (Crossing(r.DayDate, r.DayAmount, -r.DayDWU, lowerNow, endDate, lowerEnd, x, y) != kCrossed) return 0;
-        if (Tracing(TraceDetail2)) Trace(TraceDetail2, fmt::format("CalculateStressDate():crossing={} amount={}", x, amount));
+        if (Tracing(TraceDetail2))
+            Trace(TraceDetail2, fmt::format("CalculateStressDate():crossing={} amount={}", x, amount));
         // A crossing after the season's end is no stress the season meets.
         if (x > r.DayDate && x <= endDate && x <= fd_ScheduleEndDate) {
             fd_stressdate = x;
@@ -313,7 +313,8 @@ int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
 
 bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount, int type) {
     PredictRecord& r = P(predict);
-    if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("AddIrrigation({}):date={} amount={}", type, date, amount));
+    if (Tracing(TraceDetail1))
+        Trace(TraceDetail1, fmt::format("AddIrrigation({}):date={} amount={}", type, date, amount));
     MoveDay(r, date);
     if (AddDayStep(r, predict, gain) == 0) {
         Trace(TraceError, "--AddIrrigation():AddStep failed");

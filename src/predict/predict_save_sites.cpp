@@ -3,13 +3,13 @@
 // record, and the schedule figures as formula variables.
 #include <fmt/format.h>
 
-#include "formulas/evaluate.h"
-#include "predict/predict.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
+#include "formulas/evaluate.h"
+#include "predict/predict.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -103,8 +103,10 @@ void CPredict::PublishScheduleFigures() {
         MyFormatNInto(figureText_, Variant(dwu), "", 10, true);
         vq.AssignText("PredictedDWU_T", figureText_);
         vq.AssignValue("PredictedRain", rain, "AMT");
-        if (ForecastRainReady) MyFormatNInto(figureText_, Variant(rain), "", 11, true);
-        else figureText_ = "-";
+        if (ForecastRainReady)
+            MyFormatNInto(figureText_, Variant(rain), "", 11, true);
+        else
+            figureText_ = "-";
         vq.AssignText("PredictedRain_T", figureText_);
         vq.AssignValue("StressDate", fd_stressdate, "d mmm yyyy");
     } catch (...) {

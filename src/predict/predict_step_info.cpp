@@ -1,13 +1,13 @@
 // What callers read of the day steps of the chosen prediction's gains.
 #include <fmt/format.h>
 
-#include "predict/predict.h"
 #include "base/kernel/errors.h"
 #include "base/text/text_helpers.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "predict/predict.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -74,7 +74,8 @@ Variant CPredict::StepMiddleDate(int ai_gain, int ai_Step) const {
 Variant CPredict::StepMiddleValue(int ai_gain, int ai_Step) const {
     if (ai_Step <= 0 || !IsValidStep(ai_gain, ai_Step)) return Variant();
     return Variant((StepFigure(ai_gain, ai_Step, PredictSteps::kAmount) +
-                    StepFigure(ai_gain, ai_Step - 1, PredictSteps::kAmount)) / 2);
+                    StepFigure(ai_gain, ai_Step - 1, PredictSteps::kAmount)) /
+                   2);
 }
 
 std::string CPredict::StepInfo(int ai_gain, int ai_Step, int ai_style) {

@@ -31,19 +31,19 @@ double FigureIn(const PredictStep& s, PredictSteps::Figure figure) {
 
 void SetFigure(PredictStep& s, PredictSteps::Figure figure, double value) {
     switch (figure) {
-    case PredictSteps::kDWU: s.DWU = value; break;
-    case PredictSteps::kET: s.ET = value; break;
-    case PredictSteps::kCropFactor: s.CropFactor = value; break;
-    case PredictSteps::kKs: s.Ks = value; break;
-    case PredictSteps::kAmount: s.Amount = value; break;
-    case PredictSteps::kDate: s.Date = value; break;
-    case PredictSteps::kPump: s.Pump = value; break;
-    case PredictSteps::kDrainage: s.Drainage = value; break;
-    default: {
-        const int flags = static_cast<int>(value);
-        s.UseCropFactor = (flags & 1) != 0;
-        s.UseKs = (flags & 2) != 0;
-    }
+        case PredictSteps::kDWU: s.DWU = value; break;
+        case PredictSteps::kET: s.ET = value; break;
+        case PredictSteps::kCropFactor: s.CropFactor = value; break;
+        case PredictSteps::kKs: s.Ks = value; break;
+        case PredictSteps::kAmount: s.Amount = value; break;
+        case PredictSteps::kDate: s.Date = value; break;
+        case PredictSteps::kPump: s.Pump = value; break;
+        case PredictSteps::kDrainage: s.Drainage = value; break;
+        default: {
+            const int flags = static_cast<int>(value);
+            s.UseCropFactor = (flags & 1) != 0;
+            s.UseKs = (flags & 2) != 0;
+        }
     }
 }
 
@@ -85,7 +85,8 @@ void VisitFigures(Visit&& visit) {
     visit(PredictSteps::kPump, [](const PredictStep& s) { return s.Pump; });
     visit(PredictSteps::kDrainage, [](const PredictStep& s) { return s.Drainage; });
     // The flags as a whole number first: one conversion, not two and a sum.
-    visit(PredictSteps::kFlags, [](const PredictStep& s) { return static_cast<double>(s.UseCropFactor + 2 * s.UseKs); });
+    visit(PredictSteps::kFlags,
+          [](const PredictStep& s) { return static_cast<double>(s.UseCropFactor + 2 * s.UseKs); });
 }
 
 // The same, its answers kept by the value's bits: values repeat from gain
@@ -152,8 +153,8 @@ bool TextsDiffer(const PredictStep* items, std::size_t n) {
         for (std::size_t i = 1; i < n; ++i) {
             const std::string& other = items[i].ETSource;
             if (other.size() != size || !items[i].Note.empty()) return true;
-            differ |= (LoadWord<Word>(other.data()) ^ head) |
-                      (LoadWord<Word>(other.data() + size - sizeof(Word)) ^ tail);
+            differ |=
+                (LoadWord<Word>(other.data()) ^ head) | (LoadWord<Word>(other.data() + size - sizeof(Word)) ^ tail);
         }
         return differ != 0;
     };
@@ -212,19 +213,19 @@ Kind KindOf(const PredictStep* items, std::size_t n, bool shownOnly, Get get) {
 template <class Get>
 void WriteColumn(double* column, std::uint8_t kind, const PredictStep* items, std::size_t n, Get get) {
     switch (kind) {
-    case kSame: column[0] = get(items[0]); break;
-    case kEvenly:
-        column[0] = get(items[0]);
-        column[1] = get(items[1]) - column[0];
-        break;
-    case kEach:
-        for (std::size_t i = 0; i < n; ++i) column[i] = get(items[i]);
-        break;
-    default:
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto value = static_cast<float>(get(items[i]));
-            std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
-        }
+        case kSame: column[0] = get(items[0]); break;
+        case kEvenly:
+            column[0] = get(items[0]);
+            column[1] = get(items[1]) - column[0];
+            break;
+        case kEach:
+            for (std::size_t i = 0; i < n; ++i) column[i] = get(items[i]);
+            break;
+        default:
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto value = static_cast<float>(get(items[i]));
+                std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
+            }
     }
 }
 
@@ -322,8 +323,9 @@ std::string_view PredictSteps::Text(std::size_t text) const {
     std::size_t from = 0;
     if (textsEach_) {
         std::uint32_t start;
-        std::memcpy(&start, reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures)) +
-                                (text / 2) * sizeof start, sizeof start);
+        std::memcpy(&start,
+                    reinterpret_cast<const char*>(numbers_.data() + Offset(kFigures)) + (text / 2) * sizeof start,
+                    sizeof start);
         from = start;
         text %= 2;
     }
@@ -336,14 +338,14 @@ namespace {
 // A step's value in a packed column of the kind.
 double PackedValue(const double* column, std::uint8_t kind, std::size_t step) {
     switch (kind) {
-    case kSame: return column[0];
-    case kEvenly: return column[0] + static_cast<double>(step) * column[1];
-    case kEach: return column[step];
-    default: {
-        float value;
-        std::memcpy(&value, reinterpret_cast<const char*>(column) + step * sizeof(float), sizeof(float));
-        return value;
-    }
+        case kSame: return column[0];
+        case kEvenly: return column[0] + static_cast<double>(step) * column[1];
+        case kEach: return column[step];
+        default: {
+            float value;
+            std::memcpy(&value, reinterpret_cast<const char*>(column) + step * sizeof(float), sizeof(float));
+            return value;
+        }
     }
 }
 
@@ -442,7 +444,8 @@ void PredictSteps::Unpack() {
             SetFigure(full[i], static_cast<Figure>(f), PlainValue(i, static_cast<Figure>(f)));
     for (int f = 0; !plain_ && f < kFigures; ++f) {
         const std::uint8_t kind = kinds_[static_cast<std::size_t>(f)];
-        for (std::size_t i = 0; i < made_; ++i) SetFigure(full[i], static_cast<Figure>(f), PackedValue(column, kind, i));
+        for (std::size_t i = 0; i < made_; ++i)
+            SetFigure(full[i], static_cast<Figure>(f), PackedValue(column, kind, i));
         column += NumbersOf(kind, made_);
     }
     const std::string_view texts = Texts();
@@ -553,20 +556,20 @@ Kind ColumnKind(Strided v, std::size_t n, bool shownOnly) {
 
 void WriteColumnOf(double* column, std::uint8_t kind, Strided v, std::size_t n) {
     switch (kind) {
-    case kSame: column[0] = v[0]; break;
-    case kEvenly:
-        column[0] = v[0];
-        column[1] = v[1] - column[0];
-        break;
-    case kEach:
-        // A gain has a few steps: no call for so few.
-        for (std::size_t i = 0; i < n; ++i) column[i] = v[i];
-        break;
-    default:
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto value = static_cast<float>(v[i]);
-            std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
-        }
+        case kSame: column[0] = v[0]; break;
+        case kEvenly:
+            column[0] = v[0];
+            column[1] = v[1] - column[0];
+            break;
+        case kEach:
+            // A gain has a few steps: no call for so few.
+            for (std::size_t i = 0; i < n; ++i) column[i] = v[i];
+            break;
+        default:
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto value = static_cast<float>(v[i]);
+                std::memcpy(reinterpret_cast<char*>(column) + i * sizeof(float), &value, sizeof(float));
+            }
     }
 }
 
@@ -660,7 +663,8 @@ void PredictSteps::PackFrom(const PredictStepRows& open) {
     std::size_t numbers = 0;
     for (int f = 0; f < kFigures; ++f) {
         const auto figure = static_cast<Figure>(f);
-        const Kind kind = ColumnKind(Strided{&open.rows[0][static_cast<std::size_t>(f)], kFigures}, n, ShownOnly(figure));
+        const Kind kind =
+            ColumnKind(Strided{&open.rows[0][static_cast<std::size_t>(f)], kFigures}, n, ShownOnly(figure));
         kinds_[static_cast<std::size_t>(f)] = kind;
         numbers += counts[kind];
     }
@@ -737,9 +741,9 @@ double PredictSteps::PlainValue(std::size_t step, Figure figure) const {
     std::uint8_t& kind = kinds_[static_cast<std::size_t>(figure)];
     if (kind == kNotFound) kind = ColumnKind(column, made_, ShownOnly(figure));
     switch (kind) {
-    case kSame: return column[0];
-    case kEachFloat: return static_cast<float>(column[step]);
-    default: return column[step];
+        case kSame: return column[0];
+        case kEachFloat: return static_cast<float>(column[step]);
+        default: return column[step];
     }
 }
 

@@ -81,15 +81,15 @@ public:
     template <class Step>
     static auto* FieldOf(Step& s, Figure figure) {
         switch (figure) {
-        case kDWU: return &s.DWU;
-        case kET: return &s.ET;
-        case kCropFactor: return &s.CropFactor;
-        case kKs: return &s.Ks;
-        case kAmount: return &s.Amount;
-        case kDate: return &s.Date;
-        case kPump: return &s.Pump;
-        case kDrainage: return &s.Drainage;
-        default: return static_cast<decltype(&s.DWU)>(nullptr);
+            case kDWU: return &s.DWU;
+            case kET: return &s.ET;
+            case kCropFactor: return &s.CropFactor;
+            case kKs: return &s.Ks;
+            case kAmount: return &s.Amount;
+            case kDate: return &s.Date;
+            case kPump: return &s.Pump;
+            case kDrainage: return &s.Drainage;
+            default: return static_cast<decltype(&s.DWU)>(nullptr);
         }
     }
     double FigureOf(std::size_t step, Figure figure) const;

@@ -1,13 +1,13 @@
 // The daily water use of the predictions and the averages kept with gains.
 #include <cmath>
+#include <fmt/format.h>
 #include <iterator>
 #include <string_view>
-#include <fmt/format.h>
 
-#include "predict/predict.h"
-#include "predict/short_text.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "predict/predict.h"
+#include "predict/short_text.h"
 
 namespace terva {
 
@@ -23,19 +23,19 @@ bool DayUseCalculated(const CPredict& c, PredictRecord& r, int predict) {
     if (predict == PredictSchedule) {
         if (r.NumIrrigations != 0) return true;
         switch (c.ScheduleWith) {
-        case 0:
-        case 1: source = c.ScheduleWith; break;
-        case 2:
-        case 3:
-        case 4:
-        case 5: return true;
-        default: return false;
+            case 0:
+            case 1: source = c.ScheduleWith; break;
+            case 2:
+            case 3:
+            case 4:
+            case 5: return true;
+            default: return false;
         }
     }
     switch (source) {
-    case PredictProbe: r.DayUseCropFactor = false; return false;
-    case PredictEstimated: r.DayUseCropFactor = !c.EDWUChangedByUser(); return r.DayUseCropFactor;
-    default: return true;
+        case PredictProbe: r.DayUseCropFactor = false; return false;
+        case PredictEstimated: r.DayUseCropFactor = !c.EDWUChangedByUser(); return r.DayUseCropFactor;
+        default: return true;
     }
 }
 
@@ -43,7 +43,8 @@ bool DayUseCalculated(const CPredict& c, PredictRecord& r, int predict) {
 
 bool CPredict::DWUIsCalculated(int predict, int gain) {
     try {
-        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("DWUIsCalculated():predict={}:gain={}", predict, gain));
+        if (Tracing(TraceDetail1))
+            Trace(TraceDetail1, fmt::format("DWUIsCalculated():predict={}:gain={}", predict, gain));
         PredictRecord& r = P(predict);
         const bool answer = DayUseCalculated(*this, r, predict);
         if (!r.DWUSource.empty() && Tracing(TraceDetail2))
@@ -142,7 +143,9 @@ double CPredict::PeriodAverage(int predict, int gain) {
     try {
         PredictRecord& r = P(predict);
         PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
-        if (Tracing(TraceDetail1)) Trace(TraceDetail1, fmt::format("PeriodAverage():predict={}:gain={}:{}", predict, gain, GainTypeName(g.GainType)));
+        if (Tracing(TraceDetail1))
+            Trace(TraceDetail1,
+                  fmt::format("PeriodAverage():predict={}:gain={}:{}", predict, gain, GainTypeName(g.GainType)));
         if (!IsWateringGain(g.GainType)) return r.DWU;
         AddPendingSums();
         PeriodSums sums = periodSums_[static_cast<std::size_t>(predict)];

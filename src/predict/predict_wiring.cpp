@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "base/kernel/program_context.h"
-#include "seasons/seasons.h"
-#include "seasons/sites/site_prediction_source.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
 #include "predict/site_prediction_outputs.h"
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_prediction_source.h"
 
 namespace terva {
 
@@ -50,7 +50,8 @@ private:
         // (the first start's demonstration pass drops its store). Inputs not
         // made yet read no store, and none is made here: this runs while
         // the program's objects are released.
-        CSitePredictionInputs* inputs = store_ && ProgramStarted() ? Program().Existing<CSitePredictionInputs>() : nullptr;
+        CSitePredictionInputs* inputs =
+            store_ && ProgramStarted() ? Program().Existing<CSitePredictionInputs>() : nullptr;
         if (inputs && inputs->Store() == store_) inputs->SetStore(nullptr);
         store_ = nullptr;
     }

@@ -59,8 +59,7 @@ void RainList::Locate(double start, std::size_t from) {
         }
 }
 
-bool RainList::Around(IPredictionInputs& inputs, double start, double end, double& date, double& amount,
-                      int& index) {
+bool RainList::Around(IPredictionInputs& inputs, double start, double end, double& date, double& amount, int& index) {
     const std::size_t from = Position(index);
     if (from == kUnknown) return inputs.NextRain(start, end, date, amount, index);
     Locate(start, from);

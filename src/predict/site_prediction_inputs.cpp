@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "seasons/seasons.h"
-#include "seasons/sites/sites.h"
+#include "base/kernel/program_context.h"
 #include "forecast/forecast.h"
 #include "options/graph_options.h"
 #include "predict/predict.h"
@@ -11,7 +10,8 @@
 #include "readings/seasonfiles/soil_correction.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "base/kernel/program_context.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -19,9 +19,7 @@ namespace {
 
 CSites& Site() { return Seasons().Sites(); }
 
-CReadingsExtra* ExtraOf(CVCRData* store) {
-    return store ? dynamic_cast<CReadingsExtra*>(store->Extra()) : nullptr;
-}
+CReadingsExtra* ExtraOf(CVCRData* store) { return store ? dynamic_cast<CReadingsExtra*>(store->Extra()) : nullptr; }
 
 }  // namespace
 
@@ -37,7 +35,9 @@ CPredict* PredictOf(CVCRData* store) { return store ? dynamic_cast<CPredict*>(st
 long CSitePredictionInputs::CurrentRID() { return Site().CurrentRID(); }
 double CSitePredictionInputs::GetFieldN(const std::string& field) { return Site().GetFieldD(field); }
 std::string CSitePredictionInputs::GetFieldS(const std::string& field) { return Site().GetFieldS(field); }
-void CSitePredictionInputs::SaveField(const std::string& field, double value) { Site().SaveField(field, Variant(value)); }
+void CSitePredictionInputs::SaveField(const std::string& field, double value) {
+    Site().SaveField(field, Variant(value));
+}
 void CSitePredictionInputs::SaveFieldS(const std::string& field, const std::string& value) {
     Site().SaveField(field, Variant(value));
 }

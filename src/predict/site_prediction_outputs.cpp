@@ -1,10 +1,10 @@
 #include "predict/site_prediction_outputs.h"
 
-#include "seasons/seasons.h"
-#include "seasons/sites/sites.h"
-#include "forecast/forecast.h"
 #include "base/kernel/current_season.h"
 #include "base/kernel/program_context.h"
+#include "forecast/forecast.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 

@@ -96,7 +96,9 @@ std::optional<double> FileNumber(std::string_view field) {
     return value;
 }
 
-std::string AtLine(int line, std::string_view what) { return "line " + std::to_string(line) + ": " + std::string(what); }
+std::string AtLine(int line, std::string_view what) {
+    return "line " + std::to_string(line) + ": " + std::string(what);
+}
 
 std::string Quoted(std::string_view field) {
     constexpr std::size_t kShown = 40;
@@ -118,8 +120,10 @@ void Status(const std::function<void(std::string_view)>& status, std::string_vie
 // The calibrations database with its table; a failure is shown.
 bool OpenCalibrations(const std::string& file, Database& db) {
     if (OpenDatabase(file, db) && (db->IsLocalTable("CALIBRATIONS") || db->FindLink("CALIBRATIONS"))) return true;
-    if (!db) MyMsgBox("Cannot open the calibrations database: " + file, vbExclamation);
-    else MyMsgBox("The file " + file + " has no table CALIBRATIONS", vbExclamation);
+    if (!db)
+        MyMsgBox("Cannot open the calibrations database: " + file, vbExclamation);
+    else
+        MyMsgBox("The file " + file + " has no table CALIBRATIONS", vbExclamation);
     return false;
 }
 
@@ -230,14 +234,14 @@ bool ParseStandardFactors(const std::vector<std::string>& lines, std::vector<Sta
                 problem = AtLine(cursor.Line(), "not a number " + Quoted(fields[f]));
                 return false;
             }
-            if (f == 0 && (*number < 1 || *number > std::numeric_limits<std::int16_t>::max() ||
-                           *number != std::floor(*number))) {
+            if (f == 0 &&
+                (*number < 1 || *number > std::numeric_limits<std::int16_t>::max() || *number != std::floor(*number))) {
                 problem = AtLine(cursor.Line(), "soil type must be a whole number from 1 " + Quoted(fields[f]));
                 return false;
             }
         }
-        factors.push_back({static_cast<std::int16_t>(*FileNumber(fields[0])), static_cast<float>(*FileNumber(fields[1])),
-                           static_cast<float>(*FileNumber(fields[2]))});
+        factors.push_back({static_cast<std::int16_t>(*FileNumber(fields[0])),
+                           static_cast<float>(*FileNumber(fields[1])), static_cast<float>(*FileNumber(fields[2]))});
     }
     return true;
 }
@@ -289,7 +293,8 @@ bool ReadCalibrationTextLines(std::string_view file, std::vector<std::string>& l
         while (lines.size() < maxLines && LineInput(number, line, maxLine)) {
             const int at = static_cast<int>(lines.size()) + 1;
             if (line.find('\0') != std::string::npos) {
-                Raise(vberr::PathFileAccess, std::string(file) + " is not a text file (line " + std::to_string(at) + ")");
+                Raise(vberr::PathFileAccess,
+                      std::string(file) + " is not a text file (line " + std::to_string(at) + ")");
             }
             bytes += line.size() + 2;
             if (bytes > maxBytes) {
@@ -316,7 +321,8 @@ long ImportCalibrationsFile(std::string_view file, const std::function<void(std:
             if (ReadCalibrationTextLines(file, lines)) {
                 std::vector<CalibrationEquation> equations;
                 std::string problem;
-                if (!ParseCalFile(lines, equations, problem)) Raise(vberr::TypeMismatch, std::string(file) + ": " + problem);
+                if (!ParseCalFile(lines, equations, problem))
+                    Raise(vberr::TypeMismatch, std::string(file) + ": " + problem);
                 EquationWriter writer(db);
                 std::int32_t shown = 0;
                 for (const CalibrationEquation& e : equations) {
@@ -350,7 +356,8 @@ long AppendCalibrationsFrom(std::string_view otherFile, const std::function<void
             };
             std::vector<Row> rows;
             {
-                db::Statement read(*other, other->Translate("SELECT Serial, Slope, SoilType, Intercept FROM CALIBRATIONS").sql);
+                db::Statement read(*other,
+                                   other->Translate("SELECT Serial, Slope, SoilType, Intercept FROM CALIBRATIONS").sql);
                 auto value = [&](int column) { return db::ReadColumn(read.Get(), column, db::DefType::Unknown); };
                 while (read.Step()) rows.push_back({value(0), value(1), value(2), value(3)});
             }
@@ -361,7 +368,8 @@ long AppendCalibrationsFrom(std::string_view otherFile, const std::function<void
                 const double slope = NumberOrZero(row.slope);
                 Status(status, "Serial: " + NumberText(serial));
                 // Values no equation can hold are passed over with the rest.
-                if (RoundHalfEven(serial) < 1 || RoundHalfEven(serial) > std::numeric_limits<std::int32_t>::max()) continue;
+                if (RoundHalfEven(serial) < 1 || RoundHalfEven(serial) > std::numeric_limits<std::int32_t>::max())
+                    continue;
                 if (std::fabs(soilType) > std::numeric_limits<std::int16_t>::max()) continue;
                 if (!(slope > 0) || slope > std::numeric_limits<float>::max()) continue;
                 const double intercept = NumberOrZero(row.intercept);

@@ -88,13 +88,11 @@ bool ReadCalibrationTextLines(std::string_view file, std::vector<std::string>& l
 // "already entered"; the cached equations are dropped afterwards. The status
 // shows "Serial: " + each serial, then "". Answers the equations added; -1
 // when nothing could be read or written (reported).
-long ImportCalibrationsFile(std::string_view file,
-                            const std::function<void(std::string_view)>& status = {});
+long ImportCalibrationsFile(std::string_view file, const std::function<void(std::string_view)>& status = {});
 
 // The same from another calibrations database's table CALIBRATIONS, in table
 // order: rows with a serial below 1 or a slope of 0 or less are passed over.
 // The status keeps the last serial shown.
-long AppendCalibrationsFrom(std::string_view otherFile,
-                            const std::function<void(std::string_view)>& status = {});
+long AppendCalibrationsFrom(std::string_view otherFile, const std::function<void(std::string_view)>& status = {});
 
 }  // namespace terva

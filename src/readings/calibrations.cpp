@@ -7,22 +7,22 @@
 #include <filesystem>
 #include <limits>
 
-#include "base/text/bool_text.h"
-#include "db/data_hooks.h"
-#include "db/quillon.h"
-#include "seasons/sites/site_source.h"
-#include "platform/db/connection.h"
-#include "platform/db/db_value.h"
-#include "readings/readings_keys.h"
-#include "readings/update_settings.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
+#include "db/data_hooks.h"
+#include "db/quillon.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_value.h"
+#include "readings/readings_keys.h"
+#include "readings/update_settings.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -113,8 +113,8 @@ bool CCalibrations::Initialise() {
             badThresholdReported_.clear();
         } else if (threshold != badThresholdReported_) {
             badThresholdReported_ = threshold;
-            Raise(vberr::TypeMismatch, "SNThreshold \"" + threshold + "\" is not a number: " +
-                                           std::to_string(snThreshold_) + " stays in use");
+            Raise(vberr::TypeMismatch, "SNThreshold \"" + threshold +
+                                           "\" is not a number: " + std::to_string(snThreshold_) + " stays in use");
         }
     } catch (...) {
         Report("Initialise");
@@ -145,8 +145,8 @@ bool CCalibrations::Calibrate(double& value, double sn, int depthRow) {
     if (sn < 0) return true;
     CheckDepthRow(depthRow);
     if (Tracing()) {
-        Trace("CalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) + ":row=" +
-              std::to_string(depthRow) + ":CountRatioMethod=" + TrueFalse(countRatio_));
+        Trace("CalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) +
+              ":row=" + std::to_string(depthRow) + ":CountRatioMethod=" + TrueFalse(countRatio_));
     }
     if (!CalibrationsLoaded(CLng(sn))) return false;
     const CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
@@ -173,8 +173,8 @@ bool CCalibrations::UnCalibratedValue(double& value, const Variant& serial, int 
         const double sn = SerialNumber(serial);
         CheckDepthRow(depthRow);
         if (Tracing()) {
-            Trace("UnCalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) + ":row=" +
-                  std::to_string(depthRow));
+            Trace("UnCalibratedValue():value=" + NumberText(value) + ":serial=" + NumberText(sn) +
+                  ":row=" + std::to_string(depthRow));
         }
         if (!CalibrationsLoaded(CLng(sn))) return false;
         const CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
@@ -315,7 +315,9 @@ bool CCalibrations::LoadCalibrations(std::int32_t serial) {
                                   .sql);
         st.Bind(1, Variant(static_cast<long>(serial)));
         while (st.Step()) {
-            auto number = [&](int column) { return NumberOrZero(db::ReadColumn(st.Get(), column, db::DefType::Unknown)); };
+            auto number = [&](int column) {
+                return NumberOrZero(db::ReadColumn(st.Get(), column, db::DefType::Unknown));
+            };
             equations.push_back({number(0), number(1), number(2)});
         }
     } catch (...) {

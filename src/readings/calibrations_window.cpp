@@ -239,8 +239,7 @@ void CalibrationsLogic::RefreshCalibrations() {
         grid_ = BoundTable{};
         const IListControl& list = *c_.lst_serial;
         if (list.ListCount() > 0) {
-            grid_.recordSource =
-                RecordSource(list.ListIndex() == 0 ? std::string() : SerialCriteria(SelectedSerial()));
+            grid_.recordSource = RecordSource(list.ListIndex() == 0 ? std::string() : SerialCriteria(SelectedSerial()));
             Database db;
             if (OpenDatabase(fs_Database, db)) grid_.Bind(db);
         }
@@ -423,8 +422,9 @@ void CalibrationsLogic::Cmd_Browse_Click(int index) {
         Database db;
         const bool opened = OpenDatabase(file, db);
         if (!opened || !TableExistInFile(kTable, file)) {
-            if (opened) MyMsgBox("The file " + file + " has no table CALIBRATIONS: it is not a calibrations database",
-                                 vbExclamation);
+            if (opened)
+                MyMsgBox("The file " + file + " has no table CALIBRATIONS: it is not a calibrations database",
+                         vbExclamation);
             c_.txt_File[1]->SetText(DatabaseName());
             return;
         }
@@ -440,7 +440,8 @@ void CalibrationsLogic::Cmd_DoIt_Click(int index) {
             Run("cmd_DoIt_Click", [&] {
                 SaveSharedSetting(keys::SNOption.section, keys::SNOption.key,
                                   Variant(static_cast<long>(Option_Value(*c_.opt_SNOption))));
-                SaveSharedSetting(keys::SNThreshold.section, keys::SNThreshold.key, Variant(c_.Txt_SNThreshold->Text()));
+                SaveSharedSetting(keys::SNThreshold.section, keys::SNThreshold.key,
+                                  Variant(c_.Txt_SNThreshold->Text()));
                 Calibrations().Initialise();
                 if (hide) hide();
             });
@@ -570,8 +571,8 @@ void CalibrationsLogic::Cmd_Generate_Click(int index) {
 bool CalibrationsLogic::CheckExist(std::int32_t serial, std::int16_t soilType) {
     bool exists = false;
     Run("CheckExist", [&] {
-        if (DCount(fs_Database, "Serial", kTable, SerialCriteria(serial) + " AND SoilType = " + std::to_string(soilType)) ==
-            0) {
+        if (DCount(fs_Database, "Serial", kTable,
+                   SerialCriteria(serial) + " AND SoilType = " + std::to_string(soilType)) == 0) {
             return;
         }
         MyMsgBox(GetLanguageText(5037) + " " + std::to_string(serial) + " " + GetLanguageText(5040) + ": " +

@@ -2,18 +2,16 @@
 
 #include <cctype>
 
-#include "readings/readings_services.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "readings/readings_services.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 CGraphLine::CGraphLine() = default;
 

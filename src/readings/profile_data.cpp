@@ -70,10 +70,12 @@ bool CProfileData::Fill(bool demo) {
     }
     std::int16_t count = 0;
     std::vector<float> depths(depths_), previous(previous_), latest(latest_);
-    const bool got = source_ ? source_(count, depths, previous, latest) : CurrentSiteProfiles(count, depths, previous, latest);
+    const bool got =
+        source_ ? source_(count, depths, previous, latest) : CurrentSiteProfiles(count, depths, previous, latest);
     // A count is trusted no further than the lists it came with.
     const auto need = static_cast<std::size_t>(std::max<int>(count, 0)) + 1;
-    if (!got || count < 1 || count > kMaxDepths || depths.size() < need || previous.size() < need || latest.size() < need) {
+    if (!got || count < 1 || count > kMaxDepths || depths.size() < need || previous.size() < need ||
+        latest.size() < need) {
         return false;
     }
     numDepths_ = count;
@@ -223,9 +225,13 @@ double CProfileData::PolygonDepth(int k) const { return At(polygonDepths_, k); }
 
 double CProfileData::PolygonValue(int p, int k) const { return At(p != 0 ? wetting_ : drying_, k); }
 
-draw::Rgb CProfileData::PolygonColour(int p) const { return GOptions().Colour(p != 0 ? kWettingColour : kDryingColour); }
+draw::Rgb CProfileData::PolygonColour(int p) const {
+    return GOptions().Colour(p != 0 ? kWettingColour : kDryingColour);
+}
 
-draw::Rgb CProfileData::ProfileColour(int p) const { return GOptions().Colour(p != 0 ? kLatestColour : kPreviousColour); }
+draw::Rgb CProfileData::ProfileColour(int p) const {
+    return GOptions().Colour(p != 0 ? kLatestColour : kPreviousColour);
+}
 
 double CProfileData::Depth(int i) const { return At(depths_, i); }
 

@@ -5,31 +5,31 @@
 // settings to the sites' values, the current site to the axes and zone
 // shading, a store's default graph styles to new readings tables; and it
 // connects the update pass with its steps.
+#include "base/kernel/program_context.h"
+#include "base/vb/vb_number.h"
 #include "db/data_hooks.h"
 #include "draw/axes/graph_site.h"
 #include "draw/styles/plot_styles.h"
 #include "formulas/evaluate.h"
 #include "options/system_options.h"
-#include "seasons/seasons.h"
 #include "readings/calibrations_window.h"
-#include "seasons/sites/site_services.h"
-#include "seasons/sites/sites.h"
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/effective_gains.h"
 #include "readings/effective/gain_state.h"
 #include "readings/effective/site_summary.h"
 #include "readings/effective/special_functions.h"
-#include "readings/gains/gain_services.h"
 #include "readings/extra/readings_extra.h"
+#include "readings/gains/gain_services.h"
 #include "readings/readings_services.h"
-#include "readings/site_readings_store.h"
 #include "readings/seasonfiles/season_files.h"
+#include "readings/site_readings_store.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
-#include "base/kernel/program_context.h"
 #include "runtime/units/units.h"
-#include "base/vb/vb_number.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_services.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 

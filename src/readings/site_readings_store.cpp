@@ -1,10 +1,10 @@
 #include "readings/site_readings_store.h"
 
+#include "readings/extra/readings_extra.h"
+#include "readings/vcr_data.h"
 #include "seasons/season_register_source.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
-#include "readings/extra/readings_extra.h"
-#include "readings/vcr_data.h"
 
 namespace terva {
 

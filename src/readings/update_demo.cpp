@@ -36,9 +36,9 @@ struct DefaultPen {
     bool filled;
 };
 constexpr DefaultPen kDefaultPens[] = {
-    {2, Rgb(0, 0, 128), false},     {10, Rgb(0, 96, 255), false},    {11, Rgb(128, 192, 255), false},
-    {12, Rgb(0, 150, 0), false},    {13, Rgb(130, 220, 130), false}, {62, Rgb(0, 0, 255), false},
-    {63, Rgb(255, 0, 0), false},    {77, Rgb(0, 150, 150), true},    {78, Rgb(150, 220, 220), true},
+    {2, Rgb(0, 0, 128), false},  {10, Rgb(0, 96, 255), false},    {11, Rgb(128, 192, 255), false},
+    {12, Rgb(0, 150, 0), false}, {13, Rgb(130, 220, 130), false}, {62, Rgb(0, 0, 255), false},
+    {63, Rgb(255, 0, 0), false}, {77, Rgb(0, 150, 150), true},    {78, Rgb(150, 220, 220), true},
 };
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
@@ -89,8 +89,8 @@ int UpdateDemo::CalculateEffectiveGains() {
                 calculated = true;
                 break;
             case 2:
-                effective = static_cast<float>(effectiveWithFormula ? effectiveWithFormula(index, delivered_, effective_)
-                                                                    : effective_);
+                effective = static_cast<float>(
+                    effectiveWithFormula ? effectiveWithFormula(index, delivered_, effective_) : effective_);
                 calculated = true;
                 break;
             case 3:
@@ -155,9 +155,8 @@ void UpdateDemo::Calculate() {
         for (int pass = 1;; ++pass) {
             passes_ = pass;
             bool changed = false;
-            Trace(TraceDetail1, "Calculate():li_Iterate=" + std::to_string(pass) +
-                                    " :effective=" + std::to_string(effective_) +
-                                    " :delivered=" + std::to_string(delivered_));
+            Trace(TraceDetail1, "Calculate():li_Iterate=" + std::to_string(pass) + " :effective=" +
+                                    std::to_string(effective_) + " :delivered=" + std::to_string(delivered_));
             float dwu = 0;
             if (settings_.PDWUMethod() == 0 || gainType_ == DemoFlood)
                 dwu = DWUToUse(settings_.IrrigDWU());
@@ -244,14 +243,38 @@ void UpdateDemo::PlotTextXY(draw::Device& dev, std::string_view text, double x, 
     double left = x - w / 2;
     double top = y + h / 2;
     switch (position) {
-        case 1: left = x + gapX; top = y + h + gapY; break;
-        case 2: left = x + gapX; top = y + h / 2; break;
-        case 3: left = x + gapX; top = y - gapY; break;
-        case 4: left = x - w / 2; top = y - gapY; break;
-        case 5: left = x - w - gapX; top = y - gapY; break;
-        case 6: left = x - w - gapX; top = y + h / 2; break;
-        case 7: left = x - w - gapX; top = y + h + gapY; break;
-        case 8: left = x - w / 2; top = y + h + gapY; break;
+        case 1:
+            left = x + gapX;
+            top = y + h + gapY;
+            break;
+        case 2:
+            left = x + gapX;
+            top = y + h / 2;
+            break;
+        case 3:
+            left = x + gapX;
+            top = y - gapY;
+            break;
+        case 4:
+            left = x - w / 2;
+            top = y - gapY;
+            break;
+        case 5:
+            left = x - w - gapX;
+            top = y - gapY;
+            break;
+        case 6:
+            left = x - w - gapX;
+            top = y + h / 2;
+            break;
+        case 7:
+            left = x - w - gapX;
+            top = y + h + gapY;
+            break;
+        case 8:
+            left = x - w / 2;
+            top = y + h + gapY;
+            break;
         default: break;
     }
     dev.SetForeColor(colour);
@@ -315,8 +338,8 @@ void UpdateDemo::PlotDripBar(draw::Device& dev, double amount, int from, int to,
     const double x1 = day_.at(static_cast<std::size_t>(from)) + shift;
     const double x2 = day_.at(static_cast<std::size_t>(to)) + shift;
     MyApplyStyle(dev, kind == 0 ? 78 : 77);
-    dev.LineBox(static_cast<float>(x1), static_cast<float>(dripBase_), static_cast<float>(x2),
-                static_cast<float>(top), dev.ForeColor());
+    dev.LineBox(static_cast<float>(x1), static_cast<float>(dripBase_), static_cast<float>(x2), static_cast<float>(top),
+                dev.ForeColor());
     const double labelY = dripBase_ + DripRate(dripLabelLevel_);
     if (kind == 0)
         PlotTextXY(dev, DripLabel(amount), x1, labelY, 1, kBlack);

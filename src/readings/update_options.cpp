@@ -38,7 +38,6 @@ constexpr std::int32_t kWindowColour = 0xFFFFFF;
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
 
-
 // A procedure of the window: its error report names the window and it.
 template <class F>
 void Procedure(std::string_view name, F&& body) {
@@ -61,7 +60,8 @@ private:
 }  // namespace
 
 UpdateOptionsLogic::UpdateOptionsLogic()
-    : settings_(&UpdateSettings()), runSeasons_(&ProgramUpdateRunSeasons()),
+    : settings_(&UpdateSettings()),
+      runSeasons_(&ProgramUpdateRunSeasons()),
       demo_(std::make_unique<UpdateDemo>(*settings_)) {}
 
 UpdateOptionsLogic::~UpdateOptionsLogic() = default;
@@ -82,9 +82,7 @@ void UpdateOptionsLogic::Status(std::string_view text) {
     if (c_.Pic_Status) progress_.StatusMessage(text);
 }
 
-float UpdateOptionsLogic::EffectiveGain() {
-    return static_cast<float>(NumberOrZero(effectiveBox_.Value()));
-}
+float UpdateOptionsLogic::EffectiveGain() { return static_cast<float>(NumberOrZero(effectiveBox_.Value())); }
 
 void UpdateOptionsLogic::SetEffectiveGain(float value) {
     Raised up(settingUp_);
@@ -214,15 +212,14 @@ void UpdateOptionsLogic::Controls_Load() {
         dateBox_[0].SetValue(Variant::Date(s.SeasonStartDate()));
         dateBox_[1].SetValue(Variant::Date(s.SeasonEndDate()));
         Choose(c_.Opt_ScheduleFrom, s.ScheduleFrom());
-        Choose(c_.Opt_WhichSeason,
-               static_cast<int>(GetLocalSettingNumber(keys::UpdateWindowWhichSeason)));
+        Choose(c_.Opt_WhichSeason, static_cast<int>(GetLocalSettingNumber(keys::UpdateWindowWhichSeason)));
         // The season choice's click reloads the group, farm and crop lists.
         Opt_WhichSeason_Click();
         Choose(c_.Opt_WhichSite, static_cast<int>(GetLocalSettingNumber(keys::UpdateWindowWhichSite)));
         whichSite_ = Chosen(c_.Opt_WhichSite);
         const std::pair<IListControl*, const SettingKey*> lists[] = {{c_.Cmb_Groups, &keys::UpdateWindowGroup},
-                                                                      {c_.Cmb_Farms, &keys::UpdateWindowFarm},
-                                                                      {c_.Cmb_Crops, &keys::UpdateWindowCrop}};
+                                                                     {c_.Cmb_Farms, &keys::UpdateWindowFarm},
+                                                                     {c_.Cmb_Crops, &keys::UpdateWindowCrop}};
         for (const auto& [list, key] : lists) SetValue(*list, Variant(GetLocalSettingNumber(*key)));
         Chk_WholeSeasonScheduling_Click();
     });
@@ -286,8 +283,9 @@ void UpdateOptionsLogic::Controls_Enable() {
             label->SetText(DemoAmountText(amount));
             label->SetToolTipText("Using delivered = " + DemoAmountText(delivered));
         }
-        const std::pair<IOptionGroup*, UpdateCheck> kinds[] = {{c_.Opt_RainMethod, UpdateCheck::ReCalculateRain},
-                                                               {c_.Opt_IrrigationMethod, UpdateCheck::ReCalculateIrrigation}};
+        const std::pair<IOptionGroup*, UpdateCheck> kinds[] = {
+            {c_.Opt_RainMethod, UpdateCheck::ReCalculateRain},
+            {c_.Opt_IrrigationMethod, UpdateCheck::ReCalculateIrrigation}};
         for (const auto& [method, box] : kinds) {
             const bool none = Chosen(method) == 0;
             v.EnableCheck(box, !none && runMode_ == 0);
@@ -364,7 +362,8 @@ void UpdateOptionsLogic::CalculateAndPlot() {
 }
 
 void UpdateOptionsLogic::Pic_Demo_MouseDown(double px, double py) {
-    if (demo_->MouseDown(demo_->UserX(px), demo_->UserY(py))) Trace(TraceLog, "Drag " + std::to_string(demo_->DragCode()));
+    if (demo_->MouseDown(demo_->UserX(px), demo_->UserY(py)))
+        Trace(TraceLog, "Drag " + std::to_string(demo_->DragCode()));
 }
 
 bool UpdateOptionsLogic::Pic_Demo_MouseMove(double px, double py) {
@@ -494,9 +493,13 @@ void UpdateOptionsLogic::Cmb_DWULimitFormula_LostFocus(int index) {
     ShowDWULimits();
 }
 
-void UpdateOptionsLogic::Txt_SeasonDate_Change(int index) { dateBox_.at(static_cast<std::size_t>(index)).SetDirty(true); }
+void UpdateOptionsLogic::Txt_SeasonDate_Change(int index) {
+    dateBox_.at(static_cast<std::size_t>(index)).SetDirty(true);
+}
 
-void UpdateOptionsLogic::Txt_SeasonDate_LostFocus(int index) { dateBox_.at(static_cast<std::size_t>(index)).LostFocus(); }
+void UpdateOptionsLogic::Txt_SeasonDate_LostFocus(int index) {
+    dateBox_.at(static_cast<std::size_t>(index)).LostFocus();
+}
 
 // ------------------------------------------------------------------ commands
 

@@ -5,21 +5,21 @@
 #include <type_traits>
 #include <variant>
 
-#include "formulas/evaluate.h"
-#include "readings/readings_keys.h"
-#include "runtime/controls/controls.h"
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
-#include "runtime/settings/settings.h"
 #include "base/text/line_parsing.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "readings/readings_keys.h"
+#include "runtime/controls/controls.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -127,25 +127,34 @@ void Apply(const Entry& e, const std::string& text) {
     std::visit(
         [&](auto target) {
             using T = decltype(target);
-            if constexpr (std::is_same_v<T, std::int16_t*>) *target = SmallInteger(text);
-            else if constexpr (std::is_same_v<T, double*>) *target = NumberOrZero(text);
-            else if constexpr (std::is_same_v<T, float*>) *target = static_cast<float>(NumberOrZero(text));
-            else if constexpr (std::is_same_v<T, std::string*>) *target = text;
-            else *target.date = DateTimeValue(Variant(text));
+            if constexpr (std::is_same_v<T, std::int16_t*>)
+                *target = SmallInteger(text);
+            else if constexpr (std::is_same_v<T, double*>)
+                *target = NumberOrZero(text);
+            else if constexpr (std::is_same_v<T, float*>)
+                *target = static_cast<float>(NumberOrZero(text));
+            else if constexpr (std::is_same_v<T, std::string*>)
+                *target = text;
+            else
+                *target.date = DateTimeValue(Variant(text));
         },
         e.target);
 }
-
 
 std::string Stored(const Entry& e) {
     return std::visit(
         [](auto target) -> std::string {
             using T = decltype(target);
-            if constexpr (std::is_same_v<T, std::int16_t*>) return std::to_string(*target);
-            else if constexpr (std::is_same_v<T, double*>) return PlainNumber(*target);
-            else if constexpr (std::is_same_v<T, float*>) return PlainNumber(*target);
-            else if constexpr (std::is_same_v<T, std::string*>) return *target;
-            else return DateText(*target.date);
+            if constexpr (std::is_same_v<T, std::int16_t*>)
+                return std::to_string(*target);
+            else if constexpr (std::is_same_v<T, double*>)
+                return PlainNumber(*target);
+            else if constexpr (std::is_same_v<T, float*>)
+                return PlainNumber(*target);
+            else if constexpr (std::is_same_v<T, std::string*>)
+                return *target;
+            else
+                return DateText(*target.date);
         },
         e.target);
 }
@@ -203,7 +212,8 @@ void CUpdateSettings::LoadUpdateSettings() {
         }
     }
     if (multipleUpdates_ < 1) {
-        UpdateProcedureTrace(TraceLog, "LoadUpdateSettings():MultipleUpdates=" + std::to_string(multipleUpdates_) + " read as 1");
+        UpdateProcedureTrace(TraceLog,
+                             "LoadUpdateSettings():MultipleUpdates=" + std::to_string(multipleUpdates_) + " read as 1");
         multipleUpdates_ = 1;
     }
     UpdateTraceEntry("LoadUpdateSettings()");
@@ -274,9 +284,13 @@ void CUpdateSettings::SetEffectiveFormula(int index, std::string_view v) { effec
 std::int16_t CUpdateSettings::EffectiveDWU(int index) const { return effectiveDWU_[Checked(index)]; }
 void CUpdateSettings::SetEffectiveDWU(int index, std::int16_t v) { effectiveDWU_[Checked(index)] = v; }
 std::string CUpdateSettings::ScheduleDWULimitText(int index) const { return scheduleDWULimit_[Checked(index)]; }
-void CUpdateSettings::SetScheduleDWULimitText(int index, std::string_view text) { scheduleDWULimit_[Checked(index)] = text; }
+void CUpdateSettings::SetScheduleDWULimitText(int index, std::string_view text) {
+    scheduleDWULimit_[Checked(index)] = text;
+}
 std::int16_t CUpdateSettings::WholeSeasonScheduling(int index) const { return wholeSeasonScheduling_[Checked(index)]; }
-void CUpdateSettings::SetWholeSeasonScheduling(int index, std::int16_t v) { wholeSeasonScheduling_[Checked(index)] = v; }
+void CUpdateSettings::SetWholeSeasonScheduling(int index, std::int16_t v) {
+    wholeSeasonScheduling_[Checked(index)] = v;
+}
 std::int16_t CUpdateSettings::ReCalculateEffective(int index) const { return reCalculateEffective_[Checked(index)]; }
 void CUpdateSettings::SetReCalculateEffective(int index, std::int16_t v) { reCalculateEffective_[Checked(index)] = v; }
 
@@ -303,7 +317,8 @@ std::string CUpdateSettings::ScheduleDWULimitFormatted(int index, bool withUnits
 void CUpdateSettings::LoadIrrigDWUCombo(IListControl& combo) {
     combo.Clear();
     combo.SetBackColor(StandardBackColour);
-    const std::pair<const char*, std::int32_t> items[] = {{"ProbeDWU", 0}, {"ProbeDWU (if ok)", 3}, {"EstimatedDWU", 1}};
+    const std::pair<const char*, std::int32_t> items[] = {
+        {"ProbeDWU", 0}, {"ProbeDWU (if ok)", 3}, {"EstimatedDWU", 1}};
     for (const auto& [text, data] : items) {
         const int index = combo.AddItem(text);
         combo.SetItemData(index, data);
@@ -315,7 +330,8 @@ bool CUpdateSettings::CheckDelivered(double& deliver, std::string& message, std:
         if (outputNegativeAsZero_ == 0) return false;
         // Asked for every irrigation a prediction adds: the line is made
         // only when the trace takes it.
-        if (UpdateTracing(TraceLog)) UpdateProcedureTrace(TraceLog, "CheckDelivered():ad_Deliver=" + NumberText(deliver));
+        if (UpdateTracing(TraceLog))
+            UpdateProcedureTrace(TraceLog, "CheckDelivered():ad_Deliver=" + NumberText(deliver));
         if (deliver != 0 && deliver < scheduleDeliveryLow_) {
             message = std::string(calledBy) + "AddIrrigation():deliver=" + NumberText(deliver) + "<" +
                       NumberText(scheduleDeliveryLow_) + ", so set delivered=0";
@@ -343,7 +359,9 @@ std::int16_t ReadingsDisplayMode() {
 
 bool UpdateErrorReport(std::string_view text) { return ErrorReport("MUpdate:" + std::string(text), true, true); }
 
-void UpdateProcedureTrace(int lineType, std::string_view text) { ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text); }
+void UpdateProcedureTrace(int lineType, std::string_view text) {
+    ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text);
+}
 
 bool UpdateTracing(int lineType) { return Program().TraceSink().Admits(TraceUpdate, lineType); }
 

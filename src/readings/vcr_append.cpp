@@ -7,25 +7,25 @@
 #include <cmath>
 #include <limits>
 
+#include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_format.h"
 #include "db/quillon.h"
-#include "seasons/sites/site_source.h"
 #include "options/system_options.h"
 #include "platform/db/connection.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/progress.h"
-#include "base/dates/date_helpers.h"
 #include "runtime/files/file_lists.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/trace.h"
-#include "base/text/line_parsing.h"
-#include "base/vb/rgb_colours.h"
-#include "base/vb/vb_format.h"
-#include "base/text/case_text.h"
-#include "seasons/site_lists.h"
 #include "seasons/seasons.h"
+#include "seasons/site_lists.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -76,7 +76,8 @@ bool CVCRData::FindYS(long season, long site) {
         ISeasonRegister* seasons = SeasonRegister();
         if (seasons && seasons->FindYS(season, site, false)) return true;
         const bool seasonFound = seasons && seasons->Sites() && seasons->Sites()->Season() == season;
-        ShowAndTrace(seasonFound ? "Could not find Site:" + std::to_string(site) : "Could not find Season: " + std::to_string(season),
+        ShowAndTrace(seasonFound ? "Could not find Site:" + std::to_string(site)
+                                 : "Could not find Season: " + std::to_string(season),
                      true, true);
         return false;
     } catch (...) {
@@ -96,7 +97,8 @@ bool CVCRData::FindYSAndLoadReadings(long season, long site) {
         ISeasonRegister* seasons = SeasonRegister();
         if (!seasons || !seasons->FindYS(season, site, false)) {
             const bool seasonFound = seasons && seasons->Sites() && seasons->Sites()->Season() == season;
-            ShowAndTrace(seasonFound ? "Could not find Site: " + std::to_string(site) : "Could not find Season:" + std::to_string(season),
+            ShowAndTrace(seasonFound ? "Could not find Site: " + std::to_string(site)
+                                     : "Could not find Season:" + std::to_string(season),
                          true, true);
             return false;
         }
@@ -127,15 +129,18 @@ bool CVCRData::AppendRecord(const ReadingRecord& record) {
             if (GetRowNumber(item.field, row) && row <= fieldCount_) {
                 SetCell(row, column, item.value);
             } else if (!item.field.empty()) {
-                const int dataRow = row > 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[static_cast<std::size_t>(row)].DataRow : 0;
+                const int dataRow = row > 0 && static_cast<std::size_t>(row) < rows_.size()
+                                        ? rows_[static_cast<std::size_t>(row)].DataRow
+                                        : 0;
                 Trace(TraceReadings, TraceLog,
-                      "Field: " + item.field + " does not exist row:" + std::to_string(row) + " Datarow:" +
-                          std::to_string(dataRow) + "  Value:" + item.value.ToText());
+                      "Field: " + item.field + " does not exist row:" + std::to_string(row) +
+                          " Datarow:" + std::to_string(dataRow) + "  Value:" + item.value.ToText());
             }
         }
         current_ = column;
         Trace(TraceReadings, TraceLog,
-              "/AppendRecord():RecordCount=" + std::to_string(recordCount_) + ":DataCountUsed=" + std::to_string(dataCountUsed_));
+              "/AppendRecord():RecordCount=" + std::to_string(recordCount_) +
+                  ":DataCountUsed=" + std::to_string(dataCountUsed_));
         return true;
     } catch (...) {
         Report("AppendRecord");
@@ -176,8 +181,8 @@ bool CVCRData::FindYSAndAppendRecord(long season, long site, const ReadingRecord
         // writes them all in one transaction: a save and a reload per record
         // would make a run of many records as slow as its square, and a
         // killed run would leave part of it.
-        const bool held = season == seasonId_ && site == siteNumber_ && parent_ && parent_->Season() == season &&
-                          HoldsParentSite();
+        const bool held =
+            season == seasonId_ && site == siteNumber_ && parent_ && parent_->Season() == season && HoldsParentSite();
         if (!held && !FindYSAndLoadReadings(season, site)) return false;
         if (!saveSameDay) return AppendRecord(record);
         const ReadingItem* date = nullptr;
@@ -190,8 +195,9 @@ bool CVCRData::FindYSAndAppendRecord(long season, long site, const ReadingRecord
         long column = 0;
         // A record without a date holds no day of the store's.
         if (!date) return AppendRecord(record);
-        const double day = date->value.IsText() ? DateTimeValue(date->value)
-                                                : (date->value.IsNull() || date->value.IsEmpty() ? 0.0 : date->value.Number());
+        const double day = date->value.IsText()
+                               ? DateTimeValue(date->value)
+                               : (date->value.IsNull() || date->value.IsEmpty() ? 0.0 : date->value.Number());
         if (!HaveThisDay(day, column)) return AppendRecord(record);
         // The day's column keeps its own date, type and estimated water use.
         for (const ReadingItem& item : record) {
@@ -201,7 +207,8 @@ bool CVCRData::FindYSAndAppendRecord(long season, long site, const ReadingRecord
             if (GetRowNumber(item.field, row) && row <= fieldCount_) {
                 SetCell(row, column, item.value);
             } else {
-                Trace(TraceReadings, TraceLog, "Field: " + item.field + " does not exist - Value: " + item.value.ToText());
+                Trace(TraceReadings, TraceLog,
+                      "Field: " + item.field + " does not exist - Value: " + item.value.ToText());
             }
         }
         return true;
@@ -243,8 +250,9 @@ void CVCRData::SortReadings(std::string_view field) {
         // column before it is greater or some column after it is smaller.
         std::vector<long> order(static_cast<std::size_t>(n));
         for (long c = 1; c <= n; ++c) order[static_cast<std::size_t>(c - 1)] = c;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](long a, long b) { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
+        std::stable_sort(order.begin(), order.end(), [&](long a, long b) {
+            return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+        });
         std::vector<char> moved(static_cast<std::size_t>(n) + 1, 0);
         const SortKey* greatest = nullptr;
         for (long c = 1; c <= n; ++c) {
@@ -263,7 +271,8 @@ void CVCRData::SortReadings(std::string_view field) {
             if (moved[static_cast<std::size_t>(c)]) MarkDirty(c);
         }
         for (long c = 1; c <= n; ++c) {
-            columnIndex_[static_cast<std::size_t>(c + 3)] = physical[static_cast<std::size_t>(order[static_cast<std::size_t>(c - 1)] - 1)];
+            columnIndex_[static_cast<std::size_t>(c + 3)] =
+                physical[static_cast<std::size_t>(order[static_cast<std::size_t>(c - 1)] - 1)];
         }
         NewLayout();
     } catch (...) {

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cctype>
 
-#include "base/text/bool_text.h"
-#include "seasons/sites/site_source.h"
-#include "formulas/evaluate.h"
-#include "formulas/global_formulas.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
-#include "base/text/line_parsing.h"
 #include "base/kernel/trace.h"
-#include "base/vb/vb_number.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "formulas/global_formulas.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -195,7 +195,8 @@ void CVCRData::ClearContents() {
     fieldList_.clear();
     numDepths_ = numKeys_ = 0;
     typeRow_ = idRow_ = selectedRow_ = dateRow_ = firstProbeRow_ = lastProbeRow_ = effectiveRow_ = deliveredRow_ =
-        recordedRow_ = snRow_ = rz1Row_ = deficitRow_ = pdwuRow_ = edwuRow_ = keyRow_ = diRow_ = eiRow_ = drRow_ = erRow_ = 0;
+        recordedRow_ = snRow_ = rz1Row_ = deficitRow_ = pdwuRow_ = edwuRow_ = keyRow_ = diRow_ = eiRow_ = drRow_ =
+            erRow_ = 0;
     typeDataRow_ = dateDataRow_ = snDataRow_ = idDataRow_ = selectedDataRow_ = 0;
     depth_.fill(0);
     recordCount_ = 0;
@@ -320,11 +321,14 @@ void CVCRData::SetFieldNumbers() {
         std::array<std::int16_t*, 4> gains{&diRow_, &eiRow_, &drRow_, &erRow_};
         for (int i = 0; i < 4; ++i) {
             const int option = parent_ ? parent_->SiteOption(SiteOptKeyDeliveredIrrigation + i) : 0;
-            *gains[static_cast<std::size_t>(i)] = option > 0 ? RowNumber("K" + std::to_string(option)) : std::int16_t{0};
+            *gains[static_cast<std::size_t>(i)] =
+                option > 0 ? RowNumber("K" + std::to_string(option)) : std::int16_t{0};
         }
         firstProbeRow_ = RowNumber("R1");
         lastProbeRow_ = numDepths_ > 0 ? RowNumber("R" + std::to_string(numDepths_)) : std::int16_t{0};
-        auto dataRowOf = [&](std::int16_t row) { return row > 0 ? rows_[static_cast<std::size_t>(row)].DataRow : std::int16_t{0}; };
+        auto dataRowOf = [&](std::int16_t row) {
+            return row > 0 ? rows_[static_cast<std::size_t>(row)].DataRow : std::int16_t{0};
+        };
         typeDataRow_ = dataRowOf(typeRow_);
         dateDataRow_ = dataRowOf(dateRow_);
         snDataRow_ = dataRowOf(snRow_);

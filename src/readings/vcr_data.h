@@ -15,13 +15,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/numbers/scales.h"
+#include "base/vb/variant.h"
 #include "db/quillon.h"
 #include "formulas/formula_sources.h"
 #include "readings/graph_line.h"
 #include "readings/readings_services.h"
 #include "runtime/controls/forms.h"
-#include "base/numbers/scales.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 
@@ -116,8 +116,7 @@ public:
     std::int16_t GetGainRow(bool irrigation, bool delivered);
 
     // --- Layout and loading -----------------------------------------------
-    void AddToSQLlist(std::string_view name, std::string_view alias, std::string_view formula,
-                      std::string_view format);
+    void AddToSQLlist(std::string_view name, std::string_view alias, std::string_view formula, std::string_view format);
     // Saves pending changes, then reloads when the site record changed.
     // False when the save or the load failed.
     bool RefreshReadings(int special = 0);
@@ -591,8 +590,8 @@ private:
     std::int16_t numDepths_ = 0;
     std::int16_t numKeys_ = 0;
     std::int16_t typeRow_ = 0, idRow_ = 0, selectedRow_ = 0, dateRow_ = 0, firstProbeRow_ = 0, lastProbeRow_ = 0,
-                 effectiveRow_ = 0, deliveredRow_ = 0, recordedRow_ = 0, snRow_ = 0, rz1Row_ = 0, deficitRow_ = 0, pdwuRow_ = 0,
-                 edwuRow_ = 0, keyRow_ = 0, diRow_ = 0, eiRow_ = 0, drRow_ = 0, erRow_ = 0;
+                 effectiveRow_ = 0, deliveredRow_ = 0, recordedRow_ = 0, snRow_ = 0, rz1Row_ = 0, deficitRow_ = 0,
+                 pdwuRow_ = 0, edwuRow_ = 0, keyRow_ = 0, diRow_ = 0, eiRow_ = 0, drRow_ = 0, erRow_ = 0;
     std::int16_t typeDataRow_ = 0, dateDataRow_ = 0, snDataRow_ = 0, idDataRow_ = 0, selectedDataRow_ = 0;
     std::array<std::string, 8> columnName_;
     long rowColColumn_ = kNoColumn;
@@ -612,9 +611,9 @@ private:
     std::vector<std::int32_t> freeTexts_;
     int gridRows_ = 0;
     std::size_t gridStride_ = 0;
-    std::vector<long> columnIndex_;  // logical -3..recordCount_
-    std::vector<char> dirty_;        // physical
-    std::vector<char> populated_;    // physical
+    std::vector<long> columnIndex_;      // logical -3..recordCount_
+    std::vector<char> dirty_;            // physical
+    std::vector<char> populated_;        // physical
     std::vector<std::uint64_t> stamps_;  // physical
     std::uint64_t stampCounter_ = 0;
     std::uint64_t layoutStamp_ = 0;
@@ -750,7 +749,8 @@ inline bool CVCRData::PlainType(long column) const {
     const GridCell* cell = CellAt(typeRow_, column);
     if (!cell || cell->kind == Variant::Kind::Empty) return true;
     const double n = cell->number;
-    return cell->kind == Variant::Kind::Number && n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n));
+    return cell->kind == Variant::Kind::Number && n >= -32768 && n <= 32767 &&
+           n == static_cast<double>(static_cast<int>(n));
 }
 
 inline double CVCRData::ColumnDate(long column) const {

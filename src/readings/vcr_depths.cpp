@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "readings/vcr_data.h"
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
+#include "readings/vcr_data.h"
 
 namespace terva {
 

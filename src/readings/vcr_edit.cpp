@@ -3,21 +3,21 @@
 // soil water, amounts in standard units, depths of irrigation).
 #include <cmath>
 
-#include "lookups/lookups.h"
-#include "seasons/sites/site_source.h"
-#include "readings/calibrations.h"
-#include "readings/update_settings.h"
-#include "readings/vcr_data.h"
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "lookups/lookups.h"
+#include "readings/calibrations.h"
+#include "readings/update/update_engine.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/system/questions.h"
-#include "base/text/line_parsing.h"
 #include "runtime/units/units.h"
-#include "base/vb/vb_number.h"
-#include "readings/update/update_engine.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -49,7 +49,8 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
     if (tracing) {
         Trace(TraceReadings, TraceDetail2,
               "Let Data():row=" + std::to_string(row) + " :col=" + std::to_string(column) +
-                  " :fi_SkipHandleDeliveredGain=" + std::to_string(handleDeliveredGainSource_) + " :value=" + value.ToText());
+                  " :fi_SkipHandleDeliveredGain=" + std::to_string(handleDeliveredGainSource_) +
+                  " :value=" + value.ToText());
     }
     if (row < 1 || row > fieldCount_) return;
     const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
@@ -64,7 +65,8 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
         MarkDirty(column);
         if (tracing) Trace(TraceReadings, TraceDetail2, "/Let Data()");
     } catch (...) {
-        Report("Let Data(row=" + std::to_string(row) + ":column=" + std::to_string(column) + ")value=" + value.ToText());
+        Report("Let Data(row=" + std::to_string(row) + ":column=" + std::to_string(column) +
+               ")value=" + value.ToText());
     }
 }
 
@@ -143,7 +145,8 @@ void CVCRData::SetText(int row, long column, std::string_view text) {
 }
 
 bool CVCRData::IsDepthCell(int row, long column) {
-    return firstProbeRow_ > 0 && row >= firstProbeRow_ && row <= lastProbeRow_ && column >= -2 && column <= recordCount_;
+    return firstProbeRow_ > 0 && row >= firstProbeRow_ && row <= lastProbeRow_ && column >= -2 &&
+           column <= recordCount_;
 }
 
 std::optional<double> CVCRData::TypedSoilWater(int row, long column, std::string_view text) {

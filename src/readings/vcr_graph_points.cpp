@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "seasons/sites/site_source.h"
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
 #include "formulas/evaluate.h"
 #include "readings/graph_line.h"
 #include "readings/vcr_data.h"
-#include "base/kernel/errors.h"
-#include "base/text/case_text.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
-bool NearDepthPoint(CVCRData& store, const IScaleCoordinates& canvas, std::int32_t x, std::int32_t y,
-                    long& column, std::int16_t& depth) {
+bool NearDepthPoint(CVCRData& store, const IScaleCoordinates& canvas, std::int32_t x, std::int32_t y, long& column,
+                    std::int16_t& depth) {
     const int remembered = store.CurrentColumn();
     bool found = false;
     try {

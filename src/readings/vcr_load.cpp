@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cctype>
 
-#include "seasons/sites/site_source.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/vb_number.h"
 #include "formulas/global_formulas.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "readings/calibrations.h"
 #include "readings/vcr_data.h"
-#include "runtime/files/file_lists.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
 #include "runtime/controls/progress.h"
-#include "base/text/line_parsing.h"
+#include "runtime/files/file_lists.h"
 #include "runtime/units/text_conversions.h"
-#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -50,7 +50,8 @@ void CVCRData::AddToSQLlist(std::string_view name, std::string_view alias, std::
             if (rows_[static_cast<std::size_t>(r)].Name == key) return;
         }
         ++fieldCount_;
-        if (rows_.size() <= static_cast<std::size_t>(fieldCount_)) rows_.resize(static_cast<std::size_t>(fieldCount_) + 10);
+        if (rows_.size() <= static_cast<std::size_t>(fieldCount_))
+            rows_.resize(static_cast<std::size_t>(fieldCount_) + 10);
         CGraphLine& line = rows_[static_cast<std::size_t>(fieldCount_)];
         line = CGraphLine();
         line.DataRow = static_cast<std::int16_t>(fieldCount_ - 1);
@@ -78,7 +79,8 @@ bool CVCRData::SetNPFields() {
         numDepths_ = static_cast<std::int16_t>(count);
         if (numDepths_ > 0) {
             std::vector<double> depthValues(static_cast<std::size_t>(numDepths_) + 1, 0.0);
-            for (int i = 1; i <= numDepths_; ++i) depthValues[static_cast<std::size_t>(i)] = NumberOrZero(fields[static_cast<std::size_t>(i)]);
+            for (int i = 1; i <= numDepths_; ++i)
+                depthValues[static_cast<std::size_t>(i)] = NumberOrZero(fields[static_cast<std::size_t>(i)]);
             for (int i = 1; i <= numDepths_; ++i) {
                 AddToSQLlist("R" + std::to_string(i), "", "", "VSW");
                 CGraphLine& line = rows_[static_cast<std::size_t>(fieldCount_)];
@@ -106,9 +108,12 @@ bool CVCRData::SetNPFields() {
             count = Split(zones_, '~', fields);
             std::vector<std::string> zoneAliases(4);
             for (int k = 1; k <= 3; ++k) {
-                if (k <= count) zoneAliases[static_cast<std::size_t>(k)] = FormatDepthLabel(fields[static_cast<std::size_t>(k)], true);
+                if (k <= count)
+                    zoneAliases[static_cast<std::size_t>(k)] =
+                        FormatDepthLabel(fields[static_cast<std::size_t>(k)], true);
             }
-            for (int k = 1; k <= 3; ++k) AddToSQLlist("RZ" + std::to_string(k), zoneAliases[static_cast<std::size_t>(k)], "", "AMT");
+            for (int k = 1; k <= 3; ++k)
+                AddToSQLlist("RZ" + std::to_string(k), zoneAliases[static_cast<std::size_t>(k)], "", "AMT");
             LoadDepthIncrements();
             AddToSQLlist("DEFICIT", "Deficit", "", "AMT");
             AddToSQLlist("PDWU", "ProbeDWU", "", "DWU");
@@ -156,7 +161,8 @@ bool CVCRData::SetNPFields() {
 
         count = Split(gstyles_, '~', fields);
         for (int i = 1; i <= count && static_cast<std::size_t>(i) < rows_.size(); ++i) {
-            rows_[static_cast<std::size_t>(i)].SetStyleNumber(Variant(NumberOrZero(fields[static_cast<std::size_t>(i)])));
+            rows_[static_cast<std::size_t>(i)].SetStyleNumber(
+                Variant(NumberOrZero(fields[static_cast<std::size_t>(i)])));
         }
         return true;
     } catch (...) {
@@ -221,8 +227,9 @@ void CVCRData::TellMissingTable() {
     const std::string site = name_ + " [" + std::to_string(siteNumber_) + "]";
     const std::string what = table_.empty() ? std::string("no readings table named")
                                             : "no readings table: there is no table " + table_ + " in " + databaseName_;
-    MyMsgBox("Site " + site + " has " + what + ".\r\nMake it in the site editor (Sites > Edit...), tab FilesEtc: "
-             "\"Create New Table\".",
+    MyMsgBox("Site " + site + " has " + what +
+                 ".\r\nMake it in the site editor (Sites > Edit...), tab FilesEtc: "
+                 "\"Create New Table\".",
              vbExclamation);
 }
 

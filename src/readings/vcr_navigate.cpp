@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/units/code_tables.h"
 #include "base/kernel/errors.h"
-#include "runtime/files/file_lists.h"
-#include "runtime/controls/list_routines.h"
-#include "base/text/line_parsing.h"
 #include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/files/file_lists.h"
+#include "runtime/units/code_tables.h"
 
 namespace terva {
 
@@ -171,7 +171,8 @@ void CVCRData::SetUserCurrentProfile() {
 
 std::string CVCRData::UserColumnID() {
     if (!GotColumn()) return {};
-    return ColumnTypeName(Cell(typeRow_, current_)) + ": " + Format(Variant::Date(ColumnDate(current_)), "dddd, d mmm yyyy HH:MM");
+    return ColumnTypeName(Cell(typeRow_, current_)) + ": " +
+           Format(Variant::Date(ColumnDate(current_)), "dddd, d mmm yyyy HH:MM");
 }
 
 // ------------------------------------------------------------ probe columns

@@ -5,20 +5,20 @@
 #include <charconv>
 #include <unordered_map>
 
-#include "base/text/bool_text.h"
-#include "seasons/sites/site_source.h"
-#include "base/text/trim_text.h"
-#include "readings/vcr_data.h"
 #include "base/kernel/errors.h"
-#include "platform/db/db_errors.h"
-#include "runtime/files/file_lists.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
-#include "runtime/controls/progress.h"
-#include "base/text/line_parsing.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
+#include "platform/db/db_errors.h"
+#include "readings/vcr_data.h"
+#include "runtime/controls/progress.h"
+#include "runtime/files/file_lists.h"
 #include "runtime/system/questions.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -403,13 +403,15 @@ bool CVCRData::SaveAsGiven(int answer) {
             moved = true;
             UpdateReadingsPrivate(false);
         } else {
-            Trace(TraceReadings, TraceLog, "SaveReadings():site to update not found:SiteNumber=" + std::to_string(siteNumber_));
+            Trace(TraceReadings, TraceLog,
+                  "SaveReadings():site to update not found:SiteNumber=" + std::to_string(siteNumber_));
         }
     }
     // A failed write keeps the changes pending, so nothing reloads over them.
     const bool ok = WriteChanges();
     if (moved && !parent_->FindRID(previous)) {
-        Trace(TraceReadings, TraceLog, "SaveReadings():previous site not found again:SiteID=" + std::to_string(previous));
+        Trace(TraceReadings, TraceLog,
+              "SaveReadings():previous site not found again:SiteID=" + std::to_string(previous));
     }
     return ok;
 }
@@ -475,7 +477,8 @@ Variant CVCRData::GetField(long id, std::string_view field) {
         if (!PlainName(field) || !TableRef(table)) return Variant();
         long count = 0;
         RecordsetPtr rs;
-        if (!OpenRecordset(databaseName_, "SELECT " + std::string(field) + " FROM " + table + " WHERE ID=" + std::to_string(id),
+        if (!OpenRecordset(databaseName_,
+                           "SELECT " + std::string(field) + " FROM " + table + " WHERE ID=" + std::to_string(id),
                            db::dbOpenDynaset, count, rs)) {
             return Variant();
         }

@@ -2,14 +2,14 @@
 // associated site and the predictions of the store's site.
 #include <fmt/format.h>
 
-#include "base/text/bool_text.h"
-#include "seasons/sites/site_source.h"
-#include "options/graph_options.h"
-#include "readings/vcr_data.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
+#include "options/graph_options.h"
+#include "readings/vcr_data.h"
 #include "runtime/system/questions.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -29,7 +29,8 @@ bool CVCRData::DeleteAllColumns(int howMany) {
         if (howMany > 0 && recordCount_ == 0) {
             // The store shows no readings (perhaps none loaded): "the last n"
             // of nothing deletes nothing.
-            Trace(TraceReadings, TraceLog, "DeleteAllColumns():WhichColumns=" + std::to_string(howMany) + " :no readings");
+            Trace(TraceReadings, TraceLog,
+                  "DeleteAllColumns():WhichColumns=" + std::to_string(howMany) + " :no readings");
             return false;
         }
         std::string sql, label, ids;
@@ -38,7 +39,8 @@ bool CVCRData::DeleteAllColumns(int howMany) {
             label = " All readings";
         } else {
             ids = std::to_string(ColumnID(recordCount_));
-            for (long c = recordCount_ - 1; c >= recordCount_ - howMany + 1 && c >= 1; --c) ids += "," + std::to_string(ColumnID(c));
+            for (long c = recordCount_ - 1; c >= recordCount_ - howMany + 1 && c >= 1; --c)
+                ids += "," + std::to_string(ColumnID(c));
             sql = "DELETE * FROM " + table + " WHERE (ID IN (" + ids + "))";
             label = "Last " + std::to_string(howMany) + " reading(s)";
         }
@@ -174,7 +176,8 @@ void CVCRData::DoAssociatedGraph(int userChoice, int associated) {
         }
         const int value = options.GraphOption(userChoice);
         if (value == 0) {
-            Trace(TraceGraphs, TraceLog, "--GraphOption(" + option + ")=" + std::to_string(value) + " , so no plot associated");
+            Trace(TraceGraphs, TraceLog,
+                  "--GraphOption(" + option + ")=" + std::to_string(value) + " , so no plot associated");
             Trace(TraceGraphs, TraceExit, "/DoAssociatedGraph()");
             return;
         }
@@ -194,7 +197,8 @@ void CVCRData::DoAssociatedGraph(int userChoice, int associated) {
             Trace(TraceGraphs, TraceError,
                   "FindAssociatedYS():fail:SeasonID=" + std::to_string(season) + ":SiteID=" + std::to_string(site));
         } else {
-            Trace(TraceGraphs, TraceLog, "Associated SeasonID=" + std::to_string(season) + ":SiteID=" + std::to_string(site));
+            Trace(TraceGraphs, TraceLog,
+                  "Associated SeasonID=" + std::to_string(season) + ":SiteID=" + std::to_string(site));
             CVCRData* own = StoreOf(seasons->Sites());
             if (!own) own = this;
             CVCRData* other = StoreOf(seasons->AssociatedSite(associated));

@@ -4,24 +4,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/numbers/scales.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "readings/calibrations.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
-#include "base/vb/rgb_colours.h"
-#include "base/numbers/scales.h"
-#include "base/text/line_parsing.h"
-#include "base/text/text_helpers.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/vb_date.h"
-#include "base/vb/vb_format.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 
@@ -200,7 +200,7 @@ void CVCRData::DoPercentTawStuff(int row, long column) {
         } else {
             const std::int16_t mode = mode_;
             cellValue_ = mode == 2 || mode == 4 ? (cellValue_ - lower) * 100 / (full - lower)
-                                                 : (full - cellValue_) * 100 / (full - lower);
+                                                : (full - cellValue_) * 100 / (full - lower);
         }
         SetCellFormatText("0");
         cellFormatCode_ = 0;
@@ -234,8 +234,13 @@ int CVCRData::DoValue(int row, long column) {
             std::int16_t code;
             bool amount, irrigation;
             explicit FormatState(CVCRData& s)
-                : store(s), from(s.cellFormatFrom_), row(s.cellFormatRow_), ofCode(s.cellFormatOfCode_),
-                  text(s.cellFormatText_), code(s.cellFormatCode_), amount(s.cellIsAmount_),
+                : store(s),
+                  from(s.cellFormatFrom_),
+                  row(s.cellFormatRow_),
+                  ofCode(s.cellFormatOfCode_),
+                  text(s.cellFormatText_),
+                  code(s.cellFormatCode_),
+                  amount(s.cellIsAmount_),
                   irrigation(s.cellInIrrigationUnits_) {}
             void Restore() {
                 store.cellFormatFrom_ = from;
@@ -294,7 +299,8 @@ int CVCRData::DoValue(int row, long column) {
         if (!IsReasonableValue(cellValue_)) {
             result = kResultNone;
         } else if (!cellIsAmount_ && line.CalType != 0 && mode_ != 1) {
-            if (!Calibrations().CalibratedValue(cellValue_, Cell(snRow_, column), line.DepthRow)) result = kNoCalibrations;
+            if (!Calibrations().CalibratedValue(cellValue_, Cell(snRow_, column), line.DepthRow))
+                result = kNoCalibrations;
         }
         DoPercentTawStuff(row, column);
         return result;
@@ -469,8 +475,10 @@ std::string CVCRData::IrrigationText() {
     }
     // The stored depth shown as the quantity of the display units, so that
     // what is shown is what a typed quantity stores.
-    const double quantity = sites ? sites->IrrigationQuantity(cellValue_, static_cast<std::int16_t>(units)) : cellValue_;
-    if (units == 2) return (quantity < 0 ? "-" : "") + FormatTimeOrValue(Variant(std::fabs(quantity)), Variant("LONGTIME"));
+    const double quantity =
+        sites ? sites->IrrigationQuantity(cellValue_, static_cast<std::int16_t>(units)) : cellValue_;
+    if (units == 2)
+        return (quantity < 0 ? "-" : "") + FormatTimeOrValue(Variant(std::fabs(quantity)), Variant("LONGTIME"));
     double shown = quantity;
     ToUserUnitsInPlace(code, shown);
     return Format(shown, CellFormat());

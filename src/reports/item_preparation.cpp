@@ -99,7 +99,8 @@ bool ReportWriter::ConfigureObjects() {
             if (it.OpCode == 24 && (it.Y2 <= 0 || it.X2 <= 0) && (it.Y2 != 0 || it.X2 != 0)) {
                 const draw::Picture picture = draw::ImageCodec().Decode(ReportsFullPath(it.Source));
                 if (picture.pixels.width > 0 && picture.pixels.height > 0) {
-                    it.AspectRatio = static_cast<float>(picture.pixels.height) / static_cast<float>(picture.pixels.width);
+                    it.AspectRatio =
+                        static_cast<float>(picture.pixels.height) / static_cast<float>(picture.pixels.width);
                     if (it.X2 != 0) {
                         it.RunY2 = (it.X2 - it.X1) * it.AspectRatio + it.RunY1;
                     } else {
@@ -195,8 +196,8 @@ bool ReportWriter::ConfigureColumns(int option) {
         const float total = layOut(1.0F, true);
         const float net = run_.MiniCanvas.NetWidth();
         if (total > net && !def_.AutomaticColumnWidths) {
-            const std::string question = "Total column width = " + SingleText(total) + " is too wide " + SingleText(net) +
-                                         kCrLf + " adjust widths ?";
+            const std::string question = "Total column width = " + SingleText(total) + " is too wide " +
+                                         SingleText(net) + kCrLf + " adjust widths ?";
             if (MyMsgBox(question, vbYesNo + vbQuestion) == vbYes) def_.AutomaticColumnWidths = 1;
         }
         if (total > net && def_.AutomaticColumnWidths) layOut(net / total, false);
@@ -223,7 +224,8 @@ bool ReportWriter::ConfigureColumns(int option) {
             def_.Item(run_.TotalObjects) = std::move(header);
         }
         ReportSection& detail = def_.Section(Detail);
-        if (detail.ActualHeight < def_.Section(Columns).ActualHeight) detail.ActualHeight = def_.Section(Columns).ActualHeight;
+        if (detail.ActualHeight < def_.Section(Columns).ActualHeight)
+            detail.ActualHeight = def_.Section(Columns).ActualHeight;
 
         const int host = ColumnHeaderHost(def_.ColumnHeadersPosition);
         if (host == 0) {
@@ -237,7 +239,8 @@ bool ReportWriter::ConfigureColumns(int option) {
             const ReportItem& it = def_.Item(n);
             if (it.Section == host) bottom = std::max({bottom, it.RunY1, it.RunY2});
         }
-        if (bottom + headers.ActualHeight > hostSection.ActualHeight) hostSection.ActualHeight = bottom + headers.ActualHeight;
+        if (bottom + headers.ActualHeight > hostSection.ActualHeight)
+            hostSection.ActualHeight = bottom + headers.ActualHeight;
         MarkPrintedItems();
         return true;
     } catch (...) {
@@ -289,17 +292,25 @@ bool ReportWriter::CheckSectionHeights(bool check) {
             if (it.OptionValue[item_option::Printer] == 0 || ObjectIsGraphicAndSeparate(n)) continue;
             std::string note;
             if (it.RunX2 > limit) {
-                if (automatic) it.RunX2 = limit - 0.01F;
-                else note = "right= " + SingleText(it.RunX2) + " > " + SingleText(limit);
+                if (automatic)
+                    it.RunX2 = limit - 0.01F;
+                else
+                    note = "right= " + SingleText(it.RunX2) + " > " + SingleText(limit);
             } else if (it.RunX2 < 0) {
-                if (automatic) it.RunX2 = 0;
-                else note = "right= " + SingleText(it.RunX2) + " < 0";
+                if (automatic)
+                    it.RunX2 = 0;
+                else
+                    note = "right= " + SingleText(it.RunX2) + " < 0";
             } else if (it.RunX1 > limit) {
-                if (automatic) it.RunX1 = limit - 0.01F;
-                else note = "left= " + SingleText(it.RunX1) + " > " + SingleText(limit);
+                if (automatic)
+                    it.RunX1 = limit - 0.01F;
+                else
+                    note = "left= " + SingleText(it.RunX1) + " > " + SingleText(limit);
             } else if (it.RunX1 < 0) {
-                if (automatic) it.RunX1 = 0;
-                else note = "left= " + SingleText(it.RunX1) + " < 0 " + kCrLf;
+                if (automatic)
+                    it.RunX1 = 0;
+                else
+                    note = "left= " + SingleText(it.RunX1) + " < 0 " + kCrLf;
             }
             if (!note.empty()) {
                 message += def_.Section(it.Section).Caption + "/" + ItemDescription(n) + " " + note + kCrLf;

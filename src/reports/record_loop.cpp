@@ -33,13 +33,15 @@ private:
 // A grower folder from the farms table names a folder below the local web
 // root: no parent steps, no absolute path.
 bool IsSafeFolder(std::string_view folder) {
-    if (folder.empty() || folder.front() == '/' || folder.front() == '\\' || folder.find(':') != std::string_view::npos) {
+    if (folder.empty() || folder.front() == '/' || folder.front() == '\\' ||
+        folder.find(':') != std::string_view::npos) {
         return false;
     }
     std::size_t start = 0;
     for (;;) {
         const auto at = folder.find_first_of("/\\", start);
-        if (folder.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start) == "..") return false;
+        if (folder.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start) == "..")
+            return false;
         if (at == std::string_view::npos) return true;
         start = at + 1;
     }
@@ -136,8 +138,7 @@ void ReportWriter::LoadData() {
 
         // An SQL run does not move the batch: its first record is its one
         // grower header.
-        const bool growerHeader =
-            sqlRun ? run_.Recordset->AbsolutePosition() <= 0 : Seasons().BigLoopDoGrowerHeader();
+        const bool growerHeader = sqlRun ? run_.Recordset->AbsolutePosition() <= 0 : Seasons().BigLoopDoGrowerHeader();
         if (growerHeader) {
             CSites& sites = Seasons().Sites();
             run_.PageFolder = sites.Folder();
@@ -156,7 +157,8 @@ void ReportWriter::LoadData() {
             const std::string name = run_.HTMLFileMode == 0 ? vq.Expand("%OWNER1%") : sites.GetFieldS("FarmName");
             // No owner or grower named: the title is the report's name alone,
             // not one that starts with a lone ":".
-            if (run_.PageWriter) run_.PageWriter->SetHTMLReportTitle(name.empty() ? def_.WebBase : name + ":" + def_.WebBase);
+            if (run_.PageWriter)
+                run_.PageWriter->SetHTMLReportTitle(name.empty() ? def_.WebBase : name + ":" + def_.WebBase);
             ++run_.GrowerCount;
             SetLinks();
         }
@@ -294,11 +296,26 @@ std::string ReportWriter::XMLLink(int kind, bool absolute) {
     std::string title;
     std::string text;
     switch (kind) {
-        case web_output::WebPages: title = def_.WebBase + " full details"; text = "web"; break;
-        case web_output::Rss: title = "subscribe to RSS feed"; text = "RSS"; break;
-        case web_output::Wap: title = "Formatted for early mobile phones"; text = "WAP"; break;
-        case web_output::GoogleMap: title = "URL link for Google Earth (kml)"; text = "Earth"; break;
-        case web_output::Map: title = "Output on Google Maps"; text = "Map"; break;
+        case web_output::WebPages:
+            title = def_.WebBase + " full details";
+            text = "web";
+            break;
+        case web_output::Rss:
+            title = "subscribe to RSS feed";
+            text = "RSS";
+            break;
+        case web_output::Wap:
+            title = "Formatted for early mobile phones";
+            text = "WAP";
+            break;
+        case web_output::GoogleMap:
+            title = "URL link for Google Earth (kml)";
+            text = "Earth";
+            break;
+        case web_output::Map:
+            title = "Output on Google Maps";
+            text = "Map";
+            break;
         default: break;
     }
     return "<a href=" + target + " title=" + Quote(XMLEscape(title)) + " >" + LinkIcon(kind, absolute) + text + "</a>";

@@ -137,7 +137,14 @@ bool ReportWriter::ObjectIsGraphic(int item) const {
     if (item >= 1 && item == run_.IconItem) return true;
     if (item < 1 || item > def_.ItemCount) return false;
     switch (def_.Item(item).OpCode) {
-        case 24: case 36: case 38: case 41: case 45: case 47: case 48: case 52: return true;
+        case 24:
+        case 36:
+        case 38:
+        case 41:
+        case 45:
+        case 47:
+        case 48:
+        case 52: return true;
         default: return false;
     }
 }
@@ -165,7 +172,8 @@ void ReportWriter::ClearAllControls() {
         for (int n : {SendEmail, PublishData, Rss, Wap, GoogleMap}) def_.WebOutput[static_cast<std::size_t>(n)] = 0;
         def_.WebOutput[Map] = def_.WebOutput[GoogleMap];
         def_.MapBoxVisible = false;
-        for (int n : {SmsToGrower, SmsEachSite, EmailToGrower, EmailEachSite}) def_.WebOutput[static_cast<std::size_t>(n)] = 0;
+        for (int n : {SmsToGrower, SmsEachSite, EmailToGrower, EmailEachSite})
+            def_.WebOutput[static_cast<std::size_t>(n)] = 0;
         def_.OutputFile.clear();
         def_.JoinLookup = 0;
         def_.LookupFile.clear();

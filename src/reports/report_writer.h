@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/quillon.h"
 #include "draw/do_printer.h"
 #include "draw/paged_report.h"
 #include "draw/pictures/mini_canvas.h"
@@ -20,7 +21,6 @@
 #include "reports/page_writer.h"
 #include "reports/report_definition.h"
 #include "runtime/controls/progress.h"
-#include "db/quillon.h"
 
 namespace terva {
 

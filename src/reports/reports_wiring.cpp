@@ -1,7 +1,7 @@
 // What the report engine hands down at start-up: the columns of a report's
 // SQL records, as the field source the formulas read in such a run.
-#include "formulas/evaluate.h"
 #include "base/kernel/program_context.h"
+#include "formulas/evaluate.h"
 #include "reports/page_writer.h"
 #include "reports/report_writer.h"
 

@@ -44,9 +44,9 @@ constexpr std::size_t kShownLine = 200;
 constexpr int kItemFields = 18;
 
 constexpr std::array<const char*, 27> kOpcodes{
-    "OUTPUT", "RECORDSOURCE", "JOIN",  "OUTERJOIN", "ORDER1",       "ORDER",   "ORDER2",      "ORDER3", "WHERE",
-    "SQL",    "DELIMIT",      "GROUP", "FARM",      "CROP",         "SELECT",  "REPORTHEADER", "PRINTER", "FONT",
-    "MARGIN", "ORIENTATION",  "MISC",  "EMAIL",     "SMS",          "XML",     "WEB",          "HTML",    "COLUMNHEADERS"};
+    "OUTPUT", "RECORDSOURCE", "JOIN",  "OUTERJOIN", "ORDER1", "ORDER",  "ORDER2",       "ORDER3",  "WHERE",
+    "SQL",    "DELIMIT",      "GROUP", "FARM",      "CROP",   "SELECT", "REPORTHEADER", "PRINTER", "FONT",
+    "MARGIN", "ORIENTATION",  "MISC",  "EMAIL",     "SMS",    "XML",    "WEB",          "HTML",    "COLUMNHEADERS"};
 
 // --- Numbers
 
@@ -158,7 +158,8 @@ bool GetLine(std::string_view text, RptLine& line) {
     std::size_t start = 0;
     for (;;) {
         const auto at = body.find('~', start);
-        line.fields.emplace_back(body.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        line.fields.emplace_back(
+            body.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) break;
         start = at + 1;
     }
@@ -331,7 +332,8 @@ void CompleteDefinition(ReportDefinition& def, const std::array<bool, kReportSec
                         const std::string& path) {
     for (int n = 1; n <= def.ItemCount; ++n) {
         const int section = def.Item(n).Section;
-        if (def.Item(n).Active && section >= 1 && section <= kReportSections && !named[static_cast<std::size_t>(section)])
+        if (def.Item(n).Active && section >= 1 && section <= kReportSections &&
+            !named[static_cast<std::size_t>(section)])
             def.Section(section).Active = true;
     }
     for (int n = 1; n <= kReportSections; ++n) PadRightInPlace(def.Section(n).Options, kOptionLetters, "G");
@@ -378,7 +380,8 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
             const std::string first = line.GetField(1);
             const std::string context = fileContext + Shown(current) + "|";
             if (IsColumnLine(first)) {
-                const int code = line.fields.size() >= 8 ? OpCodes().GetOpCode(line.GetField(8), first + " :tag=" + context) : 22;
+                const int code =
+                    line.fields.size() >= 8 ? OpCodes().GetOpCode(line.GetField(8), first + " :tag=" + context) : 22;
                 if (code < 1 || code > COpCodes::kMaxOpCode) {
                     FormTrace(context + " :unrecognised opcode: " + line.GetField(8), TraceError);
                     continue;
@@ -429,29 +432,30 @@ bool ReportWriter::LoadReportDefinition(const std::string& path) {
 }
 
 bool ReportWriter::SaveSection(std::string& out, int section) {
-  try {
-    const ReportSection& s = def_.Section(section);
-    out += (s.Active ? "" : "'") + s.Name +
-           "~SECTION~Source~X1~Y1~X2~Y2~Font~Size~Title~VOMAFormat~Align~HTMLTag~Spare3~LinkText~" +
-           Field(s.Options) + "~" + Field(s.CSSClass) + "~" + TextNumber(s.Height) + "\r\n";
-    for (int n = 1; n <= def_.ItemCount; ++n) {
-        const ReportItem& item = def_.Item(n);
-        if (item.Section != section) continue;
-        // A code the table names no name for is kept as its number.
-        std::string code = OpCodes().PublicOpCode(item.OpCode);
-        if (code.empty()) code = std::to_string(item.OpCode);
-        out += (item.Active ? "" : "'") + s.Name + "~" + Field(code) + "~" +
-               Field(item.Source) + "~" + TextNumber(item.X1) + "~" + TextNumber(item.Y1) + "~" + TextNumber(item.X2) +
-               "~" + PrintedNumber(item.Y2) + "~" + Field(item.Font) + "~" + TextNumber(item.Size) + "~" +
-               Field(item.Title) + "~" + Field(item.Format) + "~" + AlignCodeKeyword(item.Align) + "~HTMLTag~" +
-               ColourName(item.Colour) + "~" + Field(item.LinkText) + "~" + Field(item.Options) + "~" +
-               Field(item.CSSClass) + "~" + TextNumber(item.Width) + CommentSuffix(CommentText(item.Comment)) + "\r\n";
+    try {
+        const ReportSection& s = def_.Section(section);
+        out += (s.Active ? "" : "'") + s.Name +
+               "~SECTION~Source~X1~Y1~X2~Y2~Font~Size~Title~VOMAFormat~Align~HTMLTag~Spare3~LinkText~" +
+               Field(s.Options) + "~" + Field(s.CSSClass) + "~" + TextNumber(s.Height) + "\r\n";
+        for (int n = 1; n <= def_.ItemCount; ++n) {
+            const ReportItem& item = def_.Item(n);
+            if (item.Section != section) continue;
+            // A code the table names no name for is kept as its number.
+            std::string code = OpCodes().PublicOpCode(item.OpCode);
+            if (code.empty()) code = std::to_string(item.OpCode);
+            out += (item.Active ? "" : "'") + s.Name + "~" + Field(code) + "~" + Field(item.Source) + "~" +
+                   TextNumber(item.X1) + "~" + TextNumber(item.Y1) + "~" + TextNumber(item.X2) + "~" +
+                   PrintedNumber(item.Y2) + "~" + Field(item.Font) + "~" + TextNumber(item.Size) + "~" +
+                   Field(item.Title) + "~" + Field(item.Format) + "~" + AlignCodeKeyword(item.Align) + "~HTMLTag~" +
+                   ColourName(item.Colour) + "~" + Field(item.LinkText) + "~" + Field(item.Options) + "~" +
+                   Field(item.CSSClass) + "~" + TextNumber(item.Width) + CommentSuffix(CommentText(item.Comment)) +
+                   "\r\n";
+        }
+        return true;
+    } catch (...) {
+        FormErrorReport("SaveSection");
+        return false;
     }
-    return true;
-  } catch (...) {
-    FormErrorReport("SaveSection");
-    return false;
-  }
 }
 
 std::string ReportWriter::DefinitionText() {
@@ -487,7 +491,8 @@ std::string ReportWriter::DefinitionText() {
     line({"EMAIL", "Spare", Field(d.EmailSubject), Field(d.EmailMessage)});
     line({"SMS", "Spare", "Spare", Field(d.SMSMessage)});
     std::vector<std::string> xml{"XML"};
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 11, 8, 9}) xml.push_back(std::to_string(d.WebOutput[static_cast<std::size_t>(n)]));
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 11, 8, 9})
+        xml.push_back(std::to_string(d.WebOutput[static_cast<std::size_t>(n)]));
     line(xml);
     line({"WEB", Field(d.WebBase)});
     line({"HTML", Field(d.CSSFile), PrintedNumber(d.CanDoTables), PrintedNumber(d.HandHeld)});
@@ -503,7 +508,8 @@ bool ReportWriter::SaveReportDefinition() {
         view_->SaveSectionAndItemRecords();
         const std::string text = DefinitionText();
         const ini::ReplaceResult written = ini::ReplaceFileContents(def_.FileName, text);
-        if (!written) Raise(vberr::PathFileAccess, def_.FileName + " cannot be written: " + ini::WriteErrorText(written.error));
+        if (!written)
+            Raise(vberr::PathFileAccess, def_.FileName + " cannot be written: " + ini::WriteErrorText(written.error));
         ClearDirty();
         return true;
     } catch (...) {

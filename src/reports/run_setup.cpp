@@ -12,8 +12,8 @@
 #include "base/vb/vb_number.h"
 #include "db/quillon.h"
 #include "formulas/evaluate.h"
-#include "platform/db/db_errors.h"
 #include "options/system_options.h"
+#include "platform/db/db_errors.h"
 #include "reports/report_writer.h"
 #include "reports/sql_source.h"
 #include "seasons/seasons.h"
@@ -57,9 +57,9 @@ bool ReportWriter::OpenSQLSource() {
     } catch (...) {
         const ErrorInfo error = CurrentError();
         run_.Recordset.reset();
-        FormTrace("straight SQL:OpenRecordset():fail:Databasename=" + database + ":sql=" + def_.SQL + ":" +
-                      error.description,
-                  TraceError);
+        FormTrace(
+            "straight SQL:OpenRecordset():fail:Databasename=" + database + ":sql=" + def_.SQL + ":" + error.description,
+            TraceError);
         // Stopped by the user: nothing more to tell.
         if (error.number != dberr::Cancelled) {
             MyMsgBox("The report's records cannot be read from " + database + ":\r\n" + error.description,
@@ -85,8 +85,8 @@ bool ReportWriter::OpenBatchSource() {
         case 5: id = static_cast<long>(NumberOrZero(def_.SiteCrop)); break;
         default: break;
     }
-    if (!seasons.BigLoopCreate(static_cast<std::int16_t>(def_.WhichSeason), static_cast<std::int16_t>(def_.WhichSite), id,
-                               true)) {
+    if (!seasons.BigLoopCreate(static_cast<std::int16_t>(def_.WhichSeason), static_cast<std::int16_t>(def_.WhichSite),
+                               id, true)) {
         FormTrace("BigLoopCreate():fail, so Exit Function", TraceError);
         // A refused condition was told by the batch; an empty one is told here.
         if (seasons.Batch().items.empty() && !seasons.Batch().whereRefused) {
@@ -121,7 +121,8 @@ void ReportWriter::SetPageWriterSettings() {
 }
 
 bool ReportWriter::LoadJoin() {
-    const std::string join = def_.JoinField[0] + "," + def_.JoinField[1] + "," + def_.JoinField[2] + "," + def_.JoinField[3];
+    const std::string join =
+        def_.JoinField[0] + "," + def_.JoinField[1] + "," + def_.JoinField[2] + "," + def_.JoinField[3];
     const std::string file = SharedFullPath(def_.LookupFile);
     const int headers = CInt(RoundHalfEven(NumberOrZero(def_.LookupHeaderLines)));
     if (!run_.LookupTable) run_.LookupTable = std::make_unique<CLookupText>();

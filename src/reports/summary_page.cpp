@@ -49,7 +49,8 @@ std::string ReportWriter::DoOutput(int row, int item) {
             } else {
                 const OutputRow& out = kOutputRows.at(static_cast<std::size_t>(row - 3));
                 text = std::string("<input type=\"checkbox\" ") +
-                       (def_.WebOutput[static_cast<std::size_t>(out.reportBox)] ? "checked" : "") + ">" + out.label + ":";
+                       (def_.WebOutput[static_cast<std::size_t>(out.reportBox)] ? "checked" : "") + ">" + out.label +
+                       ":";
             }
         } else {
             const ReportItem& it = def_.Item(item);
@@ -99,7 +100,8 @@ void ReportWriter::DebugOutput(std::string& fileName) {
         line("</body>");
         line("</html>");
         const ini::ReplaceResult written = ini::ReplaceFileContents(fileName, page);
-        if (!written) Raise(vberr::PathFileAccess, fileName + " cannot be written: " + ini::WriteErrorText(written.error));
+        if (!written)
+            Raise(vberr::PathFileAccess, fileName + " cannot be written: " + ini::WriteErrorText(written.error));
     } catch (...) {
         FormErrorReport("DebugOutput");
     }

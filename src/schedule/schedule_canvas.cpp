@@ -6,8 +6,8 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
-#include "formulas/linear.h"
 #include "base/vb/vb_number.h"
+#include "formulas/linear.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
@@ -181,9 +181,8 @@ std::int32_t ScheduleCanvas::CmToPixelsX(float cm) {
 std::int32_t ScheduleCanvas::MyTextWidth(std::string_view text) { return Destination().TextExtent(text).x + 1; }
 std::int32_t ScheduleCanvas::MyTextHeight(std::string_view text) {
     std::int32_t height = 0;
-    Step(errorReport, "MyTextHeight:" + std::string(text), [&] {
-        height = Destination().TextExtent(text.empty() ? std::string_view(" ") : text).y;
-    });
+    Step(errorReport, "MyTextHeight:" + std::string(text),
+         [&] { height = Destination().TextExtent(text.empty() ? std::string_view(" ") : text).y; });
     return height;
 }
 
@@ -215,7 +214,8 @@ void ScheduleCanvas::RestoreOldPen() {
     draw::Device& d = *penDevice_;
     if (pathOpen_) {
         pathOpen_ = false;
-        if (!Step(errorReport, "EndPath", [&] { d.EndPath(); })) {}
+        if (!Step(errorReport, "EndPath", [&] { d.EndPath(); })) {
+        }
         Step(errorReport, "RestoreOldPen", [&] { d.StrokePath(); });
     }
     if (penSelected_) {
@@ -258,7 +258,8 @@ void ScheduleCanvas::PlotBoxDev(std::int32_t left, std::int32_t top, std::int32_
         RestoreOldPen();
     }
     if (fb_DebugTrace) RefreshPanes();
-    if (fi_Destination == kOutputScreen && !text.empty()) AddInfoPoint(text, 1, left, top, right, bottom, kHitRectangle);
+    if (fi_Destination == kOutputScreen && !text.empty())
+        AddInfoPoint(text, 1, left, top, right, bottom, kHitRectangle);
 }
 
 void ScheduleCanvas::PlotSymbolXYToXYDev(std::int32_t x, std::int32_t y, std::int32_t size, std::int16_t kind) {
@@ -371,15 +372,42 @@ draw::PointI ScheduleCanvas::TextPlace(draw::Device& d, std::string_view text, s
     const double w = size.x, t = size.y;
     std::int32_t px = x, py = y;
     switch (code) {
-        case 0: px = Nearest(x - w / 2); py = Nearest(y - t / 2); break;
-        case 1: px = x + gapX; py = static_cast<std::int32_t>(y - t - gapY); break;
-        case 2: px = x + gapX; py = Nearest(y - t / 2); break;
-        case 3: px = x + gapX; py = y - gapY; break;
-        case 4: px = Nearest(x - w / 2); py = y - gapY; break;
-        case 5: px = static_cast<std::int32_t>(x - w - gapX); py = y - gapY; break;
-        case 6: px = static_cast<std::int32_t>(x - w - gapX); py = Nearest(y - t / 2); break;
-        case 7: px = static_cast<std::int32_t>(x - w - gapX); py = static_cast<std::int32_t>(y - t - gapY); break;
-        case 8: px = Nearest(x - w / 2); py = static_cast<std::int32_t>(y - t - gapY); break;
+        case 0:
+            px = Nearest(x - w / 2);
+            py = Nearest(y - t / 2);
+            break;
+        case 1:
+            px = x + gapX;
+            py = static_cast<std::int32_t>(y - t - gapY);
+            break;
+        case 2:
+            px = x + gapX;
+            py = Nearest(y - t / 2);
+            break;
+        case 3:
+            px = x + gapX;
+            py = y - gapY;
+            break;
+        case 4:
+            px = Nearest(x - w / 2);
+            py = y - gapY;
+            break;
+        case 5:
+            px = static_cast<std::int32_t>(x - w - gapX);
+            py = y - gapY;
+            break;
+        case 6:
+            px = static_cast<std::int32_t>(x - w - gapX);
+            py = Nearest(y - t / 2);
+            break;
+        case 7:
+            px = static_cast<std::int32_t>(x - w - gapX);
+            py = static_cast<std::int32_t>(y - t - gapY);
+            break;
+        case 8:
+            px = Nearest(x - w / 2);
+            py = static_cast<std::int32_t>(y - t - gapY);
+            break;
         default: break;
     }
     return {px, py};
@@ -397,10 +425,14 @@ draw::RectI ScheduleCanvas::PatchAt(draw::Device& d, std::string_view text, std:
         if (std::min(patch.right, o.right) <= std::max(patch.left, o.left) ||
             std::min(patch.bottom, o.bottom) <= std::max(patch.top, o.top))
             continue;
-        if (o.top >= box.bottom - 1) patch.bottom = std::min(patch.bottom, o.top);
-        else if (o.bottom <= box.top + 1) patch.top = std::max(patch.top, o.bottom);
-        else if (o.left >= box.right - 1) patch.right = std::min(patch.right, o.left);
-        else if (o.right <= box.left + 1) patch.left = std::max(patch.left, o.right);
+        if (o.top >= box.bottom - 1)
+            patch.bottom = std::min(patch.bottom, o.top);
+        else if (o.bottom <= box.top + 1)
+            patch.top = std::max(patch.top, o.bottom);
+        else if (o.left >= box.right - 1)
+            patch.right = std::min(patch.right, o.left);
+        else if (o.right <= box.left + 1)
+            patch.left = std::max(patch.left, o.right);
     }
     return patch;
 }
@@ -488,7 +520,8 @@ bool ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std:
             }
             placed = true;
             if (holdingLabels_) {
-                heldLabels_.push_back({std::string(text), info, px, py, colour, fn_BaseFontSize, fi_Canvas, PatchAt(d, text, px, py)});
+                heldLabels_.push_back(
+                    {std::string(text), info, px, py, colour, fn_BaseFontSize, fi_Canvas, PatchAt(d, text, px, py)});
                 return;
             }
             d.TextOut(px, py, text);
@@ -527,8 +560,8 @@ void ScheduleCanvas::DrawTextXYDev(std::string_view text, std::int32_t left, std
     SetForeColor(kept);
 }
 
-ClipScope::ClipScope(draw::Device* device, std::int32_t left, std::int32_t top, std::int32_t right,
-                     std::int32_t bottom, const std::function<bool(std::string_view)>& report)
+ClipScope::ClipScope(draw::Device* device, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                     const std::function<bool(std::string_view)>& report)
     : device_(device) {
     if (!device_) return;
     RunStep(report, "SaveDC", [&] {
@@ -656,9 +689,9 @@ bool ScheduleCanvas::NearSomething(int pane, std::int32_t x, std::int32_t y, std
         }
         if (near) {
             object = i;
-            ProcedureTraceL(TraceSchedule, "FSchedule", 8,
-                            "NearSomething:object=" + std::to_string(i) + ":doing=" + std::to_string(o.DragKind) +
-                                " :" + o.Text);
+            ProcedureTraceL(
+                TraceSchedule, "FSchedule", 8,
+                "NearSomething:object=" + std::to_string(i) + ":doing=" + std::to_string(o.DragKind) + " :" + o.Text);
             return true;
         }
     }

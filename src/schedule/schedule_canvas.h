@@ -77,7 +77,9 @@ public:
 
     // --- Surfaces: panes 0 to 6, the page picture (7) and the printer (8);
     // null when not there.
-    void SetDevice(int destination, draw::Device* device) { devices_.at(static_cast<std::size_t>(destination)) = device; }
+    void SetDevice(int destination, draw::Device* device) {
+        devices_.at(static_cast<std::size_t>(destination)) = device;
+    }
     draw::Device* DeviceAt(int destination) const;
     // The current destination; any value outside 0 to 8 makes the setters
     // work on all seven panes, and is an error for the primitives.
@@ -199,7 +201,6 @@ private:
     std::vector<std::int32_t> firstObjectOfRecord_;
 
 public:
-
     // --- Page level, centimetres (printed pages)
     float fn_LeftMargin = 0;
     float fn_TopMargin = 0;

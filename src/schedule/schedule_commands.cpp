@@ -153,9 +153,9 @@ void ScheduleWindowLogic::DoOutput(int destination) {
     // The web pages drew on the window's own panes' layout: the screen is
     // drawn again from its layout.
     if (webRun) RefreshAll();
-    FormTrace("/DoOutput():destination=" + std::to_string(canvas_.fi_Destination) +
-                  ":ReportStyle=" + std::to_string(style),
-              TraceExit);
+    FormTrace(
+        "/DoOutput():destination=" + std::to_string(canvas_.fi_Destination) + ":ReportStyle=" + std::to_string(style),
+        TraceExit);
 }
 
 void ScheduleWindowLogic::EditRainfalls() {
@@ -277,7 +277,10 @@ void ScheduleWindowLogic::MenuClick(int menu, int index) {
                 SetUnitDecimals(16, static_cast<std::int16_t>(index));
                 RefreshAll();
                 break;
-            case kMenuPumpingRate: PlotTotals(); canvas_.RefreshPanes(); break;
+            case kMenuPumpingRate:
+                PlotTotals();
+                canvas_.RefreshPanes();
+                break;
             case kMenuPumpingPlaces:
                 SetUnitDecimals(17, static_cast<std::int16_t>(index));
                 PlotTotals();

@@ -10,8 +10,8 @@ namespace terva {
 
 // The output dialog's answer. A negative destination is a cancel.
 struct ScheduleOutputChoice {
-    int style = 0;        // 0 diagram, 1 dates across, 2 sites across, 3 spare, 4 all
-    int destination = -1; // 1 preview, 2 printer, 3 web pages
+    int style = 0;         // 0 diagram, 1 dates across, 2 sites across, 3 spare, 4 all
+    int destination = -1;  // 1 preview, 2 printer, 3 web pages
     std::string growerIDs;
     int orientation = 1;  // 1 portrait, 2 landscape
 };

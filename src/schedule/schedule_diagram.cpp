@@ -62,9 +62,10 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     if (going && fi_FromDate == 1) going = step([&] { PlotCurrentState(r); });
     if (going) going = step([&] { PlotGauge(2, r, 99); });
     if (going) going = step([&] { PlotExtraLines(r); });
-    if (going) going = step([&] {
-        if (ShowLine(10)) PlotCriticalDates(r);
-    });
+    if (going)
+        going = step([&] {
+            if (ShowLine(10)) PlotCriticalDates(r);
+        });
     if (going) going = step([&] { PlotLimitLines(r); });
     if (going) going = step([&] { PlotScheduleGains(r); });
     if (going) going = step([&] { PlotTodayLine(r); });
@@ -248,7 +249,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     canvas_.SetFillStyle(0);
                     canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom, info);
                     if (ShowLabel(11)) {
-                        canvas_.PlotTextAtXYDev(p.GainDeliverAmountText(g, units), middle, cell.YBottom, kBlack, 8, info);
+                        canvas_.PlotTextAtXYDev(p.GainDeliverAmountText(g, units), middle, cell.YBottom, kBlack, 8,
+                                                info);
                     }
                 }
                 break;
@@ -258,13 +260,15 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     canvas_.SetFillColor(fl_DripColour);
                     canvas_.SetForeColor(fl_DripColour);
                     canvas_.SetFillStyle(0);
-                    canvas_.PlotBoxDev(cell.XStart, cell.YTop, cell.XEnd, cell.YBottom,
-                                       "DripTargetAmountText(" + std::to_string(g) + "):" + p.DripTargetAmountText(g, true));
+                    canvas_.PlotBoxDev(
+                        cell.XStart, cell.YTop, cell.XEnd, cell.YBottom,
+                        "DripTargetAmountText(" + std::to_string(g) + "):" + p.DripTargetAmountText(g, true));
                     // The first block's drag line is a handle of the screen's.
                     if (p.IsFirstIrrigation(g) && canvas_.fi_Destination == kOutputScreen) {
                         canvas_.SetForeColor(fl_HighlightColour);
                         canvas_.SetDrawWidthPoints(5);
-                        canvas_.PlotLineDev(cell.XStart, cell.YTop, cell.XEnd, cell.YTop, "Gain_" + std::to_string(g), 8, 2);
+                        canvas_.PlotLineDev(cell.XStart, cell.YTop, cell.XEnd, cell.YTop, "Gain_" + std::to_string(g),
+                                            8, 2);
                         FormTrace("--PlotSchedule():Drip:object=" + std::to_string(canvas_.HitObjectCount), 4);
                     }
                 }
@@ -273,8 +277,9 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                     canvas_.SetDrawWidthPoints(1);
                     const std::int32_t d = canvas_.CmToPixelsX(0.3F);
                     // A page has its row's clip only: the mark stops at the row's foot.
-                    const std::int32_t foot = canvas_.fi_Destination == kOutputScreen ? rec.BandBottom + d
-                                                                                        : std::min(rec.BandBottom + d, rec.Bottom);
+                    const std::int32_t foot = canvas_.fi_Destination == kOutputScreen
+                                                  ? rec.BandBottom + d
+                                                  : std::min(rec.BandBottom + d, rec.Bottom);
                     canvas_.PlotLineDev(cell.XEnd, rec.BandBottom - d, cell.XEnd, foot);
                 }
                 // Beside the block's end, level with its top; blocks that aim
@@ -289,8 +294,7 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                 const draw::Rgb fill =
                     p.ScheduleDateManualValue() && g == 1 ? fl_ManualIrrigationColour : fl_IrrigationColour;
                 canvas_.SetFillColor(fill);
-                const std::int32_t h =
-                    Nearest(canvas_.ScaleYDev(0.1F, draw::ScaleCentimetres, draw::ScalePixels));
+                const std::int32_t h = Nearest(canvas_.ScaleYDev(0.1F, draw::ScaleCentimetres, draw::ScalePixels));
                 canvas_.PlotLineDev(cell.XSchedule, cell.YTop - h, cell.XSchedule, cell.YTop);
                 canvas_.SetForeColor(fill);
                 canvas_.SetFillStyle(0);
@@ -437,7 +441,8 @@ float ScheduleWindowLogic::PaperTotalsHeight() {
     // The totals, rates and dates, or the key under the grand total when
     // it reaches lower.
     const LegendPlace place = PlaceLegend(0, 0, false);
-    const float key = canvas_.ScaleYDev(static_cast<float>(place.bottom + place.h), draw::ScalePixels, draw::ScaleCentimetres);
+    const float key =
+        canvas_.ScaleYDev(static_cast<float>(place.bottom + place.h), draw::ScalePixels, draw::ScaleCentimetres);
     return std::max(LayoutSizes[6], key);
 }
 
@@ -558,8 +563,8 @@ void ScheduleWindowLogic::PlotScheduleDates(int where) {
             if (first && fi_Interval != 0) {
                 const double before = DateAdd(fs_Interval, -1, d);
                 const char* pattern = fi_Interval == 1 ? "d mmm" : (fi_Interval == 2 ? "mmm" : "yyyy");
-                canvas_.DrawTextXYDev(FormatDateTime(before, pattern), x(before), top, xd, bottom, 80, kBlack, false, 2, 1,
-                                      false);
+                canvas_.DrawTextXYDev(FormatDateTime(before, pattern), x(before), top, xd, bottom, 80, kBlack, false, 2,
+                                      1, false);
             }
             const bool firstOfMonth = Day(d) == 1;
             switch (fi_Interval) {

@@ -107,9 +107,7 @@ void ScheduleWindowLogic::Txt_DataEntry_Change(int index, const std::string& tex
     if (fi_SettingUp || fb_ConfiguringEntry) return;
     if (!fb_EntryChanged && fi_EntryRecord >= 1 && fi_EntryRecord <= fi_RecordCount) {
         // The tick shows at once: the value is now the user's.
-        const int box = fi_EntryColumn == fi_ScheduleAmtColumn    ? 1
-                        : fi_EntryColumn == fi_ScheduleDateColumn ? 2
-                                                                  : 0;
+        const int box = fi_EntryColumn == fi_ScheduleAmtColumn ? 1 : fi_EntryColumn == fi_ScheduleDateColumn ? 2 : 0;
         if (box != 0 && fi_EntryColumn != 0) {
             canvas_.fi_Canvas = static_cast<std::int16_t>(fi_EntryColumn <= fi_FixedColumns ? 2 : 3);
             SetCellCheckBox(fi_EntryRecord, box, 1);

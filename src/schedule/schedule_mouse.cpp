@@ -62,7 +62,8 @@ void ScheduleWindowLogic::MouseDown(int pane, int button, int /*shift*/, float x
             // A row of another site makes that site current in every window,
             // the readings typed settled first; a Cancel to that question
             // keeps the row and the site shown.
-            const long site = fi_MouseRecord >= 1 && fi_MouseRecord <= fi_RecordCount ? Record(fi_MouseRecord).SiteID : 0;
+            const long site =
+                fi_MouseRecord >= 1 && fi_MouseRecord <= fi_RecordCount ? Record(fi_MouseRecord).SiteID : 0;
             if (site > 0 && site != Seasons().Sites().CurrentRID() &&
                 !Seasons().Sites().FindRidAndSynchronise(site, "SCHEDULE"))
                 return;
@@ -96,10 +97,11 @@ void ScheduleWindowLogic::MouseDown(int pane, int button, int /*shift*/, float x
                 const ScheduleRecord& rec = Record(r);
                 Drag.StartY = rec.Top;
                 Drag.OffsetY = static_cast<std::int16_t>(Nearest(y - rec.Bottom));
-                Drag.MinY = Drag.StartY + Nearest(view_.Pane(pane).ScaleY(0.5F, draw::ScaleCentimetres, draw::ScalePixels));
-                Drag.MaxY = std::min(Drag.StartY + 2 * fl_RowHeight,
-                                     Drag.StartY + Nearest(view_.Pane(pane).ScaleY(20.0F, draw::ScaleCentimetres,
-                                                                                   draw::ScalePixels)));
+                Drag.MinY =
+                    Drag.StartY + Nearest(view_.Pane(pane).ScaleY(0.5F, draw::ScaleCentimetres, draw::ScalePixels));
+                Drag.MaxY = std::min(
+                    Drag.StartY + 2 * fl_RowHeight,
+                    Drag.StartY + Nearest(view_.Pane(pane).ScaleY(20.0F, draw::ScaleCentimetres, draw::ScalePixels)));
                 Drag.MarkerType = 5;
                 Drag.MarkerWidth = 2;
                 break;

@@ -123,7 +123,8 @@ void ScheduleOptionsLogic::LoadLayoutOptions() {
     }
     if (s.LayoutOption(4) == 0 || s.LayoutOption(4) == 1) rainScale_ = s.LayoutOption(4);
     if (s.LayoutOption(5) == 0 || s.LayoutOption(5) == 1) amountScale_ = s.LayoutOption(5);
-    for (int k = 0; k < 2; ++k) padding_[static_cast<std::size_t>(k)] = Format(static_cast<double>(s.LayoutSize(10 + k)), "");
+    for (int k = 0; k < 2; ++k)
+        padding_[static_cast<std::size_t>(k)] = Format(static_cast<double>(s.LayoutSize(10 + k)), "");
     auto item = [](const std::vector<std::pair<std::string, int>>& items, int data) {
         for (const auto& i : items) {
             if (i.second == data) return data;
@@ -168,7 +169,8 @@ void ScheduleOptionsLogic::SaveLayoutOptions() {
     }
     for (int k = 2; k <= 3; ++k) {
         const double date = dates_[static_cast<std::size_t>(k)].ValueD();
-        if (dateEdited_[static_cast<std::size_t>(k)] && date > 0 && s.LayoutDate(k - 2) != date) s.SetLayoutDate(k - 2, date);
+        if (dateEdited_[static_cast<std::size_t>(k)] && date > 0 && s.LayoutDate(k - 2) != date)
+            s.SetLayoutDate(k - 2, date);
     }
     for (int k = 1; k <= 7; ++k) {
         const float size = sizes_[static_cast<std::size_t>(k)];
@@ -249,7 +251,8 @@ void ScheduleOptionsLogic::SetValue(int kind, double value) {
 }
 
 void ScheduleOptionsLogic::SetLabelDate(int kind, double value) {
-    labelDates_.at(static_cast<std::size_t>(kind)) = value > 0 ? Format(Variant::Date(value), "dd mmm yyyy") : std::string();
+    labelDates_.at(static_cast<std::size_t>(kind)) =
+        value > 0 ? Format(Variant::Date(value), "dd mmm yyyy") : std::string();
     view_.ShowOptions();
 }
 
@@ -297,11 +300,11 @@ void ScheduleOptionsLogic::ChooseSitesSort(int index) {
     MyRefresh(1);
 }
 
-#define TERVA_OPTION_SETTER(Name, member, mode) \
-    void ScheduleOptionsLogic::Name(int index) {  \
-        if (loading_) return;                     \
-        member = index;                           \
-        MyRefresh(mode);                          \
+#define TERVA_OPTION_SETTER(Name, member, mode)  \
+    void ScheduleOptionsLogic::Name(int index) { \
+        if (loading_) return;                    \
+        member = index;                          \
+        MyRefresh(mode);                         \
     }
 TERVA_OPTION_SETTER(ChooseAmountScale, amountScale_, 0)
 TERVA_OPTION_SETTER(ChooseRainScale, rainScale_, 0)

@@ -65,7 +65,8 @@ bool ScheduleOutputLogic::FormErrorReport(const std::string& procedure) {
 
 void ScheduleOutputLogic::Load() {
     try {
-        for (int k = 1; k <= 4; ++k) margins_[static_cast<std::size_t>(k)].Create(view_.MarginBox(k), Variant("PAPER"), true);
+        for (int k = 1; k <= 4; ++k)
+            margins_[static_cast<std::size_t>(k)].Create(view_.MarginBox(k), Variant("PAPER"), true);
         ControlsLoad();
     } catch (...) {
         FormErrorReport("Load");
@@ -77,8 +78,8 @@ void ScheduleOutputLogic::ControlsLoad() {
         Set_Option(view_.ReportStyles(), GetLocalSetting(keys::ScheduleReportStyle));
         Set_Option(view_.Orientations(), GetLocalSetting(keys::ScheduleOrientation));
         for (int k = 1; k <= 4; ++k) {
-            const Variant stored =
-                GetLocalSetting(keys::ScheduleSection, std::string(keys::ScheduleMargin) + std::to_string(k), Variant("1"));
+            const Variant stored = GetLocalSetting(keys::ScheduleSection,
+                                                   std::string(keys::ScheduleMargin) + std::to_string(k), Variant("1"));
             margins_[static_cast<std::size_t>(k)].SetValue(Variant(NumberOrZero(stored)));
         }
         view_.ShowReportName(reportName);

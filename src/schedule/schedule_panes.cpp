@@ -110,7 +110,8 @@ ScrollLayout LayOutScrollBars(const ScrollInputs& in) {
                         ":height=" + std::to_string(out.sites.height));
     out.trace.push_back("--VScroll_Subtotals.top=" + std::to_string(out.subTotals.top) +
                         ":height=" + std::to_string(out.subTotals.height));
-    out.trace.push_back("--ViewPort.Top=" + std::to_string(in.viewportTop) + ":Splitter=" + std::to_string(out.splitter));
+    out.trace.push_back("--ViewPort.Top=" + std::to_string(in.viewportTop) +
+                        ":Splitter=" + std::to_string(out.splitter));
     out.trace.push_back("--HeaderHeight=" + std::to_string(h0) + ":SitesHeight=" + std::to_string(in.pane2.height));
 
     out.horizontal.top = in.bottomStripTop - in.hBarHeight;
@@ -178,8 +179,8 @@ bool ValidateRatesHeight(Variant& cm) {
 
 ScheduleInterval ChooseInterval(double startDate, double endDate, std::int32_t left, std::int32_t right,
                                 std::int32_t minTextWidth) {
-    static const ScheduleInterval kIntervals[4] = {{0, "d", "day"}, {1, "ww", "week"}, {2, "m", "month"},
-                                                   {3, "yyyy", "year"}};
+    static const ScheduleInterval kIntervals[4] = {
+        {0, "d", "day"}, {1, "ww", "week"}, {2, "m", "month"}, {3, "yyyy", "year"}};
     const double days = RoundHalfEven(endDate - startDate);
     const double perDay = days <= 0 ? 50 : RoundHalfEven((static_cast<double>(right) - left) / days);
     if (perDay > minTextWidth) return kIntervals[0];

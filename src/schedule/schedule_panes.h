@@ -50,7 +50,7 @@ std::int32_t ScheduleSplitter(std::int32_t h0, std::int32_t h2, std::int32_t h4,
 
 // What the scroll-bar placement needs of the window.
 struct ScrollInputs {
-    std::int32_t innerWidth = 0;   // the window's client area
+    std::int32_t innerWidth = 0;  // the window's client area
     std::int32_t innerHeight = 0;
     std::int32_t topStripHeight = 0;
     std::int32_t bottomStripTop = 0;

@@ -211,7 +211,9 @@ void ScheduleWindowLogic::SizeSummaryCells(int style) {
     const bool font = canvas_.CreateFont(100, 0, false);
     const float pad = 0.2F;
     const auto cm = [&](std::string_view text) {
-        return canvas_.ScaleXDev(static_cast<float>(canvas_.MyTextWidth(text)), draw::ScalePixels, draw::ScaleCentimetres) + pad;
+        return canvas_.ScaleXDev(static_cast<float>(canvas_.MyTextWidth(text)), draw::ScalePixels,
+                                 draw::ScaleCentimetres) +
+               pad;
     };
     float cell = std::max({kSummaryCell, cm("Start"), cm("Quantity")});
     float edge = kSummaryEdge;
@@ -448,7 +450,8 @@ void ScheduleWindowLogic::PrintTotalsFooter(int style) {
         const float w = 2 * summaryCell_;
         cell("Totals:", summaryEdge_);
         if (style == 1) {
-            for (std::int16_t p = static_cast<std::int16_t>(summaryFirst_); p <= std::min<int>(gains_.PeriodsCount(), summaryLast_); ++p)
+            for (std::int16_t p = static_cast<std::int16_t>(summaryFirst_);
+                 p <= std::min<int>(gains_.PeriodsCount(), summaryLast_); ++p)
                 cell(FormatVolume(gains_.PeriodVolume(p), false), w);
         } else if (style == 2) {
             for (std::int32_t r = summaryFirst_; r <= std::min(fi_RecordCount, summaryLast_); ++r) {

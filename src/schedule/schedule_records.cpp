@@ -108,8 +108,9 @@ std::string ScheduleWhereName(const std::string& databaseFile, std::int16_t wher
     if (whereType != kWhereFarm && whereType != kWhereGroup) return "All sites";
     Database db;
     if (databaseFile.empty() || !OpenDatabase(databaseFile, db)) return {};
-    const std::string sql = whereType == kWhereFarm ? "SELECT FARMS.FarmName FROM FARMS WHERE (FARMS.ID=?1)"
-                                                    : "SELECT GROUPNAMES.GNAME FROM GROUPNAMES WHERE (GROUPNAMES.ID=?1)";
+    const std::string sql = whereType == kWhereFarm
+                                ? "SELECT FARMS.FarmName FROM FARMS WHERE (FARMS.ID=?1)"
+                                : "SELECT GROUPNAMES.GNAME FROM GROUPNAMES WHERE (GROUPNAMES.ID=?1)";
     try {
         db::Statement query(*db, db->Translate(sql).sql);
         query.Bind(1, Variant(whereID));

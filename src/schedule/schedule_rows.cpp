@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
@@ -17,7 +18,6 @@
 #include "readings/update/update_engine.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/units/value_formats.h"
-#include "base/kernel/program_context.h"
 #include "schedule/schedule_keep_site.h"
 #include "schedule/schedule_prediction.h"
 #include "schedule/schedule_window.h"
@@ -41,7 +41,9 @@ constexpr draw::Rgb kRowBorder = 0x808080;
 
 std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
 
-std::int16_t Short(std::int32_t value) { return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, -32768, 32767)); }
+std::int16_t Short(std::int32_t value) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, -32768, 32767));
+}
 
 double SiteN(CSites& sites, std::string_view field) { return static_cast<double>(sites.GetFieldN(field)); }
 
@@ -54,8 +56,9 @@ bool ScheduleWindowLogic::ScheduleControlInitialise() {
     FormTrace("ScheduleControlInitialise()", TraceStart);
     try {
         ScheduleColumns();
-        FormTrace("--ScheduleColumn=" + std::to_string(fi_ScheduleColumn) + ":ScheduleAmtColumn=" +
-                      std::to_string(fi_ScheduleAmtColumn) + ":ScheduledateColumn=" + std::to_string(fi_ScheduleDateColumn),
+        FormTrace("--ScheduleColumn=" + std::to_string(fi_ScheduleColumn) +
+                      ":ScheduleAmtColumn=" + std::to_string(fi_ScheduleAmtColumn) +
+                      ":ScheduledateColumn=" + std::to_string(fi_ScheduleDateColumn),
                   TraceDetail1);
         if (fi_ScheduleColumn == 0) {
             FormTrace("/ScheduleControlInitialise()", TraceExit);
@@ -149,7 +152,8 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
         CSites& sites = Seasons().Sites();
         switch (canvas_.fi_Destination) {
             case kOutputScreen:
-                rec.Top = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{r - 1} * fl_RowHeight, 0, INT32_MAX));
+                rec.Top = static_cast<std::int32_t>(
+                    std::clamp<std::int64_t>(std::int64_t{r - 1} * fl_RowHeight, 0, INT32_MAX));
                 rec.Bottom = rec.Top + fl_RowHeight;
                 fl_BlockHalfWidth = 4;
                 break;
@@ -242,8 +246,7 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
         const double rainMax = fi_RainScale == 0 ? fd_MaxRain * 1.2 : options_.GetValue(1);
         rec.RainScale.SetOriginalScale(fd_ScheduleStartDate, 0, fd_ScheduleEndDate, rainMax);
         rec.RainScale.SetAnswerScale(fl_ScheduleLeft, rec.BandBottom, fl_ScheduleRight, rec.BandTop, "Rain");
-        const std::int32_t dwuBase =
-            Nearest(rec.BandBottom - (rec.BandBottom - rec.BandTop) * fd_DWUPosition / 100.0);
+        const std::int32_t dwuBase = Nearest(rec.BandBottom - (rec.BandBottom - rec.BandTop) * fd_DWUPosition / 100.0);
         rec.DWUScale.SetOriginalScale(0, 0, 99, fd_DWUHigh);
         rec.DWUScale.SetAnswerScale(0, dwuBase, 99, rec.BandTop, "DWU");
         DateScale.SetOriginalScale(fd_ScheduleStartDate, 0, fd_ScheduleEndDate, 99);
@@ -398,8 +401,8 @@ void ScheduleWindowLogic::DrawColumnHeader(std::int32_t c) {
     const bool dated = column.OpCode == kDiagramOpCode && c == fi_ScheduleColumn && fb_DateWindowReady;
     // The diagram's caption leaves the lower part to the dates.
     const std::int32_t bottom = dated ? fi_HeaderHeight - fi_DatesHeight : fi_HeaderHeight;
-    canvas_.DrawTextXYDev(column.Caption, column.Left, 0, column.Right, bottom, 100, 0, false, 4, 0, false,
-                          column.Help, 1);
+    canvas_.DrawTextXYDev(column.Caption, column.Left, 0, column.Right, bottom, 100, 0, false, 4, 0, false, column.Help,
+                          1);
     if (dated) PlotScheduleDates(0);
     canvas_.SetCanvasDefaults();
 }
@@ -476,7 +479,8 @@ void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
             const std::int32_t right = fi_FixedColumns >= 1 && fi_FixedColumns <= fi_ColumnCount
                                            ? Columns_[static_cast<std::size_t>(fi_FixedColumns - 1)].Right
                                            : PaneRect(2).width;
-            canvas_.PlotLineDev(0, rec.Bottom - 1, right, rec.Bottom - 1, "Row Height {" + std::to_string(r) + "}", 4, 1);
+            canvas_.PlotLineDev(0, rec.Bottom - 1, right, rec.Bottom - 1, "Row Height {" + std::to_string(r) + "}", 4,
+                                1);
         }
     } catch (...) {
         FormErrorReport("ScreenRecord");

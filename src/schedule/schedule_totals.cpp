@@ -143,8 +143,8 @@ bool ScheduleWindowLogic::RatesStrip(bool web, std::int32_t& top, std::int32_t& 
         top = 4;
         bottom = fl_RatesHeight;
     } else {
-        const float line = canvas_.ScaleYDev(static_cast<float>(canvas_.MyTextHeight("X")), draw::ScalePixels,
-                                             draw::ScaleCentimetres);
+        const float line =
+            canvas_.ScaleYDev(static_cast<float>(canvas_.MyTextHeight("X")), draw::ScalePixels, draw::ScaleCentimetres);
         top = canvas_.OutputY(line + PaperTotalsRuleClearance());
         bottom = canvas_.OutputY(LayoutSizes[6] - 2 * line);
     }
@@ -158,8 +158,8 @@ bool ScheduleWindowLogic::RatesStrip(bool web, std::int32_t& top, std::int32_t& 
 // The strip's scale, its ticks and their rates, and its caption.
 void ScheduleWindowLogic::PlotRatesScale(std::int32_t top, std::int32_t bottom, double limit, bool web) {
     const double topValue = RateToUser(gains_.MaxRate());
-    const int steps = Nearest(
-        canvas_.ScaleYDev(static_cast<float>(bottom - top), draw::ScalePixels, draw::ScaleCentimetres) / 0.5);
+    const int steps =
+        Nearest(canvas_.ScaleYDev(static_cast<float>(bottom - top), draw::ScalePixels, draw::ScaleCentimetres) / 0.5);
     double maximum = 0, minimum = 0, step = 0;
     SetReasonableScale(0, topValue, steps, maximum, minimum, step);
     if (maximum == 0) {

@@ -14,9 +14,9 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_format.h"
-#include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
 #include "db/quillon.h"
 #include "draw/canvas/picture_files.h"
@@ -59,7 +59,8 @@ std::string RefusedFarmsText(const std::vector<ScheduleWindowLogic::WebFarm>& fa
         text += kCRLF + farms[i].FarmName + " (" + Quoted(farms[i].Folder) + ")";
     }
     if (farms.size() > kNamed) {
-        text += kCRLF + GetLanguageText(12646) + " " + std::to_string(farms.size() - kNamed) + " " + GetLanguageText(12647);
+        text +=
+            kCRLF + GetLanguageText(12646) + " " + std::to_string(farms.size() - kNamed) + " " + GetLanguageText(12647);
     }
     return text;
 }
@@ -325,8 +326,7 @@ void ScheduleWindowLogic::WebTotalsRecord(int style, std::int32_t index) {
             for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
                 if (!found(r)) continue;
                 WebElement("td", Html(gains_.SiteStartTime(r, s16(index))));
-                WebElement("td",
-                           Html(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(r, s16(index)), true)));
+                WebElement("td", Html(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(r, s16(index)), true)));
             }
             WebElement("td", Html(FormatVolume(gains_.PeriodVolume(s16(index)), false)));
         }
@@ -384,8 +384,8 @@ void ScheduleWindowLogic::WebTotalsFooter(int style) {
             }
         } else {
             for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
-                WebOutput("<td colspan=\"2\" align=\"right\">" +
-                          Html(FormatVolume(gains_.SiteVolume(r), false)) + "</td>");
+                WebOutput("<td colspan=\"2\" align=\"right\">" + Html(FormatVolume(gains_.SiteVolume(r), false)) +
+                          "</td>");
             }
         }
         WebElement("td", Html(FormatVolume(gains_.TotalVolume(), false)));
@@ -554,8 +554,8 @@ std::string ScheduleWindowLogic::WebImage(std::int32_t record, std::int32_t colu
     std::string text;
     RunStep(canvas_.errorReport, "WebImage:Record=" + std::to_string(record) + ":column=" + std::to_string(column),
             [&] {
-                text = "<img src=" + Quoted(Html(WebImageFilename(record, column, 1, extra))) + " alt=" +
-                       Quoted(Html(WebImageAlt(record, column, extra))) + " >";
+                text = "<img src=" + Quoted(Html(WebImageFilename(record, column, 1, extra))) +
+                       " alt=" + Quoted(Html(WebImageAlt(record, column, extra))) + " >";
                 if (!comment.empty()) text += " <!-- " + std::string(comment) + " -->";
             });
     return text;
@@ -580,8 +580,8 @@ std::string ScheduleWindowLogic::WebImageAlt(std::int32_t record, std::int32_t c
 }
 
 void ScheduleWindowLogic::WebSaveToPNG(std::int32_t record, std::int32_t column, std::string_view extra) {
-    RunStep(canvas_.errorReport,
-            "WebSaveToPNG:record=" + std::to_string(record) + ":column=" + std::to_string(column), [&] {
+    RunStep(canvas_.errorReport, "WebSaveToPNG:record=" + std::to_string(record) + ":column=" + std::to_string(column),
+            [&] {
                 const std::string local = WebImageFilename(record, column, 0, extra);
                 const std::string queued = WebImageFilename(record, column, 2, extra);
                 draw::Device& picture = view_.Pane(6);

@@ -255,8 +255,8 @@ void ScheduleWindowLogic::SetRowHeight(std::int32_t pixels) {
 }
 
 void ScheduleWindowLogic::SetRatesHeight(std::int32_t pixels) {
-    Variant cm(static_cast<double>(
-        canvas_.ScaleYDev(static_cast<float>(pixels), draw::ScalePixels, draw::ScaleCentimetres)));
+    Variant cm(
+        static_cast<double>(canvas_.ScaleYDev(static_cast<float>(pixels), draw::ScalePixels, draw::ScaleCentimetres)));
     if (!ValidateRatesHeight(cm)) return;
     const float value = static_cast<float>(CDbl(cm));
     if (value != fn_RatesHeightCm) {
@@ -296,8 +296,7 @@ void ScheduleWindowLogic::LetWhereID(std::int16_t whereType, std::int32_t id) {
         fi_WhereType = type;
         fl_WhereID = where;
         if (!fi_SettingUp) {
-            FormTrace(std::string("call ConfigureAll(): with RefreshDataRequired=") +
-                          TrueFalse(fb_RefreshDataRequired),
+            FormTrace(std::string("call ConfigureAll(): with RefreshDataRequired=") + TrueFalse(fb_RefreshDataRequired),
                       TraceDetail1);
             ConfigureAll();
         }
@@ -459,7 +458,8 @@ void ScheduleWindowLogic::SortSites() {
 
 std::optional<db::Connection::Stamp> ScheduleWindowLogic::SeasonFileStamp() {
     Database db;
-    if (fs_DatabaseName.empty() || !DatabaseOpen(fs_DatabaseName) || !OpenDatabase(fs_DatabaseName, db)) return std::nullopt;
+    if (fs_DatabaseName.empty() || !DatabaseOpen(fs_DatabaseName) || !OpenDatabase(fs_DatabaseName, db))
+        return std::nullopt;
     try {
         return db->ChangeStamp();
     } catch (...) {
@@ -566,8 +566,7 @@ void ScheduleWindowLogic::DrawListBox() {
 
 std::pair<std::int32_t, std::int32_t> ScheduleWindowLogic::RecordsInView() {
     const ScheduleFrame f = view_.Frame();
-    const std::int64_t height =
-        std::int64_t{f.innerHeight} - f.topStripHeight - f.bottomStripHeight - f.hBarHeight;
+    const std::int64_t height = std::int64_t{f.innerHeight} - f.topStripHeight - f.bottomStripHeight - f.hBarHeight;
     if (height <= 0 || fl_RowHeight <= 0) return {1, fi_RecordCount};
     const std::int64_t scroll = std::max<std::int32_t>(0, view_.BarValue(kBarSites));
     const std::int64_t first = scroll / fl_RowHeight + 1;
@@ -647,13 +646,34 @@ void ScheduleWindowLogic::SetOptionStyle(int kind) {
                 // A site is drip by its irrigation mode: there is no "Drip" field to read.
                 SetIrrigationLineStyle(fi_CurrentRecord > 0 && Seasons().RID() > 0 && Seasons().Sites().Drip());
                 return;
-            case 2: fore(62); name = "Full"; break;
-            case 3: fore(64); name = "Upper"; break;
-            case 4: fore(7); name = "RZ1"; break;
-            case 5: fore(65); name = "Lower"; break;
-            case 6: fore(9); name = "Refill"; break;
-            case 8: fore(22); name = "DWU"; break;
-            case 9: fore(85); name = "Crop factor"; break;
+            case 2:
+                fore(62);
+                name = "Full";
+                break;
+            case 3:
+                fore(64);
+                name = "Upper";
+                break;
+            case 4:
+                fore(7);
+                name = "RZ1";
+                break;
+            case 5:
+                fore(65);
+                name = "Lower";
+                break;
+            case 6:
+                fore(9);
+                name = "Refill";
+                break;
+            case 8:
+                fore(22);
+                name = "DWU";
+                break;
+            case 9:
+                fore(85);
+                name = "Crop factor";
+                break;
             case 10:
                 canvas_.SetFillColor(PlotStyles().GetStyleColour(76));
                 name = "Critical Dates";
@@ -1080,8 +1100,8 @@ void ScheduleWindowLogic::ConfigureScrollBars() {
         in.pane4 = PaneRect(4);
         in.rowHeight = fl_RowHeight;
         // A previewed page scrolls as a whole in the viewport.
-        const ScrollLayout out = fb_Previewing ? LayOutPreviewScrollBars(in, PaneRect(0).width, PaneRect(0).height)
-                                               : LayOutScrollBars(in);
+        const ScrollLayout out =
+            fb_Previewing ? LayOutPreviewScrollBars(in, PaneRect(0).width, PaneRect(0).height) : LayOutScrollBars(in);
         for (const std::string& line : out.trace) FormTrace(line, TraceDetail1);
         splitter_ = out.splitter;
         view_.PlaceBar(kBarSites, out.sites, true);

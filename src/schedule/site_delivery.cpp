@@ -13,8 +13,8 @@
 #include "readings/update_settings.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
-#include "runtime/controls/text_controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/units.h"
@@ -31,8 +31,8 @@ constexpr int kAreaUnit = 12;
 constexpr int kEmitRateUnit = 16;
 
 // Entries the read-outs take their inputs from.
-constexpr int kArea = 1, kWaterVol = 2, kWaterTime = 3, kRowSpace = 6, kEmitSpace = 7, kPlantSpace = 8,
-              kWetWidth = 9, kNoField = 16, kFirstDate = 17, kCropNum = 27, kKSoilFile = 28, kEmitRate = 29;
+constexpr int kArea = 1, kWaterVol = 2, kWaterTime = 3, kRowSpace = 6, kEmitSpace = 7, kPlantSpace = 8, kWetWidth = 9,
+              kNoField = 16, kFirstDate = 17, kCropNum = 27, kKSoilFile = 28, kEmitRate = 29;
 
 }  // namespace
 
@@ -155,8 +155,8 @@ bool SiteDeliveryLogic::LoadRecord() {
         haveSite_ = true;
         const bool found = fl_SiteID > 0 && sites.FindRID(fl_SiteID, false) && sites.CurrentRID() == fl_SiteID;
         if (!found) {
-            Status("Could not find SiteID = " + std::to_string(fl_SiteID) + " in SeasonID= " +
-                   std::to_string(Seasons().RID()));
+            Status("Could not find SiteID = " + std::to_string(fl_SiteID) +
+                   " in SeasonID= " + std::to_string(Seasons().RID()));
         } else {
             if (c_.id) c_.id->SetText(std::to_string(fl_SiteID));
             const auto& table = DeliveryFieldTable();
@@ -170,7 +170,8 @@ bool SiteDeliveryLogic::LoadRecord() {
             if (c_.crop) SetValue(*c_.crop, boxes_[kCropNum].Value());
             for (int k = 0; k < 2; ++k) {
                 if (c_.limitText[static_cast<std::size_t>(k)]) {
-                    c_.limitText[static_cast<std::size_t>(k)]->SetText(boxes_[static_cast<std::size_t>(13 + k)].Value().ToText());
+                    c_.limitText[static_cast<std::size_t>(k)]->SetText(
+                        boxes_[static_cast<std::size_t>(13 + k)].Value().ToText());
                 }
             }
             // A stored value without a button leaves its group empty rather
@@ -360,7 +361,7 @@ void SiteDeliveryLogic::DoCalculations() {
         const auto show = [this](int i, const std::string& text) {
             if (ITextControl* l = c_.calculated[static_cast<std::size_t>(i)]) l->SetText(text);
         };
-        const double a = in(kArea), v = in(kWaterVol), h = in(kWaterTime) * 24, r = in(kRowSpace), e = in(kEmitSpace),
+        const double a = in(kArea), v = in(kWaterVol), h = in(kWaterTime)*24, r = in(kRowSpace), e = in(kEmitSpace),
                      q = in(kEmitRate), p = in(kPlantSpace), w = in(kWetWidth);
         const double s = w > 0 && r > 0 ? a * w / r : a;
         if (h == 0) {
@@ -396,9 +397,8 @@ void SiteDeliveryLogic::DoCalculations() {
 void SiteDeliveryLogic::FillPumpingFromEmitters() {
     DoCalculations();
     const std::string emitters = c_.calculated[5] ? c_.calculated[5]->Text() : std::string();
-    const double count = emitters.empty() || !(emitters[0] >= '0' && emitters[0] <= '9')
-                             ? 0.0
-                             : ParseUserValue(Variant(emitters));
+    const double count =
+        emitters.empty() || !(emitters[0] >= '0' && emitters[0] <= '9') ? 0.0 : ParseUserValue(Variant(emitters));
     const double q = boxes_[kEmitRate].Bound() ? NumberOrZero(boxes_[kEmitRate].Value()) : 0.0;
     // The values themselves go in, not their rounded display: the saved
     // volume is the one worked out.
@@ -504,8 +504,7 @@ void SiteDeliveryLogic::FarmsClick() {
     try {
         if (SaveRecord()) ClearRecord();
         fl_FarmID = Get_Value(*c_.farms);
-        LoadNames2(Seasons().Sites(), *c_.sites, fl_FarmID > 0 ? "FARM =" + std::to_string(fl_FarmID) : "",
-                   "SITE");
+        LoadNames2(Seasons().Sites(), *c_.sites, fl_FarmID > 0 ? "FARM =" + std::to_string(fl_FarmID) : "", "SITE");
     } catch (...) {
         FormErrorReport("Cmb_Farms");
     }

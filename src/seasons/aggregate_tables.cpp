@@ -4,12 +4,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "db/build_sql.h"
-#include "db/table_procedures.h"
-#include "seasons/batch_loop.h"
-#include "seasons/seasons.h"
-#include "platform/db/connection.h"
-#include "platform/db/db_errors.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -17,6 +11,12 @@
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
+#include "db/build_sql.h"
+#include "db/table_procedures.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_errors.h"
+#include "seasons/batch_loop.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -56,9 +56,10 @@ bool CSeasons::InitialiseBLAggregate(bool readings) {
             rs->SetAbsolutePosition(i);
             const std::string stored = TextOrEmpty(rs->Value(1));
             if (stored.empty() || SameFile(DataFullPath(stored), all)) {
-                MyMsgBox("Season " + TextOrEmpty(rs->Value(0)) +
-                             " keeps its sites in the all-seasons file, so the export cannot replace its tables: " + all,
-                         vbExclamation);
+                MyMsgBox(
+                    "Season " + TextOrEmpty(rs->Value(0)) +
+                        " keeps its sites in the all-seasons file, so the export cannot replace its tables: " + all,
+                    vbExclamation);
                 return false;
             }
         }
@@ -106,7 +107,8 @@ bool CSeasons::BLCopyTable(std::string_view condition, const std::vector<Variant
         std::vector<std::string> present;
         if (!source.Columns(table, present)) return false;
         auto has = [&](const std::string& column) {
-            return std::any_of(present.begin(), present.end(), [&](const std::string& p) { return EqualNoCase(p, column); });
+            return std::any_of(present.begin(), present.end(),
+                               [&](const std::string& p) { return EqualNoCase(p, column); });
         };
 
         std::string columns = "SEASONID, SITEID", values;
@@ -137,13 +139,16 @@ bool CSeasons::BLCopyTable(std::string_view condition, const std::vector<Variant
         // tables is bounded by them.
         std::optional<db::QueryGuard> guard;
         if (!condition.empty()) guard.emplace(*db, BatchQueryLimits());
-        return source.Run(sql, "TEMP", table, [&] {
-            const ErrorInfo error = CurrentError();
-            if (error.number == dberr::Cancelled) return true;
-            if (condition.empty() || !IsConditionFault(error)) return false;
-            ConditionRefused(condition, error.description);
-            return true;
-        }, bound);
+        return source.Run(
+            sql, "TEMP", table,
+            [&] {
+                const ErrorInfo error = CurrentError();
+                if (error.number == dberr::Cancelled) return true;
+                if (condition.empty() || !IsConditionFault(error)) return false;
+                ConditionRefused(condition, error.description);
+                return true;
+            },
+            bound);
     } catch (...) {
         BLError("CopyField");
         return false;

@@ -17,9 +17,9 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "db/build_sql.h"
-#include "base/text/trim_text.h"
 #include "db/data_hooks.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
@@ -70,7 +70,8 @@ bool InFolder(const std::string& file, const std::string& folder) {
 // A file that holds SITES of its own, seen without writing to it.
 bool HoldsSites(const std::string& file) {
     try {
-        return OpenReadOnlyQuery(file, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'SITES' COLLATE NOCASE")
+        return OpenReadOnlyQuery(
+                   file, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'SITES' COLLATE NOCASE")
                    ->RecordCount() > 0;
     } catch (...) {
         return false;
@@ -182,9 +183,12 @@ void CSeasons::BigLoopOrder(std::string_view order1, std::string_view order2) {
 
 std::string CSeasons::FromClause(std::int16_t recordSource) {
     switch (recordSource) {
-        case 1: return "(SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID) LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID";
-        case 2: return "(FARMS LEFT JOIN SITES ON FARMS.ID = SITES.FARM) LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID";
-        case 3: return "(CROPS LEFT JOIN SITES ON CROPS.CropID = SITES.CropNum) LEFT JOIN FARMS ON SITES.FARM = FARMS.ID";
+        case 1:
+            return "(SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID) LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID";
+        case 2:
+            return "(FARMS LEFT JOIN SITES ON FARMS.ID = SITES.FARM) LEFT JOIN CROPS ON SITES.CropNum = CROPS.CropID";
+        case 3:
+            return "(CROPS LEFT JOIN SITES ON CROPS.CropID = SITES.CropNum) LEFT JOIN FARMS ON SITES.FARM = FARMS.ID";
         case 4:
             return "(((GROUPNAMES INNER JOIN GROUPITEMS ON GROUPNAMES.ID = GROUPITEMS.GID) INNER JOIN SITES ON "
                    "(GROUPITEMS.GSEASONID = SITES.YEAR) AND (GROUPITEMS.GSiteID = SITES.SITE)) LEFT JOIN FARMS ON "
@@ -264,7 +268,9 @@ db::QueryLimits CSeasons::BatchQueryLimits() {
     return limits;
 }
 
-void CSeasons::BigLoopQueryBudget(std::int64_t steps) { batch_.querySteps = steps > 0 ? steps : db::QueryLimits{}.steps; }
+void CSeasons::BigLoopQueryBudget(std::int64_t steps) {
+    batch_.querySteps = steps > 0 ? steps : db::QueryLimits{}.steps;
+}
 
 void CSeasons::ConditionRefused(std::string_view condition, const std::string& reason) {
     const std::string text = "Condition refused: " + std::string(condition) + "\r\n(" + reason + ")";
@@ -297,8 +303,8 @@ std::string CSeasons::BatchFileProblem(const std::string& seasonName, const std:
 }
 
 CSeasons::SeasonQuery CSeasons::OpenBatchQuery(const std::string& seasonName, const std::string& file,
-                                                const std::string& sql, const std::string& sitesOnlySql,
-                                                RecordsetPtr& rs) {
+                                               const std::string& sql, const std::string& sitesOnlySql,
+                                               RecordsetPtr& rs) {
     bool outside = false;
     if (const std::string problem = BatchFileProblem(seasonName, file, outside); !problem.empty()) {
         Trace("Batch: season " + seasonName + " left out: " + file + ": " + problem, TraceLog);
@@ -323,7 +329,8 @@ CSeasons::SeasonQuery CSeasons::OpenBatchQuery(const std::string& seasonName, co
         if (error.number == dberr::Cancelled) return SeasonQuery::Stopped;
         if (userText && IsConditionFault(error)) {
             std::string condition = batch_.extraWhere;
-            if (!batch_.extraOrder.empty()) condition += (condition.empty() ? "ORDER BY " : " ORDER BY ") + batch_.extraOrder;
+            if (!batch_.extraOrder.empty())
+                condition += (condition.empty() ? "ORDER BY " : " ORDER BY ") + batch_.extraOrder;
             ConditionRefused(condition, error.description);
             return SeasonQuery::Stopped;
         }
@@ -342,8 +349,8 @@ bool CSeasons::AddSeasonItems() {
     long count = 0;
     RecordsetPtr seasons;
     const std::string all = AppFullPath(databaseName_);
-    if (!OpenRecordset(all, BuildSQLText("ID,NAME,DATABASENAME", "YEARS", seasonWhere, "SEASONNUMBER"), db::dbOpenSnapshot,
-                       count, seasons)) {
+    if (!OpenRecordset(all, BuildSQLText("ID,NAME,DATABASENAME", "YEARS", seasonWhere, "SEASONNUMBER"),
+                       db::dbOpenSnapshot, count, seasons)) {
         return false;
     }
     std::string where;
@@ -424,7 +431,8 @@ bool CSeasons::AddGroupItems() {
     {
         long count = 0;
         RecordsetPtr rs;
-        if (!OpenRecordset(all, "SELECT ID, NAME, DATABASENAME FROM YEARS", db::dbOpenSnapshot, count, rs)) return false;
+        if (!OpenRecordset(all, "SELECT ID, NAME, DATABASENAME FROM YEARS", db::dbOpenSnapshot, count, rs))
+            return false;
         for (long i = 0; i < count; ++i) {
             rs->SetAbsolutePosition(i);
             const std::string stored = TextOrEmpty(rs->Value(2));
@@ -485,9 +493,9 @@ bool CSeasons::AddGroupItems() {
         item.farmID = row->second.farm;
         item.selected = row->second.selected;
         const std::string seasonName = seasons[season].name;
-        item.name = row->second.name.IsNull() ? "S:" + std::to_string(site) + " (" + seasonName + ")"
-                                              : std::to_string(site) + " " + row->second.name.ToText() + " (" +
-                                                    seasonName + ")";
+        item.name = row->second.name.IsNull()
+                        ? "S:" + std::to_string(site) + " (" + seasonName + ")"
+                        : std::to_string(site) + " " + row->second.name.ToText() + " (" + seasonName + ")";
         b.items.push_back(std::move(item));
     };
     if (b.extraOrder.empty()) {
@@ -515,7 +523,8 @@ bool CSeasons::BigLoopInitialise() {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i == 0 || items[i].farmID != items[i - 1].farmID) runStart = i;
             if (i + 1 == items.size() || items[i].farmID != items[i + 1].farmID) {
-                for (std::size_t j = runStart; j <= i; ++j) items[j].farmSiteCount = static_cast<long>(i - runStart + 1);
+                for (std::size_t j = runStart; j <= i; ++j)
+                    items[j].farmSiteCount = static_cast<long>(i - runStart + 1);
             }
         }
         BLShowProgress(0, 0, BigLoopCount());
@@ -626,7 +635,8 @@ bool CSeasons::BLFindSeasonSite() {
 void CSeasons::BLPositionCombo() {
     if (batch_.names == nullptr) return;
     try {
-        if (batch_.position <= batch_.names->ListCount()) batch_.names->SetListIndex(static_cast<int>(batch_.position - 1));
+        if (batch_.position <= batch_.names->ListCount())
+            batch_.names->SetListIndex(static_cast<int>(batch_.position - 1));
     } catch (...) {
         // The window that showed the names has gone: forget its list.
         if (CurrentError().number != kObjectGone) throw;
@@ -734,7 +744,8 @@ void CSeasons::BigLoopEnd() {
         // site: "Stopped after 577 of 1000 sites". Only a walk that reached
         // its end finished.
         if (count > 0 && (b.cancel || (b.walked && !b.reachedEnd))) {
-            BLStatus(GetLanguageText(149) + " " + std::to_string(b.position) + " " + GetLanguageText(150) + " " + sites);
+            BLStatus(GetLanguageText(149) + " " + std::to_string(b.position) + " " + GetLanguageText(150) + " " +
+                     sites);
         } else {
             BLStatus(GetLanguageText(147) + ": " + sites);
         }

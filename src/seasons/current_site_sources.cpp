@@ -1,7 +1,7 @@
 #include "seasons/current_site_sources.h"
 
-#include "seasons/seasons.h"
 #include "base/kernel/program_context.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 

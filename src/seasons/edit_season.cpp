@@ -26,7 +26,6 @@ namespace terva {
 
 namespace {
 
-
 std::string Lang(int id) { return GetLanguageText(id); }
 
 // Sets a flag for its lifetime and puts the old value back.
@@ -474,8 +473,8 @@ void EditSeasonLogic::CopyVQDatabase() {
         options.source = DataFullPath(sourceText);
         options.destination = DataFullPath(boxes_[kBoxDatafile]);
         if (FileCheck(NativePath(options.source)) != 0) {
-            MyMsgBox("The datafile to copy the sites from is not there: " + options.source + "\r\nNo sites were copied: " +
-                         options.destination + " has none.",
+            MyMsgBox("The datafile to copy the sites from is not there: " + options.source +
+                         "\r\nNo sites were copied: " + options.destination + " has none.",
                      vbExclamation);
             return;
         }

@@ -3,15 +3,15 @@
 // restores.
 #include <string>
 
-#include "db/data_hooks.h"
-#include "seasons/seasons.h"
-#include "seasons/site_lists.h"
-#include "runtime/controls/text_controls.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
+#include "db/data_hooks.h"
+#include "runtime/controls/text_controls.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -103,8 +103,8 @@ bool CSeasons::FindRidAndSynchronise(long seasonID, std::string_view caller) {
     }
 }
 
-bool CSeasons::SetCurrentSeasonZ(long seasonID, int selector, ITextControl* label, IControl& sites,
-                                 IListControl& farms, IListControl& groups, IListControl& crops) {
+bool CSeasons::SetCurrentSeasonZ(long seasonID, int selector, ITextControl* label, IControl& sites, IListControl& farms,
+                                 IListControl& groups, IListControl& crops) {
     bool result = false;
     try {
         if (seasonID != RID() && FindRID(seasonID)) {

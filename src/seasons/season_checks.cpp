@@ -4,25 +4,25 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
-#include "seasons/seasons.h"
 #include "options/progress_host.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/progress.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/trace.h"
 #include "runtime/language/language.h"
-#include "base/paths/file_paths.h"
 #include "runtime/system/questions.h"
-#include "base/text/line_parsing.h"
-#include "base/text/text_helpers.h"
-#include "base/text/case_text.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 

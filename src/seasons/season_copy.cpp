@@ -27,7 +27,9 @@ constexpr const char* kSourceAlias = "TEMP";
 constexpr int kTextType = 10;
 constexpr int kMemoType = 12;
 
-void Trace(std::string_view text, int lineType = TraceLog) { ProcedureTraceL(TraceSeasons, "EditSeason", lineType, text); }
+void Trace(std::string_view text, int lineType = TraceLog) {
+    ProcedureTraceL(TraceSeasons, "EditSeason", lineType, text);
+}
 
 std::string Upper(std::string_view text) {
     std::string s(text);
@@ -45,11 +47,11 @@ bool IsMovedDateField(const std::string& upper) {
 // season's current amount, water use and next irrigation.
 bool IsWorkedOutField(const std::string& upper) {
     static const std::set<std::string> kFields = {
-        "CRNTAMT",   "CRNTDATE",  "PROBEDWU",  "ESTDWU",    "LIRRAMT",     "LIRRDATE",  "LIRREAMT",  "LIRRDAMT",
-        "LIRRERAIN", "LIRRDRAIN", "LPRBAMT",   "LPRBDATE",  "PREVAMT",     "PREVDATE",  "DELIVIRRI", "EFFIRRI",
-        "DELIVRAIN", "EFFRAIN",   "NUMIRRI",   "NUMRAIN",   "RZAMT2",      "RZAMT3",    "RZ1START",  "SCHEDULEDATE",
-        "SCHEDULEAMT", "SCHEDULEDWU", "PPIAMT", "PPIDATE",  "EPIAMT",      "EPIDATE",   "GPIAMT",    "GPIDATE",
-        "UPPERAMT",  "LOWERAMT",  "SUPPERAMT", "SLOWERAMT"};
+        "CRNTAMT",     "CRNTDATE",    "PROBEDWU",  "ESTDWU",   "LIRRAMT", "LIRRDATE", "LIRREAMT",  "LIRRDAMT",
+        "LIRRERAIN",   "LIRRDRAIN",   "LPRBAMT",   "LPRBDATE", "PREVAMT", "PREVDATE", "DELIVIRRI", "EFFIRRI",
+        "DELIVRAIN",   "EFFRAIN",     "NUMIRRI",   "NUMRAIN",  "RZAMT2",  "RZAMT3",   "RZ1START",  "SCHEDULEDATE",
+        "SCHEDULEAMT", "SCHEDULEDWU", "PPIAMT",    "PPIDATE",  "EPIAMT",  "EPIDATE",  "GPIAMT",    "GPIDATE",
+        "UPPERAMT",    "LOWERAMT",    "SUPPERAMT", "SLOWERAMT"};
     if (kFields.count(upper)) return true;
     // The keydata values of the latest reading.
     return upper.size() >= 4 && upper.size() <= 5 && upper.compare(0, 3, "KEY") == 0 &&

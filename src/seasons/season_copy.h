@@ -45,7 +45,7 @@ struct SiteCopyOptions {
     std::string destination;  // full path of the new datafile
     int readings = kCopyFullRefill;
     std::optional<double> start{};  // moves the dates when set
-    long lastSeasonID = 0;        // 1 or more: references name this season
+    long lastSeasonID = 0;          // 1 or more: references name this season
 };
 
 // What the copy tells and asks along the way; unset members stay silent

@@ -1,10 +1,10 @@
 #include "seasons/season_hooks.h"
 
-#include "seasons/seasons.h"
-#include "seasons/site_lists.h"
-#include "runtime/controls/controls.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "runtime/controls/controls.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -35,6 +35,5 @@ void RegisterSiteOptionHooks(GraphOptionsHooks& hooks) {
         return sites.OptionCountText(option == 12 ? 3 : 1);
     };
 }
-
 
 }  // namespace terva

@@ -3,28 +3,28 @@
 #include <algorithm>
 #include <cctype>
 
-#include "db/build_sql.h"
-#include "base/text/replace_text.h"
-#include "db/data_hooks.h"
-#include "db/table_procedures.h"
-#include "seasons/seasons.h"
-#include "seasons/site_lists.h"
-#include "options/system_options.h"
-#include "runtime/controls/controls.h"
-#include "runtime/controls/list_routines.h"
-#include "runtime/controls/text_controls.h"
-#include "runtime/controls/unbound_grid.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/language/language.h"
 #include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/replace_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "db/build_sql.h"
+#include "db/data_hooks.h"
+#include "db/table_procedures.h"
+#include "options/system_options.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/controls/unbound_grid.h"
+#include "runtime/language/language.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -165,8 +165,8 @@ void CSeasons::LoadAllSiteNames(IListControl& control, long seasonID) {
         const std::string all = AppFullPath(databaseName_);
         long count = 0;
         RecordsetPtr rs;
-        if (!OpenRecordset(all, "SELECT DATABASENAME FROM YEARS WHERE ID=" + std::to_string(seasonID), db::dbOpenSnapshot,
-                           count, rs) ||
+        if (!OpenRecordset(all, "SELECT DATABASENAME FROM YEARS WHERE ID=" + std::to_string(seasonID),
+                           db::dbOpenSnapshot, count, rs) ||
             count < 1) {
             return;
         }
@@ -238,8 +238,9 @@ void CSeasons::LoadSeasonNames(IControl& control, bool setCurrentSeason) {
         }
         long count = 0;
         RecordsetPtr rs;
-        if (OpenRecordset(AppFullPath(databaseName_), BuildSQLText("ID,NAME,SELECTED,SeasonNumber", table_, where_, order_),
-                          db::dbOpenSnapshot, count, rs) &&
+        if (OpenRecordset(AppFullPath(databaseName_),
+                          BuildSQLText("ID,NAME,SELECTED,SeasonNumber", table_, where_, order_), db::dbOpenSnapshot,
+                          count, rs) &&
             count > 0) {
             if (listBox) {
                 std::size_t longest = 0;
@@ -254,7 +255,8 @@ void CSeasons::LoadSeasonNames(IControl& control, bool setCurrentSeason) {
                 const long id = static_cast<long>(Num(rs->Value(0)));
                 const bool selected = Truth(rs->Value(2));
                 if (tree != nullptr) {
-                    const int node = tree->AddNode(0, "S" + std::to_string(id), ListBoxText(rs->Value(3), rs->Value(1), false));
+                    const int node =
+                        tree->AddNode(0, "S" + std::to_string(id), ListBoxText(rs->Value(3), rs->Value(1), false));
                     tree->SetNodeChecked(node, selected);
                 } else if (list != nullptr) {
                     const int at = list->AddItem(ListBoxText(rs->Value(3), rs->Value(1), listBox));
@@ -302,8 +304,8 @@ void CSeasons::ListAll_Load(IListControl& control) {
         control.SetItemData(control.AddItem("[" + GetLanguageText(213) + "]"), 0);
         long count = 0;
         RecordsetPtr rs;
-        if (!OpenRecordset(AppFullPath(databaseName_), BuildSQLText("ID,NAME", table_, where_, order_), db::dbOpenSnapshot,
-                           count, rs)) {
+        if (!OpenRecordset(AppFullPath(databaseName_), BuildSQLText("ID,NAME", table_, where_, order_),
+                           db::dbOpenSnapshot, count, rs)) {
             return;
         }
         for (long i = 0; i < count; ++i) {
@@ -324,8 +326,8 @@ void CSeasons::LoadGridCombo(IGridValueLists& grid, int column) {
         items.Clear();
         long count = 0;
         RecordsetPtr rs;
-        if (OpenRecordset(AppFullPath(databaseName_), BuildSQLText("ID,NAME", table_, where_, order_), db::dbOpenSnapshot,
-                          count, rs)) {
+        if (OpenRecordset(AppFullPath(databaseName_), BuildSQLText("ID,NAME", table_, where_, order_),
+                          db::dbOpenSnapshot, count, rs)) {
             for (long i = 0; i < count; ++i) {
                 rs->SetAbsolutePosition(i);
                 const long id = static_cast<long>(Num(rs->Value(0)));
@@ -392,8 +394,9 @@ void CSeasons::LoadNavigationControl(IListControl& combo) {
         std::string where = SystemOptions().ListBoxWhere();
         if (UpperAscii(where).find("GROUPITEMS") != std::string::npos) {
             // A group filter names the group's items of this season only.
-            from = "(SITES INNER JOIN GROUPITEMS ON SITES.SITE = GROUPITEMS.GSITEID) LEFT JOIN FARMS ON SITES.FARM = "
-                   "FARMS.ID";
+            from =
+                "(SITES INNER JOIN GROUPITEMS ON SITES.SITE = GROUPITEMS.GSITEID) LEFT JOIN FARMS ON SITES.FARM = "
+                "FARMS.ID";
             where = "(" + where + ") AND (GROUPITEMS.GSEASONID=" + std::to_string(RID()) + ")";
         }
         long count = 0;

@@ -2,9 +2,9 @@
 // the current season's sites and the four associated-site slots.
 #include "seasons/season_register_source.h"
 
+#include "base/kernel/program_context.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
-#include "base/kernel/program_context.h"
 
 namespace terva {
 
@@ -28,7 +28,9 @@ public:
     bool OkToImport() override { return Sites().OkToImport(); }
     std::string ImportDefinition() override { return Sites().ImportDefinition(); }
     std::string ImportDataFile() override { return Sites().ImportDataFile(); }
-    bool GetAssociated(int kind, long& season, long& site) override { return Sites().GetAssociated(kind, season, site); }
+    bool GetAssociated(int kind, long& season, long& site) override {
+        return Sites().GetAssociated(kind, season, site);
+    }
     int IrrigationMode() override { return Sites().IrrigationMode(); }
     std::string FormatIrrigation(double amount, int units, int unitsFlag, int perDay) override {
         return Sites().FormatIrrigation(Variant(amount), units, unitsFlag, perDay);
@@ -48,7 +50,9 @@ private:
 class RegisterSource : public ISeasonRegister {
 public:
     ISiteSource* Sites() override { return &current_; }
-    bool FindYS(long season, long site, bool message) override { return Seasons().FindYS(season, site, message ? 1 : 0); }
+    bool FindYS(long season, long site, bool message) override {
+        return Seasons().FindYS(season, site, message ? 1 : 0);
+    }
     void SaveCurrentSeasonSite() override { Seasons().SaveCurrentSeasonSite(); }
     bool RestoreCurrentSeasonSite() override { return Seasons().RestoreCurrentSeasonSite(); }
     bool FindAssociatedYS(long season, long site, int kind, bool message) override {

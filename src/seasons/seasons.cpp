@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/vb_number.h"
 #include "db/build_sql.h"
-#include "db/quillon.h"
 #include "db/data_hooks.h"
+#include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "options/system_options.h"
-#include "base/kernel/program_context.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/recordset.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
-#include "base/paths/path_resolver.h"
 #include "runtime/language/language.h"
-#include "base/kernel/message_box.h"
-#include "base/text/line_parsing.h"
-#include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
-#include "base/text/case_text.h"
-#include "base/vb/vb_number.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
@@ -46,9 +46,13 @@ CSeasons::CSeasons() : sites_(std::make_unique<CSites>()) {
 
 CSeasons::~CSeasons() = default;
 
-bool CSeasons::ErrorReport(std::string_view text) { return terva::ErrorReport("CSeasons:" + std::string(text), true, true); }
+bool CSeasons::ErrorReport(std::string_view text) {
+    return terva::ErrorReport("CSeasons:" + std::string(text), true, true);
+}
 
-void CSeasons::Trace(std::string_view text, int lineType, int section) { ProcedureTraceL(section, "CSeasons", lineType, text); }
+void CSeasons::Trace(std::string_view text, int lineType, int section) {
+    ProcedureTraceL(section, "CSeasons", lineType, text);
+}
 
 CSites& CSeasons::AssociatedSite(int index) {
     if (index < 0 || index >= static_cast<int>(associated_.size())) Raise(vberr::Subscript);
@@ -245,7 +249,8 @@ long CSeasons::NextSeasonID() {
             if (!TableExistInFile(table, file)) return;
             long count = 0;
             RecordsetPtr rs;
-            const std::string sql = std::string("SELECT DISTINCT ") + field + " FROM " + table + " WHERE " + field + " >=1";
+            const std::string sql =
+                std::string("SELECT DISTINCT ") + field + " FROM " + table + " WHERE " + field + " >=1";
             if (!OpenRecordset(file, sql, db::dbOpenSnapshot, count, rs)) return;
             for (long i = 0; i < count; ++i) {
                 rs->SetAbsolutePosition(i);
@@ -306,7 +311,8 @@ std::string CSeasons::SeasonFileProblem(long seasonID) {
         long count = 0;
         RecordsetPtr rs;
         const std::string all = AppFullPath(databaseName_);
-        if (!OpenRecordsetReadOnly(all, "SELECT DATABASENAME FROM YEARS WHERE ID=" + std::to_string(seasonID), count, rs) ||
+        if (!OpenRecordsetReadOnly(all, "SELECT DATABASENAME FROM YEARS WHERE ID=" + std::to_string(seasonID), count,
+                                   rs) ||
             count < 1) {
             return all + " holds no season " + std::to_string(seasonID);
         }
@@ -595,7 +601,9 @@ void CSeasons::SetCurrent(long seasonRid, long siteRid) {
     if (siteRid > 0) sites_->FindRID(siteRid, false);
 }
 
-void CSeasons::SetCurrentField(std::string_view field, std::string value) { manualFields_[UpperAscii(field)] = std::move(value); }
+void CSeasons::SetCurrentField(std::string_view field, std::string value) {
+    manualFields_[UpperAscii(field)] = std::move(value);
+}
 
 CSeasons& Seasons() { return Program().Object<CSeasons>(); }
 

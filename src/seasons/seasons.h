@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/kernel/current_season.h"
+#include "base/vb/variant.h"
 #include "db/quillon.h"
 #include "seasons/batch_state.h"
 #include "seasons/sites/field_pairs.h"
 #include "seasons/sites/site_windows.h"
 #include "seasons/sites/sites.h"
-#include "base/kernel/current_season.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 

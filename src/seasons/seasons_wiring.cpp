@@ -2,16 +2,16 @@
 // site for every lower layer, and the sites filter and options for the
 // options, and its current site as the formula parser's site record, the
 // units' irrigation figures and the layouts' cell colours.
-#include "seasons/current_site_sources.h"
-#include "seasons/season_hooks.h"
-#include "seasons/seasons.h"
+#include "base/kernel/current_season.h"
+#include "base/kernel/program_context.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "base/kernel/current_season.h"
-#include "base/kernel/program_context.h"
 #include "runtime/units/units.h"
+#include "seasons/current_site_sources.h"
+#include "seasons/season_hooks.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 

@@ -4,9 +4,14 @@
 #include <cctype>
 #include <fmt/format.h>
 
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_number.h"
 #include "db/build_sql.h"
 #include "db/quillon.h"
-#include "seasons/sites/sites.h"
 #include "formulas/global_formulas.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
@@ -15,16 +20,11 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/controls/unbound_grid.h"
-#include "base/kernel/errors.h"
 #include "runtime/language/language.h"
 #include "runtime/system/questions.h"
-#include "base/text/line_parsing.h"
-#include "base/text/text_helpers.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/rgb_colours.h"
-#include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -33,7 +33,6 @@ namespace {
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 
 bool Report(std::string_view procedure) { return ErrorReport("CSites:" + std::string(procedure), true, true); }
-
 
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
@@ -116,8 +115,9 @@ bool LoadNavigation(CSites& sites, IControl& control, int style, bool selectCurr
             if (special > 0) select += "\r\n, Sites.Options, Sites.ImportDataFile, Sites.ImportFileName";
             std::string from = "SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID";
             if ((FindNoCase(filter, "GROUPITEMS") != std::string_view::npos)) {
-                from = "(SITES INNER JOIN GROUPITEMS ON SITES.SITE = GROUPITEMS.GSITEID) LEFT JOIN FARMS ON "
-                       "SITES.FARM=FARMS.ID";
+                from =
+                    "(SITES INNER JOIN GROUPITEMS ON SITES.SITE = GROUPITEMS.GSITEID) LEFT JOIN FARMS ON "
+                    "SITES.FARM=FARMS.ID";
                 if (order.empty()) order = "GroupItems.OutputOrder";
                 // Group items of other seasons name sites of their own.
                 filter = "(" + filter + ") AND (GROUPITEMS.GSEASONID=" + std::to_string(sites.Season()) + ")";
@@ -133,7 +133,9 @@ bool LoadNavigation(CSites& sites, IControl& control, int style, bool selectCurr
                         std::string options = TextOrEmpty(rs->Value(7));
                         const bool automatic = GetCodedNumber(options, SiteOptAutoImport) != 0;
                         const bool filled = ValueLength(rs->Value(8)) > 0 && ValueLength(rs->Value(9)) > 0;
-                        const bool listed = special == 1 ? (automatic && filled) : special == 2 ? (automatic && !filled) : false;
+                        const bool listed = special == 1   ? (automatic && filled)
+                                            : special == 2 ? (automatic && !filled)
+                                                           : false;
                         if (!listed) continue;
                     }
                     const Variant farm = rs->Value(3);
@@ -172,7 +174,8 @@ bool LoadNavigation(CSites& sites, IControl& control, int style, bool selectCurr
                         const int at = list->AddItem(text);
                         list->SetItemData(at, static_cast<std::int32_t>(site));
                         if (list->Kind() == ListKind::OwnerDrawnCombo) list->SetItemIndent(at, 5);
-                        if (list->Kind() == ListKind::ListBox && list->Style() == 1 && selected) list->SetSelected(at, true);
+                        if (list->Kind() == ListKind::ListBox && list->Style() == 1 && selected)
+                            list->SetSelected(at, true);
                     }
                 }
                 rs->Close();
@@ -235,8 +238,7 @@ void LoadSiteNames(CSites& sites, IControl& control) {
                     const Variant farm = rs->Value(3);
                     if (headers && !farm.IsNull() && Num(farm) != Num(lastFarm)) {
                         lastFarm = farm;
-                        const std::string header =
-                            TextOrEmpty(rs->Value(5)) + " [" + TextOrEmpty(rs->Value(4)) + "]";
+                        const std::string header = TextOrEmpty(rs->Value(5)) + " [" + TextOrEmpty(rs->Value(4)) + "]";
                         if (imageCombo) {
                             list->SetItemIndent(list->AddItem(header), 0);
                         } else {
@@ -327,7 +329,8 @@ void LoadFarms(CSites& sites, IListControl& control) {
         if (!OpenSites(sites, sql, count, rs)) return;
         for (long i = 0; i < count; ++i) {
             rs->SetAbsolutePosition(i);
-            control.SetItemData(control.AddItem(TextOrEmpty(rs->Value(1))), static_cast<std::int32_t>(Num(rs->Value(0))));
+            control.SetItemData(control.AddItem(TextOrEmpty(rs->Value(1))),
+                                static_cast<std::int32_t>(Num(rs->Value(0))));
         }
         rs->Close();
     } catch (...) {
@@ -486,7 +489,8 @@ bool BuildRowNames(CSites& sites, SiteRowNames& names) {
         for (std::size_t i = 0; i < depths.size(); ++i) {
             add("R" + std::to_string(i + 1), FormatTimeOrValue(Variant(Val(depths[i])), Variant("DEPTH"), true));
         }
-        for (std::size_t i = 0; i < 3; ++i) add("RZ" + std::to_string(i + 1), i < zones.size() ? FormatDepthLabel(zones[i], true) : "");
+        for (std::size_t i = 0; i < 3; ++i)
+            add("RZ" + std::to_string(i + 1), i < zones.size() ? FormatDepthLabel(zones[i], true) : "");
         add("DEFICIT", "DEFICIT");
         add("PDWU", "Probe DWU");
         add("EDWU", "Estimated DWU");
@@ -588,7 +592,8 @@ bool LoadFieldNamesMenu(CSites& sites, IMenuArray& menu, bool displayNames, bool
         const int count = NameCount(names, globalFormulas);
         for (int i = 0; i < count; ++i) {
             EnsureItem(menu, i);
-            menu.SetCaption(i, displayNames ? names.alias[static_cast<std::size_t>(i)] : names.real[static_cast<std::size_t>(i)]);
+            menu.SetCaption(
+                i, displayNames ? names.alias[static_cast<std::size_t>(i)] : names.real[static_cast<std::size_t>(i)]);
             menu.SetVisible(i, true);
         }
         return true;
@@ -605,7 +610,8 @@ void SetSelectedFieldNamesMenu(CSites& sites, IMenuArray& menu) {
         GOptions().SetSelectedRows(SelectedRows(sites));
         GOptions().SetSelectedRows();
         const int count = std::min(NameCount(names, true), menu.UBound() + 1);
-        for (int i = 0; i < count; ++i) menu.SetChecked(i, GOptions().IsSelectedRow(names.real[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < count; ++i)
+            menu.SetChecked(i, GOptions().IsSelectedRow(names.real[static_cast<std::size_t>(i)]));
     } catch (...) {
         Report("SetSelectedFieldNamesMenu");
     }

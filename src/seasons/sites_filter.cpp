@@ -6,21 +6,21 @@
 #include <optional>
 #include <utility>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
+#include "options/system_options.h"
+#include "platform/db/recordset.h"
+#include "runtime/settings/settings.h"
 #include "seasons/batch_loop.h"
 #include "seasons/season_keys.h"
 #include "seasons/seasons.h"
-#include "options/system_options.h"
-#include "base/kernel/program_context.h"
-#include "platform/db/recordset.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "runtime/settings/settings.h"
-#include "base/text/line_parsing.h"
-#include "base/kernel/trace.h"
-#include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
 
 namespace terva {
 
@@ -144,8 +144,9 @@ void CSeasons::SetSitesSort(std::string_view sort) {
                 // a table a site, again.
                 Database db;
                 if (OpenDatabase(RDatabaseNameFull(), db)) {
-                    db::Recordset::Open(db, "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
-                                                " WHERE 1=0 ORDER BY " + std::string(sort),
+                    db::Recordset::Open(db,
+                                        "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
+                                            " WHERE 1=0 ORDER BY " + std::string(sort),
                                         db::dbOpenSnapshot);
                 }
             } catch (...) {
@@ -171,7 +172,8 @@ std::string CSeasons::SortUsed() {
             text = SystemOptions().GroupItemsOrder() + ", SITES.SITE";
         }
         // Only a group filter joins the group tables.
-        if (UpperAscii(text).find("GROUP") != std::string::npos && whichSites_ != 3) text = SystemOptions().FarmsSitesOrder();
+        if (UpperAscii(text).find("GROUP") != std::string::npos && whichSites_ != 3)
+            text = SystemOptions().FarmsSitesOrder();
         return text;
     } catch (...) {
         ErrorReport("SortUsed()");

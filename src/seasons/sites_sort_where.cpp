@@ -1,6 +1,5 @@
 #include "seasons/sites_sort_where.h"
 
-
 #include "base/text/trim_text.h"
 #include <cctype>
 #include <cstdlib>
@@ -31,7 +30,8 @@ SortLevels ParseSitesSort(std::string_view text) {
     for (std::size_t l = 0; l < levels.size(); ++l) {
         if (from > text.size()) break;
         const std::size_t comma = text.find(',', from);
-        const std::string_view part = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+        const std::string_view part =
+            text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
         from = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
         std::string item = Upper(Trim(part, blanks::kSpaceTabLineEnds));
         if (item.empty()) continue;
@@ -77,10 +77,12 @@ const std::vector<std::string>& WhereOperators() {
 }
 
 std::string AssembleSitesWhere(const WhereChoices& choices) {
-    const std::string which = choices.which == 4 && choices.farmID >= 0 ? "(FARM=" + std::to_string(choices.farmID) + ")" : "";
+    const std::string which =
+        choices.which == 4 && choices.farmID >= 0 ? "(FARM=" + std::to_string(choices.farmID) + ")" : "";
     const std::string joint = which.empty() ? "" : " AND ";
     if (choices.also == 1) return which + joint + " (SELECTED = TRUE)";
-    if (choices.also == 2 && !choices.field.empty()) return which + joint + " ( " + choices.field + " " + choices.op + " ??  )";
+    if (choices.also == 2 && !choices.field.empty())
+        return which + joint + " ( " + choices.field + " " + choices.op + " ??  )";
     return which;
 }
 

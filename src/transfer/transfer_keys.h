@@ -46,7 +46,9 @@ inline constexpr SettingKey TransferArchive0{TransferSection, "Archive0", "0"};
 inline constexpr SettingKey TransferArchive1{TransferSection, "Archive1", "0"};
 inline constexpr SettingKey TransferNotifyEmailsSend{TransferSection, "NotifyEmailsSend", "0"};
 inline constexpr SettingKey TransferNotifyEmailsGet{TransferSection, "NotifyEmailsGet", "0"};
-inline constexpr SettingKey TransferNotifyEmailsSendAddress{TransferSection, "NotifyEmailsSendAddress", "someone@example.com"};
-inline constexpr SettingKey TransferNotifyEmailsGetAddress{TransferSection, "NotifyEmailsGetAddress", "someone@example.com"};
+inline constexpr SettingKey TransferNotifyEmailsSendAddress{TransferSection, "NotifyEmailsSendAddress",
+                                                            "someone@example.com"};
+inline constexpr SettingKey TransferNotifyEmailsGetAddress{TransferSection, "NotifyEmailsGetAddress",
+                                                           "someone@example.com"};
 
 }  // namespace terva::keys

@@ -54,7 +54,8 @@ void ChildWindowRegistry::Open(std::string_view name) {
         window->Form().BringToFront(true);
         return;
     }
-    if (!WindowShowAndBringToFront(*main, window->Form())) Raise(vberr::InvalidCall, "Cannot show " + std::string(name));
+    if (!WindowShowAndBringToFront(*main, window->Form()))
+        Raise(vberr::InvalidCall, "Cannot show " + std::string(name));
 }
 
 void ChildWindowRegistry::Hide(std::string_view name) {

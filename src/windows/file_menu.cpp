@@ -82,8 +82,7 @@ void MainWindowLogic::mnu_file_Click(int index) {
             case 17:  // Exit: the closing may be cancelled.
                 view_.Close();
                 break;
-            default:
-                break;
+            default: break;
         }
     } catch (...) {
         FormErrorReport("mnu_File");

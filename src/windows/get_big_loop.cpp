@@ -66,12 +66,12 @@ void GetBigLoopLogic::Activate() {
     Guarded("FGetBigLoop:Activate", [&] {
         BusyScope busy(busy_);
         c_.status.SetText("");
-        Choose(c_.whichSeason,
-               static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSeason)));
+        Choose(c_.whichSeason, static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSeason)));
         source_.LoadAll(Chosen(c_.whichSeason), c_);
         Choose(c_.whichSite, static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSite)));
-        const std::pair<IListControl*, const SettingKey*> lists[] = {
-            {&c_.groups, &keys::GetBigLoopGroup}, {&c_.farms, &keys::GetBigLoopFarm}, {&c_.crops, &keys::GetBigLoopCrop}};
+        const std::pair<IListControl*, const SettingKey*> lists[] = {{&c_.groups, &keys::GetBigLoopGroup},
+                                                                     {&c_.farms, &keys::GetBigLoopFarm},
+                                                                     {&c_.crops, &keys::GetBigLoopCrop}};
         for (const auto& [list, key] : lists) {
             const double id = GetLocalSettingNumber(*key);
             SetValue(*list, Variant(static_cast<long>(id)));
@@ -107,9 +107,8 @@ void GetBigLoopLogic::Cmb_Click(int siteChoice) {
 
 void GetBigLoopLogic::Lst_Seasons_ItemCheck(int index) {
     if (busy_) return;
-    Guarded("FGetBigLoop:Lst_Seasons", [&] {
-        source_.SeasonTicked(c_.seasons.ItemData(index), c_.seasons.Selected(index));
-    });
+    Guarded("FGetBigLoop:Lst_Seasons",
+            [&] { source_.SeasonTicked(c_.seasons.ItemData(index), c_.seasons.Selected(index)); });
 }
 
 void GetBigLoopLogic::Tv_Sites_NodeCheck(int node) {

@@ -23,8 +23,8 @@ public:
     void SiteNodeClick(ITreeControl& tree, int node) override { NodeClick(Seasons().Sites(), tree, node); }
     void DeselectAll(ITreeControl& tree) override { DeSelectAllSitesConfirm(Seasons().Sites(), tree); }
     bool BigLoopCreate(int whichSeason, int whichSite, long id) override {
-        return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite),
-                                       id, false);
+        return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite), id,
+                                       false);
     }
     bool ReadingsKept() override { return Seasons().BigLoopReadingsKept(); }
 };

@@ -48,8 +48,8 @@ constexpr std::array<RecordedWindow, 6> kRecorded = {{
 
 // Unloaded before the all-seasons file changes, in this order.
 constexpr std::array<const char*, 6> kClosedOnFileChange = {
-    window_names::kSites,    window_names::kReadings, window_names::kGraphs,
-    window_names::kFarms,    window_names::kComments, window_names::kSummary,
+    window_names::kSites, window_names::kReadings, window_names::kGraphs,
+    window_names::kFarms, window_names::kComments, window_names::kSummary,
 };
 
 // "/X" as a word of the command line, in any case: a path that merely holds

@@ -84,13 +84,15 @@ public:
     void DoFiles() override { GOptions().DoFiles(); }
     // The canvas reads the mode from the settings each time it makes a font.
     void ReadFontCreate() override {
-        ProcedureTraceL(TraceSeasons, "MDI", TraceDetail1, "FontCreate=" + std::to_string(SystemOptions().FontCreate()));
+        ProcedureTraceL(TraceSeasons, "MDI", TraceDetail1,
+                        "FontCreate=" + std::to_string(SystemOptions().FontCreate()));
     }
     void LoadGraphSettings() override { GOptions().LoadGraphSettings(); }
     void LoadGlobalVariables(std::string_view commandLine) override { GOptions().LoadGlobalVariables(commandLine); }
     void SaveCurrentPrinter() override { ProgramPrinter().SaveCurrentPrinter(); }
     void SetPrinterAsDefault() override {
-        ProgramPrinter().SetPrinterAsDefault(GOptions().PrinterName(), static_cast<std::int16_t>(GOptions().Orientation()),
+        ProgramPrinter().SetPrinterAsDefault(GOptions().PrinterName(),
+                                             static_cast<std::int16_t>(GOptions().Orientation()),
                                              static_cast<std::int16_t>(GOptions().PaperSize()));
     }
     void CreateSeasons(const void* parent) override { Seasons().SetParent(parent); }
@@ -161,7 +163,9 @@ public:
     bool CloseAllDatabases() override { return terva::CloseAllDatabases(); }
     void ReleaseProgramObjects() override {
         ProgramContext& program = Program();
-        auto traced = [](const char* name) { ProcedureTraceL(TraceSeasons, "MDI", TraceDetail1, std::string("Release ") + name); };
+        auto traced = [](const char* name) {
+            ProcedureTraceL(TraceSeasons, "MDI", TraceDetail1, std::string("Release ") + name);
+        };
         // The weather scenarios write back their settings and a changed
         // configuration as they go.
         traced("Forecast");
@@ -231,9 +235,7 @@ public:
         return store ? CEffectiveGain(*store).WeHaveAGain(pdwu, estimated, formula) : 0;
     }
     int DisplayMode() override { return ReadingsDisplayMode(); }
-    int IrrigationDisplayUnits() override {
-        return RecordsetOK() ? Seasons().Sites().IrrigationDisplayUnits() : 0;
-    }
+    int IrrigationDisplayUnits() override { return RecordsetOK() ? Seasons().Sites().IrrigationDisplayUnits() : 0; }
     bool RecordsetOK() override { return Seasons().Sites().RecordsetOK("ConfigureMenus", 1); }
     void GetWhereID(std::int16_t& whichSites, long& whereID) override { Seasons().GetWhereID(whichSites, whereID); }
     long SiteCount() override { return Seasons().Sites().Count(); }

@@ -69,15 +69,14 @@ private:
 void MainWindowLogic::ConfigureAllMenus() {
     FormTrace("ConfigureAllMenus()", TraceStart);
     Steps steps(*this, "ConfigureAllMenus:");
-    const bool done =
-        steps.Run("call BuildExportOtherMenu()", [&] { BuildExportOtherMenu(); }) &&
-        steps.Run("call ConfigureEditMenu()", [&] { ConfigureEditMenu(); }) &&
-        steps.Run("call ConfigureSeasonMenu()", [&] { ConfigureSeasonMenu(); }) &&
-        steps.Run("call ConfigureFarmsMenu()", [&] { ConfigureFarmsMenu(); }) &&
-        steps.Run("call ConfigureSitesMenu(0)", [&] { ConfigureSitesMenu(0); }) &&
-        steps.Run("call ConfigureReadingsMenu()", [&] { ConfigureReadingsMenu(); }) &&
-        steps.Run("call ConfigureGraphMenu()", [&] { ConfigureGraphMenu(); }) &&
-        steps.Run("call ConfigureGraphPopup()", [&] { ConfigureGraphPopup(); });
+    const bool done = steps.Run("call BuildExportOtherMenu()", [&] { BuildExportOtherMenu(); }) &&
+                      steps.Run("call ConfigureEditMenu()", [&] { ConfigureEditMenu(); }) &&
+                      steps.Run("call ConfigureSeasonMenu()", [&] { ConfigureSeasonMenu(); }) &&
+                      steps.Run("call ConfigureFarmsMenu()", [&] { ConfigureFarmsMenu(); }) &&
+                      steps.Run("call ConfigureSitesMenu(0)", [&] { ConfigureSitesMenu(0); }) &&
+                      steps.Run("call ConfigureReadingsMenu()", [&] { ConfigureReadingsMenu(); }) &&
+                      steps.Run("call ConfigureGraphMenu()", [&] { ConfigureGraphMenu(); }) &&
+                      steps.Run("call ConfigureGraphPopup()", [&] { ConfigureGraphPopup(); });
     FormTrace(done ? "/ConfigureAllMenus()" : "/ConfigureAllMenus():fail", TraceExit);
 }
 
@@ -120,23 +119,24 @@ void MainWindowLogic::ConfigureSitesMenu(std::int16_t caller) {
     Steps steps(*this, "ConfigureSitesMenu():");
     std::int16_t whichSites = 0;
     long whereID = 0;
-    const bool done =
-        steps.Run("Enable items", [&] {
-            IMenuArray& sites = Menu("mnu_Sites");
-            for (int i : {2, 3, 5, 11, 12, 7, 8}) sites.SetEnabled(i, true);
-        }) &&
-        steps.Run("LoadNamesMenu", [&] { state_.LoadLayoutNamesMenu(Menu("mnu_SitesUseLayout"), state_.SitesLayout()); }) &&
-        steps.Run("GetWhereID", [&] {
-            state_.GetWhereID(whichSites, whereID);
-            Menu("mnu_Where").SetChecked(0, whichSites == 0);
-        }) &&
-        steps.Run("All", [&] {
-            const long count = state_.SiteCount();
-            Menu("mnu_Where").SetCaption(0, count == 0 ? std::string("All") : "All   [" + std::to_string(count) + "]");
-        }) &&
-        steps.Run("LoadFarmNamesMenu", [&] { state_.LoadFarmNamesMenu(Menu("mnu_WhereFarm"), whichSites == 4 ? whereID : -1); }) &&
-        steps.Run("LoadGroupNamesMenu", [&] { state_.LoadGroupNamesMenu(Menu("mnu_WhereGroup"), whichSites == 3 ? whereID : -1); }) &&
-        steps.Run("LoadCropNamesMenu", [&] { state_.LoadCropNamesMenu(Menu("mnu_WhereCrop"), whichSites == 5 ? whereID : -1); });
+    const bool done = steps.Run("Enable items", [&] {
+        IMenuArray& sites = Menu("mnu_Sites");
+        for (int i : {2, 3, 5, 11, 12, 7, 8}) sites.SetEnabled(i, true);
+    }) && steps.Run("LoadNamesMenu", [&] {
+        state_.LoadLayoutNamesMenu(Menu("mnu_SitesUseLayout"), state_.SitesLayout());
+    }) && steps.Run("GetWhereID", [&] {
+        state_.GetWhereID(whichSites, whereID);
+        Menu("mnu_Where").SetChecked(0, whichSites == 0);
+    }) && steps.Run("All", [&] {
+        const long count = state_.SiteCount();
+        Menu("mnu_Where").SetCaption(0, count == 0 ? std::string("All") : "All   [" + std::to_string(count) + "]");
+    }) && steps.Run("LoadFarmNamesMenu", [&] {
+        state_.LoadFarmNamesMenu(Menu("mnu_WhereFarm"), whichSites == 4 ? whereID : -1);
+    }) && steps.Run("LoadGroupNamesMenu", [&] {
+        state_.LoadGroupNamesMenu(Menu("mnu_WhereGroup"), whichSites == 3 ? whereID : -1);
+    }) && steps.Run("LoadCropNamesMenu", [&] {
+        state_.LoadCropNamesMenu(Menu("mnu_WhereCrop"), whichSites == 5 ? whereID : -1);
+    });
     FormTrace(done ? "/ConfigureSitesMenu()" : "/ConfigureSitesMenu():fail", TraceExit);
 }
 
@@ -145,35 +145,32 @@ void MainWindowLogic::ConfigureReadingsMenu() {
     Steps steps(*this, "ConfigureReadingsMenu");
     const bool r = state_.ActiveWindowType() == kWindowReadings;
     std::string column;
-    const bool done =
-        steps.Run("Show", [&] { Menu("mnu_Readings").SetEnabled(0, true); }) &&
-        steps.Run("Enable for readings", [&] {
-            IMenuArray& readings = Menu("mnu_Readings");
-            for (int i : {1, 3, 4, 5, 7, 13, 14}) readings.SetEnabled(i, r);
-        }) &&
-        steps.Run("Display", [&] {
-            IMenuArray& display = Menu("mnu_Display");
-            const int mode = state_.DisplayMode();
-            for (int i = 0; i <= display.UBound(); ++i) {
-                if (display.Exists(i)) display.SetChecked(i, i == mode);
-            }
-        }) &&
-        steps.Run("Schedule", [&] { Menu("mnu_Readings").SetEnabled(15, true); }) &&
-        steps.Run("Make column", [&] {
-            column = state_.UserColumnID();
-            Menu("mnu_Readings").SetEnabled(10, false);
-            Menu("mnu_Readings").SetCaption(10, "Make: " + AsCaption(column));
-        }) &&
-        steps.Run("Effective gain", [&] {
-            Menu("mnu_Readings").SetEnabled(11, false);
-            Menu("mnu_DisplayIrrigations").SetEnabled(0, false);
-        }) &&
-        steps.Run("PopUp", [&] {
-            IMenuArray& popup = Menu("mnu_ReadingsPopUp");
-            popup.SetCaption(0, AsCaption(column));
-            for (int i : {1, 2, 6, 7}) popup.SetEnabled(i, false);
-            popup.SetVisible(5, false);
-        });
+    const bool done = steps.Run("Show", [&] {
+        Menu("mnu_Readings").SetEnabled(0, true);
+    }) && steps.Run("Enable for readings", [&] {
+        IMenuArray& readings = Menu("mnu_Readings");
+        for (int i : {1, 3, 4, 5, 7, 13, 14}) readings.SetEnabled(i, r);
+    }) && steps.Run("Display", [&] {
+        IMenuArray& display = Menu("mnu_Display");
+        const int mode = state_.DisplayMode();
+        for (int i = 0; i <= display.UBound(); ++i) {
+            if (display.Exists(i)) display.SetChecked(i, i == mode);
+        }
+    }) && steps.Run("Schedule", [&] {
+        Menu("mnu_Readings").SetEnabled(15, true);
+    }) && steps.Run("Make column", [&] {
+        column = state_.UserColumnID();
+        Menu("mnu_Readings").SetEnabled(10, false);
+        Menu("mnu_Readings").SetCaption(10, "Make: " + AsCaption(column));
+    }) && steps.Run("Effective gain", [&] {
+        Menu("mnu_Readings").SetEnabled(11, false);
+        Menu("mnu_DisplayIrrigations").SetEnabled(0, false);
+    }) && steps.Run("PopUp", [&] {
+        IMenuArray& popup = Menu("mnu_ReadingsPopUp");
+        popup.SetCaption(0, AsCaption(column));
+        for (int i : {1, 2, 6, 7}) popup.SetEnabled(i, false);
+        popup.SetVisible(5, false);
+    });
     if (done && r) {
         const bool filled = steps.Run("GotColumn", [&] {
             if (!state_.GotColumn()) return;
@@ -199,13 +196,13 @@ void MainWindowLogic::ConfigureReadingsMenu() {
                 items.SetEnabled(1, gain == 2);
                 items.SetEnabled(2, gain == 2);
             }
-        }) &&
-            steps.Run("LoadFieldNamesMenu", [&] { state_.LoadFieldNamesMenu(Menu("mnu_ReadingsSort"), true, false); }) &&
-            steps.Run("Irrigations", [&] {
-                Menu("mnu_DisplayIrrigations").SetEnabled(0, true);
-                CheckMenuArrayItem(Menu("mnu_IrrigationDisplay"), 0,
-                                   static_cast<std::int16_t>(state_.IrrigationDisplayUnits()));
-            });
+        }) && steps.Run("LoadFieldNamesMenu", [&] {
+            state_.LoadFieldNamesMenu(Menu("mnu_ReadingsSort"), true, false);
+        }) && steps.Run("Irrigations", [&] {
+            Menu("mnu_DisplayIrrigations").SetEnabled(0, true);
+            CheckMenuArrayItem(Menu("mnu_IrrigationDisplay"), 0,
+                               static_cast<std::int16_t>(state_.IrrigationDisplayUnits()));
+        });
         if (!filled) FormTrace("ConfigureReadingsMenu():fail", TraceError);
     }
     FormTrace("/ConfigureReadingsMenu()", TraceExit);
@@ -225,55 +222,51 @@ void MainWindowLogic::ConfigureGraphMenu() {
         }
     });
     if (done && g) {
-        done = steps.Run("Call LoadFieldNamesMenu", [&] { state_.LoadFieldNamesMenu(Menu("mnu_Rows"), true, true); }) &&
-               steps.Run("Call SetSelectedMenu", [&] { state_.SetSelectedMenu(Menu("mnu_Rows")); }) &&
-               steps.Run("Also plot", [&] {
-                   IMenuArray& also = Menu("mnu_AlsoPlot");
-                   also.SetChecked(0, state_.GraphOption(9) != 0);
-                   also.SetChecked(1, state_.GraphOption(8) != 0);
-                   also.SetChecked(2, state_.GraphOption(13) != 0);
-               }) &&
-               steps.Run("Select current profile", [&] {
-                   const bool column = state_.GotColumn();
-                   graphs->SetEnabled(12, column);
-                   if (column) graphs->SetChecked(12, state_.ColumnSelected());
-               }) &&
-               steps.Run("Plot mode", [&] {
-                   IMenuArray& mode = Menu("mnu_PlotMode");
-                   mode.SetChecked(1, state_.ErasePrevious() != 0);
-                   mode.SetChecked(2, state_.ShadePrevious() != 0);
-               }) &&
-               steps.Run("Depth Graphs", [&] {
-                   IMenuArray& profiles = Menu("mnu_WhichProfiles");
-                   ClearMenu(profiles);
-                   profiles.SetChecked(Clamp03(state_.PlotWhichColumns()), true);
-                   profiles.SetCaption(2, GetLanguageText(43046) + " " + std::to_string(state_.GraphOption(29)));
-               }) &&
-               steps.Run("Call LoadFieldListMenu", [&] {
-                   LoadFieldListMenu();
-                   IMenuArray& lists = Menu("mnu_Lists");
-                   ClearMenu(lists);
-                   const long item = state_.ListID() - 1;
-                   if (item >= 0 && item <= lists.UBound() && lists.Exists(static_cast<int>(item))) {
-                       lists.SetChecked(static_cast<int>(item), true);
-                   }
-               }) &&
-               steps.Run("Time Graphs", [&] {
-                   const int rows = Clamp03(state_.PlotWhichRows());
-                   FormTrace("Configuring GraphMenu PlotWhichRows is now: " + std::to_string(rows), TraceDetail1);
-                   IMenuArray& which = Menu("mnu_WhichRows");
-                   ClearMenu(which);
-                   const std::string selected = GetLanguageText(43053);
-                   const std::string list = GetLanguageText(43055);
-                   which.SetCaption(1, rows == 1 ? kChosenMark + selected : selected);
-                   which.SetCaption(2, rows == 2 ? kChosenMark + list : list);
-                   if (rows == 0 || rows == 3) which.SetChecked(rows, true);
-               }) &&
-               steps.Run("Make", [&] {
-                   const bool column = state_.GotColumn();
-                   graphs->SetEnabled(26, column);
-                   graphs->SetCaption(26, "Make: " + AsCaption(state_.UserColumnID()));
-               });
+        done = steps.Run("Call LoadFieldNamesMenu", [&] {
+            state_.LoadFieldNamesMenu(Menu("mnu_Rows"), true, true);
+        }) && steps.Run("Call SetSelectedMenu", [&] {
+            state_.SetSelectedMenu(Menu("mnu_Rows"));
+        }) && steps.Run("Also plot", [&] {
+            IMenuArray& also = Menu("mnu_AlsoPlot");
+            also.SetChecked(0, state_.GraphOption(9) != 0);
+            also.SetChecked(1, state_.GraphOption(8) != 0);
+            also.SetChecked(2, state_.GraphOption(13) != 0);
+        }) && steps.Run("Select current profile", [&] {
+            const bool column = state_.GotColumn();
+            graphs->SetEnabled(12, column);
+            if (column) graphs->SetChecked(12, state_.ColumnSelected());
+        }) && steps.Run("Plot mode", [&] {
+            IMenuArray& mode = Menu("mnu_PlotMode");
+            mode.SetChecked(1, state_.ErasePrevious() != 0);
+            mode.SetChecked(2, state_.ShadePrevious() != 0);
+        }) && steps.Run("Depth Graphs", [&] {
+            IMenuArray& profiles = Menu("mnu_WhichProfiles");
+            ClearMenu(profiles);
+            profiles.SetChecked(Clamp03(state_.PlotWhichColumns()), true);
+            profiles.SetCaption(2, GetLanguageText(43046) + " " + std::to_string(state_.GraphOption(29)));
+        }) && steps.Run("Call LoadFieldListMenu", [&] {
+            LoadFieldListMenu();
+            IMenuArray& lists = Menu("mnu_Lists");
+            ClearMenu(lists);
+            const long item = state_.ListID() - 1;
+            if (item >= 0 && item <= lists.UBound() && lists.Exists(static_cast<int>(item))) {
+                lists.SetChecked(static_cast<int>(item), true);
+            }
+        }) && steps.Run("Time Graphs", [&] {
+            const int rows = Clamp03(state_.PlotWhichRows());
+            FormTrace("Configuring GraphMenu PlotWhichRows is now: " + std::to_string(rows), TraceDetail1);
+            IMenuArray& which = Menu("mnu_WhichRows");
+            ClearMenu(which);
+            const std::string selected = GetLanguageText(43053);
+            const std::string list = GetLanguageText(43055);
+            which.SetCaption(1, rows == 1 ? kChosenMark + selected : selected);
+            which.SetCaption(2, rows == 2 ? kChosenMark + list : list);
+            if (rows == 0 || rows == 3) which.SetChecked(rows, true);
+        }) && steps.Run("Make", [&] {
+            const bool column = state_.GotColumn();
+            graphs->SetEnabled(26, column);
+            graphs->SetCaption(26, "Make: " + AsCaption(state_.UserColumnID()));
+        });
     }
     if (done) {
         steps.Run("Always", [&] {

@@ -31,9 +31,7 @@ constexpr std::int32_t kTextNoMoreSites = 154;
 
 CNavigate::CNavigate(INavigationSource& source) : source_(source) { Trace(TraceLog, "Initialize()"); }
 
-std::string CNavigate::Tag(std::string_view procedure) const {
-    return fmt::format("CNavigate:{}", procedure);
-}
+std::string CNavigate::Tag(std::string_view procedure) const { return fmt::format("CNavigate:{}", procedure); }
 
 bool CNavigate::Traced(int lineType) const { return !fb_TraceIDE && TraceAdmits(fi_TraceSection, lineType); }
 
@@ -145,8 +143,7 @@ bool CNavigate::Bind(IControl& control) {
             fi_Kind = control.Type() == ControlType::ComboBox ? 3 : 4;
             f_List = dynamic_cast<IListControl*>(&control);
             return f_List != nullptr;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -352,7 +349,9 @@ std::string CNavigate::ToolTipText(int command) {
             case NavigatePrevious:
                 text = fi_First < index ? LabelText(PreviousSite(index)) : GetLanguageText(kTextNoMoreSites);
                 break;
-            case NavigateNext: text = index < fi_Last ? LabelText(NextSite(index)) : GetLanguageText(kTextNoMoreSites); break;
+            case NavigateNext:
+                text = index < fi_Last ? LabelText(NextSite(index)) : GetLanguageText(kTextNoMoreSites);
+                break;
             case NavigateLast: text = LabelText(fi_Last); break;
             default: break;
         }

@@ -50,9 +50,11 @@ void OpenWithDesktop(const std::string& what) {
 void OpenHelpAddress(const std::string& address) {
     const std::string browser = DesktopBrowser();
     if (browser.empty()) {
-        MyMsgBox("No web browser is set up on this computer, so the help cannot be opened from here.\r\n"
-                 "Open this address in a web browser to read it:\r\n" + address,
-                 vbInformation);
+        MyMsgBox(
+            "No web browser is set up on this computer, so the help cannot be opened from here.\r\n"
+            "Open this address in a web browser to read it:\r\n" +
+                address,
+            vbInformation);
         return;
     }
     if (!MyShell3({browser, address})) Raise(vberr::FileNotFound, "Cannot open " + address);
@@ -96,7 +98,10 @@ void ProbeHelpMenus::mnu_Probe_Click(int index) {
 }
 
 void ProbeHelpMenus::mnu_fileImport_Click(int index) {
-    const char* window = index == 1 ? "frm_ImportKeydata" : index == 2 ? "frm_ImportNP" : index == 3 ? "Frm_EditDWU" : nullptr;
+    const char* window = index == 1   ? "frm_ImportKeydata"
+                         : index == 2 ? "frm_ImportNP"
+                         : index == 3 ? "Frm_EditDWU"
+                                      : nullptr;
     if (window == nullptr) return;
     Guarded("MDI:FileMenu/Import:" + std::to_string(index), [&] { target_.ShowModal(window); });
 }
@@ -167,13 +172,20 @@ void ProbeHelpMenus::mnu_Help_Click(int index) {
 }
 
 bool ProbeHelpMenus::Command(std::string_view array, int index, IMenuArray& items) {
-    if (array == "mnu_Probe") mnu_Probe_Click(index);
-    else if (array == "mnu_fileImport") mnu_fileImport_Click(index);
-    else if (array == "mnu_Export") mnu_Export_Click(index);
-    else if (array == "mnu_ExportOther") mnu_ExportOther_Click(items, index);
-    else if (array == "mnu_Edit") mnu_Edit_Click(index);
-    else if (array == "mnu_Help") mnu_Help_Click(index);
-    else return false;
+    if (array == "mnu_Probe")
+        mnu_Probe_Click(index);
+    else if (array == "mnu_fileImport")
+        mnu_fileImport_Click(index);
+    else if (array == "mnu_Export")
+        mnu_Export_Click(index);
+    else if (array == "mnu_ExportOther")
+        mnu_ExportOther_Click(items, index);
+    else if (array == "mnu_Edit")
+        mnu_Edit_Click(index);
+    else if (array == "mnu_Help")
+        mnu_Help_Click(index);
+    else
+        return false;
     return true;
 }
 

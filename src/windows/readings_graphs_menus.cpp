@@ -341,28 +341,50 @@ void ReadingsGraphsMenus::mnu_GraphPopUpEffectiveIrrigation_Click(int method) {
 }
 
 bool ReadingsGraphsMenus::Command(std::string_view array, int index, IMenuArray& items) {
-    if (array == "mnu_Readings") mnu_Readings_Click(index);
-    else if (array == "mnu_ReadingsSort") mnu_ReadingsSort_Click(items, index);
-    else if (array == "mnu_Display") mnu_Display_Click(items, index);
-    else if (array == "mnu_IrrigationDisplay") mnu_IrrigationDisplay_Click(index);
-    else if (array == "mnu_Make") mnu_Make_Click(index);
-    else if (array == "mnu_ReadingsEffectiveGain") mnu_ReadingsEffectiveGain_Click(index);
-    else if (array == "mnu_Graphs") mnu_Graphs_Click(index);
-    else if (array == "mnu_WhichRows") mnu_WhichRows_Click(index);
-    else if (array == "mnu_Rows") mnu_Rows_Click(items, index);
-    else if (array == "mnu_Lists") mnu_Lists_Click(index);
-    else if (array == "mnu_AlsoPlot") mnu_AlsoPlot_Click(index);
-    else if (array == "mnu_WhichProfiles") mnu_WhichProfiles_Click(index);
-    else if (array == "mnu_PlotMode") mnu_PlotMode_Click(index);
-    else if (array == "mnu_GraphOptions") mnu_GraphOptions_Click(index);
-    else if (array == "Mnu_GraphMake") mnu_GraphMake_Click(index);
-    else if (array == "mnu_ReadingsPopUp") mnu_ReadingsPopUp_Click(index);
-    else if (array == "mnu_ReadingsPopUpMake") mnu_ReadingsPopUpMake_Click(index);
-    else if (array == "mnu_ReadingsPopUpEffective") mnu_ReadingsPopUpEffective_Click(index);
-    else if (array == "mnu_GraphPopUp") mnu_GraphPopUp_Click(index);
-    else if (array == "mnu_GraphPopUpEffectiveRain") mnu_GraphPopUpEffectiveRain_Click(index);
-    else if (array == "mnu_GraphPopUpEffectiveIrrigation") mnu_GraphPopUpEffectiveIrrigation_Click(index);
-    else return false;
+    if (array == "mnu_Readings")
+        mnu_Readings_Click(index);
+    else if (array == "mnu_ReadingsSort")
+        mnu_ReadingsSort_Click(items, index);
+    else if (array == "mnu_Display")
+        mnu_Display_Click(items, index);
+    else if (array == "mnu_IrrigationDisplay")
+        mnu_IrrigationDisplay_Click(index);
+    else if (array == "mnu_Make")
+        mnu_Make_Click(index);
+    else if (array == "mnu_ReadingsEffectiveGain")
+        mnu_ReadingsEffectiveGain_Click(index);
+    else if (array == "mnu_Graphs")
+        mnu_Graphs_Click(index);
+    else if (array == "mnu_WhichRows")
+        mnu_WhichRows_Click(index);
+    else if (array == "mnu_Rows")
+        mnu_Rows_Click(items, index);
+    else if (array == "mnu_Lists")
+        mnu_Lists_Click(index);
+    else if (array == "mnu_AlsoPlot")
+        mnu_AlsoPlot_Click(index);
+    else if (array == "mnu_WhichProfiles")
+        mnu_WhichProfiles_Click(index);
+    else if (array == "mnu_PlotMode")
+        mnu_PlotMode_Click(index);
+    else if (array == "mnu_GraphOptions")
+        mnu_GraphOptions_Click(index);
+    else if (array == "Mnu_GraphMake")
+        mnu_GraphMake_Click(index);
+    else if (array == "mnu_ReadingsPopUp")
+        mnu_ReadingsPopUp_Click(index);
+    else if (array == "mnu_ReadingsPopUpMake")
+        mnu_ReadingsPopUpMake_Click(index);
+    else if (array == "mnu_ReadingsPopUpEffective")
+        mnu_ReadingsPopUpEffective_Click(index);
+    else if (array == "mnu_GraphPopUp")
+        mnu_GraphPopUp_Click(index);
+    else if (array == "mnu_GraphPopUpEffectiveRain")
+        mnu_GraphPopUpEffectiveRain_Click(index);
+    else if (array == "mnu_GraphPopUpEffectiveIrrigation")
+        mnu_GraphPopUpEffectiveIrrigation_Click(index);
+    else
+        return false;
     return true;
 }
 

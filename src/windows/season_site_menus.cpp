@@ -87,7 +87,9 @@ void SeasonSiteMenus::mnu_Where_Click(int index) {
 }
 
 void SeasonSiteMenus::WhereList_Click(int kind, IMenuArray& list, int index, IMenuArray& where) {
-    const char* name = kind == WhereFarm ? "MDI:mnu_WhereFarm" : kind == WhereGroup ? "MDI:mnu_WhereGroup" : "MDI:mnu_WhereCrop";
+    const char* name = kind == WhereFarm    ? "MDI:mnu_WhereFarm"
+                       : kind == WhereGroup ? "MDI:mnu_WhereGroup"
+                                            : "MDI:mnu_WhereCrop";
     Guarded(name, [&] {
         const long id = std::lround(NumberOrZero(list.Tag(index)));
         target_.LetWhereID(kind, id);

@@ -27,9 +27,12 @@ std::string Band(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
         if (characters == kBandWidth) break;
         out.append(text, i, length);
         ++characters;
@@ -207,7 +210,8 @@ void CTreeView::ExpandLevel(int level) {
 }
 
 bool CTreeView::LevelExpanded(int level) const {
-    return level >= 0 && level < static_cast<int>(levelExpanded_.size()) && levelExpanded_[static_cast<std::size_t>(level)];
+    return level >= 0 && level < static_cast<int>(levelExpanded_.size()) &&
+           levelExpanded_[static_cast<std::size_t>(level)];
 }
 
 void CTreeView::ExpandCurrentSeason() {

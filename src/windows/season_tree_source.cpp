@@ -24,9 +24,9 @@ public:
         const std::string all = AppFullPath(Seasons().DatabaseName());
         long count = 0;
         RecordsetPtr rs;
-        if (!OpenRecordsetReadOnly(all, BuildSQLText("ID,[NAME],Databasename,Selected", "YEARS", "",
-                                                      SystemOptions().SeasonsOrder()),
-                                   count, rs))
+        if (!OpenRecordsetReadOnly(
+                all, BuildSQLText("ID,[NAME],Databasename,Selected", "YEARS", "", SystemOptions().SeasonsOrder()),
+                count, rs))
             return false;
         for (long i = 0; i < count; ++i) {
             rs->SetAbsolutePosition(i);

@@ -72,7 +72,9 @@ long SeasonsWindowLogic::StoredSeason() const {
     return std::lround(NumberOrZero(stored));
 }
 
-void SeasonsWindowLogic::WriteCurrentSeason() { SaveLocalSetting(keys::SeasonsCurrentSeason, Variant(Seasons().RID())); }
+void SeasonsWindowLogic::WriteCurrentSeason() {
+    SaveLocalSetting(keys::SeasonsCurrentSeason, Variant(Seasons().RID()));
+}
 
 void SeasonsWindowLogic::Caption() {
     if (view_.setCaption) view_.setCaption(AppFullPath(Seasons().DatabaseName()));
@@ -104,13 +106,14 @@ void SeasonsWindowLogic::Activate() {
 
 bool SeasonsWindowLogic::Synchronise(const std::string& caller) {
     if (!loaded_) return true;
-    return Guarded("FSeasons:Synchronise:SeasonID=" + std::to_string(Seasons().RememberedSeason()) + " :caller=" + caller,
-                   false, [&] {
-                       if (!RefreshRegister()) return false;
-                       WriteCurrentSeason();
-                       ConfigureNavigation(caller);
-                       return true;
-                   });
+    return Guarded(
+        "FSeasons:Synchronise:SeasonID=" + std::to_string(Seasons().RememberedSeason()) + " :caller=" + caller, false,
+        [&] {
+            if (!RefreshRegister()) return false;
+            WriteCurrentSeason();
+            ConfigureNavigation(caller);
+            return true;
+        });
 }
 
 int SeasonsWindowLogic::ConfigureNavigation(const std::string& caller) {
@@ -141,7 +144,8 @@ void SeasonsWindowLogic::ReLoadListBoxAndSetToPostSeason() {
             } else {
                 // The stored season is gone: the first one takes its place.
                 list_.SetListIndex(0);
-                if (Seasons().FindRidAndSynchronise(list_.ItemData(0), kName)) SetValue(list_, Variant(Seasons().RID()));
+                if (Seasons().FindRidAndSynchronise(list_.ItemData(0), kName))
+                    SetValue(list_, Variant(Seasons().RID()));
             }
         }
         Caption();

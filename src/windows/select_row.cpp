@@ -55,7 +55,8 @@ void SelectRowLogic::LoadRows() {
     std::vector<std::int16_t> list;
     std::int16_t count = 0;
     data->SetVisibleRowsForSetStyle(list, count, 0);
-    for (int i = 1; i <= count && i < static_cast<int>(list.size()); ++i) map_.push_back(list[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= count && i < static_cast<int>(list.size()); ++i)
+        map_.push_back(list[static_cast<std::size_t>(i)]);
 }
 
 void SelectRowLogic::Activate() {
@@ -110,7 +111,8 @@ void SelectRowLogic::ShowOverride() {
     loading_ = true;
     const long v = static_cast<long>(NumberOrZero(GetUserData(row_, 5)));
     boxes_[0] = v == 0;
-    for (int i = 1; i <= 9; ++i) boxes_[static_cast<std::size_t>(i)] = v != 0 && (v & RowOptionBoxes()[static_cast<std::size_t>(i)].bit) != 0;
+    for (int i = 1; i <= 9; ++i)
+        boxes_[static_cast<std::size_t>(i)] = v != 0 && (v & RowOptionBoxes()[static_cast<std::size_t>(i)].bit) != 0;
     loading_ = was;
 }
 

@@ -12,6 +12,8 @@ bool StartingSetDueAtStart(bool firstStart) {
     return StartUpHooksOf().startingSetDue(firstStart);
 }
 
-bool InstallStartingSetAtStart() { return !StartUpHooksOf().installStartingSet || StartUpHooksOf().installStartingSet(); }
+bool InstallStartingSetAtStart() {
+    return !StartUpHooksOf().installStartingSet || StartUpHooksOf().installStartingSet();
+}
 
 }  // namespace terva

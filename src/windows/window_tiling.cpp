@@ -41,8 +41,10 @@ std::vector<std::int32_t> Level(std::int32_t whole, const std::vector<std::int32
         std::int64_t left = whole;
         std::int64_t free = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            if (fixed[i]) left -= bound[i];
-            else ++free;
+            if (fixed[i])
+                left -= bound[i];
+            else
+                ++free;
         }
         if (free == 0) break;
         const std::int64_t each = std::max<std::int64_t>(0, left) / free;

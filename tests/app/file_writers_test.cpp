@@ -14,9 +14,9 @@
 #include <string>
 
 #include "db/data_hooks.h"
+#include "draw/axes/axis_grids.h"
 #include "draw/canvas/picture_files.h"
 #include "draw/recording_device.h"
-#include "draw/axes/axis_grids.h"
 #include "editors/farms/frm_farms.h"
 #include "forecast/forecast.h"
 #include "formulas/global_formulas.h"
@@ -201,7 +201,8 @@ TEST_F(FileWriters, AFolderTheUserMayNotWriteKeepsItsFileWhole) {
         ::close(verdict[1]);
         std::string wrong;
         char buffer[4096];
-        for (ssize_t n; (n = ::read(verdict[0], buffer, sizeof buffer)) > 0;) wrong.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(verdict[0], buffer, sizeof buffer)) > 0;)
+            wrong.append(buffer, static_cast<std::size_t>(n));
         ::close(verdict[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);

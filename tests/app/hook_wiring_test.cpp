@@ -23,18 +23,18 @@
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/axes/graph_site.h"
+#include "draw/styles/plot_style_table.h"
 #include "editors/comments/comments_services.h"
 #include "editors/editor_services.h"
 #include "editors/farms/farms_window.h"
 #include "editors/site_editor/site_editor_hooks.h"
-#include "graphs/engine/graph_window_hooks.h"
-#include "graphs/reports/report_site.h"
-#include "intake/import/import_window.h"
-#include "draw/styles/plot_style_table.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_window.h"
 #include "forecast/window/forecast_window_downloads.h"
 #include "formulas/evaluate.h"
+#include "graphs/engine/graph_window_hooks.h"
+#include "graphs/reports/report_site.h"
+#include "intake/import/import_window.h"
 #include "layouts/screens.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
@@ -50,10 +50,10 @@
 #include "reports/designer/export_logic.h"
 #include "reports/page_writer.h"
 #include "reports/web/web_build.h"
-#include "schedule/outbox.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/units.h"
+#include "schedule/outbox.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_prediction_source.h"
 #include "seasons/sites/site_readings.h"
@@ -81,8 +81,7 @@ struct Later {
     int subsystem;
     const char* what;
 };
-const std::vector<Later> kSetByLaterSubsystem = {
-};
+const std::vector<Later> kSetByLaterSubsystem = {};
 
 // Hooks the program's entry (src/app/main.cpp) fills around StartProgram:
 // the Qt side and the starting set are outside the core this test links.
@@ -132,8 +131,10 @@ constexpr std::size_t FunctionMembers() {
     return sizeof(Struct) / sizeof(std::function<void()>);
 }
 
-#define HOOK(owner, member) \
-    Hook { #owner "." #member, [] { return static_cast<bool>(owner.member); } }
+#define HOOK(owner, member)                                                \
+    Hook {                                                                 \
+#owner "." #member, [] { return static_cast<bool>(owner.member); } \
+    }
 
 std::vector<HookGroup> HookTable() {
     return {

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,8 +82,7 @@ TEST_F(ProgramProcess, SecondCopySaysAlreadyRunningAndEnds) {
     Child second = Start({"--home", home.string()}, (home / "second.txt").string());
     ASSERT_GT(second.pid, 0);
     EXPECT_EQ(WaitExit(second.pid, std::chrono::seconds(60)), 0);
-    EXPECT_NE(ReadAll(second.errFile).find("terva3 is already running"), std::string::npos)
-        << ReadAll(second.errFile);
+    EXPECT_NE(ReadAll(second.errFile).find("terva3 is already running"), std::string::npos) << ReadAll(second.errFile);
 
     // The first runs on.
     EXPECT_EQ(WaitExit(first.pid, std::chrono::seconds(0)), -1);
@@ -198,7 +197,6 @@ TEST_F(ProgramProcess, TheStartingSetGoesOnlyIntoAnUnusedFolder) {
     }
 }
 
-
 // The boxes a run showed: without a screen each goes to standard error as
 // the title, ": " and the text.
 int Boxes(const std::string& err) { return Count("\n" + err, "\nVeldamo: "); }
@@ -231,8 +229,7 @@ TEST_F(ProgramProcess, AStartAfterTheSetWasRemovedSaysSoOnce) {
     const std::string err = ReadAll(c.errFile);
     EXPECT_EQ(Boxes(err), 1) << err;
     EXPECT_NE(err.find("Veldamo: Cannot find " + (home / "ALLSEAS.MDB").string()), std::string::npos) << err;
-    EXPECT_NE(err.find("File > New... makes a new season file; File > Open... opens one"), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("File > New... makes a new season file; File > Open... opens one"), std::string::npos) << err;
     for (const char* file : kStartingSet) EXPECT_FALSE(fs::exists(home / file)) << file;
 }
 
@@ -290,11 +287,14 @@ TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
     ASSERT_GT(first.pid, 0);
     std::chrono::steady_clock::time_point marked{}, unmarked{};
     int code = -1;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300); std::chrono::steady_clock::now() < end;) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+         std::chrono::steady_clock::now() < end;) {
         const bool standing = fs::exists(cleanMarker);
         const auto now = std::chrono::steady_clock::now();
         if (standing && marked == std::chrono::steady_clock::time_point{}) marked = now;
-        if (!standing && marked != std::chrono::steady_clock::time_point{} && unmarked == std::chrono::steady_clock::time_point{}) unmarked = now;
+        if (!standing && marked != std::chrono::steady_clock::time_point{} &&
+            unmarked == std::chrono::steady_clock::time_point{})
+            unmarked = now;
         int status = 0;
         if (waitpid(first.pid, &status, WNOHANG) == first.pid) {
             code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
@@ -320,7 +320,8 @@ TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
         auto wait = std::chrono::milliseconds(static_cast<long>(share * static_cast<double>(install.count())));
         for (int attempt = 1; attempt <= 4; ++attempt) {
             const std::string name = "cut" + std::to_string(++n);
-            SCOPED_TRACE(name + ": " + std::to_string(wait.count()) + " ms of " + std::to_string(install.count()) + " ms");
+            SCOPED_TRACE(name + ": " + std::to_string(wait.count()) + " ms of " + std::to_string(install.count()) +
+                         " ms");
             const fs::path folder = home / name;
             fs::create_directories(folder);
             Child cut = Start({"--home", folder.string(), "/X"}, (home / (name + "-cut.txt")).string());
@@ -360,7 +361,8 @@ TEST_F(ProgramProcess, AnInstallCutShortIsMadeWholeAtTheNextStart) {
                      at = expected.find(clean.string(), at + folder.string().size())) {
                     expected.replace(at, clean.string().size(), folder.string());
                 }
-                EXPECT_TRUE(Rows(folder / kStartingSet[i]) == expected) << kStartingSet[i] << " differs from an uncut install";
+                EXPECT_TRUE(Rows(folder / kStartingSet[i]) == expected)
+                    << kStartingSet[i] << " differs from an uncut install";
             }
             EXPECT_EQ(Names(folder), names);
             if (cutInside) break;

@@ -47,7 +47,8 @@ TEST(ProgramWithoutPrinter, StartsAndEndsQuietlyWhenThePrintServerIsDown) {
     const fs::path home = fs::temp_directory_path() / ("terva-noprint-" + std::to_string(getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
-    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "CUPS_SERVER=127.0.0.1:" + std::to_string(ClosedPort())};
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
+                                    "CUPS_SERVER=127.0.0.1:" + std::to_string(ClosedPort())};
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("CUPS_SERVER=", 0) != 0) env.push_back(entry);

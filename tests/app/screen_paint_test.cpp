@@ -71,9 +71,9 @@ protected:
         ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
         Start({"openbox"}, "openbox.txt");
         // The window manager is up once it names itself on the root window.
-        ASSERT_TRUE(Until(10000, [&] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                                              std::string::npos; }))
-            << "openbox did not start";
+        ASSERT_TRUE(Until(10000, [&] {
+            return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+        })) << "openbox did not start";
     }
     void TearDown() override {
         for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
@@ -164,7 +164,8 @@ protected:
     std::optional<std::string> Reported(const std::string& word) const {
         std::ifstream in(folder_ / "report.txt");
         for (std::string line; std::getline(in, line);)
-            if (line.rfind(word + " ", 0) == 0 || line == word) return line.size() > word.size() ? line.substr(word.size() + 1) : "";
+            if (line.rfind(word + " ", 0) == 0 || line == word)
+                return line.size() > word.size() ? line.substr(word.size() + 1) : "";
         return std::nullopt;
     }
 
@@ -174,8 +175,8 @@ protected:
 };
 
 TEST_F(ScreenPaint, AMenuLeavesAsLongWorkStartsAndTheBoxAtItsEndIsDrawnAtOnce) {
-    const pid_t window = Start({TERVA_LONG_WORK_WINDOW, (folder_ / "report.txt").string(), (folder_ / "home").string()},
-                               "window.txt");
+    const pid_t window =
+        Start({TERVA_LONG_WORK_WINDOW, (folder_ / "report.txt").string(), (folder_ / "home").string()}, "window.txt");
     ASSERT_GT(window, 0);
     // The green paper on the screen: the window is up and drawn.
     ASSERT_TRUE(Until(20000, [&] { return Shot().Count(0, 0, kWidth, kHeight, 0, 160, 0) > 100000; }))

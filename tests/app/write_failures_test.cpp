@@ -34,9 +34,9 @@ protected:
     // The shim before the C library; the sanitizers let it stand first.
     static std::vector<std::string> ShimEnv(const std::vector<std::string>& settings) {
         const char* asan = std::getenv("ASAN_OPTIONS");
-        std::vector<std::string> env = {std::string("LD_PRELOAD=") + TERVA_WRITE_FAIL_SHIM,
-                                        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                                            "verify_asan_link_order=0"};
+        std::vector<std::string> env = {
+            std::string("LD_PRELOAD=") + TERVA_WRITE_FAIL_SHIM,
+            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
         env.insert(env.end(), settings.begin(), settings.end());
         return env;
     }
@@ -101,9 +101,10 @@ TEST_F(WriteFailures, AFirstStartThatCannotWriteSaysWhyAndTheNextStartMakesTheWh
     for (const Case& c : cases) {
         const long at = std::clamp(static_cast<long>(c.share * static_cast<double>(calls[c.kind])), 1L, calls[c.kind]);
         names.push_back(std::string(c.kind) + "-" + std::to_string(at) + "-" + c.error);
-        failed.push_back(FirstStart(home / ("case" + std::to_string(names.size())),
-                                    ShimEnv({std::string("TERVA_FAIL_CALL=") + c.kind, "TERVA_FAIL_AT=" + std::to_string(at),
-                                             std::string("TERVA_FAIL_ERRNO=") + c.error})));
+        failed.push_back(
+            FirstStart(home / ("case" + std::to_string(names.size())),
+                       ShimEnv({std::string("TERVA_FAIL_CALL=") + c.kind, "TERVA_FAIL_AT=" + std::to_string(at),
+                                std::string("TERVA_FAIL_ERRNO=") + c.error})));
     }
     int boxes = 0;
     std::vector<Child> again;
@@ -121,7 +122,8 @@ TEST_F(WriteFailures, AFirstStartThatCannotWriteSaysWhyAndTheNextStartMakesTheWh
                 EXPECT_GT(saidWhy, 0) << box;
                 continue;
             }
-            const bool full = std::string(cases[i].error) == "ENOSPC" && box.find("the disk is full") != std::string::npos;
+            const bool full =
+                std::string(cases[i].error) == "ENOSPC" && box.find("the disk is full") != std::string::npos;
             EXPECT_TRUE(full || box.find(cases[i].reason) != std::string::npos) << box;
             ++saidWhy;
         }

@@ -36,8 +36,8 @@ protected:
 
 TEST_F(SiteEmailTest, ARecommendationGoesToTheGrowersMailProgram) {
     EXPECT_TRUE(Seasons().Sites().SendEmail("Irrigate 20 mm"));
-    EXPECT_EQ(opened, std::vector<std::string>{MailToAddress("ridge@example.com", "Ridge:Row 3:Recommendation",
-                                                             "Irrigate 20 mm")});
+    EXPECT_EQ(opened, std::vector<std::string>{
+                          MailToAddress("ridge@example.com", "Ridge:Row 3:Recommendation", "Irrigate 20 mm")});
 }
 
 TEST_F(SiteEmailTest, AnSmsGoesToTheGatewaySenderWhichAsksForTheAccount) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/kernel/program_context.h"
 #include "db/data_hooks.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
 #include "db_fixture.h"
 #include "options/system_options.h"
-#include "base/kernel/program_context.h"
 
 namespace terva {
 namespace {

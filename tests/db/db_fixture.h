@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "db/quillon.h"
 #include "base/kernel/errors.h"
+#include "db/quillon.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -27,14 +27,16 @@ protected:
 
     // SITES and FARMS with three sites on two farms.
     std::string MakeSites(const std::string& name = "SEASON.MDB") {
-        return Make(name, {
-            "CREATE TABLE SITES (SITE INTEGER, NAME TEXT(20) COLLATE NOCASE, FARM INTEGER, COMMENT LONGTEXT COLLATE NOCASE,"
-            " SELECTED YESNO DEFAULT 0, SEASONSTART DATETIME)",
-            "CREATE TABLE FARMS (ID INTEGER, FarmName TEXT(50) COLLATE NOCASE, COMMENT LONGTEXT COLLATE NOCASE)",
-            "INSERT INTO SITES VALUES (10, 'North', 1, 'site ten', 0, 45000), (12, 'east', 2, 'site twelve', 1, NULL),"
-            " (14, 'South', 1, NULL, 0, NULL)",
-            "INSERT INTO FARMS VALUES (1, 'Green Acres', 'farm one'), (2, 'Hill', 'farm two')",
-        });
+        return Make(
+            name,
+            {
+                "CREATE TABLE SITES (SITE INTEGER, NAME TEXT(20) COLLATE NOCASE, FARM INTEGER, COMMENT LONGTEXT COLLATE NOCASE,"
+                " SELECTED YESNO DEFAULT 0, SEASONSTART DATETIME)",
+                "CREATE TABLE FARMS (ID INTEGER, FarmName TEXT(50) COLLATE NOCASE, COMMENT LONGTEXT COLLATE NOCASE)",
+                "INSERT INTO SITES VALUES (10, 'North', 1, 'site ten', 0, 45000), (12, 'east', 2, 'site twelve', 1, NULL),"
+                " (14, 'South', 1, NULL, 0, NULL)",
+                "INSERT INTO FARMS VALUES (1, 'Green Acres', 'farm one'), (2, 'Hill', 'farm two')",
+            });
     }
 
     // The number of the error a step raises; 0 when it raises none.

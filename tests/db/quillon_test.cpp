@@ -13,10 +13,10 @@
 #include <set>
 #include <sstream>
 
+#include "base/kernel/message_box.h"
+#include "db/db_fixture.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
-#include "db/db_fixture.h"
-#include "base/kernel/message_box.h"
 
 namespace terva {
 namespace {
@@ -94,7 +94,10 @@ TEST_F(QuillonTest, BadSqlReportsThreeLinesAndLeavesTheRecordset) {
     RecordsetPtr rs;
     ASSERT_TRUE(OpenRecordset(file, "SELECT * FROM SITES", db::dbOpenDynaset, count, rs));
     const RecordsetPtr before = rs;
-    struct Bad { const char* sql; long number; };
+    struct Bad {
+        const char* sql;
+        long number;
+    };
     const Bad cases[] = {
         {"SELECT * FROM NOSUCH", 3078},
         {"SELECT NOSUCH FROM SITES", 3061},
@@ -156,9 +159,13 @@ TEST_F(QuillonTest, DomainFunctions) {
 }
 
 TEST_F(QuillonTest, NextIdFindsTheFirstGap) {
-    struct Case { const char* rows; long start; long next; };
+    struct Case {
+        const char* rows;
+        long start;
+        long next;
+    };
     const Case cases[] = {
-        {"", 0, 1}, {"(1),(3)", 0, 2}, {"(1),(2),(3)", 0, 4}, {"(2),(4)", 1, 3}, {"(1),(1),(2)", 0, 3},
+        {"", 0, 1},        {"(1),(3)", 0, 2},   {"(1),(2),(3)", 0, 4}, {"(2),(4)", 1, 3}, {"(1),(1),(2)", 0, 3},
         {"(5),(6)", 4, 7}, {"(1),(2)", 10, 11},
     };
     int n = 0;
@@ -179,8 +186,8 @@ TEST_F(QuillonTest, SqlTextReadsBackExactly) {
     const std::string texts[] = {"O'Brien said \"hi\"", "''", "a\"b", "\xC3\xA4rger", std::string("x\0y", 3)};
     int n = 0;
     for (const auto& text : texts) {
-        ASSERT_TRUE(DoActionQuery("INSERT INTO T (N, S) VALUES (" + std::to_string(n) + ", " + SQLText(Variant(text)) + ")",
-                                  file));
+        ASSERT_TRUE(DoActionQuery(
+            "INSERT INTO T (N, S) VALUES (" + std::to_string(n) + ", " + SQLText(Variant(text)) + ")", file));
         EXPECT_EQ(DLookUp(file, "S", "T", "N=" + std::to_string(n)).TextValue(), text);
         ++n;
     }
@@ -193,8 +200,8 @@ TEST_F(QuillonTest, LikeTextMatchesUserTextLiterally) {
     const std::string names[] = {"5* Farm", "5 Farm", "Farm?", "Farms", "No #1", "No 11", "[x] y", "x y", "O'Hara's"};
     int n = 0;
     for (const auto& name : names) {
-        ASSERT_TRUE(DoActionQuery("INSERT INTO T (N, S) VALUES (" + std::to_string(n++) + ", " + SQLText(Variant(name)) +
-                                  ")", file));
+        ASSERT_TRUE(DoActionQuery(
+            "INSERT INTO T (N, S) VALUES (" + std::to_string(n++) + ", " + SQLText(Variant(name)) + ")", file));
     }
     struct Case {
         const char* typed;
@@ -228,8 +235,8 @@ TEST_F(QuillonTest, CompactingKeepsTheData) {
     std::set<std::string> after;
     for (const auto& e : fs::directory_iterator(program.Home())) after.insert(e.path().filename().string());
     EXPECT_EQ(after, before);
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
-                                                                  fs::perms::group_read);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(DCount(file, "SITE", "SITES"), 1);
     EXPECT_EQ(DLookUp(file, "NAME", "SITES").ToText(), "North");
     // A second database of the folder compacts the same way.

@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "base/vb/vb_date.h"
+#include "db/db_fixture.h"
 #include "db/quillon.h"
 #include "platform/db/connection.h"
-#include "db/db_fixture.h"
-#include "base/vb/vb_date.h"
 
 namespace terva {
 namespace {
@@ -122,7 +122,9 @@ TEST_F(RecordsetTest, FindsReadFieldsByTheirNameTheirTableAndTheirAlias) {
         ASSERT_TRUE(rs) << c.sql;
         rs->FindFirst(c.criteria);
         EXPECT_EQ(rs->NoMatch(), c.site == 0) << c.sql << " / " << c.criteria;
-        if (c.site != 0) { EXPECT_EQ(rs->Value("SITE").Number(), c.site) << c.sql << " / " << c.criteria; }
+        if (c.site != 0) {
+            EXPECT_EQ(rs->Value("SITE").Number(), c.site) << c.sql << " / " << c.criteria;
+        }
     }
 }
 
@@ -130,14 +132,16 @@ TEST_F(RecordsetTest, FindsReadFieldsByTheirNameTheirTableAndTheirAlias) {
 // the statement finds ("(...)" makes the same criteria go to the statement),
 // over numbers, dates, missing values, texts and Yes/No values.
 TEST_F(RecordsetTest, FindsByKeyFindWhatTheStatementFinds) {
-    const auto file = Make("KEYS.MDB", {
-        "CREATE TABLE K (ID INTEGER, AMOUNT DOUBLE, ON_DATE DATETIME, LABEL TEXT(20) COLLATE NOCASE, FLAG YESNO)",
-        "INSERT INTO K VALUES (1, 2.5, 45000, 'a', 0), (2, NULL, NULL, '7', 1), (3, -6, 45001.5, NULL, 0),"
-        " (2, 0, 45000, 'b', 1), (NULL, 2.5, NULL, '2', 0)",
-    });
-    const char* criteria[] = {"ID=2",      "ID = 3",    "ID=9",      "AMOUNT=2.5", "AMOUNT=-6",  "AMOUNT=+0",
-                              "AMOUNT=0.0", "ON_DATE=45000", "ON_DATE=45001.5", "LABEL=7", "LABEL=2", "FLAG=1",
-                              "flag = 0",  "id=2"};
+    const auto file = Make(
+        "KEYS.MDB",
+        {
+            "CREATE TABLE K (ID INTEGER, AMOUNT DOUBLE, ON_DATE DATETIME, LABEL TEXT(20) COLLATE NOCASE, FLAG YESNO)",
+            "INSERT INTO K VALUES (1, 2.5, 45000, 'a', 0), (2, NULL, NULL, '7', 1), (3, -6, 45001.5, NULL, 0),"
+            " (2, 0, 45000, 'b', 1), (NULL, 2.5, NULL, '2', 0)",
+        });
+    const char* criteria[] = {
+        "ID=2",          "ID = 3",          "ID=9",    "AMOUNT=2.5", "AMOUNT=-6", "AMOUNT=+0", "AMOUNT=0.0",
+        "ON_DATE=45000", "ON_DATE=45001.5", "LABEL=7", "LABEL=2",    "FLAG=1",    "flag = 0",  "id=2"};
     auto rs = Open(file, "SELECT ID, AMOUNT, ON_DATE, LABEL, FLAG FROM K");
     const auto position = [&] { return rs->NoMatch() ? -1L : rs->AbsolutePosition(); };
     for (const char* c : criteria) {
@@ -230,7 +234,8 @@ TEST_F(RecordsetTest, FieldTypesFollowTheDeclarationsAndTheCounterIsFound) {
         ASSERT_TRUE(rs) << c.sql;
         const std::pair<std::string, int> types[] = {{c.counter, 4}, {c.whole, 4}, {"S", 3}, {"D", 7},
                                                      {"W", 8},       {"Y", 1},     {"C", 10}};
-        for (const auto& [field, type] : types) EXPECT_EQ(rs->FieldType(rs->FieldIndex(field)), type) << c.sql << " " << field;
+        for (const auto& [field, type] : types)
+            EXPECT_EQ(rs->FieldType(rs->FieldIndex(field)), type) << c.sql << " " << field;
         EXPECT_EQ(rs->FieldSize(rs->FieldIndex("C")), 30) << c.sql;
         try {
             rs->Edit();
@@ -281,28 +286,35 @@ std::string Cell(const Variant& v) {
 // A new row's fields as the recordset keeps them after the insert, against
 // the same row read afresh, for each kind of value in each kind of column.
 TEST_F(RecordsetTest, ANewRowHoldsWhatAFreshReadOfItGives) {
-    const auto file = Make("K.MDB", {"CREATE TABLE K (ID INTEGER PRIMARY KEY AUTOINCREMENT, T TEXT(20) COLLATE NOCASE, "
-                                     "M LONGTEXT COLLATE NOCASE, B TINYINT, S SMALLINT, N INTEGER, F FLOAT, "
-                                     "D DOUBLE, C MONEY REAL, W DATETIME, Y YESNO, V VARCHAR(10), U NUMERIC, Z DECIMAL(5), X)"});
+    const auto file =
+        Make("K.MDB", {"CREATE TABLE K (ID INTEGER PRIMARY KEY AUTOINCREMENT, T TEXT(20) COLLATE NOCASE, "
+                       "M LONGTEXT COLLATE NOCASE, B TINYINT, S SMALLINT, N INTEGER, F FLOAT, "
+                       "D DOUBLE, C MONEY REAL, W DATETIME, Y YESNO, V VARCHAR(10), U NUMERIC, Z DECIMAL(5), X)"});
     struct Case {
         const char* field;
         Variant value;
     };
     const Case cases[] = {
-        {"T", Variant("abc")},       {"T", Variant("12")},         {"T", Variant(12)},
-        {"T", Variant(1.5)},         {"T", Variant("")},           {"T", Variant::Null()},
-        {"M", Variant(" 007 ")},     {"B", Variant(200)},          {"S", Variant(-3)},
-        {"N", Variant(2147483647.0)}, {"N", Variant(true)},        {"F", Variant(0.1)},
-        {"F", Variant(3)},           {"D", Variant(-0.0)},         {"D", Variant(1e300)},
-        {"D", Variant(1e16)},        {"D", Variant(-2.5)},         {"D", Variant::Null()},
-        {"C", Variant(12.3456)},     {"W", Variant::Date(45000.5)}, {"W", Variant::Date(45000)},
-        {"W", Variant::Date(-0.0)},  {"W", Variant(3)},            {"Y", Variant(true)},
-        {"Y", Variant(false)},       {"Y", Variant(5)},            {"Y", Variant::Null()},
-        {"V", Variant(9)},           {"V", Variant("x")},          {"U", Variant(1.0)},
-        {"U", Variant("3.5")},       {"X", Variant("abc")},        {"X", Variant(true)},
-        {"X", Variant("12")},        {"X", Variant(4.5)},          {"X", Variant::Date(3)},
-        {"X", Variant(-0.0)},        {"Z", Variant("12")},         {"Z", Variant("a")},
-        {"Z", Variant(2.5)},
+        {"T", Variant("abc")},       {"T", Variant("12")},
+        {"T", Variant(12)},          {"T", Variant(1.5)},
+        {"T", Variant("")},          {"T", Variant::Null()},
+        {"M", Variant(" 007 ")},     {"B", Variant(200)},
+        {"S", Variant(-3)},          {"N", Variant(2147483647.0)},
+        {"N", Variant(true)},        {"F", Variant(0.1)},
+        {"F", Variant(3)},           {"D", Variant(-0.0)},
+        {"D", Variant(1e300)},       {"D", Variant(1e16)},
+        {"D", Variant(-2.5)},        {"D", Variant::Null()},
+        {"C", Variant(12.3456)},     {"W", Variant::Date(45000.5)},
+        {"W", Variant::Date(45000)}, {"W", Variant::Date(-0.0)},
+        {"W", Variant(3)},           {"Y", Variant(true)},
+        {"Y", Variant(false)},       {"Y", Variant(5)},
+        {"Y", Variant::Null()},      {"V", Variant(9)},
+        {"V", Variant("x")},         {"U", Variant(1.0)},
+        {"U", Variant("3.5")},       {"X", Variant("abc")},
+        {"X", Variant(true)},        {"X", Variant("12")},
+        {"X", Variant(4.5)},         {"X", Variant::Date(3)},
+        {"X", Variant(-0.0)},        {"Z", Variant("12")},
+        {"Z", Variant("a")},         {"Z", Variant(2.5)},
     };
     auto rs = Open(file, "SELECT * FROM K");
     ASSERT_TRUE(rs);
@@ -325,10 +337,11 @@ TEST_F(RecordsetTest, ANewRowHoldsWhatAFreshReadOfItGives) {
 // What the file adds to a new row, a default or a trigger's change, is read
 // back, as is a counter set by the program.
 TEST_F(RecordsetTest, ANewRowShowsWhatTheFileAddedToIt) {
-    const auto file = Make("G.MDB", {"CREATE TABLE G (ID INTEGER PRIMARY KEY AUTOINCREMENT, A DOUBLE, B DOUBLE DEFAULT 7)",
-                                     "CREATE TABLE H (ID INTEGER PRIMARY KEY AUTOINCREMENT, A DOUBLE)",
-                                     "CREATE TRIGGER HT AFTER INSERT ON H BEGIN UPDATE H SET A = A * 2 "
-                                     "WHERE ID = NEW.ID; END"});
+    const auto file =
+        Make("G.MDB", {"CREATE TABLE G (ID INTEGER PRIMARY KEY AUTOINCREMENT, A DOUBLE, B DOUBLE DEFAULT 7)",
+                       "CREATE TABLE H (ID INTEGER PRIMARY KEY AUTOINCREMENT, A DOUBLE)",
+                       "CREATE TRIGGER HT AFTER INSERT ON H BEGIN UPDATE H SET A = A * 2 "
+                       "WHERE ID = NEW.ID; END"});
     auto g = Open(file, "SELECT * FROM G");
     g->AddNew();
     g->SetValue("A", Variant(1));
@@ -360,9 +373,24 @@ TEST_F(RecordsetTest, AnOpenRecordsetLetsAnotherProgramWriteAfterEachOfItsWrites
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_busy_timeout(other, 0);
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-        {"add", [&] { rs->AddNew(); rs->SetValue("TYPE", Variant(2)); rs->Update(); }},
-        {"edit", [&] { rs->MoveFirst(); rs->Edit(); rs->SetValue("TYPE", Variant(3)); rs->Update(); }},
-        {"delete", [&] { rs->MoveLast(); rs->Delete(); }},
+        {"add",
+         [&] {
+             rs->AddNew();
+             rs->SetValue("TYPE", Variant(2));
+             rs->Update();
+         }},
+        {"edit",
+         [&] {
+             rs->MoveFirst();
+             rs->Edit();
+             rs->SetValue("TYPE", Variant(3));
+             rs->Update();
+         }},
+        {"delete",
+         [&] {
+             rs->MoveLast();
+             rs->Delete();
+         }},
     };
     for (const auto& [kind, write] : writes) {
         write();
@@ -419,7 +447,7 @@ TEST_F(RecordsetTest, RowsAddedAndEditedInALoopKeepTheirOwnFields) {
         Variant a, b, c;  // Empty: not set
     };
     const std::vector<Added> rows = {
-        {Variant(1), Variant("one"), Variant()}, {Variant(2), Variant("two"), Variant()},
+        {Variant(1), Variant("one"), Variant()},    {Variant(2), Variant("two"), Variant()},
         {Variant(), Variant("three"), Variant(30)}, {Variant(), Variant(), Variant()},
         {Variant(5), Variant("five"), Variant()},
     };
@@ -432,8 +460,10 @@ TEST_F(RecordsetTest, RowsAddedAndEditedInALoopKeepTheirOwnFields) {
     }
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         rs->Edit();
-        if (rs->Value("ID").Number() == 2) rs->SetValue("C", Variant(20));
-        else rs->SetValue("B", Variant(rs->Value("B").IsNull() ? "none" : rs->Value("B").ToText() + "!"));
+        if (rs->Value("ID").Number() == 2)
+            rs->SetValue("C", Variant(20));
+        else
+            rs->SetValue("B", Variant(rs->Value("B").IsNull() ? "none" : rs->Value("B").ToText() + "!"));
         rs->Update();
     }
     const std::vector<std::string> want = {"1|one!|7", "2|two|20", "Null|three!|30", "Null|none|7", "5|five!|7"};
@@ -516,7 +546,10 @@ TEST_F(RecordsetTest, EditsWriteBackThroughJoinsAndAliases) {
 TEST_F(RecordsetTest, FieldTypesConvertAsTheEngineDid) {
     const auto file = MakeSites();
     auto rs = Open(file, "SELECT * FROM SITES WHERE SITE = 10");
-    struct Good { Variant in; double serial; };
+    struct Good {
+        Variant in;
+        double serial;
+    };
     const Good dates[] = {
         {Variant::Date(45366.25), 45366.25},
         {Variant(45000), 45000},
@@ -600,7 +633,8 @@ TEST_F(RecordsetTest, EditReadsTheRowUntilAFieldIsSet) {
     rs->Requery();
     std::vector<std::string> rows;
     for (; !rs->Eof(); rs->MoveNext()) {
-        rows.push_back(rs->Value("SITE").ToText() + " " + rs->Value("NAME").ToText() + " " + rs->Value("FARM").ToText());
+        rows.push_back(rs->Value("SITE").ToText() + " " + rs->Value("NAME").ToText() + " " +
+                       rs->Value("FARM").ToText());
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"10 North 1", "12 east 3", "14 Southern 5", "16  "}));
 }
@@ -679,7 +713,8 @@ TEST_F(RecordsetTest, StillCurrentUntilAnythingElseWritesItsTable) {
          },
          false},
         {"its table emptied at once", action("DELETE * FROM SITES"), false},
-        {"a column added", [](const std::string& file, db::Recordset&) {
+        {"a column added",
+         [](const std::string& file, db::Recordset&) {
              Database db;
              ASSERT_TRUE(OpenDatabase(file, db));
              db->Exec("ALTER TABLE SITES ADD COLUMN EXTRA INTEGER");

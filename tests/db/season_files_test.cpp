@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/kernel/program_context.h"
 #include "db/data_hooks.h"
-#include "db/table_procedures.h"
 #include "db/db_fixture.h"
+#include "db/table_procedures.h"
 #include "options/system_options.h"
 #include "runtime/language/language.h"
-#include "base/kernel/program_context.h"
 
 namespace terva {
 namespace {
@@ -43,8 +43,9 @@ TEST_F(LinksTest, ReadAndWriteThroughALink) {
     // A recordset over a join with the link writes into the linked file.
     long count = 0;
     RecordsetPtr rs;
-    ASSERT_TRUE(OpenRecordset(season, "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID "
-                                      "WHERE SITE = 12",
+    ASSERT_TRUE(OpenRecordset(season,
+                              "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID "
+                              "WHERE SITE = 12",
                               db::dbOpenDynaset, count, rs));
     rs->Edit();
     rs->SetValue("FarmName", Variant("High Hill"));
@@ -131,7 +132,8 @@ TEST_F(LinksTest, AttachTable2RefusesLocalNamesAndSecondHandLinks) {
     EXPECT_FALSE(AttachTable2("T", "SITES", season, source));
     EXPECT_TRUE(Shown("Attach: SITES is already a local table"));
     EXPECT_FALSE(AttachTable2("T", "T", season, middle));
-    EXPECT_TRUE(Shown("Attach: T is not a local table in: " + middle + "\r\nIt is attached from: ;DATABASE=" + source + ";"));
+    EXPECT_TRUE(
+        Shown("Attach: T is not a local table in: " + middle + "\r\nIt is attached from: ;DATABASE=" + source + ";"));
     EXPECT_TRUE(AttachTable2("T", "T", season, source));
     EXPECT_TRUE(TableExistInFile("T", season));
 }
@@ -212,7 +214,10 @@ TEST_F(LinksTest, CreationRefusesExistingFiles) {
 }
 
 TEST_F(LinksTest, SeasonFileNamesExcludeTheProgramsOwnFiles) {
-    struct Case { std::string name; bool season; };
+    struct Case {
+        std::string name;
+        bool season;
+    };
     const Case cases[] = {
         {program.Home() + "terva.mdb", false},
         {program.Home() + "TERVA.MDB", false},
@@ -236,7 +241,8 @@ TEST_F(LinksTest, SeasonFileNamesExcludeTheProgramsOwnFiles) {
 TEST_F(LinksTest, CopyReadingsTable) {
     const auto src = MakeSites("SRC.MDB");
     ASSERT_TRUE(CreateReadingsTable("R1", src, false));
-    ASSERT_TRUE(DoActionQuery("INSERT INTO R1 (TYPE, [DATE], R1) VALUES (1, 45000, 10), (1, 45010, 11), (2, 45020, 12)", src));
+    ASSERT_TRUE(
+        DoActionQuery("INSERT INTO R1 (TYPE, [DATE], R1) VALUES (1, 45000, 10), (1, 45010, 11), (2, 45020, 12)", src));
     EXPECT_FALSE(CopyReadingsTable("r1", src, "R1", src, true, ""));
     EXPECT_TRUE(Shown("Destination: r1 same as source:R1"));
 

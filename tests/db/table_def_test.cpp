@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "db/data_hooks.h"
-#include "db/table_procedures.h"
 #include "db/db_fixture.h"
+#include "db/table_procedures.h"
 #include "runtime/controls/controls.h"
 
 namespace terva {
@@ -66,16 +66,22 @@ TEST(TableDefParse, ReadsFieldsDeletesAndIndexes) {
 }
 
 TEST_F(TableDefTest, ShippedDefinitionsHoldTheFieldsTheirOwnersUse) {
-    struct Need { const char* def; std::vector<const char*> fields; };
+    struct Need {
+        const char* def;
+        std::vector<const char*> fields;
+    };
     const Need needs[] = {
-        {"YEARS.DEF", {"ID", "SEASONNUMBER", "NAME", "COMMENT", "DATABASENAME", "CONNECT", "From", "FARMFILE", "SELECTED",
-                       "MSELECT", "ScreenDefinitionID", "CURRENTSITE"}},
-        {"FARMS.DEF", {"ID", "FarmNumber", "FarmName", "FarmOwner", "OwnerID", "Folder", "Password", "FLatitude",
-                       "RegionID", "MapFile", "Active", "Deleted"}},
-        {"SITES2.DEF", {"SITE", "YEAR", "NAME", "FARM", "CropNum", "FROM", "SELECTED", "OPTIONS", "GSTYLES", "SITEGDWU",
-                        "DATE6", "ALLOCATIONVOL", "LPRBDATE", "RZText1", "KEY16", "ScheduleDWU", "Active"}},
-        {"READINGS.DEF", {"ID", "TYPE", "SELECTED", "DATE", "R1", "R16", "SN", "RZ3", "DEFICIT", "PDWU", "EDWU", "K16",
-                          "COMMENT3"}},
+        {"YEARS.DEF",
+         {"ID", "SEASONNUMBER", "NAME", "COMMENT", "DATABASENAME", "CONNECT", "From", "FARMFILE", "SELECTED", "MSELECT",
+          "ScreenDefinitionID", "CURRENTSITE"}},
+        {"FARMS.DEF",
+         {"ID", "FarmNumber", "FarmName", "FarmOwner", "OwnerID", "Folder", "Password", "FLatitude", "RegionID",
+          "MapFile", "Active", "Deleted"}},
+        {"SITES2.DEF",
+         {"SITE", "YEAR", "NAME", "FARM", "CropNum", "FROM", "SELECTED", "OPTIONS", "GSTYLES", "SITEGDWU", "DATE6",
+          "ALLOCATIONVOL", "LPRBDATE", "RZText1", "KEY16", "ScheduleDWU", "Active"}},
+        {"READINGS.DEF",
+         {"ID", "TYPE", "SELECTED", "DATE", "R1", "R16", "SN", "RZ3", "DEFICIT", "PDWU", "EDWU", "K16", "COMMENT3"}},
         {"CALIBS.DEF", {"Serial", "SoilType", "Slope", "Intercept"}},
         {"SCHEDULE.DEF", {"SeasonID", "SiteID", "RainScenarioID", "STotalDWU", "SNumIrri", "STotalVolume"}},
         {"SCHDETAIL.DEF", {"SeasonID", "GainType", "LowestRZ1", "Date", "DWU"}},
@@ -93,7 +99,8 @@ TEST_F(TableDefTest, ShippedDefinitionsHoldTheFieldsTheirOwnersUse) {
         ASSERT_TRUE(CheckTableAndDatabase(table, need.def, file)) << need.def << ": " << LastTableProblem();
         const auto cols = Columns(file, table);
         for (const char* f : need.fields) {
-            EXPECT_TRUE(std::any_of(cols.begin(), cols.end(), [&](const std::string& c) { return db::JetNamesEqual(c, f); }))
+            EXPECT_TRUE(
+                std::any_of(cols.begin(), cols.end(), [&](const std::string& c) { return db::JetNamesEqual(c, f); }))
                 << need.def << " lacks " << f;
         }
     }
@@ -112,7 +119,8 @@ TEST_F(TableDefTest, CreatesCompletesAndIndexes) {
     EXPECT_EQ(Columns(file, "My T"), (std::vector<std::string>{"ID", "NAME"}));
     DoActionQuery("INSERT INTO [My T] (NAME) VALUES ('kept')", file);
 
-    program.WriteFile("T.DEF", "ID~COUNTER\nNAME~TEXT~20\nN~LONG~~7\nINDEX~PrimaryKey~ID~PRIMARY\nINDEX~ByN~N;NAME~UNIQUE\n");
+    program.WriteFile("T.DEF",
+                      "ID~COUNTER\nNAME~TEXT~20\nN~LONG~~7\nINDEX~PrimaryKey~ID~PRIMARY\nINDEX~ByN~N;NAME~UNIQUE\n");
     ASSERT_TRUE(CheckTableAndDatabase("My T", "T.DEF", file, 16, true));
     EXPECT_TRUE(Traced("Field N added"));
     EXPECT_TRUE(Traced("Index ByN added"));
@@ -147,8 +155,8 @@ TEST_F(TableDefTest, TypeChangesAndDeletesRebuildKeepingTheData) {
 }
 
 TEST_F(TableDefTest, AFailedRebuildKeepsTheOldTable) {
-    const auto file = Make("R.MDB", {"CREATE TABLE T (ID INTEGER, V TEXT(10) COLLATE NOCASE)",
-                                     "INSERT INTO T VALUES (1, 'a'), (1, 'b')"});
+    const auto file = Make(
+        "R.MDB", {"CREATE TABLE T (ID INTEGER, V TEXT(10) COLLATE NOCASE)", "INSERT INTO T VALUES (1, 'a'), (1, 'b')"});
     // The key cannot be made over the duplicate IDs.
     program.WriteFile("T.DEF", "ID~LONG\nV~MEMO\nINDEX~PrimaryKey~ID~PRIMARY\n");
     EXPECT_FALSE(CheckTableAndDatabase("T", "T.DEF", file));
@@ -188,7 +196,12 @@ TEST_F(TableDefTest, CheckMDBandLocalTableOkLevels) {
     const auto linked = Make("LINKED.MDB", {});
     ASSERT_TRUE(AttachTable("SITES", "SITES", linked, withSites));
     const auto missing = program.Home() + "MISSING.MDB";
-    struct Case { int level; std::string file; bool result; std::string problem; };
+    struct Case {
+        int level;
+        std::string file;
+        bool result;
+        std::string problem;
+    };
     const Case cases[] = {
         {1, missing, false, "Cannot find " + missing},
         {1, without, false, "No SITES table in " + without},

@@ -45,7 +45,9 @@ TEST_F(CPrinterTest, NullSurfaceKeepsTheOldBindingAndIsReported) {
     EXPECT_EQ(picture.Dev().ForeColor(), 0x00FF00);
 }
 
-TEST_F(CPrinterTest, UnboundMembersRaise) { EXPECT_EQ(ErrorOf([&] { p.SetDrawWidth(2); }), 91); }
+TEST_F(CPrinterTest, UnboundMembersRaise) {
+    EXPECT_EQ(ErrorOf([&] { p.SetDrawWidth(2); }), 91);
+}
 
 TEST_F(CPrinterTest, PrinterHasNoBackColourNorScreenOperations) {
     p.SetCanvasPrinter();

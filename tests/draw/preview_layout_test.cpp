@@ -120,7 +120,9 @@ class FakeReport : public PagedReport {
 public:
     void PrintReport(draw::Surface&, std::int16_t, std::int16_t) override {}
     std::string PageDetails() override { return {}; }
-    bool CanDoPage(std::int16_t request) override { return request == 3 || (request == 2 && page > 1) || (request == 99 && setup); }
+    bool CanDoPage(std::int16_t request) override {
+        return request == 3 || (request == 2 && page > 1) || (request == 99 && setup);
+    }
     int page = 1;
     bool setup = false;
 };

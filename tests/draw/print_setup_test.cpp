@@ -104,9 +104,9 @@ TEST_F(PrintSetupTest, LargePrinterScaleFitsTheWholePageCentred) {
         int w, h;  // picture pixels at 254 dpi (100 px a centimetre)
         float left, top, width, height;
     } cases[] = {
-        {400, 200, 0, 0, 20, 10},     // same shape: exact fit
-        {800, 200, -10, 0, 40, 10},   // wider: margins left and right
-        {400, 400, 0, -5, 20, 20},    // taller: margins above and below
+        {400, 200, 0, 0, 20, 10},    // same shape: exact fit
+        {800, 200, -10, 0, 40, 10},  // wider: margins left and right
+        {400, 400, 0, -5, 20, 20},   // taller: margins above and below
     };
     for (const Case& c : cases) {
         draw::RecordingDevice picture("pic", c.w, c.h, 254);

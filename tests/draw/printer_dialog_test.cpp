@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/kernel/errors.h"
 #include "draw/printer_keeper.h"
 #include "options/graph_options.h"
 #include "runtime/controls/common_dialog.h"
-#include "base/kernel/errors.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 

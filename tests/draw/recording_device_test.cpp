@@ -18,8 +18,8 @@ TEST(RecordingDeviceTest, ScaleConversionsFollowTheToolkitUnits) {
         std::int16_t from, to;
         float expected;
     } cases[] = {
-        {1440, ScaleTwips, ScaleInches, 1},    {1, ScaleCentimetres, ScaleTwips, 1440 / 2.54F},
-        {96, ScalePixels, ScaleInches, 1},     {72, ScalePoints, ScaleInches, 1},
+        {1440, ScaleTwips, ScaleInches, 1},        {1, ScaleCentimetres, ScaleTwips, 1440 / 2.54F},
+        {96, ScalePixels, ScaleInches, 1},         {72, ScalePoints, ScaleInches, 1},
         {25.4F, ScaleMillimetres, ScaleInches, 1}, {15, ScaleTwips, ScalePixels, 1},
     };
     for (const Case& c : cases) {
@@ -84,7 +84,10 @@ TEST(RecordingDeviceTest, RefusedValuesRaiseInvalidPropertyValue) {
     } cases[] = {
         {"negative fore colour", [](RecordingDevice& d) { d.SetForeColor(-1); }},
         {"negative circle colour", [](RecordingDevice& d) { d.Circle(1, 1, 1, -1); }},
-        {"pen colour", [](RecordingDevice& d) { d.SelectPen(PenSpec{0, 1, -1}); }},
+        {"pen colour",
+         [](RecordingDevice& d) {
+             d.SelectPen(PenSpec{0, 1, -1});
+         }},
         {"draw width 0", [](RecordingDevice& d) { d.SetDrawWidth(0); }},
         {"draw mode 17", [](RecordingDevice& d) { d.SetDrawMode(17); }},
         {"fill style 8", [](RecordingDevice& d) { d.SetFillStyle(8); }},

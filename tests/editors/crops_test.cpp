@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "base/vb/vb_date.h"
 #include "db/table_procedures.h"
 #include "editor_fixture.h"
-#include "base/vb/vb_date.h"
 #include "support/scripted_dialogs.h"
 
 namespace terva {
@@ -282,9 +282,8 @@ TEST_F(CropsImportTest, BadFilesAddNothing) {
 
 TEST_F(CropsTest, CropListsOfTheSeasonAndOfAll) {
     MakeCrops("C.MDB", {{1, "Ridge"}, {2, "Apple"}, {3, "Unused"}});
-    const std::string season =
-        Make("S.MDB", {"CREATE TABLE SITES (SITE INTEGER, CROPNUM INTEGER)",
-                       "INSERT INTO SITES VALUES (1, 1), (2, 1), (3, 1), (4, 2)"});
+    const std::string season = Make("S.MDB", {"CREATE TABLE SITES (SITE INTEGER, CROPNUM INTEGER)",
+                                              "INSERT INTO SITES VALUES (1, 1), (2, 1), (3, 1), (4, 2)"});
     ASSERT_TRUE(AttachTable("CROPS", "CROPS", season, Path("C.MDB")));
     SetSeasonFile(season);
 

@@ -28,7 +28,8 @@ protected:
         InitialiseUnits();
         crops = program.Home() + "CROPS.MDB";
         for (int i = 2; i <= 41; ++i) {
-            crop[i] = std::make_unique<FakeTextControl>(TextControlKind::TextBox, "Txt_Crop", CropsWindowLogic::BoxTag(i));
+            crop[i] =
+                std::make_unique<FakeTextControl>(TextControlKind::TextBox, "Txt_Crop", CropsWindowLogic::BoxTag(i));
             controls.crop[i] = crop[i].get();
         }
         BindProfile(controls);

@@ -5,12 +5,12 @@
 
 #include "base/dates/date_helpers.h"
 #include "base/vb/vb_date.h"
-#include "runtime/controls/list_routines.h"
 #include "base/vb/vb_format.h"
 #include "crops_window_fixture.h"
 #include "db/packed_fields.h"
 #include "db/quillon.h"
 #include "editors/site_editor/site_editor_hooks.h"
+#include "runtime/controls/list_routines.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
@@ -250,11 +250,14 @@ protected:
     void SetUp() override {
         CropsWindowTest::SetUp();
         AddSeason(1, "Season", "S1.MDB");
-        season = SeasonFile("S1.MDB", {{1, "Riverbend North Block", 8, {}, 1}, {2, "South", 8, {}, 1}, {3, "Creek", 9}});
+        season =
+            SeasonFile("S1.MDB", {{1, "Riverbend North Block", 8, {}, 1}, {2, "South", 8, {}, 1}, {3, "Creek", 9}});
         for (const char* table : {"R1", "R2", "R3"}) ASSERT_TRUE(CreateReadingsTable(table, season, false));
-        Run(season, "UPDATE SITES SET Zones = '0-60~20-60~0-100', Depths = '10~20~30~40~50~60~70~80~90~100', "
-                    "Horizons = '1~1~2~2', KEYS = 'K1*2:Twice:2~:Rain', Upper = 'FULL', Area = 3, "
-                    "PDate = " + std::to_string(DateSerial(2025, 10, 1)) + " WHERE SITE = 1");
+        Run(season,
+            "UPDATE SITES SET Zones = '0-60~20-60~0-100', Depths = '10~20~30~40~50~60~70~80~90~100', "
+            "Horizons = '1~1~2~2', KEYS = 'K1*2:Twice:2~:Rain', Upper = 'FULL', Area = 3, "
+            "PDate = " +
+                std::to_string(DateSerial(2025, 10, 1)) + " WHERE SITE = 1");
         AddCrop("1, 'Apples', 'GGGG'", "CropID, CropName, CopyOptions");
         ASSERT_TRUE(Open(1));
         ASSERT_TRUE(Seasons().Sites().FindRID(1, true));
@@ -328,8 +331,8 @@ TEST_F(SiteCropTest, CropDatesMoveIntoTheSeasonOfEachChosenSite) {
                         Format(rs->Value(2), "d mmm yyyy") + ":" + rs->Value(3).ToText());
         return r;
     }();
-    EXPECT_EQ(rows, (std::vector<std::string>{"1:12 Nov 2025:5 Mar 2026:STRESS", "2:12 Nov 2025:5 Mar 2026:STRESS",
-                                              "3:::"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"1:12 Nov 2025:5 Mar 2026:STRESS", "2:12 Nov 2025:5 Mar 2026:STRESS", "3:::"}));
 }
 
 TEST_F(SiteCropTest, CancelStopsTheCopyAndTheCloseBoxIsRefusedMeanwhile) {

@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
+#include "base/kernel/program_context.h"
 #include "db/data_hooks.h"
 #include "db/db_fixture.h"
 #include "options/system_options.h"
-#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text/text_codec.h"
 #include "db/data_hooks.h"
 #include "db/packed_fields.h"
 #include "editor_fixture.h"
@@ -7,7 +8,6 @@
 #include "editors/editor_services.h"
 #include "editors/farms/frm_farms.h"
 #include "editors/groups/frm_groups.h"
-#include "base/text/text_codec.h"
 
 namespace terva {
 namespace {
@@ -84,7 +84,8 @@ namespace {
 TEST_F(EditorHooksTest, TheSitesReachTheCurrentCrop) {
     Crops().SetDatabaseName(Path("CROPS.MDB"));
     ASSERT_TRUE(Crops().CheckCropsTable(4, 0)) << Crops().LastError();
-    ASSERT_TRUE(DoActionQuery("INSERT INTO CROPS (CropID, CropName, PDate) VALUES (4, 'Vines', 43134)", Path("CROPS.MDB")));
+    ASSERT_TRUE(
+        DoActionQuery("INSERT INTO CROPS (CropID, CropName, PDate) VALUES (4, 'Vines', 43134)", Path("CROPS.MDB")));
     Crops().CloseRecordset();
     RegisterEditorHooks();
     ASSERT_TRUE(Crops().FindRID(4));

@@ -26,7 +26,8 @@ protected:
     }
     std::vector<std::string> Texts(int parent) {
         std::vector<std::string> texts;
-        for (int n = tree.FirstChild(parent); n > 0; n = tree.NextSibling(n)) texts.push_back(Trimmed(tree.NodeText(n)));
+        for (int n = tree.FirstChild(parent); n > 0; n = tree.NextSibling(n))
+            texts.push_back(Trimmed(tree.NodeText(n)));
         return texts;
     }
     std::vector<std::string> Roots() {

@@ -29,7 +29,8 @@ protected:
         SaveLocalSetting("GENERAL", "FarmFile", Variant("FARMS.MDB"));
         EXPECT_TRUE(Farms().CheckFarmsTable(4, 0)) << Farms().LastError();
         for (const auto& row : rows) {
-            EXPECT_TRUE(DoActionQuery("INSERT INTO FARMS (ID, FarmNumber, FarmName) VALUES (" + row + ")", Path("FARMS.MDB")));
+            EXPECT_TRUE(
+                DoActionQuery("INSERT INTO FARMS (ID, FarmNumber, FarmName) VALUES (" + row + ")", Path("FARMS.MDB")));
         }
         for (const auto& sql : more) EXPECT_TRUE(DoActionQuery(sql, Path("FARMS.MDB"))) << sql;
         Farms().CloseFarmsRecordset();
@@ -253,8 +254,9 @@ TEST_F(UsersFileTest, PasswordsGoToThisFileOnlyAndForItsOwnerOnly) {
     EXPECT_EQ(test::ReadFile(victim), "not yours");
     EXPECT_TRUE(fs::is_symlink(Out()));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_EQ(program.Messages().shown[0].text, Out() + " cannot be written: a link stands at its name, and the "
-                                                        "program does not write through links");
+    EXPECT_EQ(program.Messages().shown[0].text, Out() +
+                                                    " cannot be written: a link stands at its name, and the "
+                                                    "program does not write through links");
 }
 
 TEST_F(UsersFileTest, AWriterKilledMidwayLeavesTheOldOrTheNewFile) {

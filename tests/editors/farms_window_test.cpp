@@ -38,7 +38,8 @@ protected:
         logic->Load();
     }
     void AddFarm(const std::string& values) {
-        ASSERT_TRUE(DoActionQuery("INSERT INTO FARMS (ID, FarmNumber, FarmName) VALUES (" + values + ")", Path("FARMS.MDB")));
+        ASSERT_TRUE(
+            DoActionQuery("INSERT INTO FARMS (ID, FarmNumber, FarmName) VALUES (" + values + ")", Path("FARMS.MDB")));
     }
     void Type(int i, const std::string& text) {
         box[i]->SetText(text);
@@ -132,7 +133,9 @@ TEST_F(FarmsWindowTest, TheQuestionAboutATakenFarmIDDecidesWhetherTheNewFarmStay
         EXPECT_EQ(logic->EditMode(), c.mode);
         EXPECT_EQ(box[kFarmBoxName]->Text(), c.shown);
         EXPECT_EQ(Stored("SELECT ID, FarmName FROM FARMS ORDER BY ID"), c.stored);
-        if (c.answer == vbCancel) { EXPECT_EQ(list.ListIndex(), -1) << "no farm of the list is chosen"; }
+        if (c.answer == vbCancel) {
+            EXPECT_EQ(list.ListIndex(), -1) << "no farm of the list is chosen";
+        }
     }
 }
 
@@ -182,7 +185,9 @@ TEST_F(FarmsWindowTest, WebLoginValuesTheUsersFileCannotHoldAreRefused) {
     struct Case {
         int box;
         const char* text;
-    } const cases[] = {{kFarmBoxUserName, "grower,3"}, {kFarmBoxPassword, "pa~ss"}, {kFarmBoxFolder, "g3\r\nx"},
+    } const cases[] = {{kFarmBoxUserName, "grower,3"},
+                       {kFarmBoxPassword, "pa~ss"},
+                       {kFarmBoxFolder, "g3\r\nx"},
                        {kFarmBoxOwner, "Smith, A"}};
     for (const Case& c : cases) {
         program.Messages().shown.clear();

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "db/table_procedures.h"
+#include "editors/editor_fixture.h"
 #include "editors/groups/frm_groups.h"
 #include "editors/groups/group_editor.h"
 #include "runtime/controls/list_routines.h"
-#include "editors/editor_fixture.h"
 #include "seasons/seasons_fixture.h"
 
 namespace terva::test {
@@ -88,15 +88,16 @@ protected:
     }
     void AddItem(long group, long seasonID, long site, long order = 0) {
         Run(groups, "INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (" + std::to_string(group) +
-                        ", " + std::to_string(seasonID) + ", " + std::to_string(site) + ", " +
-                        std::to_string(order) + ")");
+                        ", " + std::to_string(seasonID) + ", " + std::to_string(site) + ", " + std::to_string(order) +
+                        ")");
     }
     std::vector<std::string> Items(const std::string& where = "") {
         std::vector<std::string> rows;
         RecordsetPtr rs;
         long count = 0;
-        EXPECT_TRUE(OpenRecordset(groups, "SELECT GID, GSEASONID, GSITEID, OutputOrder FROM GROUPITEMS " + where +
-                                              " ORDER BY GID, GSEASONID, GSITEID",
+        EXPECT_TRUE(OpenRecordset(groups,
+                                  "SELECT GID, GSEASONID, GSITEID, OutputOrder FROM GROUPITEMS " + where +
+                                      " ORDER BY GID, GSEASONID, GSITEID",
                                   2, count, rs));
         for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) {
             rows.push_back(rs->Value(0).ToText() + ":" + rs->Value(1).ToText() + ":" + rs->Value(2).ToText() + ":" +

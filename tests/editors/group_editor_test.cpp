@@ -6,9 +6,9 @@
 
 #include "base/kernel/trace.h"
 #include "base/vb/rgb_colours.h"
-#include "options/system_options.h"
 #include "base/vb/vb_date.h"
 #include "group_editor_fixture.h"
+#include "options/system_options.h"
 #include "platform/db/connection.h"
 #include "runtime/controls/list_routines.h"
 
@@ -94,9 +94,9 @@ TEST_F(GroupEditorTest, ChoosingASeasonTracesItsGroupsByGrower) {
     std::string all;
     for (const std::string& l : program.Trace().lines) all += l + "\n";
     // The group, then each grower within it with its items, counted within both.
-    for (const char* expected : {"All Groups: ", "===Blocks [GroupID=10]===", "\t1\t---Hill [ID8]---",
-                                 "\t\t1\t1\t1\tNorth [SITE=1]", "\t2\t---Vale [ID9]---",
-                                 "\t\t2\t1\t2\tCreek [SITE=5]", "\t\t3\t2\t3\tno site for GITEMS.GSITEID=99"}) {
+    for (const char* expected :
+         {"All Groups: ", "===Blocks [GroupID=10]===", "\t1\t---Hill [ID8]---", "\t\t1\t1\t1\tNorth [SITE=1]",
+          "\t2\t---Vale [ID9]---", "\t\t2\t1\t2\tCreek [SITE=5]", "\t\t3\t2\t3\tno site for GITEMS.GSITEID=99"}) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
     }
     // Nothing is listed while the section's trace is off.
@@ -293,8 +293,8 @@ TEST_F(MoveTest, TwoItemsDownKeepTheirGapAndSelection) {
     Fill(6, {2, 4});
     editor->MoveClick(3);  // DOWN
     EXPECT_EQ(Sites(), (std::vector<long>{-1, 1, 3, 2, 5, 4, 6}));
-    EXPECT_EQ(Items("WHERE GID = 4"), (std::vector<std::string>{"4:1:1:2", "4:1:2:4", "4:1:3:3", "4:1:4:6", "4:1:5:5",
-                                                                "4:1:6:7"}));
+    EXPECT_EQ(Items("WHERE GID = 4"),
+              (std::vector<std::string>{"4:1:1:2", "4:1:2:4", "4:1:3:3", "4:1:4:6", "4:1:5:5", "4:1:6:7"}));
     std::vector<std::string> selected;
     for (int r : SelectedRows(items[0])) selected.push_back(items[0].List(r));
     EXPECT_EQ(selected, (std::vector<std::string>{"North season[1] - 2 - 4", "North season[1] - 4 - 6"}));

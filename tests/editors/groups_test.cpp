@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "seasons/seasons.h"
+#include "base/vb/vb_date.h"
 #include "db/table_procedures.h"
 #include "editor_fixture.h"
-#include "base/vb/vb_date.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 namespace {

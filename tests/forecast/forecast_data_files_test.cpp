@@ -71,7 +71,8 @@ TEST_F(ForecastDataTest, DataFilesLoadIntoEvents) {
 }
 
 TEST_F(ForecastDataTest, AFileLoadKeepsItsHeadersDelimiterAndCounts) {
-    Data("a.csv", "Depot;x,UNITS=ins,YEAR=2022\r\nDate,Time,Rain\r\n4 Apr,06:15,1.5\r\n5 Apr,07:00\r\n6 Apr,08:00,2\r\n");
+    Data("a.csv",
+         "Depot;x,UNITS=ins,YEAR=2022\r\nDate,Time,Rain\r\n4 Apr,06:15,1.5\r\n5 Apr,07:00\r\n6 Apr,08:00,2\r\n");
     auto f = Store({{.file = "a.csv", .headers = 2, .dateColumn = 1, .valueColumn = 3, .timeColumn = 2}});
     Select(*f, At(2020, 1, 1), 1);
     const ScenarioRecord& s = Scenario(*f);
@@ -94,8 +95,9 @@ TEST_F(ForecastDataTest, AnUnreadableDateEndsTheReadingButKeepsTheLinesBefore) {
     // One message, naming the file and the line.
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
-              program.Home() + "Shared/r.csv: line 5 holds no date (\"31 Feb 2024\"), so it and the lines after it "
-                               "are not read");
+              program.Home() +
+                  "Shared/r.csv: line 5 holds no date (\"31 Feb 2024\"), so it and the lines after it "
+                  "are not read");
 }
 
 TEST_F(ForecastDataTest, AHugeLineIsRefusedAtOnceWithOneMessage) {
@@ -108,7 +110,8 @@ TEST_F(ForecastDataTest, AHugeLineIsRefusedAtOnceWithOneMessage) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_TRUE(Scenario(*f).Events.empty());
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_NE(program.Messages().shown[0].text.find("Cannot read " + path + ": line 2 is longer than"), std::string::npos)
+    EXPECT_NE(program.Messages().shown[0].text.find("Cannot read " + path + ": line 2 is longer than"),
+              std::string::npos)
         << program.Messages().shown[0].text;
 }
 

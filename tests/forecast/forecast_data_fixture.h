@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "forecast/forecast.h"
 #include "forecast_fixture.h"
 #include "formulas/evaluate.h"
-#include "base/vb/vb_date.h"
-#include "base/vb/vb_format.h"
 
 namespace terva::test {
 
@@ -84,8 +84,8 @@ struct ScenarioLine {
     std::string Text(int n) const {
         return "SCENARIO_" + std::to_string(n) + "," + std::to_string(active) + "," + std::to_string(id) + "," +
                std::to_string(type) + "," + std::to_string(used) + "," + file + "," + std::to_string(headers) + "," +
-               std::to_string(dateColumn) + "," + std::to_string(valueColumn) + "," + std::to_string(timeColumn) +
-               "," + factor + "," + std::to_string(assocLocation) + "," + std::to_string(assocScenario) + ",1," +
+               std::to_string(dateColumn) + "," + std::to_string(valueColumn) + "," + std::to_string(timeColumn) + "," +
+               factor + "," + std::to_string(assocLocation) + "," + std::to_string(assocScenario) + ",1," +
                std::to_string(method) + "," + server + "," + options + "\r\n";
     }
 };

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "forecast_fixture.h"
 #include "base/vb/vb_date.h"
+#include "forecast_fixture.h"
 
 namespace terva::test {
 namespace {
@@ -11,8 +11,8 @@ namespace {
 const char* const kThree =
     "LOCATION,1,3,Alpha,1,2,GGGHGGGGGGGGGGG\r\n"
     "SCENARIO_1,1,1,0,1,a.csv\r\n"
-    "SCENARIO_2,1,2,1,1,b.csv,1,1,2,0,1,3,1\r\n"   // associated with its own scenario 1
-    "SCENARIO_3,1,5,0,3,c.csv,1,1,2,0,1,4,1\r\n"   // associated with another location
+    "SCENARIO_2,1,2,1,1,b.csv,1,1,2,0,1,3,1\r\n"  // associated with its own scenario 1
+    "SCENARIO_3,1,5,0,3,c.csv,1,1,2,0,1,4,1\r\n"  // associated with another location
     "LOCATION,1,4,Beta\r\n"
     "SCENARIO_1,1,1,0,1,d.csv\r\n"
     "LOCATION,1,12,Gamma\r\n";
@@ -59,9 +59,7 @@ TEST_F(ForecastTest, CopyingALocationKeepsItsOwnAssociationsInsideTheCopy) {
 }
 
 TEST_F(ForecastTest, DeletingAnswersTheIndexToSelectNext) {
-    const struct {
-        int count, remove, next;
-    } cases[] = {{1, 1, -1}, {5, 5, 4}, {5, 2, 2}};
+    const struct { int count, remove, next; } cases[] = {{1, 1, -1}, {5, 5, 4}, {5, 2, 2}};
     for (const auto& c : cases) {
         std::string text;
         for (int i = 1; i <= c.count; ++i) text += "LOCATION,1," + std::to_string(i * 10) + ",L\r\n";

@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/kernel/message_box.h"
 #include "forecast/forecast_io.h"
 #include "forecast_fixture.h"
-#include "base/kernel/message_box.h"
 
 namespace terva::test {
 namespace {
@@ -38,7 +38,9 @@ TEST_F(ForecastTest, WithoutAFileTheStoreHoldsItsBuiltInsAndShutDownWritesNoFile
     EXPECT_EQ(f.MethodTable().size(), 9u);
     EXPECT_EQ(f.ScenarioTypeName(3), "Temperature");
     // The Windows code page's character 186 and "C".
-    EXPECT_EQ(f.ScenarioTypeUnits(3), "\xC2\xBA" "C");
+    EXPECT_EQ(f.ScenarioTypeUnits(3),
+              "\xC2\xBA"
+              "C");
     EXPECT_EQ(f.MethodName(3), "OpenMeteo");
     EXPECT_FALSE(f.IsDirty());
 
@@ -100,8 +102,8 @@ TEST_F(ForecastTest, TheWriterChoosesOneEncodingForTheFileThatReadsBackTheSame) 
         std::string name;
         bool utf8;
     } cases[] = {
-        {"Caf\xC3\xA9", false},      // in the Windows code page
-        {"\xC5\x8Ctaki", true},      // a macron is not
+        {"Caf\xC3\xA9", false},       // in the Windows code page
+        {"\xC5\x8Ctaki", true},       // a macron is not
         {"\xC3\x83\xC2\xA9", false},  // its code-page bytes alone would pass for UTF-8
         {"Plain", false},
     };
@@ -113,11 +115,17 @@ TEST_F(ForecastTest, TheWriterChoosesOneEncodingForTheFileThatReadsBackTheSame) 
         ASSERT_TRUE(f->SaveForecastFileIfDirty());
         // The degree sign of the built-in units shows which encoding was chosen.
         const std::string bytes = ReadFile(ConfigPath());
-        EXPECT_EQ(bytes.find("\xC2\xBA" "C") != std::string::npos, c.utf8);
-        EXPECT_EQ(bytes.find("\xBA" "C") != std::string::npos, true);
+        EXPECT_EQ(bytes.find("\xC2\xBA"
+                             "C") != std::string::npos,
+                  c.utf8);
+        EXPECT_EQ(bytes.find("\xBA"
+                             "C") != std::string::npos,
+                  true);
         CForecast again;
         EXPECT_EQ(again.LocationName(1), c.name);
-        EXPECT_EQ(again.ScenarioTypeUnits(3), "\xC2\xBA" "C");
+        EXPECT_EQ(again.ScenarioTypeUnits(3),
+                  "\xC2\xBA"
+                  "C");
     }
 }
 
@@ -132,13 +140,13 @@ TEST_F(ForecastTest, LinesMayEndInLFOrCRAlone) {
 
 TEST_F(ForecastTest, RecordKindsAndHeadersAreRecognisedAsTheFileFormatSays) {
     auto f = Load(
-        "LOCATION,active,ID\r\n"            // a header in any case
+        "LOCATION,active,ID\r\n"  // a header in any case
         "LOCATION,1,5,A,1,2\r\n"
-        "location,1,9\r\n"                  // lower case: a scenario
-        "\r\n"                              // an empty line: a scenario of defaults
+        "location,1,9\r\n"  // lower case: a scenario
+        "\r\n"              // an empty line: a scenario of defaults
         "SCENARIO,ACTIVE,ID\r\n"
-        "LOCATION\t1\t6\tB\r\n"             // a tab alone splits
-        "LOCATION,1,7,C\twith tab\r\n"      // a comma wins over a tab
+        "LOCATION\t1\t6\tB\r\n"         // a tab alone splits
+        "LOCATION,1,7,C\twith tab\r\n"  // a comma wins over a tab
         "OPTIONS\r\n");
     ASSERT_EQ(f->LocationCount(), 3);
     const auto& a = f->LocationTable()[1];

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "forecast/forecast.h"
 #include "base/paths/file_paths.h"
+#include "forecast/forecast.h"
 #include "support/test_program.h"
 
 namespace terva::test {

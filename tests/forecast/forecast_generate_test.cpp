@@ -4,8 +4,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include "forecast/forecast_io.h"
-#include "runtime/files/file_ops.h"
 #include "forecast_data_fixture.h"
+#include "runtime/files/file_ops.h"
 
 namespace terva::test {
 namespace {

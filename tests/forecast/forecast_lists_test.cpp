@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "forecast_fixture.h"
 #include "base/vb/vb_date.h"
+#include "forecast_fixture.h"
 #include "support/fake_controls.h"
 
 namespace terva::test {
@@ -26,7 +26,7 @@ TEST_F(ForecastTest, ScenarioNamesShowTheTypeAndUsesBeyondScheduling) {
     auto f = Load(kLists);
     EXPECT_EQ(f->ScenarioName(1, 1), "Rain (Average)");
     EXPECT_EQ(f->ScenarioName(1, 2), "Rain");
-    EXPECT_EQ(f->ScenarioName(1, 3), "");         // no type of that ID, no use
+    EXPECT_EQ(f->ScenarioName(1, 3), "");  // no type of that ID, no use
     EXPECT_EQ(f->ScenarioName(2, 1), "ET (Low)");
     EXPECT_EQ(f->ScenarioName(2, 2), "Rain (none)");  // a use that is not there
     EXPECT_EQ(f->ScenarioName(0, 1), "");

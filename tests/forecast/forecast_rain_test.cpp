@@ -97,16 +97,25 @@ TEST_F(ForecastDataTest, RainInAFileTheWriterCannotReproduceIsNotEdited) {
         ScenarioLine scenario;
         std::string text;
     } cases[] = {
-        {"other columns", {.file = "a.csv", .options = Options({{2, 1}})},
+        {"other columns",
+         {.file = "a.csv", .options = Options({{2, 1}})},
          "2 Jun 2024 12:00,3,17.5\r\n3 Jun 2024 12:00,4,18\r\n"},
-        {"units keyword", {.file = "b.csv", .headers = 2, .options = Options({{2, 1}})},
+        {"units keyword",
+         {.file = "b.csv", .headers = 2, .options = Options({{2, 1}})},
          "Depot,UNITS=ins\r\nDate,Rain\r\n2 Jun 2024 12:00,3\r\n"},
-        {"year keyword", {.file = "c.csv", .headers = 2, .dateColumn = 1, .valueColumn = 3, .timeColumn = 2,
-                          .options = Options({{2, 1}})},
+        {"year keyword",
+         {.file = "c.csv",
+          .headers = 2,
+          .dateColumn = 1,
+          .valueColumn = 3,
+          .timeColumn = 2,
+          .options = Options({{2, 1}})},
          "Depot,YEAR=2024\r\nDate,Time,Rain\r\n2 Jun,12:00,3\r\n"},
-        {"day totals", {.file = "d.csv", .options = Options({{2, 1}, {4, 1}})},
+        {"day totals",
+         {.file = "d.csv", .options = Options({{2, 1}, {4, 1}})},
          "2 Jun 2024 06:00,3\r\n2 Jun 2024 18:00,3\r\n3 Jun 2024 06:00,1\r\n3 Jun 2024 18:00,1\r\n"},
-        {"lines not read", {.file = "e.csv", .options = Options({{2, 1}})},
+        {"lines not read",
+         {.file = "e.csv", .options = Options({{2, 1}})},
          "2 Jun 2024 12:00,3\r\nnot a date,4\r\n5 Jun 2024 12:00,5\r\n"},
     };
     for (const Case& c : cases) {
@@ -127,8 +136,9 @@ TEST_F(ForecastDataTest, RainInAFileTheWriterCannotReproduceIsNotEdited) {
 TEST_F(ForecastDataTest, RainOfAnAssociatedFileIsNotWrittenIntoTheSelectedOne) {
     const std::string shortPath = Data("short.csv", "2 Jun 2024 12:00,3\r\n");
     Data("long.csv", "2 Jun 2024 12:00,1\r\n4 Jun 2024 12:00,4\r\n");
-    auto f = Store({{.id = 1, .file = "short.csv", .assocLocation = 3, .assocScenario = 2, .options = Options({{2, 1}})},
-                    {.id = 2, .file = "long.csv", .used = 2}});
+    auto f =
+        Store({{.id = 1, .file = "short.csv", .assocLocation = 3, .assocScenario = 2, .options = Options({{2, 1}})},
+               {.id = 2, .file = "long.csv", .used = 2}});
     ASSERT_TRUE(Select(*f, At(2024, 6, 2), 5));
     ASSERT_TRUE(f->SelectScenario(3, 0));
     EXPECT_FALSE(f->SaveRain(2, -1, 9));

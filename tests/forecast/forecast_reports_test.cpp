@@ -22,8 +22,13 @@ protected:
     std::unique_ptr<CForecast> Configured() {
         // The HTTP method's address and the IrriMax server carry the key too.
         const std::string more = std::string("LOCATION,0,9,Back Paddock,-32,116\r\n") +
-                                 ScenarioLine{.id = 4, .type = 1, .file = "b.csv", .assocLocation = 3,
-                                              .assocScenario = 1, .method = 2, .server = "user:" + std::string(kKey)}
+                                 ScenarioLine{.id = 4,
+                                              .type = 1,
+                                              .file = "b.csv",
+                                              .assocLocation = 3,
+                                              .assocScenario = 1,
+                                              .method = 2,
+                                              .server = "user:" + std::string(kKey)}
                                      .Text(1) +
                                  "METHOD,1,HTTP,,,GGGGGGGGGG,any,https://u:pw@host/f?apikey=" + kKey + "&x=1\r\n";
         downloads.status[101] = "problem: https://api.example.com/?key=" + std::string(kKey);

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "forecast_fixture.h"
 #include "base/vb/rgb_colours.h"
+#include "forecast_fixture.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 
@@ -69,11 +69,10 @@ TEST_F(ForecastTest, FindScenarioSelectsTheFirstActiveMatch) {
         bool found;
         int useLocation, useScenario;
     } cases[] = {
-        {3, 0, 3, true, 1, 1},
-        {3, 0, 1, false, 1, -1},  // matched, but it has no data file
-        {3, 1, 1, false, 1, 0},   // inactive scenario
-        {4, 1, 1, true, 3, 1},    // the inactive location of that ID is passed over
-        {4, 0, 1, false, 3, 0},   // the search ends at the first active location
+        {3, 0, 3, true, 1, 1},   {3, 0, 1, false, 1, -1},  // matched, but it has no data file
+        {3, 1, 1, false, 1, 0},                            // inactive scenario
+        {4, 1, 1, true, 3, 1},                             // the inactive location of that ID is passed over
+        {4, 0, 1, false, 3, 0},                            // the search ends at the first active location
         {99, 0, 1, false, 0, 0},
     };
     for (const auto& c : cases) {

@@ -21,8 +21,8 @@ inline std::string TwoLocations() {
     et.file = "north_et.csv";
     ScenarioLine south;
     south.file = "south.csv";
-    return "LOCATION,1,3,North,-35.45,147.25\r\n" + rain.Text(1) + et.Text(2) +
-           "LOCATION,1,4,South,-36.1,146.9\r\n" + south.Text(1);
+    return "LOCATION,1,3,North,-35.45,147.25\r\n" + rain.Text(1) + et.Text(2) + "LOCATION,1,4,South,-36.1,146.9\r\n" +
+           south.Text(1);
 }
 
 class ForecastWindowTest : public ForecastDataTest {

@@ -18,8 +18,11 @@ namespace {
 // download tab.
 TEST_F(ForecastWindowTest, StoredTabChoosesTheTabShown) {
     // Nothing stored comes first: each case stores its value.
-    const std::pair<std::optional<const char*>, int> cases[] = {
-        {std::nullopt, TabDownload}, {"0", TabLocations}, {"7", TabScheduling}, {"12", TabDownload}, {"-3", TabDownload}};
+    const std::pair<std::optional<const char*>, int> cases[] = {{std::nullopt, TabDownload},
+                                                                {"0", TabLocations},
+                                                                {"7", TabScheduling},
+                                                                {"12", TabDownload},
+                                                                {"-3", TabDownload}};
     for (const auto& [stored, tab] : cases) {
         if (stored) SaveLocalSetting(keys::ForecastWindowTab, Variant(std::string(*stored)));
         FakeForecastView fresh;

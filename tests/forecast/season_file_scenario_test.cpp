@@ -2,10 +2,10 @@
 // program's own season files.
 #include <gtest/gtest.h>
 
+#include "base/paths/program_folders.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_services.h"
 #include "readings/seasonfiles/season_files.h"
-#include "base/paths/program_folders.h"
 #include "support/test_program.h"
 
 namespace terva {

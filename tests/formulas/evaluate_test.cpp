@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "formula_fakes.h"
-#include "formulas/evaluate.h"
 #include "base/kernel/program_context.h"
 #include "base/vb/vb_date.h"
+#include "formula_fakes.h"
+#include "formulas/evaluate.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -52,41 +52,135 @@ TEST_F(FormulaTest, OperatorsFunctionsAndLiterals) {
         double expected;
     } cases[] = {
         // precedence and association
-        {"2^3^2", 64}, {"10-4-3", 3}, {"8/4/2", 1}, {"2+3*4", 14}, {"(2+3)*4", 20}, {"2*3+4", 10},
-        {"-2^2", 4}, {"-A^2", -4}, {"--2", 2}, {"+5", 5}, {"2*-3", -6}, {"2--3", 5}, {"2^-1", 0.5},
-        {"=1+1", 2}, {"  3  ", 3},
+        {"2^3^2", 64},
+        {"10-4-3", 3},
+        {"8/4/2", 1},
+        {"2+3*4", 14},
+        {"(2+3)*4", 20},
+        {"2*3+4", 10},
+        {"-2^2", 4},
+        {"-A^2", -4},
+        {"--2", 2},
+        {"+5", 5},
+        {"2*-3", -6},
+        {"2--3", 5},
+        {"2^-1", 0.5},
+        {"=1+1", 2},
+        {"  3  ", 3},
         // MOD, NOT, AND, OR, XOR on 32-bit integers, halves to even
-        {"7 MOD 3", 1}, {"-7 MOD 3", -1}, {"7.5 MOD 2", 0}, {"6.5 MOD 4", 2}, {"2 + 7 MOD 3", 3}, {"2 * 7 MOD 3", 2},
+        {"7 MOD 3", 1},
+        {"-7 MOD 3", -1},
+        {"7.5 MOD 2", 0},
+        {"6.5 MOD 4", 2},
+        {"2 + 7 MOD 3", 3},
+        {"2 * 7 MOD 3", 2},
         {"-2147483648 MOD -1", 0},
-        {"NOT 0", -1}, {"NOT 1", -2}, {"NOT 2.5", -3}, {"NOT A = 2", 0}, {"3 AND 5", 1}, {"3 OR 4", 7},
-        {"5 XOR 1", 4}, {"2.5 AND 3", 2}, {"3.5 AND 7", 4}, {"1 OR 2 AND 0", 1}, {"a and b", 2}, {"(A)AND(B)", 2},
-        {"a Or b", 3}, {"6 xor 3", 5}, {"2.5 XOR 1", 3}, {"3.5 XOR 1", 5}, {"0.5 OR 0", 0}, {"1.5 OR 0", 2},
+        {"NOT 0", -1},
+        {"NOT 1", -2},
+        {"NOT 2.5", -3},
+        {"NOT A = 2", 0},
+        {"3 AND 5", 1},
+        {"3 OR 4", 7},
+        {"5 XOR 1", 4},
+        {"2.5 AND 3", 2},
+        {"3.5 AND 7", 4},
+        {"1 OR 2 AND 0", 1},
+        {"a and b", 2},
+        {"(A)AND(B)", 2},
+        {"a Or b", 3},
+        {"6 xor 3", 5},
+        {"2.5 XOR 1", 3},
+        {"3.5 XOR 1", 5},
+        {"0.5 OR 0", 0},
+        {"1.5 OR 0", 2},
         // comparisons give truth values
-        {"(2 > 1) * 5", -5}, {"(2 < 1) * 5", 0}, {"2 <> 3", -1}, {"2 <= 2", -1}, {"3 >= 4", 0}, {"3 > 2", -1},
-        {"2 = 2", -1}, {"1 < 2 = -1", -1}, {"2 < 1", 0},
+        {"(2 > 1) * 5", -5},
+        {"(2 < 1) * 5", 0},
+        {"2 <> 3", -1},
+        {"2 <= 2", -1},
+        {"3 >= 4", 0},
+        {"3 > 2", -1},
+        {"2 = 2", -1},
+        {"1 < 2 = -1", -1},
+        {"2 < 1", 0},
         // literals
-        {"1E3", 1000}, {".5", 0.5}, {"2.5e-1", 0.25}, {"1D2", 100}, {"10000000000", 1e10}, {"-32000 + 1", -31999},
-        {"2E+37", 0}, {"1E+37 - 1E+37", 0},
+        {"1E3", 1000},
+        {".5", 0.5},
+        {"2.5e-1", 0.25},
+        {"1D2", 100},
+        {"10000000000", 1e10},
+        {"-32000 + 1", -31999},
+        {"2E+37", 0},
+        {"1E+37 - 1E+37", 0},
         // functions
-        {"PI", 3.14159265358979}, {"pi()", 3.14159265358979}, {"NOW", 45000.5}, {"NOW ()", 45000.5}, {"TODAY", 45000},
-        {"mAx(1, 2)", 2}, {"@pi", 3.14159265358979}, {"123456789012345 + 1", 123456789012346},
-        {"1234567890123456 + 1", 1234567890123457}, {"007", 7},
-        {"ABS(-3)", 3}, {"abs(-3)", 3}, {"@ABS(-3)", 3}, {"INT(-2.5)", -3}, {"FIX(-2.5)", -2}, {"SGN(-0.1)", -1},
-        {"SGN(0)", 0}, {"SGN(7)", 1}, {"SQR(16)", 4}, {"LOG(1)", 0}, {"EXP(0)", 1}, {"SIN(0)", 0}, {"COS(0)", 1},
-        {"TAN(0)", 0}, {"ATN(0)", 0}, {"DOY(DATESERIAL(2024, 1, 1) + 0.5)", 0.5}, {"DOY(DATESERIAL(2024, 12, 31))", 365},
-        {"MIN(3, 5)", 3}, {"MAX(3, 5)", 5}, {"MIN(5, 3) + MAX(-1, -2)", 2}, {"IF(1, 2, 3)", 2}, {"IF(0, 2, 3)", 3},
-        {"IF(A = 2, 10, 20)", 10}, {"DATESERIAL(2020, 13, 1)", DateSerial(2021, 1, 1)},
-        {"DATESERIAL(2020, 3, 0)", DateSerial(2020, 2, 29)}, {"TIMESERIAL(12, 30, 0)", 12.5 / 24},
-        {"TIMESERIAL(25, 0, 0)", 25.0 / 24}, {"PREDICTDATE(1, 2, 3, 4)", 4}, {"PREDICTAMOUNT(1, 2, 3, 4) + 1", 5},
-        {"GDD(30, 10, 10, 0)", 10}, {"GDD(30, 10, 25, 0)", 0}, {"GDD(30, 10, 10, 15)", 0}, {"GDD(30, 10, 10, 25)", 10},
-        {"STRESSAMT(10)", 10.25}, {"TARGETAMT(10)", 10.5}, {"PREDICTEDRZ1(10)", 10.75}, {"YVALUEBYDATE(1000, 2)", 1},
-        {"TYRELATIVE(10)", 90}, {"TXRELATIVE(10)", 10}, {"DYRELATIVE(10)", 0}, {"DXRELATIVE(25)", 12.5},
-        {"CROP.DWU", 100}, {"LKV(A, table.lkp)", 5}, {"RATE(A)", 55002}, {"SM(B, 0.3) + 1", 57004},
-        {"CUM(A)", 56002}, {"DIFF(A)", 58002}, {"ADD(A, 7)", 59002}, {"AVG(A)", 60002}, {"ACC(A)", 61002},
+        {"PI", 3.14159265358979},
+        {"pi()", 3.14159265358979},
+        {"NOW", 45000.5},
+        {"NOW ()", 45000.5},
+        {"TODAY", 45000},
+        {"mAx(1, 2)", 2},
+        {"@pi", 3.14159265358979},
+        {"123456789012345 + 1", 123456789012346},
+        {"1234567890123456 + 1", 1234567890123457},
+        {"007", 7},
+        {"ABS(-3)", 3},
+        {"abs(-3)", 3},
+        {"@ABS(-3)", 3},
+        {"INT(-2.5)", -3},
+        {"FIX(-2.5)", -2},
+        {"SGN(-0.1)", -1},
+        {"SGN(0)", 0},
+        {"SGN(7)", 1},
+        {"SQR(16)", 4},
+        {"LOG(1)", 0},
+        {"EXP(0)", 1},
+        {"SIN(0)", 0},
+        {"COS(0)", 1},
+        {"TAN(0)", 0},
+        {"ATN(0)", 0},
+        {"DOY(DATESERIAL(2024, 1, 1) + 0.5)", 0.5},
+        {"DOY(DATESERIAL(2024, 12, 31))", 365},
+        {"MIN(3, 5)", 3},
+        {"MAX(3, 5)", 5},
+        {"MIN(5, 3) + MAX(-1, -2)", 2},
+        {"IF(1, 2, 3)", 2},
+        {"IF(0, 2, 3)", 3},
+        {"IF(A = 2, 10, 20)", 10},
+        {"DATESERIAL(2020, 13, 1)", DateSerial(2021, 1, 1)},
+        {"DATESERIAL(2020, 3, 0)", DateSerial(2020, 2, 29)},
+        {"TIMESERIAL(12, 30, 0)", 12.5 / 24},
+        {"TIMESERIAL(25, 0, 0)", 25.0 / 24},
+        {"PREDICTDATE(1, 2, 3, 4)", 4},
+        {"PREDICTAMOUNT(1, 2, 3, 4) + 1", 5},
+        {"GDD(30, 10, 10, 0)", 10},
+        {"GDD(30, 10, 25, 0)", 0},
+        {"GDD(30, 10, 10, 15)", 0},
+        {"GDD(30, 10, 10, 25)", 10},
+        {"STRESSAMT(10)", 10.25},
+        {"TARGETAMT(10)", 10.5},
+        {"PREDICTEDRZ1(10)", 10.75},
+        {"YVALUEBYDATE(1000, 2)", 1},
+        {"TYRELATIVE(10)", 90},
+        {"TXRELATIVE(10)", 10},
+        {"DYRELATIVE(10)", 0},
+        {"DXRELATIVE(25)", 12.5},
+        {"CROP.DWU", 100},
+        {"LKV(A, table.lkp)", 5},
+        {"RATE(A)", 55002},
+        {"SM(B, 0.3) + 1", 57004},
+        {"CUM(A)", 56002},
+        {"DIFF(A)", 58002},
+        {"ADD(A, 7)", 59002},
+        {"AVG(A)", 60002},
+        {"ACC(A)", 61002},
         // dates
-        {"#1/3/2024#", DateSerial(2024, 3, 1)}, {"#1/3/2024 12:00#", DateSerial(2024, 3, 1) + 0.5}, {"#nonsense#", 0},
+        {"#1/3/2024#", DateSerial(2024, 3, 1)},
+        {"#1/3/2024 12:00#", DateSerial(2024, 3, 1) + 0.5},
+        {"#nonsense#", 0},
         // names that do not resolve, and DWUFile, which is no function
-        {"ZZZ + 1", 1}, {"DWUFile", 0}, {"USER", 0},
+        {"ZZZ + 1", 1},
+        {"DWUFile", 0},
+        {"USER", 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(vq().Evaluate(c.formula), c.expected) << c.formula;
@@ -103,10 +197,18 @@ TEST_F(FormulaTest, RPNShowsPrecedenceAndAssociation) {
         const char* formula;
         const char* rpn;
     } cases[] = {
-        {"2 * A + 1", " 2 A * 1 +"}, {"2^3^2", " 2 3 ^ 2 ^"}, {"-2^2", " -2 2 ^"}, {"-A^2", " A 2 ^ -"},
-        {"NOT A = 2", " A 2 = NOT"}, {"1 OR 2 AND 0", " 1 2 0 AND OR"}, {"a-b-x", " A B - X -"},
-        {"2 + 7 MOD 3 * 2", " 2 7 3 2 * MOD +"}, {"MAX(A, 1) + PI", " A 1 MAX PI +"}, {"IF(A, B, 1)", " A B 1 IF"},
-        {"Q + R = 5", " 0 0 + 5 ="}, {"1 < 2 = 3", " 1 2 < 3 ="},
+        {"2 * A + 1", " 2 A * 1 +"},
+        {"2^3^2", " 2 3 ^ 2 ^"},
+        {"-2^2", " -2 2 ^"},
+        {"-A^2", " A 2 ^ -"},
+        {"NOT A = 2", " A 2 = NOT"},
+        {"1 OR 2 AND 0", " 1 2 0 AND OR"},
+        {"a-b-x", " A B - X -"},
+        {"2 + 7 MOD 3 * 2", " 2 7 3 2 * MOD +"},
+        {"MAX(A, 1) + PI", " A 1 MAX PI +"},
+        {"IF(A, B, 1)", " A B 1 IF"},
+        {"Q + R = 5", " 0 0 + 5 ="},
+        {"1 < 2 = 3", " 1 2 < 3 ="},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(vq().CompileExpression(c.formula)) << c.formula;
@@ -157,9 +259,8 @@ TEST_F(FormulaTest, CompileErrorsWithCodeAndComposedDescription) {
         EXPECT_EQ(vq().ErrorCode(), c.code);
         EXPECT_EQ(vq().ErrorText(), c.description);
         std::string shown = c.formula.substr(c.formula[0] == '=' ? 1 : 0);
-        const std::string composed =
-            "Evaluate: " + std::string(c.description) + "\r\n" + std::string(static_cast<std::size_t>(c.caret), '_') +
-            "|\r\n" + shown;
+        const std::string composed = "Evaluate: " + std::string(c.description) + "\r\n" +
+                                     std::string(static_cast<std::size_t>(c.caret), '_') + "|\r\n" + shown;
         EXPECT_EQ(vq().ErrorDescription(), composed);
         ASSERT_FALSE(program.Messages().shown.empty());
         EXPECT_EQ(program.Messages().shown.back().text, composed);
@@ -215,8 +316,16 @@ TEST_F(FormulaTest, DivisionByZeroGivesOneMillionWithCodeSeven) {
 }
 
 TEST_F(FormulaTest, RunTimeErrorsAreReportedAndGiveNoValue) {
-    const char* failing[] = {"SQR(-1)", "LOG(0)", "EXP(1000)", "7 MOD 0", "NOT 3E9", "3E9 AND 1",
-                             "DATESERIAL(40000, 1, 1)", "1E308 * 10", "(-8) ^ (1 / 3)", "DOY(1E10)",
+    const char* failing[] = {"SQR(-1)",
+                             "LOG(0)",
+                             "EXP(1000)",
+                             "7 MOD 0",
+                             "NOT 3E9",
+                             "3E9 AND 1",
+                             "DATESERIAL(40000, 1, 1)",
+                             "1E308 * 10",
+                             "(-8) ^ (1 / 3)",
+                             "DOY(1E10)",
                              "DATESERIAL(20000, 1, 1)"};
     std::size_t boxes = 0;
     for (const char* formula : failing) {
@@ -256,7 +365,7 @@ TEST_F(FormulaTest, AnOperandRightOfAnOperatorRunsAsAnyRightSide) {
         const bool function = std::string(c.op).size() > 1;
         for (const char* right : {"3", "B", "(B + 0)"}) {
             const std::string formula = function ? std::string(c.op) + "(A, " + right + ") + 1"
-                                                  : std::string("(A ") + c.op + " " + right + ") + 1";
+                                                 : std::string("(A ") + c.op + " " + right + ") + 1";
             SCOPED_TRACE(formula);
             ASSERT_TRUE(vq().CompileExpression(formula));
             EXPECT_EQ(vq().EvaluateCompiledExpression(), Variant(c.expected));
@@ -300,7 +409,8 @@ TEST_F(FormulaTest, ErrorBatchShowsTheFirstFailureAndTracesTheRest) {
     }
     EXPECT_EQ(Boxes(), 1u);
     const auto& lines = program.Trace().lines;
-    const auto errors = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Error=", 0) == 0; });
+    const auto errors =
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Error=", 0) == 0; });
     EXPECT_EQ(errors, 300);
     EXPECT_TRUE(program.Traced("CEvaluate", "failures in the batch: 301"));
     // Outside a batch every failure shows.
@@ -436,12 +546,15 @@ TEST_F(FormulaTest, LimitsOfALevelFailTheCompile) {
         for (int i = 1; i < terms; ++i) f += "+1";
         return f;
     };
-    EXPECT_EQ(vq().Evaluate(sum(100)), 100);  // 199 items
+    EXPECT_EQ(vq().Evaluate(sum(100)), 100);       // 199 items
     EXPECT_EQ(vq().Evaluate("-" + sum(100)), 98);  // 200, the most
     EXPECT_EQ(vq().Evaluate(sum(101)), 0);
     EXPECT_EQ(vq().ErrorCode(), 2);
     EXPECT_EQ(vq().ErrorText(), "Formula too complex: more than 200 items");
-    auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '(') + "1" + std::string(static_cast<std::size_t>(depth), ')'); };
+    auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '(') + "1" +
+               std::string(static_cast<std::size_t>(depth), ')');
+    };
     EXPECT_EQ(vq().Evaluate(nested(29)), 1);
     EXPECT_EQ(vq().Evaluate(nested(30)), 0);
     EXPECT_EQ(vq().ErrorCode(), 2);
@@ -457,7 +570,8 @@ TEST_F(FormulaTest, LimitsOfALevelFailTheCompile) {
     EXPECT_EQ(vq().Evaluate("1" + std::string(100000, ' ') + "+ 2"), 3);
     EXPECT_EQ(vq().Evaluate("1" + std::string(70000, ' ') + "$"), 0);
     EXPECT_EQ(vq().ErrorCode(), 3);
-    EXPECT_EQ(vq().ErrorDescription().size(), std::string("Evaluate: Unknown operator: \r\n").size() + 70002 + 3 + 70002);
+    EXPECT_EQ(vq().ErrorDescription().size(),
+              std::string("Evaluate: Unknown operator: \r\n").size() + 70002 + 3 + 70002);
     EXPECT_EQ(vq().CurrentRPN(), 0);
 }
 

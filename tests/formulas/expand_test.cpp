@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "options/graph_options.h"
+#include "base/kernel/program_context.h"
+#include "base/vb/locale_profile.h"
+#include "base/vb/vb_date.h"
 #include "formula_fakes.h"
 #include "formulas/evaluate.h"
-#include "base/vb/locale_profile.h"
-#include "base/kernel/program_context.h"
+#include "options/graph_options.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
-#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -137,15 +137,11 @@ TEST_F(ExpandTest, ReplaceOption) {
         const char* formula;
         const char* expected;
     } cases[] = {
-        {"OPTION(3) * 2", "3 * 2"},
-        {"option(3)+Option(1)", "3+0"},
-        {"OPTION( 2 )", "5"},
-        {"OPTION(2.5)", "5"},   // halves to even
-        {"OPTION(3.5)", "0"},   // 4: beyond the options
-        {"OPTION(3", "OPTION(3"},
-        {"OPTION(3) + OPTION(2", "3 + OPTION(2"},
-        {"X + 1", "X + 1"},
-        {"", ""},
+        {"OPTION(3) * 2", "3 * 2"}, {"option(3)+Option(1)", "3+0"},
+        {"OPTION( 2 )", "5"},       {"OPTION(2.5)", "5"},  // halves to even
+        {"OPTION(3.5)", "0"},                              // 4: beyond the options
+        {"OPTION(3", "OPTION(3"},   {"OPTION(3) + OPTION(2", "3 + OPTION(2"},
+        {"X + 1", "X + 1"},         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(vq().ReplaceOption(c.formula), c.expected) << c.formula;
     EXPECT_EQ(vq().Evaluate("OPTION(3) * OPTION(2)"), 15);
@@ -163,9 +159,9 @@ TEST_F(ExpandTest, SimpleFormulas) {
         int kind;
         const char* field;
     } cases[] = {
-        {" 12.5 ", 1, ""}, {"F", 2, "F"},     {"F + 5", 2, "F "},   {"5+F", 2, "F"},      {"F-1.5", 2, "F"},
-        {"5 - F", 2, " F"}, {"F*2", 3, "F"},  {"2 * F", 3, " F"},   {"F / 4", 3, "F "},   {"F + G", 0, ""},
-        {"F - 1 - 2", 0, ""}, {"5 + 6", 0, ""}, {"Q + 1", 0, ""},   {"F ^ 2", 0, ""},     {"", 0, ""},
+        {" 12.5 ", 1, ""},    {"F", 2, "F"},    {"F + 5", 2, "F "}, {"5+F", 2, "F"},    {"F-1.5", 2, "F"},
+        {"5 - F", 2, " F"},   {"F*2", 3, "F"},  {"2 * F", 3, " F"}, {"F / 4", 3, "F "}, {"F + G", 0, ""},
+        {"F - 1 - 2", 0, ""}, {"5 + 6", 0, ""}, {"Q + 1", 0, ""},   {"F ^ 2", 0, ""},   {"", 0, ""},
     };
     for (const Case& c : cases) {
         std::string field;

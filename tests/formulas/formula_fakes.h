@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/text/case_text.h"
 #include "formulas/formula_internal.h"
 #include "formulas/formula_sources.h"
-#include "base/text/case_text.h"
 
 namespace terva::test {
 
@@ -66,8 +66,8 @@ public:
         const auto bar = name.find('_', 2);
         if (bar != std::string_view::npos && name.size() - bar > 2) {
             const std::string_view ending = name.substr(bar + 1);
-            static const std::pair<const char*, int> words[] = {{"FULL", -2},   {"REFILL", -1},  {"PWP", 0},
-                                                                {"PREVP", -4},  {"Previous", -5}, {"FIRSTP", -6},
+            static const std::pair<const char*, int> words[] = {{"FULL", -2},  {"REFILL", -1},   {"PWP", 0},
+                                                                {"PREVP", -4}, {"Previous", -5}, {"FIRSTP", -6},
                                                                 {"LASTP", -7}, {"PREVIOUSP", -8}};
             bool found = false;
             for (const auto& [word, col] : words) {

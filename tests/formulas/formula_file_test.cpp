@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/kernel/program_context.h"
 #include "formulas/evaluate.h"
 #include "formulas/formula_file.h"
-#include "base/kernel/program_context.h"
 #include "support/test_program.h"
 
 namespace terva {

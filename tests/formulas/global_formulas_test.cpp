@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "formulas/global_formulas.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
+#include "formulas/global_formulas.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
@@ -107,7 +107,9 @@ TEST_F(GlobalFormulasTest, FilesAsTheyMayBeFound) {
         // Fields run on over line ends; what follows a record's last field is not read.
         {"header\r\n0,\"A\"\r\n\"\",4,\"N\",\"\",\"\",\"extra\",9\r\n", 1, "A", "N", 4},
         // A byte-order mark is no header.
-        {"\xEF\xBB\xBF" "0,\"A\",\"\",1,\"N\",\"\",\"\"\r\n", 1, "A", "N", 1},
+        {"\xEF\xBB\xBF"
+         "0,\"A\",\"\",1,\"N\",\"\",\"\"\r\n",
+         1, "A", "N", 1},
         // A file of the old program in Windows-1252.
         {"header\r\n0,\"A\",\"\",0,\"Caf\xe9\",\"\",\"\"\r\n", 1, "A", "Café", 0},
     };
@@ -133,7 +135,7 @@ TEST_F(GlobalFormulasTest, AFailedLoadIsReportedAndNeverSavedOver) {
     } cases[] = {
         {"header\r\n0,\"A\",\"\",0,\"N\",\"1\",\"\"\r\n0,\"B\",\"\"", 2},  // cut short
         {"header\r\n0,\"A\",\"\",0,\"N\",\"1\",\"unclosed\r\n", 1},
-        {"header\r\n0,\"A\",\"\",99999,\"N\",\"1\",\"\"\r\n", 1},          // beyond 16 bits
+        {"header\r\n0,\"A\",\"\",99999,\"N\",\"1\",\"\"\r\n", 1},  // beyond 16 bits
     };
     SaveLocalSetting("GENERAL", "GlobalFormulas", "bad.txt");
     for (const Case& c : cases) {
@@ -177,7 +179,7 @@ TEST_F(GlobalFormulasTest, References) {
         const char* reference;
         const char* formula;  // nullptr: no match
     } cases[] = {
-        {"3", "RZ1 - 10"}, {"3.4", "RZ1 - 10"}, {"2.5", nullptr}, {"3.5", "four"}, {"0", "empty"},
+        {"3", "RZ1 - 10"}, {"3.4", "RZ1 - 10"},     {"2.5", nullptr},        {"3.5", "four"},      {"0", "empty"},
         {"12", "four"},    {"deficit", "RZ1 - 10"}, {"DEFICIT", "RZ1 - 10"}, {"nothing", nullptr}, {"", nullptr},
     };
     for (const Case& c : cases) {
@@ -283,7 +285,8 @@ TEST_F(GlobalFormulasTest, ASaveLeavesNoTemporaryAndNeverWritesThroughALink) {
     EXPECT_EQ(Read("victim.txt"), "not yours");
     EXPECT_TRUE(fs::is_symlink(Path("FORMULAS.TXT.tmp")));
     int files = 0;
-    for (const auto& e : fs::directory_iterator(program.Home() + "Shared")) files += e.path().filename().string()[0] == '.';
+    for (const auto& e : fs::directory_iterator(program.Home() + "Shared"))
+        files += e.path().filename().string()[0] == '.';
     EXPECT_EQ(files, 0);  // no temporary left
 }
 

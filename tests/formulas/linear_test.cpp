@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "formulas/linear.h"
 #include "base/kernel/errors.h"
+#include "formulas/linear.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <new>
 
-#include "formula_fakes.h"
-#include "formulas/evaluate.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "formula_fakes.h"
+#include "formulas/evaluate.h"
 #include "support/test_program.h"
 
 namespace {
@@ -51,7 +51,8 @@ TEST(FormulaRun, CompiledCodeRunsWithoutAllocating) {
     vq.SetScope(scope::Dictionary | scope::Site);
     vq.AssignValue("A", 2);
     vq.AssignText("B", "3");
-    ASSERT_TRUE(vq.CompileExpression("(A + B) * F - MAX(A, 7 MOD 3) + IF(A > 1, NOT 0, 5 / A) + GDD(30, 10, 10, 0) + PI"));
+    ASSERT_TRUE(
+        vq.CompileExpression("(A + B) * F - MAX(A, 7 MOD 3) + IF(A > 1, NOT 0, 5 / A) + GDD(30, 10, 10, 0) + PI"));
     const Variant first = vq.EvaluateCompiledExpression();
     const long before = allocations.load();
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(vq.EvaluateCompiledExpression(), first);

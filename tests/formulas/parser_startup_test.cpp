@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <string>
 
+#include "base/kernel/program_context.h"
+#include "base/vb/vb_date.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
 #include "formulas/parser_units.h"
 #include "options/graph_options.h"
-#include "runtime/system/owner.h"
-#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "runtime/units/units.h"
-#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -107,11 +107,9 @@ TEST_F(ParserStartupTest, GlobalFormulasRunInOrderWithTheirFormats) {
     vq().AssignValue("BASE", 3, "DWU");
     CGlobalFormulas& g = GlobalFormulas();
     const char* formulas[][2] = {
-        {"TOTAL = BASE * 2", "0.0"},
-        {"DOUBLE = TOTAL * 2", "AMT"},
-        {"BASE + 1", "0.00"},    // assigns nothing: no format set
-        {"WHEN = DATE", "d mmm"},
-        {"BAD = 1 +", "0"},
+        {"TOTAL = BASE * 2", "0.0"}, {"DOUBLE = TOTAL * 2", "AMT"},
+        {"BASE + 1", "0.00"},  // assigns nothing: no format set
+        {"WHEN = DATE", "d mmm"},    {"BAD = 1 +", "0"},
         {"WORSE = (", "0"},
     };
     for (const auto& f : formulas) {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "formula_fakes.h"
-#include "formulas/evaluate.h"
 #include "base/kernel/program_context.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_date.h"
+#include "formula_fakes.h"
+#include "formulas/evaluate.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -129,9 +129,9 @@ TEST_F(RateFunctionsTest, EachFunctionOnTheLastEarlierValue) {
         double onFourthMarch;
     } cases[] = {
         {"RATE(R)", 2},  // the search skips 2 March: (16 - 10) / 3 days
-        {"DIFF(R)", 6},  {"ADD(R)", 26},    {"AVG(R)", 13},
+        {"DIFF(R)", 6},     {"ADD(R)", 26},        {"AVG(R)", 13},
         {"SM(R, 0.5)", 13}, {"SM(R, 0.25)", 11.5}, {"ACC(R)", 16},  // the formula row was empty before
-        {"CUM(R)", 48},  // 16 x 3 days
+        {"CUM(R)", 48},                                             // 16 x 3 days
     };
     for (const Case& c : cases) {
         const std::vector<Variant> values = Compute(c.formula, 3);
@@ -184,8 +184,8 @@ TEST_F(RateFunctionsTest, CumStartsAtThePlantingDate) {
     ASSERT_EQ(values.size(), 4u);
     EXPECT_TRUE(values[0].IsNull());
     EXPECT_EQ(values[1], Variant(0.0));
-    EXPECT_EQ(values[2], Variant(2.0));   // (6 - 5 March) x 2
-    EXPECT_EQ(values[3], Variant(6.0));   // + 2 days x 2
+    EXPECT_EQ(values[2], Variant(2.0));  // (6 - 5 March) x 2
+    EXPECT_EQ(values[3], Variant(6.0));  // + 2 days x 2
     // A dictionary PDATE takes the place of the site's.
     VQ().AssignValue("PDATE", March(7));
     EXPECT_EQ(Compute("CUM(R)")[2], Variant(0.0));

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "formula_fakes.h"
-#include "formulas/evaluate.h"
 #include "base/kernel/program_context.h"
 #include "base/vb/vb_date.h"
+#include "formula_fakes.h"
+#include "formulas/evaluate.h"
 #include "support/test_program.h"
 
 namespace terva {

@@ -12,10 +12,10 @@
 #include "base/kernel/errors.h"
 #include "draw/image_codec.h"
 #include "gps/gps_base_maps.h"
+#include "gps/gps_keys.h"
 #include "gps/gps_text.h"
 #include "gps/gps_window_fixture.h"
 #include "runtime/settings/setting_key.h"
-#include "gps/gps_keys.h"
 
 namespace terva::test {
 namespace {
@@ -222,8 +222,9 @@ TEST_F(GpsStaticMapTest, AGrowerAsksForItsAreaAndTheAnswerIsKept) {
     map.Recorder().ResizeTwips(800 * 15.0, 600 * 15.0);
     maps.FetchStaticMap(*gps, -35.45, 147.20);
     maps.FetchStaticMap(*gps, 0, 147.20);
-    EXPECT_EQ(ReadFile(log), "GET /maps/api/staticmap?center=-35.45,147.2&zoom=10&size=800x600&markers=-35.45,147.2\n"
-                             "GET /maps/api/staticmap?center=-35.1,147.37&zoom=10&size=800x600&markers=-35.1,147.37\n");
+    EXPECT_EQ(ReadFile(log),
+              "GET /maps/api/staticmap?center=-35.45,147.2&zoom=10&size=800x600&markers=-35.45,147.2\n"
+              "GET /maps/api/staticmap?center=-35.1,147.37&zoom=10&size=800x600&markers=-35.1,147.37\n");
     EXPECT_TRUE(ReadFile(maps.StaticMapFile()).starts_with("\x89PNG"));
     EXPECT_TRUE(program.Messages().shown.empty());
 }

@@ -14,8 +14,8 @@
 #include "gps/gps_files.h"
 #include "gps/gps_window_fixture.h"
 #include "platform/zip/zip_archive.h"
-#include "support/kill_midway.h"
 #include "runtime/units/text_conversions.h"
+#include "support/kill_midway.h"
 
 namespace terva::test {
 namespace {
@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 
 const std::string kFixtures = std::string(TERVA_TEST_DATA_DIR) + "/../../fixtures/gps/";
 
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-bool HasTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool HasTool(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // The exit code of a command line; its output goes to the file.
 int RunTool(const std::string& command, const std::string& output) {
@@ -51,9 +51,7 @@ protected:
         gps->c.siteRadius = "1.5";
         gps->RefreshSiteList();
     }
-    std::string LastShown() {
-        return program.Messages().shown.empty() ? "" : program.Messages().shown.back().text;
-    }
+    std::string LastShown() { return program.Messages().shown.empty() ? "" : program.Messages().shown.back().text; }
     std::unique_ptr<GpsCoordinateFiles> files;
 };
 
@@ -96,8 +94,9 @@ TEST_F(GpsFilesTest, MapToolsReadTheExportedNamesUnescaped) {
     }
     if (RunTool("/usr/bin/python3 -c 'import gpxpy'", out) == 0) {
         EXPECT_EQ(RunTool("/usr/bin/python3 -c 'import gpxpy,sys; g=gpxpy.parse(open(sys.argv[1])); "
-                      "print(\"\\n\".join(w.name for w in g.waypoints))' '" + gpx + "'",
-                      out),
+                          "print(\"\\n\".join(w.name for w in g.waypoints))' '" +
+                              gpx + "'",
+                          out),
                   0)
             << ReadFile(out);
         EXPECT_NE(ReadFile(out).find(name + "\n"), std::string::npos) << ReadFile(out);
@@ -198,9 +197,8 @@ TEST_F(GpsFilesTest, AnExportedFileReadsBackUnchangedAfterYes) {
     program.Messages().answers = {vbYes};
     files->ImportFile(kml);
     ASSERT_GE(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[0].text,
-              "Update 2 site(s), 1 grower(s), 1 owner(s) GPS coordinates found in: " + kml +
-                  "\r\nSites in file: ,Owner,3,2,1 ?");
+    EXPECT_EQ(program.Messages().shown[0].text, "Update 2 site(s), 1 grower(s), 1 owner(s) GPS coordinates found in: " +
+                                                    kml + "\r\nSites in file: ,Owner,3,2,1 ?");
     EXPECT_EQ(LastShown(), "2 site(s), 1 grower(s), 1 owner(s) GPS coordinates imported from: " + kml);
     EXPECT_EQ(Stored("SELECT LONGITUDE FROM SITES WHERE SITE = 1"), before[0]);
     EXPECT_EQ(Stored("SELECT LATITUDE FROM SITES WHERE SITE = 2"), before[1]);
@@ -297,27 +295,36 @@ void MakeZip(const std::string& path, const std::vector<std::pair<std::string, s
 
 TEST_F(GpsFilesTest, ImportOfEachKindOfFileEndsWithItsMessages) {
     const std::string home = program.Home();
-    const std::string backBlock = Kml("<Placemark><name>Back Block</name><coordinates>147,-35,0</coordinates>"
-                                      "</Placemark>\n");
+    const std::string backBlock =
+        Kml("<Placemark><name>Back Block</name><coordinates>147,-35,0</coordinates>"
+            "</Placemark>\n");
     const struct {
         std::string file;
         std::string text;  // KMZ: the only entry's text, its name in `entry`
         std::string entry;
         std::vector<std::string> shown;
     } cases[] = {
-        {"farm.kmz", Kml("<Placemark><name>2</name><coordinates>147.6,-35.6,0</coordinates></Placemark>\n"),
-         "Farm.KML", {"Update 1 site(s), 0 grower(s), 0 owner(s) GPS coordinates found in: " + home + "farm.kmz" +
-                      "\r\nSites in file: ,2 ?", "1 site(s), 0 grower(s), 0 owner(s) GPS coordinates imported from: " +
-                      home + "farm.kmz"}},
+        {"farm.kmz",
+         Kml("<Placemark><name>2</name><coordinates>147.6,-35.6,0</coordinates></Placemark>\n"),
+         "Farm.KML",
+         {"Update 1 site(s), 0 grower(s), 0 owner(s) GPS coordinates found in: " + home + "farm.kmz" +
+              "\r\nSites in file: ,2 ?",
+          "1 site(s), 0 grower(s), 0 owner(s) GPS coordinates imported from: " + home + "farm.kmz"}},
         {"empty.kmz", "", "", {"No files in zip: " + home + "empty.kmz"}},
         {"back.kml", backBlock, "", {"No sites found in: " + home + "back.kml\r\nSites in file: ,Back Block"}},
-        {"two.kml", Kml("<Placemark><name>Back Block</name><coordinates>147,-35</coordinates></Placemark>\n"), "",
+        {"two.kml",
+         Kml("<Placemark><name>Back Block</name><coordinates>147,-35</coordinates></Placemark>\n"),
+         "",
          {"No sites found in: " + home + "two.kml\r\nSites in file: "}},
-        {"x.csv", "1,147,-35\r\n", "", {"Import .CSV not implemented",
-                                        "No sites found in: " + home + "x.csv\r\nSites in file: "}},
-        {"case.kml", Kml("<placemark><kml:name xmlns:kml=\"k\">1</kml:name><coordinates>147,-35,0</coordinates>"
-                         "</placemark>\n"),
-         "", {"No sites found in: " + home + "case.kml\r\nSites in file: "}},
+        {"x.csv",
+         "1,147,-35\r\n",
+         "",
+         {"Import .CSV not implemented", "No sites found in: " + home + "x.csv\r\nSites in file: "}},
+        {"case.kml",
+         Kml("<placemark><kml:name xmlns:kml=\"k\">1</kml:name><coordinates>147,-35,0</coordinates>"
+             "</placemark>\n"),
+         "",
+         {"No sites found in: " + home + "case.kml\r\nSites in file: "}},
     };
     for (const auto& c : cases) {
         program.Messages().shown.clear();
@@ -368,8 +375,9 @@ TEST_F(GpsFilesTest, MalformedOrOversizedFilesAreNotLoaded) {
 
 // A GPX that is damaged or no GPX says so once, with the parser's reason.
 TEST_F(GpsFilesTest, ADamagedGpxIsSaidOnceWithTheReason) {
-    const std::string whole = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
-                              "<wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n</gpx>\n";
+    const std::string whole =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
+        "<wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n</gpx>\n";
     std::mt19937 random(122);
     std::string noise(4096, '\0');
     for (char& c : noise) c = static_cast<char>(random() & 0xff);
@@ -398,13 +406,15 @@ TEST_F(GpsFilesTest, ADamagedGpxIsSaidOnceWithTheReason) {
 
 TEST_F(GpsFilesTest, GpxWaypointsAreCountedAskedAndThenStored) {
     const std::string gpx = program.Home() + "points.gpx";
-    WriteText(gpx, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-                   "<wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n"
-                   "<metadata><wpt lat=\"-35.81\" lon=\"147.81\"><name>1</name></wpt></metadata>\n</gpx>\n");
+    WriteText(
+        gpx,
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n"
+        "<metadata><wpt lat=\"-35.81\" lon=\"147.81\"><name>1</name></wpt></metadata>\n</gpx>\n");
     program.Messages().answers = {vbNo};
     files->ImportFile(gpx);
-    EXPECT_EQ(program.Messages().shown[0].text,
-              "Update 2 site(s), 0 grower(s), 0 owner(s) GPS coordinates found in: " + gpx + "\r\nSites in file: ,2,1 ?");
+    EXPECT_EQ(program.Messages().shown[0].text, "Update 2 site(s), 0 grower(s), 0 owner(s) GPS coordinates found in: " +
+                                                    gpx + "\r\nSites in file: ,2,1 ?");
     EXPECT_EQ(Stored("SELECT LONGITUDE FROM SITES WHERE SITE = 2"), 147.30);
     program.Messages().answers = {vbYes};
     files->ImportFile(gpx);
@@ -415,8 +425,9 @@ TEST_F(GpsFilesTest, GpxWaypointsAreCountedAskedAndThenStored) {
 
 TEST_F(GpsFilesTest, AGpxWaypointWithoutLatitudeStopsTheImportWithNothingStored) {
     const std::string gpx = program.Home() + "broken.gpx";
-    WriteText(gpx, "<gpx><wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n"
-                   "<wpt lon=\"147.81\"><name>1</name></wpt></gpx>\n");
+    WriteText(gpx,
+              "<gpx><wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n"
+              "<wpt lon=\"147.81\"><name>1</name></wpt></gpx>\n");
     files->ImportFile(gpx);
     EXPECT_TRUE(program.Shown("FGPS:ImportGPX:" + gpx));
     EXPECT_FALSE(program.Shown("Update "));
@@ -429,9 +440,10 @@ TEST_F(GpsFilesTest, TheOwnersNameFillsTheUserLocationAndAGrowerIsFoundByItsSuff
     gps->RefreshSiteList();
     gps->c.owner = "Ann Smith";
     const std::string kml = program.Home() + "owner.kml";
-    WriteText(kml, Kml("<Placemark><name>ann smith</name><coordinates>146.25,-36.5,0</coordinates></Placemark>\n"
-                       "<Placemark><name>5_G</name><coordinates>146.5,-36.25,0</coordinates></Placemark>\n"
-                       "<Placemark><name>Barker (21)_G</name><coordinates>146.75,-36.75,0</coordinates></Placemark>\n"));
+    WriteText(kml,
+              Kml("<Placemark><name>ann smith</name><coordinates>146.25,-36.5,0</coordinates></Placemark>\n"
+                  "<Placemark><name>5_G</name><coordinates>146.5,-36.25,0</coordinates></Placemark>\n"
+                  "<Placemark><name>Barker (21)_G</name><coordinates>146.75,-36.75,0</coordinates></Placemark>\n"));
     program.Messages().answers = {vbNo};
     files->ImportFile(kml);
     EXPECT_EQ(gps->c.baseCoordinate[0], "146.250000");
@@ -462,7 +474,8 @@ namespace {
 TEST_F(GpsFilesTest, AKilledImportLeavesTheCoordinatesOfOneWholeFile) {
     const auto file = [&](int round) {
         const std::string gpx = program.Home() + "round" + std::to_string(round) + ".gpx";
-        std::string text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+        std::string text =
+            "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
         char point[160];
         for (int i = 0; i < 2000; ++i) {
             std::snprintf(point, sizeof point, "<wpt lat=\"%.4f\" lon=\"%.4f\"><name>%d</name></wpt>\n",
@@ -495,7 +508,8 @@ TEST_F(GpsFilesTest, AKilledImportLeavesTheCoordinatesOfOneWholeFile) {
 // first few and count the rest, and count sites, not points.
 TEST_F(GpsFilesTest, AFileOfManyPointsNamesAFewAndCountsSites) {
     const std::string gpx = program.Home() + "many.gpx";
-    std::string text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
     constexpr int kPoints = 3000;
     for (int i = 0; i < kPoints; ++i) {
         text += i % 2 ? "<wpt lat=\"-35.91\" lon=\"147.91\"><name>2</name></wpt>\n"
@@ -505,9 +519,9 @@ TEST_F(GpsFilesTest, AFileOfManyPointsNamesAFewAndCountsSites) {
     program.Messages().answers = {vbYes};
     files->ImportFile(gpx);
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[0].text, "Update 2 site(s), 0 grower(s), 0 owner(s) GPS coordinates found in: " +
-                                                    gpx + "\r\nSites in file: ,1,2,1,2,1,2,1,2,1,2 and " +
-                                                    std::to_string(kPoints - 10) + " more ?");
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Update 2 site(s), 0 grower(s), 0 owner(s) GPS coordinates found in: " + gpx +
+                  "\r\nSites in file: ,1,2,1,2,1,2,1,2,1,2 and " + std::to_string(kPoints - 10) + " more ?");
     EXPECT_EQ(LastShown(), "2 site(s), 0 grower(s), 0 owner(s) GPS coordinates imported from: " + gpx);
     EXPECT_EQ(Stored("SELECT LONGITUDE FROM SITES WHERE SITE = 2"), 147.91);
 }

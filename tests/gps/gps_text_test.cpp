@@ -35,10 +35,10 @@ TEST(GpsText, ReadsAPointOrACommaAsTheDecimalMarkAndNothingElse) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"147.25", 147.25},  {"147,25", 147.25}, {" -35,45 ", -35.45}, {"+12", 12.0},  {"-.5", -0.5},
-        {"146,500000", 146.5}, {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
-        {"1,234.5", std::nullopt}, {"1.2.3", std::nullopt}, {"1e5", std::nullopt}, {"12a", std::nullopt},
-        {"1 000", std::nullopt},
+        {"147.25", 147.25},    {"147,25", 147.25},        {" -35,45 ", -35.45},    {"+12", 12.0},
+        {"-.5", -0.5},         {"146,500000", 146.5},     {"abc", std::nullopt},   {"", std::nullopt},
+        {"-", std::nullopt},   {"1,234.5", std::nullopt}, {"1.2.3", std::nullopt}, {"1e5", std::nullopt},
+        {"12a", std::nullopt}, {"1 000", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadCoordinate(c.text), c.value) << '"' << c.text << '"';
 }

@@ -29,7 +29,10 @@ public:
         tzset();
     }
     ~ZoneScope() {
-        if (had_) setenv("TZ", old_.c_str(), 1); else unsetenv("TZ");
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -129,8 +132,8 @@ TEST_F(GpsUnitTest, TimeItemsOfSixCharactersAndFractionsOfASecondAreRead) {
         {"", "", "30 Nov 1999 00:00 (30 Nov 1999 00:00:00 UTC)"},
     };
     for (const auto& c : cases) {
-        std::string body = std::string("$GPRMC,") + c.time + ",A,4807.038,N,01131.000,E,022.4,084.4," + c.date +
-                           ",003.1,W*";
+        std::string body =
+            std::string("$GPRMC,") + c.time + ",A,4807.038,N,01131.000,E,022.4,084.4," + c.date + ",003.1,W*";
         Line(body + gps::NMEAChecksum(body));
         EXPECT_EQ(unit->d.utcDate, c.shown) << c.time;
         EXPECT_EQ(gps->c.liveCoordinate[1], "48.117300");
@@ -158,7 +161,8 @@ TEST_F(GpsUnitTest, EveryCompleteLineOfOneArrivalIsHandled) {
 TEST_F(GpsUnitTest, NoiseWithoutLineEndsIsDroppedSoTheNextSentenceReads) {
     std::string noise(10240, '\x7f');
     for (std::size_t i = 0; i < noise.size(); i += 7) noise[i] = static_cast<char>(i % 251);
-    for (char& ch : noise) if (ch == '\r' || ch == '\n' || ch == '$') ch = 'x';
+    for (char& ch : noise)
+        if (ch == '\r' || ch == '\n' || ch == '$') ch = 'x';
     unit->Received(noise);
     Line(kFix);
     EXPECT_EQ(gps->c.liveCoordinate[0], "145.305000");

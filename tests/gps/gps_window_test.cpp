@@ -154,7 +154,8 @@ TEST_F(GpsFixture, ClickingAGrowerFramesItsSitesAndDrawsOnlyThem) {
     };
     const auto [px, py] = pixel(147.20, -35.45);
     // A 10 by 10 rectangle with a roof point 7 pixels above its centre.
-    const std::string grower = points({{px - 5, py - 5}, {px - 5, py + 5}, {px + 5, py + 5}, {px + 5, py - 5}, {px, py - 7}});
+    const std::string grower =
+        points({{px - 5, py - 5}, {px - 5, py + 5}, {px + 5, py + 5}, {px + 5, py - 5}, {px, py - 7}});
     EXPECT_EQ(polygons[0], grower + " pen=solid/1/000000 brush=solid/008080");
     EXPECT_EQ(polygons[1], grower + " pen=solid/2/FFFF00 brush=solid/008080");
     const auto [sx, sy] = pixel(147.30, -35.50);
@@ -177,10 +178,10 @@ std::vector<PrintedLabel> Labels(draw::RecordingSurface& map) {
         if (call.op != "Print" || !std::regex_search(call.args, m, print)) continue;
         const int left = std::stoi(m[1]);
         const int top = std::stoi(m[2]);
-        const int w = static_cast<int>(std::lround(dev.ScaleX(static_cast<float>(dev.TextWidth(m[3].str())),
-                                                              draw::ScaleUser, draw::ScalePixels)));
-        const int h = static_cast<int>(std::lround(std::abs(dev.ScaleY(static_cast<float>(dev.TextHeight(m[3].str())),
-                                                                       draw::ScaleUser, draw::ScalePixels))));
+        const int w = static_cast<int>(
+            std::lround(dev.ScaleX(static_cast<float>(dev.TextWidth(m[3].str())), draw::ScaleUser, draw::ScalePixels)));
+        const int h = static_cast<int>(std::lround(
+            std::abs(dev.ScaleY(static_cast<float>(dev.TextHeight(m[3].str())), draw::ScaleUser, draw::ScalePixels))));
         labels.push_back({m[3], left, top, left + w, top + h});
     }
     return labels;
@@ -422,7 +423,7 @@ TEST_F(GpsFixture, FindNodeMatchesKeysNumbersAndNames) {
         int mode;
         const char* text;
         const char* key;
-    } cases[] = {{0, "S2", "S2"}, {1, "2", "S2"}, {1, "top paddock", "S1"}, {1, "1: TOP PADDOCK", "S1"},
+    } cases[] = {{0, "S2", "S2"},    {1, "2", "S2"},     {1, "top paddock", "S1"}, {1, "1: TOP PADDOCK", "S1"},
                  {0, "s2", nullptr}, {2, "S2", nullptr}, {1, "Nowhere", nullptr}};
     // With the trace on every node examined has its line; off, the same answers.
     struct Switched : ITraceSink {
@@ -445,8 +446,10 @@ TEST_F(GpsFixture, FindNodeMatchesKeysNumbersAndNames) {
             int node = -1;
             const bool found = gps->FindNode(c.mode, c.text, node);
             EXPECT_EQ(found, c.key != nullptr) << c.text << " traced " << traced;
-            if (c.key) EXPECT_EQ(gps->tree.Node(node).key, c.key) << c.text << " traced " << traced;
-            else EXPECT_EQ(node, -1) << c.text << " traced " << traced;
+            if (c.key)
+                EXPECT_EQ(gps->tree.Node(node).key, c.key) << c.text << " traced " << traced;
+            else
+                EXPECT_EQ(node, -1) << c.text << " traced " << traced;
             EXPECT_EQ(tracedOwner(), traced) << c.text;
         }
     }

@@ -42,9 +42,9 @@ std::string Reading(const std::string& when, int n) {
 TEST_F(DivinerTest, ConvertsNewReadingsInBackupDateOrder) {
     program.WriteFile("div/Diviner Backup 2 Mar 2026(Pro41).csv",
                       "Header,41,x\r\n" + Reading("1 Mar 2026 10:00", 16) + Reading("2 Mar 2026 09:00", 16));
-    program.WriteFile("div/Diviner Backup 1 Mar 2026(Pro42).csv",
-                      "Header,42\r\n" + Reading("1 Mar 2026 08:00", 13) + Reading("28 Feb 2026 08:02", 2) +
-                          "not a date,1,2\r\nshort\r\n");
+    program.WriteFile("div/Diviner Backup 1 Mar 2026(Pro42).csv", "Header,42\r\n" + Reading("1 Mar 2026 08:00", 13) +
+                                                                      Reading("28 Feb 2026 08:02", 2) +
+                                                                      "not a date,1,2\r\nshort\r\n");
     DivinerSetup s = Setup({"Diviner Backup 2 Mar 2026(Pro41).csv", "Diviner Backup 1 Mar 2026(Pro42).csv"});
     s.lastPostDate = "28 Feb 2026 08:00";
     const DivinerResult r = DivinerBuildPostFile(s);
@@ -55,14 +55,13 @@ TEST_F(DivinerTest, ConvertsNewReadingsInBackupDateOrder) {
     const std::string sixteen = ",160,150,140,130,120,110,100,90,80,70,60,50,40,30,20,10";
     EXPECT_EQ(test::ReadFile(r.path),
               std::string(kHead) + " 42 ,01 Mar 2026 08:00,0,0,0,130,120,110,100,90,80,70,60,50,40,30,20,10\r\n" +
-                  " 42 ,28 Feb 2026 08:02,0,0,0,0,0,0,0,0,0,0,0,0,0,0,20,10\r\n" +
-                  " 41 ,01 Mar 2026 10:00" + sixteen + "\r\n 41 ,02 Mar 2026 09:00" + sixteen + "\r\n");
+                  " 42 ,28 Feb 2026 08:02,0,0,0,0,0,0,0,0,0,0,0,0,0,0,20,10\r\n" + " 41 ,01 Mar 2026 10:00" + sixteen +
+                  "\r\n 41 ,02 Mar 2026 09:00" + sixteen + "\r\n");
     EXPECT_TRUE(program.Shown("4 reading(s) in: " + r.path));
 }
 
 TEST_F(DivinerTest, ReadingAtTheLastPostDateIsSkippedAndNothingNewKeepsTheDate) {
-    program.WriteFile("div/Diviner Backup 1 Mar 2026(Pro7).csv",
-                      "H,8\r\n" + Reading("1 Mar 2026 08:00", 20));
+    program.WriteFile("div/Diviner Backup 1 Mar 2026(Pro7).csv", "H,8\r\n" + Reading("1 Mar 2026 08:00", 20));
     DivinerSetup s = Setup({"Diviner Backup 1 Mar 2026(Pro7).csv"});
     s.lastPostDate = "01 Mar 2026 08:00";
     DivinerResult r = DivinerBuildPostFile(s);

@@ -17,8 +17,10 @@ public:
         std::int32_t id, farm, crop;
         std::string name, farmName;
     };
-    std::vector<Site> sites{{3, 1, 2, "Cab Sav", "stony"},  {5, 2, 1, "Apples", "Apple Hill"},
-                            {7, 1, 2, "Merlot", "Stony"},   {9, 2, 2, "Pears", "Apple Hill"}};
+    std::vector<Site> sites{{3, 1, 2, "Cab Sav", "stony"},
+                            {5, 2, 1, "Apples", "Apple Hill"},
+                            {7, 1, 2, "Merlot", "Stony"},
+                            {9, 2, 2, "Pears", "Apple Hill"}};
     std::size_t at = 0;
     std::int32_t current = 5;
     std::vector<std::pair<std::int32_t, ReadingRecord>> appended;
@@ -70,7 +72,8 @@ protected:
 };
 
 TEST_F(KeydataTest, ConfigurationLinesDefaultsAndSaveBack) {
-    const std::string path = program.WriteFile("a.kfg", "My title\r\n\r\nRain,K1\r\nTubes,K2,900.5\r\nX, K3,901.5,x\r\n");
+    const std::string path =
+        program.WriteFile("a.kfg", "My title\r\n\r\nRain,K1\r\nTubes,K2,900.5\r\nX, K3,901.5,x\r\n");
     KeydataConfiguration c;
     ASSERT_TRUE(c.LoadConfiguration(path));
     ASSERT_EQ(c.ItemCount(), 3);
@@ -124,8 +127,11 @@ TEST_F(KeydataTest, FiltersChooseTheShownRows) {
         int kind;
         std::int32_t id;
         std::vector<std::int32_t> sites;
-    } cases[] = {{FilterFarm, 2, {5, 9}}, {FilterCrop, 2, {3, 7, 9}}, {FilterGroup, 4, {7}},
-                 {FilterSelected, 0, {}},  {FilterAll, 0, {3, 5, 7, 9}}};
+    } cases[] = {{FilterFarm, 2, {5, 9}},
+                 {FilterCrop, 2, {3, 7, 9}},
+                 {FilterGroup, 4, {7}},
+                 {FilterSelected, 0, {}},
+                 {FilterAll, 0, {3, 5, 7, 9}}};
     for (const Case& c : cases) {
         set.ApplyFilter(c.kind, c.id, season);
         std::vector<std::int32_t> shown;

@@ -24,8 +24,7 @@ TEST(PostFileTest, SkippedLinesAreNeitherHeaderNorData) {
 }
 
 TEST(PostFileTest, LinesEndedByLfAloneReadOneByOne) {
-    EXPECT_EQ(CountedLines("h03,1,CNT,1,0,1\n5,0,100\n"),
-              (std::vector<std::string>{"h03,1,CNT,1,0,1", "5,0,100"}));
+    EXPECT_EQ(CountedLines("h03,1,CNT,1,0,1\n5,0,100\n"), (std::vector<std::string>{"h03,1,CNT,1,0,1", "5,0,100"}));
     // A file with CR LF anywhere is cut at CR LF only.
     EXPECT_EQ(CountedLines("abc\ndef\r\nghi"), (std::vector<std::string>{"abc\ndef", "ghi"}));
 }
@@ -66,9 +65,10 @@ TEST(PostFileTest, DateFieldRules) {
         const char* field;
         double date;
     };
-    for (const Case& c : {Case{"17", DateSerial(1980, 3, 18)}, Case{"9999", DateSerial(2007, 7, 17)},
-                          Case{"10000", DateSerial(1927, 5, 18)}, Case{"16", 7.0}, Case{"0", 7.0}, Case{"", 7.0},
-                          Case{"46080.4375", 46080.4375}, Case{"27 Feb 2026 10:30", DateSerial(2026, 2, 27) + 0.4375}}) {
+    for (const Case& c :
+         {Case{"17", DateSerial(1980, 3, 18)}, Case{"9999", DateSerial(2007, 7, 17)},
+          Case{"10000", DateSerial(1927, 5, 18)}, Case{"16", 7.0}, Case{"0", 7.0}, Case{"", 7.0},
+          Case{"46080.4375", 46080.4375}, Case{"27 Feb 2026 10:30", DateSerial(2026, 2, 27) + 0.4375}}) {
         EXPECT_DOUBLE_EQ(PostLineDate(c.field, 7.0), c.date) << c.field;
     }
 }
@@ -130,16 +130,14 @@ TEST(PostFileTest, Id0LineSetsThePostDate) {
         double expected;
     };
     const double jul23 = DateSerial(2026, 7, 23);
-    for (const Case& c : {Case{"0,0,1615,2307", 2, false, jul23 + TimeSerial(16, 15, 0)},
-                          Case{"0,0,0,2307", 2, false, jul23 + 0.25},
-                          Case{"0,0,1120,0", 2, false, DateSerial(2026, 2, 27) + TimeSerial(11, 20, 0)},
-                          Case{"0,0,2307", 1, false, jul23 + 0.25},
-                          Case{"0,0,0,0", 2, false, postDate},
-                          Case{"0,0,1615,3102", 2, false, postDate},           // 31 Feb is no date
-                          Case{"0,0,2575,2307", 2, false, jul23},              // no time: the date alone
-                          Case{"0,0,0,15035,5000", 2, true, DateSerial(2025, 3, 15) + 0.25},
-                          Case{"0,0,0,5035,5000", 2, true, DateSerial(2025, 3, 5) + 0.25},
-                          Case{"0,0,1615,2307", 0, false, postDate}}) {
+    for (const Case& c :
+         {Case{"0,0,1615,2307", 2, false, jul23 + TimeSerial(16, 15, 0)}, Case{"0,0,0,2307", 2, false, jul23 + 0.25},
+          Case{"0,0,1120,0", 2, false, DateSerial(2026, 2, 27) + TimeSerial(11, 20, 0)},
+          Case{"0,0,2307", 1, false, jul23 + 0.25}, Case{"0,0,0,0", 2, false, postDate},
+          Case{"0,0,1615,3102", 2, false, postDate},  // 31 Feb is no date
+          Case{"0,0,2575,2307", 2, false, jul23},     // no time: the date alone
+          Case{"0,0,0,15035,5000", 2, true, DateSerial(2025, 3, 15) + 0.25},
+          Case{"0,0,0,5035,5000", 2, true, DateSerial(2025, 3, 5) + 0.25}, Case{"0,0,1615,2307", 0, false, postDate}}) {
         std::int32_t standard = 8800;
         const Id0Result r = Id0PostDate(c.line, c.keys, c.ibis, postDate, 0.25, now, standard);
         EXPECT_NEAR(r.postDate, c.expected, 1e-9) << c.line;

@@ -190,7 +190,8 @@ TEST_F(PostReadingsTest, FileButtonsBrowseFromTheBoxAndCancelKeepsIt) {
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].kind, "open");
         EXPECT_EQ(dialogs.shown[0].control.dialogTitle, c.title);
-        EXPECT_NE(dialogs.shown[0].control.filter.find(c.pattern), std::string::npos) << dialogs.shown[0].control.filter;
+        EXPECT_NE(dialogs.shown[0].control.filter.find(c.pattern), std::string::npos)
+            << dialogs.shown[0].control.filter;
         EXPECT_NE(dialogs.shown[0].control.fileName.find("start.txt"), std::string::npos);
         EXPECT_EQ(*option, c.chosen ? program.Home() + "picked.x" : "start.txt");
     }

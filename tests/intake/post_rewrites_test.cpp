@@ -49,9 +49,8 @@ TEST_F(PostRewritesTest, AlterMapsIdsThroughTheLookup) {
         " 03,1,CAL,1,2,1\r\n1,CAL\r\n2,CAL\r\n8,46080.4375,2,950\r\n0,0,1,2\r\n654321,0,1\r\n9,0,5\r\n12 nocomma\r\n");
     std::vector<std::string> traced;
     ASSERT_TRUE(AlterPostFile(files, lookup, false, [&](std::string_view t) { traced.emplace_back(t); }));
-    EXPECT_EQ(Lines(files.output),
-              (std::vector<std::string>{" 03,1,CAL,1,2,1", "1,CAL", "2,CAL", "31,46080.4375,2,950", "32,46080.4375,2,950",
-                                        "0,0,1,2", "7,0,1"}));
+    EXPECT_EQ(Lines(files.output), (std::vector<std::string>{" 03,1,CAL,1,2,1", "1,CAL", "2,CAL", "31,46080.4375,2,950",
+                                                             "32,46080.4375,2,950", "0,0,1,2", "7,0,1"}));
     EXPECT_EQ(traced, (std::vector<std::string>{"Alter ID numbers in Post File - no ID for:9"}));
     EXPECT_TRUE(program.Shown("No comma: 12 nocomma"));
 
@@ -127,7 +126,6 @@ TEST_F(PostRewritesTest, IbisRefusesFilesOfAnotherLayout) {
     }
 }
 
-
 // A sorted or IBIS file chosen again names itself as its output: writing it
 // emptied the file before it was read, and the readings were lost.
 TEST_F(PostRewritesTest, SortAndIbisRefuseToWriteOverTheirInput) {
@@ -150,7 +148,8 @@ TEST_F(PostRewritesTest, SortAndIbisRefuseToWriteOverTheirInput) {
         EXPECT_FALSE(c.rewrite(files));
         EXPECT_EQ(test::ReadFile(files.input), c.content);
         ASSERT_EQ(program.Messages().shown.size(), 1u);
-        EXPECT_EQ(program.Messages().shown[0].text, "InputFile [" + files.input + "] = OutputFile [" + files.input + "]");
+        EXPECT_EQ(program.Messages().shown[0].text,
+                  "InputFile [" + files.input + "] = OutputFile [" + files.input + "]");
     }
 }
 

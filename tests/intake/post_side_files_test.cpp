@@ -36,14 +36,15 @@ TEST_F(PostSideFilesTest, AuditBesideThePostFileAppendsWithoutASecondHeader) {
 TEST_F(PostSideFilesTest, RejectFileIsAPostFileOfItsOwn) {
     const std::string folder = program.Home();
     program.WriteFile("REJECT_A.PST", "old content\r\n");
-    const RejectHead head{"A.PST", folder, " 03,31001,CNT,8800,2,3", 16, "Acme Consulting",
-                          DateSerial(2026, 3, 3) + TimeSerial(9, 5, 0)};
+    const RejectHead head{
+        "A.PST", folder, " 03,31001,CNT,8800,2,3", 16, "Acme Consulting", DateSerial(2026, 3, 3) + TimeSerial(9, 5, 0)};
     PostSideFiles files;
     ASSERT_TRUE(files.RejectData("99,0,0,1,1700,1360,1250", head));
     ASSERT_TRUE(files.RejectData("98,0,0,1,1,2,3", head));
     EXPECT_EQ(files.Close(), "\r\nReject data in: REJECT_A.PST\r\n");
     const std::string text = test::ReadFile(folder + "REJECT_A.PST");
-    std::string expected = "   03,31001,CNT,8800,2,3\r\n Acme Consulting (rejected data)  Date: Tue, 03 Mar 2026 09:05\r\n";
+    std::string expected =
+        "   03,31001,CNT,8800,2,3\r\n Acme Consulting (rejected data)  Date: Tue, 03 Mar 2026 09:05\r\n";
     for (int i = 2; i <= 16; ++i) expected += " " + std::to_string(i) + " , *.*\r\n";
     expected += "99,0,0,1,1700,1360,1250\r\n98,0,0,1,1,2,3\r\n";
     EXPECT_EQ(text, expected);

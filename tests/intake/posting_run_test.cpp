@@ -43,7 +43,9 @@ public:
         MyMsgBox(where + ":field= RZ1Bottom: database or disk is full: /s/2025DATA.MDB: No space left on device");
         return false;
     }
-    bool HoldsReading(std::int32_t, std::int32_t site, const ReadingRecord&, bool) override { return held.count(site) > 0; }
+    bool HoldsReading(std::int32_t, std::int32_t site, const ReadingRecord&, bool) override {
+        return held.count(site) > 0;
+    }
     bool AppendColumn(const ReadingRecord& record, bool) override {
         columns.emplace_back(current, record);
         return true;
@@ -157,8 +159,9 @@ TEST_F(PostingRunTest, LinesOfOneSiteMakeOneAveragedColumn) {
     EXPECT_EQ(content.size(), size);
     EXPECT_EQ(content.front(), 'P');
     const std::string audit = program.Home() + "pf/27FEB26.AUD";
-    EXPECT_EQ(test::ReadFile(audit),
-              "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n2025,2,5,  27 Feb 2026,  10:30,  46080.4375\r\n");
+    EXPECT_EQ(
+        test::ReadFile(audit),
+        "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n2025,2,5,  27 Feb 2026,  10:30,  46080.4375\r\n");
     EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAudit data in: " + audit + "\r\n"));
     EXPECT_EQ(sites.grouped, (std::vector<std::pair<std::int32_t, int>>{{5, 0}, {5, 2}, {5, 3}}));
     EXPECT_EQ(sites.restores, 1);
@@ -222,8 +225,8 @@ TEST_F(PostingRunTest, ColumnsFollowSiteChanges) {
 
 TEST_F(PostingRunTest, UnknownSiteGoesToTheRejectFileAndTheNextSiteWaits) {
     ASSERT_TRUE(Post("5,0,0,1,1,1,1\r\n99,0,0,1,1700,1360,1250\r\n-4,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
-    const std::string text = GetLanguageText(142) + " " + GetLanguageText(200) + ": 2025 " + GetLanguageText(210) +
-                             ": 99";
+    const std::string text =
+        GetLanguageText(142) + " " + GetLanguageText(200) + ": 2025 " + GetLanguageText(210) + ": 99";
     EXPECT_TRUE(program.Shown(text));
     EXPECT_EQ(program.Messages().shown.size(), 2u);  // the unknown site and the completion; -4 has no box
     EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
@@ -504,10 +507,12 @@ TEST_F(PostingRunTest, AReadingTheSeasonHoldsIsNotPostedAgain) {
     EXPECT_EQ(sites.updates, 1);
     EXPECT_EQ(test::ReadFile(path).front(), 'P');
     const std::string audit = program.Home() + "pf/27FEB26.AUD";
-    EXPECT_EQ(test::ReadFile(audit), "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n2025,2,7,  27 Feb 2026,  12:00,  46080.5\r\n");
+    EXPECT_EQ(test::ReadFile(audit),
+              "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n2025,2,7,  27 Feb 2026,  12:00,  46080.5\r\n");
     EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAudit data in: " + audit +
                               "\r\nAlready in the season, so not posted again: 1 reading\r\n"));
-    EXPECT_EQ(sites.grouped, (std::vector<std::pair<std::int32_t, int>>{{5, 0}, {5, 2}, {5, 3}, {7, 0}, {7, 2}, {7, 3}}));
+    EXPECT_EQ(sites.grouped,
+              (std::vector<std::pair<std::int32_t, int>>{{5, 0}, {5, 2}, {5, 3}, {7, 0}, {7, 2}, {7, 3}}));
 
     // Every reading held: nothing stored, and the file is all in.
     sites = FakePostingSites();
@@ -549,7 +554,8 @@ TEST_F(PostingRunTest, WithoutAPostDateTheRunWaitsForOne) {
 // A post file that is a link to a file elsewhere: one box, nothing posted,
 // and the file it leads to keeps its first byte.
 TEST_F(PostingRunTest, APostFileThatIsALinkIsNeitherPostedNorMarked) {
-    const std::string outside = program.WriteFile("elsewhere/LOGGER.TXT", PostFileText("5,46080.4375,0,1,100,200,300\r\n"));
+    const std::string outside =
+        program.WriteFile("elsewhere/LOGGER.TXT", PostFileText("5,46080.4375,0,1,100,200,300\r\n"));
     std::filesystem::create_directories(program.Home() + "pf");
     const std::string link = program.Home() + "pf/LINK.PST";
     std::filesystem::create_symlink(outside, link);
@@ -561,8 +567,9 @@ TEST_F(PostingRunTest, APostFileThatIsALinkIsNeitherPostedNorMarked) {
         EXPECT_FALSE(run.Run());
         ASSERT_EQ(program.Messages().shown.size(), 1u);
         EXPECT_EQ(program.Messages().shown[0].text,
-                  link + ": a link stands at its name, and the program does not write through links, so nothing is "
-                         "posted from it");
+                  link +
+                      ": a link stands at its name, and the program does not write through links, so nothing is "
+                      "posted from it");
         EXPECT_TRUE(sites.columns.empty());
         EXPECT_EQ(test::ReadFile(outside), PostFileText("5,46080.4375,0,1,100,200,300\r\n"));
         EXPECT_FALSE(MarkPostFilePosted(link));

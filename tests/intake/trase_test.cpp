@@ -34,13 +34,14 @@ TEST_F(TraseTest, MissingLookupIsCreatedWithEveryTagAndNoPostFileIsWritten) {
     EXPECT_FALSE(Convert(Line("A1", "40") + Line("B2", "25") + Line("A1", "41")));
     EXPECT_EQ(test::ReadFile(lookup), "Tag, Site, DepthNumber\r\nA1, 9999, 1 \r\nB2, 9999, 1 \r\n");
     EXPECT_TRUE(program.Shown("Lookup file: " + lookup + " created"));
-    EXPECT_TRUE(program.Shown(
-        "New entries added to lookup file - edit lookup file and change site and depth number !"));
+    EXPECT_TRUE(
+        program.Shown("New entries added to lookup file - edit lookup file and change site and depth number !"));
     EXPECT_FALSE(std::filesystem::exists(program.Home() + "t/data.PST"));
 }
 
 TEST_F(TraseTest, ConsecutiveLinesOfASiteAreOneReadingDeepestFirst) {
-    program.WriteFile("trase.lkp", "Tag, Site, DepthNumber\r\nA1, 23, 1\r\n\"b2\", 23, 2\r\nC3, 23, 2\r\nD4, 12, 1\r\n");
+    program.WriteFile("trase.lkp",
+                      "Tag, Site, DepthNumber\r\nA1, 23, 1\r\n\"b2\", 23, 2\r\nC3, 23, 2\r\nD4, 12, 1\r\n");
     ASSERT_TRUE(Convert(Line("a1", "40") + Line("B2", "25", "10:31") + Line("C3", "27") + Line("D4", "0.5", "11:00")));
     EXPECT_EQ(post, program.Home() + "t/data.PST");
     EXPECT_EQ(test::ReadFile(post).substr(0, 36), " TRASE03,55,VSW,0000, 0 , 2 \r\nKalibr");

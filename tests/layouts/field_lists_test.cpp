@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "layouts/layouts_fixture.h"
 #include "options/system_options.h"
 #include "support/fake_controls.h"
-#include "layouts/layouts_fixture.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -82,8 +82,8 @@ TEST_F(FieldListsTest, AListIsKnownByItsIdAlsoAfterADeletion) {
 
     test::FakeListControl combo(ListKind::ComboBox);
     ReadingsLoadFieldList(combo);
-    EXPECT_EQ(Entries(combo), (std::vector<std::pair<std::string, std::int32_t>>{
-                                  {"Roots", 1}, {"Deep", 3}, {"List4", 4}}));
+    EXPECT_EQ(Entries(combo),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"Roots", 1}, {"Deep", 3}, {"List4", 4}}));
     test::FakeListControl names;
     LoadNames(names, 1, true);
     EXPECT_EQ(Entries(names), (std::vector<std::pair<std::string, std::int32_t>>{{"RZ1", 1}, {"RZ2", 2}}));
@@ -117,8 +117,9 @@ TEST_F(FieldListsTest, ItemsAreDeletedByExactNameAndSwappedWhole) {
     SwapFieldListItems(1, 1, 2);
     EXPECT_EQ(FieldListItemName(1), "D10");
     ASSERT_TRUE(SaveFieldLists());
-    EXPECT_EQ(test::ReadFile(ItemsPath()),
-              "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n1,\"D10\",2,\"9\",\"\",0\r\n1,\"RZ1\",0,\"\",\"\",0\r\n");
+    EXPECT_EQ(
+        test::ReadFile(ItemsPath()),
+        "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n1,\"D10\",2,\"9\",\"\",0\r\n1,\"RZ1\",0,\"\",\"\",0\r\n");
     EXPECT_EQ(test::ErrorOf([] { FieldListItemName(3); }), 9);
     EXPECT_EQ(test::ErrorOf([] { SwapFieldListItems(1, 0, 1); }), 9);
 }

@@ -125,8 +125,10 @@ TEST_F(LayoutEditorTest, OperationCodesEnableTheirOptions) {
     struct Case {
         int op;
         bool units, red, entry, format;
-    } const cases[] = {{22, true, true, true, true}, {25, false, true, false, false},
-                       {36, false, true, false, false}, {20, false, false, true, false}};
+    } const cases[] = {{22, true, true, true, true},
+                       {25, false, true, false, false},
+                       {36, false, true, false, false},
+                       {20, false, false, true, false}};
     for (const auto& c : cases) {
         editor.Controls().opcode = c.op;
         editor.OpcodeClick();

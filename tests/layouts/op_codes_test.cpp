@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "layouts/layouts_fixture.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "support/fake_controls.h"
-#include "layouts/layouts_fixture.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -34,8 +34,8 @@ protected:
         "22,Number,1,1,1\r\n"
         "20, VariableText ,1,0,1\r\n"
         "30,Line,1,1,0\r\n"
-        "31,Box,1,1\r\n"       // four fields: skipped
-        "150,Far,1,1,1\r\n"    // above 100: skipped
+        "31,Box,1,1\r\n"     // four fields: skipped
+        "150,Far,1,1,1\r\n"  // above 100: skipped
         "21,Text,0,0,1,extra\r\n";
 };
 
@@ -74,8 +74,8 @@ TEST_F(OpCodesTest, ReadsNamesAndListsAndAnswersCodesBothWays) {
     test::FakeListControl layouts(ListKind::ComboBox);
     layouts.Add("old", 9);
     codes.LoadCombo(layouts, static_cast<int>(OpCodeGroup::Layouts));
-    EXPECT_EQ(Entries(layouts), (std::vector<std::pair<std::string, std::int32_t>>{
-                                    {"VariableText", 20}, {"Text", 21}, {"Number", 22}}));
+    EXPECT_EQ(Entries(layouts),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"VariableText", 20}, {"Text", 21}, {"Number", 22}}));
     EXPECT_EQ(layouts.backColor, 0xF0FBFF);
     test::FakeListControl reports;
     codes.LoadCombo(reports, static_cast<int>(OpCodeGroup::Reports));
@@ -122,12 +122,13 @@ TEST_F(OpCodesTest, TheHeadingLineIsSkippedWhateverItHolds) {
 }
 
 TEST_F(OpCodesTest, OptionCodesAreReadOnceAndListedWhenOffered) {
-    program.WriteFile("OPTIONS.TXT", "Code,Name,Offered\r\n4, Delivered Irrigations,1\r\n1,Effective Rainfalls,1\r\n2,Hidden,0\r\n");
+    program.WriteFile("OPTIONS.TXT",
+                      "Code,Name,Offered\r\n4, Delivered Irrigations,1\r\n1,Effective Rainfalls,1\r\n2,Hidden,0\r\n");
     COpCodes& codes = OpCodes();
     test::FakeListControl list;
     codes.LoadOptionsCombo(list);
-    EXPECT_EQ(Entries(list), (std::vector<std::pair<std::string, std::int32_t>>{
-                                 {"Effective Rainfalls", 1}, {" Delivered Irrigations", 4}}));
+    EXPECT_EQ(Entries(list), (std::vector<std::pair<std::string, std::int32_t>>{{"Effective Rainfalls", 1},
+                                                                                {" Delivered Irrigations", 4}}));
     // A second fill reads no file: the table as read fills it again.
     std::filesystem::remove(program.Home() + "OPTIONS.TXT");
     test::FakeListControl again;

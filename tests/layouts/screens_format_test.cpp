@@ -22,18 +22,18 @@ protected:
         VQ().AssignText("EMPTY", "");
         WriteLayouts("cells.spt",
                      " 1 ,0,REPORTTITLE,Cells, 0 \r\n"
-                     " 1 ,1,Value,A, 1 ,2\r\n"                              // 1: two places
-                     " 1 ,2,Value,A, 1 ,AMT,Right,HG\r\n"                   // 2: units, shown
-                     " 1 ,3,Value,A, 1 ,AMT,Right,GG\r\n"                   // 3: units, not shown
-                     " 1 ,4,Text,%GROWER%|farm, 1 \r\n"                     // 4: expanded text
-                     " 1 ,5,VariableFormula,%A%+1, 1 \r\n"                   // 5: expanded formula
-                     " 1 ,6,VariableFormula,%EMPTY%, 1 \r\n"               // 6: expands to nothing
-                     " 1 ,7,23,A, 1 \r\n"                                    // 7: no cell text
-                     " 1 ,8,Value,A, 1 ,,Right,GH\r\n"                      // 8: negative in red
-                     " 1 ,9,Value,A, 1 ,d mmm yyyy,Right,GH\r\n"            // 9: a date, in red when past
-                     " 1 ,10,Value,SCHEDULEAMT, 1 ,,Right,GH\r\n"           // 10: set by hand
-                     " 1 ,11,Value,ScheduleDate, 1 \r\n"                    // 11: set by hand
-                     " 1 ,12,VariableText,GROWER, 1 \r\n");                 // 12: a text variable
+                     " 1 ,1,Value,A, 1 ,2\r\n"                     // 1: two places
+                     " 1 ,2,Value,A, 1 ,AMT,Right,HG\r\n"          // 2: units, shown
+                     " 1 ,3,Value,A, 1 ,AMT,Right,GG\r\n"          // 3: units, not shown
+                     " 1 ,4,Text,%GROWER%|farm, 1 \r\n"            // 4: expanded text
+                     " 1 ,5,VariableFormula,%A%+1, 1 \r\n"         // 5: expanded formula
+                     " 1 ,6,VariableFormula,%EMPTY%, 1 \r\n"       // 6: expands to nothing
+                     " 1 ,7,23,A, 1 \r\n"                          // 7: no cell text
+                     " 1 ,8,Value,A, 1 ,,Right,GH\r\n"             // 8: negative in red
+                     " 1 ,9,Value,A, 1 ,d mmm yyyy,Right,GH\r\n"   // 9: a date, in red when past
+                     " 1 ,10,Value,SCHEDULEAMT, 1 ,,Right,GH\r\n"  // 10: set by hand
+                     " 1 ,11,Value,ScheduleDate, 1 \r\n"           // 11: set by hand
+                     " 1 ,12,VariableText,GROWER, 1 \r\n");        // 12: a text variable
         ASSERT_TRUE(Screens().Initialise("Cells"));
     }
     CScreens& Column(int j) {
@@ -52,8 +52,8 @@ TEST_F(CellTest, ValuesFormatByTheColumnsFormat) {
         double value;
         const char* text;
     };
-    const Case cases[] = {{1234.5, "1,234.50"}, {-32001, "-"}, {-32000, "-32,000.00"}, {1E10, "-"},
-                          {9999999999, "9,999,999,999.00"}};
+    const Case cases[] = {
+        {1234.5, "1,234.50"}, {-32001, "-"}, {-32000, "-32,000.00"}, {1E10, "-"}, {9999999999, "9,999,999,999.00"}};
     for (const Case& c : cases) EXPECT_EQ(s.FormatValue(c.value), c.text) << c.value;
 }
 

@@ -22,12 +22,12 @@ class SptFileTest : public LayoutsTest {};
 
 TEST_F(SptFileTest, ReadsTitlesKeywordsAndColumnsByTheReadersRules) {
     WriteLayouts("a.spt",
-                 "' 1 ,0,REPORTTITLE,Main, 1 \r\n"           // a commented title still adds its layout
-                 " 1 ,0,FIXEDCOLUMN, 2.5 \r\n"               // rounded half to even
+                 "' 1 ,0,REPORTTITLE,Main, 1 \r\n"  // a commented title still adds its layout
+                 " 1 ,0,FIXEDCOLUMN, 2.5 \r\n"      // rounded half to even
                  " 1 ,1,Value,DEF, 1.5 ,AMT,R,HGG,Two|lines 'Deficit|of the root zone\r\n"
-                 "' 1 ,2,Text,SITENAME, 3 \r\n"              // commented: inactive, five fields
+                 "' 1 ,2,Text,SITENAME, 3 \r\n"  // commented: inactive, five fields
                  " 1 ~3~Text~%FARM%, %SITE%~ 2 ~~Centre~GGGGG~A, b '  spaced\r\n"
-                 "'word\r\n"                                 // fewer than three fields: skipped
+                 "'word\r\n"  // fewer than three fields: skipped
                  "\r\n"
                  " 1 ,4,22, x ,, '\r\n");
     ASSERT_TRUE(Screens().LoadAllScreens());
@@ -313,9 +313,7 @@ TEST_F(SptFileTest, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
     }
 }
 
-TEST_F(SptFileTest, LineBreaksOfAnyKindGoOnOneLine) {
-    EXPECT_EQ(CScreens::ReplaceCRLF("a\r\nb\rc\nd"), "a|b|c|d");
-}
+TEST_F(SptFileTest, LineBreaksOfAnyKindGoOnOneLine) { EXPECT_EQ(CScreens::ReplaceCRLF("a\r\nb\rc\nd"), "a|b|c|d"); }
 
 }  // namespace
 }  // namespace terva

@@ -96,8 +96,8 @@ TEST_F(IdMap, UnknownIdsAreAddedAndWrittenBack) {
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text.rfind("1 new entrie(s) added\r\n1 entrie(s) =999999\r\n", 0), 0u);
     EXPECT_NE(program.Messages().shown[0].text.find("Must be edited"), std::string::npos);
-    EXPECT_EQ(Read("map.txt"), std::string(kHeader) +
-                                   "\r\n12,1003 '\r\n13,1007.5 '\r\n4711,999999 'DivinerID=4711/ TervaID= ???\r\n");
+    EXPECT_EQ(Read("map.txt"),
+              std::string(kHeader) + "\r\n12,1003 '\r\n13,1007.5 '\r\n4711,999999 'DivinerID=4711/ TervaID= ???\r\n");
     EXPECT_FALSE(Exists("map.txt.tmp"));
 
     // The user fills the placeholder in; the next run finds it.

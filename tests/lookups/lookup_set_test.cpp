@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "lookups/lookups.h"
-#include "formulas/evaluate.h"
 #include "base/kernel/program_context.h"
 #include "base/vb/vb_date.h"
+#include "formulas/evaluate.h"
+#include "lookups/lookups.h"
 #include "support/test_program.h"
 
 namespace terva {

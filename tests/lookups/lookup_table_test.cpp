@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "lookups/lookup.h"
-#include "base/vb/vb_date.h"
-#include "lookups/lookup.h"
-#include "base/vb/locale_profile.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/locale_profile.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
-#include "base/vb/vb_date.h"
+#include "lookups/lookup.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -24,8 +22,8 @@ namespace {
 class LookupTable : public test::ProgramTest {
 protected:
     // A table of a file written below the program folder.
-    CLookup& Load(const std::string& content, const std::string& style, int colIn = 1, int colOut = 2,
-                  int headers = 0, double period = 7, int adjust = 0) {
+    CLookup& Load(const std::string& content, const std::string& style, int colIn = 1, int colOut = 2, int headers = 0,
+                  double period = 7, int adjust = 0) {
         const std::string path = program.WriteFile("Shared/t" + std::to_string(++files_) + ".txt", content);
         // A table takes another file only after Clear.
         table.Clear();
@@ -57,9 +55,9 @@ TEST(LookupStyleCode, NamesAndNumbers) {
     const struct {
         const char* text;
         int code;
-    } cases[] = {{"Interpolate", 0}, {"previous", 1}, {"NEXT", 2}, {"Exact", 3}, {"rate", 4}, {"Count", 5},
-                 {"  total  ", 6},   {"Average", 7},  {"integrate", 8}, {"5", 5}, {"2.5", 2}, {"3.5", 4},
-                 {"bogus", 0},       {"", 0},         {"-1", -1}, {"9", 9}};
+    } cases[] = {{"Interpolate", 0}, {"previous", 1}, {"NEXT", 2},      {"Exact", 3}, {"rate", 4}, {"Count", 5},
+                 {"  total  ", 6},   {"Average", 7},  {"integrate", 8}, {"5", 5},     {"2.5", 2},  {"3.5", 4},
+                 {"bogus", 0},       {"", 0},         {"-1", -1},       {"9", 9}};
     for (const auto& c : cases) EXPECT_EQ(CLookup::StyleCode(c.text), c.code) << c.text;
 }
 
@@ -149,7 +147,7 @@ TEST_F(LookupTable, FactorsMultiplyTheirValueColumn) {
 TEST_F(LookupTable, EmptyCellsAndBlankLinesAreZero) {
     Load("10,\n\n20,4\n", "Interpolate");
     EXPECT_EQ(table.NumRecords(), 3);
-    EXPECT_EQ(Look(-1), 0);   // the blank line is a row with key 0
+    EXPECT_EQ(Look(-1), 0);  // the blank line is a row with key 0
     EXPECT_EQ(Look(5), 0);
     EXPECT_DOUBLE_EQ(Look(15), 2);
 }
@@ -211,9 +209,9 @@ TEST_F(LookupTable, DateKeysAndTheirMoveIntoTheLookupsYear) {
 TEST_F(LookupTable, KeysReadAsTheLocaleReadersReadThem) {
     // Common forms take a shorter way; every form must still read as the
     // general number and date readers read it, in each locale.
-    const char* texts[] = {"1/2/2000", "13/2/2000", "2/13/2000", "31/2/2000", "1-2-2000", "1/2-2000",
-                           "01/02/0099", "1/2/200", "1/2/2000 10:30", "12.5", "-0.25", "+5", "5.",
-                           "007", "1234567890123456", "1e3", "1,5", "1.234,5"};
+    const char* texts[] = {"1/2/2000",   "13/2/2000", "2/13/2000",        "31/2/2000", "1-2-2000", "1/2-2000",
+                           "01/02/0099", "1/2/200",   "1/2/2000 10:30",   "12.5",      "-0.25",    "+5",
+                           "5.",         "007",       "1234567890123456", "1e3",       "1,5",      "1.234,5"};
     LocaleProfile dmy;
     LocaleProfile mdy;
     mdy.dateOrder = DateOrder::MDY;

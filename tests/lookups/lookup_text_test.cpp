@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "lookups/lookup_text.h"
-#include "formulas/evaluate.h"
 #include "base/kernel/program_context.h"
+#include "formulas/evaluate.h"
+#include "lookups/lookup_text.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 
@@ -81,9 +81,14 @@ TEST_F(LookupText, ModeOneWalksThroughTheMatches) {
         bool found;
         const char* value;
     } steps[] = {
-        {"V1", true, "101"}, {"V1", true, "103"}, {"V1", false, "103"}, {"V1", true, "101"},
+        {"V1", true, "101"},
+        {"V1", true, "103"},
+        {"V1", false, "103"},
+        {"V1", true, "101"},
         // V2 lies behind the record found last: missed once, then found.
-        {"V1", true, "103"}, {"V2", false, "103"}, {"V2", true, "201"},
+        {"V1", true, "103"},
+        {"V2", false, "103"},
+        {"V2", true, "201"},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(lookup.LookUp(Variant(s.key), out, false), s.found) << s.key;

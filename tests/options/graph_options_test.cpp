@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/program_context.h"
 #include "options/fake_list.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
-#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
@@ -53,11 +53,16 @@ TEST_F(GraphOptionsTest, ColourDefaultsAndUses) {
         std::int32_t colour;
         const char* use;
     };
-    const Case cases[] = {{4, Rgb(255, 128, 0), "Soil"},       {5, Rgb(96, 96, 255), "Water"},
-                          {6, Rgb(255, 64, 64), "Low Water"},  {9, Rgb(192, 255, 255), "Above Full"},
-                          {10, Rgb(192, 255, 192), "Full-Refill"}, {11, Rgb(255, 192, 192), "Stress"},
-                          {13, Rgb(255, 96, 96), "Stress!"},   {14, Rgb(96, 255, 96), "Upper-Lower"},
-                          {22, Rgb(224, 224, 224), "Calculated"}, {23, Rgb(255, 255, 0), "Warning"},
+    const Case cases[] = {{4, Rgb(255, 128, 0), "Soil"},
+                          {5, Rgb(96, 96, 255), "Water"},
+                          {6, Rgb(255, 64, 64), "Low Water"},
+                          {9, Rgb(192, 255, 255), "Above Full"},
+                          {10, Rgb(192, 255, 192), "Full-Refill"},
+                          {11, Rgb(255, 192, 192), "Stress"},
+                          {13, Rgb(255, 96, 96), "Stress!"},
+                          {14, Rgb(96, 255, 96), "Upper-Lower"},
+                          {22, Rgb(224, 224, 224), "Calculated"},
+                          {23, Rgb(255, 255, 0), "Warning"},
                           {40, 0, ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(GOptions().Colour(c.n), c.colour) << c.n;
@@ -208,11 +213,12 @@ TEST_F(GraphOptionsTest, LoadDaysComboListsTheDaysThenTheSeasonChoices) {
     // No setting yet: the default list, written back.
     GOptions().LoadDaysCombo(combo);
     EXPECT_EQ(combo.ListCount(), 17);
-    EXPECT_EQ(GetLocalSetting("GraphOptions", "GRAPHDAYS", "").ToText(), "30,60,90,120,150,180,210,240,270,300,330,360");
+    EXPECT_EQ(GetLocalSetting("GraphOptions", "GRAPHDAYS", "").ToText(),
+              "30,60,90,120,150,180,210,240,270,300,330,360");
 
     SaveLocalSetting("GraphOptions", "GRAPHDAYS", "7,14,x,28");
     GOptions().LoadDaysCombo(combo);
-    const std::vector<std::string> texts = {"7 days",      "14 days",      "28 days",   "Season Start - 10 days",
+    const std::vector<std::string> texts = {"7 days",       "14 days",       "28 days",    "Season Start - 10 days",
                                             "Season Start", "Planting Date", "Season End", "Season End + 10 days"};
     EXPECT_EQ(combo.items, texts);
     EXPECT_EQ(combo.data, (std::vector<std::int32_t>{7, 14, 28, 9999, 9998, 9997, 9996, 9995}));
@@ -294,14 +300,14 @@ TEST_F(GraphOptionStrings, SiteOrGlobalByTheLocalSwitches) {
         int expected;
     };
     const Case cases[] = {
-        {{{1, 'H'}}, 1, 4},                      // 12 off: option 1 from the global string
-        {{{1, 'H'}, {12, 'H'}}, 1, 1},           // 12 on: from the site
-        {{{19, 'H'}, {12, 'H'}}, 19, 4},         // 12 does not reach 19
-        {{{19, 'H'}, {33, 'H'}}, 19, 1},         // 33 on
-        {{{34, 'I'}}, 34, 2},                    // 34 on: always the site
-        {{{40, 'J'}}, 40, 3},                    // 40 always from the site
-        {{{12, 'H'}}, 12, 1},                    // the switch itself is the site's
-        {{{5, 'A'}, {12, 'H'}}, 5, -6},          // below "G": negative
+        {{{1, 'H'}}, 1, 4},               // 12 off: option 1 from the global string
+        {{{1, 'H'}, {12, 'H'}}, 1, 1},    // 12 on: from the site
+        {{{19, 'H'}, {12, 'H'}}, 19, 4},  // 12 does not reach 19
+        {{{19, 'H'}, {33, 'H'}}, 19, 1},  // 33 on
+        {{{34, 'I'}}, 34, 2},             // 34 on: always the site
+        {{{40, 'J'}}, 40, 3},             // 40 always from the site
+        {{{12, 'H'}}, 12, 1},             // the switch itself is the site's
+        {{{5, 'A'}, {12, 'H'}}, 5, -6},   // below "G": negative
     };
     for (const auto& c : cases) {
         UseSite(With(c.site));
@@ -326,8 +332,8 @@ TEST_F(GraphOptionStrings, ShortAndEmptyStrings) {
 
 TEST_F(GraphOptionStrings, SettingAnOptionChangesItsSourceAndSaveWritesTheSiteOnce) {
     UseSite(With({{12, 'H'}}));
-    GOptions().SetGraphOption(8, 1);      // site, since 12 is on
-    GOptions().SetGraphOption(20, 1);     // global, since 33 is off
+    GOptions().SetGraphOption(8, 1);   // site, since 12 is on
+    GOptions().SetGraphOption(20, 1);  // global, since 33 is off
     EXPECT_EQ(GOptions().SiteOption(8), 1);
     EXPECT_EQ(GOptions().GlobalOption(20), 1);
     EXPECT_EQ(GOptions().SiteOption(20), 0);

@@ -15,9 +15,14 @@ using test::ProgramTest;
 class Questions : public ProgramTest {};
 
 TEST_F(Questions, SaveReadingsFollowsTheSystemOption) {
-    struct Case { int option; int answer; bool saved; size_t boxes; } cases[] = {
-        {1, vbYes, true, 1}, {1, vbNo, false, 1}, {1, vbCancel, false, 1},
-        {2, vbYes, false, 0}, {0, vbNo, true, 0}, {7, vbNo, true, 0},
+    struct Case {
+        int option;
+        int answer;
+        bool saved;
+        size_t boxes;
+    } cases[] = {
+        {1, vbYes, true, 1},  {1, vbNo, false, 1}, {1, vbCancel, false, 1},
+        {2, vbYes, false, 0}, {0, vbNo, true, 0},  {7, vbNo, true, 0},
     };
     for (const auto& c : cases) {
         program.Messages().shown.clear();

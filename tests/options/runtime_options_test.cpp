@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "options/graph_options.h"
-#include "options/system_options.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
@@ -38,7 +38,8 @@ TEST_F(SystemOptionsTraceTest, InitialiseReadsEachSectionsLevel) {
     // A level beyond 16 bits is reported and the section keeps the default.
     EXPECT_EQ(SystemOptions().TraceLog(TraceUpdate), 1);
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_THAT(program.Messages().shown[0].text, ::testing::StartsWith("Overflow\r\nSystemOptions:Initialise:Update_TraceLog"));
+    EXPECT_THAT(program.Messages().shown[0].text,
+                ::testing::StartsWith("Overflow\r\nSystemOptions:Initialise:Update_TraceLog"));
     EXPECT_THROW(SystemOptions().TraceLog(17), VbError);
 
     SystemOptions().SaveTraceLog(TraceSql, 7);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "options/fake_list.h"
-#include "options/system_options.h"
-#include "base/kernel/program_context.h"
 #include "base/kernel/errors.h"
-#include "runtime/settings/settings.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/vb/vb_date.h"
+#include "options/fake_list.h"
+#include "options/system_options.h"
+#include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -45,7 +45,6 @@ TEST_F(SystemFolders, DataFolderCanFollowTheOpenAllSeasonsFile) {
     EXPECT_EQ(SystemOptions().FullDataPath(), "/srv/data");
 }
 
-
 class SystemOptionsTest : public test::ProgramTest {
 protected:
     bool Shown(const std::string& text) { return program.Shown(text); }
@@ -57,7 +56,7 @@ TEST_F(SystemOptionsTest, FolderSettingsResolveAgainstTheProgramFolder) {
         std::string shared;
     };
     const Case cases[] = {
-        {"Shared", program.Home() + "Shared"},   // relative
+        {"Shared", program.Home() + "Shared"},  // relative
         {"X\\", program.Home() + "X"},          // loses its trailing separator
         {"/srv/common/", "/srv/common"},        // absolute
         {"D:\\", "D:\\"},                       // a drive root keeps it
@@ -123,7 +122,7 @@ TEST_F(SystemOptionsTest, FarmFile) {
     EXPECT_EQ(o.FarmFile(0), "/data/FARMS24.MDB");  // the season's own
     EXPECT_EQ(o.FarmFile(1), "/data/ALLSEAS.MDB");  // option 1 ignores it
     SaveLocalSetting("GENERAL", "FarmFileLocation", "1");
-    EXPECT_EQ(o.FarmFile(1), "/all/ALLSEAS.MDB");   // the all-seasons file
+    EXPECT_EQ(o.FarmFile(1), "/all/ALLSEAS.MDB");  // the all-seasons file
     SaveLocalSetting("GENERAL", "FarmFileLocation", "1e9");
     EXPECT_EQ(o.FarmFile(1), "");
     EXPECT_TRUE(Shown("Get:FarmFile"));
@@ -162,19 +161,25 @@ TEST_F(SystemOptionsTest, OrderTextsForEverySortState) {
         std::vector<std::string> texts;
     };
     const Row rows[] = {
-        {0, &frm_SystemOptions::SeasonsOrder,
+        {0,
+         &frm_SystemOptions::SeasonsOrder,
          {"YEARS.Name", "YEARS.Name DESC", "YEARS.SeasonNumber ", "YEARS.SeasonNumber DESC"}},
-        {1, &frm_SystemOptions::FarmsOrder,
+        {1,
+         &frm_SystemOptions::FarmsOrder,
          {"FARMS.FARMNAME, FARMS.ID", "FARMS.FARMNAME DESC, FARMS.ID", "FARMS.FARMNUMBER, FARMS.ID",
           "FARMS.FARMNUMBER DESC, FARMS.ID"}},
-        {2, &frm_SystemOptions::SitesOrder,
+        {2,
+         &frm_SystemOptions::SitesOrder,
          {"SITES.NAME, SITES.SITE", "SITES.NAME DESC, SITES.SITE", "SITES.SITE", "SITES.SITE DESC"}},
-        {3, &frm_SystemOptions::CropsOrder,
+        {3,
+         &frm_SystemOptions::CropsOrder,
          {"CROPS.Cropname, CROPS.CropID", "CROPS.Cropname DESC, CROPS.CropID", "CROPS.CropID", "CROPS.CropID DESC"}},
-        {4, &frm_SystemOptions::GroupsOrder,
+        {4,
+         &frm_SystemOptions::GroupsOrder,
          {"GROUPNAMES.GNAME, GROUPNAMES.ID", "GROUPNAMES.GNAME DESC, GROUPNAMES.ID DESC",
           "GROUPNAMES.GNAME, GROUPNAMES.ID", "GROUPNAMES.GNAME DESC, GROUPNAMES.ID DESC"}},
-        {5, &frm_SystemOptions::GroupItemsOrder,
+        {5,
+         &frm_SystemOptions::GroupItemsOrder,
          {"GROUPITEMS.OutputOrder, GROUPITEMS.GSiteID", "GROUPITEMS.OutputOrder DESC, GROUPITEMS.GSiteID",
           "GROUPITEMS.OutputOrder, GROUPITEMS.GSiteID", "GROUPITEMS.OutputOrder DESC, GROUPITEMS.GSiteID"}},
     };
@@ -239,8 +244,8 @@ TEST_F(SystemOptionsTest, LoadSortComboLeavesOutNumbersForGroupItems) {
 
 TEST_F(SystemOptionsTest, ExpandControl) {
     const std::map<std::string, std::string> cases = {
-        {"{tab}", "\t"},       {"{Crlf}", "\r\n"}, {"{HOME}", ""}, {"{space(s)}", " "},
-        {"{SPACES(S)}", " "},  {"x", "x"},          {"", ""},     {"{TAB} ", "{TAB} "},
+        {"{tab}", "\t"},      {"{Crlf}", "\r\n"}, {"{HOME}", ""}, {"{space(s)}", " "},
+        {"{SPACES(S)}", " "}, {"x", "x"},         {"", ""},       {"{TAB} ", "{TAB} "},
     };
     for (const auto& [text, expanded] : cases) EXPECT_EQ(frm_SystemOptions::ExpandControl(text), expanded) << text;
 }

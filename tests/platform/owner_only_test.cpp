@@ -52,7 +52,8 @@ TEST_F(OwnerOnlyTest, FilesOfLoginsAreTheOwnersOnAFirstStartAndAfterASave) {
         // A first start: the shipped files copied in, the register made, the
         // settings and services files written for the first time.
         ASSERT_GE(InstallResources(home, shipped), 3);
-        db::Connection::Open(home + "ALLSEAS.MDB", home + "ALLSEAS.MDB", true)->Exec("CREATE TABLE FARMS (Password TEXT)");
+        db::Connection::Open(home + "ALLSEAS.MDB", home + "ALLSEAS.MDB", true)
+            ->Exec("CREATE TABLE FARMS (Password TEXT)");
         ASSERT_TRUE(ini::ReplaceFileContents(home + "Shared/ZUDADORUZUV.INI", "[Web]\r\n"));
         ASSERT_TRUE(ini::ReplaceFileContents(home + "Shared/ftpServices.ftp", "login~secret\r\n"));
         ASSERT_TRUE(ini::ReplaceFileContents(home + "GRAPH.INI", "[Graph]\r\n"));
@@ -68,8 +69,8 @@ TEST_F(OwnerOnlyTest, FilesOfLoginsAreTheOwnersOnAFirstStartAndAfterASave) {
                                  "Shared/ftpServices.ftp", "GRAPH.INI"}) {
             ::chmod((home + file).c_str(), 0644);
         }
-        for (const char* file : {"TERVA2.INI", "Shared/forecasts.txt", "Shared/ZUDADORUZUV.INI",
-                                 "Shared/ftpServices.ftp", "GRAPH.INI"}) {
+        for (const char* file :
+             {"TERVA2.INI", "Shared/forecasts.txt", "Shared/ZUDADORUZUV.INI", "Shared/ftpServices.ftp", "GRAPH.INI"}) {
             ASSERT_TRUE(ini::ReplaceFileContents(home + file, "saved\r\n"));
         }
         db::Connection::Open(home + "ALLSEAS.MDB", home + "ALLSEAS.MDB", false)->Exec("INSERT INTO FARMS VALUES ('x')");

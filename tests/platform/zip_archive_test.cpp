@@ -78,8 +78,8 @@ TEST_F(ZipArchiveTest, HostileArchivesAreRefusedAndNothingIsWritten) {
         const char* why;
     };
     const Case cases[] = {
-        {"dotdot.zip", "\"..\""},         {"absolute.zip", "absolute"},  {"drive.zip", "drive"},
-        {"nested_dotdot.zip", "\"..\""},  {"symlink.zip", "link"},
+        {"dotdot.zip", "\"..\""},        {"absolute.zip", "absolute"}, {"drive.zip", "drive"},
+        {"nested_dotdot.zip", "\"..\""}, {"symlink.zip", "link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive);
@@ -216,7 +216,8 @@ TEST_F(ZipArchiveTest, MatchingIgnoresCaseAndRecursesOnlyWhenAsked) {
     program.WriteFile("z/p/sub/d.Ps1", "4");
     auto names = [&](bool recurse) {
         std::vector<std::string> out;
-        for (const auto& f : zip::MatchingFiles(root + "/p", "*.ps*", recurse)) out.push_back(fs::relative(f, root + "/p"));
+        for (const auto& f : zip::MatchingFiles(root + "/p", "*.ps*", recurse))
+            out.push_back(fs::relative(f, root + "/p"));
         return out;
     };
     EXPECT_EQ(names(false), (std::vector<std::string>{"A.PST", "b.psy"}));

@@ -45,8 +45,7 @@ TEST(Crossing, AStretchClearlyAboveTheLimitNeverCrossesIt) {
                                 if (!ClearlyAbove(x, y, slope, lowerFrom, x2, lowerTo)) continue;
                                 ++skipped;
                                 EXPECT_FALSE(CrossesInside(x, y, slope, lowerFrom, x2, lowerTo))
-                                    << x << " " << y << " " << slope << " " << lowerFrom << " " << x2 << " "
-                                    << lowerTo;
+                                    << x << " " << y << " " << slope << " " << lowerFrom << " " << x2 << " " << lowerTo;
                             }
                         }
     EXPECT_GT(skipped, 0);

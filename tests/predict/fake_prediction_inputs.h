@@ -17,7 +17,7 @@ struct ScriptedRain {
 
 class FakePredictionInputs : public IPredictionInputs {
 public:
-    std::map<std::string, double> fields{{"FACTOR2", 1}, {"FULL", 150}, {"REFILL", 60}, {"CRNTDATE", 45000},
+    std::map<std::string, double> fields{{"FACTOR2", 1},   {"FULL", 150},   {"REFILL", 60}, {"CRNTDATE", 45000},
                                          {"CRNTAMT", 100}, {"PROBEDWU", 5}, {"ESTDWU", 5}};
     std::map<std::string, std::string> texts;
     std::map<int, int> options;

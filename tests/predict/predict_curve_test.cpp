@@ -105,7 +105,7 @@ TEST_F(PredictCapacity, DayStateMovesAndTargets) {
         int method;
         double amount, previous, target;
     };
-    const Case cases[] = {{0, 90, 0, 90}, {1, 50, 0, 60}, {1, 130, 0, 120}, {1, 90, 0, 90},
+    const Case cases[] = {{0, 90, 0, 90}, {1, 50, 0, 60},  {1, 130, 0, 120}, {1, 90, 0, 90},
                           {2, 50, 0, 90}, {3, 50, 70, 70}, {3, 50, 0, 50}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "method " << c.method << " amount " << c.amount);

@@ -1,9 +1,9 @@
 #include <climits>
 #include <string>
 
+#include "base/vb/variant.h"
 #include "predict/predict_fixture.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
 
 namespace terva::test {
 namespace {

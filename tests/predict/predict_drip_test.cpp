@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "base/vb/variant.h"
 #include "predict/predict_fixture.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
 
 namespace terva::test {
 namespace {
@@ -208,8 +208,8 @@ TEST_F(Drip, RatesNearOrAboveTheMaximum) {
         const double rate = c.note ? c.maxRate : 9;
         EXPECT_NEAR(g0.Steps[1].Pump, rate, 1e-9);
         EXPECT_NEAR(g1.EffectiveAmount, 5 * rate, 1e-9);
-        const std::string note =
-            MyFormatN(Variant(9.0), "", 10, true) + " required, but above maximum " + MyFormatN(Variant(c.maxRate), "", 10, true);
+        const std::string note = MyFormatN(Variant(9.0), "", 10, true) + " required, but above maximum " +
+                                 MyFormatN(Variant(c.maxRate), "", 10, true);
         EXPECT_EQ(Has(g1.Note, note), c.note) << g1.Note;
         for (int s = 1; s <= g0.LastStep; ++s) EXPECT_EQ(Has(g0.Steps[static_cast<std::size_t>(s)].Note, note), c.note);
         // The next period needs less and says nothing.

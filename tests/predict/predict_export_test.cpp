@@ -82,8 +82,8 @@ protected:
     std::string file, text;
 };
 
-const std::vector<TestGain> kFirst = {{2, kDay0 + 5, 70, 100, 36, 30}, {3, kDay0 + 9, 80, 90, 12, 10},
-                                      {15, kDay0 + 20, 75, 75, 0, 0}};
+const std::vector<TestGain> kFirst = {
+    {2, kDay0 + 5, 70, 100, 36, 30}, {3, kDay0 + 9, 80, 90, 12, 10}, {15, kDay0 + 20, 75, 75, 0, 0}};
 const std::vector<TestGain> kSecond = {{2, kDay0 + 6, 65, 105, 50, 40}, {2, kDay0 + 14, 62, 102, 50, 40}};
 
 TEST_F(ExportTest, ASecondExportReplacesTheSitesRows) {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "predict/predict.h"
 #include "predict/fake_prediction_inputs.h"
 #include "predict/fake_prediction_outputs.h"
+#include "predict/predict.h"
 #include "support/test_program.h"
 
 namespace terva::test {

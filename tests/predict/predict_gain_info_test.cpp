@@ -220,13 +220,13 @@ TEST_F(GainInfoTest, RainGainStartsWithTheLocation) {
     G(0, 1).EffectiveAmount = 8;
     G(0, 1).DeliverAmount = 8;
     G(0, 1).PredictDate = 45001;
-    EXPECT_EQ(predict.GainInfo(1, 0), "Rain [Hilltop] | Effective=8 mm | Deliver=8 mm (delivery factor=1.0) | Date: 16 Mar");
+    EXPECT_EQ(predict.GainInfo(1, 0),
+              "Rain [Hilltop] | Effective=8 mm | Deliver=8 mm (delivery factor=1.0) | Date: 16 Mar");
 }
 
 TEST_F(GainInfoTest, MaxDeliverAmountRoundsTheLargestDailyDelivery) {
     predict.fn_DripDays = 5;
-    const std::pair<double, double> cases[] = {{0, 5},  {3.5, 5},   {4, 10},  {12, 20},
-                                               {26.9, 30}, {27, 27}, {35, 35}};
+    const std::pair<double, double> cases[] = {{0, 5}, {3.5, 5}, {4, 10}, {12, 20}, {26.9, 30}, {27, 27}, {35, 35}};
     for (const auto& [daily, top] : cases) {
         Lay(0, {4, 2, 4, 5});
         G(0, 1).DeliverAmount = daily * 5 / 2;

@@ -172,7 +172,8 @@ TEST_F(NonDrip, NoRunStartsBeforeItsReading) {
         ASSERT_TRUE(predict.DoPredictions());
         const PredictRecord& r = predict.Record(0);
         int gain = 0;
-        for (int g = 1; g <= r.LastGain && gain == 0; ++g) gain = r.Gains[static_cast<std::size_t>(g)].GainType == 2 ? g : 0;
+        for (int g = 1; g <= r.LastGain && gain == 0; ++g)
+            gain = r.Gains[static_cast<std::size_t>(g)].GainType == 2 ? g : 0;
         ASSERT_GT(gain, 0);
         const PredictGain& g = r.Gains[static_cast<std::size_t>(gain)];
         EXPECT_NEAR(g.ScheduleDate, c.start, 1e-9);
@@ -428,11 +429,11 @@ public:
     double ExtraValue(int series, double date) override {
         const double day = date - 45000;
         switch (series) {
-        case 1: return 60 + 0.4 * day;
-        case 2: return 4 + 0.25 * std::fmod(day, 9);
-        case 3: return 5 + 0.5 * std::fmod(day, 4);
-        case 4: return 0.6 + 0.05 * std::fmod(day, 7);
-        default: return FakePredictionInputs::ExtraValue(series, date);
+            case 1: return 60 + 0.4 * day;
+            case 2: return 4 + 0.25 * std::fmod(day, 9);
+            case 3: return 5 + 0.5 * std::fmod(day, 4);
+            case 4: return 0.6 + 0.05 * std::fmod(day, 7);
+            default: return FakePredictionInputs::ExtraValue(series, date);
         }
     }
     bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {

@@ -248,7 +248,9 @@ TEST_F(PredictReuse, AGainsAveragesAreTheSumsOverItsPeriodsSteps) {
                 ++checked;
             }
         }
-        if (c.seasonDays > 100) { EXPECT_GT(checked, 10); }
+        if (c.seasonDays > 100) {
+            EXPECT_GT(checked, 10);
+        }
     }
 }
 
@@ -331,9 +333,9 @@ TEST(PredictSteps, PackedStepsReadAsTheStepsWritten) {
         bool irregular, texts, flags;
     };
     const Case cases[] = {
-        {"one step", 1, 1, false, false, false},        {"whole days", 12, 1, false, false, false},
-        {"half days", 9, 0.5, false, false, true},      {"uneven dates and values", 15, 1, true, false, false},
-        {"texts a step", 7, 1, false, true, false},     {"everything varies", 30, 1, true, true, true},
+        {"one step", 1, 1, false, false, false},    {"whole days", 12, 1, false, false, false},
+        {"half days", 9, 0.5, false, false, true},  {"uneven dates and values", 15, 1, true, false, false},
+        {"texts a step", 7, 1, false, true, false}, {"everything varies", 30, 1, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -532,8 +534,8 @@ TEST(PredictSteps, AValueOnARoundingEdgeKeepsItsFigureFull) {
         bool full;
     };
     const Case cases[] = {
-        {"tenths", 0.25, true},       {"hundredths", 0.815, true}, {"thousandths", 0.0625, true},
-        {"below zero", -1.35, true},  {"no edge", 0.3, false},     {"a whole number", 2, false},
+        {"tenths", 0.25, true},      {"hundredths", 0.815, true}, {"thousandths", 0.0625, true},
+        {"below zero", -1.35, true}, {"no edge", 0.3, false},     {"a whole number", 2, false},
         {"past 2^52", 1e16, false},
     };
     for (const Case& c : cases) {
@@ -575,7 +577,8 @@ TEST(PredictSteps, EachValueOfManyKeepsItsOwnRoundingAnswer) {
             steps.Pack();
             const bool full = onEdge(value);
             edges += full ? 1 : 0;
-            ASSERT_EQ(steps.FigureOf(2, PredictSteps::kKs), full ? value : static_cast<double>(static_cast<float>(value)))
+            ASSERT_EQ(steps.FigureOf(2, PredictSteps::kKs),
+                      full ? value : static_cast<double>(static_cast<float>(value)))
                 << value << " pass " << pass;
         }
     }
@@ -664,8 +667,9 @@ TEST(PredictSteps, StepsKeptFromARunsRowsReadAsTheSameStepsPacked) {
             s.UseKs = true;
             const auto at = static_cast<std::size_t>(i);
             rows.MakeTo(at);
-            const double figures[] = {s.DWU, s.ET, s.CropFactor, s.Ks, s.Amount, s.Date, s.Pump, s.Drainage,
-                                      static_cast<double>(s.UseCropFactor + 2 * s.UseKs)};
+            const double figures[] = {s.DWU,  s.ET,       s.CropFactor,
+                                      s.Ks,   s.Amount,   s.Date,
+                                      s.Pump, s.Drainage, static_cast<double>(s.UseCropFactor + 2 * s.UseKs)};
             for (int f = 0; f < PredictSteps::kFigures; ++f) rows.rows[at][static_cast<std::size_t>(f)] = figures[f];
             rows.texts[at] = rows.PairOf(s.ETSource, s.Note, {});
         }

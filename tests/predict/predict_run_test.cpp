@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/vb/variant.h"
 #include "predict/predict_fixture.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
 
 namespace terva::test {
 namespace {
@@ -28,8 +28,7 @@ TEST_F(PredictRun, RefusalKeepsThePreviousPredictions) {
 TEST_F(PredictRun, RefusedPastTheSeasonEnd) {
     site.seasonEnd = kStart - 1;
     EXPECT_FALSE(predict.DoPredictions());
-    const std::string tail =
-        ") is past SeasonEnd (" + FormatDateOrInvalid(Variant(kStart - 1), false) + ")";
+    const std::string tail = ") is past SeasonEnd (" + FormatDateOrInvalid(Variant(kStart - 1), false) + ")";
     ASSERT_GE(status.size(), tail.size());
     EXPECT_EQ(status.substr(status.size() - tail.size()), tail);
     EXPECT_NE(status.find("Cannot calculate predictions: \r\nCurrentDate ("), std::string::npos) << status;
@@ -115,9 +114,9 @@ TEST_F(PredictRun, DailyWaterUseByPredictionAndSource) {
         double dwu;
     };
     const Case cases[] = {
-        {0, 2, 5, false, 5}, {1, 2, 5, false, 6}, {1, 2, 7, false, 7},  {2, 2, 5, false, 6},
+        {0, 2, 5, false, 5}, {1, 2, 5, false, 6}, {1, 2, 7, false, 7},    {2, 2, 5, false, 6},
         {2, 2, 5, true, 3},  {3, 0, 5, false, 5}, {3, 1, 5.09, false, 6}, {3, 1, 5.25, false, 5.25},
-        {3, 2, 5, false, 6}, {3, 3, 5, false, 6}, {3, 5, 5, false, 6},   {3, 9, 5, false, 0},
+        {3, 2, 5, false, 6}, {3, 3, 5, false, 6}, {3, 5, 5, false, 6},    {3, 9, 5, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "predict " << c.predict << " with " << c.scheduleWith << " est "

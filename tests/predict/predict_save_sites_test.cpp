@@ -2,11 +2,11 @@
 #include <map>
 #include <string>
 
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 #include "formulas/evaluate.h"
 #include "predict/predict_fixture.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
-#include "base/vb/vb_format.h"
 
 namespace terva::test {
 namespace {
@@ -78,7 +78,8 @@ TEST_F(SaveToSitesTest, ManualScheduleValuesStayWithTheSite) {
     };
     // Run after run on one object: a field written by the run before is not
     // written again once it is manual.
-    const Case cases[] = {{0, 0, 13, true, true}, {1, 1, 11, false, false}, {1, 0, 12, false, true}, {0, 0, 13, true, true}};
+    const Case cases[] = {
+        {0, 0, 13, true, true}, {1, 1, 11, false, false}, {1, 0, 12, false, true}, {0, 0, 13, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.amountManual << c.dateManual);
         written.records.clear();

@@ -122,7 +122,8 @@ TEST_F(StepInfoTest, InfoWithCropFactorSoilCorrectionPumpAndNote) {
     EXPECT_EQ(predict.StepInfo(1, 0, 2),
               "ET=5 mm/day [Station] [SCHED]|Kc=0.80 [RDI]|Ks=0.50 [loam.ks]|..so CDWU=2 mm/day [ET*Kc*Ks]"
               "|Pump=1.5 mm/day|Drainage= 0.25 mm/day [loam.ks]|Over full");
-    EXPECT_EQ(predict.StepInfo(1, 0, 1).rfind("80 mm on 15 Mar 2023 06:00\r\nET=5 mm/day [Station] [SCHED]\r\nKc=", 0), 0u);
+    EXPECT_EQ(predict.StepInfo(1, 0, 1).rfind("80 mm on 15 Mar 2023 06:00\r\nET=5 mm/day [Station] [SCHED]\r\nKc=", 0),
+              0u);
 
     // Style 2 without a crop factor starts with the soil correction.
     s.UseCropFactor = false;

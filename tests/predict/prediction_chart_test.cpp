@@ -4,10 +4,10 @@
 #include "draw/styles/plot_style_table.h"
 #include "draw/styles/plot_styles.h"
 
-#include <cmath>
 #include "predict/chart_fakes.h"
 #include "predict/predictions/prediction_chart.h"
 #include "support/test_program.h"
+#include <cmath>
 
 namespace terva::test {
 namespace {
@@ -89,10 +89,8 @@ TEST_F(ChartTest, TipRegionsTakeTheirShapeFromTheirPixels) {
         std::int16_t expected;
     };
     const Case cases[] = {
-        {45010, 100, 45020, 100, -99, ShapeHorizontal},
-        {45010, 100, 45010, 150, -99, ShapeVertical},
-        {45010, 100, 45020, 150, -99, ShapeSloping},
-        {45010, 100, 0, 0, -99, ShapePoint},
+        {45010, 100, 45020, 100, -99, ShapeHorizontal}, {45010, 100, 45010, 150, -99, ShapeVertical},
+        {45010, 100, 45020, 150, -99, ShapeSloping},    {45010, 100, 0, 0, -99, ShapePoint},
         {45010, 0, 0, 0, -99, ShapeHorizontal},  // amount 0 meets the second point's y
         {45010, 100, 45020, 150, ShapeBox, ShapeBox},
     };

@@ -70,7 +70,8 @@ protected:
     }
     const ChartObject* Find(std::string_view text) const {
         for (int i = 1; i <= chart.ObjectCount; ++i)
-            if (chart.Objects[static_cast<std::size_t>(i)].Text == text) return &chart.Objects[static_cast<std::size_t>(i)];
+            if (chart.Objects[static_cast<std::size_t>(i)].Text == text)
+                return &chart.Objects[static_cast<std::size_t>(i)];
         return nullptr;
     }
     bool Logged(std::string_view text) { return picture.Recorder().Text().find(text) != std::string::npos; }
@@ -172,10 +173,10 @@ TEST_F(PlotTest, TheDateAxisTicksDailyOrWeeklyWithTheirDatesInTheTips) {
         EXPECT_EQ(first[0].X1, chart.XToPixel(kDay + c.step / 2)) << c.period;
         EXPECT_EQ(first[0].Y1, chart.YToPixel(chart.YMin)) << c.period;
         const std::string secondDay = FormatDateTime(kDay + c.step, "d mmm yyyy HH:NN");
-        EXPECT_EQ(Tips((c.step == 7 ? "wb " : "") + FormatDateTime(kDay + c.step, c.period == 5 ? "d mmm" : "d") +
-                       secondDay)
-                      .size(),
-                  1u)
+        EXPECT_EQ(
+            Tips((c.step == 7 ? "wb " : "") + FormatDateTime(kDay + c.step, c.period == 5 ? "d mmm" : "d") + secondDay)
+                .size(),
+            1u)
             << c.period;
     }
 }
@@ -189,10 +190,10 @@ TEST_F(PlotTest, TheDateTextsStayWholeInsideTheChartAndApart) {
         std::string edgeText;  // the last day's text, half of whose day is on the chart
     };
     const Case cases[] = {
-        {0.5, 14, "2"},   // the last day's middle on the right edge
-        {0.0, 14, ""},    // the last tick on the edge itself: its day is not on the chart
-        {0.5, 50, ""},    // eight pixels a day: narrower than a date
-        {0.5, 70, ""},    // weekly
+        {0.5, 14, "2"},  // the last day's middle on the right edge
+        {0.0, 14, ""},   // the last tick on the edge itself: its day is not on the chart
+        {0.5, 50, ""},   // eight pixels a day: narrower than a date
+        {0.5, 70, ""},   // weekly
     };
     ticked[1] = true;
     const double width = picture.Dev().ScaleWidth();
@@ -276,7 +277,8 @@ TEST_F(PlotTest, NoStepLabelLiesUnderTheIrrigationBox) {
         ++labels;
         const int left = std::stoi(c.args);
         const int right = left + static_cast<int>(picture.Dev().TextWidth("5"));
-        EXPECT_FALSE(right > boxLeft && left <= boxRight) << "a label at " << left << " in the box " << boxLeft << "-" << boxRight;
+        EXPECT_FALSE(right > boxLeft && left <= boxRight)
+            << "a label at " << left << " in the box " << boxLeft << "-" << boxRight;
     }
     EXPECT_GE(labels, 1) << "the step before the box keeps its label";
 }
@@ -295,7 +297,8 @@ TEST_F(PlotTest, TheCurrentBarTurnsLowWaterOnlyBelowTheStressLine) {
         const auto bar = Tips("Current=");
         ASSERT_EQ(bar.size(), 1u);
         EXPECT_TRUE(Logged("brush=solid/" + Hex(OptionColour(c.colour))))
-            << c.rz1 << (c.annual ? " annual" : "") << "\n" << picture.Recorder().Text();
+            << c.rz1 << (c.annual ? " annual" : "") << "\n"
+            << picture.Recorder().Text();
         const int other = c.colour == 6 ? 5 : 6;
         if (OptionColour(other) != OptionColour(c.colour) && OptionColour(other) != OptionColour(4)) {
             EXPECT_FALSE(Logged("brush=solid/" + Hex(OptionColour(other)))) << c.rz1;
@@ -420,13 +423,10 @@ TEST_F(PlotTest, TheNewestObjectIsFoundFirstAndVerticalLinesAlongTheirHeight) {
         int found;
     };
     const Case cases[] = {
-        {x, 150, 2},
-        {x + 3, 150, 2},   // within the drag's tolerance of 4
-        {x + 4, 150, 0},   // the bound is strict
-        {x, 97, 2},        // the upper end plus tolerance
-        {x, 96, 0},
-        {x, 203, 2},
-        {x, 204, 0},
+        {x, 150, 2},     {x + 3, 150, 2},  // within the drag's tolerance of 4
+        {x + 4, 150, 0},                   // the bound is strict
+        {x, 97, 2},                        // the upper end plus tolerance
+        {x, 96, 0},      {x, 203, 2},     {x, 204, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(chart.NearSomething(c.x, c.y), c.found) << c.x - x << "," << c.y;
     chart.ClearObjects();

@@ -10,13 +10,13 @@
 #include "draw/recording_device.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/styles/plot_styles.h"
-#include "runtime/units/units.h"
 #include "forecast/forecast_window.h"
 #include "options/graph_options.h"
 #include "predict/chart_fakes.h"
 #include "predict/predictions/predictions_window.h"
 #include "predict/predictions_fakes.h"
 #include "runtime/language/language.h"
+#include "runtime/units/units.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -114,9 +114,15 @@ TEST_F(ChartEditTest, TheHoverTextShowsAmountDateAndTheWaterUseOfItsSource) {
         EXPECT_THAT(text, StartsWith("80")) << text;
         EXPECT_THAT(text, HasSubstr(" | 15 Feb 2026 12:00 ")) << text;
         EXPECT_THAT(text, HasSubstr(c.tail)) << text;
-        if (c.tail == " dwu=") { EXPECT_THAT(text, Not(HasSubstr(" ET="))) << text; }
-        if (c.tail == " Kc=0.85") { EXPECT_THAT(text, HasSubstr(" ET=")) << text; }
-        if (!c.ksoil) { EXPECT_THAT(text, Not(HasSubstr(" Ks="))) << text; }
+        if (c.tail == " dwu=") {
+            EXPECT_THAT(text, Not(HasSubstr(" ET="))) << text;
+        }
+        if (c.tail == " Kc=0.85") {
+            EXPECT_THAT(text, HasSubstr(" ET=")) << text;
+        }
+        if (!c.ksoil) {
+            EXPECT_THAT(text, Not(HasSubstr(" Ks="))) << text;
+        }
     }
 }
 
@@ -383,12 +389,9 @@ TEST_F(ChartEditTest, AFilesButtonPutsASeasonFileAtItsOwnCombosCaret) {
         bool globalChanged;
     };
     const Case cases[] = {
-        {0, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, true},
-        {1, "Season (*.dwu;*.fac;*.et?;*.kc?)", true, false},
-        {2, "Season (*.rdi;*.hi*;*.lo*)", true, false},
-        {3, "Season (*.rdi;*.hi*;*.lo*)", true, false},
-        {4, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, false},
-        {5, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, false},
+        {0, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, true},  {1, "Season (*.dwu;*.fac;*.et?;*.kc?)", true, false},
+        {2, "Season (*.rdi;*.hi*;*.lo*)", true, false},        {3, "Season (*.rdi;*.hi*;*.lo*)", true, false},
+        {4, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, false}, {5, "Season (*.dwu;*.fac;*.et?;*.kc?)", false, false},
     };
     for (const Case& c : cases) {
         for (const auto& [name, index] : combos) {

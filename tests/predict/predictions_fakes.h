@@ -25,10 +25,12 @@ public:
                 std::make_unique<FakeTextControl>(TextControlKind::TextBox, t.name, t.tag);
         }
         const std::pair<const char*, int> groups[] = {
-            {"Opt_ScheduleWith", 6},  {"Opt_IrrigationMode", 3},   {"Opt_IrrigationModeCopy", 3},
-            {"Opt_IrrigationUnits", 4}, {"Opt_IrrigationUnitsCopy", 4}, {"Opt_CorrectForLimits", 4},
-            {"Opt_CorrectPDWU", 3},   {"Opt_CropType", 2},         {"Opt_AvailableMode", 4},
-            {"Opt_ShowUntill", 3},    {"Opt_AllowEdit", 3},        {"Opt_ScheduleLocal", 2},
+            {"Opt_ScheduleWith", 6},        {"Opt_IrrigationMode", 3},
+            {"Opt_IrrigationModeCopy", 3},  {"Opt_IrrigationUnits", 4},
+            {"Opt_IrrigationUnitsCopy", 4}, {"Opt_CorrectForLimits", 4},
+            {"Opt_CorrectPDWU", 3},         {"Opt_CropType", 2},
+            {"Opt_AvailableMode", 4},       {"Opt_ShowUntill", 3},
+            {"Opt_AllowEdit", 3},           {"Opt_ScheduleLocal", 2},
         };
         for (const auto& [name, count] : groups) {
             std::vector<int> indexes;

@@ -25,9 +25,10 @@ class PredictionsTest : public ProgramTest {
 protected:
     PredictionsTest() {
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
-        site.numbers = {{"CRNTDATE", 45600.5}, {"CRNTAMT", 82}, {"FULL", 120},  {"REFILL", 70},   {"PWP", 30},
-                        {"LIRRAMT", 12},       {"LIRRDATE", 45590}, {"LPRBAMT", 80}, {"LPRBDATE", 45598},
-                        {"PREVAMT", 95},       {"PREVDATE", 45591}, {"ESTDWU", 5.0}, {"UPPERAMT", 110}};
+        site.numbers = {{"CRNTDATE", 45600.5}, {"CRNTAMT", 82}, {"FULL", 120},       {"REFILL", 70},
+                        {"PWP", 30},           {"LIRRAMT", 12}, {"LIRRDATE", 45590}, {"LPRBAMT", 80},
+                        {"LPRBDATE", 45598},   {"PREVAMT", 95}, {"PREVDATE", 45591}, {"ESTDWU", 5.0},
+                        {"UPPERAMT", 110}};
         site.texts = {{"UPPER", "FULL"}, {"LOWER", "REFILL"}};
     }
     // The window as its load and first activation leave it.
@@ -51,9 +52,15 @@ protected:
 TEST_F(PredictionsTest, WithoutSettingsTheWindowStartsFromItsDefaults) {
     logic.Load();
     const std::pair<std::string, std::string> texts[] = {
-        {"txt_dateFormat(-1)", "h:mm  d mmm yyyy"}, {"Txt_TimePeriod(-1)", "10"}, {"Txt_IrrigationPeriod(-1)", "7"},
-        {"txt_Formula(0)", "FULL"},   {"txt_Drippers(0)", "5 l/hr"}, {"txt_Drippers(1)", "3.0 m"},
-        {"txt_Drippers(2)", "1.2 m"}, {"txt_Drippers(3)", "120 cm"}, {"txt_Drippers(4)", "100 cm"},
+        {"txt_dateFormat(-1)", "h:mm  d mmm yyyy"},
+        {"Txt_TimePeriod(-1)", "10"},
+        {"Txt_IrrigationPeriod(-1)", "7"},
+        {"txt_Formula(0)", "FULL"},
+        {"txt_Drippers(0)", "5 l/hr"},
+        {"txt_Drippers(1)", "3.0 m"},
+        {"txt_Drippers(2)", "1.2 m"},
+        {"txt_Drippers(3)", "120 cm"},
+        {"txt_Drippers(4)", "100 cm"},
     };
     for (const auto& [key, text] : texts) EXPECT_EQ(view.texts.at(key)->text, text) << key;
     EXPECT_EQ(view.ChosenIn("Opt_ShowUntill"), 0);
@@ -111,8 +118,8 @@ TEST_F(PredictionsTest, AFailedSettingsLoadStillLeavesTheHandlersWorking) {
 TEST_F(PredictionsTest, OpeningFillsTheLatestStateFromTheSite) {
     Open();
     EXPECT_EQ(view.title, "Irrigation Scheduling: Hill - Block 4");
-    const std::pair<int, double> state[] = {{1, 82}, {2, 120}, {3, 70}, {15, 30}, {4, 12},
-                                            {6, 80}, {8, 95},  {0, 45600.5}, {5, 45590}, {7, 45598}, {9, 45591}};
+    const std::pair<int, double> state[] = {{1, 82}, {2, 120},     {3, 70},    {15, 30},   {4, 12},   {6, 80},
+                                            {8, 95}, {0, 45600.5}, {5, 45590}, {7, 45598}, {9, 45591}};
     for (const auto& [index, value] : state) EXPECT_DOUBLE_EQ(logic.BoxNumber("lbl_Current", index), value) << index;
     EXPECT_FALSE(view.TextOf("lbl_Current", 0).text.empty());
     EXPECT_EQ(view.ListOf("Cmb_Limits", 0).Text(), "FULL");

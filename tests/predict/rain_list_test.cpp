@@ -79,8 +79,7 @@ TEST(RainList, MostDaysAskTheInputsNothing) {
     inputs.asked = 0;
     int index = 0;
     double date = 0, amount = 0;
-    for (double day = 45003; day < 45060; day += 1)
-        EXPECT_FALSE(list.Next(inputs, day, day + 1, date, amount, index));
+    for (double day = 45003; day < 45060; day += 1) EXPECT_FALSE(list.Next(inputs, day, day + 1, date, amount, index));
     EXPECT_EQ(inputs.asked, 0);
     // Where a day has rain, an index it did not hand out is the inputs' to
     // answer.

@@ -5,8 +5,6 @@
 
 #include "db/quillon.h"
 #include "options/graph_options.h"
-#include "seasons/seasons_fixture.h"
-#include "seasons/sites/sites.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
 #include "readings/site_readings_store.h"
@@ -15,6 +13,8 @@
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/units.h"
+#include "seasons/seasons_fixture.h"
+#include "seasons/sites/sites.h"
 
 #include <iterator>
 #include <memory>
@@ -41,10 +41,14 @@ protected:
         ASSERT_TRUE(Sites().FindRID(2, false));
         // What the pass leaves on a cyclic site whose readings fell 5 mm a
         // day to 100 mm, between Full 150 and Refill 60.
-        const FieldPairs pairs = {{Variant("FULL"), Variant(150.0)},      {Variant("REFILL"), Variant(60.0)},
-                                  {Variant("CRNTDATE"), Variant(kToday)}, {Variant("CRNTAMT"), Variant(100.0)},
-                                  {Variant("PROBEDWU"), Variant(5.0)},    {Variant("ESTDWU"), Variant(5.0)},
-                                  {Variant("FACTOR2"), Variant(1.0)},     {Variant("AREA"), Variant(2.0)},
+        const FieldPairs pairs = {{Variant("FULL"), Variant(150.0)},
+                                  {Variant("REFILL"), Variant(60.0)},
+                                  {Variant("CRNTDATE"), Variant(kToday)},
+                                  {Variant("CRNTAMT"), Variant(100.0)},
+                                  {Variant("PROBEDWU"), Variant(5.0)},
+                                  {Variant("ESTDWU"), Variant(5.0)},
+                                  {Variant("FACTOR2"), Variant(1.0)},
+                                  {Variant("AREA"), Variant(2.0)},
                                   {Variant("SEASONSTART"), Variant(kToday - 60)},
                                   {Variant("SeasonEnd"), Variant(kToday + 60)}};
         ASSERT_TRUE(Sites().SaveData(pairs, static_cast<int>(pairs.size())));
@@ -142,7 +146,6 @@ TEST_F(SitePredictionTest, SeasonAlreadyOverIsRefused) {
     EXPECT_FALSE(RunStep());
     EXPECT_NE(status.find("is past SeasonEnd ("), std::string::npos) << status;
 }
-
 
 // A site's own readings store runs the site's predictions, and the site's
 // computed fields answer from them.

@@ -2,10 +2,10 @@
 // bookkeeping of changed columns.
 #include <gtest/gtest.h>
 
+#include "base/kernel/errors.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
 #include "readings_fixture.h"
-#include "base/kernel/errors.h"
 
 namespace terva {
 namespace {
@@ -33,9 +33,9 @@ TEST_F(ReadingsTest, RowNumbersOfNamesAndCellReferences) {
         {"Hdwu", 99, -99},
         {"rz3", rz1 + 2, -99},
         {"ProbeDWU", store.PDwuRow(), -99},  // an alias
-        {"R1_C", 0, -99},                      // too short after "_"
-        {"X_FULL", 0, -99},                    // too short before "_"
-        {"ID_C3", 0, -99},                     // rows before DATE cannot be referenced
+        {"R1_C", 0, -99},                    // too short after "_"
+        {"X_FULL", 0, -99},                  // too short before "_"
+        {"ID_C3", 0, -99},                   // rows before DATE cannot be referenced
         {"RZ1_NEXT", 0, -99},
         {"", 0, -99},
     };

@@ -14,7 +14,9 @@ public:
     bool Checked(int) const override { return false; }
     void SetChecked(int, bool) override {}
     std::string Tag(int) const override { return {}; }
-    void SetCaption(int index, std::string_view caption) override { captions.at(static_cast<std::size_t>(index)) = caption; }
+    void SetCaption(int index, std::string_view caption) override {
+        captions.at(static_cast<std::size_t>(index)) = caption;
+    }
     void SetVisible(int index, bool) override { visible.at(static_cast<std::size_t>(index)) = true; }
     void Load(int index) override {
         captions.resize(static_cast<std::size_t>(index) + 1);
@@ -54,8 +56,11 @@ protected:
 TEST_F(AppendSortTest, AppendedRecordIsANewLastColumn) {
     AddReadings({1, 1});
     Load();
-    ASSERT_TRUE(store.AppendRecord({{"DATE", Variant::Date(44990)}, {"TYPE", Variant(2)}, {"r3", Variant(25)},
-                                    {"BOGUS", Variant(1)}, {"", Variant(2)}}));
+    ASSERT_TRUE(store.AppendRecord({{"DATE", Variant::Date(44990)},
+                                    {"TYPE", Variant(2)},
+                                    {"r3", Variant(25)},
+                                    {"BOGUS", Variant(1)},
+                                    {"", Variant(2)}}));
     ASSERT_EQ(store.RecordCount(), 3);
     EXPECT_EQ(store.CurrentColumn(), 3);
     EXPECT_EQ(store.Cell(store.DeliveredRow(), 3).Number(), 25);
@@ -71,8 +76,12 @@ TEST_F(AppendSortTest, AppendedRecordIsANewLastColumn) {
 TEST_F(AppendSortTest, SameDayRecordChangesOnlyTheNamedRows) {
     AddReadings({1, 1});
     Exec("UPDATE R10 SET EDWU = 3.5 WHERE ID = 2");
-    const ReadingRecord record = {{"DATE", Variant::Date(45001.75)}, {"TYPE", Variant(14)}, {"EDWU", Variant(9)},
-                                  {"R2", Variant(77)}, {"K1", Variant(5)}, {"NOPE", Variant(1)}};
+    const ReadingRecord record = {{"DATE", Variant::Date(45001.75)},
+                                  {"TYPE", Variant(14)},
+                                  {"EDWU", Variant(9)},
+                                  {"R2", Variant(77)},
+                                  {"K1", Variant(5)},
+                                  {"NOPE", Variant(1)}};
     ASSERT_TRUE(store.FindYSAndAppendRecord(7, 10, record, true));
     EXPECT_EQ(store.RecordCount(), 2);
     EXPECT_EQ(store.Cell(store.FirstProbeRow() + 1, 2).Number(), 77);
@@ -109,8 +118,10 @@ TEST_F(AppendSortTest, FindingSeasonsAndSites) {
 }
 
 TEST_F(AppendSortTest, RecordGoesStraightIntoTheTable) {
-    ASSERT_TRUE(store.AppendRecordSQL({{"TYPE", Variant(1)}, {"DATE", Variant::Date(45100)},
-                                       {"COMMENT3", Variant("O'Brien said \"dry\"; DROP TABLE R10")}, {"R1", Variant::Null()}}));
+    ASSERT_TRUE(store.AppendRecordSQL({{"TYPE", Variant(1)},
+                                       {"DATE", Variant::Date(45100)},
+                                       {"COMMENT3", Variant("O'Brien said \"dry\"; DROP TABLE R10")},
+                                       {"R1", Variant::Null()}}));
     EXPECT_EQ(Count("TYPE = 1"), 1);
     EXPECT_EQ(DLookUp(file, "COMMENT3", "R10", "TYPE = 1").ToText(), "O'Brien said \"dry\"; DROP TABLE R10");
     EXPECT_TRUE(DLookUp(file, "R1", "R10", "TYPE = 1").IsNull());

@@ -47,11 +47,13 @@ TEST(CalFile, ReadsBlocksOfSixteenPairs) {
     const Case cases[] = {
         {"two blocks", Block(2207) + Block(31001), 32, 31001, 16},
         {"text and empty lines before a block are skipped", "Calibrations\n\n" + Block(2207), 16, 2207, 16},
-        {"pairs on one line, blanks and commas alike", "2207 probe A\n" + std::string(16, ' ') + [] {
-             std::string pairs;
-             for (int t = 1; t <= 16; ++t) pairs += "0.002 1.5 ";
-             return pairs;
-         }(),
+        {"pairs on one line, blanks and commas alike",
+         "2207 probe A\n" + std::string(16, ' ') +
+             [] {
+                 std::string pairs;
+                 for (int t = 1; t <= 16; ++t) pairs += "0.002 1.5 ";
+                 return pairs;
+             }(),
          16, 2207, 16},
         {"a serial rounded to the nearest whole number", "2207.4\n" + Block(0).substr(2), 16, 2207, 16},
         // A record is one pair: a cut block keeps the whole pairs before it,
@@ -224,7 +226,8 @@ TEST_F(CalibrationImport, ABadFileStopsWithOneReportAndWritesNothing) {
         EXPECT_EQ(ImportCalibrationsFile("BAD.CAL"), -1);
         EXPECT_EQ(Rows(), 0);
         ASSERT_EQ(program.Messages().shown.size(), 1u);
-        EXPECT_NE(program.Messages().shown[0].text.find(expected), std::string::npos) << program.Messages().shown[0].text;
+        EXPECT_NE(program.Messages().shown[0].text.find(expected), std::string::npos)
+            << program.Messages().shown[0].text;
         EXPECT_NE(program.Messages().shown[0].text.find("FCalibrationsImportCalibrations"), std::string::npos);
     }
     // A missing file: the file routine's own report.
@@ -248,7 +251,8 @@ TEST_F(CalibrationImport, AKilledImportLeavesEveryFileWholeOrNotAtAll) {
     EXPECT_GE(rows, kProbes * 16);
     EXPECT_EQ(rows % (kProbes * 16), 0);
     for (long round = 1; round <= rows / (kProbes * 16); ++round) {
-        EXPECT_EQ(Rows("Serial > " + std::to_string(round * 1000) + " AND Serial <= " + std::to_string(round * 1000 + kProbes)),
+        EXPECT_EQ(Rows("Serial > " + std::to_string(round * 1000) +
+                       " AND Serial <= " + std::to_string(round * 1000 + kProbes)),
                   kProbes * 16);
     }
 }
@@ -258,9 +262,8 @@ TEST_F(CalibrationImport, AnotherDatabasesRowsJoinUnlessTheyHoldNoEquation) {
     ASSERT_TRUE(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", other));
     for (const char* row : {"(2207, 1, 0.003, -1)", "(0, 1, 0.004, 0)", "(-3, 1, 0.004, 0)", "(2207, 2, 0, 0)",
                             "(2207, 3, -0.1, 0)", "(31001, 1, 0.0065, -2)", "(31001, 1, 0.007, -3)"}) {
-        ASSERT_TRUE(DoActionQuery("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES " +
-                                      std::string(row),
-                                  other));
+        ASSERT_TRUE(DoActionQuery(
+            "INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES " + std::string(row), other));
     }
     std::vector<std::string> status;
     EXPECT_EQ(AppendCalibrationsFrom(other, [&](std::string_view s) { status.emplace_back(s); }), 2);

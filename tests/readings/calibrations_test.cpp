@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "db/data_hooks.h"
-#include "options/graph_options.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
+#include "options/graph_options.h"
 #include "readings/calibrations.h"
 #include "readings/update_settings.h"
 #include "runtime/settings/settings.h"
@@ -32,8 +32,8 @@ protected:
     }
     void Equation(long serial, int soil, double slope, double intercept) {
         ASSERT_TRUE(DoActionQuery("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (" +
-                                      std::to_string(serial) + ", " + std::to_string(soil) + ", " + std::to_string(slope) +
-                                      ", " + std::to_string(intercept) + ")",
+                                      std::to_string(serial) + ", " + std::to_string(soil) + ", " +
+                                      std::to_string(slope) + ", " + std::to_string(intercept) + ")",
                                   file));
     }
     void Options(const char* option, const char* threshold) {
@@ -62,15 +62,14 @@ TEST_F(CalibrationsTest, CountsBecomeSoilWaterByMethodAndMode) {
         double vsw;
         bool ok;
     } cases[] = {
-        {12000, Variant(4999), 0, 25, true},            // below the threshold: a serial number
-        {4000, Variant(5000), 0, 27, true},             // at it: a water-drum count, serial 1's line
-        {4000, Variant(5000.0), 2, 27, true},           // the percent modes calibrate too
-        {4000, Variant::Null(), 0, 4000, true},         // no serial: the count stays
-        {4000, Variant(-3), 0, 4000, true},
-        {12000, Variant(4999), 1, 12000, true},         // counts
-        {12000, Variant(4999), 6, 12000, true},         // raw data
-        {100, Variant(1234), 0, 100, false},            // a serial without equations
-        {12000, Variant("4999"), 0, 25, true},          // an SN cell holding text
+        {12000, Variant(4999), 0, 25, true},     // below the threshold: a serial number
+        {4000, Variant(5000), 0, 27, true},      // at it: a water-drum count, serial 1's line
+        {4000, Variant(5000.0), 2, 27, true},    // the percent modes calibrate too
+        {4000, Variant::Null(), 0, 4000, true},  // no serial: the count stays
+        {4000, Variant(-3), 0, 4000, true},     {12000, Variant(4999), 1, 12000, true},  // counts
+        {12000, Variant(4999), 6, 12000, true},                                          // raw data
+        {100, Variant(1234), 0, 100, false},                                             // a serial without equations
+        {12000, Variant("4999"), 0, 25, true},                                           // an SN cell holding text
     };
     for (const auto& c : cases) {
         UpdateSettings().SetDisplayMode(c.mode);
@@ -89,11 +88,8 @@ TEST_F(CalibrationsTest, SoilWaterGoesBackToTheCount) {
         double count;
         bool ok;
     } cases[] = {
-        {25, Variant(4999), 12000, true},
-        {27, Variant(5000), 4000, true},
-        {27, Variant::Null(), 27, true},
-        {27, Variant(), 27, true},
-        {27, Variant(1234), 27, false},
+        {25, Variant(4999), 12000, true}, {27, Variant(5000), 4000, true}, {27, Variant::Null(), 27, true},
+        {27, Variant(), 27, true},        {27, Variant(1234), 27, false},
     };
     for (const auto& c : cases) {
         double value = c.vsw;
@@ -222,8 +218,9 @@ TEST_F(CalibrationsTest, ABrokenTableIsReportedOnce) {
 TEST_F(CalibrationsTest, ASerialWithoutEquationsIsAskedForOnceUntilTheFileChanges) {
     UpdateSettings().SetDisplayMode(0);
     const auto noted = [&] {
-        return std::count_if(program.Trace().lines.begin(), program.Trace().lines.end(),
-                             [](const std::string& line) { return line.find("No calibrations for SN=1234") != std::string::npos; });
+        return std::count_if(program.Trace().lines.begin(), program.Trace().lines.end(), [](const std::string& line) {
+            return line.find("No calibrations for SN=1234") != std::string::npos;
+        });
     };
     for (int cell = 0; cell < 5; ++cell) {
         double value = 100;

@@ -194,8 +194,8 @@ TEST_F(CalibrationsWindowTest, DuplicatesAreToldAtEveryRefreshAndListedInTheOrde
     logic.Activate();
     EXPECT_EQ(LastBox(), "1 duplicate calibrations\r\n");
     EXPECT_EQ(status.text, "1 duplicate calibrations");
-    EXPECT_EQ(GridRows(), (std::vector<std::string>{"2207/1/0.003/0", "2207/1/0.005/0", "2207/2/0.004/0",
-                                                    "31001/1/0.0065/0"}));
+    EXPECT_EQ(GridRows(),
+              (std::vector<std::string>{"2207/1/0.003/0", "2207/1/0.005/0", "2207/2/0.004/0", "31001/1/0.0065/0"}));
     program.Messages().shown.clear();
     Select(2);
     EXPECT_EQ(Boxes(), 0u);
@@ -361,7 +361,11 @@ TEST_F(CalibrationsWindowTest, AGenerationWithoutWhatItNeedsGeneratesNothing) {
     const Case cases[] = {
         {"no water-drum count", "", "2207", true, "Please type the water drum count", {CalibrationsFocus::WaterDrum}},
         {"a count of 0", "0", "2207", true, "The water drum count must not be 0", {CalibrationsFocus::WaterDrum}},
-        {"no serial number", "25000", "", true, "Please type the serial number to generate for",
+        {"no serial number",
+         "25000",
+         "",
+         true,
+         "Please type the serial number to generate for",
          {CalibrationsFocus::Serial}},
         {"no standard factors file", "25000", "2207", false, "STDCALS.TXT", {}},
         {"a serial that is no number", "25000", "22x", true, "FCalibrationsGenerateEquations", {}},
@@ -436,8 +440,8 @@ TEST_F(CalibrationsWindowTest, AnotherCalibrationsDatabaseIsCheckedBeforeItIsUse
     const std::string second = program.Home() + "Cals/SECOND.MDB";
     std::filesystem::create_directories(program.Home() + "Cals");
     ASSERT_TRUE(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", second));
-    ASSERT_TRUE(DoActionQuery("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (5, 1, 0.1, 0)",
-                              second));
+    ASSERT_TRUE(
+        DoActionQuery("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (5, 1, 0.1, 0)", second));
     chosen.fileName = second;
     dialogs.answers.push_back(chosen);
     logic.Cmd_Browse_Click(1);

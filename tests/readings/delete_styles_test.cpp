@@ -1,10 +1,10 @@
 // Deleting readings, the default graph styles and the associated-site plot.
 #include <gtest/gtest.h>
 
-#include "options/graph_options.h"
-#include "readings_fixture.h"
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
+#include "options/graph_options.h"
+#include "readings_fixture.h"
 
 namespace terva {
 namespace {
@@ -77,9 +77,9 @@ TEST_F(ReadingsTest, NewReadingsTableGetsTheDefaultStyleRecord) {
     ASSERT_TRUE(CreateReadingsTable("R10", file, false));
     auto styles = Record(file, -8);
     ASSERT_FALSE(styles.empty());
-    const std::map<std::string, double> expected{{"DATE", 2},    {"RZ1", 2},  {"RZ2", 42}, {"RZ3", 43}, {"DEFICIT", 44},
-                                                 {"PDWU", 3},    {"EDWU", 4}, {"R1", 26},  {"R16", 41}, {"K1", 45},
-                                                 {"K16", 60},    {"SN", 1},   {"COMMENT3", 1}};
+    const std::map<std::string, double> expected{{"DATE", 2}, {"RZ1", 2},  {"RZ2", 42},    {"RZ3", 43}, {"DEFICIT", 44},
+                                                 {"PDWU", 3}, {"EDWU", 4}, {"R1", 26},     {"R16", 41}, {"K1", 45},
+                                                 {"K16", 60}, {"SN", 1},   {"COMMENT3", 1}};
     for (const auto& [field, style] : expected) {
         const Variant& v = styles[field];
         EXPECT_DOUBLE_EQ(v.IsText() ? NumberOrZero(v) : v.Number(), style) << field;

@@ -31,7 +31,8 @@ protected:
         Database db;
         ASSERT_TRUE(CreateDatabaseFile(cals, db));
         ASSERT_TRUE(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", cals));
-        ASSERT_TRUE(DoActionQuery("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (4999, 1, 0.002, 1)", cals));
+        ASSERT_TRUE(DoActionQuery(
+            "INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (4999, 1, 0.002, 1)", cals));
         sites.Set(10, "HORIZONS", "1~1~1");
         AddReadings({1, 3, 2, 1});
         Exec("UPDATE R10 SET SN = 4999 WHERE ID = 1");
@@ -100,9 +101,8 @@ TEST_F(EditTest, TypedFixedSoilWaterIsWhatTheFixedRecordStores) {
 TEST_F(EditTest, EveryKindOfCellReadsBackAsWrittenThroughOverwritesAndGrowth) {
     const int k1 = store.KeyRow();
     const std::string longText(40, 'x');
-    const Variant values[] = {Variant(-0.0),         Variant(2.5),  Variant::Date(45000.25), Variant(true),
-                              Variant(false),        Variant::Null(), Variant(),             Variant("note"),
-                              Variant(longText)};
+    const Variant values[] = {Variant(-0.0),   Variant(2.5), Variant::Date(45000.25), Variant(true),    Variant(false),
+                              Variant::Null(), Variant(),    Variant("note"),         Variant(longText)};
     for (const Variant& first : values) {
         for (const Variant& second : values) {
             store.SetCell(k1, 1, first);
@@ -136,14 +136,14 @@ TEST_F(EditTest, TypedTextByModeAndRow) {
         std::string text;
         Variant stored;
     } cases[] = {
-        {1, r1, 1, "12000", Variant(12000)},         // counts are stored as typed
-        {6, r1, 1, "12,345", Variant(12345)},        // thousands separators dropped, no calibration
-        {0, r1, 4, "25", Variant(25)},               // no serial: the soil water stays
-        {0, r1, -1, "31", Variant(31)},              // a fixed record keeps soil water
-        {2, r1, 1, "75", Variant(14500)},            // a percent of Full-PWP: 30 % soil water
-        {3, r1, 1, "75", Variant(9500)},             // from the other end: 20 %
-        {0, r1, 2, "12", Variant(12)},               // a rain amount is never calibrated
-        {0, k1, 1, "abc", Variant(0)},               // not a number
+        {1, r1, 1, "12000", Variant(12000)},   // counts are stored as typed
+        {6, r1, 1, "12,345", Variant(12345)},  // thousands separators dropped, no calibration
+        {0, r1, 4, "25", Variant(25)},         // no serial: the soil water stays
+        {0, r1, -1, "31", Variant(31)},        // a fixed record keeps soil water
+        {2, r1, 1, "75", Variant(14500)},      // a percent of Full-PWP: 30 % soil water
+        {3, r1, 1, "75", Variant(9500)},       // from the other end: 20 %
+        {0, r1, 2, "12", Variant(12)},         // a rain amount is never calibrated
+        {0, k1, 1, "abc", Variant(0)},         // not a number
         {0, k1, 1, "7.5mm", Variant(7.5)},
     };
     for (int mode : {0, 1, 2, 6}) {
@@ -271,8 +271,8 @@ TEST_F(EditTest, SelectionAndKeydataEdits) {
     struct Case {
         int which;
         bool before, after, dirty;
-    } cases[] = {{0, false, true, true}, {0, true, false, true}, {1, true, true, false},
-                 {2, false, false, false}, {1, false, true, true}, {2, true, false, true}, {7, true, true, false}};
+    } cases[] = {{0, false, true, true}, {0, true, false, true}, {1, true, true, false}, {2, false, false, false},
+                 {1, false, true, true}, {2, true, false, true}, {7, true, true, false}};
     for (const auto& c : cases) {
         store.SetSelected(c.before);
         store.SetColumnDirty(2, false);

@@ -27,7 +27,7 @@ TEST_F(GraphLineTest, StyleNumbersOutsideTheStyleTableBecomeOne) {
         Variant value;
         int style;
     } cases[] = {
-        {Variant::Null(), 1}, {Variant(0), 1}, {Variant(-4), 1},   {Variant("abc"), 1},
+        {Variant::Null(), 1}, {Variant(0), 1},   {Variant(-4), 1},    {Variant("abc"), 1},
         {Variant(61), 1},     {Variant(60), 60}, {Variant(42.4), 42}, {Variant("7"), 7},
     };
     for (const auto& c : cases) {
@@ -44,8 +44,7 @@ TEST_F(RowStylesTest, RowStylesAreHeldToTheStyleTableOnceItIsRead) {
     CGraphLine line;
     line.SetStyleNumber(Variant(500));
     EXPECT_EQ(line.StyleNumber(), 500);  // no table yet: kept
-    program.WriteFile("Shared/VQGSTYLE.TXT",
-                      "header\r\n60,Key 16,Key 16,1,0,1,1,0,0,0,GGG,0,0.0,10,0,,100,0\r\n");
+    program.WriteFile("Shared/VQGSTYLE.TXT", "header\r\n60,Key 16,Key 16,1,0,1,1,0,0,0,GGG,0,0.0,10,0,,100,0\r\n");
     GOptions().Initialise();
     PlotStyles().Initialise();
     line.SetStyleNumber(Variant(61));
@@ -69,8 +68,8 @@ TEST_F(GraphLineTest, InitialiseFieldSetsHowValuesAreObtained) {
         std::string name, formula;
         int dataType, userFormula;
     } cases[] = {
-        {"K1", "RAIN+IRR", 0, 1}, {"Upper", "", 3, 0},     {"COMMENT3", "", 4, 0},
-        {"12.5", "", 1, 0},       {"RZ1*2", "", 2, 0},    {"SITEGDWU", "ab", 3, 0},
+        {"K1", "RAIN+IRR", 0, 1}, {"Upper", "", 3, 0}, {"COMMENT3", "", 4, 0},
+        {"12.5", "", 1, 0},       {"RZ1*2", "", 2, 0}, {"SITEGDWU", "ab", 3, 0},
     };
     for (const auto& c : cases) {
         CGraphLine line;

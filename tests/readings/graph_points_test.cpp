@@ -42,11 +42,10 @@ TEST_F(GraphPointsTest, NearDepthPointFindsThePointWithinFivePixels) {
         std::int16_t depth;
     };
     const Case cases[] = {
-        {300, 20, true, 1, 1},   // on the point
-        {303, 23, true, 1, 1},   // 4.24 pixels
-        {303, 24, false, 0, 0},  // exactly 5 is too far
-        {310, 42, true, 2, 2},
-        {498, 61, true, -2, 3},  // the fixed records are points too
+        {300, 20, true, 1, 1},                            // on the point
+        {303, 23, true, 1, 1},                            // 4.24 pixels
+        {303, 24, false, 0, 0},                           // exactly 5 is too far
+        {310, 42, true, 2, 2},   {498, 61, true, -2, 3},  // the fixed records are points too
         {100, 100, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -96,7 +95,7 @@ TEST_F(GraphPointsTest, DeliveredIrrigationSourceIsAFormulaAgainstTheSitesAlloca
     } cases[] = {
         {"DelivIrriSoFar", "600", true, {150, 0, 600, 0.25}},
         {"delivirrisofar * 2", "600", true, {300, 0, 600, 0.5}},  // read as capitals
-        {"DelivIrriSoFar", "", false, {150, 0, 0, 0}},             // no allocation: no range
+        {"DelivIrriSoFar", "", false, {150, 0, 0, 0}},            // no allocation: no range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

@@ -58,11 +58,11 @@ TEST_F(ProfileDataTest, ZonesSplitWhereTheProfilesCross) {
     };
     const Case cases[] = {
         {"wetter all the way down: one zone", {{20, 50}, {25, 30}, {28, 34}}, false, {{50, 25, 18.0}}},
-        {"wetter above, drier below", {{20, 40}, {25, 30}, {30, 26}}, false, {{31.11, 15.56, 12.78}, {40, 35.56, -1.78}}},
-        {"the example picture's data",
-         {},
-         true,
-         {{46.67, 23.33, 21.67}, {105.45, 76.06, -10.98}, {120, 112.73, 5.82}}},
+        {"wetter above, drier below",
+         {{20, 40}, {25, 30}, {30, 26}},
+         false,
+         {{31.11, 15.56, 12.78}, {40, 35.56, -1.78}}},
+        {"the example picture's data", {}, true, {{46.67, 23.33, 21.67}, {105.45, 76.06, -10.98}, {120, 112.73, 5.82}}},
         // Equal values count as not wetter: the zone closes where the latest
         // stops being wetter (the profiles meet at depth 40).
         {"wetter, then equal", {{20, 40, 60}, {20, 30, 30}, {24, 30, 30}}, false, {{40, 20, 12}, {60, 50, 0}}},
@@ -189,7 +189,8 @@ TEST_F(ProfileDataTest, NoEarlierReadingOrNoDepthsGiveNothing) {
     const Case cases[] = {
         {"the store has no earlier probe reading", {{20}, {25}, {30}}, false},
         {"no depths", {{}, {}, {}}, true},
-        {"more depths than a probe has", {std::vector<float>(17, 10), std::vector<float>(17, 1), std::vector<float>(17, 2)},
+        {"more depths than a probe has",
+         {std::vector<float>(17, 10), std::vector<float>(17, 1), std::vector<float>(17, 2)},
          true},
     };
     for (const Case& c : cases) {

@@ -11,12 +11,12 @@
 
 #include "db/data_hooks.h"
 #include "db/quillon.h"
-#include "seasons/sites/site_source.h"
 #include "db/table_procedures.h"
 #include "readings/readings_services.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
+#include "seasons/sites/site_source.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -50,7 +50,8 @@ public:
     int SiteOption(int option) override {
         std::string text = GetFieldS("OPTIONS");
         text.resize(70, 'G');
-        return option < 1 || option > 70 ? 0 : static_cast<unsigned char>(text[static_cast<std::size_t>(option - 1)]) - 71;
+        return option < 1 || option > 70 ? 0
+                                         : static_cast<unsigned char>(text[static_cast<std::size_t>(option - 1)]) - 71;
     }
     bool OkToImport() override { return okToImport; }
     std::string ImportDefinition() override { return "SITE.DEF"; }

@@ -9,10 +9,10 @@
 #include <functional>
 #include <thread>
 
+#include "base/kernel/message_box.h"
 #include "options/graph_options.h"
 #include "platform/db/connection.h"
 #include "readings_fixture.h"
-#include "base/kernel/message_box.h"
 
 namespace terva {
 namespace {
@@ -24,7 +24,8 @@ std::vector<int> FixedTypes(const std::string& file) {
     std::vector<int> types;
     long count = 0;
     RecordsetPtr rs;
-    if (!OpenRecordset(file, "SELECT TYPE FROM R10 WHERE TYPE < 0 ORDER BY ID", db::dbOpenDynaset, count, rs)) return types;
+    if (!OpenRecordset(file, "SELECT TYPE FROM R10 WHERE TYPE < 0 ORDER BY ID", db::dbOpenDynaset, count, rs))
+        return types;
     for (; count > 0 && !rs->Eof(); rs->MoveNext()) types.push_back(static_cast<int>(rs->Value(0).Number()));
     return types;
 }

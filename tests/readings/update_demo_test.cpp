@@ -102,13 +102,13 @@ TEST_F(UpdateDemoTest, DWUBySource) {
         float expected;
     };
     const Case cases[] = {
-        {0, -0.2f, 5, 5},      // a negative probe value falls back to the estimate
-        {0, 4, 5, 4},          //
-        {3, 10, 5, 10},        // on the maximum counts as inside
-        {3, 10.1f, 5, 5},      //
-        {3, 0.4f, 5, 5},       //
-        {1, 4, 5, 5},          //
-        {2, 4, 5, 0},          // no such source
+        {0, -0.2f, 5, 5},          // a negative probe value falls back to the estimate
+        {0, 4, 5, 4},              //
+        {3, 10, 5, 10},            // on the maximum counts as inside
+        {3, 10.1f, 5, 5},          //
+        {3, 0.4f, 5, 5},           //
+        {1, 4, 5, 5},              //
+        {2, 4, 5, 0},              // no such source
         {0, -1, std::nullopt, 0},  // an empty estimate reads 0
         {3, 12, std::nullopt, 0},
     };
@@ -263,10 +263,14 @@ TEST_F(UpdateDemoTest, LabelsShowAmountsAndDailyUseInTheUsersUnits) {
         const char* drip;
     };
     const Case cases[] = {
-        {"millimetres", "mm,0,1", "mm/day,1,1",
+        {"millimetres",
+         "mm,0,1",
+         "mm/day,1,1",
          {"\"Full=270 mm\"", "\"Stress=210 mm\"", "\"3.0 mm/day\"", "\"235 mm\"", "\"10 mm\""},
          "14 mm (2.0 mm/day)"},
-        {"inches", "in,1,25.4", "in/day,2,25.4",
+        {"inches",
+         "in,1,25.4",
+         "in/day,2,25.4",
          {"\"Full=10.6 in\"", "\"Stress=8.3 in\"", "\"0.12 in/day\"", "\"9.3 in\"", "\"0.4 in\""},
          "0.6 in (0.08 in/day)"},
     };

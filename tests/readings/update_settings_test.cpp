@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
+#include "base/kernel/errors.h"
+#include "base/vb/vb_date.h"
 #include "db/data_hooks.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
 #include "readings/readings_keys.h"
 #include "readings/update_settings.h"
-#include "base/kernel/errors.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
-#include "base/vb/vb_date.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 
@@ -104,7 +104,8 @@ TEST_F(UpdateSettingsTest, UnreadableValuesTakeTheirDefaultAndTheRestStillLoad) 
     EXPECT_EQ(settings.PDWUMethod(), 2);
     EXPECT_EQ(settings.SeasonEndDate(), 0);
     int boxes = 0;
-    for (const auto& m : program.Messages().shown) boxes += m.text.find("MUpdate:LoadUpdateSettings") != std::string::npos;
+    for (const auto& m : program.Messages().shown)
+        boxes += m.text.find("MUpdate:LoadUpdateSettings") != std::string::npos;
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(program.Shown("Date+Time Error with: not a date"));
 }
@@ -134,13 +135,34 @@ TEST_F(UpdateSettingsTest, SavedSettingsLoadBackAndDatesLoseTheirTime) {
 TEST_F(UpdateSettingsTest, KeysAreWrittenInTheirOrder) {
     settings.SaveUpdateSettings();
     const std::string text = test::ReadFile(GOptions().SharedINIFile());
-    const std::vector<std::string> order = {
-        "IrrigDWU", "ChopToFull", "KeepPositive", "EffectiveMethodRain", "EffectiveMethodIrrigation",
-        "EffectiveFormulaRain", "EffectiveFormulaIrrigation", "EffectiveDWURain", "EffectiveDWUIrrigation", "UseNow",
-        "OutputNegativeAsZero", "ScheduleDeliveryLow", "CorrectForLimits", "CorrectPDWU", "AvailableMode",
-        "MultipleUpdates", "PDWUMethod", "ScheduleInitialAmount", "SeasonStartProportion", "WholeSeasonScheduling0",
-        "WholeSeasonScheduling1", "ScheduleFrom", "ScheduleTo", "SeasonEndDate", "SeasonStartDate", "ScheduleDWULow",
-        "ScheduleDWUHigh", "ForecastDays"};
+    const std::vector<std::string> order = {"IrrigDWU",
+                                            "ChopToFull",
+                                            "KeepPositive",
+                                            "EffectiveMethodRain",
+                                            "EffectiveMethodIrrigation",
+                                            "EffectiveFormulaRain",
+                                            "EffectiveFormulaIrrigation",
+                                            "EffectiveDWURain",
+                                            "EffectiveDWUIrrigation",
+                                            "UseNow",
+                                            "OutputNegativeAsZero",
+                                            "ScheduleDeliveryLow",
+                                            "CorrectForLimits",
+                                            "CorrectPDWU",
+                                            "AvailableMode",
+                                            "MultipleUpdates",
+                                            "PDWUMethod",
+                                            "ScheduleInitialAmount",
+                                            "SeasonStartProportion",
+                                            "WholeSeasonScheduling0",
+                                            "WholeSeasonScheduling1",
+                                            "ScheduleFrom",
+                                            "ScheduleTo",
+                                            "SeasonEndDate",
+                                            "SeasonStartDate",
+                                            "ScheduleDWULow",
+                                            "ScheduleDWUHigh",
+                                            "ForecastDays"};
     std::size_t at = 0;
     for (const auto& key : order) {
         const std::size_t found = text.find("\n" + key + "=", at);
@@ -194,8 +216,8 @@ TEST_F(UpdateSettingsTest, SmallDeliveriesBecomeZero) {
         std::int16_t outputNegativeAsZero;
         double after;
         bool changed;
-    } cases[] = {{7.5, 1, 0, true}, {8, 1, 8, false}, {-1, 1, 0, true}, {0, 1, 0, false},
-                 {7.5, 0, 7.5, false}, {-1, 0, -1, false}};
+    } cases[] = {{7.5, 1, 0, true}, {8, 1, 8, false},     {-1, 1, 0, true},
+                 {0, 1, 0, false},  {7.5, 0, 7.5, false}, {-1, 0, -1, false}};
     for (const auto& c : cases) {
         settings.SetOutputNegativeAsZero(c.outputNegativeAsZero);
         double deliver = c.deliver;

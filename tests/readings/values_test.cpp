@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
+#include "base/vb/vb_format.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "options/graph_options.h"
 #include "readings/calibrations.h"
 #include "readings/update_settings.h"
-#include "runtime/settings/settings.h"
 #include "readings_fixture.h"
+#include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
-#include "base/vb/vb_format.h"
 
 namespace terva {
 namespace {
@@ -46,7 +46,8 @@ TEST_F(ValuesTest, ModesShowCountsSoilWaterAndPercents) {
         double rz1Value;  // as the update pass reads it
     } cases[] = {
         {0, "30.0", "80", "35.0", "15.0", 80},
-        {1, "30", "80", "35", "15", 80},  // the fixed columns keep their soil water
+        {1, "30", "80", "35", "15", 80},  // the fixed columns keep their soil
+                                          // water
         {2, "75", "60", "100", "0", 60},
         {3, "25", "40", "0", "100", 40},
         {4, "67", "50", "100", "-33", 50},

@@ -168,11 +168,11 @@ TEST_F(RecordLoopTest, EachGrowerGetsItsFolderAndLinks) {
     ASSERT_EQ(writer.Run().PageFolder, folder);
     EXPECT_TRUE(std::filesystem::is_directory(program.Home() + "web/" + folder));
     EXPECT_EQ(VQ().FindTextVariable("rssurl"), "http://farm.test/pub/" + folder + "/soil report.rss");
-    EXPECT_EQ(VQ().FindTextVariable("WebLink"),
-              "<a href=\"http://farm.test/pub/" + folder + "/soil%20report.htm\" title=\"soil report full details\" >web</a>");
+    EXPECT_EQ(VQ().FindTextVariable("WebLink"), "<a href=\"http://farm.test/pub/" + folder +
+                                                    "/soil%20report.htm\" title=\"soil report full details\" >web</a>");
     EXPECT_EQ(VQ().FindTextVariable("WebLinks"),
-              VQ().FindTextVariable("WebLink") +
-                  "|<a href=\"http://farm.test/pub/" + folder + "/soil%20report.rss\" title=\"subscribe to RSS feed\" >"
+              VQ().FindTextVariable("WebLink") + "|<a href=\"http://farm.test/pub/" + folder +
+                  "/soil%20report.rss\" title=\"subscribe to RSS feed\" >"
                   "<img src=\"http://farm.test/pub/feed-icon16x16.png\" border=\"0\">RSS</a>");
     // A relative web link leaves the address out; feeds never do.
     EXPECT_EQ(writer.XMLLink(web_output::WebPages, false),

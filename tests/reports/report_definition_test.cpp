@@ -12,10 +12,17 @@ TEST(ItemOptions, LettersReadAsTheirDistanceFromG) {
         int value;
     };
     const Case cases[] = {
-        {"GH", 2, 1}, {"GGI", 3, 2}, {"FG", 1, -1}, {"", 30, 0}, {"GGG", 17, 0}, {kDefaultItemOptions, 8, 1},
-        {kDefaultItemOptions, 9, 1}, {kDefaultItemOptions, 10, 0},
+        {"GH", 2, 1},
+        {"GGI", 3, 2},
+        {"FG", 1, -1},
+        {"", 30, 0},
+        {"GGG", 17, 0},
+        {kDefaultItemOptions, 8, 1},
+        {kDefaultItemOptions, 9, 1},
+        {kDefaultItemOptions, 10, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetItemOption(c.options, c.position), c.value) << c.options << " " << c.position;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetItemOption(c.options, c.position), c.value) << c.options << " " << c.position;
 }
 
 TEST(ItemOptions, SettingPadsToThirtyLettersButNeverCuts) {

@@ -255,7 +255,8 @@ TEST_F(RptFileTest, TheReaderTakesEachKindOfLine) {
              EXPECT_EQ(d.SiteGroup, "") << "without the option the selection is not taken";
              EXPECT_EQ(d.WhichSite, 0);
          }},
-        {{}, [](const ReportDefinition& d) {
+        {{},
+         [](const ReportDefinition& d) {
              EXPECT_EQ(d.ItemCount, 0);
              EXPECT_EQ(d.EmailSubject, "New report available %D3%");
              EXPECT_EQ(d.EmailMessage, "New report are available at %WebLinks%");

@@ -120,8 +120,9 @@ TEST_F(RunSetupTest, AnSQLSourceThatRunsAwayStopsWithOneMessage) {
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
         EXPECT_FALSE(writer.ReportsInitialise(destination::Printer));
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-        EXPECT_LT(static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9,
-                  2.0);
+        EXPECT_LT(
+            static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9,
+            2.0);
         ASSERT_EQ(program.Messages().shown.size(), 1u);
         EXPECT_NE(Shown().find("The report's records cannot be read from " + Seasons().RDatabaseNameFull()),
                   std::string::npos)

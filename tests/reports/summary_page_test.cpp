@@ -56,7 +56,8 @@ TEST_F(SummaryPageTest, WithoutColumnsTheRowsHoldOnlyTheirHeadings) {
     writer.DebugOutput(file);
     const std::string page = ReadFile(file);
     EXPECT_EQ(page.find("<td class=\"\">Detail"), std::string::npos);
-    EXPECT_NE(page.find(" <tr>\r\n<td class=\"\"><input type=\"checkbox\" >Printer:</td>\r\n </tr>"), std::string::npos);
+    EXPECT_NE(page.find(" <tr>\r\n<td class=\"\"><input type=\"checkbox\" >Printer:</td>\r\n </tr>"),
+              std::string::npos);
 }
 
 TEST_F(SummaryPageTest, TitlesAreEscapedForThePage) {

@@ -60,8 +60,10 @@ TEST_F(ScheduleCanvasTest, TextAlignmentsGiveTheirFormatsAndInsetOnlyOffThePrint
         std::int16_t output;
         int canvas;
         std::string rect;
-    } cases[] = {{kOutputScreen, 2, "12,20-48,30"}, {kOutputPreview, 2, "12,20-48,30"},
-                 {kOutputWeb, 2, "12,20-48,30"}, {kOutputPrinter, kPrinterCanvas, "10,20-50,30"}};
+    } cases[] = {{kOutputScreen, 2, "12,20-48,30"},
+                 {kOutputPreview, 2, "12,20-48,30"},
+                 {kOutputWeb, 2, "12,20-48,30"},
+                 {kOutputPrinter, kPrinterCanvas, "10,20-50,30"}};
     for (const Case& c : cases) {
         canvas.fi_Destination = c.output;
         canvas.fi_Canvas = static_cast<std::int16_t>(c.canvas);
@@ -175,10 +177,10 @@ TEST_F(ScheduleCanvasTest, LabelsKeptApartAreWrittenAtOnceOrOnPatchesLaidFirst) 
             const LabelsApart apart(canvas, room);
             canvas.AddLabelObstacle(bar);
             if (held) canvas.HoldLabels();
-            EXPECT_TRUE(canvas.PlotTextAtXYDev("88 mm", 158, 20 + h, 0, 3));  // moves in to 160 - w
+            EXPECT_TRUE(canvas.PlotTextAtXYDev("88 mm", 158, 20 + h, 0, 3));   // moves in to 160 - w
             EXPECT_FALSE(canvas.PlotTextAtXYDev("88 mm", 150, 20 + h, 0, 3));  // then on the first
-            EXPECT_FALSE(canvas.PlotTextAtXYDev("1", 62, 20, 0, 3));  // on the bar
-            EXPECT_TRUE(canvas.PlotTextAtXYDev("1", 59 - one, 20, 0, 3));  // a pixel off it
+            EXPECT_FALSE(canvas.PlotTextAtXYDev("1", 62, 20, 0, 3));           // on the bar
+            EXPECT_TRUE(canvas.PlotTextAtXYDev("1", 59 - one, 20, 0, 3));      // a pixel off it
             EXPECT_TRUE(canvas.PlotTextAtXYDev("88 mm", 75, 20 + 2 * h, 0, 3));
             EXPECT_TRUE(canvas.PlotTextAtXYDev("88 mm", 76 + w, 20 + 2 * h, 0, 3));  // a pixel beside it
             EXPECT_EQ(pane.Text().find("TextOut") == std::string::npos, held) << "held texts wait";
@@ -194,7 +196,8 @@ TEST_F(ScheduleCanvasTest, LabelsKeptApartAreWrittenAtOnceOrOnPatchesLaidFirst) 
                 firstText = std::min(firstText, i);
             }
             draw::RectI r{};
-            if (call.op == "Rectangle" && std::sscanf(call.args.c_str(), "%d,%d-%d,%d", &r.left, &r.top, &r.right, &r.bottom) == 4) {
+            if (call.op == "Rectangle" &&
+                std::sscanf(call.args.c_str(), "%d,%d-%d,%d", &r.left, &r.top, &r.right, &r.bottom) == 4) {
                 patches.push_back(r);
                 lastPatch = i;
             }
@@ -211,7 +214,8 @@ TEST_F(ScheduleCanvasTest, LabelsKeptApartAreWrittenAtOnceOrOnPatchesLaidFirst) 
             // The "1"'s patch runs up to the bar and no patch onto it.
             EXPECT_EQ(patches[1].right, bar.left);
             EXPECT_LT(patches[1].left, 59 - one);
-            for (const draw::RectI& p : patches) EXPECT_TRUE(p.right <= bar.left || p.left >= bar.right) << p.left << "-" << p.right;
+            for (const draw::RectI& p : patches)
+                EXPECT_TRUE(p.right <= bar.left || p.left >= bar.right) << p.left << "-" << p.right;
         }
         // Kept apart no longer: a text reaching past the room is written where it is.
         pane.ClearLog();

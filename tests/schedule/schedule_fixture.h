@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "draw/recording_device.h"
+#include "runtime/controls/scroll_bars.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
-#include "runtime/controls/scroll_bars.h"
 #include "schedule/schedule_options.h"
 #include "schedule/schedule_window.h"
 #include "seasons/seasons_fixture.h"
@@ -89,7 +89,9 @@ public:
         entryBoxes.at(static_cast<std::size_t>(box)) = state;
         if (focus) focusedBox = box;
     }
-    void SetPanePointer(int pane, std::int16_t pointer) override { pointers.at(static_cast<std::size_t>(pane)) = pointer; }
+    void SetPanePointer(int pane, std::int16_t pointer) override {
+        pointers.at(static_cast<std::size_t>(pane)) = pointer;
+    }
     void SetPaneToolTip(int pane, const std::string& text) override { tips.at(static_cast<std::size_t>(pane)) = text; }
 
     std::array<ScheduleEntryBox, 2> entryBoxes{};
@@ -126,8 +128,9 @@ protected:
         AddSeason(1, "Season one", "S1.MDB");
         const std::string groups = program.Home() + "VQLOCAL.MDB";
         Run(groups, "INSERT INTO GROUPNAMES (ID, GNAME) VALUES (21, 'North'), (22, 'Empty')");
-        Run(groups, "INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (21, 1, 1, 1), (21, 1, 2, 2), "
-                    "(21, 2, 3, 3), (22, 2, 9, 1)");
+        Run(groups,
+            "INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (21, 1, 1, 1), (21, 1, 2, 2), "
+            "(21, 2, 3, 3), (22, 2, 9, 1)");
         ASSERT_TRUE(Open(1));
     }
 

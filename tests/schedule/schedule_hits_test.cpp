@@ -39,7 +39,7 @@ struct NearCase {
 };
 
 TEST(ScheduleHitTest, NearnessByShapeAndTolerance) {
-    const HitObject vertical = Object(kHitVertical, 50, 20, 50, 60, 3);     // t = 6
+    const HitObject vertical = Object(kHitVertical, 50, 20, 50, 60, 3);        // t = 6
     const HitObject horizontal = Object(kHitHorizontal, 100, 30, 150, 30, 1);  // t = 2
     const HitObject cell = Object(kHitRectangle, 10, 10, 40, 30, 0);
     const HitObject sloped = Object(kHitSloping, 0, 0, 100, 100, 2);

@@ -19,7 +19,8 @@ protected:
     const HitObject* Object(ScheduleWindowLogic& w, const std::string& text) {
         const ScheduleCanvas& c = w.Canvas();
         for (std::int32_t i = c.HitObjectCount; i >= 1; --i) {
-            if (c.HitObjects[static_cast<std::size_t>(i)].Text == text) return &c.HitObjects[static_cast<std::size_t>(i)];
+            if (c.HitObjects[static_cast<std::size_t>(i)].Text == text)
+                return &c.HitObjects[static_cast<std::size_t>(i)];
         }
         return nullptr;
     }

@@ -74,10 +74,14 @@ std::string Layouts(float recordHeight) {
     return screen +
            " 2 ,0,REPORTTITLE,SchedulingPrinter, 1 \r\n"
            " 2 ,0,FIXEDCOLUMN, 1 \r\n"
-           " 2 ,0,ROWHEIGHT, " + rh + " \r\n"
+           " 2 ,0,ROWHEIGHT, " +
+           rh +
+           " \r\n"
            " 2 ,0,RATESHEIGHT, 2.5 \r\n"
            "2,0,PRINTERMARGIN,1.5,1.5,1,1.5\r\n"
-           "2,0,LAYOUTSIZE,0," + rh + ",1.5,1,1,2,2.5,-1,-1,-1,15,15,-1\r\n"
+           "2,0,LAYOUTSIZE,0," +
+           rh +
+           ",1.5,1,1,2,2.5,-1,-1,-1,15,15,-1\r\n"
            " 2 ,1,Text,NAME, 3.6 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site|name 'The name\r\n"
            " 2 ,2,ScheduleDiagram,-, 9 ,,Left,GGGGGGGGGGGGGGGGGGGG,Predicted soil water 'Diagram\r\n"
            " 2 ,3,Text,FROM, 2 ,,Left,GGGGGGGGGGGGGGGGGGGG,Notes 'Notes\r\n";
@@ -210,9 +214,9 @@ TEST(ScheduleWebFiles, PictureBasesByOperationCode) {
         const char* base;
         int suffix;
     };
-    for (const Case c : {Case{36, "CRNTAMT", -1, "g", 1}, Case{36, "prevamt", -1, "gp", 1}, Case{38, "-", -1, "sch", -1},
-                         Case{41, "", -1, "pg", 1}, Case{45, "Weekly", 3, "gr3_", 0}, Case{45, "none", -1, "", 0},
-                         Case{52, "", -1, "b", 1}, Case{1, "NAME", -1, "", -1}}) {
+    for (const Case c : {Case{36, "CRNTAMT", -1, "g", 1}, Case{36, "prevamt", -1, "gp", 1},
+                         Case{38, "-", -1, "sch", -1}, Case{41, "", -1, "pg", 1}, Case{45, "Weekly", 3, "gr3_", 0},
+                         Case{45, "none", -1, "", 0}, Case{52, "", -1, "b", 1}, Case{1, "NAME", -1, "", -1}}) {
         int suffix = 99;
         EXPECT_EQ(WebPictureBase(c.op, c.source, c.report, suffix), c.base) << c.op << c.source;
         EXPECT_EQ(suffix, c.suffix) << c.op;
@@ -409,14 +413,19 @@ TEST_F(ScheduleOutputTest, BuildWebWritesAFarmsPicturesAndPageQueuedInOrder) {
     const std::vector<int> before = Sites();
     EXPECT_EQ(w.WebReport(0, "3"), 8);
     // The style sheet the page links goes with it.
-    EXPECT_EQ(outbox.files, (std::vector<std::string>{"terva.css", "north7/sch_periods.png", "north7/sch1.png", "north7/sch5.png",
-                                                       "north7/sch_rates.png", "north7/sch_periodtotals.png",
-                                                       "north7/sch_legend.png", "north7/sch.htm"}));
+    EXPECT_EQ(outbox.files,
+              (std::vector<std::string>{"terva.css", "north7/sch_periods.png", "north7/sch1.png", "north7/sch5.png",
+                                        "north7/sch_rates.png", "north7/sch_periodtotals.png", "north7/sch_legend.png",
+                                        "north7/sch.htm"}));
     for (const std::string& f : outbox.files) EXPECT_TRUE(fs::exists(webRoot + f)) << f;
     // The window lists what it listed before.
     EXPECT_EQ(Sites(), before);
     const std::string page = Web("north7/sch.htm");
-    EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html>\r\n <head>\r\n <meta charset=\"utf-8\">\r\n<title>Creek SCHEDULE</title>\r\n", 0), 0u);
+    EXPECT_EQ(
+        page.rfind(
+            "<!DOCTYPE html>\r\n<html>\r\n <head>\r\n <meta charset=\"utf-8\">\r\n<title>Creek SCHEDULE</title>\r\n",
+            0),
+        0u);
     EXPECT_NE(page.find("<th>Site<br>name</th>"), std::string::npos);
     EXPECT_NE(page.find("<tr class=\"evenrow\" >\r\n<td>beta</td>\r\n<td><img src=\"sch1.png\""), std::string::npos);
     EXPECT_NE(page.find("<td colspan=\"1\" align=\"right\" >Period totals:</td>"), std::string::npos);
@@ -522,9 +531,9 @@ TEST_F(ScheduleOutputTest, EachStylesPageIsWholeAsWorkedOut) {
     for (int p = 0; p < 3; ++p) Append(datesAcross, {"<td>Start</td>", "<td>Qty</td>"});
     Append(datesAcross, {"</tr> <!-- column headers -->"});
     for (const auto& [r, site] : {std::pair{1, "beta"}, std::pair{2, "delta"}}) {
-        Append(datesAcross, {"<tr class=\"" + WebRowClass(r) + "\" > <!-- WebTotalsRecord:Style=1/" +
-                                 std::to_string(r) + " -->",
-                             std::string("<td>") + site + "</td>"});
+        Append(datesAcross,
+               {"<tr class=\"" + WebRowClass(r) + "\" > <!-- WebTotalsRecord:Style=1/" + std::to_string(r) + " -->",
+                std::string("<td>") + site + "</td>"});
         for (int p = 0; p < 3; ++p) Append(datesAcross, noDelivery);
         Append(datesAcross, {"<td>-</td>", "</tr>"});
     }
@@ -545,10 +554,11 @@ TEST_F(ScheduleOutputTest, EachStylesPageIsWholeAsWorkedOut) {
         "<td>Qty</td>",
         "</tr> <!-- column headers -->",
     };
-    for (const auto& [p, day] : {std::pair{1, "Tue, 10 Feb"}, std::pair{2, "Wed, 11 Feb"}, std::pair{3, "Thu, 12 Feb"}}) {
-        Append(sitesAcross, {"<tr class=\"" + WebRowClass(p) + "\" > <!-- WebTotalsRecord:Style=2/" +
-                                 std::to_string(p) + " -->",
-                             std::string("<td>") + day + "</td>"});
+    for (const auto& [p, day] :
+         {std::pair{1, "Tue, 10 Feb"}, std::pair{2, "Wed, 11 Feb"}, std::pair{3, "Thu, 12 Feb"}}) {
+        Append(sitesAcross,
+               {"<tr class=\"" + WebRowClass(p) + "\" > <!-- WebTotalsRecord:Style=2/" + std::to_string(p) + " -->",
+                std::string("<td>") + day + "</td>"});
         for (int r = 0; r < 2; ++r) Append(sitesAcross, noDelivery);
         Append(sitesAcross, {"<td>-</td>", "</tr>"});
     }
@@ -616,7 +626,8 @@ TEST_F(ScheduleOutputTest, EveryLinkOfEveryPageIsAFileTheRunSends) {
 }
 
 TEST_F(ScheduleOutputTest, EveryStylesPagePassesTheHtmlChecker) {
-    if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
     Run(all, "UPDATE FARMS SET FarmName='A&B <x>' WHERE ID=3");
     ScheduleWindowLogic& w = Ready();
     for (int style : {0, 1, 2, 3}) w.WebReport(style, "3");
@@ -815,8 +826,8 @@ TEST_F(ScheduleOutputTest, GaugePicturesCarryTheLatestReadingDateWhenAsked) {
             << name << " among " << ::testing::PrintToString(outbox.files);
     }
     const float gauge = 1.3F * 96 / 2.54F;
-    EXPECT_EQ(Web("north7/g5.png"), "PNG " + std::to_string(static_cast<int>(std::lround(gauge))) + "x" +
-                                        std::to_string(w.fl_RowHeight));
+    EXPECT_EQ(Web("north7/g5.png"),
+              "PNG " + std::to_string(static_cast<int>(std::lround(gauge))) + "x" + std::to_string(w.fl_RowHeight));
 }
 
 }  // namespace

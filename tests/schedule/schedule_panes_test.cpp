@@ -139,7 +139,8 @@ TEST(SchedulePanesTest, HeightsAreHeldToTheirRanges) {
         Variant in;
         double out;
         bool ok;
-    } rates[] = {{Variant("abc"), 1, false}, {Variant(9.5), 6, false}, {Variant(0.5), 1, false}, {Variant(3.0), 3, true}};
+    } rates[] = {
+        {Variant("abc"), 1, false}, {Variant(9.5), 6, false}, {Variant(0.5), 1, false}, {Variant(3.0), 3, true}};
     for (RatesCase& c : rates) {
         Variant cm = c.in;
         EXPECT_EQ(ValidateRatesHeight(cm), c.ok);

@@ -4,10 +4,10 @@
 
 #include <iterator>
 
-#include "seasons/sites/field_pairs.h"
 #include "schedule/schedule_prediction.h"
 #include "schedule_fixture.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/field_pairs.h"
 #include "seasons/sites/sites.h"
 
 namespace terva::test {
@@ -16,7 +16,7 @@ namespace {
 TEST_F(ScheduleSeasonTest, ARowsRowsForManyDatesAreEachDatesRow) {
     CSites& sites = Seasons().Sites();
     ASSERT_TRUE(sites.FindRID(2, false));
-    const FieldPairs pairs = {{Variant("FULL"), Variant(150.0)}, {Variant("REFILL"), Variant(60.0)},
+    const FieldPairs pairs = {{Variant("FULL"), Variant(150.0)},       {Variant("REFILL"), Variant(60.0)},
                               {Variant("CRNTDATE"), Variant(45000.0)}, {Variant("CRNTAMT"), Variant(100.0)},
                               {Variant("UPPER"), Variant("FULL")},     {Variant("LOWER"), Variant("REFILL")}};
     ASSERT_TRUE(sites.SaveData(pairs, static_cast<int>(pairs.size())));

@@ -135,8 +135,9 @@ TEST_F(ScheduleRowsTest, NoScheduleDateAnywhereIsOneStatusTextNotABoxPerRedraw) 
 }
 
 TEST_F(ScheduleRowsTest, ALayoutWithoutADiagramLeavesThePanesAlone) {
-    program.WriteFile("Reports/SCHEDULE.SPT",
-                      " 1 ,0,REPORTTITLE,Plain, 1 \n 1 ,0,FIXEDCOLUMN, 1 \n 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\n");
+    program.WriteFile(
+        "Reports/SCHEDULE.SPT",
+        " 1 ,0,REPORTTITLE,Plain, 1 \n 1 ,0,FIXEDCOLUMN, 1 \n 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\n");
     SaveSharedSetting("Schedule", "ScreenLayoutName", Variant("Plain"));
     ScheduleWindowLogic& w = Load();
     w.fi_ScheduleCanvas = 9;
@@ -392,7 +393,8 @@ TEST_F(ScheduleRowsTest, EveryLabelOfARowShowsWholeInItsCellOnEveryDestination) 
         int season = 0;
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const auto& [text, box] = labels[i];
-            if (text.rfind("EOS: ", 0) == 0 || text.rfind("Usage: ", 0) == 0 || text.rfind("Required: ", 0) == 0) ++season;
+            if (text.rfind("EOS: ", 0) == 0 || text.rfind("Usage: ", 0) == 0 || text.rfind("Required: ", 0) == 0)
+                ++season;
             EXPECT_TRUE(box.left >= 100 && box.right <= 400 && box.top >= rec.Top && box.bottom <= rec.Bottom)
                 << "\"" << text << "\" at " << box.left << "," << box.top << "-" << box.right << "," << box.bottom;
             for (std::size_t j = 0; j < i; ++j) {
@@ -610,13 +612,15 @@ TEST_F(ScheduleRowsTest, ARateLabelOverAnotherIsLeftOutAndEveryBlockStays) {
     for (const auto& b : Ops(Pane(5), "Rectangle")) {
         if (b.find("brush=solid/FF0000") != std::string::npos) blocks.push_back(b.substr(0, b.find(' ')));
     }
-    const auto px = [&](double date) { return std::to_string(static_cast<int>(std::lround(w.DateScale.AnswerX(date)))); };
+    const auto px = [&](double date) {
+        return std::to_string(static_cast<int>(std::lround(w.DateScale.AnswerX(date))));
+    };
     const auto py = [&](double rate) { return std::to_string(static_cast<int>(std::lround(w.RateToY(rate)))); };
     const std::string y0 = py(0), start = px(At(2, 3, 2026)), stop = px(At(4, 3, 2026));
     EXPECT_EQ(blocks, (std::vector<std::string>{
-                          start + "," + py(21) + "-" + start + "," + y0,       // the starts, as one
-                          start + "," + py(21.5) + "-" + stop + "," + y0,      // all three running
-                          stop + "," + py(1.5) + "-" + stop + "," + y0,  // the stops, as one
+                          start + "," + py(21) + "-" + start + "," + y0,   // the starts, as one
+                          start + "," + py(21.5) + "-" + stop + "," + y0,  // all three running
+                          stop + "," + py(1.5) + "-" + stop + "," + y0,    // the stops, as one
                           stop + "," + y0 + "-" + px(At(18, 3, 2026)) + "," + y0,
                           px(At(18, 3, 2026)) + "," + py(10) + "-" + px(At(20, 3, 2026)) + "," + y0,
                       }));
@@ -712,10 +716,9 @@ TEST_F(ScheduleDatesTest, TheDatedHeaderFillsTheWeekendDaysAndMarksTheFirstOfThe
     }
     EXPECT_EQ(filled, (std::vector<std::string>{"160,20-190,40", "190,20-220,40", "370,20-400,40"}));
     // A line at each day's start, the first of March's red.
-    EXPECT_EQ(Verticals(1, 20, 40),
-              (std::vector<std::string>{"100:000000", "100:000000", "130:000000", "160:000000", "190:FF0000",
-                                        "220:000000", "250:000000", "280:000000", "310:000000", "340:000000",
-                                        "370:000000", "400:000000"}));
+    EXPECT_EQ(Verticals(1, 20, 40), (std::vector<std::string>{"100:000000", "100:000000", "130:000000", "160:000000",
+                                                              "190:FF0000", "220:000000", "250:000000", "280:000000",
+                                                              "310:000000", "340:000000", "370:000000", "400:000000"}));
     // Each day's number in its own cell, the weekday and date as its tip.
     int labels = 0;
     for (const auto& t : Ops(Pane(1), "DrawText")) labels += t.find("\"1\"") != std::string::npos ? 1 : 0;

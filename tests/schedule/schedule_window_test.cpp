@@ -291,7 +291,8 @@ TEST_F(ScheduleWindowTest, ARedrawTotalsRowsOutOfViewAsTheFirstDrawingDid) {
     const auto totals = [&] {
         std::string out;
         for (int pane : {4, 5}) {
-            for (const auto& call : view.panes[static_cast<std::size_t>(pane)]->Calls()) out += call.op + call.args + "\n";
+            for (const auto& call : view.panes[static_cast<std::size_t>(pane)]->Calls())
+                out += call.op + call.args + "\n";
             view.panes[static_cast<std::size_t>(pane)]->ClearLog();
         }
         return out;

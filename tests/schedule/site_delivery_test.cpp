@@ -55,7 +55,8 @@ protected:
         c.seasonStartProportion = &proportion;
         c.dwuLimit = {&dwuLimit[0], &dwuLimit[1]};
         c.limitText = {&limits[0], &limits[1]};
-        for (int g = 0; g < kDeliveryGroups; ++g) c.groups[static_cast<std::size_t>(g)] = &groups[static_cast<std::size_t>(g)];
+        for (int g = 0; g < kDeliveryGroups; ++g)
+            c.groups[static_cast<std::size_t>(g)] = &groups[static_cast<std::size_t>(g)];
         c.dwuKeyRow = &keyRow;
         c.crop = &crop;
         c.farms = &farms;
@@ -97,9 +98,9 @@ protected:
     std::array<FakeTextControl, 8> calculated, critical;
     FakeTextControl global, proportion, id, status;
     std::array<FakeTextControl, 2> dwuLimit, limits;
-    std::array<FakeOptionGroup, kDeliveryGroups> groups{FakeOptionGroup({0, 1, 2}),    FakeOptionGroup({0, 1, 2, 3}),
+    std::array<FakeOptionGroup, kDeliveryGroups> groups{FakeOptionGroup({0, 1, 2}),       FakeOptionGroup({0, 1, 2, 3}),
                                                         FakeOptionGroup({0, 1, 2, 3, 4}), FakeOptionGroup({0, 1, 2, 3}),
-                                                        FakeOptionGroup({0, 1, 2}),    FakeOptionGroup({0, 1})};
+                                                        FakeOptionGroup({0, 1, 2}),       FakeOptionGroup({0, 1})};
     FakeListControl keyRow{ListKind::ComboBox}, crop{ListKind::ComboBox}, farms{ListKind::ComboBox}, sites;
     FakeDeliveryView dview;
     std::unique_ptr<SiteDeliveryLogic> logic;
@@ -121,7 +122,8 @@ TEST_F(SiteDeliveryTest, ReadOutsFromThePumpingAndEmitterFigures) {
         {"emitters on the site", 1.5, 0, 0, 250, 40, 0, 0, 0, 5, "15,000 emitters"},
         {"per vine", 1, 10, 1, 250, 40, 120, 0, 3, 6, MyFormatN(Variant(9.0), "", 16, true) + "/vine"},
         {"wet area", 1.5, 10, 1, 250, 40, 0, 125, 0, 7, FormatTimeOrValue(Variant(0.75), Variant("AREA"), true)},
-        {"pumping rate", 2, 24, 0.5, 250, 40, 0, 0, 0, 0, FormatTimeOrValue(Variant(2.0), Variant("VOL"), true) + "/hr"},
+        {"pumping rate", 2, 24, 0.5, 250, 40, 0, 0, 0, 0,
+         FormatTimeOrValue(Variant(2.0), Variant("VOL"), true) + "/hr"},
         {"depth over the wet area", 2, 24, 0.5, 300, 50, 0, 100, 0, 1,
          FormatTimeOrValue(Variant(24 / (2.0 / 3 * 10)), Variant("AMT"), true)},
         {"no time: pumping", 1.5, 10, 0, 250, 40, 0, 0, 3, 3, "Hours=0"},

@@ -34,9 +34,10 @@ protected:
         ASSERT_TRUE(CheckTableAndDatabase(table, "READINGS.DEF", file));
         Database db;
         ASSERT_TRUE(OpenDatabase(file, db));
-        db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
-                 ") INSERT INTO " + table + " (TYPE, [DATE], R1, COMMENT3) SELECT 1 + i % 2, 45000 + i, " +
-                 std::to_string(site * 10) + " + i, 'c' FROM n");
+        db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
+                 std::to_string(rows) + ") INSERT INTO " + table +
+                 " (TYPE, [DATE], R1, COMMENT3) SELECT 1 + i % 2, 45000 + i, " + std::to_string(site * 10) +
+                 " + i, 'c' FROM n");
     }
 
     // Exports the readings of a batch; the count of rows copied.

@@ -10,12 +10,12 @@
 #include <functional>
 #include <sstream>
 
-#include "seasons/register_fakes.h"
+#include "base/kernel/message_box.h"
 #include "runtime/controls/progress.h"
 #include "seasons/batch_loop.h"
+#include "seasons/register_fakes.h"
 #include "seasons/seasons.h"
 #include "seasons/seasons_fixture.h"
-#include "base/kernel/message_box.h"
 #include "support/fake_controls.h"
 
 namespace terva {
@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         SeasonsTest::SetUp();
         SeasonFile("S1.MDB", {{1, "A1", 2}, {2, "A2", 5, "", 0, true}, {3, "A3", 5}});
-        SeasonFile("S2.MDB", {{1, "B1", 2, "", 0, true}, {4, "B4", 8}, {5, "B5", 8}, {6, "B6", 8}, {7, "B7", 8},
-                              {8, "B8", 8}});
+        SeasonFile("S2.MDB",
+                   {{1, "B1", 2, "", 0, true}, {4, "B4", 8}, {5, "B5", 8}, {6, "B6", 8}, {7, "B7", 8}, {8, "B8", 8}});
         AddSeason(1, "One", "S1.MDB");
         AddSeason(2, "Two", "S2.MDB");
         ASSERT_TRUE(Open(2));
@@ -170,9 +170,13 @@ TEST_F(BatchTest, TheEndSaysHowFarAStoppedWalkWent) {
         std::function<void()> go;
         const char* told;
     } cases[] = {
-        {"to the end", 0, [&] { while (s.BigLoopMoveNext()) {} }, "Finished: 9 sites"},
-        {"stopped with No",
-         0,
+        {"to the end", 0,
+         [&] {
+             while (s.BigLoopMoveNext()) {
+             }
+         },
+         "Finished: 9 sites"},
+        {"stopped with No", 0,
          [&] {
              ASSERT_TRUE(s.BigLoopMoveNext());
              s.BLUserCancel();
@@ -180,7 +184,11 @@ TEST_F(BatchTest, TheEndSaysHowFarAStoppedWalkWent) {
              EXPECT_FALSE(s.BigLoopMoveNext());
          },
          "Stopped after 2 of 9 sites"},
-        {"broken off by its caller", 0, [&] { for (int i = 0; i < 3; ++i) s.BigLoopMoveNext(); }, "Stopped after 4 of 9 sites"},
+        {"broken off by its caller", 0,
+         [&] {
+             for (int i = 0; i < 3; ++i) s.BigLoopMoveNext();
+         },
+         "Stopped after 4 of 9 sites"},
         {"a stop asked at the first site", 0, [&] { s.BLUserCancel(); }, "Stopped after 1 of 9 sites"},
         {"moved over freely", 0, [&] { s.BigLoopFindRID(6); }, "Finished: 9 sites"},
         {"one site", 2, [&] { EXPECT_FALSE(s.BigLoopMoveNext()); }, "Finished: 1 site"},
@@ -446,8 +454,9 @@ TEST_F(BatchTest, AQueryPastItsBudgetIsStoppedAndToldAndACancelStopsItQuietly) {
     // A season of many sites, so that its query takes many steps.
     Database db;
     ASSERT_TRUE(OpenDatabase(program.Home() + "S2.MDB", db));
-    db->Exec("WITH RECURSIVE n(x) AS (SELECT 100 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
-             "INSERT INTO SITES (SITE, NAME, FARM) SELECT x, 'N' || x, 8 FROM n");
+    db->Exec(
+        "WITH RECURSIVE n(x) AS (SELECT 100 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+        "INSERT INTO SITES (SITE, NAME, FARM) SELECT x, 'N' || x, 8 FROM n");
     Seasons().BigLoopQueryBudget(20'000);
     Seasons().BigLoopWhere("NAME <> 'x'");
     EXPECT_FALSE(Seasons().BigLoopCreate(0, 0, 0, false));
@@ -490,7 +499,8 @@ TEST_F(BatchTest, AStoredNameThatIsNoSeasonFileIsLeftAsItIs) {
     AddSeason(4, "Outside", outside);
     // An outside season file is used only when the user says so.
     const std::string otherSeason = ::testing::TempDir() + "terva-season-" + std::to_string(::getpid()) + ".MDB";
-    std::filesystem::copy_file(program.Home() + "S1.MDB", otherSeason, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(program.Home() + "S1.MDB", otherSeason,
+                               std::filesystem::copy_options::overwrite_existing);
     AddSeason(5, "Elsewhere", otherSeason);
     program.Messages().answers = {vbNo};
     ASSERT_TRUE(Seasons().BigLoopCreate(0, 1, 0, false)) << Texts();
@@ -500,7 +510,8 @@ TEST_F(BatchTest, AStoredNameThatIsNoSeasonFileIsLeftAsItIs) {
     EXPECT_TRUE(Bytes(outside) == outsideBefore);
     // The question, then the seasons left out.
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_NE(program.Messages().shown[0].text.find("Season Elsewhere: its data file " + otherSeason), std::string::npos);
+    EXPECT_NE(program.Messages().shown[0].text.find("Season Elsewhere: its data file " + otherSeason),
+              std::string::npos);
     EXPECT_EQ(program.Messages().shown[0].buttons & 7, vbYesNo);
     for (const char* name : {"Groups: ", "Outside: ", "Elsewhere: "}) {
         EXPECT_NE(program.Messages().shown[1].text.find(name), std::string::npos) << name;
@@ -517,7 +528,8 @@ TEST_F(BatchTest, AStoredNameThatIsNoSeasonFileIsLeftAsItIs) {
 // them writes nothing into it.
 TEST_F(BatchTest, AnOutsideSeasonFileTheUserTakesIsUsedAndLeftUnwritten) {
     const std::string otherSeason = ::testing::TempDir() + "terva-yes-" + std::to_string(::getpid()) + ".MDB";
-    std::filesystem::copy_file(program.Home() + "S1.MDB", otherSeason, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(program.Home() + "S1.MDB", otherSeason,
+                               std::filesystem::copy_options::overwrite_existing);
     const std::string before = Bytes(otherSeason);
     AddSeason(5, "Elsewhere", otherSeason);
     program.Messages().answers = {vbYes};

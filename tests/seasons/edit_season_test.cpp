@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
+#include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
-#include "base/kernel/message_box.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons_fixture.h"
 #include "support/fake_controls.h"
@@ -44,9 +44,7 @@ protected:
         program.Messages().shown.clear();
         return e;
     }
-    bool Status(const std::string& text) {
-        return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
-    }
+    bool Status(const std::string& text) { return std::find(statuses.begin(), statuses.end(), text) != statuses.end(); }
 
     test::FakeListControl seasons;
     test::FakeListControl source{ListKind::ComboBox, 0};

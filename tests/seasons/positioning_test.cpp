@@ -29,12 +29,9 @@ TEST_F(PositioningTest, FindYearSiteReadsSeasonColonSite) {
         long season, site;  // current afterwards
     };
     const Case cases[] = {
-        {"4:50", true, 4, 50},
-        {"4:41", false, 4, 40},  // no site 41 in season 4: its first site
-        {"40", false, 3, 41},
-        {":40", false, 3, 41},
-        {"9:40", false, 3, 41},
-        {"3.6:40.5", true, 4, 40},  // whole numbers, halves to even
+        {"4:50", true, 4, 50},  {"4:41", false, 4, 40},  // no site 41 in season 4: its first site
+        {"40", false, 3, 41},   {":40", false, 3, 41},
+        {"9:40", false, 3, 41}, {"3.6:40.5", true, 4, 40},  // whole numbers, halves to even
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Seasons().FindYS(3, 41, 0));

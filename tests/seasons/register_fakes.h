@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "seasons/batch_state.h"
-#include "seasons/sites/site_readings.h"
+#include "base/kernel/errors.h"
 #include "options/progress_host.h"
 #include "runtime/controls/text_controls.h"
-#include "base/kernel/errors.h"
+#include "seasons/batch_state.h"
+#include "seasons/sites/site_readings.h"
 
 namespace terva::test {
 

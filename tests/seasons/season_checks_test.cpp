@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "base/kernel/message_box.h"
 #include "seasons/register_fakes.h"
 #include "seasons/seasons.h"
 #include "seasons/seasons_fixture.h"
-#include "base/kernel/message_box.h"
 #include "support/scripted_dialogs.h"
 
 namespace terva {
@@ -115,8 +115,9 @@ TEST_F(ChecksTest, ATableIsLinkedAgainIntoEverySeasonAndAFailureAsks) {
 }
 
 TEST_F(ChecksTest, TheFailedSeasonsQuestionReadsTheLanguageFile) {
-    program.WriteFile("ENG.LNG", "header~\r\n155~0~die Tabelle\r\n156~0~kann nicht verbunden werden.\r\n"
-                                 "157~0~Weiter mit der naechsten Saison\r\n");
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n155~0~die Tabelle\r\n156~0~kann nicht verbunden werden.\r\n"
+                      "157~0~Weiter mit der naechsten Saison\r\n");
     program.Messages().answers = {vbNo};
     EXPECT_TRUE(Seasons().ReAttachTableToEachSeason("CROPS", Shared("CROPS2.MDB", {"CROPS"})));
     ASSERT_EQ(program.Messages().shown.size(), 1u);

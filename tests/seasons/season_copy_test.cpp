@@ -56,7 +56,8 @@ TEST(SeasonStartDate, ReadsDatesAndRefusesTheRest) {
 }
 
 TEST(LastSeasonReference, PointsAReferenceAtTheSourceSeasonOrWritesTheTemplate) {
-    EXPECT_EQ(LastSeasonReference(Variant("3:12:RZ1:0:0:GGG"), "LASTYEAR", 4, Variant(12)).ToText(), "4:12:RZ1:0:0:GGG");
+    EXPECT_EQ(LastSeasonReference(Variant("3:12:RZ1:0:0:GGG"), "LASTYEAR", 4, Variant(12)).ToText(),
+              "4:12:RZ1:0:0:GGG");
     EXPECT_EQ(LastSeasonReference(Variant::Null(), "LastYear", 4, Variant(7)).ToText(),
               "4:7:RZ1:0:0:GGGGGGGGGHGGGGGGGGGGGGGGGGGGIGGGGGGGGGGG");
     EXPECT_EQ(LastSeasonReference(Variant(""), "ASSOCDEP", 4, Variant(7)).ToText(),
@@ -66,7 +67,8 @@ TEST(LastSeasonReference, PointsAReferenceAtTheSourceSeasonOrWritesTheTemplate) 
 TEST(ReadingsTableNameAllowed, OnlyPlainNames) {
     EXPECT_TRUE(ReadingsTableNameAllowed("R12"));
     EXPECT_TRUE(ReadingsTableNameAllowed("Site 4_b"));
-    for (const char* bad : {"", "a]; x", "a\"b", " R1", "R1;DROP TABLE SITES", "x.y"}) EXPECT_FALSE(ReadingsTableNameAllowed(bad)) << bad;
+    for (const char* bad : {"", "a]; x", "a\"b", " R1", "R1;DROP TABLE SITES", "x.y"})
+        EXPECT_FALSE(ReadingsTableNameAllowed(bad)) << bad;
 }
 
 class SeasonCopyTest : public test::SeasonsTest {
@@ -76,9 +78,11 @@ protected:
         src = SeasonFile("OLD.MDB", {{1, "North", 8}, {2, "South", 9}, {3, "East", 8}});
         for (const char* t : {"R1", "R2", "R3"}) {
             ASSERT_TRUE(CheckTableAndDatabase(t, "READINGS.DEF", src));
-            Run(src, std::string("INSERT INTO ") + t + " (TYPE, R1) VALUES (-7, 1), (-6, 2), (-5, 3), (-2, 4), (0, 5), (0, 6)");
+            Run(src, std::string("INSERT INTO ") + t +
+                         " (TYPE, R1) VALUES (-7, 1), (-6, 2), (-5, 3), (-2, 4), (0, 5), (0, 6)");
         }
-        Run(src, "UPDATE SITES SET LASTYEAR='3:12:RZ1:0:0:GGG', COMMENT='wet corner', SEASONSTART=#2024-09-15# WHERE SITE=1");
+        Run(src,
+            "UPDATE SITES SET LASTYEAR='3:12:RZ1:0:0:GGG', COMMENT='wet corner', SEASONSTART=#2024-09-15# WHERE SITE=1");
         dst = SeasonFile("NEW.MDB", {});
     }
     long Count(const std::string& file, const std::string& sql) { return DCount(file, "*", sql); }
@@ -111,9 +115,10 @@ TEST_F(SeasonCopyTest, EachReadingsChoiceCopiesItsRecords) {
 // What the update and the predictions worked out from the old readings does
 // not come along without them; Full and Refill stay with their records.
 TEST_F(SeasonCopyTest, ACopyKeepsNoFigureWorkedOutFromReadingsItLeavesBehind) {
-    Run(src, "UPDATE SITES SET FULL=150, REFILL=60, PWP=30, CRNTAMT=100, CRNTDATE=#2026-02-20#, PROBEDWU=4.5, "
-             "SCHEDULEDATE=#2026-02-28#, SCHEDULEAMT=35, ScheduleDWU=4, UPPERAMT=150, LOWERAMT=60, PPIDATE=#2026-02-28#, "
-             "LPRBDATE=#2026-02-20#, RZAMT2=80, KEY1='7', KEY12='9', RZTEXT1='0-60 cm', AREA=2.5");
+    Run(src,
+        "UPDATE SITES SET FULL=150, REFILL=60, PWP=30, CRNTAMT=100, CRNTDATE=#2026-02-20#, PROBEDWU=4.5, "
+        "SCHEDULEDATE=#2026-02-28#, SCHEDULEAMT=35, ScheduleDWU=4, UPPERAMT=150, LOWERAMT=60, PPIDATE=#2026-02-28#, "
+        "LPRBDATE=#2026-02-20#, RZAMT2=80, KEY1='7', KEY12='9', RZTEXT1='0-60 cm', AREA=2.5");
     const struct {
         int choice;
         bool fullRefill, figures;
@@ -200,8 +205,8 @@ TEST_F(SeasonCopyTest, ASourceWithoutSitesCopiesNothing) {
 }
 
 TEST_F(SeasonCopyTest, AJetFileIsNoSourceAndNothingIsWritten) {
-    const std::string jet = program.WriteFile("JET.MDB", std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20) +
-                                                             std::string(2048, '\x7f'));
+    const std::string jet = program.WriteFile(
+        "JET.MDB", std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20) + std::string(2048, '\x7f'));
     const SiteCopyResult r = CopySeasonSites({jet, dst, kCopyAll}, {});
     EXPECT_FALSE(r.opened);
     EXPECT_EQ(r.copied, 0);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "db/data_hooks.h"
-#include "seasons/seasons.h"
-#include "db/table_procedures.h"
-#include "db/db_fixture.h"
-#include "options/system_options.h"
 #include "base/kernel/program_context.h"
+#include "db/data_hooks.h"
+#include "db/db_fixture.h"
+#include "db/table_procedures.h"
+#include "options/system_options.h"
 #include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
 
 namespace terva::test {
 

@@ -43,7 +43,10 @@ TEST_F(SeasonsTest, NextSeasonIdIsTheFirstFreeIdAboveOne) {
         long next;
     };
     const Case cases[] = {
-        {{}, {}, 2}, {{1, 2, 5}, {}, 3}, {{2, 3}, {}, 4}, {{2, 4}, {}, 3},
+        {{}, {}, 2},
+        {{1, 2, 5}, {}, 3},
+        {{2, 3}, {}, 4},
+        {{2, 4}, {}, 3},
         // A deleted season still named by group items is not given again.
         {{1, 2, 5}, {3, 4}, 6},
     };

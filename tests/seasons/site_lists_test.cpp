@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "seasons/register_fakes.h"
-#include "seasons/seasons.h"
-#include "seasons/seasons_fixture.h"
 #include "base/kernel/message_box.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
+#include "seasons/register_fakes.h"
+#include "seasons/seasons.h"
+#include "seasons/seasons_fixture.h"
 #include "support/fake_controls.h"
 #include "support/fake_forms.h"
 #include "support/fake_grid.h"
@@ -24,10 +24,15 @@ class SiteListsTest : public SeasonsTest {
 protected:
     void SetUp() override {
         SeasonsTest::SetUp();
-        Run(all, "INSERT INTO FARMS (ID, FarmName, FarmNumber) VALUES (2, 'Apple', 20), (3, 'Top Paddock', 30),"
-                 " (4, 'North/South: ..', 40)");
-        file = SeasonFile("L1.MDB", {{10, "Ten", 8, "", 0, true}, {11, "Eleven", 8}, {12, "Twelve", 9, "", 0, true},
-                                     {13, "Thirteen", 7}, {14, "Fourteen", 0}, {15, "Fifteen", 2}});
+        Run(all,
+            "INSERT INTO FARMS (ID, FarmName, FarmNumber) VALUES (2, 'Apple', 20), (3, 'Top Paddock', 30),"
+            " (4, 'North/South: ..', 40)");
+        file = SeasonFile("L1.MDB", {{10, "Ten", 8, "", 0, true},
+                                     {11, "Eleven", 8},
+                                     {12, "Twelve", 9, "", 0, true},
+                                     {13, "Thirteen", 7},
+                                     {14, "Fourteen", 0},
+                                     {15, "Fifteen", 2}});
         Run(file, "UPDATE SITES SET FARM = NULL WHERE SITE = 14");
         SeasonFile("L2.MDB", {{1, "Other", 3}});
         AddSeason(1, "First", "L1.MDB");
@@ -65,11 +70,16 @@ TEST_F(SiteListsTest, TheChooserTreeHasFarmRootsWithTickedSitesUnderThem) {
     };
     // By farm name, farms missing from FARMS (no name) first.
     const std::vector<Row> rows = {
-        {"", "Farm not allocated", 0, false}, {"S14", "Fourteen [14]", 1, false},
-        {"", "Farm.ID=7 not found", 0, false}, {"S13", "Thirteen [13]", 3, false},
-        {"", "Apple", 0, false},              {"S15", "Fifteen [15]", 5, false},
-        {"", "Hill", 0, false},               {"S11", "Eleven [11]", 7, false},
-        {"S10", "Ten [10]", 7, true},         {"", "Vale", 0, false},
+        {"", "Farm not allocated", 0, false},
+        {"S14", "Fourteen [14]", 1, false},
+        {"", "Farm.ID=7 not found", 0, false},
+        {"S13", "Thirteen [13]", 3, false},
+        {"", "Apple", 0, false},
+        {"S15", "Fifteen [15]", 5, false},
+        {"", "Hill", 0, false},
+        {"S11", "Eleven [11]", 7, false},
+        {"S10", "Ten [10]", 7, true},
+        {"", "Vale", 0, false},
         {"S12", "Twelve [12]", 10, true},
     };
     ASSERT_EQ(tree.nodes.size(), rows.size());
@@ -128,8 +138,9 @@ TEST_F(SiteListsTest, ListsCombosAndTheOwnerDrawnListCarrySiteNumbersAndHeaders)
     EXPECT_EQ(owner.items[static_cast<std::size_t>(owner.listIndex)].data, 12);
 
     // Ready-to-import and problem lists.
-    Run(file, "UPDATE SITES SET OPTIONS = '" + std::string(48, 'G') + "H', ImportFileName = 'a', ImportDataFile = 'b'"
-              " WHERE SITE IN (10, 11)");
+    Run(file, "UPDATE SITES SET OPTIONS = '" + std::string(48, 'G') +
+                  "H', ImportFileName = 'a', ImportDataFile = 'b'"
+                  " WHERE SITE IN (10, 11)");
     Run(file, "UPDATE SITES SET ImportDataFile = NULL WHERE SITE = 11");
     FakeListControl combo(ListKind::ComboBox);
     for (int special : {1, 2}) {
@@ -180,8 +191,8 @@ TEST_F(SiteListsTest, GridValueListsHoldEverySiteNumberOrSeasonIDShownAsItself) 
     test::FakeGridControl grid;
     grid.valueItems[3].items.emplace_back(Variant(99L), "old");
     LoadGridCombo(Sites(), grid, 3);
-    EXPECT_EQ(items(grid.valueItems[3]), (Items{{5, "5"}, {10, "10"}, {11, "11"}, {12, "12"}, {13, "13"}, {14, "14"},
-                                               {15, "15"}}));
+    EXPECT_EQ(items(grid.valueItems[3]),
+              (Items{{5, "5"}, {10, "10"}, {11, "11"}, {12, "12"}, {13, "13"}, {14, "14"}, {15, "15"}}));
     EXPECT_TRUE(grid.valueItems[3].translate);
 
     Seasons().LoadGridCombo(grid, 1);
@@ -241,8 +252,9 @@ TEST_F(SiteListsTest, MenusListTheSeasonsFarmsWithCountsAndTickTheGivenOne) {
 TEST_F(SiteListsTest, GroupMenusCountOnlyThisSeasonsItems) {
     const std::string groups = program.Home() + "VQLOCAL.MDB";
     Run(groups, "INSERT INTO GROUPNAMES (ID, GNAME) VALUES (5, 'Wet'), (6, 'Elsewhere')");
-    Run(groups, "INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (5, 1, 10, 1), (5, 1, 11, 2),"
-                " (6, 2, 10, 1)");
+    Run(groups,
+        "INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (5, 1, 10, 1), (5, 1, 11, 2),"
+        " (6, 2, 10, 1)");
     ASSERT_TRUE(Seasons().RefreshSites());
     FakeMenuArray menu(3);
     ASSERT_TRUE(LoadGroupNamesMenu(Sites(), menu, 5));
@@ -258,7 +270,7 @@ TEST_F(SiteListsTest, RowNamesTranslateBetweenRowAndDisplayNames) {
     SiteRowNames names;
     ASSERT_TRUE(GenerateRowNames(Sites(), names));
     EXPECT_EQ(names.real, (std::vector<std::string>{"DATE", "R1", "R2", "R3", "RZ1", "RZ2", "RZ3", "DEFICIT", "PDWU",
-                                                     "EDWU", "K1", "K2", "HDWU"}));
+                                                    "EDWU", "K1", "K2", "HDWU"}));
     ASSERT_EQ(names.fieldCount, 13);
     EXPECT_EQ(names.alias[10], "Irrigation");
     EXPECT_EQ(names.alias[11], "=K1*2");

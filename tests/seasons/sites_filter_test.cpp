@@ -136,7 +136,7 @@ TEST_F(FilterTest, OpeningASeasonTakesItsStoredSiteBeforeTheFirst) {
     };
     const Case cases[] = {
         {"6", 0, 0, 6},
-        {"3", 4, 9, 4},  // Cherry is not a site of farm 9: the first, Apple
+        {"3", 4, 9, 4},   // Cherry is not a site of farm 9: the first, Apple
         {"99", 0, 0, 4},  // no such site
         {"", 0, 0, 4},
     };
@@ -211,7 +211,8 @@ TEST_F(FilterTest, ASortThatIsNotAFieldListIsRefused) {
     Seasons().SetSitesSort("Name DESC, SITES.[FARM]");
     EXPECT_EQ(Setting("Sort"), "Name DESC, SITES.[FARM]");
     program.Messages().shown.clear();
-    for (const char* bad : {"Name; DROP TABLE SITES", "Name) UNION SELECT 1", "(SELECT 1)", "Name, ", "Name ASCENDING"}) {
+    for (const char* bad :
+         {"Name; DROP TABLE SITES", "Name) UNION SELECT 1", "(SELECT 1)", "Name, ", "Name ASCENDING"}) {
         Seasons().SetSitesSort(bad);
         EXPECT_EQ(Seasons().SitesSort(), "Name DESC, SITES.[FARM]") << bad;
     }

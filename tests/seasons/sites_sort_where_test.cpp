@@ -8,7 +8,9 @@
 namespace terva {
 namespace {
 
-SortLevel L(int option, bool descending = false, std::string other = {}) { return {option, descending, std::move(other)}; }
+SortLevel L(int option, bool descending = false, std::string other = {}) {
+    return {option, descending, std::move(other)};
+}
 
 TEST(SitesSort, ATextOpensAsItsLevelsAndComposesBack) {
     const std::vector<std::string> listed = {"SITE", "NAME", "FARM", "CROPNUM"};

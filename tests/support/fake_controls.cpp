@@ -106,8 +106,10 @@ int FakeListControl::AddItem(std::string_view itemText, int index) {
 void FakeListControl::RemoveItem(int index) {
     CheckIndex(index);
     items.erase(items.begin() + index);
-    if (listIndex == index) listIndex = -1;
-    else if (listIndex > index) --listIndex;
+    if (listIndex == index)
+        listIndex = -1;
+    else if (listIndex > index)
+        --listIndex;
 }
 
 void FakeListControl::Clear() {
@@ -129,8 +131,10 @@ bool FakeListControl::Selected(int index) const {
 void FakeListControl::SetSelected(int index, bool selected) {
     CheckIndex(index);
     if (!multiSelect && style != 1) {
-        if (selected) SetListIndex(index);
-        else if (index == listIndex) SetListIndex(-1);
+        if (selected)
+            SetListIndex(index);
+        else if (index == listIndex)
+            SetListIndex(-1);
         return;
     }
     items[static_cast<std::size_t>(index)].selected = selected;

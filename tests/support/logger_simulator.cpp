@@ -14,7 +14,8 @@ namespace {
 
 double NowNs() {
     return static_cast<double>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 }  // namespace
@@ -35,7 +36,9 @@ LoggerSimulator::~LoggerSimulator() {
     if (slave_ >= 0) ::close(slave_);
 }
 
-void LoggerSimulator::Expect(const std::string& bytes, int timeoutMs) { steps_.push_back({Step::Expect, bytes, timeoutMs}); }
+void LoggerSimulator::Expect(const std::string& bytes, int timeoutMs) {
+    steps_.push_back({Step::Expect, bytes, timeoutMs});
+}
 void LoggerSimulator::Send(const std::string& bytes) { steps_.push_back({Step::Send, bytes, 0}); }
 void LoggerSimulator::SendLine(const std::string& body) { Send(WithChecksum(body) + "\r"); }
 void LoggerSimulator::Silence(int ms) { steps_.push_back({Step::Silence, {}, ms}); }
@@ -85,52 +88,54 @@ void LoggerSimulator::Run() {
     for (const Step& step : steps_) {
         if (stop_) break;
         switch (step.kind) {
-        case Step::Expect: {
-            const double until = Elapsed() + step.ms;
-            for (;;) {
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    const auto at = received_.find(step.bytes, matched_);
-                    if (at != std::string::npos) {
-                        matched_ = at + step.bytes.size();
-                        break;
+            case Step::Expect: {
+                const double until = Elapsed() + step.ms;
+                for (;;) {
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        const auto at = received_.find(step.bytes, matched_);
+                        if (at != std::string::npos) {
+                            matched_ = at + step.bytes.size();
+                            break;
+                        }
                     }
+                    if (Elapsed() > until || stop_) {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        failure_ = "expected bytes did not come";
+                        done_ = true;
+                        return;
+                    }
+                    Drain(5);
                 }
-                if (Elapsed() > until || stop_) {
+                break;
+            }
+            case Step::Send: {
+                std::size_t done = 0;
+                while (done < step.bytes.size() && !stop_) {
+                    const ssize_t put = ::write(master_, step.bytes.data() + done, step.bytes.size() - done);
+                    if (put <= 0) {
+                        Drain(1);
+                        continue;
+                    }
+                    const double at = Elapsed();
                     std::lock_guard<std::mutex> lock(mutex_);
-                    failure_ = "expected bytes did not come";
-                    done_ = true;
-                    return;
+                    for (ssize_t i = 0; i < put; ++i)
+                        log_.push_back(
+                            {at, static_cast<unsigned char>(step.bytes[done + static_cast<std::size_t>(i)]), false});
+                    done += static_cast<std::size_t>(put);
                 }
-                Drain(5);
+                break;
             }
-            break;
-        }
-        case Step::Send: {
-            std::size_t done = 0;
-            while (done < step.bytes.size() && !stop_) {
-                const ssize_t put = ::write(master_, step.bytes.data() + done, step.bytes.size() - done);
-                if (put <= 0) {
-                    Drain(1);
-                    continue;
-                }
-                const double at = Elapsed();
-                std::lock_guard<std::mutex> lock(mutex_);
-                for (ssize_t i = 0; i < put; ++i)
-                    log_.push_back({at, static_cast<unsigned char>(step.bytes[done + static_cast<std::size_t>(i)]), false});
-                done += static_cast<std::size_t>(put);
+            case Step::Silence: {
+                const double until = Elapsed() + step.ms;
+                while (Elapsed() < until && !stop_)
+                    Drain(static_cast<int>(std::max(1.0, std::min(20.0, until - Elapsed()))));
+                break;
             }
-            break;
-        }
-        case Step::Silence: {
-            const double until = Elapsed() + step.ms;
-            while (Elapsed() < until && !stop_) Drain(static_cast<int>(std::max(1.0, std::min(20.0, until - Elapsed()))));
-            break;
-        }
-        case Step::HangUp:
-            ::close(master_);
-            master_ = -1;
-            break;
+            case Step::HangUp:
+                ::close(master_);
+                master_ = -1;
+                break;
         }
     }
     done_ = true;

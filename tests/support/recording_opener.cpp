@@ -11,13 +11,13 @@ namespace terva::test {
 
 RecordingOpener::RecordingOpener(const TestProgram& program) : record_(program.Home() + "opener-starts.txt") {
     // One write per start, so a reader never sees half a line.
-    const std::string script = program.WriteFile(
-        "opener-bin/xdg-open",
-        "#!/bin/sh\n"
-        "line=\"$1\"\n"
-        "shift\n"
-        "for a in \"$@\"; do line=\"$line\t$a\"; done\n"
-        "printf '%s\\n' \"$line\" >> \"" + record_ + "\"\n");
+    const std::string script = program.WriteFile("opener-bin/xdg-open",
+                                                 "#!/bin/sh\n"
+                                                 "line=\"$1\"\n"
+                                                 "shift\n"
+                                                 "for a in \"$@\"; do line=\"$line\t$a\"; done\n"
+                                                 "printf '%s\\n' \"$line\" >> \"" +
+                                                     record_ + "\"\n");
     ::chmod(script.c_str(), 0755);
     const char* path = std::getenv("PATH");
     hadPath_ = path != nullptr;

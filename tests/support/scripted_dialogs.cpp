@@ -73,7 +73,8 @@ bool ScriptedDialogs::BrowseForFolder(std::intptr_t, std::string_view title, std
 }
 
 void FakeTextControl::SetSelText(std::string_view t) {
-    const auto start = static_cast<std::size_t>(selStart) > text.size() ? text.size() : static_cast<std::size_t>(selStart);
+    const auto start =
+        static_cast<std::size_t>(selStart) > text.size() ? text.size() : static_cast<std::size_t>(selStart);
     text.replace(start, static_cast<std::size_t>(selLength), t);
     selStart = static_cast<int>(start + t.size());
     selLength = 0;

@@ -56,8 +56,9 @@ std::optional<std::string> ScriptedMessages::InputText(std::string_view prompt, 
 
 TestProgram::TestProgram(const std::string& folder) : keep_(!folder.empty()) {
     std::random_device rd;
-    const fs::path dir = keep_ ? fs::path(folder)
-                               : fs::temp_directory_path() / ("terva-test-" + std::to_string(rd()) + std::to_string(rd()));
+    const fs::path dir =
+        keep_ ? fs::path(folder)
+              : fs::temp_directory_path() / ("terva-test-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir);
     home_ = dir.string();
     while (home_.size() > 1 && home_.back() == '/') home_.pop_back();

@@ -48,7 +48,8 @@ const double kNov9 = DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0);
 class Writer {
 public:
     explicit Writer(const std::string& file) {
-        void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        void* shared =
+            ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         committed_ = new (shared) std::atomic<int>(0);
         pid_ = ::fork();
         if (pid_ != 0) return;
@@ -485,12 +486,9 @@ TEST_F(BackupTest, AutomaticBackupAtExit) {
         bool backedUp;
     };
     const Case cases[] = {
-        {"2", "10", 400, {}, vbNo, false, false},
-        {"0", "10", 12, {vbCancel}, vbCancel, true, false},
-        {"0", "10", 12, {vbYes}, vbYes, true, true},
-        {"0", "10", 9, {}, vbNo, false, false},
-        {"1", "10", 1, {vbNo}, vbNo, true, false},
-        {"0", "abc", 12, {}, vbNo, false, false},
+        {"2", "10", 400, {}, vbNo, false, false},    {"0", "10", 12, {vbCancel}, vbCancel, true, false},
+        {"0", "10", 12, {vbYes}, vbYes, true, true}, {"0", "10", 9, {}, vbNo, false, false},
+        {"1", "10", 1, {vbNo}, vbNo, true, false},   {"0", "abc", 12, {}, vbNo, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + "/" + std::to_string(c.daysAgo));
@@ -519,8 +517,12 @@ TEST_F(BackupTest, AutomaticBackupAtExit) {
         EXPECT_EQ(fs::exists(p.Home() + "copies/S_09_Nov_2026.zip"), c.backedUp);
         EXPECT_EQ(unloaded, c.backedUp);
         // Only the one question: the backup itself asks nothing.
-        if (c.asked) { EXPECT_EQ(p.Messages().shown.size(), 1U); }
-        if (std::string(c.interval) == "abc") { EXPECT_TRUE(p.Shown("BackupInterval")); }
+        if (c.asked) {
+            EXPECT_EQ(p.Messages().shown.size(), 1U);
+        }
+        if (std::string(c.interval) == "abc") {
+            EXPECT_TRUE(p.Shown("BackupInterval"));
+        }
     }
 }
 
@@ -705,7 +707,8 @@ TEST_F(BackupTest, KilledWhileCompactingUnderAnotherProgramsCommitsLosesNoRow) {
     std::uniform_int_distribution<long> moment(0, std::max<long>(round.count(), 1));
     for (int trial = 0; trial < 10; ++trial) {
         const std::chrono::milliseconds after(moment(random));
-        SCOPED_TRACE("killed " + std::to_string(after.count()) + " ms into a round of " + std::to_string(round.count()));
+        SCOPED_TRACE("killed " + std::to_string(after.count()) + " ms into a round of " +
+                     std::to_string(round.count()));
         for (const auto& e : fs::directory_iterator(program.Home() + "terva")) {
             if (e.path().extension() == ".zip") fs::remove(e.path());
         }

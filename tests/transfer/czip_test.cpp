@@ -20,9 +20,9 @@
 #include "db/quillon.h"
 #include "platform/db/db_check.h"
 #include "platform/zip/zip_archive.h"
+#include "reports/web/web_build.h"
 #include "support/kill_midway.h"
 #include "support/test_program.h"
-#include "reports/web/web_build.h"
 #include "transfer/zip/czip.h"
 
 extern char** environ;
@@ -241,7 +241,8 @@ TEST_F(CZipTest, HostileArchiveIsRefusedThroughExtract) {
     zip.ExtractDirectory(Home("in/target"));
     EXPECT_FALSE(zip.Extract(99));
     // One box: the folder and the reason.
-    EXPECT_TRUE(program.Shown("CZip:ZipError: UnzipInto: '" + Home("in/target") + "': Entry '../evil' refused: a \"..\" in its name"));
+    EXPECT_TRUE(program.Shown("CZip:ZipError: UnzipInto: '" + Home("in/target") +
+                              "': Entry '../evil' refused: a \"..\" in its name"));
     EXPECT_FALSE(fs::exists(Home("in/evil")));
 }
 
@@ -302,8 +303,9 @@ TEST_F(CZipTest, ABackupUnderAnotherProcesssWritesHoldsAWholeDatabase) {
         made->Exec("CREATE TABLE T (N INTEGER PRIMARY KEY, S BLOB)");
         made->Exec("CREATE INDEX TS ON T (S)");
         made->Exec("BEGIN");
-        made->Exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 5000) "
-                   "INSERT INTO T SELECT n, randomblob(1000) FROM c");
+        made->Exec(
+            "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 5000) "
+            "INSERT INTO T SELECT n, randomblob(1000) FROM c");
         made->Exec("COMMIT");
         CloseDatabase(db);
     }

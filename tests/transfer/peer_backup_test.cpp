@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "options/graph_options.h"
 #include "base/paths/file_paths.h"
-#include "comms/outbox/web_settings.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
+#include "comms/outbox/web_settings.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
 #include "db/quillon.h"
+#include "options/graph_options.h"
 #include "runtime/settings/settings.h"
 #include "support/database_contents.h"
 #include "support/peers.h"
@@ -34,9 +34,9 @@ namespace terva {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Mails;
 using test::PeersDir;
 using test::PeerWord;
-using test::Mails;
 
 class PeerBackupTest : public test::PeerMailTest {
 protected:
@@ -48,8 +48,8 @@ protected:
         // The mail peer on port 1 takes STARTTLS only.
         SaveSharedSetting("Web", "UseSSL", Variant("1"));
         SaveSharedSetting("Web", "SMTPPort", Variant(PeerWord("smtp/port", 1)));
-        run = "run" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        run =
+            "run" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
     void WriteService(const std::string& peer, std::int16_t protocol) {
         FTPService s;
@@ -92,7 +92,8 @@ protected:
         ASSERT_EQ(mails.size(), mailsBefore + 1) << ::testing::PrintToString(logic.Lst_Trace) << logic.RunMessage;
         bool found = false;
         for (const std::string& eml : mails) {
-            found = found || (eml.find("Subject: Backup on: 9 Nov 2026 14:05 by: " + GOptions().NotifyName()) != std::string::npos &&
+            found = found || (eml.find("Subject: Backup on: 9 Nov 2026 14:05 by: " + GOptions().NotifyName()) !=
+                                  std::string::npos &&
                               eml.find("X-Envelope-Rcpt: office@farm.test") != std::string::npos);
         }
         EXPECT_TRUE(found);

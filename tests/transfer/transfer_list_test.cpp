@@ -42,8 +42,8 @@ TEST_F(TransferListTest, ReaderTakesEachKindOfLine) {
     auto show = [](const std::vector<TransferRecord>& rs) {
         std::vector<std::string> out;
         for (const auto& r : rs) {
-            out.push_back(r.FileName + "|" + r.Note + "|" + std::to_string(r.SendFlag) + "|" + std::to_string(r.GetFlag) +
-                          "|" + std::to_string(r.ZipFlag) + "|" + r.Service);
+            out.push_back(r.FileName + "|" + r.Note + "|" + std::to_string(r.SendFlag) + "|" +
+                          std::to_string(r.GetFlag) + "|" + std::to_string(r.ZipFlag) + "|" + r.Service);
         }
         return out;
     };
@@ -51,7 +51,8 @@ TEST_F(TransferListTest, ReaderTakesEachKindOfLine) {
         {"b.txt~memo~True~ 0 ~-2~svc2\r\n", {"b.txt|memo|1|0|1|svc2"}},
         {"ftpservice~x\r\nc.csv~n\r\n", {"c.csv|n|0|0|0|x"}},
         {"FTPSERVICE\r\n\r\nd~~false~ 3 ~\r\n", {"d||0|1|0|"}},
-        {"FTPSERVICE~one\r\ne~~1\r\nFTPSERVICE~two\r\nf~~0~1~0~own~extra\r\ng~~~~\n", {"e||1|0|0|one", "f||0|1|0|own", "g||0|0|0|two"}},
+        {"FTPSERVICE~one\r\ne~~1\r\nFTPSERVICE~two\r\nf~~0~1~0~own~extra\r\ng~~~~\n",
+         {"e||1|0|0|one", "f||0|1|0|own", "g||0|0|0|two"}},
         {"'quoted~x~1\r\n", {"'quoted|x|1|0|0|"}},
     };
     for (const Case& c : cases) {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "options/graph_options.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
 #include "db/quillon.h"
+#include "options/graph_options.h"
 #include "platform/zip/zip_archive.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
@@ -31,7 +31,8 @@ protected:
         program.SetNow(DateSerial(2026, 11, 9) + TimeSerial(14, 5, 0));
         server = test::WriteFolderServices(program, "Folder", "Nowhere");
         t.Cmb_FTPService = "Folder";
-        t.sendMail = [this](const std::string& to, const std::string& subject, const std::string& body, std::string& shown) {
+        t.sendMail = [this](const std::string& to, const std::string& subject, const std::string& body,
+                            std::string& shown) {
             mails.push_back({to, subject, body});
             shown = "sent";
             return true;
@@ -303,15 +304,15 @@ TEST_F(TransferRunTest, NewRefusesAnExistingListAndSaveAsOverwrites) {
 }
 
 TEST_F(TransferRunTest, AutomaticTransferAtStartAndExit) {
-    std::ofstream(SharedFullPath("auto.tfr"), std::ios::binary)
-        << "FTPSERVICE~Folder\r\n"
-        << home << "g1.csv~~0~1~0\r\n"
-        << home << "g2.csv~~1~1~0\r\n"
-        << home << "s1.csv~~1~0~0\r\n"
-        << home << "s2.csv~~1~0~0\r\n"
-        << home << "s3.csv~~1~0~0\r\n";
+    std::ofstream(SharedFullPath("auto.tfr"), std::ios::binary) << "FTPSERVICE~Folder\r\n"
+                                                                << home << "g1.csv~~0~1~0\r\n"
+                                                                << home << "g2.csv~~1~1~0\r\n"
+                                                                << home << "s1.csv~~1~0~0\r\n"
+                                                                << home << "s2.csv~~1~0~0\r\n"
+                                                                << home << "s3.csv~~1~0~0\r\n";
     for (const char* f : {"g1.csv", "g2.csv"}) std::ofstream(Remote(f), std::ios::binary) << "remote " << f;
-    for (const char* f : {"g2.csv", "s1.csv", "s2.csv", "s3.csv"}) program.WriteFile(fs::relative(home + f, program.Home()).string(), f);
+    for (const char* f : {"g2.csv", "s1.csv", "s2.csv", "s3.csv"})
+        program.WriteFile(fs::relative(home + f, program.Home()).string(), f);
     SaveTransferSetting("ListName", "auto");
     SaveTransferSetting("FTPService", "Folder");
     // Off: nothing is loaded or asked.

@@ -10,12 +10,14 @@
 namespace terva {
 namespace {
 
-using ::testing::ElementsAre;
 using test::MainWindowRig;
+using ::testing::ElementsAre;
 
 class ChildWindowSet : public test::ProgramTest {
 protected:
-    void SetUp() override { ChildWindows().mainForm = [this] { return &rig.view.form; }; }
+    void SetUp() override {
+        ChildWindows().mainForm = [this] { return &rig.view.form; };
+    }
     std::string Key(const char* key) { return GetLocalSetting("General", key, "missing").ToText(); }
     MainWindowRig rig;
     test::FakeChildren children{rig.log};
@@ -34,7 +36,8 @@ TEST_F(ChildWindowSet, SaveRecordsWhichWindowsAreShown) {
 }
 
 TEST_F(ChildWindowSet, RestoreReopensInOrderWithTheSeasonsWindowOnTop) {
-    for (const char* name : {"frm_Sites2", "Frm_Readings", "frm_Graphs", "frm_Comments", "Frm_Summary", "frm_Seasons"}) {
+    for (const char* name :
+         {"frm_Sites2", "Frm_Readings", "frm_Graphs", "frm_Comments", "Frm_Summary", "frm_Seasons"}) {
         children.Openable(name, kWindowOther);
     }
     for (const char* key : {"SitesLoaded", "ReadingsLoaded", "GraphsLoaded", "CommentsLoaded", "SummaryLoaded"}) {

@@ -6,19 +6,19 @@
 #include <filesystem>
 
 #include "main_window_fakes.h"
-#include "seasons/seasons_fixture.h"
 #include "options/graph_options.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
+#include "seasons/seasons_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 
 namespace terva {
 namespace {
 
+using test::MainWindowRig;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using test::MainWindowRig;
 
 // An all-seasons file with its shared files, as the data tests make them.
 class FileMenu : public test::SeasonsTest {
@@ -30,7 +30,8 @@ protected:
     }
     void SetRecent(const std::vector<std::string>& files) {
         for (int i = 1; i <= 10; ++i) {
-            GOptions().SetRecentFiles(i, i <= static_cast<int>(files.size()) ? files[static_cast<std::size_t>(i - 1)] : "");
+            GOptions().SetRecentFiles(
+                i, i <= static_cast<int>(files.size()) ? files[static_cast<std::size_t>(i - 1)] : "");
         }
     }
     std::vector<std::string> Recent() {
@@ -54,7 +55,10 @@ TEST_F(FileMenu, ANewFileGoesOnTop) {
     const Case cases[] = {
         {"slot 4 opened", ten, "d", {"d", "a", "b", "c", "e", "f", "g", "h", "i", "j"}},
         {"new on a full list", ten, "k", {"k", "a", "b", "c", "d", "e", "f", "g", "h", "i"}},
-        {"case differs", {"/d/ALL.MDB", "x"}, "/d/all.mdb", {"/d/all.mdb", "/d/ALL.MDB", "x", "", "", "", "", "", "", ""}},
+        {"case differs",
+         {"/d/ALL.MDB", "x"},
+         "/d/all.mdb",
+         {"/d/all.mdb", "/d/ALL.MDB", "x", "", "", "", "", "", "", ""}},
         {"slot 1 again", {"a", "b"}, "a", {"a", "b", "", "", "", "", "", "", "", ""}},
     };
     for (const Case& c : cases) {

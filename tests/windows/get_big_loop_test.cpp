@@ -51,7 +51,9 @@ public:
 
 class GetBigLoopTest : public test::ProgramTest {
 protected:
-    GetBigLoopTest() { logic.hide = [this] { ++hidden; }; }
+    GetBigLoopTest() {
+        logic.hide = [this] { ++hidden; };
+    }
 
     int Chosen(const FakeOptionGroup& group) const {
         for (const auto& b : group.buttons)

@@ -10,8 +10,8 @@
 namespace terva {
 namespace {
 
-using ::testing::ElementsAre;
 using test::MainWindowRig;
+using ::testing::ElementsAre;
 
 class MenuState : public test::ProgramTest {
 protected:

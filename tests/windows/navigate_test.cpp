@@ -106,13 +106,13 @@ TEST_F(CalculateTest, AFailingRegisterAnswersZeroAndKeepsTheStoredIdentities) {
 }
 
 TEST_F(CalculateTest, ChangedTextNamesEveryCode) {
-    const std::pair<int, const char*> cases[] = {{1, "ALLSEAS"}, {2, "SEASONS.RID"}, {3, "SITES.RID"},
-                                                 {4, "READINGS.ID"}, {10, "NO CHANGE"}};
+    const std::pair<int, const char*> cases[] = {
+        {1, "ALLSEAS"}, {2, "SEASONS.RID"}, {3, "SITES.RID"}, {4, "READINGS.ID"}, {10, "NO CHANGE"}};
     CNavigate bar(source);
     bar.Configure("GRAPHS");
     // Walk the codes by changing one identity at a time.
     std::vector<std::function<void()>> changes = {[] {}, [&] { source.season = 9; }, [&] { source.site = 5; },
-                                                   [&] { source.reading = 6; }, [] {}};
+                                                  [&] { source.reading = 6; }, [] {}};
     for (std::size_t i = 0; i < changes.size(); ++i) {
         changes[i]();
         bar.Calculate();
@@ -126,7 +126,7 @@ protected:
     void SetUp() override {
         source.items = {{"Riverside", -1}, {"Block A", 11}, {"Block B", 12}, {"Block C ", 13},
                         {"Hillside", -1},  {"North 1", 21}, {"North 2", 22}, {"North 3", 23},
-                        {"Flats", -1},     {"East", 31},    {"West", 32},     {"South", 33}};
+                        {"Flats", -1},     {"East", 31},    {"West", 32},    {"South", 33}};
         source.site = 11;
         bar.Configure("READINGS");
     }
@@ -147,8 +147,7 @@ TEST_F(BarTest, FirstSiteSelected) {
     EXPECT_EQ(bar.ToolTipText(4), "South (Flats) [9/9]");
     EXPECT_EQ(bar.ToolTipText(5), "");
     const bool enabled[] = {false, false, false, true, true, false};
-    for (int command = 0; command <= 5; ++command)
-        EXPECT_EQ(bar.ButtonEnabled(command), enabled[command]) << command;
+    for (int command = 0; command <= 5; ++command) EXPECT_EQ(bar.ButtonEnabled(command), enabled[command]) << command;
     // The rebuild gave the list its paper and a drop-down wide enough.
     EXPECT_EQ(list.backColor, 0xF0FBFF);
     EXPECT_EQ(list.droppedWidth, 220);
@@ -259,8 +258,11 @@ TEST_F(BarTest, AControlWhoseWindowIsGoneIsReportedNotThrown) {
 class TreeBarTest : public test::ProgramTest {
 protected:
     void SetUp() override {
-        source.treeNodes = {{"", "Riverside ", 0}, {"S11", "Block A [11]", 1}, {"S12", "Block B [12]", 1},
-                            {"", "Hillside", 0},   {"S21", "North 1 [21]", 4}};
+        source.treeNodes = {{"", "Riverside ", 0},
+                            {"S11", "Block A [11]", 1},
+                            {"S12", "Block B [12]", 1},
+                            {"", "Hillside", 0},
+                            {"S21", "North 1 [21]", 4}};
         source.site = 12;
         bar.Configure("READINGS");
         bar.SetCurrentLabel(&label);

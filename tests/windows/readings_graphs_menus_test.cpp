@@ -171,13 +171,21 @@ TEST_F(ReadingsGraphsMenusTest, TimeAndDepthGraphChoicesSetTheGraphOptions) {
         {"list at index 2", [&] { menus.mnu_Lists_Click(2); }, 0, 2, 0, {"graphs MenuLists"}},
         {"no rows", [&] { menus.mnu_WhichRows_Click(3); }, 0, 3, 0, {"graphs MenuWhichRows"}},
         {"the submenus themselves", [&] { menus.mnu_WhichRows_Click(1); }, 2, 0, 0, {}},
-        {"a row ticked", [&] { menus.mnu_Rows_Click(rows, 0); }, 0, 1, 0,
+        {"a row ticked",
+         [&] { menus.mnu_Rows_Click(rows, 0); },
+         0,
+         1,
+         0,
          {"selected rows RZ1;Rain;", "graphs MenuRows"}},
-        {"the last rows unticked", [&] {
+        {"the last rows unticked",
+         [&] {
              menus.mnu_Rows_Click(rows, 0);
              menus.mnu_Rows_Click(rows, 1);
          },
-         0, 1, 0, {"selected rows Rain;", "graphs MenuRows", "selected rows ", "graphs MenuRows"}},
+         0,
+         1,
+         0,
+         {"selected rows Rain;", "graphs MenuRows", "selected rows ", "graphs MenuRows"}},
         {"latest profiles", [&] { menus.mnu_WhichProfiles_Click(2); }, 1, 0, 2, {"graphs MenuWhichProfiles"}},
         {"both graphs", [&] { menus.mnu_Graphs_Click(17); }, 2, 0, 0, {"graphs MenuBoth"}},
     };
@@ -233,18 +241,24 @@ TEST_F(ReadingsGraphsMenusTest, AFailedStepIsReportedUnderItsTextAndEndsTheComma
     const Case cases[] = {
         {"delete columns", [&] { menus.mnu_Readings_Click(3); }, "MDI:Mnu_Readings", {"modal Frm_DeleteColumns"}},
         {"graph styles", [&] { menus.mnu_Graphs_Click(23); }, "MDI:mnu_Graphs:23", {"modal Frm_GraphStyle"}},
-        {"local options", [&] { menus.mnu_GraphOptions_Click(1); }, "MDI:mnu_GraphOptions:1",
+        {"local options",
+         [&] { menus.mnu_GraphOptions_Click(1); },
+         "MDI:mnu_GraphOptions:1",
          {"modal Frm_GraphOptions"}},
-        {"effective gain without the readings window", [&] {
+        {"effective gain without the readings window",
+         [&] {
              target.readingsOpen = false;
              menus.mnu_ReadingsEffectiveGain_Click(0);
          },
-         "MDI:mnu_ReadingsEffectiveGain", {}},
-        {"zoom without the graph window", [&] {
+         "MDI:mnu_ReadingsEffectiveGain",
+         {}},
+        {"zoom without the graph window",
+         [&] {
              target.graphsOpen = false;
              menus.mnu_GraphPopUp_Click(9);
          },
-         "MDI:mnu_GraphPopUp:9", {}},
+         "MDI:mnu_GraphPopUp:9",
+         {}},
     };
     target.modalFails = true;
     for (const Case& c : cases) {

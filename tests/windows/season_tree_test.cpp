@@ -63,7 +63,8 @@ protected:
     }
     std::vector<std::string> Keys() const {
         std::vector<std::string> keys;
-        for (const auto& node : tree.nodes) keys.push_back(node.key.empty() ? "(" + node.text.substr(0, 3) + ")" : node.key);
+        for (const auto& node : tree.nodes)
+            keys.push_back(node.key.empty() ? "(" + node.text.substr(0, 3) + ")" : node.key);
         return keys;
     }
     int Node(const std::string& key) const { return tree.FindNode(key); }
@@ -74,8 +75,8 @@ protected:
 };
 
 TEST_F(SeasonTreeTest, BuildsTheCurrentSeasonAndAPlaceholderForOthers) {
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"7 SEAS", "(No )", "40:7", "2 FARM S:7", "31:7", "32:7", "8 SEAS",
-                                                "(***)"}));
+    EXPECT_EQ(Keys(),
+              (std::vector<std::string>{"7 SEAS", "(No )", "40:7", "2 FARM S:7", "31:7", "32:7", "8 SEAS", "(***)"}));
     EXPECT_EQ(source.reads, (std::vector<std::string>{"/data/2025DATA.MDB"}));
     EXPECT_EQ(tree.nodes[0].text.size(), 50u);
     EXPECT_EQ(tree.nodes[0].text.substr(0, 33), "Demo season [/data/2025DATA.MDB] ");
@@ -115,10 +116,14 @@ TEST_F(SeasonTreeTest, LevelsToggleAndAProgrammedExpandNeverShowsThePlaceholder)
     EXPECT_TRUE(view.LevelExpanded(2));
     view.ExpandLevel(3);
     for (const auto& node : tree.nodes)
-        if (node.tag == "FARM") { EXPECT_FALSE(node.expanded) << node.text; }
+        if (node.tag == "FARM") {
+            EXPECT_FALSE(node.expanded) << node.text;
+        }
     view.ExpandLevel(2);  // collapses, as the farms' first call marked seasons open
     for (const auto& node : tree.nodes)
-        if (node.key.ends_with("SEAS")) { EXPECT_FALSE(node.expanded); }
+        if (node.key.ends_with("SEAS")) {
+            EXPECT_FALSE(node.expanded);
+        }
     view.ExpandLevel(2);
     EXPECT_EQ(Node("8 SEAS") + 1, Node("5 FARM S:8"));
     for (const auto& node : tree.nodes) EXPECT_NE(node.text, "***");

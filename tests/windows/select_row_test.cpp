@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/readings/columns_fixture.h"
 #include "base/text/line_parsing.h"
 #include "readings/vcr_data.h"
 #include "windows/readings/column_work.h"
+#include "windows/readings/columns_fixture.h"
 
 namespace terva {
 namespace {

@@ -15,12 +15,14 @@
 namespace terva {
 namespace {
 
-using ::testing::ElementsAreArray;
 using test::MainWindowRig;
+using ::testing::ElementsAreArray;
 
 class ShutDown : public test::ProgramTest {
 protected:
-    void SetUp() override { ChildWindows().mainForm = [this] { return &rig.view.form; }; }
+    void SetUp() override {
+        ChildWindows().mainForm = [this] { return &rig.view.form; };
+    }
     bool Logged(const std::string& call) const {
         return std::find(rig.log.begin(), rig.log.end(), call) != rig.log.end();
     }
@@ -110,8 +112,9 @@ TEST_F(ShutDown, TheProgramObjectsGoInTheirOrder) {
         const auto at = line.find("Release ");
         if (at != std::string::npos) released.push_back(line.substr(at + 8));
     }
-    EXPECT_THAT(released, ElementsAreArray({"Forecast", "CKSoil", "GReports", "CScreens", "COpCodes", "CAxisGrids", "VQ", "Calibrations", "CDWUs",
-                                            "CLookups", "GlobalFormulas", "g_Printer", "GOptions", "Seasons"}));
+    EXPECT_THAT(released, ElementsAreArray({"Forecast", "CKSoil", "GReports", "CScreens", "COpCodes", "CAxisGrids",
+                                            "VQ", "Calibrations", "CDWUs", "CLookups", "GlobalFormulas", "g_Printer",
+                                            "GOptions", "Seasons"}));
     EXPECT_EQ(Program().Existing<CSeasons>(), nullptr);
 }
 

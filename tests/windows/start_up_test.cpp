@@ -14,9 +14,9 @@
 namespace terva {
 namespace {
 
+using test::MainWindowRig;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using test::MainWindowRig;
 
 class StartUp : public test::ProgramTest {
 protected:
@@ -223,10 +223,21 @@ TEST_F(StartUp, AFileThatDoesNotOpenIsTracedAndTheStartGoesOn) {
 // later services are there and the splash goes.
 TEST_F(StartUp, AFailingStepIsReportedAndTheRestRuns) {
     const char* steps[] = {
-        "MessagesInitialise", "GOptions.Initialise", "InitialiseMonitors", "LocalSettingsExist",
-        "MDIWindowLoadState", "Splash",              "LoadCaptions",       "GOptions.LoadGlobalVariables",
-        "Seasons",            "VQ.InitialiseParser", "LoadFieldLists",     "frm_Transfer.AutoTransferFiles(1)",
-        "Seasons.RefreshSeasons ", "Seasons.CheckAllSiteMDB", "ShowTraceIfMessages",
+        "MessagesInitialise",
+        "GOptions.Initialise",
+        "InitialiseMonitors",
+        "LocalSettingsExist",
+        "MDIWindowLoadState",
+        "Splash",
+        "LoadCaptions",
+        "GOptions.LoadGlobalVariables",
+        "Seasons",
+        "VQ.InitialiseParser",
+        "LoadFieldLists",
+        "frm_Transfer.AutoTransferFiles(1)",
+        "Seasons.RefreshSeasons ",
+        "Seasons.CheckAllSiteMDB",
+        "ShowTraceIfMessages",
     };
     for (const char* step : steps) {
         SCOPED_TRACE(step);

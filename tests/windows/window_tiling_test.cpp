@@ -1,9 +1,9 @@
 // The program's own tiling in twips, over one monitor and several, and the
 // Window menu's items.
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-#include <gtest/gtest.h>
 
 #include "main_window_fakes.h"
 #include "runtime/system/monitors.h"
@@ -28,26 +28,62 @@ TEST(WindowsTile, PlacesSitesReadingsAndGraphs) {
         TwipRect sites, readings, graphs;
     };
     const Case cases[] = {
-        {"one monitor", {10000, 6000, 1, vbNormal, 0, 0, 1500}, 5000,
-         {0, 1500, 5000, 4500}, {5000, 0, 5000, 3000}, {5000, 3000, 5000, 3000}},
-        {"the documented figures", {12000, 8000, 1, vbNormal, 0, 0, 2000}, 6000,
-         {0, 2000, 6000, 6000}, {6000, 0, 6000, 4000}, {6000, 4000, 6000, 4000}},
-        {"odd width", {9001, 6000, 1, vbNormal, 0, 0, 0}, 4500,
-         {0, 0, 4500, 6000}, {4500, 0, 4501, 3000}, {4500, 3000, 4501, 3000}},
-        {"over the primary's right edge", {40000, 6000, 2, vbNormal, 2000, 30000, 0}, 28000,
-         {0, 0, 28000, 6000}, {28000, 0, 12000, 3000}, {28000, 3000, 12000, 3000}},
-        {"two monitors", {30000, 6000, 2, vbNormal, 5000, 28800, 0}, 23800,
-         {0, 0, 23800, 6000}, {23800, 0, 6200, 3000}, {23800, 3000, 6200, 3000}},
-        {"from left of the primary", {20000, 6000, 2, vbNormal, -3000, 19200, 0}, 22200,
-         {0, 0, 22200, 6000}, {22200, 0, 0, 3000}, {22200, 3000, 0, 3000}},
-        {"wholly on the primary", {10000, 6000, 2, vbNormal, 1000, 28800, 0}, 5000,
-         {0, 0, 5000, 6000}, {5000, 0, 5000, 3000}, {5000, 3000, 5000, 3000}},
-        {"minimised", {10000, 6000, 2, vbMinimized, 2000, 5000, 0}, 5000,
-         {0, 0, 5000, 6000}, {5000, 0, 5000, 3000}, {5000, 3000, 5000, 3000}},
+        {"one monitor",
+         {10000, 6000, 1, vbNormal, 0, 0, 1500},
+         5000,
+         {0, 1500, 5000, 4500},
+         {5000, 0, 5000, 3000},
+         {5000, 3000, 5000, 3000}},
+        {"the documented figures",
+         {12000, 8000, 1, vbNormal, 0, 0, 2000},
+         6000,
+         {0, 2000, 6000, 6000},
+         {6000, 0, 6000, 4000},
+         {6000, 4000, 6000, 4000}},
+        {"odd width",
+         {9001, 6000, 1, vbNormal, 0, 0, 0},
+         4500,
+         {0, 0, 4500, 6000},
+         {4500, 0, 4501, 3000},
+         {4500, 3000, 4501, 3000}},
+        {"over the primary's right edge",
+         {40000, 6000, 2, vbNormal, 2000, 30000, 0},
+         28000,
+         {0, 0, 28000, 6000},
+         {28000, 0, 12000, 3000},
+         {28000, 3000, 12000, 3000}},
+        {"two monitors",
+         {30000, 6000, 2, vbNormal, 5000, 28800, 0},
+         23800,
+         {0, 0, 23800, 6000},
+         {23800, 0, 6200, 3000},
+         {23800, 3000, 6200, 3000}},
+        {"from left of the primary",
+         {20000, 6000, 2, vbNormal, -3000, 19200, 0},
+         22200,
+         {0, 0, 22200, 6000},
+         {22200, 0, 0, 3000},
+         {22200, 3000, 0, 3000}},
+        {"wholly on the primary",
+         {10000, 6000, 2, vbNormal, 1000, 28800, 0},
+         5000,
+         {0, 0, 5000, 6000},
+         {5000, 0, 5000, 3000},
+         {5000, 3000, 5000, 3000}},
+        {"minimised",
+         {10000, 6000, 2, vbMinimized, 2000, 5000, 0},
+         5000,
+         {0, 0, 5000, 6000},
+         {5000, 0, 5000, 3000},
+         {5000, 3000, 5000, 3000}},
         // The seasons window reaching below the area leaves the sites window
         // no height; the others are still placed.
-        {"seasons below the area", {10000, 6000, 1, vbNormal, 0, 0, 7000}, 5000,
-         {0, 7000, 5000, 0}, {5000, 0, 5000, 3000}, {5000, 3000, 5000, 3000}},
+        {"seasons below the area",
+         {10000, 6000, 1, vbNormal, 0, 0, 7000},
+         5000,
+         {0, 7000, 5000, 0},
+         {5000, 0, 5000, 3000},
+         {5000, 3000, 5000, 3000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,7 +119,8 @@ TEST(WindowsTile, EvenTilingHonoursEachWindowsLeast) {
         {"a large one makes a second need its least", {100, 400, 0}, {{0, 100}, {100, 400}, {500, 100}}},
         {"least exactly the area", {300, 300}, {{0, 300}, {300, 300}}},
         {"too little room", {200, 100, 200, 400}, {{150, 200}, {450, 150}, {300, 200}, {0, 400}}},
-        {"too little room, a small one as large as a share", {300, 20, 300, 550},
+        {"too little room, a small one as large as a share",
+         {300, 20, 300, 550},
          {{150, 300}, {450, 150}, {300, 300}, {0, 550}}},
         {"too little room, none past the edge", {590, 580, 100}, {{0, 590}, {20, 580}, {400, 200}}},
         {"one larger than the area", {900}, {{0, 600}}},
@@ -115,9 +152,18 @@ TEST(WindowsTile, CascadeStepsEachWindowAndStartsAgainAtTheCorner) {
         {"one fills the area", 1, 900, 600, 20, {{0, 0, 900, 600}}},
         {"three", 3, 900, 600, 20, {{0, 0, 860, 560}, {20, 20, 860, 560}, {40, 40, 860, 560}}},
         // 300 high: at most 300 / 60 = 5 steps, so the seventh window starts again.
-        {"more than the steps", 7, 400, 300, 20,
-         {{0, 0, 300, 200}, {20, 20, 300, 200}, {40, 40, 300, 200}, {60, 60, 300, 200}, {80, 80, 300, 200},
-          {100, 100, 300, 200}, {0, 0, 300, 200}}},
+        {"more than the steps",
+         7,
+         400,
+         300,
+         20,
+         {{0, 0, 300, 200},
+          {20, 20, 300, 200},
+          {40, 40, 300, 200},
+          {60, 60, 300, 200},
+          {80, 80, 300, 200},
+          {100, 100, 300, 200},
+          {0, 0, 300, 200}}},
         {"an area too low for a step", 2, 400, 50, 20, {{0, 0, 400, 50}, {0, 0, 400, 50}}},
     };
     for (const Case& c : cases) {

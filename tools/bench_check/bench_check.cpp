@@ -137,7 +137,8 @@ bool BenchmarkObjects(const std::string& text, std::vector<Fields>& objects) {
             if (i < text.size() && text[i] == '"') {
                 if (!quoted(value)) return false;
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '}' && !std::isspace(static_cast<unsigned char>(text[i])))
+                while (i < text.size() && text[i] != ',' && text[i] != '}' &&
+                       !std::isspace(static_cast<unsigned char>(text[i])))
                     value += text[i++];
             }
             fields[key] = value;
@@ -181,9 +182,11 @@ bool ReadResults(const fs::path& folder, std::map<std::string, Result>& results,
             if (const auto cpu = Number(b["cpu_time"])) r.cpuNs = ToNs(*cpu, b["time_unit"]);
             if (b["error_occurred"] == "true" || !b["error_message"].empty())
                 r.error = b["error_message"].empty() ? "error" : b["error_message"];
-            static const char* const kFixed[] = {"family_index", "per_family_instance_index", "repetitions",
-                                                 "repetition_index", "threads", "iterations", "real_time",
-                                                 "cpu_time", "bytes_per_second"};
+            static const char* const kFixed[] = {"family_index",    "per_family_instance_index",
+                                                 "repetitions",     "repetition_index",
+                                                 "threads",         "iterations",
+                                                 "real_time",       "cpu_time",
+                                                 "bytes_per_second"};
             for (const auto& [key, value] : b) {
                 if (std::find(std::begin(kFixed), std::end(kFixed), key) != std::end(kFixed)) continue;
                 if (const auto v = Number(value)) r.counters[key] = *v;
@@ -222,10 +225,14 @@ std::string TimeText(double ns) {
     const auto print = [&](double v, const char* unit) {
         std::snprintf(buffer, sizeof buffer, v >= 100 ? "%.0f %s" : v >= 10 ? "%.1f %s" : "%.2f %s", v, unit);
     };
-    if (ns >= 1e9) print(ns / 1e9, "s");
-    else if (ns >= 1e6) print(ns / 1e6, "ms");
-    else if (ns >= 1e3) print(ns / 1e3, "µs");
-    else print(ns, "ns");
+    if (ns >= 1e9)
+        print(ns / 1e9, "s");
+    else if (ns >= 1e6)
+        print(ns / 1e6, "ms");
+    else if (ns >= 1e3)
+        print(ns / 1e3, "µs");
+    else
+        print(ns, "ns");
     return buffer;
 }
 
@@ -386,7 +393,7 @@ int main(int argc, char** argv) {
             i + 1 < args.size()) {
             (args[i] == "--load"       ? load
              : args[i] == "--markdown" ? markdown
-             : args[i] == "--page"   ? readme
+             : args[i] == "--page"     ? readme
                                        : only) = args[i + 1];
             ++i;
         } else {

@@ -52,7 +52,8 @@ double Number(const std::string& text, const char* what) {
     double v = 0;
     const auto* end = text.data() + text.size();
     const auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || p != end) throw LineError{std::string(what) + " is not a number: " + Quoted(text)};
+    if (text.empty() || ec != std::errc() || p != end)
+        throw LineError{std::string(what) + " is not a number: " + Quoted(text)};
     return v;
 }
 
@@ -85,8 +86,10 @@ DemoPlace Place(const std::string& latitude, const std::string& longitude) {
 
 void NeedFields(const std::vector<std::string>& f, std::size_t least, std::size_t most) {
     if (f.size() - 1 < least || f.size() - 1 > most) {
-        throw LineError{f[0] + " takes " + (least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most)) +
-                        " value(s), not " + std::to_string(f.size() - 1)};
+        throw LineError{
+            f[0] + " takes " +
+            (least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most)) +
+            " value(s), not " + std::to_string(f.size() - 1)};
     }
 }
 
@@ -154,7 +157,8 @@ public:
             d_.seed = static_cast<unsigned>(Whole(f[1], "seed"));
         } else if (key == "CALIBRATION") {
             NeedFields(f, 3, 3);
-            DemoDescription::Equation e{static_cast<int>(Whole(f[1], "soil type")), Number(f[2], "slope"), Number(f[3], "intercept")};
+            DemoDescription::Equation e{static_cast<int>(Whole(f[1], "soil type")), Number(f[2], "slope"),
+                                        Number(f[3], "intercept")};
             if (e.slope == 0) throw LineError{"a calibration slope of 0 cannot be inverted"};
             d_.equations.push_back(e);
         } else if (key == "FARM") {
@@ -186,7 +190,8 @@ public:
             NeedFields(f, 2, 2);
             if (d_.forecast.id == 0) throw LineError{"FORECASTRAIN before FORECAST"};
             const double date = Date(f[1], "date");
-            if (date < d_.seasonStart || date > d_.seasonEnd) throw LineError{"FORECASTRAIN " + f[1] + " is outside the season"};
+            if (date < d_.seasonStart || date > d_.seasonEnd)
+                throw LineError{"FORECASTRAIN " + f[1] + " is outside the season"};
             if (!d_.forecast.rain.empty() && date <= d_.forecast.rain.back().first) {
                 throw LineError{"FORECASTRAIN dates go forward"};
             }
@@ -225,8 +230,8 @@ public:
         const std::vector<std::string> values(f.begin() + 3, f.end());
         static const char* const kDates[] = {"SeasonStart", "SeasonEnd", "PDate", "Date1", "Date2",
                                              "Date3",       "Date4",     "Date5", "Date6"};
-        static const char* const kTexts[] = {"PDateText", "Date1Text", "Date2Text", "Date3Text", "Date4Text",
-                                             "Date5Text", "Date6Text", "CropDWUFormula", "Upper", "Lower"};
+        static const char* const kTexts[] = {"PDateText", "Date1Text", "Date2Text",      "Date3Text", "Date4Text",
+                                             "Date5Text", "Date6Text", "CropDWUFormula", "Upper",     "Lower"};
         static const char* const kNumbers[] = {"Area",     "Position", "WaterTime", "WaterVol",   "Factor2",
                                                "DripDays", "RowSpace", "EmitSpace", "PlantSpace", "WetWidth"};
         const auto one = [&] {
@@ -242,7 +247,8 @@ public:
         for (const char* name : kNumbers) {
             if (field == name) {
                 const double value = Number(one(), name);
-                if (!std::isfinite(value) || value < 0) throw LineError{"CROPFIELD " + field + " must be a number from 0"};
+                if (!std::isfinite(value) || value < 0)
+                    throw LineError{"CROPFIELD " + field + " must be a number from 0"};
                 crop->numbers.emplace_back(field, value);
                 return;
             }
@@ -322,19 +328,26 @@ public:
     void SiteLine(const std::string& key, const std::vector<std::string>& f) {
         DemoSite& s = *site_;
         // A template is copied into sites of their own: its soil is theirs to measure.
-        static const std::set<std::string> kStory = {"FULL", "REFILL", "PWP", "START", "USE", "RAIN",
-                                                     "IRRIGATION", "NOTE", "EFFICIENCY", "COMMENT"};
+        static const std::set<std::string> kStory = {"FULL", "REFILL",     "PWP",  "START",      "USE",
+                                                     "RAIN", "IRRIGATION", "NOTE", "EFFICIENCY", "COMMENT"};
         if (inTemplate_ && kStory.count(key)) throw LineError{"a TEMPLATE site has no " + f[0]};
-        static const std::map<std::string, double DemoSite::*> kNumbers = {
-            {"AREA", &DemoSite::area},         {"FACTOR2", &DemoSite::factor2},     {"POSITION", &DemoSite::position},
-            {"WATERVOL", &DemoSite::waterVol}, {"WATERTIME", &DemoSite::waterTime}, {"ROWSPACE", &DemoSite::rowSpace},
-            {"WETWIDTH", &DemoSite::wetWidth}, {"DRIPDAYS", &DemoSite::dripDays},   {"EFFICIENCY", &DemoSite::efficiency},
-            {"START", &DemoSite::start}};
+        static const std::map<std::string, double DemoSite::*> kNumbers = {{"AREA", &DemoSite::area},
+                                                                           {"FACTOR2", &DemoSite::factor2},
+                                                                           {"POSITION", &DemoSite::position},
+                                                                           {"WATERVOL", &DemoSite::waterVol},
+                                                                           {"WATERTIME", &DemoSite::waterTime},
+                                                                           {"ROWSPACE", &DemoSite::rowSpace},
+                                                                           {"WETWIDTH", &DemoSite::wetWidth},
+                                                                           {"DRIPDAYS", &DemoSite::dripDays},
+                                                                           {"EFFICIENCY", &DemoSite::efficiency},
+                                                                           {"START", &DemoSite::start}};
         if (auto it = kNumbers.find(key); it != kNumbers.end()) {
             NeedFields(f, 1, 1);
             s.*(it->second) = Number(f[1], f[0].c_str());
-            if (key == "START" && (s.start < 0 || s.start > 1)) throw LineError{"START is a fraction from 0 (PWP) to 1 (Full)"};
-            if (key == "EFFICIENCY" && (s.efficiency <= 0 || s.efficiency > 1)) throw LineError{"EFFICIENCY is above 0 and at most 1"};
+            if (key == "START" && (s.start < 0 || s.start > 1))
+                throw LineError{"START is a fraction from 0 (PWP) to 1 (Full)"};
+            if (key == "EFFICIENCY" && (s.efficiency <= 0 || s.efficiency > 1))
+                throw LineError{"EFFICIENCY is above 0 and at most 1"};
             return;
         }
         if (key == "FARM") {
@@ -349,7 +362,8 @@ public:
         } else if (key == "DEPTHS") {
             NeedFields(f, 1, 1000);
             if (f.size() - 1 > kMaxDepths) {
-                throw LineError{"more than " + std::to_string(kMaxDepths) + " depths (" + std::to_string(f.size() - 1) + ")"};
+                throw LineError{"more than " + std::to_string(kMaxDepths) + " depths (" + std::to_string(f.size() - 1) +
+                                ")"};
             }
             s.depths = Numbers(f, "depth");
             for (std::size_t i = 0; i < s.depths.size(); ++i) {
@@ -393,7 +407,8 @@ public:
             NeedFields(f, 12, 12);
             const auto v = Numbers(f, "daily use");
             for (int m = 0; m < 12; ++m) {
-                if (v[static_cast<std::size_t>(m)] < 0 || v[static_cast<std::size_t>(m)] > 20) throw LineError{"daily use is 0 to 20 mm"};
+                if (v[static_cast<std::size_t>(m)] < 0 || v[static_cast<std::size_t>(m)] > 20)
+                    throw LineError{"daily use is 0 to 20 mm"};
                 s.use[static_cast<std::size_t>(m)] = v[static_cast<std::size_t>(m)];
             }
         } else if (key == "RAIN" || key == "IRRIGATION") {
@@ -435,8 +450,10 @@ public:
         for (auto& s : d_.sites) {
             line_ = s.line;
             sites.insert(s.number);
-            if (!farms.count(s.farm)) throw LineError{"site " + std::to_string(s.number) + ": no FARM " + std::to_string(s.farm)};
-            if (!crops.count(s.crop)) throw LineError{"site " + std::to_string(s.number) + ": no CROP " + std::to_string(s.crop)};
+            if (!farms.count(s.farm))
+                throw LineError{"site " + std::to_string(s.number) + ": no FARM " + std::to_string(s.farm)};
+            if (!crops.count(s.crop))
+                throw LineError{"site " + std::to_string(s.number) + ": no CROP " + std::to_string(s.crop)};
             if (s.depths.empty()) throw LineError{"site " + std::to_string(s.number) + ": no DEPTHS"};
             if (s.full.empty() || s.refill.empty() || s.pwp.empty()) {
                 throw LineError{"site " + std::to_string(s.number) + ": FULL, REFILL and PWP are all needed"};
@@ -446,24 +463,29 @@ public:
             }
             for (std::size_t i = 0; i < s.depths.size(); ++i) {
                 if (!(s.pwp[i] < s.refill[i] && s.refill[i] < s.full[i])) {
-                    throw LineError{"site " + std::to_string(s.number) + ": PWP < REFILL < FULL fails at depth " + std::to_string(i + 1)};
+                    throw LineError{"site " + std::to_string(s.number) + ": PWP < REFILL < FULL fails at depth " +
+                                    std::to_string(i + 1)};
                 }
                 if (!types.count(s.horizons[i])) {
-                    throw LineError{"site " + std::to_string(s.number) + ": no CALIBRATION for soil type " + std::to_string(s.horizons[i])};
+                    throw LineError{"site " + std::to_string(s.number) + ": no CALIBRATION for soil type " +
+                                    std::to_string(s.horizons[i])};
                 }
             }
             if (s.seasonStart >= d_.storyEnd) {
                 throw LineError{"site " + std::to_string(s.number) + ": its season starts after the story end"};
             }
-            if (s.method == 2 && s.dripDays <= 0) throw LineError{"site " + std::to_string(s.number) + ": a drip site needs DRIPDAYS"};
+            if (s.method == 2 && s.dripDays <= 0)
+                throw LineError{"site " + std::to_string(s.number) + ": a drip site needs DRIPDAYS"};
         }
         if (!d_.templateFile.empty()) {
             const DemoSite& t = d_.templateSite;
             line_ = t.line;
-            if (t.farm != 0 && !farms.count(t.farm)) throw LineError{"the template site: no FARM " + std::to_string(t.farm)};
+            if (t.farm != 0 && !farms.count(t.farm))
+                throw LineError{"the template site: no FARM " + std::to_string(t.farm)};
             if (!crops.count(t.crop)) throw LineError{"the template site: no CROP " + std::to_string(t.crop)};
             if (t.depths.empty()) throw LineError{"the template site: no DEPTHS"};
-            if (t.horizons.size() != t.depths.size()) throw LineError{"the template site: HORIZONS needs one soil type per depth"};
+            if (t.horizons.size() != t.depths.size())
+                throw LineError{"the template site: HORIZONS needs one soil type per depth"};
             if (t.method == 2 && t.dripDays <= 0) throw LineError{"the template site: a drip site needs DRIPDAYS"};
             if (t.number < 1) throw LineError{"the template site's number must be 1 or more"};
         }

@@ -2,34 +2,34 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <chrono>
 #include <random>
 
 #include <sys/stat.h>
 
 #include <fmt/format.h>
 
+#include "base/paths/file_paths.h"
+#include "base/vb/vb_format.h"
 #include "db/data_hooks.h"
 #include "db/packed_fields.h"
 #include "db/quillon.h"
-#include "platform/db/connection.h"
 #include "db/season_files.h"
 #include "db/table_procedures.h"
 #include "forecast/forecast.h"
 #include "formulas/evaluate.h"
-#include "seasons/seasons.h"
-#include "readings/calibrations.h"
-#include "base/paths/file_paths.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "platform/db/connection.h"
 #include "platform/ini/safe_file.h"
-#include "base/vb/vb_format.h"
+#include "readings/calibrations.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
+#include "seasons/seasons.h"
 
 namespace terva::demo {
 
@@ -63,7 +63,8 @@ public:
         Database db;
         Need(OpenDatabase(file, db), "cannot open " + file);
         long count = 0;
-        Need(OpenRecordsetDB(db, "SELECT * FROM [" + table + "]", 2, count, rs_), "cannot open " + table + " of " + file);
+        Need(OpenRecordsetDB(db, "SELECT * FROM [" + table + "]", 2, count, rs_),
+             "cannot open " + table + " of " + file);
     }
     ~Rows() {
         if (rs_) rs_->Close();
@@ -165,7 +166,8 @@ public:
     DemoSiteSummary Write(const std::string& seasonFile) {
         const std::string table = "SITE" + std::to_string(s_.number);
         Need(CreateReadingsTable(table, seasonFile, false), "cannot make " + table);
-        for (std::size_t i = 0; i < s_.horizons.size(); ++i) Calibrations().SetSoilType(static_cast<int>(i + 1), s_.horizons[i]);
+        for (std::size_t i = 0; i < s_.horizons.size(); ++i)
+            Calibrations().SetSoilType(static_cast<int>(i + 1), s_.horizons[i]);
         // The equations are kept per serial with the soil types of the site
         // they were loaded for: this site's must be loaded afresh.
         Need(Calibrations().Initialise(), "cannot read the calibrations");
@@ -223,8 +225,10 @@ private:
                   {"R1", Variant(Round(effective, 0.1))},
                   {"R3", Variant(Round(delivered, 0.1))}});
         gainsSince_ += Round(effective, 0.1);
-        if (type == kTypeRain) ++summary_.rains;
-        else ++summary_.refills;
+        if (type == kTypeRain)
+            ++summary_.rains;
+        else
+            ++summary_.refills;
     }
 
     // The most a gain may bring, in tenths of a mm: up to Full.
@@ -244,7 +248,8 @@ private:
         const double fraction = (water - pwp1_) / (full1_ - pwp1_);
         std::uniform_real_distribution<double> noise(-0.2, 0.2);
         std::vector<double> vsw(s_.depths.size());
-        for (std::size_t i = 0; i < vsw.size(); ++i) vsw[i] = s_.pwp[i] + fraction * (s_.full[i] - s_.pwp[i]) + noise(rng_);
+        for (std::size_t i = 0; i < vsw.size(); ++i)
+            vsw[i] = s_.pwp[i] + fraction * (s_.full[i] - s_.pwp[i]) + noise(rng_);
         auto values = Counts(vsw);
         const double rz1 = Round(ZoneWater(back_, layers_, zones_[0]), 0.1);
         const double date = day + kReadingTime;
@@ -289,10 +294,12 @@ private:
                 nextReading = day + gap(rng_);
             }
             for (const auto& e : s_.rain) {
-                if (std::floor(e.date) == day) water += ListedGain(rows, kTypeRain, day, e.delivered, e.effective, water);
+                if (std::floor(e.date) == day)
+                    water += ListedGain(rows, kTypeRain, day, e.delivered, e.effective, water);
             }
             for (const auto& e : s_.irrigation) {
-                if (std::floor(e.date) == day) water += ListedGain(rows, kTypeIrrigation, day, e.delivered, e.effective, water);
+                if (std::floor(e.date) == day)
+                    water += ListedGain(rows, kTypeIrrigation, day, e.delivered, e.effective, water);
             }
             const double use = Use(day);
             double need = 0;
@@ -416,7 +423,9 @@ void WriteSharedFiles(const DemoDescription& d) {
         Rows rows(crops, "CROPS");
         for (const auto& c : d.crops) {
             std::vector<std::pair<std::string, Variant>> values = {
-                {"CropID", Variant(c.id)}, {"CropName", Variant(c.name)}, {"MethodID", Variant(static_cast<std::int16_t>(c.method))}};
+                {"CropID", Variant(c.id)},
+                {"CropName", Variant(c.name)},
+                {"MethodID", Variant(static_cast<std::int16_t>(c.method))}};
             for (const auto& [field, date] : c.dates) values.emplace_back(field, Variant::Date(date));
             for (const auto& [field, text] : c.texts) values.emplace_back(field, Variant(text));
             for (const auto& [field, number] : c.numbers) values.emplace_back(field, Variant(number));
@@ -436,7 +445,8 @@ void WriteSharedFiles(const DemoDescription& d) {
         }
     }
     const std::string calibrations = CalibrationsDatabaseName();
-    Need(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", calibrations), "cannot make CALIBRATIONS in " + calibrations);
+    Need(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", calibrations),
+         "cannot make CALIBRATIONS in " + calibrations);
     {
         Rows rows(calibrations, "CALIBRATIONS");
         for (const auto& e : d.equations) {
@@ -460,12 +470,16 @@ void WriteSharedFiles(const DemoDescription& d) {
         names.Add({{"ID", Variant(id)}, {"GNAME", Variant(g.name)}});
         long order = 0;
         for (long site : g.sites) {
-            items.Add({{"GID", Variant(id)}, {"GSEASONID", Variant(kSeasonID)}, {"GSITEID", Variant(site)}, {"OutputOrder", Variant(++order)}});
+            items.Add({{"GID", Variant(id)},
+                       {"GSEASONID", Variant(kSeasonID)},
+                       {"GSITEID", Variant(site)},
+                       {"OutputOrder", Variant(++order)}});
         }
     }
 }
 
-void WriteSites(const DemoDescription& d, const std::vector<DemoSite>& sites, long season, const std::string& seasonFile) {
+void WriteSites(const DemoDescription& d, const std::vector<DemoSite>& sites, long season,
+                const std::string& seasonFile) {
     Rows rows(seasonFile, "SITES");
     for (const auto& s : sites) {
         std::string horizons;
@@ -520,10 +534,12 @@ void ReplaceWhole(const std::string& path, const std::string& text) {
 void WriteForecast(const DemoDescription& d) {
     const DemoForecast& f = d.forecast;
     if (f.id == 0) return;
-    std::string config = "LOCATION,Active,ID,Location,Latitude,Longitude,Options\r\n"
-                         "SCENARIO,Active,ID,Type,Used,File,Headers,DateColumn,ValueColumn,TimeColumn,Factor,"
-                         "AssocLocationID,AssocScenarioID,Spare2,MethodID,Server,OPTIONS\r\n";
-    config += fmt::format("LOCATION,1,{},{},{},{},GGGGGGGGGGGGGGG\r\n", f.id, f.name, f.place.latitude, f.place.longitude);
+    std::string config =
+        "LOCATION,Active,ID,Location,Latitude,Longitude,Options\r\n"
+        "SCENARIO,Active,ID,Type,Used,File,Headers,DateColumn,ValueColumn,TimeColumn,Factor,"
+        "AssocLocationID,AssocScenarioID,Spare2,MethodID,Server,OPTIONS\r\n";
+    config +=
+        fmt::format("LOCATION,1,{},{},{},{},GGGGGGGGGGGGGGG\r\n", f.id, f.name, f.place.latitude, f.place.longitude);
     // Type 0 rain, use 1 scheduling, a header line, date in column 1 and mm in
     // column 2; options: days and periods totalled.
     config += "SCENARIO_1,1,1,0,1," + f.file + ",1,1,2,0,1,0,0,1,0,,GGGHGHGGGGGGGGGGGG\r\n";
@@ -637,7 +653,8 @@ bool GenerateDemo(const DemoDescription& d, const DemoSitePass& pass, DemoResult
         // The program's update pass and predictions run here over every site,
         // so the files hold what the program itself computes.
         if (pass) {
-            for (const auto& s : d.sites) Need(pass(s.number), "the pass over site " + std::to_string(s.number) + " failed");
+            for (const auto& s : d.sites)
+                Need(pass(s.number), "the pass over site " + std::to_string(s.number) + " failed");
         }
         WriteTemplate(d);
         CloseAllDatabases();

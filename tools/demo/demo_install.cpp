@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <string>
 
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "db/quillon.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_post_file.h"
 #include "demo/demo_site_pass.h"
-#include "runtime/files/file_ops.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
 #include "platform/ini/safe_file.h"
-#include "base/paths/file_paths.h"
+#include "runtime/files/file_ops.h"
 #include "windows/start_up.h"
 
 namespace terva::demo {
@@ -162,9 +162,7 @@ bool InstallDemoSeason() {
     if (!ReadShipped(description)) return false;
     const std::vector<std::string> files = DemoFiles(description);
     switch (MarkerState()) {
-        case Marker::Foreign:
-            TraceLine("Starting set not installed: " + MarkerPath() + " is not a file");
-            return false;
+        case Marker::Foreign: TraceLine("Starting set not installed: " + MarkerPath() + " is not a file"); return false;
         case Marker::Ours:
             // An earlier start was cut short: what it left is made again.
             if (!AnySetFile(files).empty()) TraceLine("Making again the starting set an earlier start left unfinished");

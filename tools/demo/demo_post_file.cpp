@@ -45,7 +45,8 @@ struct PostFileFailure {
 // less the month's use for each day since.
 double ShareOfFull(const DemoSite& s, const std::string& seasonFile, double day) {
     const std::string table = "SITE" + std::to_string(s.number);
-    RecordsetPtr rs = OpenReadOnlyQuery(seasonFile, "SELECT [DATE], [TYPE], [R1], [RZ1] FROM [" + table + "] ORDER BY [DATE]");
+    RecordsetPtr rs =
+        OpenReadOnlyQuery(seasonFile, "SELECT [DATE], [TYPE], [R1], [RZ1] FROM [" + table + "] ORDER BY [DATE]");
     double full = 0, pwp = 0, water = 0, since = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
         const int type = static_cast<int>(rs->Value("TYPE").Number());
@@ -56,10 +57,12 @@ double ShareOfFull(const DemoSite& s, const std::string& seasonFile, double day)
             water = rs->Value("RZ1").Number();
             since = date;
         }
-        if ((type == kPostedRain || type == kPostedIrrigation) && date > since && date < day) water += rs->Value("R1").Number();
+        if ((type == kPostedRain || type == kPostedIrrigation) && date > since && date < day)
+            water += rs->Value("R1").Number();
     }
     rs->Close();
-    if (full <= pwp || since <= 0) throw PostFileFailure{table + " of " + seasonFile + " has no reading or no Full and PWP"};
+    if (full <= pwp || since <= 0)
+        throw PostFileFailure{table + " of " + seasonFile + " has no reading or no Full and PWP"};
     water -= s.use[static_cast<std::size_t>(Month(day) - 1)] * (day - since);
     return std::clamp((water - pwp) / (full - pwp), 0.05, 1.0);
 }
@@ -67,7 +70,8 @@ double ShareOfFull(const DemoSite& s, const std::string& seasonFile, double day)
 // The site's counts, deepest first: a post file lists the depths from the
 // bottom up unless the posting is told otherwise.
 std::vector<long> Counts(const DemoSite& s, const DemoDescription& d, double share) {
-    for (std::size_t i = 0; i < s.horizons.size(); ++i) Calibrations().SetSoilType(static_cast<int>(i + 1), s.horizons[i]);
+    for (std::size_t i = 0; i < s.horizons.size(); ++i)
+        Calibrations().SetSoilType(static_cast<int>(i + 1), s.horizons[i]);
     if (!Calibrations().Initialise()) throw PostFileFailure{"cannot read the calibrations"};
     std::vector<long> counts(s.depths.size());
     for (std::size_t i = 0; i < counts.size(); ++i) {

@@ -2,18 +2,18 @@
 
 #include <memory>
 
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "db/quillon.h"
-#include "seasons/season_register_source.h"
-#include "seasons/seasons.h"
-#include "seasons/sites/site_source.h"
-#include "seasons/sites/sites.h"
 #include "predict/predict.h"
 #include "predict/site_prediction_inputs.h"
 #include "readings/readings_keys.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "base/kernel/trace.h"
-#include "base/paths/file_paths.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
+#include "seasons/sites/sites.h"
 
 namespace terva::demo {
 
@@ -135,7 +135,8 @@ DemoSitePass ProgramSitePass() {
 bool ReadSiteFields(const std::string& seasonFile, long site, DemoSiteFields& f) {
     long count = 0;
     RecordsetPtr rs;
-    if (!OpenRecordset(seasonFile, "SELECT * FROM SITES WHERE SITE = " + std::to_string(site), 2, count, rs) || rs->Eof()) {
+    if (!OpenRecordset(seasonFile, "SELECT * FROM SITES WHERE SITE = " + std::to_string(site), 2, count, rs) ||
+        rs->Eof()) {
         return false;
     }
     f.currentAmount = Number(rs->Value("CRNTAMT"));

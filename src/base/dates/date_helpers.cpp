@@ -8,8 +8,8 @@
 #include <ctime>
 
 #include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
 #include "base/kernel/helper_reports.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/vb/locale_profile.h"

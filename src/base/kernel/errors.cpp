@@ -3,8 +3,8 @@
 #include <exception>
 #include <new>
 
-#include "base/kernel/message_box.h"
 #include "base/kernel/current_season.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 

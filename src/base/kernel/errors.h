@@ -37,8 +37,7 @@ enum : long {
 
 class VbError : public std::runtime_error {
 public:
-    VbError(long number, const std::string& description)
-        : std::runtime_error(description), number_(number) {}
+    VbError(long number, const std::string& description) : std::runtime_error(description), number_(number) {}
     long Number() const noexcept { return number_; }
 
 private:

@@ -7,9 +7,7 @@
 
 namespace terva {
 
-bool TamsorErrorReport(std::string_view context) {
-    return ErrorReport("Tamsor:" + std::string(context), true, true);
-}
+bool TamsorErrorReport(std::string_view context) { return ErrorReport("Tamsor:" + std::string(context), true, true); }
 
 void TamsorTrace(std::string_view text, int lineType, int section) {
     DebugTrace(text);

@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "base/vb/application.h"
 #include "base/kernel/current_season.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/vb/application.h"
 
 namespace terva {
 

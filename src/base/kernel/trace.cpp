@@ -11,12 +11,12 @@
 #include <system_error>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/locale_profile.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -83,9 +83,9 @@ Stopwatch& Watch() {
 }
 
 std::uint32_t TickCount() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     return static_cast<std::uint32_t>(ms);
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "base/kernel/errors.h"
 #include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 

@@ -95,9 +95,9 @@ void SetReasonableScale(double min, double max, int number, double& scaleMax, do
         KeptStep() = delta;
 
         const char* format = range < 0.2 ? "0.000" : range < 2 ? "0.00" : range < 20 ? "0.0" : "0";
-        TamsorTrace("SetReasonableScale():Min=" + T(low) + ":Max=" + T(high) + ":delta=" + T(delta) +
-                        ":format=" + format,
-                    TraceExit, TraceGeneral);
+        TamsorTrace(
+            "SetReasonableScale():Min=" + T(low) + ":Max=" + T(high) + ":delta=" + T(delta) + ":format=" + format,
+            TraceExit, TraceGeneral);
     } catch (...) {
         TamsorErrorReport("CalculateReasonableScale");
     }

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "base/kernel/current_season.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/path_resolver.h"
 #include "base/paths/program_folders.h"
 #include "base/text/case_text.h"
 #include "base/text/split_text.h"
 #include "base/vb/application.h"
-#include "base/kernel/errors.h"
-#include "base/paths/path_resolver.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
 
 namespace terva {
 
@@ -72,8 +72,7 @@ std::size_t ExtensionDotAfterName(std::string_view text) {
 }
 
 bool BeginsWithPath(std::string_view path, std::string_view prefix) {
-    return path.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), path.begin(), SamePathChar);
+    return path.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), path.begin(), SamePathChar);
 }
 
 bool SameComponent(std::string_view a, std::string_view b) {
@@ -148,13 +147,9 @@ std::string RelativePath(std::string_view as_Path, std::string_view as_Base) {
 std::string AppFullPath(std::string_view as_Name) { return FullPath(as_Name, App().Path()); }
 std::string AppRelativePath(std::string_view as_Path) { return RelativePath(as_Path, App().Path()); }
 std::string SharedFullPath(std::string_view as_Name) { return FullPath(as_Name, SharedFolder()); }
-std::string SharedRelativePath(std::string_view as_Path) {
-    return RelativePath(as_Path, SharedFolder());
-}
+std::string SharedRelativePath(std::string_view as_Path) { return RelativePath(as_Path, SharedFolder()); }
 std::string ReportsFullPath(std::string_view as_Name) { return FullPath(as_Name, ReportsFolder()); }
-std::string ReportsRelativePath(std::string_view as_Path) {
-    return RelativePath(as_Path, ReportsFolder());
-}
+std::string ReportsRelativePath(std::string_view as_Path) { return RelativePath(as_Path, ReportsFolder()); }
 std::string DataFullPath(std::string_view as_Name) { return FullPath(as_Name, DataFolder()); }
 std::string DataRelativePath(std::string_view as_Path) { return RelativePath(as_Path, DataFolder()); }
 std::string SeasonFullPath(std::string_view as_Name) { return FullPath(as_Name, SeasonFolder()); }

@@ -69,7 +69,8 @@ int InstallResources(const std::string& home, const std::string& resources) {
         std::error_code copyError;
         fs::copy_file(it->path(), target, copyError);
         if (!copyError && IsOwnerOnlyFile(target.string())) {
-            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, copyError);
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                            copyError);
         }
         if (!copyError) ++copied;
     }

@@ -31,8 +31,7 @@ public:
     static constexpr std::int32_t kIncrement = 28411;
     static constexpr std::int32_t kModulus = 134456;
 
-    static constexpr std::string_view kAlphabet =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
+    static constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
 
     // Scrambles or unscrambles the text. A seed so large that the first
     // generator step leaves 32 bits raises VbError 6 (Overflow).

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
+#include "base/kernel/helper_reports.h"
 #include "base/text/case_text.h"
+#include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
 #include "base/vb/locale_profile.h"
-#include "base/kernel/helper_reports.h"
-#include "base/dates/date_helpers.h"
-#include "base/text/text_helpers.h"
 #include "base/vb/vb_number.h"
 
 namespace terva {
@@ -160,7 +160,8 @@ void ParseAny(std::string_view text, std::string_view separators, FieldArray& fi
                 closingQuote = close;
                 i = close + 1;
             } else if (LowerAscii(c) == separator) {
-                const std::size_t end = (closingQuote != std::string_view::npos && closingQuote + 1 == i) ? closingQuote : i;
+                const std::size_t end =
+                    (closingQuote != std::string_view::npos && closingQuote + 1 == i) ? closingQuote : i;
                 StoreField(fields, count, text.substr(fieldStart, end - fieldStart), 20);
                 fieldStart = i + 1;
                 closingQuote = std::string_view::npos;

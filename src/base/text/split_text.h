@@ -20,10 +20,10 @@ void SplitInto(std::string_view text, std::string_view separator, std::vector<st
 
 // Views of a temporary string would dangle at the end of the statement.
 template <class S>
-    requires std::is_same_v<S, std::string>
-std::vector<std::string_view> SplitView(S&& text, char separator) = delete;
+requires std::is_same_v<S, std::string> std::vector<std::string_view> SplitView(S&& text, char separator)
+= delete;
 template <class S>
-    requires std::is_same_v<S, std::string>
+requires std::is_same_v<S, std::string>
 void SplitInto(S&& text, std::string_view separator, std::vector<std::string_view>& pieces) = delete;
 
 }  // namespace terva

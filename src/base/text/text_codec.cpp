@@ -40,9 +40,12 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() + bytes.size() / 4);
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) out += c;
-        else if (b < 0xA0) AppendUtf8(out, kHigh1252[b - 0x80]);
-        else AppendUtf8(out, b);
+        if (b < 0x80)
+            out += c;
+        else if (b < 0xA0)
+            AppendUtf8(out, kHigh1252[b - 0x80]);
+        else
+            AppendUtf8(out, b);
     }
     return out;
 }
@@ -59,10 +62,20 @@ bool IsValidUtf8(std::string_view bytes) {
         int more = 0;
         char32_t cp = 0;
         char32_t least = 0;
-        if (b >= 0xC2 && b <= 0xDF) { more = 1; cp = b & 0x1F; least = 0x80; }
-        else if (b >= 0xE0 && b <= 0xEF) { more = 2; cp = b & 0x0F; least = 0x800; }
-        else if (b >= 0xF0 && b <= 0xF4) { more = 3; cp = b & 0x07; least = 0x10000; }
-        else return false;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+            cp = b & 0x1F;
+            least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            cp = b & 0x0F;
+            least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            cp = b & 0x07;
+            least = 0x10000;
+        } else
+            return false;
         if (end - p <= more) return false;
         for (int i = 1; i <= more; ++i) {
             if ((p[i] & 0xC0) != 0x80) return false;

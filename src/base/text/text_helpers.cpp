@@ -1,6 +1,6 @@
-#include "base/text/wildcard.h"
-#include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/case_text.h"
+#include "base/text/wildcard.h"
 
 #include <cmath>
 #include <cstdint>

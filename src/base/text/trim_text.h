@@ -37,13 +37,13 @@ std::string_view TrimRightView(std::string_view text, std::string_view set = bla
 
 // A view of a temporary string would dangle at the end of the statement.
 template <class S>
-    requires std::is_same_v<S, std::string>
-std::string_view TrimView(S&& text, std::string_view set = blanks::kSpace) = delete;
+requires std::is_same_v<S, std::string> std::string_view TrimView(S&& text, std::string_view set = blanks::kSpace)
+= delete;
 template <class S>
-    requires std::is_same_v<S, std::string>
-std::string_view TrimLeftView(S&& text, std::string_view set = blanks::kSpace) = delete;
+requires std::is_same_v<S, std::string> std::string_view TrimLeftView(S&& text, std::string_view set = blanks::kSpace)
+= delete;
 template <class S>
-    requires std::is_same_v<S, std::string>
-std::string_view TrimRightView(S&& text, std::string_view set = blanks::kSpace) = delete;
+requires std::is_same_v<S, std::string> std::string_view TrimRightView(S&& text, std::string_view set = blanks::kSpace)
+= delete;
 
 }  // namespace terva

@@ -22,8 +22,16 @@ public:
     Variant(std::string s) : kind_(Kind::Text), text_(std::move(s)) {}
     Variant(std::string_view s) : kind_(Kind::Text), text_(s) {}
 
-    static Variant Null() { Variant v; v.kind_ = Kind::Null; return v; }
-    static Variant Date(double serial) { Variant v(serial); v.kind_ = Kind::Date; return v; }
+    static Variant Null() {
+        Variant v;
+        v.kind_ = Kind::Null;
+        return v;
+    }
+    static Variant Date(double serial) {
+        Variant v(serial);
+        v.kind_ = Kind::Date;
+        return v;
+    }
 
     Kind kind() const noexcept { return kind_; }
     bool IsEmpty() const noexcept { return kind_ == Kind::Empty; }

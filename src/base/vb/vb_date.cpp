@@ -78,7 +78,8 @@ double DateSerial(int year, int month, int day) {
     const long long y = totalMonths >= 0 ? totalMonths / 12 : (totalMonths - 11) / 12;
     const int m = static_cast<int>(totalMonths - y * 12) + 1;
     if (y < 100 || y > 9999) Raise(vberr::InvalidCall);
-    const double serial = static_cast<double>(SerialFromCivil(static_cast<int>(y), m, 1)) + (static_cast<double>(day) - 1);
+    const double serial =
+        static_cast<double>(SerialFromCivil(static_cast<int>(y), m, 1)) + (static_cast<double>(day) - 1);
     CheckRange(serial);
     return serial;
 }

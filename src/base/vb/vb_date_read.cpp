@@ -42,8 +42,7 @@ bool IsDottedName(std::string_view word, const LocaleProfile& locale) {
 bool IsDateSeparator(char c, const LocaleProfile& locale) {
     if (c == '/' || c == '-') return true;
     const char s = locale.dateSeparator;
-    return c == s && s != '.' && s != ',' && s != locale.timeSeparator && !IsBlank(s) && !IsDigit(s) &&
-           !IsLetter(s);
+    return c == s && s != '.' && s != ',' && s != locale.timeSeparator && !IsBlank(s) && !IsDigit(s) && !IsLetter(s);
 }
 
 bool Tokenize(std::string_view text, const LocaleProfile& locale, std::vector<Token>& tokens) {
@@ -90,7 +89,8 @@ int MonthOfName(std::string_view word) {
     // The user's language first, then English, which files from elsewhere use.
     const LocaleProfile& locale = Locale();
     for (std::size_t m = 0; m < 12; ++m) {
-        if (EqualNoCase(word, locale.monthLong[m]) || EqualNoCase(word, locale.monthShort[m])) return static_cast<int>(m) + 1;
+        if (EqualNoCase(word, locale.monthLong[m]) || EqualNoCase(word, locale.monthShort[m]))
+            return static_cast<int>(m) + 1;
     }
     for (int m = 1; m <= 12; ++m) {
         if (EqualNoCase(word, MonthName(m, false)) || EqualNoCase(word, MonthName(m, true))) return m;
@@ -224,8 +224,7 @@ bool ReadDate(const std::vector<Token>& tokens, std::size_t first, std::size_t l
     if (numbers.size() == 1) return SmallNumber(*numbers[0], 2, day) && MakeDate(ClockYear(), month, day, date);
     const Token* dayToken = numbers[0];
     const Token* yearToken = numbers[1];
-    if (numbers[0]->text.size() > 2 ||
-        (numbers[1]->text.size() <= 2 && locale.dateOrder == DateOrder::YMD)) {
+    if (numbers[0]->text.size() > 2 || (numbers[1]->text.size() <= 2 && locale.dateOrder == DateOrder::YMD)) {
         std::swap(dayToken, yearToken);
     }
     int year = 0;

@@ -184,11 +184,25 @@ bool ExactDigits(double value, char (&digits)[15], int& exponent) {
     const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int shift = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
     using Wide = unsigned __int128;
-    static constexpr std::uint64_t kTen[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
-                                             10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
-                                             100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-                                             100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
-                                             100000000000000000ULL, 1000000000000000000ULL,
+    static constexpr std::uint64_t kTen[] = {1ULL,
+                                             10ULL,
+                                             100ULL,
+                                             1000ULL,
+                                             10000ULL,
+                                             100000ULL,
+                                             1000000ULL,
+                                             10000000ULL,
+                                             100000000ULL,
+                                             1000000000ULL,
+                                             10000000000ULL,
+                                             100000000000ULL,
+                                             1000000000000ULL,
+                                             10000000000000ULL,
+                                             100000000000000ULL,
+                                             1000000000000000ULL,
+                                             10000000000000000ULL,
+                                             100000000000000000ULL,
+                                             1000000000000000000ULL,
                                              10000000000000000000ULL};
     // The powers of ten from 1e-5 to 1e20, to find the decimal exponent; a
     // value next to one of them may come out one off, which the bounds
@@ -465,7 +479,8 @@ void RenderFixedSection(const NumSection& sec, double v, bool minus, const Local
     const FixedDigits parts(v, sec.fracPlaces);
     // "#" decimals drop trailing zeros.
     int fracShown = sec.fracPlaces;
-    while (fracShown > 0 && !sec.fracZero[static_cast<std::size_t>(fracShown - 1)] && parts.Frac(fracShown - 1) == '0') {
+    while (fracShown > 0 && !sec.fracZero[static_cast<std::size_t>(fracShown - 1)] &&
+           parts.Frac(fracShown - 1) == '0') {
         --fracShown;
     }
     DigitRun intRun(parts.Whole(), sec.intPlaces, sec.firstIntZero, sec.grouping ? locale.thousands : '\0');
@@ -577,10 +592,38 @@ std::vector<NumSection> ParseNumberPattern(std::string_view pattern) {
 // ---------------------------------------------------------------- dates
 
 enum class DateTok : unsigned char {
-    Literal, Day, Day2, DayShort, DayLong, ShortDate, LongDate, Weekday, WeekOfYear,
-    Month, Month2, MonthShort, MonthLong, Quarter, DayOfYear, Year2, Year4,
-    Hour, Hour2, Minute, Minute2, Second, Second2, General, LongTime,
-    AmPmUpper, AmPmLower, APUpper, APLower, AmPmLocale, DateSep, TimeSep,
+    Literal,
+    Day,
+    Day2,
+    DayShort,
+    DayLong,
+    ShortDate,
+    LongDate,
+    Weekday,
+    WeekOfYear,
+    Month,
+    Month2,
+    MonthShort,
+    MonthLong,
+    Quarter,
+    DayOfYear,
+    Year2,
+    Year4,
+    Hour,
+    Hour2,
+    Minute,
+    Minute2,
+    Second,
+    Second2,
+    General,
+    LongTime,
+    AmPmUpper,
+    AmPmLower,
+    APUpper,
+    APLower,
+    AmPmLocale,
+    DateSep,
+    TimeSep,
 };
 
 struct DateToken {
@@ -630,25 +673,38 @@ DatePattern ParseDatePattern(std::string_view s) {
                 break;
             case 'd':
                 afterHour = false;
-                if (run >= 6) add(DateTok::LongDate, 6);
-                else if (run == 5) add(DateTok::ShortDate, 5);
-                else if (run == 4) add(DateTok::DayLong, 4);
-                else if (run == 3) add(DateTok::DayShort, 3);
-                else if (run == 2) add(DateTok::Day2, 2);
-                else add(DateTok::Day, 1);
+                if (run >= 6)
+                    add(DateTok::LongDate, 6);
+                else if (run == 5)
+                    add(DateTok::ShortDate, 5);
+                else if (run == 4)
+                    add(DateTok::DayLong, 4);
+                else if (run == 3)
+                    add(DateTok::DayShort, 3);
+                else if (run == 2)
+                    add(DateTok::Day2, 2);
+                else
+                    add(DateTok::Day, 1);
                 break;
             case 'm':
-                if (run >= 4) add(DateTok::MonthLong, 4);
-                else if (run == 3) add(DateTok::MonthShort, 3);
-                else if (run == 2) add(afterHour ? DateTok::Minute2 : DateTok::Month2, 2);
-                else add(afterHour ? DateTok::Minute : DateTok::Month, 1);
+                if (run >= 4)
+                    add(DateTok::MonthLong, 4);
+                else if (run == 3)
+                    add(DateTok::MonthShort, 3);
+                else if (run == 2)
+                    add(afterHour ? DateTok::Minute2 : DateTok::Month2, 2);
+                else
+                    add(afterHour ? DateTok::Minute : DateTok::Month, 1);
                 afterHour = false;
                 break;
             case 'y':
                 afterHour = false;
-                if (run >= 4) add(DateTok::Year4, 4);
-                else if (run >= 2) add(DateTok::Year2, 2);
-                else add(DateTok::DayOfYear, 1);
+                if (run >= 4)
+                    add(DateTok::Year4, 4);
+                else if (run >= 2)
+                    add(DateTok::Year2, 2);
+                else
+                    add(DateTok::DayOfYear, 1);
                 break;
             case 'h':
                 afterHour = true;
@@ -718,7 +774,15 @@ bool HasDateParts(std::string_view s) {
         switch (LowerAscii(s[i])) {
             case '"': i = QuoteEnd(s, i); break;
             case '\\': ++i; break;
-            case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'c': case 'w': case 'q': return true;
+            case 'd':
+            case 'm':
+            case 'y':
+            case 'h':
+            case 'n':
+            case 's':
+            case 'c':
+            case 'w':
+            case 'q': return true;
             case 't':
                 if (i + 5 <= s.size() && EqualNoCase(s.substr(i, 5), "ttttt")) return true;
                 break;
@@ -996,9 +1060,7 @@ std::string Format(double value, std::string_view pattern) {
     return RenderValue(Lookup(pattern), value, Locale());
 }
 
-std::string FormatDateTime(double serial, std::string_view pattern) {
-    return Format(Variant::Date(serial), pattern);
-}
+std::string FormatDateTime(double serial, std::string_view pattern) { return Format(Variant::Date(serial), pattern); }
 
 std::string GeneralDateText(double serial) {
     static const DatePattern kGeneral = ParseDatePattern("c");

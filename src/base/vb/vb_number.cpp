@@ -89,8 +89,10 @@ std::string_view FormatGInto(double value, int digits, char decimal, char (&buff
     // to_chars gives what printf's "%.*g" gives, without the printf machinery.
     char* const end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
     for (char* c = buffer; c != end; ++c) {
-        if (*c == 'e') *c = 'E';
-        else if (*c == '.') *c = decimal;
+        if (*c == 'e')
+            *c = 'E';
+        else if (*c == '.')
+            *c = decimal;
     }
     return {buffer, static_cast<std::size_t>(end - buffer)};
 }

@@ -79,8 +79,8 @@ std::string CSSClean(std::string_view text) {
 
 void CSSAppendMissingProperties(std::string& as_Properties, std::string_view as_Defaults) {
     if (CssTraced(TraceStart)) {
-        CssTrace(TraceStart, "CSSAppendMissingProperties():as_style" + as_Properties + " :as_default" +
-                                 std::string(as_Defaults));
+        CssTrace(TraceStart,
+                 "CSSAppendMissingProperties():as_style" + as_Properties + " :as_default" + std::string(as_Defaults));
     }
     const auto rule = Properties(as_Properties);
     std::string appended;
@@ -166,7 +166,8 @@ void LoadSheet(std::string_view file, CssSheet& sheet) {
 
 }  // namespace
 
-std::string CSSGetStyle(std::string_view contents, std::string_view as_StyleName, std::string_view as_DefaultProperties) {
+std::string CSSGetStyle(std::string_view contents, std::string_view as_StyleName,
+                        std::string_view as_DefaultProperties) {
     return StyleIn(contents, Lower(contents), as_StyleName, as_DefaultProperties);
 }
 
@@ -185,8 +186,8 @@ bool CSendEmail::CSSLoadFile(std::string_view as_File) {
 }
 
 bool CSendEmail::CSSUseFile(std::string_view as_File) {
-    CssTrace(TraceStart, "CSSUseFile():as_filename=" + std::string(as_File) +
-                             " :fi_UseCSSFile=" + std::to_string(fi_UseCSSFile));
+    CssTrace(TraceStart,
+             "CSSUseFile():as_filename=" + std::string(as_File) + " :fi_UseCSSFile=" + std::to_string(fi_UseCSSFile));
     const bool ok = CSSLoadFile(as_File);
     CssTrace(TraceExit, std::string("/CSSUseFile() :lb_ok=") + TrueFalse(ok));
     return ok;
@@ -208,8 +209,7 @@ std::string CSendEmail::CSSGetStyle(std::string_view as_StyleName, std::string_v
         if (CssTraced(TraceExit)) {
             CssTrace(TraceExit, "/CSSGetStyle():name|" + std::string(as_StyleName) + "| :DefaultProperties|" +
                                     std::string(as_DefaultProperties) + "| Changed=" +
-                                    TrueFalse(answer != as_DefaultProperties) + " :Properties|" + answer +
-                                    "|");
+                                    TrueFalse(answer != as_DefaultProperties) + " :Properties|" + answer + "|");
         }
         return answer;
     } catch (...) {

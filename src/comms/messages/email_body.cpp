@@ -48,8 +48,8 @@ std::string CSendEmail::FormatHeaderFooter(std::string_view as_Text, std::string
                                            std::string_view as_CentreStyle, std::string_view as_RightStyle) {
     try {
         const auto bar = as_Text.find('|');
-        BodyTrace(TraceStart, "FormatHeaderFooter():fi_HTML=" + std::to_string(EmailHTML) + " :p('|')=" +
-                                  std::to_string(bar == std::string_view::npos ? 0 : bar + 1));
+        BodyTrace(TraceStart, "FormatHeaderFooter():fi_HTML=" + std::to_string(EmailHTML) +
+                                  " :p('|')=" + std::to_string(bar == std::string_view::npos ? 0 : bar + 1));
         BodyTrace(TraceDetail1, "as_LeftStyle=" + std::string(as_LeftStyle) + " :as_CentreStyle=" +
                                     std::string(as_CentreStyle) + " :as_RightStyle=" + std::string(as_RightStyle));
         std::string out;
@@ -136,8 +136,7 @@ std::string CSendEmail::FormatBody() {
             "<!DOCTYPE html>",
             "<html>",
             "<head>",
-            " <link rel=\"stylesheet\" href=" + Quote(reference) +
-                " type=\"text/css\"> <!-- .css on user web site -->",
+            " <link rel=\"stylesheet\" href=" + Quote(reference) + " type=\"text/css\"> <!-- .css on user web site -->",
             "<!-- NOTE may need !important in .css file to overide style below  -->",
             "</head>",
             "<body style=" + Quote(fs_Styles[0].Style) + " >",
@@ -146,7 +145,8 @@ std::string CSendEmail::FormatBody() {
         auto division = [&](const std::string& text, int entry, const char* cls) {
             if (text.empty()) return;
             lines.push_back("  <div style=" + Quote(fs_Styles[entry].Style) + " class=\"" + cls + "\">");
-            lines.push_back("  " + FormatHeaderFooter(text, fs_Styles[5].Style, fs_Styles[7].Style, fs_Styles[6].Style));
+            lines.push_back("  " +
+                            FormatHeaderFooter(text, fs_Styles[5].Style, fs_Styles[7].Style, fs_Styles[6].Style));
             lines.push_back("  </div>");
         };
         division(header, 3, "header");
@@ -156,9 +156,8 @@ std::string CSendEmail::FormatBody() {
         if (TraceEmail) {
             lines.push_back("<br><hr>");
             lines.push_back("<p><code><small>");
-            lines.push_back("<br>SendMode=" + SendModeName() + " :HTML=" + std::to_string(EmailHTML) +
-                            " :UseCSSFile=" + std::to_string(fi_UseCSSFile) + " :HTMLStyle=" +
-                            std::to_string(fi_HTMLStyle));
+            lines.push_back("<br>SendMode=" + SendModeName() + " :HTML=" + std::to_string(EmailHTML) + " :UseCSSFile=" +
+                            std::to_string(fi_UseCSSFile) + " :HTMLStyle=" + std::to_string(fi_HTMLStyle));
             lines.push_back("<br>BackColour=" + ColourDescription(back));
             lines.push_back("<br>Colour=" + ColourDescription(fore));
             lines.push_back("<br>css=" + reference);

@@ -10,10 +10,10 @@
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
-#include "base/vb/vb_number.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "comms/messages/smtp_client.h"
 #include "comms/outbox/web_settings.h"
 #include "comms/transfer/http_client.h"
@@ -132,7 +132,9 @@ void CSendEmail::AttachFile(std::string_view as_Files) {
     fs_Attachments = Split(as_Files, ',');
 }
 
-void CSendEmail::Trace(int ai_LineType, std::string_view as_Text) { ProcedureTraceL(TraceWeb, kTag, ai_LineType, as_Text); }
+void CSendEmail::Trace(int ai_LineType, std::string_view as_Text) {
+    ProcedureTraceL(TraceWeb, kTag, ai_LineType, as_Text);
+}
 
 void CSendEmail::Fail(std::string_view as_Procedure) {
     fb_TraceAfterError = true;

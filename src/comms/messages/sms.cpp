@@ -206,8 +206,7 @@ bool CSMS::LoadSettings() {
     return Guarded("CSMS:LoadSettings", [&] {
         SMSProvider = static_cast<std::int16_t>(NumberOrZero(GetSharedSetting(keys::WebSMSProvider)));
         CountryPrefix = GetSharedSetting(keys::WebCountryPrefix);
-        InternationalPrefix = GetSharedSetting(keys::WebInternationalPrefix.section,
-                                               keys::WebInternationalPrefix.key,
+        InternationalPrefix = GetSharedSetting(keys::WebInternationalPrefix.section, keys::WebInternationalPrefix.key,
                                                Variant(std::string(keys::kSmsInternationalPrefix)));
         UserID = GetSharedSetting(keys::WebSMSUserID);
         Password = StoredPassword(keys::WebSMSPassword);
@@ -344,9 +343,9 @@ bool CSMS::SendClickatell(const std::string& number, const std::string& text) {
 
 bool CSMS::SendMessageNet(const std::string& number, const std::string& text) {
     GatewayRequest request;
-    request.url = "http://" + Host(keys::WebHostMessageNet) + "/userservices/sendmsg.asp?username=" +
-                  UrlEncoded(UserID) + "&password=" + UrlEncoded(Password) + "&device=" + UrlEncoded(number) +
-                  "&network=tgsm&message=" + UrlEncoded(text);
+    request.url = "http://" + Host(keys::WebHostMessageNet) +
+                  "/userservices/sendmsg.asp?username=" + UrlEncoded(UserID) + "&password=" + UrlEncoded(Password) +
+                  "&device=" + UrlEncoded(number) + "&network=tgsm&message=" + UrlEncoded(text);
     const GatewayReply reply = Call(request);
     if (reply.responded && reply.status >= 200 && reply.status <= 299) return true;
     errorText_ = "error from messagenet: " + (reply.responded ? std::to_string(reply.status) : reply.error);
@@ -366,8 +365,8 @@ bool CSMS::SendTriTel(const std::string& number, const std::string& text) {
 bool CSMS::SendTwilio(const std::string& number, const std::string& text) {
     GatewayRequest request;
     request.method = "POST";
-    request.url = "https://" + Host(keys::WebHostTwilio) + "/2010-04-01/Accounts/" + UrlEncoded(UserID) +
-                  "/Messages.json";
+    request.url =
+        "https://" + Host(keys::WebHostTwilio) + "/2010-04-01/Accounts/" + UrlEncoded(UserID) + "/Messages.json";
     request.form = {{"To", number.starts_with("+") ? number : "+" + number}, {"From", SendNumber}, {"Body", text}};
     request.user = UserID;
     request.password = Password;
@@ -381,7 +380,7 @@ bool CSMS::SendRouteMobile(const std::string& number, const std::string& text) {
     GatewayRequest request;
     request.method = "POST";
     request.url = "http://" + Host(keys::WebHostRouteMobile) + "/bulksms/bulksms";
-    request.form = {{"username", UserID}, {"password", Password},  {"type", "0"},
+    request.form = {{"username", UserID},          {"password", Password}, {"type", "0"},
                     {"destination", "+" + number}, {"source", SendNumber}, {"message", text}};
     const GatewayReply reply = Call(request);
     // The gateway answers "1701|number|id" for a message it took.

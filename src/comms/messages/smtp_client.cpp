@@ -7,9 +7,9 @@
 #include <random>
 #include <sstream>
 
+#include "base/paths/path_resolver.h"
 #include "base/text/trim_text.h"
 #include "comms/transfer/curl_session.h"
-#include "base/paths/path_resolver.h"
 
 namespace terva {
 
@@ -240,7 +240,8 @@ std::string PlainTextOfHtml(std::string_view html) {
             const std::string name = tag.substr(0, end);
             if (name == "a") address = LinkAddress(html.substr(i + 1, close - i - 1));
             if (name == "/a" && !address.empty()) {
-                if (out.find(address, out.size() > address.size() ? out.size() - address.size() : 0) == std::string::npos)
+                if (out.find(address, out.size() > address.size() ? out.size() - address.size() : 0) ==
+                    std::string::npos)
                     out += " <" + address + ">";
                 address.clear();
             }
@@ -253,7 +254,8 @@ std::string PlainTextOfHtml(std::string_view html) {
                 }
             }
             if (name == "br" || name == "/p" || name == "/div" || name == "/tr" || name == "/li" || name == "/table" ||
-                (name.size() == 3 && name[0] == '/' && name[1] == 'h' && std::isdigit(static_cast<unsigned char>(name[2])))) {
+                (name.size() == 3 && name[0] == '/' && name[1] == 'h' &&
+                 std::isdigit(static_cast<unsigned char>(name[2])))) {
                 out += "\r\n";
             } else if (name == "/td" || name == "/th") {
                 out += "  ";
@@ -262,7 +264,8 @@ std::string PlainTextOfHtml(std::string_view html) {
         }
         if (c == '&') {
             static const std::pair<const char*, const char*> entities[] = {
-                {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "}};
+                {"&amp;", "&"}, {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+                {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "}};
             bool matched = false;
             for (const auto& [entity, text] : entities) {
                 if (html.substr(i, std::strlen(entity)) == entity) {
@@ -317,17 +320,18 @@ std::string SmtpMimeText(const SmtpMessage& m, const std::string& date, const st
     text += "Message-ID: <" + boundary + "@terva>\r\n";
     text += "MIME-Version: 1.0\r\n";
     const auto part = [](const char* type, const std::string& body) {
-        return std::string("Content-Type: ") + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
-               QuotedPrintable(body) + "\r\n";
+        return std::string("Content-Type: ") + type +
+               "; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + QuotedPrintable(body) +
+               "\r\n";
     };
     std::string bodyPart = part(m.html ? "text/html" : "text/plain", m.body);
     if (m.html) {
         // Mail programs that show no HTML (and filters that distrust a mail
         // of HTML alone) read the text beside it.
         const std::string alternative = boundary + "_alt";
-        bodyPart = "Content-Type: multipart/alternative; boundary=\"" + alternative + "\"\r\n\r\n" + "--" + alternative +
-                   "\r\n" + part("text/plain", PlainTextOfHtml(m.body)) + "--" + alternative + "\r\n" + bodyPart + "--" +
-                   alternative + "--\r\n";
+        bodyPart = "Content-Type: multipart/alternative; boundary=\"" + alternative + "\"\r\n\r\n" + "--" +
+                   alternative + "\r\n" + part("text/plain", PlainTextOfHtml(m.body)) + "--" + alternative + "\r\n" +
+                   bodyPart + "--" + alternative + "--\r\n";
     }
     if (m.attachments.empty()) return text + bodyPart;
     text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
@@ -398,8 +402,7 @@ SmtpResult SmtpSend(const SmtpOptions& o, const SmtpMessage& m) {
         result.reason = CurlErrorText(code, detail);
         // curl never echoes credentials, but a server's reply might.
         if (!o.password.empty()) {
-            for (auto at = result.reason.find(o.password); at != std::string::npos;
-                 at = result.reason.find(o.password))
+            for (auto at = result.reason.find(o.password); at != std::string::npos; at = result.reason.find(o.password))
                 result.reason.replace(at, o.password.size(), "****");
         }
         return result;

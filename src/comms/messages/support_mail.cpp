@@ -1,14 +1,14 @@
 #include "comms/messages/support_mail.h"
 
-#include "comms/messages/send_email.h"
-#include "options/system_options.h"
-#include "base/vb/application.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/system/questions.h"
-#include "runtime/system/owner.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/vb/application.h"
+#include "comms/messages/send_email.h"
+#include "options/system_options.h"
+#include "runtime/system/owner.h"
+#include "runtime/system/questions.h"
 
 namespace terva {
 

@@ -140,7 +140,8 @@ bool CHTML::OpenHTMLFile() {
 void CHTML::DoHTMLReportHeader() {
     try {
         if (requireLogin_) {
-            DoPrint(htmlFileMode_ != 0 ? R"(<?php require "../login/login.php" ?>)" : R"(<?php require "login/login.php" ?>)");
+            DoPrint(htmlFileMode_ != 0 ? R"(<?php require "../login/login.php" ?>)"
+                                       : R"(<?php require "login/login.php" ?>)");
         }
         DoPrint("<!DOCTYPE html>");
         DoPrint("<html>");
@@ -235,7 +236,8 @@ void CHTML::StartTableRecord(std::int16_t rowType) {
     }
     switch (rowType) {
         case 0:
-            DoPrint((rowCount_ % 2 == 1 ? R"(<tr class="evenrow" )" : R"(<tr class="oddrow" )") + IdAttribute() + " > ");
+            DoPrint((rowCount_ % 2 == 1 ? R"(<tr class="evenrow" )" : R"(<tr class="oddrow" )") + IdAttribute() +
+                    " > ");
             break;
         case 1:
             if (headerState_ == 0) {

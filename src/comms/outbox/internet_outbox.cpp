@@ -16,12 +16,12 @@
 #include "comms/outbox/web_settings.h"
 #include "comms/transfer/cftp.h"
 #include "editors/farms/frm_farms.h"
+#include "runtime/controls/choosers.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/language/language.h"
+#include "runtime/system/shell.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
-#include "runtime/system/shell.h"
-#include "runtime/controls/choosers.h"
 
 namespace terva {
 
@@ -107,7 +107,9 @@ void InternetOutbox::Status(std::string_view text, int level) {
 // (HeldMessages), so that nothing waits for a user who is not there.
 int InternetOutbox::Message(std::string_view text, int buttons) { return MyMsgBox(text, buttons); }
 
-bool InternetOutbox::Ask(std::string_view text) { return Message(std::string(text) + " ?", vbYesNo | vbQuestion) == vbYes; }
+bool InternetOutbox::Ask(std::string_view text) {
+    return Message(std::string(text) + " ?", vbYesNo | vbQuestion) == vbYes;
+}
 
 bool InternetOutbox::ConfirmIfRequired(std::string_view text) {
     if (settings.ConfirmWithUser == 0) return true;
@@ -221,9 +223,7 @@ void InternetOutbox::Close() {
 
 void InternetOutbox::Cmd_DoIt(int index) {
     switch (index) {
-        case 0:
-            Close();
-            break;
+        case 0: Close(); break;
         case 1:
             if (commandState_ != Idle) {
                 CancelSending();
@@ -231,8 +231,7 @@ void InternetOutbox::Cmd_DoIt(int index) {
                 DoEverything();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -271,9 +270,7 @@ void InternetOutbox::CancelSending() {
 
 void InternetOutbox::SetUserCancel(bool cancel) { Mail().UserCancel = cancel; }
 
-int InternetOutbox::FileCount() const {
-    return static_cast<int>(files_.size() + emails_.size() + sms_.size());
-}
+int InternetOutbox::FileCount() const { return static_cast<int>(files_.size() + emails_.size() + sms_.size()); }
 
 // --- The enabling table ---
 
@@ -302,9 +299,7 @@ const std::vector<OutboxRule>& InternetOutbox::Rules() {
         {"Cmd_DoFile(0)", 59003, in(SendingAllFiles),
          [](O o) { return !o.files_.empty() && o.FTPServiceReady() && o.StateAllows(SendingAllFiles); }},
         {"Cmd_DoFile(1)", 59004, in(SendingSelectedFiles),
-         [](O o) {
-             return SelectedCount(o.files_) > 0 && o.FTPServiceReady() && o.StateAllows(SendingSelectedFiles);
-         }},
+         [](O o) { return SelectedCount(o.files_) > 0 && o.FTPServiceReady() && o.StateAllows(SendingSelectedFiles); }},
         {"Cmd_DoFile(2)", 0, never, [](O o) { return SelectedCount(o.files_) > 0 && o.commandState_ == Idle; }},
         {"Cmd_DoFile(3)", 0, never, idle},
         {"Cmd_DoFile(4)", 0, never, idle},
@@ -325,11 +320,8 @@ const std::vector<OutboxRule>& InternetOutbox::Rules() {
         {"Cmd_DoSMS(0)", 59027, in(SendingAllSms),
          [](O o) { return !o.sms_.empty() && o.SMSSettingsReady() && o.StateAllows(SendingAllSms); }},
         {"Cmd_DoSMS(1)", 59028, in(SendingSelectedSms),
-         [](O o) {
-             return SelectedCount(o.sms_) > 0 && o.SMSSettingsReady() && o.StateAllows(SendingSelectedSms);
-         }},
-        {"Cmd_DoSMS(2)", 0, never,
-         [](O o) { return SelectedCount(o.sms_) > 0 && o.StateAllows(SendingSelectedSms); }},
+         [](O o) { return SelectedCount(o.sms_) > 0 && o.SMSSettingsReady() && o.StateAllows(SendingSelectedSms); }},
+        {"Cmd_DoSMS(2)", 0, never, [](O o) { return SelectedCount(o.sms_) > 0 && o.StateAllows(SendingSelectedSms); }},
         {"Cmd_DoSMS(3)", 0, never, idle},
         {"Cmd_Save(1)", 0, never, [](O o) { return o.smsGrower >= 1 && o.commandState_ == Idle && o.smsEdited_; }},
         {"Txt_SMTPServer", 0, never, [](O o) { return o.commandState_ == Idle && o.settings.SMTPSendMode != 2; }},
@@ -446,7 +438,8 @@ void InternetOutbox::SaveEmailMobile(int index) {
             if (value.empty()) {
                 Message(index == 0 ? "No email" : "No mobile");
             } else if (Ask("Save " + value + " to grower")) {
-                if (saveGrowerField(id, index == 0 ? "email" : "mobile", value)) (index == 0 ? emailEdited_ : smsEdited_) = false;
+                if (saveGrowerField(id, index == 0 ? "email" : "mobile", value))
+                    (index == 0 ? emailEdited_ : smsEdited_) = false;
             }
         }
         Changed();

@@ -22,10 +22,10 @@ class CSMS;
 class CFtp;
 
 struct OutboxFileRow {
-    std::string name;          // relative to the local web folder, "/" separators
-    std::string size = "-";    // as shown
-    std::string date = "-";    // "d mmm yyyy HH:MM"
-    std::string bytes = "-";   // 13 digits, hidden column
+    std::string name;         // relative to the local web folder, "/" separators
+    std::string size = "-";   // as shown
+    std::string date = "-";   // "d mmm yyyy HH:MM"
+    std::string bytes = "-";  // 13 digits, hidden column
     bool selected = false;
 };
 
@@ -87,16 +87,16 @@ public:
     InternetOutbox& operator=(const InternetOutbox&) = delete;
 
     // --- Window answers, each optional ---
-    std::function<void()> refresh;                          // lists, counts, total line, buttons
+    std::function<void()> refresh;  // lists, counts, total line, buttons
     std::function<void(int tab)> showTab;
-    std::function<void()> pumpEvents;                       // pending input between items
+    std::function<void()> pumpEvents;  // pending input between items
     std::function<void(std::string_view text, int level)> status;
     std::function<void(std::string_view control)> focus;
-    std::function<void()> unload;                           // the window goes, queues with it
+    std::function<void()> unload;  // the window goes, queues with it
     std::function<void()> hide;
-    std::function<void()> showFtpServices;                  // the services editor, modally
-    std::function<void(std::string_view url)> openPage;     // a web page in the browser
-    std::function<void(std::string_view file)> editFile;    // a text file in the editor
+    std::function<void()> showFtpServices;                // the services editor, modally
+    std::function<void(std::string_view url)> openPage;   // a web page in the browser
+    std::function<void(std::string_view file)> editFile;  // a text file in the editor
     // Where grower and site data come from; default the farms table and the
     // current season's sites.
     std::function<bool(long growerId, OutboxGrower& grower)> findGrower;
@@ -108,10 +108,10 @@ public:
 
     // --- The settings the window's controls show ---
     WebSettings settings;
-    std::string localDataRoot;   // Txt_LocalDataRoot
-    std::string webDataRoot;     // lbl_WebDataRoot
-    std::string cssFile;         // lbl_CSSFile
-    std::int16_t traceEmail = 0; // Chk_TraceEmail
+    std::string localDataRoot;    // Txt_LocalDataRoot
+    std::string webDataRoot;      // lbl_WebDataRoot
+    std::string cssFile;          // lbl_CSSFile
+    std::int16_t traceEmail = 0;  // Chk_TraceEmail
     bool developerMode = false;
 
     // --- Edit fields under the lists ---
@@ -146,10 +146,10 @@ public:
     bool DoEmail(int command);
     bool DoSMSCommand(int command);
     void CancelSending();
-    void Connect(bool connect);   // Cmd_DoFTP
-    void ServiceChosen();         // Cmb_FTPService click
-    void EditServices();          // the "edit" button
-    void SendTest(int index);     // 0 e-mail, 1 SMS
+    void Connect(bool connect);  // Cmd_DoFTP
+    void ServiceChosen();        // Cmb_FTPService click
+    void EditServices();         // the "edit" button
+    void SendTest(int index);    // 0 e-mail, 1 SMS
     void GetEmailMobile(int index, long growerId);
     void SaveEmailMobile(int index);
     void ProviderPage();
@@ -158,7 +158,7 @@ public:
     void ArchiveOptionChanged();
 
     // --- Queue procedures ---
-    bool SendFileAndDelete(int row);   // from 1
+    bool SendFileAndDelete(int row);  // from 1
     bool CheckRemoteFolders();
     bool CheckSpecialRemoteFiles(bool showSummary);
     void FixFilesSizes();

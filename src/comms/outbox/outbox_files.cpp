@@ -13,6 +13,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/bool_text.h"
+#include "base/text/case_text.h"
 #include "base/vb/vb_format.h"
 #include "comms/outbox/internet_outbox.h"
 #include "comms/transfer/cftp.h"
@@ -23,7 +24,6 @@
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/language/language.h"
-#include "base/text/case_text.h"
 
 namespace terva {
 
@@ -226,7 +226,8 @@ void InternetOutbox::EditServices() {
         const int count = ftp.FTPServiceCount();
         bool known = false;
         for (int i = 1; i <= count && !known; ++i) known = ftp.FTPServiceName(i) == settings.ftpService;
-        if (!known && count > 0) settings.ftpService = ftp.FTPServiceName(ftp.CurrentServiceOK() ? ftp.CurrentService() : 1);
+        if (!known && count > 0)
+            settings.ftpService = ftp.FTPServiceName(ftp.CurrentServiceOK() ? ftp.CurrentService() : 1);
         ConfigureFTP(false);
         CalculateTotalBytes();
         Changed();
@@ -261,9 +262,7 @@ bool InternetOutbox::DoFileCommand(int command) {
                     FixFilesSizes();
                 }
                 break;
-            case 4:
-                AddFilesDialog();
-                break;
+            case 4: AddFilesDialog(); break;
             case 5:
                 if (commandState_ == CheckingFolders) {
                     CancelSending();
@@ -275,8 +274,7 @@ bool InternetOutbox::DoFileCommand(int command) {
                 if (Ask("Check that .css, .js, icons.png are on server") && ConfigureFTP(true))
                     CheckSpecialRemoteFiles(true);
                 break;
-            default:
-                break;
+            default: break;
         }
         CalculateTotalBytes();
         commandState_ = Idle;
@@ -405,7 +403,8 @@ bool InternetOutbox::CheckRemoteFolders() {
             // Names that are never sent make no folders either.
             if (IsFullPath(row.name) || LeavesWebRoot(row.name)) continue;
             const std::string folder = FolderOf(row.name);
-            const std::string path = Slashed((webDataRoot.empty() ? std::string() : WithTrailingSlash(webDataRoot)) + folder);
+            const std::string path =
+                Slashed((webDataRoot.empty() ? std::string() : WithTrailingSlash(webDataRoot)) + folder);
             if (!path.empty()) add(path);
         }
         CMousePointer busy;

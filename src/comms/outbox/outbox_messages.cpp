@@ -81,8 +81,8 @@ void InternetOutbox::AddSMS(long growerId, long siteId, std::string_view text) {
                 return;
             }
         }
-        sms_.push_back({grower.name, site, std::string(text), grower.mobile, std::to_string(growerId),
-                        std::to_string(siteId)});
+        sms_.push_back(
+            {grower.name, site, std::string(text), grower.mobile, std::to_string(growerId), std::to_string(siteId)});
         if (sms_.size() == 1) LoadSMSRecord(1);
         Changed();
     } catch (...) {
@@ -160,7 +160,8 @@ void InternetOutbox::SelectRows(int list, const std::vector<int>& rows) {
     auto apply = [&](auto& queue) {
         for (auto& r : queue) r.selected = false;
         for (int row : rows)
-            if (row >= 1 && static_cast<std::size_t>(row) <= queue.size()) queue[static_cast<std::size_t>(row - 1)].selected = true;
+            if (row >= 1 && static_cast<std::size_t>(row) <= queue.size())
+                queue[static_cast<std::size_t>(row - 1)].selected = true;
     };
     if (list == 0) apply(files_);
     if (list == 1) apply(emails_);
@@ -273,8 +274,7 @@ bool InternetOutbox::QueueCommand(Rows& rows, const MessageQueue& q, int command
                     SendQueueRun(rows, q, command);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
         Changed();
         return !stopRequested_;

@@ -27,7 +27,9 @@ std::int16_t Choice(std::int16_t value, std::int16_t first, std::int16_t last, s
     return value >= first && value <= last ? value : none;
 }
 
-bool SaveNumber(const SettingKey& key, std::int16_t value) { return SaveSharedSetting(key, Variant(std::to_string(value))); }
+bool SaveNumber(const SettingKey& key, std::int16_t value) {
+    return SaveSharedSetting(key, Variant(std::to_string(value)));
+}
 bool SaveLocalNumber(const SettingKey& key, std::int16_t value) {
     return SaveLocalSetting(key, Variant(std::to_string(value)));
 }

@@ -1,8 +1,8 @@
 // The connection: preparing, opening, testing and closing it, and the
 // remote-path routines.
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -173,9 +173,8 @@ bool CFtp::Connect() {
                     if (progressKind_ == 2 && progress_) progress_->Value(percent);
                     // The window's input a few times a second: its Cancel
                     // ends the transfer here.
-                    const double now = std::chrono::duration<double>(
-                                           std::chrono::steady_clock::now().time_since_epoch())
-                                           .count();
+                    const double now =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
                     // Only while a file moves: a log-in or listing is short,
                     // and the window's other commands are disabled only then.
                     const bool moving = transferState_ == 3 || transferState_ == 5;

@@ -98,9 +98,10 @@ bool CFtp::LoadftpServices() {
             if (!badLines.empty()) {
                 // One report for the file; the other services stay usable
                 // and the unread lines are written back as they stand.
-                ShowOnce(badLines, "The transfer services file " + path + " has lines that cannot be read (line " + badLines +
-                         ": a flag or protocol field that is not a number). Those services are left out of the "
-                         "list and kept in the file unchanged.");
+                ShowOnce(badLines,
+                         "The transfer services file " + path + " has lines that cannot be read (line " + badLines +
+                             ": a flag or protocol field that is not a number). Those services are left out of the "
+                             "list and kept in the file unchanged.");
                 TraceCftp("LoadftpServices:unread lines " + badLines, 11);
             }
         }
@@ -125,9 +126,9 @@ bool CFtp::SaveFTPServices() {
             if (!why.empty()) {
                 // The file has no quoting: such a field would shift the
                 // fields after it when read back.
-                MyMsgBox("The transfer service '" + service.Name + "' cannot be saved: " + why +
-                             ". Nothing was written.",
-                         vbExclamation);
+                MyMsgBox(
+                    "The transfer service '" + service.Name + "' cannot be saved: " + why + ". Nothing was written.",
+                    vbExclamation);
                 return false;
             }
             text += ServiceLine(service);

@@ -123,7 +123,8 @@ void CFtp::CarrierError(std::string_view context) {
     if (carrier_) {
         const int reason = carrier_->ConnectFailReason();
         if (reason > 0) {
-            errorText = "Connect():fail reason=" + std::to_string(reason) + "=" + ChilkatConnectFailText(reason) + "\r\n";
+            errorText =
+                "Connect():fail reason=" + std::to_string(reason) + "=" + ChilkatConnectFailText(reason) + "\r\n";
         }
         errorText += carrier_->LastErrorText();
     }
@@ -138,7 +139,8 @@ bool CFtp::FtpClassError(std::string_view context) {
     const ErrorInfo error = CurrentError();
     SwitchTraceOnError("FtpClassError:" + error.description + ":" + std::string(context));
     if (Unattended) {
-        TraceLine("Error=" + error.description + " [" + std::to_string(error.number) + "]: Cftp:" + std::string(context));
+        TraceLine("Error=" + error.description + " [" + std::to_string(error.number) +
+                  "]: Cftp:" + std::string(context));
         return false;
     }
     return ErrorReport("Cftp:" + std::string(context));
@@ -154,18 +156,22 @@ std::string CFtp::GetECode(long code, std::string_view lastResponse) {
         {12007, "Server name could not be resolved"},
         {12008, "Requested protocol could not be located."},
         {12009, "A request to InternetQueryOption or InternetSetOption specified an invalid option value."},
-        {12010, "Length of an option supplied to InternetQueryOption or InternetSetOption is incorrect for the type "
-                "of option specified."},
+        {12010,
+         "Length of an option supplied to InternetQueryOption or InternetSetOption is incorrect for the type "
+         "of option specified."},
         {12011, "The request option can not be set, only queried. "},
         {12012, "The Win32 Internet support is being shutdown or unloaded."},
-        {12013, "Request to connect and login to an FTP server could notbe completed because the supplied user name "
-                "is incorrect."},
-        {12014, "Request to connect and login to an FTP server could not be completed because the supplied password "
-                "is incorrect. "},
+        {12013,
+         "Request to connect and login to an FTP server could notbe completed because the supplied user name "
+         "is incorrect."},
+        {12014,
+         "Request to connect and login to an FTP server could not be completed because the supplied password "
+         "is incorrect. "},
         {12015, "Request to connect to and login to an FTP server failed."},
         {12016, "Requested operation is invalid. "},
-        {12017, "Operation was canceled, usually because the handle on which the request was operating was closed "
-                "before the operation completed."},
+        {12017,
+         "Operation was canceled, usually because the handle on which the request was operating was closed "
+         "before the operation completed."},
         {12018, "Type of handle supplied is incorrect for this operation"},
         {12019, "Requested operation can not be carried out because the handle supplied is not in the correct state."},
         {12020, "Request can not be made via a proxy"},

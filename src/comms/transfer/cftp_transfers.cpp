@@ -48,7 +48,8 @@ bool CFtp::FolderNameRefused(std::string_view name, std::string_view what) {
 std::string CFtp::RemotePath(std::string_view as_Name) {
     if (connectProtocol_ == ProtocolFolder) {
         const std::string folder = currentFolder_.empty() ? "/" : currentFolder_;
-        std::string path = as_Name.empty() ? zServerName_ + folder : zServerName_ + WithTrailingSlash(folder) + std::string(as_Name);
+        std::string path =
+            as_Name.empty() ? zServerName_ + folder : zServerName_ + WithTrailingSlash(folder) + std::string(as_Name);
         return FixLocalPath(path);
     }
     if (as_Name.empty()) return FixRemotePath(currentFolder_);
@@ -99,7 +100,8 @@ bool CFtp::CheckDirectory(std::string_view as_Path) {
                     std::size_t start = 0;
                     for (int i = 0;; ++i) {
                         const std::size_t slash = p.find('/', start);
-                        const std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                        const std::string part =
+                            p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                         level = i == 0 ? part : level + "/" + part;
                         if (level.empty()) {
                             TraceCftp("Len()=0,no folder, so return true", 4);
@@ -202,8 +204,8 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
         // file, and the user is told why (a refused log-in, most often).
         const bool session = connectProtocol_ == ProtocolFolder || (carrier_ && connected_);
         if (TransfersFiles(connectProtocol_) && !session) {
-            lastTransferProblem_ = "not connected to " + zServerName_ +
-                                   (connectProblem_.empty() ? std::string() : ": " + connectProblem_);
+            lastTransferProblem_ =
+                "not connected to " + zServerName_ + (connectProblem_.empty() ? std::string() : ": " + connectProblem_);
             ShowOnce(lastTransferProblem_, remote + " cannot be fetched: " + lastTransferProblem_);
         } else if (TransfersFiles(connectProtocol_) && carrier_) {
             found = carrier_->FileSize(remote, expectedSize_);
@@ -384,7 +386,8 @@ void CFtp::LogToSendFile(std::string_view local, std::string_view remote, std::s
         bool created = false;
         std::error_code ec;
         if (!std::filesystem::exists(NativePath(userLogFile_), ec)) {
-            if (!AppendLogLine(NativePath(userLogFile_), "Date/Time,LocalFile,Direction,Server,RemoteFile", created)) return;
+            if (!AppendLogLine(NativePath(userLogFile_), "Date/Time,LocalFile,Direction,Server,RemoteFile", created))
+                return;
         }
         AppendLogLine(NativePath(userLogFile_), line, created);
     } catch (...) {

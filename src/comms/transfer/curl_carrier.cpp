@@ -362,7 +362,8 @@ private:
             curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, r.uploadSize);
         }
         if (sftp_) {
-            curl_easy_setopt(h, CURLOPT_SSH_AUTH_TYPES, static_cast<long>(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+            curl_easy_setopt(h, CURLOPT_SSH_AUTH_TYPES,
+                             static_cast<long>(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
             curl_easy_setopt(h, CURLOPT_SSH_KNOWNHOSTS, login_.knownHostsFile.c_str());
             curl_easy_setopt(h, CURLOPT_SSH_KEYFUNCTION, CheckHostKey);
             curl_easy_setopt(h, CURLOPT_SSH_KEYDATA, this);
@@ -421,17 +422,41 @@ private:
     void MapError(CURLcode code, bool connecting) {
         int reason = 0;
         switch (code) {
-            case CURLE_COULDNT_RESOLVE_HOST: lastCode_ = 12007; reason = 2; break;
-            case CURLE_COULDNT_CONNECT: lastCode_ = 12029; reason = 7; break;
-            case CURLE_OPERATION_TIMEDOUT: lastCode_ = 12002; reason = 6; break;
-            case CURLE_LOGIN_DENIED: lastCode_ = 12014; reason = 301; break;
+            case CURLE_COULDNT_RESOLVE_HOST:
+                lastCode_ = 12007;
+                reason = 2;
+                break;
+            case CURLE_COULDNT_CONNECT:
+                lastCode_ = 12029;
+                reason = 7;
+                break;
+            case CURLE_OPERATION_TIMEDOUT:
+                lastCode_ = 12002;
+                reason = 6;
+                break;
+            case CURLE_LOGIN_DENIED:
+                lastCode_ = 12014;
+                reason = 301;
+                break;
             case CURLE_PEER_FAILED_VERIFICATION:
-            case CURLE_SSH: lastCode_ = 12157; reason = 103; break;
-            case CURLE_ABORTED_BY_CALLBACK: lastCode_ = 12017; reason = 4; break;
+            case CURLE_SSH:
+                lastCode_ = 12157;
+                reason = 103;
+                break;
+            case CURLE_ABORTED_BY_CALLBACK:
+                lastCode_ = 12017;
+                reason = 4;
+                break;
             case CURLE_SEND_ERROR:
             case CURLE_RECV_ERROR:
-            case CURLE_GOT_NOTHING: lastCode_ = 12030; reason = 7; break;
-            default: lastCode_ = 12003; reason = 5; break;
+            case CURLE_GOT_NOTHING:
+                lastCode_ = 12030;
+                reason = 7;
+                break;
+            default:
+                lastCode_ = 12003;
+                reason = 5;
+                break;
         }
         if (!keyProblem_.empty()) {
             lastCode_ = 12157;

@@ -5,8 +5,8 @@
 #include "base/kernel/errors.h"
 #include "base/text/encrypt.h"
 #include "base/text/split_text.h"
-#include "base/vb/vb_number.h"
 #include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/units/text_conversions.h"
 
@@ -54,11 +54,19 @@ bool ParseServiceLine(std::string_view line, FTPService& service) {
 std::string ServiceLine(const FTPService& s) {
     std::string line;
     line.reserve(128);
-    const std::string fields[] = {
-        s.Name, s.ServerName, s.UserName, CEncrypt().Encrypt(s.Password, kTransferServicesSeed), s.Email,
-        s.InitialFolder, std::to_string(s.LoginAnonymous), std::to_string(s.Lowercase),
-        std::to_string(s.LogFilesSent), std::to_string(s.Protocol), s.Port, std::to_string(s.ZipFiles),
-        CRLFToBar(s.Notes)};
+    const std::string fields[] = {s.Name,
+                                  s.ServerName,
+                                  s.UserName,
+                                  CEncrypt().Encrypt(s.Password, kTransferServicesSeed),
+                                  s.Email,
+                                  s.InitialFolder,
+                                  std::to_string(s.LoginAnonymous),
+                                  std::to_string(s.Lowercase),
+                                  std::to_string(s.LogFilesSent),
+                                  std::to_string(s.Protocol),
+                                  s.Port,
+                                  std::to_string(s.ZipFiles),
+                                  CRLFToBar(s.Notes)};
     bool first = true;
     for (const std::string& field : fields) {
         if (!first) line += '~';
@@ -70,9 +78,9 @@ std::string ServiceLine(const FTPService& s) {
 
 std::string UnwritableServiceField(const FTPService& s) {
     const std::pair<const char*, const std::string*> fields[] = {
-        {"name", &s.Name},          {"server", &s.ServerName}, {"user name", &s.UserName},
-        {"password", &s.Password},  {"e-mail", &s.Email},      {"initial folder", &s.InitialFolder},
-        {"port", &s.Port},          {"notes", &s.Notes}};
+        {"name", &s.Name},         {"server", &s.ServerName}, {"user name", &s.UserName},
+        {"password", &s.Password}, {"e-mail", &s.Email},      {"initial folder", &s.InitialFolder},
+        {"port", &s.Port},         {"notes", &s.Notes}};
     for (const auto& [what, value] : fields) {
         if (value->find('~') != std::string::npos) return std::string("its ") + what + " holds \"~\"";
         if (value == &s.Notes) {

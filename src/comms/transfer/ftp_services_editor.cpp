@@ -34,7 +34,16 @@ constexpr std::string_view kLogFilesSent = "Chk_LogFilesSent";
 constexpr std::string_view kZipFiles = "Chk_ZipFiles";
 
 // Boxes of Txt_Service.
-enum Box : int { BoxName = 0, BoxServer = 1, BoxUser = 2, BoxPassword = 3, BoxEmail = 4, BoxFolder = 5, BoxPort = 6, BoxNotes = 7 };
+enum Box : int {
+    BoxName = 0,
+    BoxServer = 1,
+    BoxUser = 2,
+    BoxPassword = 3,
+    BoxEmail = 4,
+    BoxFolder = 5,
+    BoxPort = 6,
+    BoxNotes = 7
+};
 
 FtpControl Doit(int index) { return {"Cmd_Doit", index}; }
 FtpControl TextBox(int index) { return {"Txt_Service", index}; }

@@ -12,7 +12,7 @@ namespace terva {
 namespace {
 
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Splits off the next run of non-blanks; rest keeps what follows it.
 std::string_view NextToken(std::string_view& rest) {
@@ -137,7 +137,8 @@ bool DosLine(std::string_view line, RemoteEntry& entry) {
     if (date.size() == 8) year += year < 70 ? 2000 : 1900;
     int hour = 0;
     int minute = 0;
-    if (!ClockTime(time, hour, minute) && !(time.size() >= 6 && ClockTime(time.substr(0, time.size() - 2), hour, minute)))
+    if (!ClockTime(time, hour, minute) &&
+        !(time.size() >= 6 && ClockTime(time.substr(0, time.size() - 2), hour, minute)))
         return false;
     if (time.size() >= 2) {
         const std::string_view half = time.substr(time.size() - 2);

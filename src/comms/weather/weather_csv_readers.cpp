@@ -4,10 +4,10 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
-#include "base/text/text_helpers.h"
-#include "base/vb/vb_format.h"
 #include "base/text/split_text.h"
+#include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
+#include "base/vb/vb_format.h"
 #include "comms/weather/json_path.h"
 #include "comms/weather/weather_downloads.h"
 

@@ -10,8 +10,8 @@
 // a window can take a cancel click.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 

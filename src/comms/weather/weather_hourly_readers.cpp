@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "base/dates/date_helpers.h"
-#include "base/text/bool_text.h"
-#include "base/text/case_text.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
+#include "base/text/case_text.h"
 #include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_format.h"

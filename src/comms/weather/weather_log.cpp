@@ -52,8 +52,9 @@ void CWeatherDownloads::LogDownload(int ai_Location, int ai_Scenario) {
             ~Closer() { CloseFileNumber(n); }
         } closer{number};
         if (!exists) {
-            PrintLine(number, "Date, Location, Type, Used, Method, Latitude, Longitude, Server, FirstDate, LastDate, "
-                              "Count, TimeTakenSecs");
+            PrintLine(number,
+                      "Date, Location, Type, Used, Method, Latitude, Longitude, Server, FirstDate, LastDate, "
+                      "Count, TimeTakenSecs");
         }
         if (!forecast_.LoadScenarioFile(ai_Location, ai_Scenario)) return;
         const ScenarioRecord* r = forecast_.LocationScenario(ai_Location, ai_Scenario);

@@ -52,8 +52,9 @@ MethodFieldList CWeatherDownloads::MethodFields(int ai_Location, int ai_Scenario
             case 4: f.fields = "time,precip,temperature,wind_speed,humidity,chanceofrain,uv_index"; break;
             case 5: f.fields = "precip_mm,temp_c,wind_kph,humidity,chance_of_rain"; break;
             case 6:
-                f.fields = "air_temperature,relative_humidity,wind_speed,wind_from_direction,cloud_area_fraction,"
-                           "air_pressure_at_sea_level,precipitation_amount";
+                f.fields =
+                    "air_temperature,relative_humidity,wind_speed,wind_from_direction,cloud_area_fraction,"
+                    "air_pressure_at_sea_level,precipitation_amount";
                 f.rainColumn = 8;
                 f.temperatureColumn = 2;
                 f.rhColumn = 3;
@@ -84,9 +85,10 @@ MethodFieldList CWeatherDownloads::MethodFields(int ai_Location, int ai_Scenario
                 }
                 break;
             case 8:
-                f.fields = "precipitation,precipitation_probability,rain,evapotranspiration,et0_fao_evapotranspiration,"
-                           "temperature_2m,relative_humidity_2m,dew_point_2m,apparent_temperature,cloud_cover,"
-                           "soil_temperature_0cm,soil_moisture_0_to_1cm";
+                f.fields =
+                    "precipitation,precipitation_probability,rain,evapotranspiration,et0_fao_evapotranspiration,"
+                    "temperature_2m,relative_humidity_2m,dew_point_2m,apparent_temperature,cloud_cover,"
+                    "soil_temperature_0cm,soil_moisture_0_to_1cm";
                 f.rainColumn = 2;
                 f.etColumn = 6;
                 f.temperatureColumn = 7;
@@ -157,8 +159,8 @@ bool CWeatherDownloads::OpenWeatherProcess(std::string_view as_Reply, int ai_Loc
             Trace("OpenWeatherProcess():no daily values", TraceError);
             return false;
         }
-        static const char* const kPaths[] = {"daily[i].rain",     "daily[i].pop",      "daily[i].temp.max",
-                                             "daily[i].clouds",   "daily[i].humidity", "daily[i].pressure",
+        static const char* const kPaths[] = {"daily[i].rain",      "daily[i].pop",        "daily[i].temp.max",
+                                             "daily[i].clouds",    "daily[i].humidity",   "daily[i].pressure",
                                              "daily[i].dew_point", "daily[i].wind_speed", "daily[i].uvi"};
         std::string text = "Date,Rain,POP,Temp.Max,Clouds,Humidity,Pressure,dew_point,wind_speed,uvi\r\n";
         for (int i = 0; i < count; ++i) {

@@ -8,8 +8,8 @@
 #include "base/paths/path_resolver.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/application.h"
-#include "base/vb/vb_date.h"
 #include "base/vb/variant.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "comms/messages/send_email.h"
 #include "comms/weather/weather_downloads.h"
@@ -128,8 +128,8 @@ std::string CWeatherDownloads::MethodURL(int ai_Location, int ai_Scenario) {
                 break;
             }
             case 8:
-                url += "?latitude=" + lat + "&longitude=" + lon + "&hourly=" +
-                       Q(MethodFields(ai_Location, ai_Scenario).fields) + "&format=" + Q(m->Format);
+                url += "?latitude=" + lat + "&longitude=" + lon +
+                       "&hourly=" + Q(MethodFields(ai_Location, ai_Scenario).fields) + "&format=" + Q(m->Format);
                 withKey("apikey");
                 break;
             default: break;
@@ -182,21 +182,21 @@ bool CWeatherDownloads::HandleResponse(int ai_Location, int ai_Scenario, std::st
 }
 
 bool CWeatherDownloads::DownloadAPI(int ai_Location, int ai_Scenario) {
-    return Guarded("CForecast:DownloadAPI():Location=" + std::to_string(ai_Location) +
-                       " :Scenario=" + std::to_string(ai_Scenario),
-                   false, [&] {
-                       const std::int16_t id = MethodOfScenario(ai_Location, ai_Scenario);
-                       const std::string url = MethodURL(ai_Location, ai_Scenario);
-                       const HttpReply reply = Get(url, id == 6);
-                       if (!HandleResponse(ai_Location, ai_Scenario, url, reply.body)) return false;
-                       if (!reply.ok) {
-                           currentProblem_ = MaskKeys("Error:Response:" + reply.error);
-                           Trace("DownloadAPI():" + url + ":" + reply.error, TraceError);
-                           Status(currentProblem_);
-                           return false;
-                       }
-                       return ProcessAny(reply.body, ai_Location, ai_Scenario);
-                   });
+    return Guarded(
+        "CForecast:DownloadAPI():Location=" + std::to_string(ai_Location) + " :Scenario=" + std::to_string(ai_Scenario),
+        false, [&] {
+            const std::int16_t id = MethodOfScenario(ai_Location, ai_Scenario);
+            const std::string url = MethodURL(ai_Location, ai_Scenario);
+            const HttpReply reply = Get(url, id == 6);
+            if (!HandleResponse(ai_Location, ai_Scenario, url, reply.body)) return false;
+            if (!reply.ok) {
+                currentProblem_ = MaskKeys("Error:Response:" + reply.error);
+                Trace("DownloadAPI():" + url + ":" + reply.error, TraceError);
+                Status(currentProblem_);
+                return false;
+            }
+            return ProcessAny(reply.body, ai_Location, ai_Scenario);
+        });
 }
 
 bool CWeatherDownloads::DownloadHTTP(int ai_Location, int ai_Scenario) {

@@ -10,15 +10,15 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/paths/program_folders.h"
+#include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
-#include "base/text/case_text.h"
 #include "base/vb/vb_number.h"
 #include "comms/transfer/cftp.h"
 #include "comms/weather/weather_downloads.h"
-#include "forecast/forecast_io.h"
 #include "db/quillon.h"
+#include "forecast/forecast_io.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
@@ -66,8 +66,7 @@ double CWeatherDownloads::NowTime() const { return clock ? clock() : Now(); }
 
 std::int64_t CWeatherDownloads::Ticks() const {
     if (tickCount) return tickCount();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

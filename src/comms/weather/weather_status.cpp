@@ -58,8 +58,9 @@ bool CWeatherDownloads::CanDownload(int ai_Location, int ai_Scenario, int ai_Opt
         const std::string url = m ? m->URL : std::string();
         const std::int16_t method = r->MethodID;
         if (method == 0) {
-            if (ai_Option == 1) lists_.noMethod = AddToDelimitedList(
-                                    lists_.noMethod, std::to_string(ScenarioCode(ai_Location, ai_Scenario)), false, ",");
+            if (ai_Option == 1)
+                lists_.noMethod = AddToDelimitedList(
+                    lists_.noMethod, std::to_string(ScenarioCode(ai_Location, ai_Scenario)), false, ",");
             as_Status = AddToDelimitedList(as_Status, "download=[none]", false, ",");
             methodState = 4;
         } else if (method == 1) {
@@ -124,7 +125,8 @@ bool CWeatherDownloads::FileDownloadStatus(int ai_Location, int ai_Scenario, std
             } else if (days == 1) {
                 as_Status = AddToDelimitedList(as_Status, "downloaded yesterday", false, ":");
             } else {
-                as_Status = AddToDelimitedList(as_Status, "downloaded " + std::to_string(days) + " days ago", false, ":");
+                as_Status =
+                    AddToDelimitedList(as_Status, "downloaded " + std::to_string(days) + " days ago", false, ":");
             }
         }
         if (FindInDownloadList(as_File) > 0) {
@@ -139,13 +141,14 @@ bool CWeatherDownloads::FileDownloadStatus(int ai_Location, int ai_Scenario, std
 
 void CWeatherDownloads::AddToList(int ai_Location, int ai_Scenario, std::string& as_List, int ai_Kind,
                                   std::string_view as_Status) {
-    Guarded("CForecast:AddToList():location=" + std::to_string(ai_Location) + " :scenario=" + std::to_string(ai_Scenario),
-            [&] {
-                const std::string code = std::to_string(ScenarioCode(ai_Location, ai_Scenario));
-                if (ListItemPosition(as_List, code, ",") > 0) return;
-                as_List = AddToDelimitedList(as_List, code, false, ",");
-                if (ai_Kind == listBoxMode_) AddProblemItem(ai_Location, ai_Scenario, as_Status);
-            });
+    Guarded(
+        "CForecast:AddToList():location=" + std::to_string(ai_Location) + " :scenario=" + std::to_string(ai_Scenario),
+        [&] {
+            const std::string code = std::to_string(ScenarioCode(ai_Location, ai_Scenario));
+            if (ListItemPosition(as_List, code, ",") > 0) return;
+            as_List = AddToDelimitedList(as_List, code, false, ",");
+            if (ai_Kind == listBoxMode_) AddProblemItem(ai_Location, ai_Scenario, as_Status);
+        });
 }
 
 void CWeatherDownloads::AddProblemItem(int ai_Location, int ai_Scenario, std::string_view as_Status) {
@@ -153,7 +156,8 @@ void CWeatherDownloads::AddProblemItem(int ai_Location, int ai_Scenario, std::st
     Guarded("CForecast:AddProblemItem():location=" + std::to_string(ai_Location) +
                 " :scenario=" + std::to_string(ai_Scenario),
             [&] {
-                std::string name = forecast_.LocationName(ai_Location) + ":" + forecast_.ScenarioName(ai_Location, ai_Scenario);
+                std::string name =
+                    forecast_.LocationName(ai_Location) + ":" + forecast_.ScenarioName(ai_Location, ai_Scenario);
                 name = FirstCharacters(name, 25);
                 const ScenarioRecord* r = forecast_.LocationScenario(ai_Location, ai_Scenario);
                 std::string file = r ? r->File : std::string();

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "base/text/bool_text.h"
-#include "draw/canvas/canvas.h"
-#include "draw/styles/plot_style_table.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_number.h"
+#include "draw/canvas/canvas.h"
+#include "draw/styles/plot_style_table.h"
 
 namespace terva {
 

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
+#include "base/numbers/day_of_year_and_lines.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "draw/axes/axes.h"
 #include "draw/axes/axis_grids.h"
 #include "draw/axes/dates.h"
@@ -9,15 +16,8 @@
 #include "draw/canvas/canvas.h"
 #include "draw/styles/plot_style_table.h"
 #include "options/graph_options.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/trace.h"
-#include "base/numbers/day_of_year_and_lines.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/vb_date.h"
-#include "base/vb/vb_format.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 
@@ -298,7 +298,8 @@ void CAxis::PlotHorizontalGrid() {
             }
             if (fi_TickLabelPosition != 0 && InClosedRange(v)) {
                 c.SetForeColor(grids.TickLabelColour());
-                Label(FormatTimeOrValue(Variant(v), Variant(fs_AxisFormat)), v, fd_PositionProblem, fi_LabelOrientation);
+                Label(FormatTimeOrValue(Variant(v), Variant(fs_AxisFormat)), v, fd_PositionProblem,
+                      fi_LabelOrientation);
             }
             v += fd_Delta;
             if (fd_Delta == 0 || n + 1 > 50 || (fd_Delta < 0 && v < fd_RightProblem) ||
@@ -371,7 +372,8 @@ void CAxis::PlotVerticalGrid() {
         fd_MaxLabelWidth = 0;
         // On a short axis the labels of every tick would touch: they thin
         // out to every 2nd, 3rd... tick, and every tick stays.
-        const double spacing = std::abs(static_cast<double>(c.DeviceY(fd_FirstTick + fd_Delta)) - c.DeviceY(fd_FirstTick));
+        const double spacing =
+            std::abs(static_cast<double>(c.DeviceY(fd_FirstTick + fd_Delta)) - c.DeviceY(fd_FirstTick));
         const int every = spacing > 0 ? std::max(1, static_cast<int>(std::ceil((c.TextHeightD() + 1) / spacing))) : 1;
         double v = fd_FirstTick;
         for (int n = 0;; ++n) {

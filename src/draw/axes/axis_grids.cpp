@@ -4,14 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "base/text/trim_text.h"
-#include "options/system_options.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
+#include "options/system_options.h"
+#include "runtime/controls/controls.h"
 #include "runtime/settings/setting_key.h"
 #include "runtime/settings/settings.h"
 
@@ -19,9 +19,9 @@ namespace terva {
 
 namespace {
 
-constexpr const char* KindNames[12] = {"",       "Hour",       "Day",        "Week",          "Month",
-                                       "Year",   "Decade",     "RHVertical", "Horizontal",    "DepthVertical",
-                                       "DepthHorizontal", "LHVertical"};
+constexpr const char* KindNames[12] = {
+    "",       "Hour",       "Day",        "Week",          "Month",           "Year",
+    "Decade", "RHVertical", "Horizontal", "DepthVertical", "DepthHorizontal", "LHVertical"};
 
 // A value read is at most 127 characters, as the settings were always read.
 constexpr std::size_t MaxValue = 127;
@@ -121,7 +121,8 @@ struct LoadReport {
             shown = true;
             ErrorReport("AxisGrids:Load:" + where, true, true);
         } else {
-            TraceLine("Error=" + error.description + " [" + std::to_string(error.number) + "]: AxisGrids:Load:" + where);
+            TraceLine("Error=" + error.description + " [" + std::to_string(error.number) +
+                      "]: AxisGrids:Load:" + where);
         }
     }
 };
@@ -211,12 +212,14 @@ std::string CAxisGrids::Interval() const {
 }
 
 double CAxisGrids::PeriodRange() const {
-    if (fi_CurrentPeriod < 0 || static_cast<std::size_t>(fi_CurrentPeriod) >= ft_Periods.size()) Raise(vberr::Subscript);
+    if (fi_CurrentPeriod < 0 || static_cast<std::size_t>(fi_CurrentPeriod) >= ft_Periods.size())
+        Raise(vberr::Subscript);
     return ft_Periods[static_cast<std::size_t>(fi_CurrentPeriod)].Range;
 }
 
 void CAxisGrids::SetPeriodRange(double days) {
-    if (fi_CurrentPeriod < 0 || static_cast<std::size_t>(fi_CurrentPeriod) >= ft_Periods.size()) Raise(vberr::Subscript);
+    if (fi_CurrentPeriod < 0 || static_cast<std::size_t>(fi_CurrentPeriod) >= ft_Periods.size())
+        Raise(vberr::Subscript);
     ft_Periods[static_cast<std::size_t>(fi_CurrentPeriod)].Range = days;
 }
 
@@ -390,8 +393,8 @@ void CAxisGrids::Load() {
         }
     };
 
-    double count = number(std::string(kNumPeriods.section), std::string(kNumPeriods.key),
-                          std::string(kNumPeriods.defaultValue));
+    double count =
+        number(std::string(kNumPeriods.section), std::string(kNumPeriods.key), std::string(kNumPeriods.defaultValue));
     if (count < 0 || count > MaxPeriods) {
         // A count out of reason: what can be read is read.
         try {
@@ -415,7 +418,8 @@ void CAxisGrids::Load() {
             kind.Prefix = text(section.c_str(), grid_key::Prefix, k == 3 ? "wb:" : "");
         } else {
             fi_AxisTitles[static_cast<std::size_t>(k)] = whole(section, grid_key::AxisTitle, k == 10 ? "3" : "2");
-            LoadGridRecord(0, static_cast<std::int16_t>(k - 6), text(section.c_str(), grid_key::Grid, DefaultGridRecord(0, k)));
+            LoadGridRecord(0, static_cast<std::int16_t>(k - 6),
+                           text(section.c_str(), grid_key::Grid, DefaultGridRecord(0, k)));
         }
     }
     for (std::int16_t p = 1; p <= fi_NumPeriods; ++p) {
@@ -442,13 +446,15 @@ void CAxisGrids::Save() {
                 r.SaveSetting(section, grid_key::AdjustAxisOrigin, Variant(std::to_string(kind.AdjustOrigin)));
                 r.SaveSetting(section, grid_key::Prefix, Variant(kind.Prefix));
             } else {
-                r.SaveSetting(section, grid_key::AxisTitle, Variant(std::to_string(fi_AxisTitles[static_cast<std::size_t>(k)])));
+                r.SaveSetting(section, grid_key::AxisTitle,
+                              Variant(std::to_string(fi_AxisTitles[static_cast<std::size_t>(k)])));
                 r.SaveSetting(section, grid_key::Grid, Variant(GridRecordString(0, static_cast<std::int16_t>(k - 6))));
             }
         }
         for (std::int16_t p = 1; p <= fi_NumPeriods; ++p) {
             const std::string section = grid_key::PeriodSection + std::to_string(p);
-            r.SaveSetting(section, grid_key::Range, Variant(NumberToText(ft_Periods[static_cast<std::size_t>(p)].Range)));
+            r.SaveSetting(section, grid_key::Range,
+                          Variant(NumberToText(ft_Periods[static_cast<std::size_t>(p)].Range)));
             for (std::int16_t k = 1; k <= 6; ++k) {
                 r.SaveSetting(section, grid_key::Grid + std::to_string(k), Variant(GridRecordString(p, k)));
             }

@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <random>
 
-#include "draw/printer_keeper.h"
-#include "draw/styles/plot_style_table.h"
-#include "options/graph_options.h"
-#include "options/system_options.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/numbers/day_of_year_and_lines.h"
 #include "base/numbers/scales.h"
 #include "base/vb/vb_number.h"
+#include "draw/printer_keeper.h"
+#include "draw/styles/plot_style_table.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
 
 namespace terva {
 
@@ -328,10 +328,12 @@ void CCanvas::ViewPortEdgesD(std::int16_t a, double& low, double& high) {
     CPrinter& p = Printer();
     if (a == 1) {
         low = p.ScaleX(static_cast<float>(fd_MarginLeft[1]), draw::ScaleCentimetres, draw::ScalePixels);
-        high = fd_PageSize[1] - p.ScaleX(static_cast<float>(fd_MarginRight[1]), draw::ScaleCentimetres, draw::ScalePixels);
+        high =
+            fd_PageSize[1] - p.ScaleX(static_cast<float>(fd_MarginRight[1]), draw::ScaleCentimetres, draw::ScalePixels);
     } else {
         low = p.ScaleY(static_cast<float>(fd_MarginLeft[2]), draw::ScaleCentimetres, draw::ScalePixels);
-        high = fd_PageSize[2] - p.ScaleY(static_cast<float>(fd_MarginRight[2]), draw::ScaleCentimetres, draw::ScalePixels);
+        high =
+            fd_PageSize[2] - p.ScaleY(static_cast<float>(fd_MarginRight[2]), draw::ScaleCentimetres, draw::ScalePixels);
     }
 }
 
@@ -411,7 +413,8 @@ void CCanvas::CalculateXYTransposeMatrices() {
 
 std::int32_t CCanvas::SmallestGraphDimensionDev() {
     try {
-        return MinOfLong(std::abs(fl_GraphRightD[1] - fl_GraphLeftD[1]), std::abs(fl_GraphRightD[2] - fl_GraphLeftD[2]));
+        return MinOfLong(std::abs(fl_GraphRightD[1] - fl_GraphLeftD[1]),
+                         std::abs(fl_GraphRightD[2] - fl_GraphLeftD[2]));
     } catch (...) {
         ClassError("SmallestGraphDimensionDev");
         return 0;

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/vb/variant.h"
 #include "draw/cprinter.h"
 #include "draw/device.h"
 #include "draw/surface.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 
@@ -207,8 +207,8 @@ public:
                       const std::string& tooltip = {}, std::int16_t hotZoneSize = 0);
     void ArrowXyToXyDev(bool bothEnds, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         const std::string& tooltip = {}, std::int16_t hotZoneSize = 0);
-    void PlotBoxDev(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                    const std::string& tooltip = {}, std::int16_t hotZoneSize = 0);
+    void PlotBoxDev(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const std::string& tooltip = {},
+                    std::int16_t hotZoneSize = 0);
     // Radius in device pixels; the device's own pen and fill.
     void PlotCircle(double x, double y, std::int32_t radius);
     std::int32_t CurrentXDev() const { return fl_CurrentX; }

@@ -2,12 +2,12 @@
 #include <cmath>
 #include <span>
 
-#include "draw/canvas/canvas.h"
-#include "draw/hot_spots.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
+#include "draw/canvas/canvas.h"
+#include "draw/hot_spots.h"
 
 namespace terva {
 
@@ -17,8 +17,8 @@ bool IsNan(double v) { return v != v; }
 
 }  // namespace
 
-void CCanvas::AddInfoPoint(const std::string& text, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                           std::int32_t y2, std::int16_t kind, std::int16_t size) {
+void CCanvas::AddInfoPoint(const std::string& text, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                           std::int16_t kind, std::int16_t size) {
     if (text.empty() || f_HotSpots == nullptr) return;
     f_HotSpots->AddInfoPoint(text, x1, y1, x2, y2, kind, size);
 }
@@ -183,8 +183,8 @@ void CCanvas::ArrowHead(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     if (saved) RestoreGraphicState();
 }
 
-void CCanvas::PlotBoxDev(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                         const std::string& tooltip, std::int16_t hotZoneSize) {
+void CCanvas::PlotBoxDev(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const std::string& tooltip,
+                         std::int16_t hotZoneSize) {
     try {
         // A patterned pen wider than a pixel cannot outline a box.
         if (!PrepareStrokePen()) return;
@@ -310,7 +310,8 @@ void CCanvas::HighlightPoint(double x, double y, std::int16_t) {
 
 void CCanvas::SetPolygonCount(std::int32_t count) {
     fl_PolygonCount = count;
-    if (count >= 0 && static_cast<std::size_t>(count) < ft_Polygon.size()) ft_Polygon.resize(static_cast<std::size_t>(count));
+    if (count >= 0 && static_cast<std::size_t>(count) < ft_Polygon.size())
+        ft_Polygon.resize(static_cast<std::size_t>(count));
 }
 
 void CCanvas::PutInPolygon(double x, double y) {

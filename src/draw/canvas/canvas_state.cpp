@@ -1,11 +1,11 @@
 // The canvas's drawing state, its state stack, clipping and the margin guides.
 #include <array>
 
-#include "draw/canvas/canvas.h"
-#include "draw/printer_keeper.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/vb/vb_number.h"
+#include "draw/canvas/canvas.h"
+#include "draw/printer_keeper.h"
 
 namespace terva {
 
@@ -205,8 +205,8 @@ void CCanvas::DoClipping2(std::int16_t which, std::string_view from) {
             fl_ClipY2 = fl_GraphY2 + 1;
             if (fl_ClipY1 > fl_ClipY2) std::swap(fl_ClipY1, fl_ClipY2);
             if (fl_ClipX1 > fl_ClipX2) std::swap(fl_ClipX1, fl_ClipX2);
-            Trace("--:call CreateRectRgn():fl_ClipX1=" + std::to_string(fl_ClipX1) + ":fl_ClipY1=" +
-                      std::to_string(fl_ClipY1) + ":fl_ClipX2=" + std::to_string(fl_ClipX2) +
+            Trace("--:call CreateRectRgn():fl_ClipX1=" + std::to_string(fl_ClipX1) +
+                      ":fl_ClipY1=" + std::to_string(fl_ClipY1) + ":fl_ClipX2=" + std::to_string(fl_ClipX2) +
                       ":fl_ClipY2=" + std::to_string(fl_ClipY2),
                   TraceDetail2);
             fh_ClipRegion = ++fl_ClipRegionsMade;

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "draw/axes/text_xy.h"
-#include "base/text/bool_text.h"
-#include "base/text/split_text.h"
-#include "draw/canvas/canvas.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
+#include "base/text/split_text.h"
 #include "base/vb/vb_number.h"
+#include "draw/axes/text_xy.h"
+#include "draw/canvas/canvas.h"
 
 namespace terva {
 
@@ -32,8 +32,10 @@ bool SegmentReaches(double x1, double y1, double x2, double y2, double width, do
             continue;
         }
         const double v = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, v);
-        else t1 = std::min(t1, v);
+        if (p[i] < 0)
+            t0 = std::max(t0, v);
+        else
+            t1 = std::min(t1, v);
         if (t0 > t1) return false;
     }
     return true;
@@ -89,8 +91,8 @@ void CCanvas::LabelXYInGraph(const std::string& text, double x, double y, std::i
     fb_LabelClearOfRules = false;
 }
 
-void CCanvas::LabelXY(const std::string& text, double x, double y, std::int16_t orientation, float size,
-                      float rotation, bool bold, const std::string& tooltip, bool border) {
+void CCanvas::LabelXY(const std::string& text, double x, double y, std::int16_t orientation, float size, float rotation,
+                      bool bold, const std::string& tooltip, bool border) {
     if (x != x || y != y || !InClip(x, y)) return;
     LabelXYDev(text, DeviceX(x), DeviceY(y), orientation, size, rotation, bold, tooltip, border);
 }
@@ -100,8 +102,8 @@ void CCanvas::PrintTextXY(const CTextXY& item) {
             item.Bold());
 }
 
-void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y, std::int16_t orientation,
-                         float size, float rotation, bool bold, const std::string& tooltip, bool border) {
+void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y, std::int16_t orientation, float size,
+                         float rotation, bool bold, const std::string& tooltip, bool border) {
     Trace("LabelXYDev():text=" + text + " :x=" + std::to_string(x) + " :y=" + std::to_string(y) +
               " :border=" + TrueFalse(border),
           TraceDetail3);
@@ -241,8 +243,8 @@ void CCanvas::DrawTextXY(const std::string& text, double x1, double y1, double x
     DrawTextXYDev(text, DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2), size, bold, alignment);
 }
 
-void CCanvas::DrawTextXYDev(const std::string& text, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                            std::int32_t y2, float size, bool bold, std::int16_t alignment) {
+void CCanvas::DrawTextXYDev(const std::string& text, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                            float size, bool bold, std::int16_t alignment) {
     try {
         if (!CreateNewFont(size, 0, bold)) return;
         draw::Device& dc = hDC();

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "base/kernel/errors.h"
+#include "base/vb/vb_number.h"
 #include "draw/axes/graph_site.h"
 #include "draw/canvas/canvas.h"
 #include "draw/styles/plot_style_table.h"
 #include "options/graph_options.h"
-#include "base/kernel/errors.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 
@@ -19,7 +19,7 @@ bool Report(const std::string& procedure) { return ErrorReport("CShadeLimits:" +
 
 CFillPoly::CFillPoly() {
     try {
-        fl_ZoneColours = {GOptions().Colour(9), GOptions().Colour(10), GOptions().Colour(11),
+        fl_ZoneColours = {GOptions().Colour(9),  GOptions().Colour(10), GOptions().Colour(11),
                           GOptions().Colour(13), GOptions().Colour(14), 107 * 65536 + 107 * 256 + 255};
     } catch (...) {
         Report("Initialize");

@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "draw/image_codec.h"
-#include "platform/ini/safe_file.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
@@ -13,6 +11,8 @@
 #include "base/text/case_text.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_number.h"
+#include "draw/image_codec.h"
+#include "platform/ini/safe_file.h"
 
 namespace terva {
 

@@ -31,8 +31,7 @@ void CScale::SetOriginalYScale(double y1, double y2) {
     CalculateEquations();
 }
 
-void CScale::SetAnswerScale(double answerX1, double answerY1, double answerX2, double answerY2,
-                            std::string_view name) {
+void CScale::SetAnswerScale(double answerX1, double answerY1, double answerX2, double answerY2, std::string_view name) {
     name_ = name;
     answerX1_ = answerX1;
     answerY1_ = answerY1;

@@ -1,20 +1,19 @@
 // The bucket picture: an open bucket filled to the site's water level.
-#include "draw/pictures/mini_canvas.h"
-#include "options/graph_options.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "draw/pictures/mini_canvas.h"
+#include "options/graph_options.h"
 
 namespace terva {
 
 void CMiniCanvas::PlotBucket(float an_left, float an_top, float an_right, float an_bottom, double ad_Value,
                              std::int16_t ai_OutputTo, std::int16_t ai_Border) {
-    Trace("PlotBucket():an_left=" + SingleText(an_left) + ":an_top=" + SingleText(an_top) +
-              ":an_right=" + SingleText(an_right) + ":an_bottom=" + SingleText(an_bottom) +
-              ":ad_Value=" + NumberText(ad_Value) + ":ai_OutputTo=" + std::to_string(ai_OutputTo) +
-              ":ai_Border=" + std::to_string(ai_Border),
+    Trace("PlotBucket():an_left=" + SingleText(an_left) + ":an_top=" + SingleText(an_top) + ":an_right=" +
+              SingleText(an_right) + ":an_bottom=" + SingleText(an_bottom) + ":ad_Value=" + NumberText(ad_Value) +
+              ":ai_OutputTo=" + std::to_string(ai_OutputTo) + ":ai_Border=" + std::to_string(ai_Border),
           TraceStart);
     fi_OutputTo = ai_OutputTo;
     try {

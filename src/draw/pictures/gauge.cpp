@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/pictures/mini_canvas.h"
-#include "draw/styles/plot_style_table.h"
-#include "options/graph_options.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "draw/pictures/mini_canvas.h"
+#include "draw/styles/plot_style_table.h"
+#include "options/graph_options.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -149,8 +149,8 @@ float CMiniCanvas::PlaceGaugeCell(Gauge& g, int o, float an_left, float an_top, 
             }
             SetPicSize(canvasWidth, canvasHeight);
         }
-        Trace("PlotGauge():kind=" + std::to_string(o) + ":box=" + SingleText(an_left) + "," +
-                  SingleText(an_top) + "-" + SingleText(an_right) + "," + SingleText(an_bottom),
+        Trace("PlotGauge():kind=" + std::to_string(o) + ":box=" + SingleText(an_left) + "," + SingleText(an_top) + "-" +
+                  SingleText(an_right) + "," + SingleText(an_bottom),
               TraceDetail1);
         Trace("PlotGauge():CanvasWidth=" + SingleText(canvasWidth) + ":CanvasHeight=" + SingleText(canvasHeight),
               TraceDetail1);
@@ -216,8 +216,7 @@ void CMiniCanvas::MapGaugeScale(Gauge& g) {
     if (g.style != 4) {
         if (!(g.scaleMax > g.scaleMin)) {
             g.statusText = "Max=" + NumberText(g.scaleMax) + " <= Min=" + NumberText(g.scaleMin);
-            Trace("PlotGauge():ScalesNBG:ScaleMax=" + NumberText(g.scaleMax) +
-                      " <= ScaleMin=" + NumberText(g.scaleMin),
+            Trace("PlotGauge():ScalesNBG:ScaleMax=" + NumberText(g.scaleMax) + " <= ScaleMin=" + NumberText(g.scaleMin),
                   TraceError);
             g.style = -99;
             g.labels = true;
@@ -225,8 +224,8 @@ void CMiniCanvas::MapGaugeScale(Gauge& g) {
             f_Scale.SetOriginalScale(0, g.scaleMax, 100, g.scaleMin);
             f_Scale.SetAnswerScale(0, g.cellTop, 100, g.cellBottom);
             Trace("PlotGauge():ScaleMax=" + NumberText(g.scaleMax) + ":ScaleMin=" + NumberText(g.scaleMin) +
-                      ":Cell=" + SingleText(g.cellLeft) + "," + SingleText(g.cellTop) + "-" +
-                      SingleText(g.cellRight) + "," + SingleText(g.cellBottom),
+                      ":Cell=" + SingleText(g.cellLeft) + "," + SingleText(g.cellTop) + "-" + SingleText(g.cellRight) +
+                      "," + SingleText(g.cellBottom),
                   TraceDetail1);
         }
     }
@@ -237,11 +236,10 @@ void CMiniCanvas::PlotGauge(float an_left, float an_top, float an_right, float a
                             std::int16_t ai_OutputTo, std::int16_t ai_Border) {
     const auto amount = [&](std::size_t i) { return i < ad_Amounts.size() ? ad_Amounts[i] : 0.0; };
     const auto flag = [&](std::size_t i) { return i < ai_CropFlags.size() && ai_CropFlags[i] != 0; };
-    Trace("PlotGauge():an_left=" + SingleText(an_left) + ":an_top=" + SingleText(an_top) +
-              ":an_right=" + SingleText(an_right) + ":an_bottom=" + SingleText(an_bottom) +
-              ":Full=" + NumberText(amount(0)) + ":Current=" + NumberText(amount(1)) +
-              ":Refill=" + NumberText(amount(2)) + ":PWP=" + NumberText(amount(3)) +
-              ":Upper=" + NumberText(amount(4)) + ":Lower=" + NumberText(amount(5)) +
+    Trace("PlotGauge():an_left=" + SingleText(an_left) + ":an_top=" + SingleText(an_top) + ":an_right=" +
+              SingleText(an_right) + ":an_bottom=" + SingleText(an_bottom) + ":Full=" + NumberText(amount(0)) +
+              ":Current=" + NumberText(amount(1)) + ":Refill=" + NumberText(amount(2)) +
+              ":PWP=" + NumberText(amount(3)) + ":Upper=" + NumberText(amount(4)) + ":Lower=" + NumberText(amount(5)) +
               ":ai_OutputTo=" + std::to_string(ai_OutputTo) + ":ai_Border=" + std::to_string(ai_Border),
           TraceStart);
     fi_OutputTo = ai_OutputTo;

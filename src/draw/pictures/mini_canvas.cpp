@@ -1,11 +1,11 @@
 // The mini canvas's binding, page geometry, sections, defaults and guides.
 #include "draw/pictures/mini_canvas.h"
 
-#include "draw/printer_keeper.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/vb/vb_number.h"
+#include "draw/printer_keeper.h"
 
 namespace terva {
 
@@ -246,8 +246,10 @@ void CMiniCanvas::ShowMargins() {
 }
 
 void CMiniCanvas::ShowGrid() {
-    for (int x = 0; x <= fn_NetWidth; ++x) ShowGuideLine(static_cast<float>(x), 0, static_cast<float>(x), fn_NetHeight, 0);
-    for (int y = 0; y <= fn_NetHeight; ++y) ShowGuideLine(0, static_cast<float>(y), fn_NetWidth, static_cast<float>(y), 0);
+    for (int x = 0; x <= fn_NetWidth; ++x)
+        ShowGuideLine(static_cast<float>(x), 0, static_cast<float>(x), fn_NetHeight, 0);
+    for (int y = 0; y <= fn_NetHeight; ++y)
+        ShowGuideLine(0, static_cast<float>(y), fn_NetWidth, static_cast<float>(y), 0);
 }
 
 }  // namespace terva

@@ -3,12 +3,12 @@
 // through the device's pixel-level group.
 #include <cstdlib>
 
-#include "draw/canvas/picture_files.h"
-#include "draw/image_codec.h"
-#include "draw/pictures/mini_canvas.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/vb/vb_number.h"
+#include "draw/canvas/picture_files.h"
+#include "draw/image_codec.h"
+#include "draw/pictures/mini_canvas.h"
 
 namespace terva {
 
@@ -122,8 +122,8 @@ bool CMiniCanvas::CreateNewPenAndBeginPath() {
             dev.SelectPen(draw::PenSpec{fi_DrawStyle, width, dev.ForeColor()});
         } else {
             try {
-                dev.SelectPen(draw::PenSpec{fi_DrawStyle, width, dev.ForeColor(), true, fl_EndCap, fl_JoinStyle,
-                                            fl_BrushStyle});
+                dev.SelectPen(
+                    draw::PenSpec{fi_DrawStyle, width, dev.ForeColor(), true, fl_EndCap, fl_JoinStyle, fl_BrushStyle});
             } catch (...) {
                 // The line is still drawn, with the pen already selected.
                 ClassError("CouldNotExtCreatePen");
@@ -216,15 +216,42 @@ void CMiniCanvas::PlotText(std::string_view as_t, float an_X, float an_Y, std::i
     float x = an_X;
     float y = an_Y;
     switch (code) {
-        case 0: x -= w / 2; y -= h / 2; break;
-        case 1: x += gx; y -= h + gy; break;
-        case 2: x += gx; y -= h / 2; break;
-        case 3: x += gx; y += gy; break;
-        case 4: x -= w / 2; y += gy; break;
-        case 5: x -= w + gx; y += gy; break;
-        case 6: x -= w + gx; y -= h / 2; break;
-        case 7: x -= w + gx; y -= h + gy; break;
-        case 8: x -= w / 2; y -= h + gy; break;
+        case 0:
+            x -= w / 2;
+            y -= h / 2;
+            break;
+        case 1:
+            x += gx;
+            y -= h + gy;
+            break;
+        case 2:
+            x += gx;
+            y -= h / 2;
+            break;
+        case 3:
+            x += gx;
+            y += gy;
+            break;
+        case 4:
+            x -= w / 2;
+            y += gy;
+            break;
+        case 5:
+            x -= w + gx;
+            y += gy;
+            break;
+        case 6:
+            x -= w + gx;
+            y -= h / 2;
+            break;
+        case 7:
+            x -= w + gx;
+            y -= h + gy;
+            break;
+        case 8:
+            x -= w / 2;
+            y -= h + gy;
+            break;
         default: break;
     }
     const std::int32_t left = PixelX(x);
@@ -377,8 +404,7 @@ void CMiniCanvas::RecoverAfterFailure() {
 
 // --- picture files
 
-void CMiniCanvas::PaintPictureFile(const std::string& file, float x, float y, float width, float height,
-                                   bool ownSize) {
+void CMiniCanvas::PaintPictureFile(const std::string& file, float x, float y, float width, float height, bool ownSize) {
     try {
         if (!IsUsablePicturePath(file)) Raise(vberr::BadFileName, "Bad file name or number: " + file);
         // Loaded at every call: a report's picture may change between pages.

@@ -1,9 +1,9 @@
 // Sizes of web pictures and map icons, and the frame of a web picture.
-#include "draw/pictures/mini_canvas.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
+#include "draw/pictures/mini_canvas.h"
 
 namespace terva {
 

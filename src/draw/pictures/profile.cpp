@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "draw/pictures/mini_canvas.h"
-#include "base/text/trim_text.h"
-#include "draw/pictures/profile_data.h"
-#include "options/graph_options.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
+#include "draw/pictures/mini_canvas.h"
+#include "draw/pictures/profile_data.h"
+#include "options/graph_options.h"
 
 namespace terva {
 
@@ -117,8 +117,8 @@ void CMiniCanvas::PlotProfile(float an_left, float an_top, float an_right, float
             for (int p = 0; p <= 1; ++p) {
                 SetForeColor(profiles.ProfileColour(p));
                 for (int i = 1; i <= numDepths; ++i) {
-                    PlotLine(x(profiles.ProfileValue(p, i - 1)), y(profiles.Depth(i - 1)), x(profiles.ProfileValue(p, i)),
-                             y(profiles.Depth(i)));
+                    PlotLine(x(profiles.ProfileValue(p, i - 1)), y(profiles.Depth(i - 1)),
+                             x(profiles.ProfileValue(p, i)), y(profiles.Depth(i)));
                 }
             }
 
@@ -147,8 +147,7 @@ void CMiniCanvas::PlotProfile(float an_left, float an_top, float an_right, float
                     SetFillColor(profiles.PolygonColour(gain ? 1 : 0));
                     SetFillStyle(0);
                     SetForeColor(0);
-                    PlotText(profiles.ZoneAmountText(z, units), axisX, y(profiles.ZoneMidDepth(z)), gain ? 2 : 6,
-                             true);
+                    PlotText(profiles.ZoneAmountText(z, units), axisX, y(profiles.ZoneMidDepth(z)), gain ? 2 : 6, true);
                     SetFillStyle(1);
                 }
             }

@@ -44,8 +44,8 @@ AutoColourTable& AutoColour() {
 
 std::int32_t DefaultAutoColour(int i) {
     static constexpr std::int32_t kDefaults[kAutoColourCount] = {
-        RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255), RGB(255, 0, 0),   RGB(255, 0, 255),
-        RGB(255, 255, 0), RGB(0, 0, 0),     RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),
+        RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255), RGB(255, 0, 0), RGB(255, 0, 255),
+        RGB(255, 255, 0), RGB(0, 0, 0),     RGB(0, 0, 128),   RGB(0, 128, 0), RGB(0, 128, 128),
         RGB(128, 0, 0),   RGB(128, 0, 128), RGB(128, 128, 0),
     };
     if (i < 1 || i > kAutoColourCount) Raise(vberr::Subscript);
@@ -128,7 +128,8 @@ void AutoColoursLogic::Cmd_Doit_Click(int index, const Labels& labels) {
 }
 
 void AutoColoursLogic::Cmd_GetColor_Click(int index, const Labels& labels) {
-    Guarded("AutoColours:GetColor():index=" + std::to_string(index), [&] { ChooseColourIntoControl(LabelOf(labels, index)); });
+    Guarded("AutoColours:GetColor():index=" + std::to_string(index),
+            [&] { ChooseColourIntoControl(LabelOf(labels, index)); });
 }
 
 }  // namespace terva

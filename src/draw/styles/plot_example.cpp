@@ -38,9 +38,9 @@ constexpr draw::Rgb kPalette[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x0000
 constexpr double kDay[] = {0, 5, 12, 15, 15, 18, 25, 32};
 constexpr double kValue[] = {0, 250, 232, 225, 265, 252, 230, 240};
 constexpr double kDepth[] = {0, 20, 30, 40, 50, 60, 80, 100, 120};
-constexpr double kProfile[6][9] = {{0, 18, 19, 20, 21, 23, 26, 27, 27},   {0, 22, 23, 24, 25, 26, 27, 28, 28},
-                                   {0, 26, 27, 28, 29, 29, 29, 28, 28},   {0, 34, 34, 34, 32, 31, 30, 28.5, 28},
-                                   {0, 39, 37, 35, 33, 32, 30, 29, 28},   {0, 31, 32, 32, 30, 29, 28, 28, 28}};
+constexpr double kProfile[6][9] = {{0, 18, 19, 20, 21, 23, 26, 27, 27}, {0, 22, 23, 24, 25, 26, 27, 28, 28},
+                                   {0, 26, 27, 28, 29, 29, 29, 28, 28}, {0, 34, 34, 34, 32, 31, 30, 28.5, 28},
+                                   {0, 39, 37, 35, 33, 32, 30, 29, 28}, {0, 31, 32, 32, 30, 29, 28, 28, 28}};
 
 std::int32_t Round(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
 
@@ -229,8 +229,8 @@ void PlotExample::LabelAtSymbol(const std::string& text, std::int32_t x, std::in
 
 void PlotExample::PlotLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     if (!plotLine_) return;
-    RetryStep("FGraphStyles:PlotLine:x1=" + std::to_string(x1) + ":y1=" + std::to_string(y1) + ":x2=" +
-                  std::to_string(x2) + ":y2=" + std::to_string(y2),
+    RetryStep("FGraphStyles:PlotLine:x1=" + std::to_string(x1) + ":y1=" + std::to_string(y1) +
+                  ":x2=" + std::to_string(x2) + ":y2=" + std::to_string(y2),
               [&] {
                   dev_->Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                              static_cast<float>(y2));
@@ -424,7 +424,8 @@ void PlotExample::PlotRHSAxis() {
             dev.Line(right - 2 * w, T, right, T);
             dev.Line(right, data_.plotTop, right, data_.plotBottom);
             dev.Line(right - 2 * w, B, right, B);
-            for (float y = B + static_cast<float>(step); y <= T - static_cast<float>(step); y += static_cast<float>(step)) {
+            for (float y = B + static_cast<float>(step); y <= T - static_cast<float>(step);
+                 y += static_cast<float>(step)) {
                 dev.Line(right - w, y, right, y);
             }
             dev.SetCurrentX(right);
@@ -864,8 +865,8 @@ double PlotExample::MapToStyleAxis(double value, double rz1) const {
         case 0: return value;
         case 1:
         case 4:
-            return bottom +
-                   (top - bottom) * (bottomFraction_ + (topFraction_ - bottomFraction_) * (value - bottom) / (top - bottom));
+            return bottom + (top - bottom) * (bottomFraction_ +
+                                              (topFraction_ - bottomFraction_) * (value - bottom) / (top - bottom));
         case 2: return value + rz1;
         case 3: return bottom + value;
         default: return 0;
@@ -883,8 +884,9 @@ void PlotExample::PlotRootZoneGraph(int s) {
     const double refill = data_.refill;
     const double drop = annual ? 10 : 5;
     const std::array<double, 6> upper{full, full, full, full - drop, full - drop, full - drop};
-    const std::array<double, 6> lower = annual ? std::array<double, 6>{refill + 40, refill + 23, refill + 12, refill, refill, refill}
-                                               : std::array<double, 6>{refill, refill, refill + 12, refill + 12, refill - 5, refill - 5};
+    const std::array<double, 6> lower =
+        annual ? std::array<double, 6>{refill + 40, refill + 23, refill + 12, refill, refill, refill}
+               : std::array<double, 6>{refill, refill, refill + 12, refill + 12, refill - 5, refill - 5};
     double x[6];
     for (int i = 0; i < 6; ++i) x[i] = i == 5 ? data_.plotRight : left + fractions[i] * width;
     ResetForeColour();
@@ -917,7 +919,8 @@ void PlotExample::PlotRootZoneGraph(int s) {
     const auto whole = [&](int i) { return std::to_string(Round(kValue[i])) + valueSuffix_; };
     const auto dwu = [&](int i, int j) {
         const double rate = (kValue[i] - kValue[j]) / (kDay[j] - kDay[i]);
-        LabelXY(Format(rate, "0.0") + rateSuffix_, Round((kDay[i] + kDay[j]) / 2), Round((kValue[i] + kValue[j]) / 2), 1);
+        LabelXY(Format(rate, "0.0") + rateSuffix_, Round((kDay[i] + kDay[j]) / 2), Round((kValue[i] + kValue[j]) / 2),
+                1);
     };
     const auto line = [&](int i, int j) { PlotLine(at(i).first, at(i).second, at(j).first, at(j).second); };
 

@@ -179,7 +179,10 @@ void MPlotStyles::TakeLine(int slot, int result, std::string_view mode, std::int
         s.FillStyle = IntegerField<std::int16_t>(*this, 9, "0", problem, "FillStyle");
         s.FillColour = IntegerField<std::int32_t>(*this, 10, "0", problem, "FillColour");
         s.Options = StyleField(11, std::string(kStyleOptionCount, 'G'));
-        if (CleanOptionText(s.Options)) MStylesTrace("Options of style " + std::to_string(slot) + " held letters that are no option codes: read as G", TraceDetail1);
+        if (CleanOptionText(s.Options))
+            MStylesTrace(
+                "Options of style " + std::to_string(slot) + " held letters that are no option codes: read as G",
+                TraceDetail1);
         s.AxisID = IntegerField<std::int16_t>(*this, 12, "1", problem, "AxisID");
         s.Format = StyleField(13, "0");
         s.ScaleMax = StyleField(14, "");
@@ -505,8 +508,8 @@ bool MPlotStyles::Initialise() {
             TraceLine("PlotStyle Upgrades " + std::to_string(UpgradeCount) + " upgraded from standard");
         }
         if (UpgradeCount > 0 && !newUserFile) {
-            MyMsgBox(std::to_string(UpgradeCount) + " Graph Style(s) have been updated and should be checked\r\nID(s)=" +
-                     UpgradeIDs);
+            MyMsgBox(std::to_string(UpgradeCount) +
+                     " Graph Style(s) have been updated and should be checked\r\nID(s)=" + UpgradeIDs);
         }
         LoadAssociatedStyles();
         fileText_ = StylesFileText();

@@ -23,24 +23,25 @@ struct OptionField {
 
 // Option n of the options text lives in field kOptionFields[n - 1].
 const OptionField kOptionFields[kStyleOptionCount] = {
-    {&PlotStyle::StartLabel, OptionKind::Flag},     {&PlotStyle::Legend, OptionKind::Flag},
-    {&PlotStyle::PlotSymbols, OptionKind::Flag},    {&PlotStyle::PlotLines, OptionKind::Flag},
-    {&PlotStyle::DataLabels, OptionKind::Flag},     {&PlotStyle::PlotAs, OptionKind::Absolute},
-    {&PlotStyle::PlotDeltaTime, OptionKind::Flag},  {&PlotStyle::PlotDWUonRZ1, OptionKind::Flag},
-    {&PlotStyle::PlotMaximum, OptionKind::Flag},    {&PlotStyle::PlotMinimum, OptionKind::Flag},
-    {&PlotStyle::ShowUnits, OptionKind::Flag},      {&PlotStyle::WhichAxis, OptionKind::Value},
-    {&PlotStyle::PlotUpper, OptionKind::Flag},      {&PlotStyle::PlotLower, OptionKind::Flag},
-    {&PlotStyle::EndLabel, OptionKind::Flag},       {&PlotStyle::PlotPWP, OptionKind::Flag},
-    {&PlotStyle::HideAxis, OptionKind::Flag},       {&PlotStyle::ShadeLimits, OptionKind::Value},
-    {&PlotStyle::ValueOnLast, OptionKind::Flag},    {&PlotStyle::ValueOnLegend, OptionKind::Flag},
-    {&PlotStyle::Nudge, OptionKind::Absolute},      {&PlotStyle::MarkToAxis, OptionKind::Value},
+    {&PlotStyle::StartLabel, OptionKind::Flag},    {&PlotStyle::Legend, OptionKind::Flag},
+    {&PlotStyle::PlotSymbols, OptionKind::Flag},   {&PlotStyle::PlotLines, OptionKind::Flag},
+    {&PlotStyle::DataLabels, OptionKind::Flag},    {&PlotStyle::PlotAs, OptionKind::Absolute},
+    {&PlotStyle::PlotDeltaTime, OptionKind::Flag}, {&PlotStyle::PlotDWUonRZ1, OptionKind::Flag},
+    {&PlotStyle::PlotMaximum, OptionKind::Flag},   {&PlotStyle::PlotMinimum, OptionKind::Flag},
+    {&PlotStyle::ShowUnits, OptionKind::Flag},     {&PlotStyle::WhichAxis, OptionKind::Value},
+    {&PlotStyle::PlotUpper, OptionKind::Flag},     {&PlotStyle::PlotLower, OptionKind::Flag},
+    {&PlotStyle::EndLabel, OptionKind::Flag},      {&PlotStyle::PlotPWP, OptionKind::Flag},
+    {&PlotStyle::HideAxis, OptionKind::Flag},      {&PlotStyle::ShadeLimits, OptionKind::Value},
+    {&PlotStyle::ValueOnLast, OptionKind::Flag},   {&PlotStyle::ValueOnLegend, OptionKind::Flag},
+    {&PlotStyle::Nudge, OptionKind::Absolute},     {&PlotStyle::MarkToAxis, OptionKind::Value},
     {&PlotStyle::SkipZero, OptionKind::Flag},
 };
 
 // The options in the order of the record's fields, the order in which they
 // are read from and written into the text (which decides how far a short
 // text is lengthened).
-const int kRecordOrder[kStyleOptionCount] = {1, 15, 2, 3, 23, 4, 5, 11, 19, 20, 9, 10, 16, 17, 13, 14, 18, 7, 6, 8, 12, 21, 22};
+const int kRecordOrder[kStyleOptionCount] = {1,  15, 2,  3,  23, 4, 5, 11, 19, 20, 9, 10,
+                                             16, 17, 13, 14, 18, 7, 6, 8,  12, 21, 22};
 
 std::string ShortestNumber(double value) {
     char buffer[32];

@@ -25,7 +25,7 @@ constexpr std::int32_t kGroupBack = 0x808000;  // RGB(0, 128, 128)
 // and "Value on legend" sit in the editor's own block: the numbers the old
 // table gave them belong to the automatic colours window.
 const std::map<int, int>& OwnCaptionIds() {
-    static const std::map<int, int> ids = {{1, 27035}, {2, 27036}, {4, 27031}, {5, 27033},
+    static const std::map<int, int> ids = {{1, 27035}, {2, 27036},  {4, 27031},  {5, 27033},
                                            {11, 209},  {15, 27022}, {19, 27090}, {20, 27091}};
     return ids;
 }
@@ -59,8 +59,8 @@ std::string PadGroup(std::string word) {
 }  // namespace
 
 const std::vector<StyleListEntry>& StyleTypeEntries() {
-    static const std::vector<StyleListEntry> entries = {{"RootZone", 7},    {"Time", 1},          {"Depth", 2},
-                                                        {"Gains", 3},       {"Predictions", 4},   {"Axes", 0},
+    static const std::vector<StyleListEntry> entries = {{"RootZone", 7},      {"Time", 1},        {"Depth", 2},
+                                                        {"Gains", 3},         {"Predictions", 4}, {"Axes", 0},
                                                         {"Miscellaneous", 5}, {"User", 6}};
     return entries;
 }
@@ -73,8 +73,8 @@ const std::vector<StyleListEntry>& StyleNudgeEntries() {
 
 const std::vector<StyleListEntry>& StyleLineWidthEntries() {
     static const std::vector<StyleListEntry> entries = {
-        {"Hairline", 0}, {"0.25 pt", 250}, {"0.5 pt", 500}, {"0.75 pt", 750}, {"1 pt", 1000},
-        {"1.5 pt", 1500}, {"2 pt", 2000},  {"2.5 pt", 2500}, {"3 pt", 3000},  {"4.5 pt", 4500}};
+        {"Hairline", 0},  {"0.25 pt", 250}, {"0.5 pt", 500},  {"0.75 pt", 750}, {"1 pt", 1000},
+        {"1.5 pt", 1500}, {"2 pt", 2000},   {"2.5 pt", 2500}, {"3 pt", 3000},   {"4.5 pt", 4500}};
     return entries;
 }
 
@@ -139,7 +139,8 @@ void StyleEditorLogic::LoadTreeView() {
         tree_.clear();
         selectedNode_ = -1;
         std::map<std::string, int> group;
-        for (const char* word : {"RootZone", "Depth", "Time", "Gains", "Predictions", "Miscellaneous", "User", "Axis"}) {
+        for (const char* word :
+             {"RootZone", "Depth", "Time", "Gains", "Predictions", "Miscellaneous", "User", "Axis"}) {
             group[word] = static_cast<int>(tree_.size());
             tree_.push_back({word, PadGroup(word), -1, 0});
         }
@@ -162,7 +163,8 @@ void StyleEditorLogic::LoadTreeView() {
                 if (styles_.IsValidStyle(n)) add(where, n, styles_.Style(n).Name + " [" + std::to_string(n) + "]");
             }
         }
-        static const char* const byType[] = {"Axis", "Time", "Depth", "Gains", "Predictions", "Miscellaneous", "", "RootZone"};
+        static const char* const byType[] = {"Axis",        "Time",          "Depth", "Gains",
+                                             "Predictions", "Miscellaneous", "",      "RootZone"};
         for (int n = 1; n <= styles_.NumStyles; ++n) {
             if (!styles_.IsValidStyle(n)) break;
             const PlotStyle& s = styles_.Style(n);
@@ -321,7 +323,8 @@ void StyleEditorLogic::SaveStyleRecord() {
         for (int k = 1; k <= 23; ++k) {
             if (k == 6 || k == 12 || k == 18 || k == 21) continue;
             const int v = c_.plot[static_cast<std::size_t>(k)];
-            s.SetOption(k, k == 22 ? static_cast<std::int16_t>(v == 1 ? 1 : 0) : static_cast<std::int16_t>(v != 0 ? -1 : 0));
+            s.SetOption(
+                k, k == 22 ? static_cast<std::int16_t>(v == 1 ? 1 : 0) : static_cast<std::int16_t>(v != 0 ? -1 : 0));
         }
         s.ShadeLimits = static_cast<std::int16_t>(c_.shade + (c_.targetOnTop != 0 ? 10 : 0));
         if (c_.shade > 0) lastShadingKind_ = c_.shade;
@@ -408,7 +411,8 @@ void StyleEditorLogic::EnableControls() {
         v[Plot(23)] = false;
         e[Plot(7)] = t != 0 && t != 2;
         const bool limits = t != 0 && t != 2 && t != 3;
-        for (const char* name : {"chk_Plot(9)", "chk_Plot(10)", "Cmd_GoToStyle(9)", "Cmd_GoToStyle(10)"}) e[name] = limits;
+        for (const char* name : {"chk_Plot(9)", "chk_Plot(10)", "Cmd_GoToStyle(9)", "Cmd_GoToStyle(10)"})
+            e[name] = limits;
         e["Frame_ShadeLimits"] = t == 7;
         e["Cmb_Nudge"] = true;
         const bool rz = t == 7 || s == 20 || s == 21 || s == 22 || s == 74;

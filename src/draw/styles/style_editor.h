@@ -35,27 +35,27 @@ struct StyleControls {
     std::array<std::int32_t, 4> colour{};  // lbl_Colour back colours
     std::array<std::string, 4> colourCaption{};
     std::array<std::string, 4> colourTip{};
-    int symbol = 0;                        // opt_Symbol 0..6
-    bool filled = false;                   // Chk_Filled
-    std::optional<int> width;              // Lst_UserWidth, thousandths of a point
-    int drawStyle = 0;                     // opt_DrawStyle
-    int fillStyle = 0;                     // opt_FillStyle
-    int plotAs = 0;                        // opt_PlotBar
-    int axis = 0;                          // opt_Xaxis
-    int shade = 0;                         // opt_ShadeLimits
-    int targetOnTop = 0;                   // chk_ShadeLimits: 0, 1 or 2 (grey)
-    std::optional<int> nudge;              // Cmb_Nudge
-    std::array<int, 24> plot{};            // chk_Plot(n): 0, 1 or 2 (grey)
-    std::string format;                    // Cmb_Formats(0)
-    std::optional<int> axisId;             // Cmb_AxisStyles
+    int symbol = 0;              // opt_Symbol 0..6
+    bool filled = false;         // Chk_Filled
+    std::optional<int> width;    // Lst_UserWidth, thousandths of a point
+    int drawStyle = 0;           // opt_DrawStyle
+    int fillStyle = 0;           // opt_FillStyle
+    int plotAs = 0;              // opt_PlotBar
+    int axis = 0;                // opt_Xaxis
+    int shade = 0;               // opt_ShadeLimits
+    int targetOnTop = 0;         // chk_ShadeLimits: 0, 1 or 2 (grey)
+    std::optional<int> nudge;    // Cmb_Nudge
+    std::array<int, 24> plot{};  // chk_Plot(n): 0, 1 or 2 (grey)
+    std::string format;          // Cmb_Formats(0)
+    std::optional<int> axisId;   // Cmb_AxisStyles
     // Global options.
-    std::string symbolSize;                // Txt_Symbolsize
-    std::optional<int> symbolLineWidth;    // Cmb_SymbolLineWidth, thousandths
+    std::string symbolSize;                   // Txt_Symbolsize
+    std::optional<int> symbolLineWidth;       // Cmb_SymbolLineWidth, thousandths
     std::map<int, std::int32_t> shadeColour;  // Lbl_ShadeColour(9, 10, 11, 13, 14)
-    std::int32_t pictureBack = 0xFFFFFF;   // Pic_Graph's back colour (style 0)
+    std::int32_t pictureBack = 0xFFFFFF;      // Pic_Graph's back colour (style 0)
     // Set by EnableControls.
     std::array<std::string, 24> plotCaption{};
-    std::map<std::string, bool> enabled;   // by control name, e.g. "chk_Plot(7)", "Frame_Symbol"
+    std::map<std::string, bool> enabled;  // by control name, e.g. "chk_Plot(7)", "Frame_Symbol"
     std::map<std::string, bool> visible;
 };
 
@@ -76,10 +76,10 @@ public:
     explicit StyleEditorLogic(MPlotStyles& styles);
 
     // What the window supplies; each may be empty.
-    std::function<void(const std::string& reason)> refreshGraph;     // the graph window redraws
-    std::function<void()> redrawExample;                             // PlotExample on the picture
-    std::function<void()> controlsChanged;                           // the window mirrors Controls()
-    std::function<void()> treeChanged;                               // the window refills the tree
+    std::function<void(const std::string& reason)> refreshGraph;  // the graph window redraws
+    std::function<void()> redrawExample;                          // PlotExample on the picture
+    std::function<void()> controlsChanged;                        // the window mirrors Controls()
+    std::function<void()> treeChanged;                            // the window refills the tree
     std::function<std::optional<std::string>(const std::string&)> chooseStylesFile;
     std::function<void()> showStack;
     std::function<void()> showAutoColours;

@@ -27,9 +27,7 @@ std::vector<int> TypesOf(std::string_view kind) {
     return types;
 }
 
-std::string Key(int kind, int row) {
-    return "Associated" + std::to_string(kind) + "_DataRow" + std::to_string(row);
-}
+std::string Key(int kind, int row) { return "Associated" + std::to_string(kind) + "_DataRow" + std::to_string(row); }
 
 void CheckSlot(int kind, int row) {
     if (kind < 0 || kind >= kAssociatedKinds || row < 0 || row >= kAssociatedRows) Raise(vberr::Subscript);
@@ -136,7 +134,8 @@ void LoadAssociatedStyles() {
     for (int kind = 0; kind < kAssociatedKinds; ++kind) {
         for (int row = 1; row <= t.rowCount[kind]; ++row) {
             const char* fallback = kind == 1 && row == 22 ? "72" : "0";
-            const double value = RoundHalfEven(GetLocalSettingNumber(kAssociatedSection, Key(kind, row), Variant(fallback)));
+            const double value =
+                RoundHalfEven(GetLocalSettingNumber(kAssociatedSection, Key(kind, row), Variant(fallback)));
             // A stored number beyond 16 bits names no style.
             t.style[kind][row] = value >= -32768 && value <= 32767 ? static_cast<std::int16_t>(value) : 0;
         }
@@ -199,8 +198,8 @@ void LoadAssociatedStyleDropdown(IListControl& combo, int index) {
         MPlotStyles& styles = PlotStyles();
         for (int n = 1; n <= styles.NumStyles; ++n) {
             const int type = styles.Style(n).Type;
-            const bool fits = index == 2 ? type == StyleDepth
-                                         : type != StyleAxis && type != StyleDepth && type != StyleMiscellaneous;
+            const bool fits =
+                index == 2 ? type == StyleDepth : type != StyleAxis && type != StyleDepth && type != StyleMiscellaneous;
             if (fits) combo.SetItemData(combo.AddItem(styles.StyleDisplayName(n)), n);
         }
     } catch (...) {

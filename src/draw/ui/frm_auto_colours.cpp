@@ -73,7 +73,8 @@ Frm_AutoColours::Frm_AutoColours(QWidget* parent) : QDialog(parent) {
         labels_[at] = boxes_.back().get();
         connect(cmd_GetColor[at], &QPushButton::clicked, this, [this, i] { logic_.Cmd_GetColor_Click(i, labels_); });
     }
-    Lbl_ToolTipText = new QLabel(QStringLiteral("Colours are used for different dates when plotting depth graphs"), this);
+    Lbl_ToolTipText =
+        new QLabel(QStringLiteral("Colours are used for different dates when plotting depth graphs"), this);
     Named(Lbl_ToolTipText, "Lbl_ToolTipText", kNoteTag);
     Lbl_ToolTipText->setWordWrap(true);
 

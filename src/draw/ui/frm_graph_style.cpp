@@ -1,7 +1,6 @@
 #include "draw/ui/frm_graph_style.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,16 +16,17 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "draw/ui/frm_auto_colours.h"
-#include "runtime/ui/qt_control_names.h"
-#include "runtime/ui/qt_controls.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/graph_window_port.h"
 #include "options/system_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
+#include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 
 namespace terva {
@@ -222,7 +222,8 @@ void Frm_GraphStyle::WireLogic() {
         const auto at = std::find(items_.begin(), items_.end(), TV_Styles->currentItem());
         if (at != items_.end()) logic_.NodeClick(static_cast<int>(at - items_.begin()));
     });
-    connect(Txt_Style[4], &QLineEdit::textEdited, this, [this](const QString& text) { logic_.NameChanged(text.toStdString()); });
+    connect(Txt_Style[4], &QLineEdit::textEdited, this,
+            [this](const QString& text) { logic_.NameChanged(text.toStdString()); });
 
     logic_.redrawExample = [this] { PlotExampleNow(); };
     logic_.refreshGraph = [](const std::string& reason) { GraphWindowPort().MyRefresh(reason); };
@@ -292,10 +293,14 @@ void Frm_GraphStyle::BuildTextTab() {
     auto* grid = new QGridLayout(AddPage("Text"));
     AddText(5, "&Label:", grid, 0);
     auto* boxes = new QGridLayout;
-    const std::tuple<int, const char*, int> checks[] = {
-        {1, "Start Label", 27035}, {15, "End Label", 27022}, {2, "Legend", 27036}, {5, "Data labels", 27033},
-        {11, "Units", 209}, {19, "Value on last", 27090}, {20, "Value on legend", 27091},
-        {23, "Do not plot point if value = zero", 0}};
+    const std::tuple<int, const char*, int> checks[] = {{1, "Start Label", 27035},
+                                                        {15, "End Label", 27022},
+                                                        {2, "Legend", 27036},
+                                                        {5, "Data labels", 27033},
+                                                        {11, "Units", 209},
+                                                        {19, "Value on last", 27090},
+                                                        {20, "Value on legend", 27091},
+                                                        {23, "Do not plot point if value = zero", 0}};
     int at = 0;
     for (const auto& [n, caption, tag] : checks) {
         auto* holder = new QHBoxLayout;
@@ -363,7 +368,8 @@ void Frm_GraphStyle::BuildMiscellaneousTab() {
     }
     layout->addWidget(shade);
     auto* limits = new QGridLayout;
-    const std::pair<int, const char*> lines[] = {{9, "Full"}, {10, "Refill"}, {13, "Upper"}, {14, "Lower"}, {16, "PWP"}};
+    const std::pair<int, const char*> lines[] = {
+        {9, "Full"}, {10, "Refill"}, {13, "Upper"}, {14, "Lower"}, {16, "PWP"}};
     r = 0;
     for (const auto& [n, caption] : lines) {
         auto* holder = new QHBoxLayout;
@@ -457,7 +463,8 @@ void Frm_GraphStyle::BuildScalesTab() {
     Cmb_Formats = new QComboBox(this);
     Element(Cmb_Formats, "Cmb_Formats", 0);
     Cmb_Formats->setEditable(true);
-    for (const char* format : {"0", "0.0", "0.00", "0%", "dd-mmm", "General"}) Cmb_Formats->addItem(QString::fromLatin1(format));
+    for (const char* format : {"0", "0.0", "0.00", "0%", "dd-mmm", "General"})
+        Cmb_Formats->addItem(QString::fromLatin1(format));
     grid->addWidget(new QLabel(QStringLiteral("Numeric Format"), this), 3, 0);
     grid->addWidget(Cmb_Formats, 3, 1);
     AddText(8, "position top", grid, 4);
@@ -518,10 +525,11 @@ void Frm_GraphStyle::BuildFillTab() {
     auto* styles = new QGridLayout(frame);
     std::vector<QRadioButton*> made;
     auto* holder = new QHBoxLayout;
-    opt_FillStyle = Options(this, "opt_FillStyle",
-                            {"Solid", "Transparent", "Horizontal", "Vertical", "Diagonal", "Diagonal", "Cross", "Cross"},
-                            holder, &made);
-    for (std::size_t i = 0; i < made.size(); ++i) styles->addWidget(made[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    opt_FillStyle = Options(
+        this, "opt_FillStyle",
+        {"Solid", "Transparent", "Horizontal", "Vertical", "Diagonal", "Diagonal", "Cross", "Cross"}, holder, &made);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        styles->addWidget(made[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     delete holder;
     grid->addWidget(frame, 1, 0, 1, 4);
     connect(opt_FillStyle, &QButtonGroup::idClicked, this, [this] { Edited(); });
@@ -537,7 +545,8 @@ void Frm_GraphStyle::BuildColourTab() {
         automatic = new QCheckBox(QStringLiteral("Automatic"), this);
         Element(automatic, "chk_AutoColour", slot);
         automatic->setEnabled(false);
-        restore->addWidget(new QLabel(slot == 2 ? QStringLiteral("Colour") : QStringLiteral("Fill"), this), slot - 2, 0);
+        restore->addWidget(new QLabel(slot == 2 ? QStringLiteral("Colour") : QStringLiteral("Fill"), this), slot - 2,
+                           0);
         restore->addWidget(colour, slot - 2, 1);
         restore->addWidget(automatic, slot - 2, 2);
     }
@@ -545,7 +554,8 @@ void Frm_GraphStyle::BuildColourTab() {
     Element(thisStyle, "Cmd_SetDefaults", 0, kFormTag + 10);
     auto* allStyles = new QPushButton(QStringLiteral("All Styles"), this);
     Element(allStyles, "Cmd_SetDefaults", 1, kFormTag + 11);
-    for (QPushButton* b : {thisStyle, allStyles}) b->setToolTip(QStringLiteral("Set colour and fill colour back to default values"));
+    for (QPushButton* b : {thisStyle, allStyles})
+        b->setToolTip(QStringLiteral("Set colour and fill colour back to default values"));
     restore->addWidget(thisStyle, 2, 1);
     restore->addWidget(allStyles, 2, 2);
     grid->addWidget(frame, 1, 0, 1, 4);
@@ -584,8 +594,9 @@ void Frm_GraphStyle::ShowTree() {
         TV_Styles->clear();
         items_.clear();
         for (const StyleTreeNode& node : nodes) {
-            QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(TV_Styles)
-                                                    : new QTreeWidgetItem(items_[static_cast<std::size_t>(node.parent)]);
+            QTreeWidgetItem* item = node.parent < 0
+                                        ? new QTreeWidgetItem(TV_Styles)
+                                        : new QTreeWidgetItem(items_[static_cast<std::size_t>(node.parent)]);
             item->setData(0, Qt::UserRole, QString::fromStdString(node.key));
             if (node.parent < 0) {
                 item->setBackground(0, QColor(0, 128, 128));
@@ -642,12 +653,15 @@ void Frm_GraphStyle::ShowControls() {
     if (QAbstractButton* b = opt_PlotBar->button(c.plotAs)) b->setChecked(true);
     if (QAbstractButton* b = opt_Xaxis->button(c.axis)) b->setChecked(true);
     if (QAbstractButton* b = opt_ShadeLimits->button(c.shade)) b->setChecked(true);
-    chk_ShadeLimits->setCheckState(c.targetOnTop == 0 ? Qt::Unchecked : c.targetOnTop == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    chk_ShadeLimits->setCheckState(c.targetOnTop == 0   ? Qt::Unchecked
+                                   : c.targetOnTop == 1 ? Qt::Checked
+                                                        : Qt::PartiallyChecked);
     ChooseData(Cmb_Nudge, c.nudge);
     for (auto& [n, box] : chk_Plot) {
         const int v = c.plot[static_cast<std::size_t>(n)];
         box->setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked);
-        if (!c.plotCaption[static_cast<std::size_t>(n)].empty()) box->setText(QString::fromStdString(c.plotCaption[static_cast<std::size_t>(n)]));
+        if (!c.plotCaption[static_cast<std::size_t>(n)].empty())
+            box->setText(QString::fromStdString(c.plotCaption[static_cast<std::size_t>(n)]));
     }
     Cmb_Formats->setCurrentText(QString::fromStdString(c.format));
     ChooseData(Cmb_AxisStyles, c.axisId);
@@ -664,7 +678,8 @@ void Frm_GraphStyle::ShowControls() {
         const QString name = widget->objectName();
         if (name.isEmpty()) continue;
         const QVariant index = widget->property("Index");
-        const std::string key = index.isValid() ? name.toStdString() + "(" + std::to_string(index.toInt()) + ")" : name.toStdString();
+        const std::string key =
+            index.isValid() ? name.toStdString() + "(" + std::to_string(index.toInt()) + ")" : name.toStdString();
         if (const auto e = c.enabled.find(key); e != c.enabled.end()) widget->setEnabled(e->second);
         if (const auto v = c.visible.find(key); v != c.visible.end()) widget->setVisible(v->second);
     }
@@ -684,10 +699,14 @@ void Frm_GraphStyle::Edited() {
     c.plotAs = std::max(0, opt_PlotBar->checkedId());
     c.axis = std::max(0, opt_Xaxis->checkedId());
     c.shade = std::max(0, opt_ShadeLimits->checkedId());
-    c.targetOnTop = chk_ShadeLimits->checkState() == Qt::Unchecked ? 0 : chk_ShadeLimits->checkState() == Qt::Checked ? 1 : 2;
+    c.targetOnTop = chk_ShadeLimits->checkState() == Qt::Unchecked ? 0
+                    : chk_ShadeLimits->checkState() == Qt::Checked ? 1
+                                                                   : 2;
     c.nudge = ChosenData(Cmb_Nudge);
     for (auto& [n, box] : chk_Plot) {
-        c.plot[static_cast<std::size_t>(n)] = box->checkState() == Qt::Unchecked ? 0 : box->checkState() == Qt::Checked ? 1 : 2;
+        c.plot[static_cast<std::size_t>(n)] = box->checkState() == Qt::Unchecked ? 0
+                                              : box->checkState() == Qt::Checked ? 1
+                                                                                 : 2;
     }
     c.format = Cmb_Formats->currentText().toStdString();
     c.axisId = ChosenData(Cmb_AxisStyles);
@@ -698,7 +717,8 @@ void Frm_GraphStyle::Edited() {
 }
 
 void Frm_GraphStyle::PickColour(int slot) {
-    std::int32_t colour = slot <= 1 ? logic_.Controls().colour[static_cast<std::size_t>(slot)] : logic_.Controls().pictureBack;
+    std::int32_t colour =
+        slot <= 1 ? logic_.Controls().colour[static_cast<std::size_t>(slot)] : logic_.Controls().pictureBack;
     if (!CommonDialogWindow().ChooseColor(colour)) return;
     Edited();
     logic_.ColourChosen(slot, colour);
@@ -719,7 +739,8 @@ bool Frm_GraphStyle::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             double x = 0;
             double y = 0;
-            example_.PixelToUser(mouse->position().x(), mouse->position().y(), Pic_Graph->width(), Pic_Graph->height(), x, y);
+            example_.PixelToUser(mouse->position().x(), mouse->position().y(), Pic_Graph->width(), Pic_Graph->height(),
+                                 x, y);
             const bool sizing = example_.MouseMove(mouse->buttons() != Qt::NoButton, x, y);
             Pic_Graph->setCursor(sizing || example_.HotSpot() != 0 ? Qt::SizeVerCursor : Qt::ArrowCursor);
             if (mouse->buttons() != Qt::NoButton && example_.HotSpot() != 0) ShowControls();

@@ -10,18 +10,7 @@
 #include "draw/styles/plot_example.h"
 #include "draw/styles/style_editor.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLayout;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -15,11 +15,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "draw/draw_keys.h"
-#include "draw/retry_step.h"
 #include "base/kernel/message_box.h"
+#include "draw/draw_keys.h"
 #include "draw/preview_layout.h"
 #include "draw/printer_keeper.h"
+#include "draw/retry_step.h"
 #include "draw/ui/qt_page_view.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/controls/common_dialog.h"
@@ -49,7 +49,8 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     m_Edit = menuBar->addMenu("&Edit");
     m_Edit->menuAction()->setObjectName("m_Edit");
     SetTag(m_Edit->menuAction(), 35009, TagAs::Number);
-    const std::pair<const char*, int> fileItems[] = {{"Print &Setup...", 2}, {"&Print...", 3}, {nullptr, -1}, {"&Close", 0}};
+    const std::pair<const char*, int> fileItems[] = {
+        {"Print &Setup...", 2}, {"&Print...", 3}, {nullptr, -1}, {"&Close", 0}};
     int index = 0;
     for (const auto& [caption, command] : fileItems) {
         QAction* a = caption ? m_File->addAction(caption) : m_File->addSeparator();
@@ -76,9 +77,9 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
         const char* caption;
         const char* tip;
     };
-    const ButtonSpec buttons[] = {{0, "C&lose", nullptr},  {1, "&Refesh", nullptr},         {2, "Se&tup", nullptr},
-                                  {3, "&Print", nullptr},  {10, "C&opy", nullptr},          {4, "|<", "First site"},
-                                  {6, "<", "Previous site"}, {7, ">", "Next site"}, {9, ">|", "Last site"}};
+    const ButtonSpec buttons[] = {{0, "C&lose", nullptr},    {1, "&Refesh", nullptr}, {2, "Se&tup", nullptr},
+                                  {3, "&Print", nullptr},    {10, "C&opy", nullptr},  {4, "|<", "First site"},
+                                  {6, "<", "Previous site"}, {7, ">", "Next site"},   {9, ">|", "Last site"}};
     for (const ButtonSpec& spec : buttons) {
         auto* b = new QPushButton(spec.caption, Pic_Controls);
         b->setObjectName("Cmd_DoCommand");
@@ -166,7 +167,8 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     // wide enough, else on two, and the window is never narrower than those.
     oneLineWidth_ = Pic_Controls->sizeHint().width();
     PlaceStrip(true);
-    setMinimumSize(Pic_Controls->sizeHint().width(), menuBar->sizeHint().height() + 3 * Pic_Controls->sizeHint().height());
+    setMinimumSize(Pic_Controls->sizeHint().width(),
+                   menuBar->sizeHint().height() + 3 * Pic_Controls->sizeHint().height());
     RetryStep("FPreview:Load", [this] {
         logic_.loading = true;
         LoadScaleFactors();

@@ -7,13 +7,7 @@
 
 #include "graphs/reports/graph_preview.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QScrollBar;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

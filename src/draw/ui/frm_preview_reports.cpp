@@ -4,14 +4,14 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QPixmap>
 #include <QScrollBar>
 
-#include "draw/retry_step.h"
 #include "draw/paged_report.h"
 #include "draw/printer_keeper.h"
+#include "draw/retry_step.h"
 #include "draw/ui/qt_page_view.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/controls/common_dialog.h"
@@ -36,8 +36,8 @@ Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
     Pic_controls->setObjectName("Pic_controls");
     auto* strip = new QHBoxLayout(Pic_controls);
     strip->setContentsMargins(4, 4, 4, 4);
-    const std::pair<int, const char*> buttons[] = {{0, "&Close"},    {2, "Print &setup"}, {3, "&Print"}, {4, "P&revious"},
-                                                   {5, "&Next"},     {6, "R&efresh"},     {8, "C&opy"}};
+    const std::pair<int, const char*> buttons[] = {{0, "&Close"}, {2, "Print &setup"}, {3, "&Print"}, {4, "P&revious"},
+                                                   {5, "&Next"},  {6, "R&efresh"},     {8, "C&opy"}};
     for (const auto& [index, caption] : buttons) {
         auto* b = new QPushButton(caption, Pic_controls);
         b->setObjectName("Cmd_DoCmd");
@@ -157,9 +157,7 @@ void Frm_PreviewReports::keyPressEvent(QKeyEvent* event) {
 
 void Frm_PreviewReports::done(int result) {
     // Closing from the window's own close box unloads: the scale is kept.
-    RetryStep("CPreview:QueryUnload", [this] {
-        ReportPreviewLogic::StoreScale(ScaleIndex());
-    });
+    RetryStep("CPreview:QueryUnload", [this] { ReportPreviewLogic::StoreScale(ScaleIndex()); });
     QDialog::done(result);
 }
 
@@ -197,9 +195,9 @@ void Frm_PreviewReports::MakePreview(std::int16_t request) {
     RetryStep("CPreview:MakePreview", [this, request] {
         draw::Device& paper = PrinterKeeper().PrinterDevice();
         // A fresh white page each time, at the paper's size now.
-        page_ = std::make_unique<draw::QtImageSurface>("Pic_HiddenPicture", std::max(1, TwipsToPx(paper.WidthTwips(), true)),
-                                                       std::max(1, TwipsToPx(paper.HeightTwips(), false)),
-                                                       1440.0 / TwipsPerPixelX());
+        page_ = std::make_unique<draw::QtImageSurface>(
+            "Pic_HiddenPicture", std::max(1, TwipsToPx(paper.WidthTwips(), true)),
+            std::max(1, TwipsToPx(paper.HeightTwips(), false)), 1440.0 / TwipsPerPixelX());
         logic_.busy = true;
         ControlsEnable();
         try {

@@ -8,11 +8,7 @@
 
 #include "draw/preview_layout.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QScrollBar;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

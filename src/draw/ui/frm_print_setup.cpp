@@ -12,9 +12,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/kernel/errors.h"
 #include "draw/print_setup.h"
 #include "runtime/controls/common_dialog.h"
-#include "base/kernel/errors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"

@@ -3,12 +3,7 @@
 // monochrome, kept in section "Print" of the local settings by OK.
 #include <QDialog>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QRadioButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

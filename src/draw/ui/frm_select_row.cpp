@@ -7,11 +7,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
-#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>

@@ -8,12 +8,7 @@
 
 #include "windows/select_row.h"
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QSplitter;
-class QTableView;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

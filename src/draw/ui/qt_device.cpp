@@ -230,7 +230,8 @@ void QtDevice::FinishDocument() {
     const bool sent = drawn && (!job || job->Finish(whyNot, documentOptions));
     documentOptions.clear();
     job.reset();
-    const std::string file = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName().toStdString() : "";
+    const std::string file =
+        printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName().toStdString() : "";
     if (sent && !file.empty() && onFileWritten) onFileWritten(file);
     // The next document asks for its own file.
     if (oneFilePerJob) printer_->setOutputFileName(QString());

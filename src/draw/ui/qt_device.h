@@ -141,5 +141,4 @@ private:
     mutable std::pair<int, int> measuredDpi_{-1, -1};
 };
 
-
 }  // namespace terva::draw

@@ -2,15 +2,15 @@
 
 #include "runtime/ui/qt_text.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QBuffer>
 
+#include "base/kernel/errors.h"
 #include "draw/ui/qt_device.h"
 #include "platform/ini/safe_file.h"
-#include "base/kernel/errors.h"
 
 namespace terva::draw {
 

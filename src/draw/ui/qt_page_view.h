@@ -2,10 +2,7 @@
 // The previews' page, viewport and scroll bars placed from twips.
 #include "draw/preview_layout.h"
 
-class QEvent;
-class QKeyEvent;
-class QScrollBar;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -95,11 +95,13 @@ bool PrintJob::SendToQueue(std::string& whyNot, const Options& more) const {
                         : settings_.duplex == QPrinter::DuplexShortSide ? "two-sided-short-edge"
                                                                         : "one-sided";
     count = cupsAddOption("sides", sides, count, &options);
-    if (settings_.colour == QPrinter::GrayScale) count = cupsAddOption("print-color-mode", "monochrome", count, &options);
+    if (settings_.colour == QPrinter::GrayScale)
+        count = cupsAddOption("print-color-mode", "monochrome", count, &options);
     for (const auto& [name, value] : options_) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     for (const auto& [name, value] : more) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     const std::string title = settings_.docName.isEmpty() ? std::string("Terva") : settings_.docName.toStdString();
-    const int job = cupsPrintFile(queue_.toStdString().c_str(), temp_.toStdString().c_str(), title.c_str(), count, options);
+    const int job =
+        cupsPrintFile(queue_.toStdString().c_str(), temp_.toStdString().c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
     if (job == 0) whyNot = cupsLastErrorString();
     return job != 0;

@@ -39,13 +39,14 @@ std::string AskPdfFile(const std::string& proposed) {
         if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
     }
     QString folder = QString::fromStdString(GetLocalSetting(keys::PrintPdfFolder).ToText());
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     std::string file = QDir(folder).filePath(QString::fromStdString(name + ".pdf")).toStdString();
     std::string title;
     std::int32_t flags = cdlOFNOverwritePrompt | cdlOFNPathMustExist;
     if (!CommonDialogWindow().GetSaveFileName(file, title, flags, "Print to a PDF file", "PDF files (*.pdf)|*.pdf", 1,
-                                        folder.toStdString(), "pdf")) {
+                                              folder.toStdString(), "pdf")) {
         return {};
     }
     return file;
@@ -76,7 +77,9 @@ QtPrinterKeeper::QtPrinterKeeper() : printer_(std::make_unique<QPrinter>(QPrinte
 }
 
 QtPrinterKeeper::QtPrinterKeeper(std::vector<std::pair<std::string, std::string>> pdfPrinters)
-    : pdfOnly_(true), pdfPrinters_(std::move(pdfPrinters)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : pdfOnly_(true),
+      pdfPrinters_(std::move(pdfPrinters)),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
     // A fixed resolution keeps page pixels the same on every machine.
     printer_->setResolution(600);
@@ -95,11 +98,13 @@ std::vector<PrinterInfo> QtPrinterKeeper::Printers() const {
         for (const auto& [name, file] : pdfPrinters_) printers.push_back(PrinterInfo{name, "PDF", PdfPort});
     } else {
         for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-            printers.push_back(PrinterInfo{info.printerName().toStdString(), info.makeAndModel().toStdString(), CupsPort});
+            printers.push_back(
+                PrinterInfo{info.printerName().toStdString(), info.makeAndModel().toStdString(), CupsPort});
         }
     }
-    std::stable_sort(printers.begin(), printers.end(),
-                     [](const PrinterInfo& a, const PrinterInfo& b) { return LowerAscii(a.deviceName) < LowerAscii(b.deviceName); });
+    std::stable_sort(printers.begin(), printers.end(), [](const PrinterInfo& a, const PrinterInfo& b) {
+        return LowerAscii(a.deviceName) < LowerAscii(b.deviceName);
+    });
     // Last, so that a queue of the print server is the first choice.
     if (!pdfOnly_) printers.push_back(PrinterInfo{PdfFilePrinter, "PDF", PdfPort});
     return printers;
@@ -181,10 +186,9 @@ void QtPrinterKeeper::SetDriverOptions(std::vector<std::pair<std::string, std::s
 std::vector<std::pair<std::string, std::string>> QtPrinterKeeper::JobOptions() const {
     std::vector<std::pair<std::string, std::string>> options;
     // The bins of the old printer set-up, by their numbers.
-    static const std::pair<int, const char*> kBins[] = {{1, "top"},    {2, "bottom"},  {3, "middle"},
-                                                        {4, "manual"}, {5, "envelope"}, {6, "manual"},
-                                                        {7, "auto"},   {8, "tractor"}, {11, "large-capacity"},
-                                                        {14, "main"}};
+    static const std::pair<int, const char*> kBins[] = {
+        {1, "top"},    {2, "bottom"}, {3, "middle"},  {4, "manual"},          {5, "envelope"},
+        {6, "manual"}, {7, "auto"},   {8, "tractor"}, {11, "large-capacity"}, {14, "main"}};
     for (const auto& [bin, source] : kBins) {
         if (bin == paperBin_) options.emplace_back("media-source", source);
     }
@@ -232,7 +236,9 @@ void QtPrinterKeeper::SetColorMode(std::int16_t value) {
 void QtPrinterKeeper::SetDuplex(std::int16_t value) {
     if (value < 1 || value > 3) Refuse();
     // A queue without duplex prints one side; the choice is kept all the same.
-    printer_->setDuplex(value == 2 ? QPrinter::DuplexLongSide : value == 3 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
+    printer_->setDuplex(value == 2   ? QPrinter::DuplexLongSide
+                        : value == 3 ? QPrinter::DuplexShortSide
+                                     : QPrinter::DuplexNone);
     duplex_ = value;
 }
 

@@ -1,8 +1,8 @@
 #include "draw/ui/qt_surfaces.h"
 
 #include <QPainter>
-#include <QResizeEvent>
 #include <QRegion>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cstring>
 

@@ -111,9 +111,9 @@ void CommentsLogic::LoadStandardComments() {
                                       " characters, so left out of the list",
                                   TraceError);
                 }
-                CommentsTrace("file=" + fs_StandardCommentsFile +
-                                  " loaded ok:ListCount=" + std::to_string(list.ListCount()),
-                              TraceLog);
+                CommentsTrace(
+                    "file=" + fs_StandardCommentsFile + " loaded ok:ListCount=" + std::to_string(list.ListCount()),
+                    TraceLog);
                 break;
             case comments::StandardCommentsRead::Missing:
                 CommentsTrace("file=" + fs_StandardCommentsFile + " does not exist", TraceError);
@@ -227,8 +227,7 @@ int CommentsLogic::ConfigureNavigation(const std::string& caller) {
             settingUp = false;
         }
         ControlsEnable();
-        CommentsTrace("/ConfigureNavigation():OnLast=" + TrueFalse(OnLast()) +
-                          ":changed=" + std::to_string(changed),
+        CommentsTrace("/ConfigureNavigation():OnLast=" + TrueFalse(OnLast()) + ":changed=" + std::to_string(changed),
                       TraceExit);
         return changed;
     } catch (...) {

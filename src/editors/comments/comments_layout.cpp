@@ -19,8 +19,8 @@ TwipSize LimitWindowSize(TwipSize size) {
     return {std::clamp(size.width, kMinWidth, kMaxWidth), std::clamp(size.height, kMinHeight, kMaxHeight)};
 }
 
-CommentsLayout LayOutComments(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t m,
-                              const ControlSizes& s, const std::array<bool, 5>& commandVisible) {
+CommentsLayout LayOutComments(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t m, const ControlSizes& s,
+                              const std::array<bool, 5>& commandVisible) {
     CommentsLayout out;
     const std::int32_t w = s.commandWidth;
 
@@ -64,14 +64,12 @@ CommentsLayout LayOutComments(std::int32_t innerWidth, std::int32_t innerHeight,
     out.standard = {m, yB, NotBelowZero(std::min(out.text.width - 4 * m, rowRoom)), s.comboHeight};
     out.editStandard = {out.standard.Right(), Centred(yB, s.comboHeight, s.editStandardHeight), s.editStandardWidth,
                         s.editStandardHeight};
-    out.onTop = {out.editStandard.Right() + m, Centred(yB, s.comboHeight, s.onTopHeight), s.onTopWidth,
-                 s.onTopHeight};
+    out.onTop = {out.editStandard.Right() + m, Centred(yB, s.comboHeight, s.onTopHeight), s.onTopWidth, s.onTopHeight};
 
     // Date row, then the status label in what is left of it. In a narrow
     // window the date list gives up width first, then the status label.
     const std::int32_t rowTop = out.standard.Bottom();
-    const std::int32_t datesWidth =
-        std::min(s.dateComboWidth, NotBelowZero(innerWidth - 2 * m - 4 * s.dateButton));
+    const std::int32_t datesWidth = std::min(s.dateComboWidth, NotBelowZero(innerWidth - 2 * m - 4 * s.dateButton));
     x = m;
     for (int i = 0; i < 4; ++i) {
         if (i == 2) {

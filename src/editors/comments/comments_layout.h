@@ -21,13 +21,13 @@ struct TwipBox {
 // The sizes the layout keeps; the window may raise them to what its font
 // needs.
 struct ControlSizes {
-    std::int32_t siteButton = 330;      // cmd_GoToSite, square
-    std::int32_t commandWidth = 975;    // Cmd_DoCommand, the command column
+    std::int32_t siteButton = 330;    // cmd_GoToSite, square
+    std::int32_t commandWidth = 975;  // Cmd_DoCommand, the command column
     std::int32_t commandHeight = 330;
-    std::int32_t dateButton = 315;      // cmd_DoDateCommand, square
-    std::int32_t dateComboWidth = 2055; // Cmb_GoToDate
-    std::int32_t comboHeight = 315;     // every combo
-    std::int32_t checkWidth = 255;      // Cmd_Check
+    std::int32_t dateButton = 315;       // cmd_DoDateCommand, square
+    std::int32_t dateComboWidth = 2055;  // Cmb_GoToDate
+    std::int32_t comboHeight = 315;      // every combo
+    std::int32_t checkWidth = 255;       // Cmd_Check
     std::int32_t checkHeight = 255;
     std::int32_t editStandardWidth = 495;
     std::int32_t editStandardHeight = 255;
@@ -80,7 +80,7 @@ TwipSize LimitWindowSize(TwipSize size);
 // equivalent). commandVisible says which command buttons take room. No
 // width or height is ever negative: where space runs out it becomes 0.
 CommentsLayout LayOutComments(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t margin,
-                              const ControlSizes& sizes = {}, const std::array<bool, 5>& commandVisible = {
-                                                                  true, true, true, true, true});
+                              const ControlSizes& sizes = {},
+                              const std::array<bool, 5>& commandVisible = {true, true, true, true, true});
 
 }  // namespace terva::comments

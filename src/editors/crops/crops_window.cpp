@@ -46,13 +46,13 @@ struct BoxField {
     const char* field;
 };
 constexpr BoxField kBoxFields[] = {
-    {2, "CropName"},      {3, "Area"},          {4, "Position"},       {5, "WaterTime"},      {6, "WaterVol"},
-    {11, "PDate"},        {14, "Upper"},        {15, "Lower"},         {16, "Factor2"},       {17, "RDIFactor"},
-    {18, "DripDays"},     {19, "RowSpace"},     {20, "EmitSpace"},     {21, "PlantSpace"},    {22, "WetWidth"},
-    {23, "IMPORTFILENAME"}, {24, "Date1"},      {25, "Date2"},         {26, "Date3"},         {27, "Date4"},
-    {34, "Date5"},        {35, "Date6"},        {28, "PDateText"},     {29, "Date1Text"},     {30, "Date2Text"},
-    {31, "Date3Text"},    {32, "Date4Text"},    {36, "Date5Text"},     {37, "Date6Text"},     {38, "CropDWUFormula"},
-    {39, "SeasonStart"},  {40, "SeasonEnd"},    {41, "CropImage"},
+    {2, "CropName"},        {3, "Area"},       {4, "Position"},   {5, "WaterTime"},   {6, "WaterVol"},
+    {11, "PDate"},          {14, "Upper"},     {15, "Lower"},     {16, "Factor2"},    {17, "RDIFactor"},
+    {18, "DripDays"},       {19, "RowSpace"},  {20, "EmitSpace"}, {21, "PlantSpace"}, {22, "WetWidth"},
+    {23, "IMPORTFILENAME"}, {24, "Date1"},     {25, "Date2"},     {26, "Date3"},      {27, "Date4"},
+    {34, "Date5"},          {35, "Date6"},     {28, "PDateText"}, {29, "Date1Text"},  {30, "Date2Text"},
+    {31, "Date3Text"},      {32, "Date4Text"}, {36, "Date5Text"}, {37, "Date6Text"},  {38, "CropDWUFormula"},
+    {39, "SeasonStart"},    {40, "SeasonEnd"}, {41, "CropImage"},
 };
 
 // The boxes of the seven critical dates, planting date first, and of their labels.
@@ -68,9 +68,12 @@ bool IsDateBox(int box) {
 }
 
 // Cmb_KeyRow(0) to (5) in order.
-constexpr int kKeyRowOptions[] = {SiteOptKeyDeliveredIrrigation, SiteOptKeyEffectiveIrrigation,
-                                  SiteOptKeyDeliveredRain,       SiteOptKeyEffectiveRain,
-                                  SiteOptKeyWaterUse,            SiteOptKeyScheduleAmount};
+constexpr int kKeyRowOptions[] = {SiteOptKeyDeliveredIrrigation,
+                                  SiteOptKeyEffectiveIrrigation,
+                                  SiteOptKeyDeliveredRain,
+                                  SiteOptKeyEffectiveRain,
+                                  SiteOptKeyWaterUse,
+                                  SiteOptKeyScheduleAmount};
 
 int Mask(const std::array<bool, 17>& boxes) {
     int mask = 0;
@@ -190,8 +193,8 @@ void CropsWindowLogic::Load() {
             IListControl& with = *c_.scheduleWith;
             with.Clear();
             with.SetBackColor(kListBackColour);
-            static constexpr const char* kItems[] = {"Probe DWU",   "Est DWU",      "Historical DWU",
-                                                     "Crop DWU",    "Keydata DWU",  "Forecast DWU"};
+            static constexpr const char* kItems[] = {"Probe DWU", "Est DWU",     "Historical DWU",
+                                                     "Crop DWU",  "Keydata DWU", "Forecast DWU"};
             for (int i = 0; i < 6; ++i) with.SetItemData(with.AddItem(kItems[i]), i);
             SetComboWidth(with, 200);
         }
@@ -437,8 +440,8 @@ bool CropsWindowLogic::WriteFields() {
     for (const BoxField& f : kBoxFields) {
         // An empty box is no value: "" would not read as a date or a number.
         const std::string text = Box(f.box);
-        put(f.field, text.empty() ? Variant::Null()
-                                  : (cropBoxes_[f.box].Bound() ? cropBoxes_[f.box].Value() : Variant(text)));
+        put(f.field,
+            text.empty() ? Variant::Null() : (cropBoxes_[f.box].Bound() ? cropBoxes_[f.box].Value() : Variant(text)));
     }
     put("CropReport", Variant(c_.graphReport ? c_.graphReport->Text() : std::string()));
     put("MethodID", Variant(c_.method ? std::max<int>(0, Option_Value(*c_.method)) : 0));
@@ -604,10 +607,10 @@ void CropsWindowLogic::ClearAllCopies() {
 
 void CropsWindowLogic::DoCalculations() {
     Guarded("FCrops:DoCalculations()", [&] {
-        const site_editor::Quantities q = site_editor::IrrigationQuantities(
-            site_editor::ValueOf(cropBoxes_[kCropBoxArea].Value()),
-            site_editor::ValueOf(cropBoxes_[kCropBoxWaterTime].Value()),
-            site_editor::ValueOf(cropBoxes_[kCropBoxWaterVol].Value()), true);
+        const site_editor::Quantities q =
+            site_editor::IrrigationQuantities(site_editor::ValueOf(cropBoxes_[kCropBoxArea].Value()),
+                                              site_editor::ValueOf(cropBoxes_[kCropBoxWaterTime].Value()),
+                                              site_editor::ValueOf(cropBoxes_[kCropBoxWaterVol].Value()), true);
         SetText(c_.calculated[0], q.depth);
         SetText(c_.calculated[1], q.pumping);
         SetText(c_.calculated[2], q.delivery);
@@ -979,8 +982,8 @@ void CropsWindowLogic::FillFromSite(CSites& s, bool newCrop, const std::string& 
     loading_ = true;
     if (newCrop) SetBox(kCropBoxName, Variant(name));
     static constexpr std::pair<int, const char*> kNumbers[] = {
-        {3, "Area"},      {4, "Position"},   {5, "WaterTime"},   {6, "WaterVol"},  {16, "Factor2"},
-        {18, "DripDays"}, {19, "RowSpace"},  {20, "EmitSpace"},  {21, "PlantSpace"}, {22, "WetWidth"}};
+        {3, "Area"},      {4, "Position"},  {5, "WaterTime"},  {6, "WaterVol"},    {16, "Factor2"},
+        {18, "DripDays"}, {19, "RowSpace"}, {20, "EmitSpace"}, {21, "PlantSpace"}, {22, "WetWidth"}};
     for (const auto& [box, field] : kNumbers) SetBox(box, Variant(static_cast<double>(s.GetFieldN(field))));
 
     const std::vector<site_editor::ZoneRange> zones = site_editor::ParseZones(s.GetFieldS("Zones"));
@@ -1078,10 +1081,10 @@ bool CropsWindowLogic::CheckCopyToAllSites() {
         for (int n = 1; n <= 7; ++n) dates = dates || copyBox_[n];
         if (!dates) return true;
         const Variant start = cropBoxes_[kCropBoxSeasonStart].Bound() ? cropBoxes_[kCropBoxSeasonStart].Value()
-                                                                       : Variant(Box(kCropBoxSeasonStart));
+                                                                      : Variant(Box(kCropBoxSeasonStart));
         // The box reads a typed date into its day number.
-        const bool isDate = start.IsDate() || (start.IsNumber() && start.Number() != 0) ||
-                            (start.IsText() && IsDate(start));
+        const bool isDate =
+            start.IsDate() || (start.IsNumber() && start.Number() != 0) || (start.IsText() && IsDate(start));
         if (isDate) {
             startDate_ = start.IsNumber() ? std::floor(start.Number()) : DateValue(start);
             return true;
@@ -1109,8 +1112,8 @@ void CropsWindowLogic::CopyToAllSites() {
         if (!seasons.BigLoopCreate(static_cast<std::int16_t>(choice.whichSeason),
                                    static_cast<std::int16_t>(choice.whichSite), choice.id, false))
             return;
-        if (!AskYesNo("Copy selected values from: " + Crops().GetFieldS("CropName") + kCrLf +
-                      "Season start: " + Format(startDate_, "d mmm yyyy") + kCrLf + "To: " + seasons.BigLoopMessage())) {
+        if (!AskYesNo("Copy selected values from: " + Crops().GetFieldS("CropName") + kCrLf + "Season start: " +
+                      Format(startDate_, "d mmm yyyy") + kCrLf + "To: " + seasons.BigLoopMessage())) {
             seasons.BigLoopEnd();
             return;
         }

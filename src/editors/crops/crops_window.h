@@ -45,8 +45,8 @@ enum CropBox : int {
 inline constexpr int kCropOptionBoxes[] = {SiteOptUseKSoil, SiteOptForecastRain, SiteOptChopToFull};
 
 struct CropsControls : ProfileControls {
-    IListControl* list = nullptr;                  // lst_Crops
-    std::array<ITextControl*, 42> crop{};          // Txt_Crop, 2 to 41
+    IListControl* list = nullptr;          // lst_Crops
+    std::array<ITextControl*, 42> crop{};  // Txt_Crop, 2 to 41
     std::array<IListControl*, 6> keyRow{};
     std::array<ITextControl*, 3> associated{};
     std::array<ITextControl*, 3> calculated{};

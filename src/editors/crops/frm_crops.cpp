@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
+#include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
@@ -11,20 +18,13 @@
 #include "options/option_keys.h"
 #include "options/system_options.h"
 #include "platform/db/jet_sql.h"
-#include "seasons/site_lists.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "runtime/controls/list_routines.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
 #include "runtime/controls/progress.h"
 #include "runtime/settings/settings.h"
-#include "base/dates/date_helpers.h"
-#include "base/text/line_parsing.h"
-#include "base/kernel/trace.h"
 #include "runtime/system/questions.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -52,7 +52,9 @@ int Code(const std::string& text, int n) { return static_cast<unsigned char>(tex
 
 }  // namespace
 
-bool Frm_Crops::Report(std::string_view procedure) { return ErrorReport("FCrops:" + std::string(procedure), true, true); }
+bool Frm_Crops::Report(std::string_view procedure) {
+    return ErrorReport("FCrops:" + std::string(procedure), true, true);
+}
 
 void Frm_Crops::Trace(int lineType, std::string_view text) {
     ProcedureTraceL(TraceFarmsGroupsCrops, "Crops", lineType, text);
@@ -71,9 +73,7 @@ void Frm_Crops::SetDatabaseName(std::string_view name) {
     SaveLocalSetting(keys::CropsFile, Variant(DataRelativePath(name)));
 }
 
-int Frm_Crops::DatabaseVersion() const {
-    return static_cast<int>(GetLocalSettingNumber(keys::CropsDatabaseVersion));
-}
+int Frm_Crops::DatabaseVersion() const { return static_cast<int>(GetLocalSettingNumber(keys::CropsDatabaseVersion)); }
 
 void Frm_Crops::SetDatabaseVersion(int version) { SaveLocalSetting(keys::CropsDatabaseVersion, version); }
 
@@ -350,8 +350,8 @@ bool Frm_Crops::Import() {
                                 rs_->AddNew();
                                 rs_->SetValue("CROPID", Variant(id));
                                 for (const auto& [mine, theirs] : copies) {
-                                    rs_->SetValue(mine, theirs >= 0 ? temp->Value(theirs)
-                                                                    : temp->Value(rs_->FieldName(mine)));
+                                    rs_->SetValue(
+                                        mine, theirs >= 0 ? temp->Value(theirs) : temp->Value(rs_->FieldName(mine)));
                                 }
                                 rs_->Update();
                                 ++id;
@@ -372,7 +372,8 @@ bool Frm_Crops::Import() {
                             // The rows read before the rollback are gone.
                             CloseRecordset();
                         }
-                        Trace(TraceLog, std::to_string(ok ? id - firstID : 0) + " record(s) imported from file=" + file);
+                        Trace(TraceLog,
+                              std::to_string(ok ? id - firstID : 0) + " record(s) imported from file=" + file);
                     }
                 }
             }
@@ -407,9 +408,10 @@ void Frm_Crops::LoadCropNames(IListControl& ctl, int whichSeasons) {
         std::string sql;
         if (current) {
             file = CurrentSeasonDatabase();
-            sql = "SELECT CROPID, CropName, Count(Sites.SITE) AS SiteCount\r\n"
-                  "FROM CROPS INNER JOIN SITES on SITES.CROPNUM=CROPS.CROPID\r\n"
-                  "GROUP BY CROPID, CropName";
+            sql =
+                "SELECT CROPID, CropName, Count(Sites.SITE) AS SiteCount\r\n"
+                "FROM CROPS INNER JOIN SITES on SITES.CROPNUM=CROPS.CROPID\r\n"
+                "GROUP BY CROPID, CropName";
         } else {
             file = databasePath_;
             sql = "SELECT CROPID, CropName, Null\r\nFROM CROPS";
@@ -432,8 +434,8 @@ void Frm_Crops::LoadCropNames(IListControl& ctl, int whichSeasons) {
         }
         SetValue(ctl, Variant(static_cast<long>(remembered)));
         if (ctl.ListIndex() >= 0) {
-            ctl.SetToolTipText(ctl.List(ctl.ListIndex()) + " [CROPS.ID=" + std::to_string(ctl.ItemData(ctl.ListIndex())) +
-                               "]");
+            ctl.SetToolTipText(ctl.List(ctl.ListIndex()) +
+                               " [CROPS.ID=" + std::to_string(ctl.ItemData(ctl.ListIndex())) + "]");
         }
         rs->Close();
     } catch (...) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/vb/variant.h"
 #include "db/quillon.h"
 #include "options/site_option_numbers.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 

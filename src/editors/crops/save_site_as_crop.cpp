@@ -45,8 +45,8 @@ bool SaveSiteAsCropLogic::Save() {
         // be told from the first.
         for (int i = 0; c_.list && i < c_.list->ListCount(); ++i) {
             if (EqualNoCase(Trim(c_.list->List(i), blanks::kSpaceTab), name)) {
-                MyMsgBox("There is a crop called " + c_.list->List(i) +
-                             " already: choose it under \"" + OptionCaption(1) + "\" to save the site over it",
+                MyMsgBox("There is a crop called " + c_.list->List(i) + " already: choose it under \"" +
+                             OptionCaption(1) + "\" to save the site over it",
                          vbExclamation);
                 return false;
             }

@@ -11,9 +11,9 @@ class IOptionGroup;
 class ITextControl;
 
 struct SaveSiteAsCropControls {
-    IListControl* list = nullptr;     // Lst_Crops
-    ITextControl* name = nullptr;     // Txt_CropName
-    IOptionGroup* saveAs = nullptr;   // Opt_SaveAs, 0 new, 1 existing
+    IListControl* list = nullptr;    // Lst_Crops
+    ITextControl* name = nullptr;    // Txt_CropName
+    IOptionGroup* saveAs = nullptr;  // Opt_SaveAs, 0 new, 1 existing
 };
 
 class SaveSiteAsCropLogic {

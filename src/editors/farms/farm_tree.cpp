@@ -103,9 +103,8 @@ void FarmTree::LoadNames(ITreeControl& tree, int form, int usage, int showActive
                 tree.SetNodeBackColor(root, kAllSeasonsBack);
                 tree.SetNodeExpanded(root, true);
             }
-            const std::string sql =
-                std::string("SELECT ID,[NAME],Databasename,Selected FROM YEARS") + kCrLf + " ORDER BY " +
-                SystemOptions().SeasonsOrder();
+            const std::string sql = std::string("SELECT ID,[NAME],Databasename,Selected FROM YEARS") + kCrLf +
+                                    " ORDER BY " + SystemOptions().SeasonsOrder();
             RecordsetPtr rs;
             long count = 0;
             if (OpenRecordset(Seasons().DatabaseName(), sql, db::dbOpenDynaset, count, rs)) {
@@ -205,8 +204,9 @@ void FarmTree::BuildFarmNodes(int farmNode, long farmID) {
         AddWhere("Farms.OwnerID=" + Id(farmID));
         if (showActive_ != 0) AddWhere("Sites.Active");
         if (showDeleted_ == 0) AddWhere("Sites.Deleted=0");
-        const std::string sql = std::string("SELECT Farms.ID, Farms.FARMNAME, Farms.FarmNumber, Farms.OwnerID, "
-                                            "Count(Sites.SITE) AS SitesCount ") +
+        const std::string sql = std::string(
+                                    "SELECT Farms.ID, Farms.FARMNAME, Farms.FarmNumber, Farms.OwnerID, "
+                                    "Count(Sites.SITE) AS SitesCount ") +
                                 kCrLf + " FROM SITES LEFT JOIN Farms ON SITES.FARM = FARMS.ID " + where_ + kCrLf +
                                 "GROUP BY Farms.ID, Farms.FARMNAME, Farms.FarmNumber, Farms.OwnerID" + kCrLf +
                                 "ORDER BY " + SystemOptions().FarmsOrder();
@@ -226,7 +226,8 @@ void FarmTree::BuildFarmNodes(int farmNode, long farmID) {
         for (const Sub& sub : subs) {
             // A farm that names itself as owner would never end.
             if (sub.id == farmID) continue;
-            const int node = tree.AddNode(farmNode, usage_ == kFarmTreeBigLoop ? "" : Id(sub.id) + " FARM S:" + Id(seasonID_), "");
+            const int node =
+                tree.AddNode(farmNode, usage_ == kFarmTreeBigLoop ? "" : Id(sub.id) + " FARM S:" + Id(seasonID_), "");
             ConfigureFarmNode(node, seasonID_, sub.id, sub.name, sub.count, sub.owner, sub.id);
             tree.SetNodeExpanded(node, true);
             BuildFarmNodes(node, sub.id);

@@ -33,10 +33,10 @@ namespace terva {
 
 namespace {
 
-constexpr const char* kFields[kFarmBoxes] = {"FarmNumber", "FarmName", "Comment",  "Address1", "Address2",
-                                             "town",       "PostCode", "country",  "tel",      "tel2",
-                                             "fax",        "STATE",    "FarmOwner", "Email",   "Mobile",
-                                             "Folder",     "UserName", "Password", "FLatitude", "FLongitude"};
+constexpr const char* kFields[kFarmBoxes] = {"FarmNumber", "FarmName", "Comment",   "Address1",  "Address2",
+                                             "town",       "PostCode", "country",   "tel",       "tel2",
+                                             "fax",        "STATE",    "FarmOwner", "Email",     "Mobile",
+                                             "Folder",     "UserName", "Password",  "FLatitude", "FLongitude"};
 
 }  // namespace
 
@@ -67,7 +67,8 @@ std::string FarmsWindowLogic::LoginProblem(const std::string& user, const std::s
         {"User name", &user}, {"Password", &password}, {"Folder", &folder}, {"Owner", &owner}};
     for (const auto& [name, value] : values) {
         if (value->find_first_of("~,\r\n") != std::string::npos)
-            return std::string(name) + " may not hold \"~\", \",\" or a line break: the web login file could not hold it";
+            return std::string(name) +
+                   " may not hold \"~\", \",\" or a line break: the web login file could not hold it";
     }
     return {};
 }
@@ -161,8 +162,8 @@ void FarmsWindowLogic::LoadListBox() {
     const RecordsetPtr& rs = Farms().Recordset();
     if (Farms().RecordCount() > 0) {
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const int row = list.AddItem(frm_Farms::ListBoxText(rs->Value("FARMNAME"), rs->Value("FARMNUMBER"),
-                                                                Variant::Null(), true));
+            const int row = list.AddItem(
+                frm_Farms::ListBoxText(rs->Value("FARMNAME"), rs->Value("FARMNUMBER"), Variant::Null(), true));
             list.SetItemData(row, static_cast<std::int32_t>(NumberOrZero(rs->Value("ID"))));
         }
     }
@@ -355,13 +356,15 @@ void FarmsWindowLogic::ListClick() {
 void FarmsWindowLogic::FarmChange(int i) {
     if (loading_) return;
     MarkEdited();
-    if ((i == kFarmBoxNumber || i == kFarmBoxName) && editMode_ == kFarmEdited && c_.list && c_.list->ListIndex() >= 0) {
+    if ((i == kFarmBoxNumber || i == kFarmBoxName) && editMode_ == kFarmEdited && c_.list &&
+        c_.list->ListIndex() >= 0) {
         const int row = c_.list->ListIndex();
         const std::int32_t data = c_.list->ItemData(row);
         loading_ = true;
         c_.list->RemoveItem(row);
-        c_.list->AddItem(frm_Farms::ListBoxText(Variant(Box(kFarmBoxName)), Variant(Box(kFarmBoxNumber)), Variant::Null(), true),
-                         row);
+        c_.list->AddItem(
+            frm_Farms::ListBoxText(Variant(Box(kFarmBoxName)), Variant(Box(kFarmBoxNumber)), Variant::Null(), true),
+            row);
         c_.list->SetItemData(row, data);
         c_.list->SetListIndex(row);
         loading_ = false;

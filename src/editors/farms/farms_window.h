@@ -38,13 +38,13 @@ struct FarmsWindowHooks {
 FarmsWindowHooks& FarmsWindowHooksOf();
 
 struct FarmsControls {
-    IListControl* list = nullptr;  // lst_Farms
+    IListControl* list = nullptr;                  // lst_Farms
     std::array<ITextControl*, kFarmBoxes> farm{};  // txt_farms
     ITextControl* id = nullptr;                    // txt_ID
     IListControl* graphReport = nullptr;
-    IListControl* region = nullptr;                // Cmb_RegionID
-    ITextControl* regionID = nullptr;              // Lbl_RegionID, hidden
-    ITextControl* fileName = nullptr;              // Lbl_FileName
+    IListControl* region = nullptr;    // Cmb_RegionID
+    ITextControl* regionID = nullptr;  // Lbl_RegionID, hidden
+    ITextControl* fileName = nullptr;  // Lbl_FileName
     ITextControl* editStatus = nullptr;
     ITextControl* status = nullptr;
 };

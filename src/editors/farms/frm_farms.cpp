@@ -6,26 +6,26 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/bool_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
 #include "db/packed_fields.h"
 #include "db/table_procedures.h"
 #include "editors/editor_services.h"
 #include "options/system_options.h"
 #include "platform/db/jet_sql.h"
-#include "seasons/site_lists.h"
+#include "platform/ini/safe_file.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "runtime/controls/list_routines.h"
-#include "base/kernel/message_box.h"
-#include "base/paths/path_resolver.h"
-#include "base/kernel/program_context.h"
 #include "runtime/controls/progress.h"
-#include "base/text/line_parsing.h"
-#include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
-#include "platform/ini/safe_file.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -47,7 +47,9 @@ std::string OneLine(const Variant& value) {
 
 }  // namespace
 
-bool frm_Farms::Report(std::string_view procedure) { return ErrorReport("CFarms:" + std::string(procedure), true, true); }
+bool frm_Farms::Report(std::string_view procedure) {
+    return ErrorReport("CFarms:" + std::string(procedure), true, true);
+}
 
 void frm_Farms::Trace(int lineType, std::string_view text) {
     ProcedureTraceL(TraceFarmsGroupsCrops, "FFarms", lineType, text);
@@ -95,7 +97,8 @@ bool frm_Farms::CheckFarmsTable(int level, int msg) {
         } else if (level == 3 || level == 4) {
             CloseFarmsRecordset();
             Trace(TraceDetail1,
-                  "giCheck_Structure, so call MTableProcedures.CheckTableAndDatabase('FARMS'):DatabaseName=" + databaseName_);
+                  "giCheck_Structure, so call MTableProcedures.CheckTableAndDatabase('FARMS'):DatabaseName=" +
+                      databaseName_);
             if (CheckTableAndDatabase("FARMS", "FARMS.DEF", databaseName_, 16, true)) {
                 UpgradeData();
             } else {
@@ -244,7 +247,8 @@ bool frm_Farms::SaveValue(long id, std::string_view name, const Variant& value) 
     try {
         if (!OpenFarmsRecordset()) return false;
         long noted = 0;
-        if (rs_->RecordCount() > 0 && !rs_->Eof() && !rs_->Bof()) noted = static_cast<long>(NumberOrZero(rs_->Value("ID")));
+        if (rs_->RecordCount() > 0 && !rs_->Eof() && !rs_->Bof())
+            noted = static_cast<long>(NumberOrZero(rs_->Value("ID")));
         if (!FindID(id)) return false;
         rs_->Edit();
         rs_->SetValue(name, value);
@@ -447,17 +451,16 @@ void frm_Farms::LoadFarmNames(IListControl& ctl, int whichSeasons) {
                 remembered = Get_Value(ctl);
                 SetComboWidth(ctl, 320);
                 break;
-            default:
-                Assert("LoadFarmNames:Unknown control type");
-                break;
+            default: Assert("LoadFarmNames:Unknown control type"); break;
         }
         std::string file;
         std::string sql;
         if (whichSeasons == 2) {
             file = CurrentSeasonDatabase();
-            sql = "SELECT FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER, Count(Sites.SITE) AS SiteCount\r\n"
-                  "FROM FARMS INNER JOIN SITES ON SITES.FARM=FARMS.ID\r\n"
-                  "GROUP BY FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER";
+            sql =
+                "SELECT FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER, Count(Sites.SITE) AS SiteCount\r\n"
+                "FROM FARMS INNER JOIN SITES ON SITES.FARM=FARMS.ID\r\n"
+                "GROUP BY FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER";
         } else {
             file = SystemOptions().FarmFile(1);
             sql = "SELECT FARMS.ID, FARMS.FARMNAME, FARMS.FARMNUMBER, Null\r\nFROM FARMS";
@@ -478,8 +481,8 @@ void frm_Farms::LoadFarmNames(IListControl& ctl, int whichSeasons) {
         if (remembered > 0) {
             SetValue(ctl, Variant(static_cast<long>(remembered)));
             if (ctl.ListIndex() >= 0) {
-                ctl.SetToolTipText(ctl.List(ctl.ListIndex()) + " [FARMS.ID=" +
-                                   std::to_string(ctl.ItemData(ctl.ListIndex())) + "]");
+                ctl.SetToolTipText(ctl.List(ctl.ListIndex()) +
+                                   " [FARMS.ID=" + std::to_string(ctl.ItemData(ctl.ListIndex())) + "]");
             }
         }
     } catch (...) {
@@ -534,7 +537,8 @@ bool frm_Farms::OutputUsers(const std::string& fullFilename) {
                 // and could open another grower's folder.
                 if ((user + password + folder).find_first_of("~,") != std::string::npos) {
                     leftOut += (leftOut.empty() ? "" : ", ") + id;
-                    Trace(TraceLog, "OutputUsers():left out FARMS.ID=" + id + ": '~' or ',' in user name, password or folder");
+                    Trace(TraceLog,
+                          "OutputUsers():left out FARMS.ID=" + id + ": '~' or ',' in user name, password or folder");
                     continue;
                 }
                 text += id + "~" + user + "~" + password + "~" + folder + "," + OneLine(rs->Value("FarmOwner")) + "," +

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "db/quillon.h"
 #include "base/vb/variant.h"
+#include "db/quillon.h"
 
 namespace terva {
 
@@ -69,8 +69,7 @@ public:
     void LoadFarmNames(IListControl& ctl, int whichSeasons);
     // "" when no farm has the ID.
     std::string FarmName(long id);
-    static std::string ListBoxText(const Variant& name, const Variant& number, const Variant& siteCount,
-                                   bool listForm);
+    static std::string ListBoxText(const Variant& name, const Variant& number, const Variant& siteCount, bool listForm);
 
     // Writes the web login users file: a header and one line per farm,
     // "ID~UserName~Password~Folder,FarmOwner,Email", CR LF, Windows-1252.

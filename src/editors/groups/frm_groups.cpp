@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/kernel/current_season.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_format.h"
 #include "db/quillon.h"
-#include "editors/editor_keys.h"
-#include "options/option_keys.h"
-#include "seasons/seasons.h"
 #include "db/table_procedures.h"
+#include "editors/editor_keys.h"
 #include "editors/editor_services.h"
+#include "options/option_keys.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "runtime/controls/list_routines.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/current_season.h"
-#include "base/kernel/program_context.h"
 #include "runtime/controls/progress.h"
 #include "runtime/settings/settings.h"
-#include "base/text/line_parsing.h"
-#include "base/kernel/trace.h"
-#include "base/vb/vb_format.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -103,8 +103,9 @@ bool Frm_Groups::LoadNames(IListControl& ctl, int whichSeasons) {
                   kCrLf + "WHERE (GROUPITEMS.GSeasonID = " + Id(CurrentSeason().RID()) + ")" + kCrLf +
                   "GROUP BY GROUPNAMES.ID, GROUPNAMES.GNAME" + kCrLf + "ORDER BY " + SystemOptions().GroupsOrder();
         } else {
-            sql = std::string("SELECT GROUPNAMES.ID, GROUPNAMES.GNAME, GROUPITEMS.GSEASONID, Years.Name AS SeasonName, "
-                              "Years.SeasonNumber, Count(Sites.SITE) AS CountOfID") +
+            sql = std::string(
+                      "SELECT GROUPNAMES.ID, GROUPNAMES.GNAME, GROUPITEMS.GSEASONID, Years.Name AS SeasonName, "
+                      "Years.SeasonNumber, Count(Sites.SITE) AS CountOfID") +
                   kCrLf + "FROM (((GROUPNAMES" + kCrLf + "INNER JOIN GROUPITEMS ON GROUPNAMES.ID = GROUPITEMS.GID)" +
                   kCrLf +
                   "LEFT JOIN SITES ON (GROUPITEMS.GSEASONID = SITES.YEAR) AND (GROUPITEMS.GSITEID = SITES.SITE))" +
@@ -218,16 +219,15 @@ bool Frm_Groups::DeleteGroupItems(std::string_view database, long seasonID, long
         Trace(TraceLog, "DeleteGroupItems():Databasename=" + std::string(database) + ":SeasonID=" + Id(seasonID) +
                             ":GroupID=" + Id(groupID));
         return DoActionQuery(
-            "DELETE * FROM GROUPITEMS WHERE (GID = " + Id(groupID) + ") AND (GSeasonID=" + Id(seasonID) + ")", database);
+            "DELETE * FROM GROUPITEMS WHERE (GID = " + Id(groupID) + ") AND (GSeasonID=" + Id(seasonID) + ")",
+            database);
     } catch (...) {
         Report("DeleteGroupItems:SeasonID=" + Id(seasonID) + ":GroupID=" + Id(groupID));
         return false;
     }
 }
 
-bool Frm_Groups::ToDoGroupEnabled() const {
-    return IsNonZero(GetLocalSetting(keys::PostCreateGroup2)) != 0;
-}
+bool Frm_Groups::ToDoGroupEnabled() const { return IsNonZero(GetLocalSetting(keys::PostCreateGroup2)) != 0; }
 
 // ------------------------------------------------------- automatic groups
 
@@ -245,8 +245,8 @@ bool Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
     try {
         const long season = CurrentSeason().RID();
         const std::string database = CurrentSeasonDatabase();
-        Trace(TraceStart, "ClearLatestGroup():groupname=" + std::string(groupName) +
-                              ":WhichGroup=" + std::to_string(whichGroup));
+        Trace(TraceStart,
+              "ClearLatestGroup():groupname=" + std::string(groupName) + ":WhichGroup=" + std::to_string(whichGroup));
         Trace(TraceLog, "DatabaseName=" + database + ":seasonRID=" + Id(season));
         if (whichGroup < 0 || whichGroup > 3) Raise(vberr::Subscript, "WhichGroup=" + std::to_string(whichGroup));
         const auto k = static_cast<std::size_t>(whichGroup);
@@ -259,9 +259,7 @@ bool Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
                 name = "Latest";
                 startEmpty = true;
                 break;
-            case 1:
-                name = std::string(groupName);
-                break;
+            case 1: name = std::string(groupName); break;
             case 2:
                 postGroupID_[k] = 1;
                 name = "To Do";
@@ -299,8 +297,8 @@ bool Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
             }
         }
         if (startEmpty) {
-            statement = "DELETE * FROM GROUPITEMS WHERE (GROUPITEMS.GID=" + Id(id) + ") AND (GROUPITEMS.GSeasonID=" +
-                        Id(season) + ")";
+            statement = "DELETE * FROM GROUPITEMS WHERE (GROUPITEMS.GID=" + Id(id) +
+                        ") AND (GROUPITEMS.GSeasonID=" + Id(season) + ")";
             if (DoActionQuery(statement, database)) {
                 Trace(TraceLog, "[GroupItems] deleted:sql=" + statement);
             } else {
@@ -309,13 +307,13 @@ bool Frm_Groups::ClearLatestGroup(std::string_view groupName, int whichGroup) {
             }
             postGroupOrder_[k] = 0;
         } else if (keep) {
-            postGroupOrder_[k] = static_cast<long>(DMax(database, "OutputOrder", "GroupItems",
-                                                        "(GID=" + Id(id) + ") AND (GSeasonID=" + Id(season) + ")"));
+            postGroupOrder_[k] = static_cast<long>(
+                DMax(database, "OutputOrder", "GroupItems", "(GID=" + Id(id) + ") AND (GSeasonID=" + Id(season) + ")"));
         } else {
             postGroupOrder_[k] = 0;
         }
-        Trace(TraceExit, "/ClearLatestGroup():PostGroupOrder(" + std::to_string(whichGroup) +
-                             ")=" + Id(postGroupOrder_[k]));
+        Trace(TraceExit,
+              "/ClearLatestGroup():PostGroupOrder(" + std::to_string(whichGroup) + ")=" + Id(postGroupOrder_[k]));
     } catch (...) {
         Report("ClearLatestGroup" + std::string(kCrLf) + statement);
         return false;

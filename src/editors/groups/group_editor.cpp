@@ -104,8 +104,7 @@ bool RenameGroupRecord(const std::string& file, long id, const std::string& name
     }
 }
 
-GroupEditor::GroupEditor(GroupEditorControls controls, GroupEditorView view)
-    : c_(controls), view_(std::move(view)) {
+GroupEditor::GroupEditor(GroupEditorControls controls, GroupEditorView view) : c_(controls), view_(std::move(view)) {
     colour = {kInGroup, kNotInGroup};
 }
 
@@ -310,8 +309,9 @@ void GroupEditor::RefreshGroupsCombo() {
                   kCrLf + "WHERE (GROUPITEMS.GSeasonID = " + Id(season) + ")" + kCrLf +
                   "GROUP BY GROUPNAMES.ID, GROUPNAMES.GNAME" + kCrLf + "ORDER BY " + SystemOptions().GroupsOrder();
         } else {
-            sql = std::string("SELECT GROUPNAMES.ID, GROUPNAMES.GNAME, GROUPITEMS.GSEASONID, YEARS.Name AS SeasonName, "
-                              "YEARS.SeasonNumber, Count(SITES.SITE) AS CountOfID") +
+            sql = std::string(
+                      "SELECT GROUPNAMES.ID, GROUPNAMES.GNAME, GROUPITEMS.GSEASONID, YEARS.Name AS SeasonName, "
+                      "YEARS.SeasonNumber, Count(SITES.SITE) AS CountOfID") +
                   kCrLf + "FROM (((GROUPNAMES" + kCrLf + "LEFT JOIN GROUPITEMS ON GROUPNAMES.ID = GROUPITEMS.GID)" +
                   kCrLf +
                   "LEFT JOIN SITES ON (GROUPITEMS.GSITEID = SITES.SITE) AND (GROUPITEMS.GSEASONID = SITES.YEAR))" +
@@ -477,8 +477,8 @@ void GroupEditor::GroupsFileChosen(const std::string& path, bool chosen) {
     try {
         // A chosen file that holds no group tables (or is no database) is
         // refused before every season is linked to it.
-        if (chosen && !(CheckMDBandLocalTableOk(1, "GROUPNAMES", path, 1) &&
-                        CheckMDBandLocalTableOk(1, "GROUPITEMS", path, 1))) {
+        if (chosen &&
+            !(CheckMDBandLocalTableOk(1, "GROUPNAMES", path, 1) && CheckMDBandLocalTableOk(1, "GROUPITEMS", path, 1))) {
             return;
         }
         groupsFile = path;
@@ -509,8 +509,8 @@ void GroupEditor::ItemsClick(int i) {
                 }
                 other.SetListIndex(match);
                 if (match < 0) {
-                    Status("Site=" + Id(site) + " not in group: " +
-                           GroupNameOfText(c_.groupNames[static_cast<std::size_t>(3 - i)]->Text()));
+                    Status("Site=" + Id(site) +
+                           " not in group: " + GroupNameOfText(c_.groupNames[static_cast<std::size_t>(3 - i)]->Text()));
                 }
             }
         }
@@ -531,10 +531,10 @@ void GroupEditor::LoadSitesODList() {
         const bool headings = show[0] == 1;
         Trace(TraceStart, "LoadSitesODList():CrossHeadings=" + Id(show[0]));
         sitesSeason_ = Get_Value(*c_.season);
-        const std::string sql = "SELECT SITES.SITE, SITES.NAME, SITES.FARM, Farms.FarmName  FROM SITES LEFT JOIN FARMS "
-                                "ON SITES.FARM = FARMS.ID " +
-                                std::string(kCrLf) + " ORDER BY " + SystemOptions().FarmsOrder() + ", " +
-                                SystemOptions().SitesOrder();
+        const std::string sql =
+            "SELECT SITES.SITE, SITES.NAME, SITES.FARM, Farms.FarmName  FROM SITES LEFT JOIN FARMS "
+            "ON SITES.FARM = FARMS.ID " +
+            std::string(kCrLf) + " ORDER BY " + SystemOptions().FarmsOrder() + ", " + SystemOptions().SitesOrder();
         list.SetRedraw(false);
         SetListBoxTabStops(list, {0, 2, 10, 30});
         list.Clear();
@@ -556,8 +556,8 @@ void GroupEditor::LoadSitesODList() {
                     list.SetItemBackColor(h, kGrowerHeading);
                     list.SetItemHeader(h, true);
                 }
-                const int row = list.AddItem(headings ? " " + Id(site) + " " + name
-                                                      : Id(site) + " " + name + " : " + growerName);
+                const int row =
+                    list.AddItem(headings ? " " + Id(site) + " " + name : Id(site) + " " + name + " : " + growerName);
                 list.SetItemData(row, static_cast<std::int32_t>(site));
                 list.SetItemIndent(row, 2);
                 lastGrower = grower;
@@ -627,8 +627,9 @@ void GroupEditor::RefreshGroupODList(int index) {
                 rs->Close();
             }
         } else {
-            sql = std::string("SELECT GroupNames.GNAME, GROUPITEMS.GID, GROUPITEMS.GSEASONID, GROUPITEMS.GSITEID, "
-                              "GROUPITEMS.OutputOrder, ") +
+            sql = std::string(
+                      "SELECT GroupNames.GNAME, GROUPITEMS.GID, GROUPITEMS.GSEASONID, GROUPITEMS.GSITEID, "
+                      "GROUPITEMS.OutputOrder, ") +
                   kCrLf + " SITES.SITE, SITES.NAME as SiteName, SITES.FARM, Years.Name as SeasonName, Farms.FarmName " +
                   kCrLf + " FROM (((GROUPITEMS " + kCrLf +
                   " INNER JOIN SITES ON (GROUPITEMS.GSiteID = SITES.SITE) AND (GROUPITEMS.GSeasonID = SITES.Year)) " +
@@ -838,7 +839,8 @@ void GroupEditor::DoCommand(int command) {
                 std::vector<SeasonSite> fresh;
                 for (const SeasonSite& s : added) {
                     if (DCount(seasonDatabase_, "*", "GroupItems",
-                               "GID=" + Id(group) + " AND GSITEID=" + Id(s.site) + " AND GSEASONID=" + Id(s.season)) == 0) {
+                               "GID=" + Id(group) + " AND GSITEID=" + Id(s.site) + " AND GSEASONID=" + Id(s.season)) ==
+                        0) {
                         fresh.push_back(s);
                     }
                 }
@@ -882,9 +884,9 @@ void GroupEditor::DoCommand(int command) {
                 // Never one of the automatic groups' IDs.
                 const long id = std::max(static_cast<long>(DMax(file, "ID", "GroupNames")) + 1, kFirstUserGroup);
                 const std::string name = "Group" + Id(id);
-                if (!DoActionQuery("INSERT INTO GroupNames (GNAME,ID) Values(" + SQLText(Variant(name)) + "," +
-                                       Id(id) + ")",
-                                   file)) {
+                if (!DoActionQuery(
+                        "INSERT INTO GroupNames (GNAME,ID) Values(" + SQLText(Variant(name)) + "," + Id(id) + ")",
+                        file)) {
                     break;
                 }
                 RefreshGroupsCombo();
@@ -930,8 +932,9 @@ bool GroupEditor::DeleteGroup(long id) {
     bool ok = false;
     try {
         Trace(TraceStart, "DeleteGroup():al_GroupID=" + Id(id));
-        const std::string check = std::string("SELECT YEARS.Name AS SeasonName, GSEASONID, GNAME, GID, "
-                                              "Count(GSITEID) AS CountOfGSITEID") +
+        const std::string check = std::string(
+                                      "SELECT YEARS.Name AS SeasonName, GSEASONID, GNAME, GID, "
+                                      "Count(GSITEID) AS CountOfGSITEID") +
                                   kCrLf + " FROM ((GROUPITEMS LEFT JOIN GROUPNAMES ON GROUPITEMS.GID = GROUPNAMES.ID)" +
                                   kCrLf +
                                   " LEFT JOIN SITES ON (GROUPITEMS.GSITEID = SITES.SITE) AND (GROUPITEMS.GSEASONID = "
@@ -1120,8 +1123,8 @@ bool GroupEditor::UpdateTODOGroup() {
                     // A site without its readings table has no reading to
                     // wait for; the others are still rebuilt.
                     ++skipped;
-                    Trace(TraceError, "UpdateToDoGroup():no readings table:SITE=" + sites->Value(0).ToText() +
-                                          ":FROM=" + table);
+                    Trace(TraceError,
+                          "UpdateToDoGroup():no readings table:SITE=" + sites->Value(0).ToText() + ":FROM=" + table);
                     continue;
                 }
                 const std::string readingsSql = "SELECT ID, Comment3 FROM [" + table + "]" + kCrLf +
@@ -1309,7 +1312,9 @@ void GroupEditor::TraceGroupsByGrower(long season, const std::function<void(cons
         " LEFT JOIN SITES ON GROUPITEMS.GSiteID = SITES.SITE)\r\n"
         " LEFT JOIN FARMS ON SITES.FARM = FARMS.ID)\r\n"
         " LEFT JOIN GroupNames ON GROUPITEMS.GID = GroupNames.ID)\r\n"
-        "WHERE (GROUPITEMS.GSeasonID=" + Id(season) + ")\r\n"
+        "WHERE (GROUPITEMS.GSeasonID=" +
+        Id(season) +
+        ")\r\n"
         "ORDER By GROUPNAMES.GNAME, GROUPITEMS.OutputOrder, GROUPITEMS.GSITEID";
     RecordsetPtr rs;
     long count = 0;
@@ -1335,11 +1340,11 @@ void GroupEditor::TraceGroupsByGrower(long season, const std::function<void(cons
         const Variant farm = rs->Value("FARM");
         if (!farm.IsNull() && farm.ToText() != previousFarm.ToText()) {
             ++farms;
-            const std::string farmText =
-                rs->Value("FarmID").IsNull()
-                    ? "No Farm Sites.Farm=" + farm.ToText() + ":[GITEMS].GID=" + text("GID") + " :GSITEID=" +
-                          text("GSITEID") + " :GSEASONID=" + text("GSEASONID") + " :SITES.FARM=" + farm.ToText()
-                    : text("FarmName") + " [ID" + text("FarmID") + "]";
+            const std::string farmText = rs->Value("FarmID").IsNull()
+                                             ? "No Farm Sites.Farm=" + farm.ToText() + ":[GITEMS].GID=" + text("GID") +
+                                                   " :GSITEID=" + text("GSITEID") + " :GSEASONID=" + text("GSEASONID") +
+                                                   " :SITES.FARM=" + farm.ToText()
+                                             : text("FarmName") + " [ID" + text("FarmID") + "]";
             line("\t" + Id(farms) + "\t---" + farmText + "---");
             inFarm = 0;
             previousFarm = farm;

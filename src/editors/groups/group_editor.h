@@ -16,8 +16,8 @@ namespace terva {
 class IListControl;
 
 struct GroupEditorControls {
-    IListControl* season = nullptr;    // Cmb_Season
-    IListControl* toSeason = nullptr;  // Cmb_ToSeason
+    IListControl* season = nullptr;             // Cmb_Season
+    IListControl* toSeason = nullptr;           // Cmb_ToSeason
     std::array<IListControl*, 3> groupNames{};  // Cmb_GroupNames; 0 is the editable main group box
     IListControl* sites = nullptr;              // odLst_Sites
     std::array<IListControl*, 3> items{};       // odlst_GroupItems; 0 the main group list
@@ -40,8 +40,15 @@ struct SeasonSite {
 };
 
 // Commands of DoCommand and the move buttons' step codes.
-enum GroupCommand : int { kGroupAdd = 0, kGroupCompare = 1, kGroupRemove = 2, kGroupNew = 4, kGroupDelete = 5,
-                          kGroupCopy = 6, kGroupChangeSeason = 7 };
+enum GroupCommand : int {
+    kGroupAdd = 0,
+    kGroupCompare = 1,
+    kGroupRemove = 2,
+    kGroupNew = 4,
+    kGroupDelete = 5,
+    kGroupCopy = 6,
+    kGroupChangeSeason = 7
+};
 inline constexpr std::array<int, 6> kMoveSteps{-3, -2, -1, 1, 2, 3};
 
 // What the window shows besides the lists.
@@ -128,11 +135,11 @@ public:
     bool Busy() const { return busy_; }
 
     // Options the window's boxes hold.
-    bool currentSeasonOnly = false;             // Chk_CurrentSeason
-    std::array<int, 3> show{1, 1, 0};            // Chk_Show
-    std::array<int, 2> includeSites{1, 0};       // Chk_IncludeSites
-    std::array<std::int32_t, 2> colour{};        // Lbl_Colour: in group, not in group
-    std::string groupsFile;                      // Txt_GroupsFile
+    bool currentSeasonOnly = false;         // Chk_CurrentSeason
+    std::array<int, 3> show{1, 1, 0};       // Chk_Show
+    std::array<int, 2> includeSites{1, 0};  // Chk_IncludeSites
+    std::array<std::int32_t, 2> colour{};   // Lbl_Colour: in group, not in group
+    std::string groupsFile;                 // Txt_GroupsFile
 
 private:
     void ControlsLoad();

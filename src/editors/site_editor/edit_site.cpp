@@ -4,19 +4,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
-#include "base/dates/date_helpers.h"
 #include "base/text/line_parsing.h"
-#include "base/vb/vb_date.h"
 #include "base/vb/rgb_colours.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "db/quillon.h"
-#include "draw/device.h"
 #include "db/table_procedures.h"
+#include "draw/device.h"
 #include "editors/crops/frm_crops.h"
 #include "editors/editor_keys.h"
 #include "editors/farms/frm_farms.h"
@@ -285,7 +285,9 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
         }
         if (c_.format[k]) c_.format[k]->SetText("");
     }
-    auto num = [&](int box, const char* field) { editBoxes_[box].SetValue(Variant(static_cast<double>(s.GetFieldN(field)))); };
+    auto num = [&](int box, const char* field) {
+        editBoxes_[box].SetValue(Variant(static_cast<double>(s.GetFieldN(field))));
+    };
     auto text = [&](int box, const char* field) { editBoxes_[box].SetValue(Variant(s.GetFieldS(field))); };
     selected_ = IsNonZero(s.GetField("SELECTED")) != 0;
     if (c_.method) Set_Option(*c_.method, Variant(static_cast<double>(s.GetFieldN("MethodID"))));
@@ -311,10 +313,12 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
             zoneBoxes_[k + 3].SetValue(Variant::Null());
         }
     }
-    if (zones.size() > 3) notes += "Zones holds " + std::to_string(zones.size()) + " items: only the first 3 are shown. ";
+    if (zones.size() > 3)
+        notes += "Zones holds " + std::to_string(zones.size()) + " items: only the first 3 are shown. ";
     const std::vector<Variant> depths = site_editor::ParseDepths(s.GetFieldS("Depths"));
     for (std::size_t k = 0; k < depths.size() && k < 16; ++k) depthBoxes_[k + 1].SetValue(depths[k]);
-    if (depths.size() > 16) notes += "Depths holds " + std::to_string(depths.size()) + " items: only the first 16 are shown. ";
+    if (depths.size() > 16)
+        notes += "Depths holds " + std::to_string(depths.size()) + " items: only the first 16 are shown. ";
     const std::vector<std::string> horizons = site_editor::SplitList(s.GetFieldS("Horizons"));
     for (std::size_t k = 0; k < horizons.size() && k < 16; ++k) {
         if (c_.horizon[k + 1]) c_.horizon[k + 1]->SetText(horizons[k]);
@@ -325,7 +329,8 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
         if (c_.format[k + 1]) c_.format[k + 1]->SetText(keys[k].format);
         if (c_.formula[k + 1]) c_.formula[k + 1]->SetText(keys[k].formula);
     }
-    if (keys.size() > 16) notes += "KEYS holds " + std::to_string(keys.size()) + " items: only the first 16 are shown. ";
+    if (keys.size() > 16)
+        notes += "KEYS holds " + std::to_string(keys.size()) + " items: only the first 16 are shown. ";
 
     text(11, "DatabaseName");
     num(13, "FARM");
@@ -480,7 +485,8 @@ bool EditSiteLogic::SaveRecord() {
         rows[25] = {Variant("DripDays"), Variant(Box(26))};
         AddSaveField(rows, "RowSpace", 27, 26);
         AddSaveField(rows, "EmitSpace", 28, 27);
-        for (int d = 1; d <= 6; ++d) rows[27 + d] = {Variant("Date" + std::to_string(d)), DateOrNull(editBoxes_[32 + d].Value())};
+        for (int d = 1; d <= 6; ++d)
+            rows[27 + d] = {Variant("Date" + std::to_string(d)), DateOrNull(editBoxes_[32 + d].Value())};
         AddSaveField(rows, "CropNum", 42, 34);
         static constexpr const char* kAssociated[] = {"Weather", "LastYear", "AssocDep"};
         for (int k = 0; k < 3; ++k)
@@ -501,8 +507,8 @@ bool EditSiteLogic::SaveRecord() {
         // Every row but the empty row 0: the count is of the pairs handed over.
         if (!saveData(rows, static_cast<int>(rows.size()))) {
             if (!sites_.SaveFailureTold())
-                MyMsgBox("Site " + Box(kSiteBoxSite) + " is not saved: the sites of " + sites_.RDatabaseName().ToText() +
-                         " cannot be written (the season's site list is not open).");
+                MyMsgBox("Site " + Box(kSiteBoxSite) + " is not saved: the sites of " +
+                         sites_.RDatabaseName().ToText() + " cannot be written (the season's site list is not open).");
             // The record still names the old table: give the table its name back.
             if (!renamedFrom.empty()) {
                 RenameTable(Box(kSiteBoxTable), renamedFrom, sites_.RDatabaseName().ToText(), false);
@@ -600,7 +606,8 @@ void EditSiteLogic::EndEdit() {
 bool EditSiteLogic::RenameTableForNewNumber() {
     if (Whole(editBoxes_[kSiteBoxSite].ValueD()) == loadedSite_) return true;
     SuggestTableName();
-    return RenameTable(loadedTable_, editBoxes_[kSiteBoxTable].Value().ToText(), sites_.RDatabaseName().ToText(), false);
+    return RenameTable(loadedTable_, editBoxes_[kSiteBoxTable].Value().ToText(), sites_.RDatabaseName().ToText(),
+                       false);
 }
 
 // --- State, new sites and tables ----------------------------------------------
@@ -633,8 +640,7 @@ long EditSiteLogic::NextFreeSiteNumber() {
     RecordsetPtr rs;
     long count = 0;
     long highest = 0;
-    if (OpenRecordset(sites_.RDatabaseName().ToText(), "SELECT MAX(SITE) FROM SITES", 2, count, rs) && rs &&
-        count > 0)
+    if (OpenRecordset(sites_.RDatabaseName().ToText(), "SELECT MAX(SITE) FROM SITES", 2, count, rs) && rs && count > 0)
         highest = Whole(NumberOrZero(rs->Value(0)));
     return highest + 1;
 }
@@ -1077,9 +1083,10 @@ void EditSiteLogic::FormatTick(bool on) {
 
 void EditSiteLogic::DoCalculations() {
     Guarded("FEditSiteDoCalculations", [&] {
-        const site_editor::Quantities q = site_editor::IrrigationQuantities(
-            site_editor::ValueOf(editBoxes_[kSiteBoxArea].Value()), site_editor::ValueOf(editBoxes_[kSiteBoxWaterTime].Value()),
-            site_editor::ValueOf(editBoxes_[kSiteBoxWaterVol].Value()));
+        const site_editor::Quantities q =
+            site_editor::IrrigationQuantities(site_editor::ValueOf(editBoxes_[kSiteBoxArea].Value()),
+                                              site_editor::ValueOf(editBoxes_[kSiteBoxWaterTime].Value()),
+                                              site_editor::ValueOf(editBoxes_[kSiteBoxWaterVol].Value()));
         const std::string* texts[] = {&q.depth, &q.pumping, &q.delivery};
         static constexpr const char* kTips[] = {"Equivalent depth over entire area", "Maximum pumping rate per hour",
                                                 "Delivery rate per hour"};
@@ -1188,7 +1195,8 @@ void EditSiteLogic::DoCriticalDates(int index) {
     Guarded("FEditSiteDoCriticalDates", [&] {
         const double minimum = DateSerial(1990, 1, 1);
         auto setDate = [&](int box, const Variant& value) {
-            editBoxes_[box].SetValue(value.IsNull() || value.IsEmpty() ? Variant::Null() : Variant::Date(site_editor::ValueOf(value)));
+            editBoxes_[box].SetValue(value.IsNull() || value.IsEmpty() ? Variant::Null()
+                                                                       : Variant::Date(site_editor::ValueOf(value)));
             EditSiteChange(box);
         };
         if (index == 0) {
@@ -1215,7 +1223,8 @@ void EditSiteLogic::DoCriticalDates(int index) {
             if (!AskYesNo("Copy all dates from crop: " + (c_.crops ? c_.crops->Text() : std::string()) + kCrLf +
                           "Adjusting dates to be on or after: " + Format(start, "d mmm yyyy")))
                 return;
-            for (int n = 0; n <= 8; ++n) setDate(31 + n, n == 0 ? Variant::Date(start) : Crops().GetCriticalDate(n, start));
+            for (int n = 0; n <= 8; ++n)
+                setDate(31 + n, n == 0 ? Variant::Date(start) : Crops().GetCriticalDate(n, start));
         }
     });
 }

@@ -69,8 +69,8 @@ void GetSeasonSiteLogic::ConvertFromText() {
         if (c_.numLatest) c_.numLatest->SetText(choice_.numLatest);
         if (view_.showOptions) view_.showOptions();
         if (c_.seasons) SetValue(*c_.seasons, Variant(choice_.season));
-        const bool found = choice_.season > 0 && c_.seasons && c_.seasons->ListIndex() >= 0 &&
-                           Seasons().FindRID(choice_.season);
+        const bool found =
+            choice_.season > 0 && c_.seasons && c_.seasons->ListIndex() >= 0 && Seasons().FindRID(choice_.season);
         if (!found) {
             if (c_.sites) c_.sites->SelectNode(0);
         } else {

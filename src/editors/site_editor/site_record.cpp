@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "base/dates/date_helpers.h"
+#include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
 #include "editors/site_editor/associated_text.h"
-#include "base/text/line_parsing.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/sites/keydata_items.h"
@@ -131,8 +131,8 @@ std::string TableNameProblem(std::string_view name) {
         if (!std::isalnum(u) && c != '_')
             return "Table: " + std::string(name) + " may hold only letters, digits and '_'";
     }
-    static constexpr const char* kSeasonTables[] = {"SITES", "YEARS", "FARMS", "CROPS", "SCHEDULE", "SCHDETAIL",
-                                                    "COMMENTS", "GROUPNAMES", "GROUPITEMS"};
+    static constexpr const char* kSeasonTables[] = {"SITES",     "YEARS",    "FARMS",      "CROPS",     "SCHEDULE",
+                                                    "SCHDETAIL", "COMMENTS", "GROUPNAMES", "GROUPITEMS"};
     std::string upper(name);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const char* table : kSeasonTables) {

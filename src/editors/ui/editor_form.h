@@ -12,13 +12,7 @@
 
 #include "editors/ui/editor_controls.h"
 
-class QBoxLayout;
-class QLabel;
-class QListWidget;
-class QObject;
-class QPushButton;
-class QTabWidget;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -57,7 +57,8 @@ void ProfileWidgets::NumberProfileLabels() {
 ProfilePage ProfileWidgets::RootZonesPage(const std::function<QWidget*(QWidget* page, int zone)>& underZone) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    for (int k = 1; k <= 3; ++k) grid->addWidget(Caption(page, QString("Root Zone %1").arg(k), kRootZone + k - 1), 0, k);
+    for (int k = 1; k <= 3; ++k)
+        grid->addWidget(Caption(page, QString("Root Zone %1").arg(k), kRootZone + k - 1), 0, k);
     grid->addWidget(Caption(page, "Top", kTop), 1, 0);
     grid->addWidget(Caption(page, "Bottom", kBottom), 2, 0);
     for (int k = 1; k <= 3; ++k) {

@@ -12,10 +12,7 @@
 #include "editors/profile_controls.h"
 #include "editors/ui/editor_controls.h"
 
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 
@@ -63,7 +60,8 @@ protected:
     template <class Logic>
     void ConnectProfile(QObject* context, EditorControls& adapters, Logic& logic) {
         for (int i = 1; i <= 8; ++i) {
-            QObject::connect(txt_RootZone[i], &QLineEdit::textEdited, context, [&logic, i] { logic.RootZoneChange(i); });
+            QObject::connect(txt_RootZone[i], &QLineEdit::textEdited, context,
+                             [&logic, i] { logic.RootZoneChange(i); });
             adapters.OnLeave(txt_RootZone[i], [&logic, i] { logic.RootZoneLostFocus(i); });
         }
         for (int k = 1; k <= 16; ++k) {

@@ -10,13 +10,7 @@
 #include "editors/ui/editor_controls.h"
 #include "runtime/ui/qt_controls.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

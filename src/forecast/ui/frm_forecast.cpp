@@ -69,7 +69,8 @@ int WidestPeriodHelp(const QFontMetrics& metrics) {
     }
     constexpr double kMidJanuary2026 = 46037.5;
     for (int month = 0; month < 12; ++month) {
-        const QString date = QString::fromStdString(FormatDateOrInvalid(Variant(kMidJanuary2026 + month * 30.5), false));
+        const QString date =
+            QString::fromStdString(FormatDateOrInvalid(Variant(kMidJanuary2026 + month * 30.5), false));
         int width = 0;
         for (const QChar c : date) width += c.isDigit() ? widestDigit : metrics.horizontalAdvance(c);
         widest = std::max(widest, width);
@@ -261,15 +262,13 @@ void Frm_Forecast::Build() {
     auto* top = new QHBoxLayout;
     // Locations and scenarios, always visible.
     auto* left = new QVBoxLayout;
-    ListWithButtons(left, "&Locations:", 36001, "Lst_Locations", 2,
-                    Buttons("cmd_DoLocation", {{"new", 1, 36002},
-                                               {"delete", 2, 36003},
-                                               {"copy", 5, 36004},
-                                               {"up", 3, 36005},
-                                               {"down", 4, 36006}}));
-    ListWithButtons(left, "Scenari&os:", 36007, "Lst_Scenarios", 1,
-                    Buttons("cmd_DoScenario",
-                            {{"new", 1, 36008}, {"delete", 2, 36009}, {"up", 3, 36020}, {"down", 4, 36021}}));
+    ListWithButtons(
+        left, "&Locations:", 36001, "Lst_Locations", 2,
+        Buttons("cmd_DoLocation",
+                {{"new", 1, 36002}, {"delete", 2, 36003}, {"copy", 5, 36004}, {"up", 3, 36005}, {"down", 4, 36006}}));
+    ListWithButtons(
+        left, "Scenari&os:", 36007, "Lst_Scenarios", 1,
+        Buttons("cmd_DoScenario", {{"new", 1, 36008}, {"delete", 2, 36009}, {"up", 3, 36020}, {"down", 4, 36021}}));
     top->addLayout(left, 1);
 
     SSTab1 = Named(new QTabWidget, "SSTab1", 36010);
@@ -502,8 +501,7 @@ QWidget* Frm_Forecast::BuildDownloadTab() {
 QWidget* Frm_Forecast::BuildMethodsTab() {
     auto* page = new QWidget;
     auto* v = new QHBoxLayout(page);
-    QGridLayout* mg =
-        RecordsFrame(v, "Download methods", "Frame10", 36110, 3, "Lst_Methods", 36111, "Lbl_MethodID");
+    QGridLayout* mg = RecordsFrame(v, "Download methods", "Frame10", 36110, 3, "Lst_Methods", 36111, "Lbl_MethodID");
     Row(mg, 2, "Name:", 36112, Value("Lbl_MethodName"));
     Row(mg, 3, "&Key:", 36113, Box("Txt_APIKey"), 2);
     Row(mg, 4, "U&RL:", 36114, Box("Txt_URL"), 2);
@@ -760,8 +758,8 @@ int Frm_Forecast::AmountTextInset(const QLabel& amount) { return amount.contents
 double Frm_Forecast::PeriodRowScale() const {
     // A row of the Part is 255 twips, or the font's line when that is taller.
     constexpr int kRowTwips = 255;
-    const int row = std::max(static_cast<int>(std::lround(kRowTwips / TwipsPerPixelY())),
-                             periodHelp_->fontMetrics().lineSpacing());
+    const int row =
+        std::max(static_cast<int>(std::lround(kRowTwips / TwipsPerPixelY())), periodHelp_->fontMetrics().lineSpacing());
     return row / static_cast<double>(kRowTwips);
 }
 
@@ -881,16 +879,26 @@ bool Frm_Forecast::eventFilter(QObject* watched, QEvent* event) {
         if (name == "Txt_Latitude" || name == "Txt_Longitude" || name == "Cmb_File") logic_->Coordinate_GotFocus();
     } else if (event->type() == QEvent::FocusOut) {
         Frm_ForecastLogic& l = *logic_;
-        if (name == "Txt_Latitude") l.Txt_Latitude_LostFocus();
-        else if (name == "Txt_Longitude") l.Txt_Longitude_LostFocus();
-        else if (name == "Txt_LocationID") l.Txt_LocationID_LostFocus();
-        else if (name == "Txt_LocationName") l.Txt_LocationName_LostFocus();
-        else if (name == "Txt_Date" || name == "Txt_Days") l.Txt_Period_LostFocus();
-        else if (name == "Txt_Factor") l.Txt_Factor_LostFocus();
-        else if (name == "Txt_Headers") l.Txt_Headers_LostFocus();
-        else if (name == "Txt_Server") l.Txt_Server_LostFocus();
-        else if (name == "Txt_ScenarioID") l.SaveOnEdit();
-        else if (name == "Cmb_File") l.Cmb_File_LostFocus();
+        if (name == "Txt_Latitude")
+            l.Txt_Latitude_LostFocus();
+        else if (name == "Txt_Longitude")
+            l.Txt_Longitude_LostFocus();
+        else if (name == "Txt_LocationID")
+            l.Txt_LocationID_LostFocus();
+        else if (name == "Txt_LocationName")
+            l.Txt_LocationName_LostFocus();
+        else if (name == "Txt_Date" || name == "Txt_Days")
+            l.Txt_Period_LostFocus();
+        else if (name == "Txt_Factor")
+            l.Txt_Factor_LostFocus();
+        else if (name == "Txt_Headers")
+            l.Txt_Headers_LostFocus();
+        else if (name == "Txt_Server")
+            l.Txt_Server_LostFocus();
+        else if (name == "Txt_ScenarioID")
+            l.SaveOnEdit();
+        else if (name == "Cmb_File")
+            l.Cmb_File_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -11,15 +11,7 @@
 
 #include "forecast/window/forecast_window_logic.h"
 
-class QAbstractButton;
-class QButtonGroup;
-class QHBoxLayout;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QSpacerItem;
-class QTabWidget;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

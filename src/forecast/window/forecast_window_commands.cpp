@@ -82,8 +82,7 @@ void Frm_ForecastLogic::RefreshDownloadStatus(std::string_view as_Caller) {
         if (d == nullptr) return;
         ++statusRuns_;
         const int m0 = d->ListBoxMode();
-        d->SetDownloadOptions(view_.Checked("Chk_DownloadAllways") ? 1 : 0,
-                              view_.Checked("Chk_TestDownload") ? 1 : 0);
+        d->SetDownloadOptions(view_.Checked("Chk_DownloadAllways") ? 1 : 0, view_.Checked("Chk_TestDownload") ? 1 : 0);
         std::string ok, problem;
         Store().DownloadStatus(ok, problem, as_Caller);
         const bool shown[4] = {false, true, d->DownloadCount(2) != 0, d->DownloadCount(3) != 0};
@@ -144,8 +143,8 @@ void Frm_ForecastLogic::ControlsEnable() {
         const int lastLocation = view_.List("Lst_Locations").ListCount() - 1;
         const int lastScenario = view_.List("Lst_Scenarios").ListCount() - 1;
         auto set = [&](std::string_view name, int index, bool on) { view_.SetEnabled(name, index, on); };
-        for (const char* name : {"Chk_LocationActive", "Txt_LocationName", "Txt_LocationID", "Txt_Latitude",
-                                 "Txt_Longitude"}) {
+        for (const char* name :
+             {"Chk_LocationActive", "Txt_LocationName", "Txt_LocationID", "Txt_Latitude", "Txt_Longitude"}) {
             set(name, -1, L >= 0 && !D);
         }
         for (int i : {1, 2, 5}) set("cmd_DoLocation", i, !D);
@@ -154,10 +153,10 @@ void Frm_ForecastLogic::ControlsEnable() {
         set("cmd_DoLocation", 3, L > 0 && !D);
         set("cmd_DoLocation", 4, L >= 0 && L < lastLocation && !D);
         const bool scenario = S >= 0 && !D;
-        for (const char* name : {"Chk_Active", "Txt_ScenarioID", "Cmb_Type", "Cmb_Used", "Cmb_File", "Cmd_EditFile",
-                                 "Cmd_GetFile", "Cmb_DateColumn", "Cmb_TimeColumn", "Cmb_Aggregate",
-                                 "Cmb_PeriodAggregate", "Cmb_ValueColumn", "Txt_Headers", "Txt_Factor",
-                                 "Frame_Units", "Cmb_AssociatedLocation", "Cmb_AssociatedScenario"}) {
+        for (const char* name :
+             {"Chk_Active", "Txt_ScenarioID", "Cmb_Type", "Cmb_Used", "Cmb_File", "Cmd_EditFile", "Cmd_GetFile",
+              "Cmb_DateColumn", "Cmb_TimeColumn", "Cmb_Aggregate", "Cmb_PeriodAggregate", "Cmb_ValueColumn",
+              "Txt_Headers", "Txt_Factor", "Frame_Units", "Cmb_AssociatedLocation", "Cmb_AssociatedScenario"}) {
             set(name, -1, scenario);
         }
         for (int k : {1, 7, 9}) set("Chk_ScenarioOption", k, scenario);
@@ -407,14 +406,16 @@ void Frm_ForecastLogic::cmd_CopyGPS_Click(int ai_Index) {
         std::string sql;
         std::string label;
         if (ai_Index == 0) {
-            sql = "SELECT SITES.LocationID, Avg(SITES.LATITUDE) AS AvgOfLATITUDE, Avg(SITES.LONGITUDE) AS "
-                  "AvgOfLONGITUDE\r\nFROM SITES\r\nWHERE SITES.LocationID>0 AND SITES.LATITUDE<>0 AND "
-                  "SITES.LONGITUDE<>0\r\nGROUP BY SITES.LocationID";
+            sql =
+                "SELECT SITES.LocationID, Avg(SITES.LATITUDE) AS AvgOfLATITUDE, Avg(SITES.LONGITUDE) AS "
+                "AvgOfLONGITUDE\r\nFROM SITES\r\nWHERE SITES.LocationID>0 AND SITES.LATITUDE<>0 AND "
+                "SITES.LONGITUDE<>0\r\nGROUP BY SITES.LocationID";
             label = "Sites(s)";
         } else {
-            sql = "SELECT FARMS.RegionID AS LocationID, Avg(FARMS.FLATITUDE) AS AvgOfLATITUDE, "
-                  "Avg(FARMS.FLONGITUDE) AS AvgOfLONGITUDE\r\nFROM FARMS\r\nWHERE FARMS.RegionID>0 AND "
-                  "FARMS.FLATITUDE<>0 AND FARMS.FLONGITUDE<>0\r\nGROUP BY FARMS.RegionID";
+            sql =
+                "SELECT FARMS.RegionID AS LocationID, Avg(FARMS.FLATITUDE) AS AvgOfLATITUDE, "
+                "Avg(FARMS.FLONGITUDE) AS AvgOfLONGITUDE\r\nFROM FARMS\r\nWHERE FARMS.RegionID>0 AND "
+                "FARMS.FLATITUDE<>0 AND FARMS.FLONGITUDE<>0\r\nGROUP BY FARMS.RegionID";
             label = "Grower(s)";
         }
         label += " with GPS entered and allocated to a Location";
@@ -472,7 +473,7 @@ void Frm_ForecastLogic::Cmd_Generate_Click() {
         const int l = Selected("Lst_Locations") + 1;
         const int s = Selected("Lst_Scenarios") + 1;
         Store().GenerateRainfallFile(l, s, view_.Text("Txt_StartDate").Text(), CDbl(Variant(rainText)),
-                                       CDbl(Variant(etText)));
+                                     CDbl(Variant(etText)));
         const std::string name = Store().GenerateRainfallFilename();
         view_.Text("Txt_GenerateFilename").SetText(name);
         view_.SetEnabled("Txt_GenerateFilename", -1, !name.empty());
@@ -483,7 +484,7 @@ void Frm_ForecastLogic::Cmd_Generate_Click() {
 void Frm_ForecastLogic::Cmd_AdjustDate_Click() {
     Run("Cmd_AdjustDate_Click()", [&] {
         Store().AdjustDate(Selected("Lst_Locations") + 1, Selected("Lst_Scenarios") + 1,
-                             view_.Text("Txt_StartDate").Text());
+                           view_.Text("Txt_StartDate").Text());
     });
 }
 
@@ -572,7 +573,7 @@ void Frm_ForecastLogic::cmd_Load_Click(int ai_Index) {
         Store().Clear();
         const int s = Selected("Lst_Scenarios") + 1;
         Store().Initialise(SelectedData("Lst_Locations"), 0, view_.Text("Txt_Date").Text(),
-                             view_.Text("Txt_Days").Text(), s, "Frm_Forecast.cmd_Load");
+                           view_.Text("Txt_Days").Text(), s, "Frm_Forecast.cmd_Load");
         Store().DebugData();
         LoadScenarioRecord();
     });

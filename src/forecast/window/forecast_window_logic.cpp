@@ -10,8 +10,8 @@
 #include "base/vb/vb_number.h"
 #include "draw/styles/style_lists.h"
 #include "forecast/forecast_keys.h"
-#include "formulas/evaluate.h"
 #include "forecast/window/forecast_window_downloads.h"
+#include "formulas/evaluate.h"
 #include "options/system_options.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
@@ -388,7 +388,7 @@ void Frm_ForecastLogic::LoadScenarioRecord() {
         LoadComboWithFilesSorted(files, pattern + "*.csv", SystemOptions().FullSharedPath(), SortNewestFirst);
         Store().SetUseLocation(l);
         Store().LoadAssociatedScenarios(view_.List("Cmb_AssociatedScenario"), Store().AssociatedLocationID(s),
-                                          SelectedData("Lst_Locations"), SelectedData("Lst_Scenarios"));
+                                        SelectedData("Lst_Locations"), SelectedData("Lst_Scenarios"));
         view_.SetChecked("Chk_Active", -1, Store().Active(s) != 0);
         view_.Text("Txt_ScenarioID").SetText(std::to_string(Store().ScenarioID(l, s)));
         SelectData("Cmb_Type", Store().ScenarioType(s));
@@ -418,7 +418,7 @@ void Frm_ForecastLogic::LoadScenarioRecord() {
         SelectData("Lst_Used", SelectedData("Cmb_Used"));
         LoadUsedRecord();
         Store().Initialise(SelectedData("Lst_Locations"), 0, view_.Text("Txt_Date").Text(),
-                             view_.Text("Txt_Days").Text(), s, "frm_Forecast.LoadScenario()");
+                           view_.Text("Txt_Days").Text(), s, "frm_Forecast.LoadScenario()");
         Store().SetUseLocation(l);
         Store().LoadEvents(view_.List("Lst_Events"), s);
         LoadColumnDropdowns();
@@ -839,8 +839,8 @@ void Frm_ForecastLogic::Cmb_AssociatedLocation_Click() {
     SaveRecord();
     fi_Loading = true;
     Store().LoadAssociatedScenarios(view_.List("Cmb_AssociatedScenario"),
-                                      Store().AssociatedLocationID(fi_LoadedScenario),
-                                      SelectedData("Lst_Locations"), SelectedData("Lst_Scenarios"));
+                                    Store().AssociatedLocationID(fi_LoadedScenario), SelectedData("Lst_Locations"),
+                                    SelectedData("Lst_Scenarios"));
     fi_Loading = false;
 }
 

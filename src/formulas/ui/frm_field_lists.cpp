@@ -12,13 +12,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "runtime/ui/qt_control_names.h"
-#include "runtime/ui/qt_forms.h"
 #include "base/paths/file_paths.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
@@ -149,7 +149,8 @@ Frm_FieldLists::Frm_FieldLists(std::function<bool()> menu, QWidget* parent) : QD
     connect(cmb_ListNames, qOverload<int>(&QComboBox::activated), this, [this] { logic_->ListClicked(); });
     connect(cmb_ListNames->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { logic_->ListTextTyped(text.toStdString()); });
-    for (int i : {0, 2, 3, 4, 5, 6, 7, 8}) connect(cmd_DoIt[i], &QPushButton::clicked, this, [this, i] { logic_->Command(i); });
+    for (int i : {0, 2, 3, 4, 5, 6, 7, 8})
+        connect(cmd_DoIt[i], &QPushButton::clicked, this, [this, i] { logic_->Command(i); });
     connect(lst_Fields, &QListWidget::itemDoubleClicked, this, [this] { logic_->Command(0); });
     for (int i = 0; i < 3; ++i)
         connect(Chk_Alias[i], &QCheckBox::toggled, this, [this, i](bool on) { logic_->AliasClicked(i, on); });

@@ -14,8 +14,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "runtime/ui/qt_control_names.h"
-#include "runtime/ui/qt_forms.h"
 #include "base/paths/file_paths.h"
 #include "draw/styles/style_lists.h"
 #include "formulas/global_formulas.h"
@@ -24,6 +22,8 @@
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
+#include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_unbound_grid.h"
 
 namespace terva {
@@ -40,7 +40,8 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
     auto* fl = new QVBoxLayout(formulas);
     TDBGrid1 = new QTableView(formulas);
     TDBGrid1->setObjectName("TDBGrid1");
-    grid_ = new QtUnboundGrid({"Selected", "Num", "Name", "Formula", "Format", "Result", "Graph Style"}, TDBGrid1, this);
+    grid_ =
+        new QtUnboundGrid({"Selected", "Num", "Name", "Formula", "Format", "Result", "Graph Style"}, TDBGrid1, this);
     chk_Formatted = new QCheckBox("Formatted", formulas);
     chk_Formatted->setObjectName("chk_Formatted");
     fl->addWidget(TDBGrid1, 1);
@@ -122,7 +123,8 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
     // The computed column cannot be stored; its colour says so.
     grid_->SetColumnBackColor(5, GOptions().Colour(22));
 
-    for (int i : {0, 1, 3, 4, 5, 6}) connect(cmd_Doit[i], &QPushButton::clicked, this, [this, i] { logic_->Command(i); });
+    for (int i : {0, 1, 3, 4, 5, 6})
+        connect(cmd_Doit[i], &QPushButton::clicked, this, [this, i] { logic_->Command(i); });
     connect(cmd_Doit[2], &QPushButton::clicked, this, [] { ShowHelp("GlobalFormulas"); });
     cmd_Doit[2]->setEnabled(false);
     connect(chk_Formatted, &QCheckBox::toggled, this, [this](bool on) { logic_->SetFormatted(on); });

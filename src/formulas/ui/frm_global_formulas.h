@@ -5,12 +5,7 @@
 
 #include "formulas/global_formulas_window.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QTableWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

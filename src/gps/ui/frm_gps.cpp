@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QTimer>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,21 +19,22 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QHeaderView>
+#include <QSocketNotifier>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "draw/ui/qt_surfaces.h"
+#include "editors/ui/named_widgets.h"
 #include "gps/gps_base_maps.h"
 #include "gps/gps_files.h"
 #include "gps/gps_keys.h"
 #include "gps/gps_unit.h"
 #include "platform/serial/termios_serial_port.h"
 #include "runtime/settings/setting_key.h"
-#include "editors/ui/named_widgets.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
@@ -477,10 +477,10 @@ QWidget* Frm_GPS::LocationPage() {
         grid->addWidget(Tagged(Label(page, "File:"), kFormID + 68), 6 + i, 0);
         grid->addWidget(Lbl_FileName[i], 6 + i, 1, 1, 2);
     }
-    QLabel* hint = Tagged(
-        Label(page, "Export as kml to GoogleMaps to set exact position, and then re-import the new coordinates.",
-              "Lbl_Hint"),
-        kFormID + 69);
+    QLabel* hint =
+        Tagged(Label(page, "Export as kml to GoogleMaps to set exact position, and then re-import the new coordinates.",
+                     "Lbl_Hint"),
+               kFormID + 69);
     hint->setWordWrap(true);
     hint->setMinimumWidth(kWrappedWidth);
     grid->addWidget(hint, 8, 0, 1, 3);
@@ -490,8 +490,9 @@ QWidget* Frm_GPS::LocationPage() {
 }
 
 void Frm_GPS::Connect() {
-    connect(Cmb_AllSeasons, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { if (!showing_) logic_->AllSeasonsChanged(text.toStdString()); });
+    connect(Cmb_AllSeasons, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (!showing_) logic_->AllSeasonsChanged(text.toStdString());
+    });
     connect(Cmb_WhichSeason, &QComboBox::activated, this, [this](int index) { logic_->SeasonChosen(index); });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (showing_ || item == nullptr) return;
@@ -507,17 +508,23 @@ void Frm_GPS::Connect() {
                 [this, i](const QString& text) { logic_->CoordinateTyped(i, text.toStdString()); });
         connect(Cmd_Save[i], &QPushButton::clicked, this, [this, i] { logic_->Cmd_Save_Click(i); });
         connect(Cmd_ClearGPS[i], &QPushButton::clicked, this, [this, i] { logic_->Cmd_ClearGPS_Click(i); });
-        connect(Txt_Min[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { logic_->c.minEdge[i] = t.toStdString(); });
-        connect(Txt_Max[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { logic_->c.maxEdge[i] = t.toStdString(); });
+        connect(Txt_Min[i], &QLineEdit::textEdited, this,
+                [this, i](const QString& t) { logic_->c.minEdge[i] = t.toStdString(); });
+        connect(Txt_Max[i], &QLineEdit::textEdited, this,
+                [this, i](const QString& t) { logic_->c.maxEdge[i] = t.toStdString(); });
         connect(Txt_BaseCoordinate[i], &QLineEdit::textEdited, this,
                 [this, i](const QString& t) { logic_->c.baseCoordinate[i] = t.toStdString(); });
     }
-    connect(Txt_SiteRadius, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->c.siteRadius = t.toStdString(); });
-    connect(Txt_GrowerRadius, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->c.growerRadius = t.toStdString(); });
+    connect(Txt_SiteRadius, &QLineEdit::textEdited, this,
+            [this](const QString& t) { logic_->c.siteRadius = t.toStdString(); });
+    connect(Txt_GrowerRadius, &QLineEdit::textEdited, this,
+            [this](const QString& t) { logic_->c.growerRadius = t.toStdString(); });
     connect(Cmb_Port, &QComboBox::activated, this, [this](int i) { logic_->c.port = Cmb_Port->itemData(i).toInt(); });
-    connect(Cmb_BaudRate, &QComboBox::activated, this, [this](int i) { logic_->c.baud = Cmb_BaudRate->itemData(i).toInt(); });
-    const std::pair<QCheckBox*, bool GpsControls::*> options[] = {
-        {Chk_PlotKm, &GpsControls::plotKm}, {chk_PlotGrid, &GpsControls::plotGrid}, {Chk_WhiteLabels, &GpsControls::whiteLabels}};
+    connect(Cmb_BaudRate, &QComboBox::activated, this,
+            [this](int i) { logic_->c.baud = Cmb_BaudRate->itemData(i).toInt(); });
+    const std::pair<QCheckBox*, bool GpsControls::*> options[] = {{Chk_PlotKm, &GpsControls::plotKm},
+                                                                  {chk_PlotGrid, &GpsControls::plotGrid},
+                                                                  {Chk_WhiteLabels, &GpsControls::whiteLabels}};
     for (const auto& [box, member] : options) {
         connect(box, &QCheckBox::toggled, this, [this, member = member](bool on) {
             if (showing_) return;
@@ -525,7 +532,9 @@ void Frm_GPS::Connect() {
             logic_->DrawingOptionChanged();
         });
     }
-    connect(Chk_EditCoordinates, &QCheckBox::toggled, this, [this](bool on) { if (!showing_) logic_->EditCoordinatesClicked(on); });
+    connect(Chk_EditCoordinates, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) logic_->EditCoordinatesClicked(on);
+    });
     connect(Cmd_SaveGraphicAsKML, &QPushButton::clicked, this, [this] { logic_->Cmd_SaveGraphicAsKML_Click(); });
     connect(Cmd_OpenFile, &QPushButton::clicked, this, [this] { logic_->OpenFarmFarmMapFile(); });
     connect(Cmd_CopyGPSToBase, &QPushButton::clicked, this, [this] { logic_->Cmd_CopyGPSToBase_Click(); });
@@ -560,8 +569,12 @@ void Frm_GPS::Connect() {
     connect(Chk_Trace, &QCheckBox::toggled, this, [this](bool on) { unit_->d.trace = on; });
     connect(Cmd_WhereAreYou, &QPushButton::clicked, this, [this] { unit_->WhereAreYouClicked(); });
     connect(Cmd_Close, &QPushButton::clicked, this, [this] { close(); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { if (!showing_) logic_->HScroll(v); });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { if (!showing_) logic_->VScroll(v); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!showing_) logic_->HScroll(v);
+    });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!showing_) logic_->VScroll(v);
+    });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         if (showing_) return;
         logic_->c.tab = tab;
@@ -573,11 +586,12 @@ void Frm_GPS::Connect() {
         if (name == "mnu_Open_1") connect(action, &QAction::triggered, this, [this] { logic_->OpenAllSeasons(); });
         if (name == "mnu_Open_2") connect(action, &QAction::triggered, this, [this] { logic_->OpenFarmFarmMapFile(); });
         if (name == "mnu_File_4") connect(action, &QAction::triggered, this, [this] { close(); });
-        if (name == "mnu_File_1") connect(action, &QAction::triggered, this, [this] {
-            // While an import runs the item starts nothing.
-            if (!files_->Importing()) files_->Import();
-            ShowState();
-        });
+        if (name == "mnu_File_1")
+            connect(action, &QAction::triggered, this, [this] {
+                // While an import runs the item starts nothing.
+                if (!files_->Importing()) files_->Import();
+                ShowState();
+            });
         for (int which = 1; which <= 2; ++which) {
             if (name == "mnu_Export_" + QString::number(which))
                 connect(action, &QAction::triggered, this, [this, which] {
@@ -683,9 +697,9 @@ void Frm_GPS::ShowState() {
     chk_PlotGrid->setChecked(c.plotGrid);
     Chk_WhiteLabels->setChecked(c.whiteLabels);
     Chk_EditCoordinates->setChecked(c.editCoordinates);
-    for (QWidget* w : std::initializer_list<QWidget*>{Txt_Min[0], Txt_Max[0], Txt_Min[1], Txt_Max[1], Lbl_Edge[0],
-                                                      Lbl_Edge[1], Lbl_Edge[2], Lbl_Edge[3], Cmd_SaveGraphicAsKML,
-                                                      Lbl_GraphicFile})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Txt_Min[0], Txt_Max[0], Txt_Min[1], Txt_Max[1], Lbl_Edge[0], Lbl_Edge[1],
+                                         Lbl_Edge[2], Lbl_Edge[3], Cmd_SaveGraphicAsKML, Lbl_GraphicFile})
         w->setVisible(c.editCoordinates);
     Cmb_Port->setCurrentIndex(Cmb_Port->findData(static_cast<int>(c.port)));
     Cmb_BaudRate->setCurrentIndex(Cmb_BaudRate->findData(static_cast<int>(c.baud)));
@@ -703,7 +717,8 @@ void Frm_GPS::ShowState() {
     for (QAction* action : menuBar->findChildren<QAction*>()) {
         if (action->objectName() == "mnu_File_1") action->setEnabled(!importing && c.exportFiles);
     }
-    if (auto* exportMenu = menuBar->findChild<QMenu*>("mnu_Export")) exportMenu->setEnabled(c.exportFiles && !importing);
+    if (auto* exportMenu = menuBar->findChild<QMenu*>("mnu_Export"))
+        exportMenu->setEnabled(c.exportFiles && !importing);
     Chk_ResizeJPG->setChecked(c.resizeJpg);
     if (unit_) {
         const GpsDeviceLabels& d = unit_->d;

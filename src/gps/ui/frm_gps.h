@@ -8,19 +8,7 @@
 
 #include "gps/gps_window.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenuBar;
-class QSocketNotifier;
-class QTimer;
-class QPushButton;
-class QScrollBar;
-class QTabWidget;
-class QSplitter;
-class QTreeWidget;
-class QTreeWidgetItem;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -22,11 +22,11 @@ namespace {
 
 const char* DripName(std::int16_t style) {
     switch (style) {
-    case 77: return "Effective drip";
-    case 78: return "Drip";
-    case 83: return "Predicted effective drip";
-    case 84: return "Predicted drip";
-    default: return "Unknown";
+        case 77: return "Effective drip";
+        case 78: return "Drip";
+        case 83: return "Predicted effective drip";
+        case 84: return "Predicted drip";
+        default: return "Unknown";
     }
 }
 
@@ -37,11 +37,11 @@ double CVQGraph::NudgeX(double x, std::int16_t style) {
     if (nudge <= 0) return x;
     const double t = f_C->TickProblem(f_C->DrawWidth(), 1);
     switch (nudge) {
-    case 1: return x - t;
-    case 2: return x - t / 2;
-    case 3: return x + t / 2;
-    case 4: return x + t;
-    default: return x;
+        case 1: return x - t;
+        case 2: return x - t / 2;
+        case 3: return x + t / 2;
+        case 4: return x + t;
+        default: return x;
     }
 }
 
@@ -68,8 +68,7 @@ bool CVQGraph::PlotDripBlock(double& x1, double x2, double amount, std::int16_t 
             f_HotSpots->AddInfoPoint(text, c.DeviceX(x1), c.DeviceY(height), c.DeviceX(x2), c.DeviceY(0), 5, 0);
         const double middle = (x1 + x2) / 2;
         if (f_DataLabels) c.LabelXY(f_PointText, middle, height, 8, 100, 0, false);
-        if (f_DeltaTime)
-            c.LabelXY(Format(days, "0.0") + (f_Units ? " days" : ""), middle, 0, 4, 100, 0, false);
+        if (f_DeltaTime) c.LabelXY(Format(days, "0.0") + (f_Units ? " days" : ""), middle, 0, 4, 100, 0, false);
     });
     TraceModule("/PlotDripBlock():x1=" + Format(x1, "") + ":x2=" + Format(x2, "") + ":amount=" + Format(amount, "") +
                     ":style=" + std::to_string(style),
@@ -96,10 +95,10 @@ void CVQGraph::PlotApplied(bool irrigation, std::int16_t choice) {
     CCanvas& c = *f_C;
     const bool delivered = choice == 2 || choice == 4;
     switch (choice) {
-    case 1: f_GainStyle = 10; break;
-    case 2: f_GainStyle = 11; break;
-    case 3: f_GainStyle = f_DripSite ? 77 : 12; break;
-    default: f_GainStyle = f_DripSite ? 78 : 13; break;
+        case 1: f_GainStyle = 10; break;
+        case 2: f_GainStyle = 11; break;
+        case 3: f_GainStyle = f_DripSite ? 77 : 12; break;
+        default: f_GainStyle = f_DripSite ? 78 : 13; break;
     }
     f_Row = r.GetGainRow(irrigation, delivered);
     if (GOptions().GraphOption(choice) != 0 && f_Row > 0 && f_Row <= r.GraphFieldCount()) {
@@ -182,8 +181,10 @@ void CVQGraph::PlotAppliedBars(bool irrigation, double& lastX, double& lastY) {
                 double rainFactor = 1, irrigationFactor = 1;
                 GetGainPositions(f_DripSite, r.ColumnType(), rainFactor, irrigationFactor);
                 position = rainFactor;
-                if (gainStyle.WhichAxis == 2) foot = (rz1 + f_PreviousRZ1) / 2;
-                else if (gainStyle.WhichAxis == 3) foot = Axes().Axis(2).RightProblem();
+                if (gainStyle.WhichAxis == 2)
+                    foot = (rz1 + f_PreviousRZ1) / 2;
+                else if (gainStyle.WhichAxis == 3)
+                    foot = Axes().Axis(2).RightProblem();
             } else if (gainStyle.WhichAxis == 2) {
                 double effective = 0;
                 foot = r.EffectiveRow() > 0 && r.GetUserValue(r.EffectiveRow(), effective) ? rz1 - std::fabs(effective)
@@ -202,9 +203,12 @@ void CVQGraph::PlotAppliedBars(bool irrigation, double& lastX, double& lastY) {
             dateText = Format(x, "ddd, d mmm yyyy");
         }
         std::int16_t orientation = 8;
-        if (irrigation && f_DripSite) orientation = -8;
-        else if (gainStyle.Nudge == 1 || gainStyle.Nudge == 2) orientation = 7;
-        else if (gainStyle.Nudge == 3 || gainStyle.Nudge == 4) orientation = 1;
+        if (irrigation && f_DripSite)
+            orientation = -8;
+        else if (gainStyle.Nudge == 1 || gainStyle.Nudge == 2)
+            orientation = 7;
+        else if (gainStyle.Nudge == 3 || gainStyle.Nudge == 4)
+            orientation = 1;
         x = NudgeX(x, f_GainStyle);
         if (f_PlotAs == 2) {
             // The block's start is the previous gain's date; a week when none.
@@ -218,8 +222,10 @@ void CVQGraph::PlotAppliedBars(bool irrigation, double& lastX, double& lastY) {
             f_ValueText = f_PointText;
             if (f_PlotSymbols) c.PlotSymbolXY(Graph().CurrentSymbol, x, top, {}, 2);
             std::string heading;
-            if (irrigation) heading = f_GainStyle == 13 || f_GainStyle == 78 ? "Irrigation" : "Effective Irrigation";
-            else heading = f_GainStyle == 11 ? "Rain" : "Effective rain";
+            if (irrigation)
+                heading = f_GainStyle == 13 || f_GainStyle == 78 ? "Irrigation" : "Effective Irrigation";
+            else
+                heading = f_GainStyle == 11 ? "Rain" : "Effective rain";
             if (f_HotSpots)
                 f_HotSpots->AddInfoPoint(heading + "\r\n" + f_PointText + "\r\n" + dateText, c.DeviceX(x),
                                          c.DeviceY(top), c.DeviceX(x), c.DeviceY(foot), -1, 0);

@@ -70,8 +70,10 @@ void CVQGraph::PlotCriticalDate(std::int16_t which) {
         // Both labels stack: the name outside the day and month.
         std::int32_t nameOffset = 0, dateOffset = 0;
         if (f_DataLabels && f_StartLabel) {
-            if (f_EndLabel) nameOffset = -c.TextHeightD();
-            else dateOffset = c.TextHeightD();
+            if (f_EndLabel)
+                nameOffset = -c.TextHeightD();
+            else
+                dateOffset = c.TextHeightD();
         }
         if (f_StartLabel) c.LabelXYDev(name, x, edge + depth + nameOffset, orientation, 100, 0, false);
         if (date > 0 && f_DataLabels)
@@ -79,8 +81,7 @@ void CVQGraph::PlotCriticalDate(std::int16_t which) {
         if (f_HotSpots)
             f_HotSpots->AddInfoPoint(name + " = " + Format(date, "d mmm yyyy"), x, edge + depth / 2, 0, 0, -1, 0);
     });
-    TraceModule("/PlotCriticalDate():which=" + std::to_string(which) + ":plot=" + TrueFalse(plotted),
-                TraceDetail2);
+    TraceModule("/PlotCriticalDate():which=" + std::to_string(which) + ":plot=" + TrueFalse(plotted), TraceDetail2);
 }
 
 }  // namespace terva

@@ -81,9 +81,9 @@ bool CVQGraph::PlotDepth() {
 
 bool CVQGraph::IncludeColumn() {
     switch (GOptions().PlotWhichColumns()) {
-    case 0: return true;
-    case 1: return f_Readings->Selected();
-    default: return false;
+        case 0: return true;
+        case 1: return f_Readings->Selected();
+        default: return false;
     }
 }
 

@@ -19,8 +19,7 @@ std::string DateText(double x) { return FormatDateOrInvalid(Variant(x), false); 
 
 }  // namespace
 
-bool CVQGraph::GetExtraData(std::int16_t extra, int point, std::int16_t code, double& x, double& y,
-                            std::string& info) {
+bool CVQGraph::GetExtraData(std::int16_t extra, int point, std::int16_t code, double& x, double& y, std::string& info) {
     auto& extras = dynamic_cast<CReadingsExtra&>(*f_Readings->Extra());
     x = extras.XData(extra, point);
     y = ToUserUnits(extras.YData2(extra, point), code);
@@ -99,11 +98,15 @@ void CVQGraph::PlotExtraLine(std::int16_t extra) {
                     c.LabelXYInGraph(label, lx, ly, orientation, 100, 0, false);
                     startPlaced = true;
                 }
-                if (f_PlotAs == 1) c.LineXyToXy(x, 0, x, y, {}, -1);
-                else if (f_PlotAs == 0 && i > 1) c.LineXyToXy(f_PreviousX, f_LastPointY, x, y, {}, -1);
+                if (f_PlotAs == 1)
+                    c.LineXyToXy(x, 0, x, y, {}, -1);
+                else if (f_PlotAs == 0 && i > 1)
+                    c.LineXyToXy(f_PreviousX, f_LastPointY, x, y, {}, -1);
                 if (x > right) break;
-                if (f_DataLabels && labelThis) c.LabelXY(f_ValueText, x, y, dataOrientation, 100, 0, false);
-                else if (!labelThis) TraceModule("skip point=" + std::to_string(i), TraceDetail4);
+                if (f_DataLabels && labelThis)
+                    c.LabelXY(f_ValueText, x, y, dataOrientation, 100, 0, false);
+                else if (!labelThis)
+                    TraceModule("skip point=" + std::to_string(i), TraceDetail4);
                 if (f_PlotSymbols && labelThis) c.PlotSymbolXY(f_YStyle.Symbol, x, y, {}, 2);
                 if (f_HotSpots) f_HotSpots->AddInfoPoint(info, c.DeviceX(x), c.DeviceY(y), 0, 0, -1, 0);
                 f_PreviousX = x;
@@ -118,8 +121,9 @@ void CVQGraph::PlotExtraLine(std::int16_t extra) {
             std::int16_t orientation = -2;
             if (x > right) {
                 text = label;
-                TraceModule("Interpolate:PreviousX=" + DateText(f_PreviousX) + ":LastPointY=" + Format(f_LastPointY, ""),
-                            TraceDetail4);
+                TraceModule(
+                    "Interpolate:PreviousX=" + DateText(f_PreviousX) + ":LastPointY=" + Format(f_LastPointY, ""),
+                    TraceDetail4);
                 lx = right;
                 InterpolateLinear(f_PreviousX, right, x, f_LastPointY, ly, y);
                 orientation = -6;
@@ -130,9 +134,9 @@ void CVQGraph::PlotExtraLine(std::int16_t extra) {
             } else {
                 text = f_ValueText;
             }
-            TraceModule("Plot label at X=" + DateText(lx) + ":Y=" + Format(ly, "") + ":orientate" +
-                            std::to_string(orientation),
-                        TraceDetail4);
+            TraceModule(
+                "Plot label at X=" + DateText(lx) + ":Y=" + Format(ly, "") + ":orientate" + std::to_string(orientation),
+                TraceDetail4);
             c.LabelXYInGraph(text, lx, ly, orientation, 100, 0, false);
         }
         c.DoClipping2(0, procedure);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/kernel/errors.h"
 #include "base/dates/date_helpers.h"
+#include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
@@ -158,8 +158,10 @@ void CVQGraph::MakeRoomForLabels(GraphRecord& g, const std::string& code) {
         const double timeBottom = vq.FindVariable("TBOTTOM") / 100, depthTop = vq.FindVariable("DTOP") / 100;
         if (depthTop < timeBottom || depthTop - timeBottom >= under + over) return;
         const double middle = (timeBottom + depthTop) / 2, low = middle - (under + over) / 2;
-        if (time) bottom = std::max(top + 0.1, low);
-        else top = std::min(bottom - 0.1, low + under + over);
+        if (time)
+            bottom = std::max(top + 0.1, low);
+        else
+            top = std::min(bottom - 0.1, low + under + over);
     } else if (time) {
         if (1 - bottom < under) bottom = std::max(top + 0.1, 1 - under);
     } else if (top < over) {

@@ -23,8 +23,8 @@ namespace {
 // The column's text for these values, made only when the column's last one
 // was for others.
 template <class Make>
-const std::string& ColumnText(std::vector<GraphColumnText>& texts, long column, double x, double x2,
-                              double v, Make make) {
+const std::string& ColumnText(std::vector<GraphColumnText>& texts, long column, double x, double x2, double v,
+                              Make make) {
     if (column < 0) column = 0;
     const std::size_t at = static_cast<std::size_t>(column);
     if (texts.size() <= at) texts.resize(at + 1);
@@ -104,8 +104,8 @@ void CVQGraph::PlotGraphPoint(double x, double y) {
             std::string text;
             CVCRData& r = *f_Readings;
             if (Graph().GraphType == 1) {
-                const std::string& when = ColumnText(f_SpotDates, r.CurrentColumn(), x, 0, 0,
-                                                     [x] { return Format(x, "d mmm yyyy HH:MM"); });
+                const std::string& when =
+                    ColumnText(f_SpotDates, r.CurrentColumn(), x, 0, 0, [x] { return Format(x, "d mmm yyyy HH:MM"); });
                 text.reserve(f_Label.size() + f_PointText.size() + when.size() + 7);
                 text += f_Label;
                 text += " = ";

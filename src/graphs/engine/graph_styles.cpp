@@ -149,9 +149,9 @@ void CVQGraph::InitialiseDepthField(std::int16_t style) {
                     f_Colour = f_ColumnColours[slot];
                     f_C->SetForeColor(f_Colour);
                 } else {
-                    TraceModule("InitialiseDepthField GraphStyle=" + std::to_string(style) + " :column=" +
-                                    std::to_string(column) + " :UBound=" +
-                                    std::to_string(static_cast<long>(f_ColumnColours.size()) - 2),
+                    TraceModule("InitialiseDepthField GraphStyle=" + std::to_string(style) +
+                                    " :column=" + std::to_string(column) +
+                                    " :UBound=" + std::to_string(static_cast<long>(f_ColumnColours.size()) - 2),
                                 TraceDetail2);
                 }
             }
@@ -164,8 +164,10 @@ void CVQGraph::InitialiseDepthField(std::int16_t style) {
 
 void CVQGraph::SetStyleScaling(std::int16_t style) {
     const PlotStyle* s = &PlotStyles().Style(style);
-    if (s->WhichAxis == 4) s = &PlotStyles().Style(s->AxisID);
-    else if (s->WhichAxis != 1) s = nullptr;
+    if (s->WhichAxis == 4)
+        s = &PlotStyles().Style(s->AxisID);
+    else if (s->WhichAxis != 1)
+        s = nullptr;
     if (s) {
         VQ().Evaluate(s->ScaleMax);
         VQ().Evaluate(s->ScaleMin);

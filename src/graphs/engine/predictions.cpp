@@ -44,16 +44,20 @@ void CVQGraph::PlotPrediction(std::int16_t which) {
         clipped = true;
         c.SetEndCap(512);
         if (GOptions().GraphOption(4) != 0) {
-            if (asBlocks) PlotPredictedDrip();
-            else PlotPredictedNonDrip();
+            if (asBlocks)
+                PlotPredictedDrip();
+            else
+                PlotPredictedNonDrip();
         }
         UseAndSetYStyle(style);
         CreateAxisIfRequired();
         const int gains = p->PlotGainCount();
         // The information at a point: a symbol carries it, else a bare hot spot.
         auto mark = [&](double x, double y, const std::string& info) {
-            if (f_PlotSymbols) c.PlotSymbolXY(f_YStyle.Symbol, x, y, info, 2);
-            else if (f_HotSpots) f_HotSpots->AddInfoPoint(info, c.DeviceX(x), c.DeviceY(y), 0, 0, -1, 0);
+            if (f_PlotSymbols)
+                c.PlotSymbolXY(f_YStyle.Symbol, x, y, info, 2);
+            else if (f_HotSpots)
+                f_HotSpots->AddInfoPoint(info, c.DeviceX(x), c.DeviceY(y), 0, 0, -1, 0);
         };
         for (int n = 1; n <= gains; ++n) {
             const int g = n - 1;
@@ -66,8 +70,10 @@ void CVQGraph::PlotPrediction(std::int16_t which) {
                 if (f_StartLabel)
                     c.LabelXY(p->StepDwuText(g, s, f_Units, 0), Number(p->StepMiddleDate(g, s)),
                               Number(p->StepMiddleValue(g, s)), 1, 100, 0, false);
-                if (f_PlotSymbols) mark(x1, y1, info);
-                else mark(x0, y0, info);
+                if (f_PlotSymbols)
+                    mark(x1, y1, info);
+                else
+                    mark(x0, y0, info);
             }
             if (n < gains && f_PlotLine) {
                 const double x1 = p->StepDate(n, 0), y1 = p->StepAmount(n, 0);

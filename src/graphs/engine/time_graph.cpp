@@ -169,13 +169,13 @@ void CVQGraph::HighlightSelectedPoint(double x, double y) {
 
 std::int16_t CVQGraph::ExtraDefaultStyle(std::int16_t extra) {
     switch (extra) {
-    case 0: return 64;
-    case 1: return 65;
-    case 2: return 75;
-    case 3: return 88;
-    case 4: return 85;
-    case 5: return 65;
-    default: break;
+        case 0: return 64;
+        case 1: return 65;
+        case 2: return 75;
+        case 3: return 88;
+        case 4: return 85;
+        case 5: return 65;
+        default: break;
     }
     auto* extras = dynamic_cast<CReadingsExtra*>(f_Readings->Extra());
     if (extras && extras->FormulaStyle(extra) == ExtraStyle_Forecast)
@@ -184,8 +184,8 @@ std::int16_t CVQGraph::ExtraDefaultStyle(std::int16_t extra) {
 }
 
 bool CVQGraph::PlotExtra(std::int16_t extra, std::int16_t style, std::int32_t colour) {
-    const std::string args = ":extra=" + std::to_string(extra) + ":style=" + std::to_string(style) +
-                             " :al_Colour=" + std::to_string(colour);
+    const std::string args =
+        ":extra=" + std::to_string(extra) + ":style=" + std::to_string(style) + " :al_Colour=" + std::to_string(colour);
     TraceModule("PlotExtra()" + args, TraceStart);
     const bool ran = Attempt("PlotExtra()" + args, [&] {
         if (extra >= 6 && Forecast().ScenarioTypeGraphStyle() > 0)
@@ -244,8 +244,10 @@ void CVQGraph::PlotKsoilBands() {
                 if (i > 1) c.LineXyToXy(px, py, x, amount, {}, -1);
                 c.PlotSymbolXY(Graph().CurrentSymbol, x, amount, info, 4);
                 c.SetForeColor(0);
-                if (i == 1) c.LabelXY(label, x, amount, -6, 100, 0, false, info);
-                else if (i == points) c.LabelXY(label, x, amount, -2, 100, 0, false, info);
+                if (i == 1)
+                    c.LabelXY(label, x, amount, -6, 100, 0, false, info);
+                else if (i == points)
+                    c.LabelXY(label, x, amount, -2, 100, 0, false, info);
                 px = x;
                 py = amount;
             }

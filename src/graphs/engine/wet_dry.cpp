@@ -6,9 +6,9 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_format.h"
-#include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
 #include "graphs/engine/vq_graph.h"
 #include "options/graph_options.h"
@@ -431,9 +431,9 @@ void CVQGraph::PlotWettingAmounts(double x, std::int16_t calledBy, double tickLe
                 c.LabelXY(DepthText(d, f_Units), x, d, -2, size, 0, false);
                 if (k >= 1) {
                     const std::string amount = AmountText(w.ZoneAmount[z], f_Units);
-                    c.LabelXY(amount, x, (w.ZoneDepth[z - 1] + d) / 2, -6, size, 0, false,
-                              amount + " change from " + DepthText(w.ZoneDepth[z - 1], true) + " to " +
-                                  DepthText(d, true));
+                    c.LabelXY(
+                        amount, x, (w.ZoneDepth[z - 1] + d) / 2, -6, size, 0, false,
+                        amount + " change from " + DepthText(w.ZoneDepth[z - 1], true) + " to " + DepthText(d, true));
                 }
             }
         }
@@ -462,18 +462,33 @@ void CVQGraph::DoShading(std::int16_t index) {
     Attempt("DoShading()", [&] {
         r.SetCurrentProfileToUser();
         switch (index) {
-        case 0: r.SetCurrentColumn(-1); PlotProfile(9); break;
-        case 1: r.SetCurrentColumn(-2); PlotProfile(8); break;
-        case 2: ShadeFullRefill(-2, -1, 14); break;
-        case 3: ShadeLatest(); break;
-        case 4: ShadeFixedToCurrent(-2, 16); break;
-        case 5: ShadeFixedToCurrent(-1, 17); break;
-        case 6: ShadeCurrentToPrevious(); break;
-        case 7: FlashCurrentProfile(); break;
-        case 8: r.SetCurrentColumn(r.LastProbeCol()); ShadeFixedToCurrent(-2, 16); break;
-        case 9: r.SetCurrentColumn(r.LastProbeCol()); ShadeFixedToCurrent(-1, 17); break;
-        case 10: r.SetCurrentColumn(r.LastProbeCol()); ShadeFixedToCurrent(0, 17); break;
-        default: break;
+            case 0:
+                r.SetCurrentColumn(-1);
+                PlotProfile(9);
+                break;
+            case 1:
+                r.SetCurrentColumn(-2);
+                PlotProfile(8);
+                break;
+            case 2: ShadeFullRefill(-2, -1, 14); break;
+            case 3: ShadeLatest(); break;
+            case 4: ShadeFixedToCurrent(-2, 16); break;
+            case 5: ShadeFixedToCurrent(-1, 17); break;
+            case 6: ShadeCurrentToPrevious(); break;
+            case 7: FlashCurrentProfile(); break;
+            case 8:
+                r.SetCurrentColumn(r.LastProbeCol());
+                ShadeFixedToCurrent(-2, 16);
+                break;
+            case 9:
+                r.SetCurrentColumn(r.LastProbeCol());
+                ShadeFixedToCurrent(-1, 17);
+                break;
+            case 10:
+                r.SetCurrentColumn(r.LastProbeCol());
+                ShadeFixedToCurrent(0, 17);
+                break;
+            default: break;
         }
     });
     r.SetCurrentColumn(saved);
@@ -484,8 +499,7 @@ void CVQGraph::DoShading(std::int16_t index) {
             PlotWettingAmounts(Axes().Axis(1).RightProblem(), 0, 0, 0);
         });
     }
-    TraceModule("/DoShading():interactivemode=" + TrueFalse(GraphUserMode) +
-                    ":index=" + std::to_string(index),
+    TraceModule("/DoShading():interactivemode=" + TrueFalse(GraphUserMode) + ":index=" + std::to_string(index),
                 TraceDetail2);
 }
 

@@ -36,8 +36,9 @@ constexpr std::size_t kMaxItemText = 16000;
 // Counts and positions are 16-bit.
 constexpr int kMaxEntries = 32767;
 constexpr int kFieldCount = 16;
-constexpr const char* kHeader = "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~"
-                                "Colour~X1~Y1~X2~Y2~Extra";
+constexpr const char* kHeader =
+    "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~"
+    "Colour~X1~Y1~X2~Y2~Extra";
 
 // The text before a comment ("'" to the end), without trailing blanks.
 std::string_view BeforeComment(std::string_view text) {
@@ -78,9 +79,9 @@ std::optional<double> LeadingNumber(std::string_view text) {
 }
 
 std::size_t ItemTextSize(const GraphReportItem& item) {
-    return item.Source.size() + item.Alias.size() + item.VOMAFormat.size() + std::max<std::size_t>(item.Options.size(), 30) +
-           item.FontSize.size() + item.ColourText.size() + item.X1.size() + item.Y1.size() + item.X2.size() +
-           item.Y2.size() + item.Extra.size();
+    return item.Source.size() + item.Alias.size() + item.VOMAFormat.size() +
+           std::max<std::size_t>(item.Options.size(), 30) + item.FontSize.size() + item.ColourText.size() +
+           item.X1.size() + item.Y1.size() + item.X2.size() + item.Y2.size() + item.Extra.size();
 }
 
 // The first bytes of a text, not cutting a UTF-8 character.
@@ -357,8 +358,8 @@ bool CGraphReports::SaveGraphReportFile(int f) {
         for (int r = 1; r <= ReportCount(); ++r) {
             const GraphReportEntry& report = Reports[static_cast<std::size_t>(r)];
             if (report.FileIndex != f) continue;
-            text += PrintNumber(static_cast<double>(report.Number)) + "~0~" + reportName + "~" + FieldText(report.Name) +
-                    "\r\n";
+            text += PrintNumber(static_cast<double>(report.Number)) + "~0~" + reportName + "~" +
+                    FieldText(report.Name) + "\r\n";
             for (int i = 1; i <= ItemCount(); ++i) {
                 const GraphReportItem& item = Items[static_cast<std::size_t>(i)];
                 if (item.ReportID != report.Number) continue;
@@ -394,7 +395,8 @@ bool CGraphReports::SaveGraphReportFile(int f) {
         // The file as it was stays beside it, comments and all.
         std::string old;
         if (whole_file::ReadRegularFile(target, kMaxGptFileBytes, old, why) == whole_file::ReadStatus::Ok) {
-            const ini::ReplaceResult kept = ini::ReplaceFileContents(NativePath(FileNameWithoutExtension(file.Path) + ".GPX"), old);
+            const ini::ReplaceResult kept =
+                ini::ReplaceFileContents(NativePath(FileNameWithoutExtension(file.Path) + ".GPX"), old);
             if (!kept) Raise(vberr::PathFileAccess, "cannot keep the earlier file");
         }
         if (!whole_file::ReplaceTextFile(target, text, why)) Raise(vberr::PathFileAccess, why + ": " + file.Path);

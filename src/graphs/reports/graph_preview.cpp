@@ -1,8 +1,9 @@
 #include "graphs/reports/graph_preview.h"
 
+#include "base/kernel/program_context.h"
+#include "draw/canvas/canvas.h"
 #include "draw/draw_keys.h"
 #include "draw/retry_step.h"
-#include "draw/canvas/canvas.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/reports/graph_reports.h"
 #include "graphs/reports/report_site.h"
@@ -11,7 +12,6 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
-#include "base/kernel/program_context.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 

@@ -143,7 +143,8 @@ void CGraphReports::LoadNames(IListControl& control, int flag) {
         control.Clear();
         if (flag == 0) control.AddItem("None");
         if (flag == 0 || flag == 1) {
-            for (const char* placeholder : {"%SiteReport%", "%FarmReport%", "%CropReport%"}) control.AddItem(placeholder);
+            for (const char* placeholder : {"%SiteReport%", "%FarmReport%", "%CropReport%"})
+                control.AddItem(placeholder);
         }
         for (int r = 1; r <= ReportCount(); ++r) {
             const GraphReportEntry& report = Reports[static_cast<std::size_t>(r)];

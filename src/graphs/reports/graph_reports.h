@@ -343,8 +343,8 @@ private:
     bool IncludeReport(const std::string& source);
     void PlaceGraph(const GraphReportItem& item, CVQGraph& graph);
     void SetReportOptions(const GraphReportItem& item, int position);
-    void DrawTextItem(GraphReportItem& item, const std::string& text, double value, double x1, double y1,
-                      double x2, double y2, const std::string& tip);
+    void DrawTextItem(GraphReportItem& item, const std::string& text, double value, double x1, double y1, double x2,
+                      double y2, const std::string& tip);
     void DrawPictureItem(GraphReportItem& item, double x1, double y1, double x2, double y2);
     void GraphScaleItem(const GraphReportItem& item);
     CLinear& Lines();

@@ -16,12 +16,12 @@
 #include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
 #include "graphs/reports/report_site.h"
+#include "options/graph_options.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
-#include "seasons/seasons.h"
-#include "options/graph_options.h"
 #include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -171,9 +171,7 @@ void GraphReportsLogic::Activate() {
     ShowControls();
 }
 
-void GraphReportsLogic::QueryUnload() {
-    ControlsSave();
-}
+void GraphReportsLogic::QueryUnload() { ControlsSave(); }
 
 void GraphReportsLogic::WhichSiteClick(int index) {
     c_.whichSite = index;
@@ -277,7 +275,8 @@ void GraphReportsLogic::DoCommand(int command) {
                 break;
             case 1: {
                 RunTrace("print");
-                if (!host_.DoCurrentSeasonSite(c_.whichSeason, c_.whichSite, host_.ChosenID(0), host_.ChosenID(1))) break;
+                if (!host_.DoCurrentSeasonSite(c_.whichSeason, c_.whichSite, host_.ChosenID(0), host_.ChosenID(1)))
+                    break;
                 int copies = 1;
                 skipActivate_ = true;
                 if (!host_.GetPrinter(copies)) {

@@ -6,9 +6,9 @@
 // printer live behind IGraphReportsHost.
 #include <array>
 #include <cstdint>
-#include <vector>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "draw/device.h"
 

@@ -140,9 +140,8 @@ std::int16_t CGraphReports::DrawTextXY(draw::Device& picture, const std::string&
         rect.bottom = pixelsY(QuickNumber(item.Y2)) - 1;
         // Always wrapped from the left, whatever the item's own alignment.
         const int flags = DrawTextFormat(3);
-        Trace("l_Rect.Left=" + std::to_string(rect.left) + ":right=" + std::to_string(rect.right) +
-              ":top=" + std::to_string(rect.top) + ":bottom=" + std::to_string(rect.bottom) +
-              ":align=" + std::to_string(flags));
+        Trace("l_Rect.Left=" + std::to_string(rect.left) + ":right=" + std::to_string(rect.right) + ":top=" +
+              std::to_string(rect.top) + ":bottom=" + std::to_string(rect.bottom) + ":align=" + std::to_string(flags));
         const int height = picture.DrawText(rect, text, flags);
         Trace("/DrawTextXY():EXIT:HeightUsed=" + std::to_string(height));
     } catch (...) {

@@ -5,7 +5,6 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "runtime/units/value_formats.h"
 #include "draw/canvas/canvas.h"
 #include "draw/styles/style_drawing.h"
 #include "formulas/evaluate.h"
@@ -14,6 +13,7 @@
 #include "graphs/reports/report_run_state.h"
 #include "graphs/reports/report_site.h"
 #include "readings/extra/readings_extra.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 

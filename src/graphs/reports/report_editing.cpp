@@ -76,7 +76,8 @@ void CGraphReports::AddReport(int filePosition, std::string_view fileName) {
     try {
         if (ReportCount() >= kMaxEntries) Raise(vberr::Subscript, "Too many graph reports");
         int number = 0;
-        for (int r = 1; r <= ReportCount(); ++r) number = std::max<int>(number, Reports[static_cast<std::size_t>(r)].Number);
+        for (int r = 1; r <= ReportCount(); ++r)
+            number = std::max<int>(number, Reports[static_cast<std::size_t>(r)].Number);
         if (number >= 32767) Raise(vberr::Overflow);
         if (filePosition == -1) {
             // A report goes to a file the next start reads: the main file
@@ -225,7 +226,8 @@ void CGraphReports::LoadItems(IListControl& list) const {
         list.Clear();
         const std::int16_t report = GetCurrentReportID();
         for (int i = 1; i <= ItemCount(); ++i) {
-            if (Items[static_cast<std::size_t>(i)].ReportID == report) list.SetItemData(list.AddItem(TextForListBox(i)), i);
+            if (Items[static_cast<std::size_t>(i)].ReportID == report)
+                list.SetItemData(list.AddItem(TextForListBox(i)), i);
         }
     } catch (...) {
         GraphReportsErrorReport("LoadItems");

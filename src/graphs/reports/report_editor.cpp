@@ -175,7 +175,7 @@ void ReportEditorLogic::LoadRecord() {
                 if (c_.active != (reports_.ItemActive() != 0 ? 1 : 0)) c_.active = 2;
                 if (c_.orientation != std::optional<int>(reports_.Orientation())) c_.orientation.reset();
                 if (c_.colour != reports_.Colour()) c_.colour = kReportEditorWhite;
-                const std::string fields[6] = {reports_.X1(), reports_.X2(), reports_.Y1(),
+                const std::string fields[6] = {reports_.X1(), reports_.X2(),    reports_.Y1(),
                                                reports_.Y2(), reports_.Alias(), reports_.FontSize()};
                 for (std::size_t i = 0; i < 6; ++i) {
                     if (c_.item[i] != fields[i]) c_.item[i].clear();

@@ -23,17 +23,17 @@ inline constexpr std::int32_t kReportEditorWhite = 0xFFFFFF;
 // What the item controls show. A grey check box is 2; a combo without a
 // choice is nullopt.
 struct ReportItemControls {
-    std::string reportName;                 // Txt_ReportName
-    int active = 0;                         // Chk_Active
-    std::optional<int> opcode;              // Cmb_Opcodes
-    std::string source;                     // Cmb_Source
-    std::string format;                     // Cmb_Format
-    std::optional<int> align;               // cmb_Alignment
-    std::optional<int> orientation;         // Cmb_Orientation
-    std::array<std::string, 6> item{};      // Txt_Item: 0 X1, 1 X2, 2 Y1, 3 Y2, 4 alias, 5 size
-    std::array<int, 6> option{};            // Chk_Option(1..5)
+    std::string reportName;                    // Txt_ReportName
+    int active = 0;                            // Chk_Active
+    std::optional<int> opcode;                 // Cmb_Opcodes
+    std::string source;                        // Cmb_Source
+    std::string format;                        // Cmb_Format
+    std::optional<int> align;                  // cmb_Alignment
+    std::optional<int> orientation;            // Cmb_Orientation
+    std::array<std::string, 6> item{};         // Txt_Item: 0 X1, 1 X2, 2 Y1, 3 Y2, 4 alias, 5 size
+    std::array<int, 6> option{};               // Chk_Option(1..5)
     std::int32_t colour = kReportEditorWhite;  // Pic_Colour
-    std::string itemIndex;                  // Lbl_ItemIndex
+    std::string itemIndex;                     // Lbl_ItemIndex
     bool itemIndexRed = false;
     bool saveEnabled = false;
     std::map<std::string, bool> enabled;
@@ -59,8 +59,8 @@ public:
     std::vector<int> offeredAlignments;
     std::vector<int> offeredOrientations;
 
-    bool refreshGraph = false;        // chk_RefreshGraph
-    bool refreshGraphReport = true;   // chk_RefreshGraphReport
+    bool refreshGraph = false;       // chk_RefreshGraph
+    bool refreshGraphReport = true;  // chk_RefreshGraphReport
 
     ReportItemControls& Controls() { return c_; }
     bool Loading() const { return loading_; }

@@ -82,7 +82,9 @@ void PlotReportGauge(CVQGraph& graph, const ReportGauge& g) {
         percents.SetAnswerScale(0, 1, 1, 0);
         auto at = [&amounts](double amount) { return amounts.AnswerY(amount); };
 
-        std::int32_t state = current > full ? options.Colour(9) : current >= stress ? options.Colour(10) : options.Colour(11);
+        std::int32_t state = current > full      ? options.Colour(9)
+                             : current >= stress ? options.Colour(10)
+                                                 : options.Colour(11);
         if (target && lower <= current && current <= upper) state = options.Colour(14);
         if (current <= pwp) state = options.Colour(13);
 
@@ -162,8 +164,8 @@ void PlotReportGauge(CVQGraph& graph, const ReportGauge& g) {
             const bool isCurrent = &level == &levels[3];
             if (option(3) != 0) {
                 const double x = isCurrent && option(7) != 0 && !plain ? g.x2 + w : g.x2;
-                const std::string value = unitLabels ? Amount(level.amount)
-                                                     : MyFormatN(Variant(level.amount), "", 11, false);
+                const std::string value =
+                    unitLabels ? Amount(level.amount) : MyFormatN(Variant(level.amount), "", 11, false);
                 c.LabelXY(value, x, y, -2, g.size, 0, unitLabels);
             }
             if (isCurrent && option(6) != 0) {

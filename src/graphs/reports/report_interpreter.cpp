@@ -257,8 +257,8 @@ bool CGraphReports::PrivateProcessReport(std::string_view name) {
         }
         if (levelFile != 0) {
             const bool balanced = run.IFLevel == 0 && !run.Unbalanced;
-            PrintLine(levelFile, "Final level=" + std::to_string(run.IFLevel) +
-                                     (balanced ? " so all ok" : " - not balanced"));
+            PrintLine(levelFile,
+                      "Final level=" + std::to_string(run.IFLevel) + (balanced ? " so all ok" : " - not balanced"));
             PrintLine(levelFile, "");
             CloseFileNumber(levelFile);
         }
@@ -267,8 +267,8 @@ bool CGraphReports::PrivateProcessReport(std::string_view name) {
         return true;
     } catch (...) {
         CloseFileNumber(levelFile);
-        GraphReportsErrorReport("PrivateProcessReport():" + std::string(name) + " :IFlevel=" +
-                                std::to_string(run.IFLevel) + " :" + ItemDescription(position));
+        GraphReportsErrorReport("PrivateProcessReport():" + std::string(name) +
+                                " :IFlevel=" + std::to_string(run.IFLevel) + " :" + ItemDescription(position));
         return false;
     }
 }

@@ -233,8 +233,8 @@ bool CGraphReports::IncludeReport(const std::string& source) {
     CCanvas& canvas = *run.Canvas;
     Trace("include, so call PrivateProcessReport(" + source + ")");
     if (run.IncludeDepth >= kMaxIncludeDepth) {
-        Raise(vberr::InvalidCall, "Reports included more than " + std::to_string(kMaxIncludeDepth) + " deep: '" +
-                                      source + "'");
+        Raise(vberr::InvalidCall,
+              "Reports included more than " + std::to_string(kMaxIncludeDepth) + " deep: '" + source + "'");
     }
     ++run.IncludeDepth;
     bool ok = false;
@@ -312,16 +312,17 @@ bool CGraphReports::ProcessItemSteps(int position) {
     item.StyleNumber = 0;
     if (!item.Extra.empty()) {
         item.StyleNumber = item.Extra.find('%') != std::string::npos ? IntegerOf(vq.Expand(item.Extra))
-                                                                      : PlotStyles().StyleID(item.Extra);
+                                                                     : PlotStyles().StyleID(item.Extra);
     }
-    const std::string tip = item.Alias.empty() || EqualNoCase(item.Alias, "ALIAS") ? std::string() : vq.Expand(item.Alias);
+    const std::string tip =
+        item.Alias.empty() || EqualNoCase(item.Alias, "ALIAS") ? std::string() : vq.Expand(item.Alias);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     EvaluatePercentCoordinates(item.X1, item.Y1, x1, y1);
     EvaluatePercentCoordinates(item.X2, item.Y2, x2, y2);
     const float size = static_cast<float>(NumberOrZero(item.FontSize));
     const auto gauge = [&]() {
-        return ReportGauge{x1, y1, x2, y2, item.Source, tip, item.Align, item.Orientation, item.Options, size, 0,
-                           item.Bold};
+        return ReportGauge{x1,           y1,   x2, y2,       item.Source, tip, item.Align, item.Orientation,
+                           item.Options, size, 0,  item.Bold};
     };
     CVQGraph* graph = run.Graph;
     auto needGraph = [graph]() -> CVQGraph& {

@@ -27,7 +27,8 @@ CVQGraph& SiteGraph() {
 }  // namespace
 
 bool CGraphReports::SetBigLoop(std::int16_t whichSeasons, std::int16_t whichSites, long id) {
-    return Guarded("CGraphReports:SetBigLoop", false, [&] { return ReportLoop().Create(whichSeasons, whichSites, id); });
+    return Guarded("CGraphReports:SetBigLoop", false,
+                   [&] { return ReportLoop().Create(whichSeasons, whichSites, id); });
 }
 
 void CGraphReports::Initialise() {

@@ -191,7 +191,8 @@ QMenuBar* frm_EditGPTFile::BuildMenus() {
     const std::pair<const char*, int> reportEntries[] = {{"&New...", 9}, {"&Delete...", 10}, {"&Copy", 8}};
     offset = 26;
     for (const auto& [caption, code] : reportEntries) {
-        Tag(reportsMenu->addAction(QString::fromLatin1(caption), this, [this, code = code] { logic_->DoCommand(code); }),
+        Tag(reportsMenu->addAction(QString::fromLatin1(caption), this,
+                                   [this, code = code] { logic_->DoCommand(code); }),
             offset++, "mnu_ReportsItem");
     }
     m_Items = menus->addMenu(QStringLiteral("&Items"));
@@ -366,7 +367,8 @@ void frm_EditGPTFile::ConnectControls() {
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { Edited(false); });
     }
     connect(Chk_Active, &QCheckBox::clicked, this, [this] { Edited(true); });
-    for (int i = 1; i <= 5; ++i) connect(Chk_Option[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this] { Edited(true); });
+    for (int i = 1; i <= 5; ++i)
+        connect(Chk_Option[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this] { Edited(true); });
     connect(getColour_, &QPushButton::clicked, this, [this] {
         std::int32_t colour = logic_->Controls().colour;
         if (CommonDialogWindow().ChooseColor(colour)) logic_->Controls().colour = colour;
@@ -420,7 +422,8 @@ void frm_EditGPTFile::ShowControls() {
     for (const auto& [name, on] : c.enabled) {
         for (QWidget* widget : findChildren<QWidget*>()) {
             const QVariant i = widget->property("Index");
-            const QString key = i.isValid() ? widget->objectName() + "(" + QString::number(i.toInt()) + ")" : widget->objectName();
+            const QString key =
+                i.isValid() ? widget->objectName() + "(" + QString::number(i.toInt()) + ")" : widget->objectName();
             if (key == QString::fromStdString(name)) widget->setEnabled(on);
         }
     }
@@ -465,7 +468,8 @@ bool frm_EditGPTFile::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Down: code = 40; break;
             default: break;
         }
-        const int shift = ((key->modifiers() & Qt::ShiftModifier) ? 1 : 0) | ((key->modifiers() & Qt::ControlModifier) ? 2 : 0);
+        const int shift =
+            ((key->modifiers() & Qt::ShiftModifier) ? 1 : 0) | ((key->modifiers() & Qt::ControlModifier) ? 2 : 0);
         if (code != 0 && logic_->KeyDown(code, shift)) return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -10,16 +10,7 @@
 
 #include "graphs/reports/report_editor.h"
 
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QVBoxLayout;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

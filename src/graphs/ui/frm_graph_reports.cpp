@@ -161,7 +161,8 @@ QGroupBox* Frm_GraphReports::BuildSiteFrame() {
     Element(siteFrame, "Frame_Which", 1);
     auto* siteBox = new QGridLayout(siteFrame);
     auto* siteOptions = new QVBoxLayout;
-    Opt_WhichSite = Options(this, "Opt_WhichSite", kWhichSiteTag, {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"}, siteOptions);
+    Opt_WhichSite = Options(this, "Opt_WhichSite", kWhichSiteTag,
+                            {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"}, siteOptions);
     siteBox->addLayout(siteOptions, 0, 0, 3, 1);
     cmb_Groups = new QComboBox(this);
     Named(cmb_Groups, "cmb_Groups");
@@ -216,8 +217,12 @@ QGroupBox* Frm_GraphReports::BuildStepFrame() {
     SetTag(stepFrame, kFrameTag + 4);
     auto* stepBox = new QGridLayout(stepFrame);
     const char* const moves[7] = {"|<", "<", ">", ">|", "<<", ">>", "Pause"};
-    const char* const moveTips[7] = {"First site of the run", "Previous site", "Next site", "Last site of the run",
-                                     "Print every site from the last", "Print every site from the first",
+    const char* const moveTips[7] = {"First site of the run",
+                                     "Previous site",
+                                     "Next site",
+                                     "Last site of the run",
+                                     "Print every site from the last",
+                                     "Print every site from the first",
                                      "Pause the stepping"};
     for (int i = 0; i < 7; ++i) {
         auto*& button = cmd_Move[static_cast<std::size_t>(i)];
@@ -316,7 +321,8 @@ QMenuBar* Frm_GraphReports::BuildMenus() {
     auto* menus = new QMenuBar(this);
     mnu_File = menus->addMenu(QStringLiteral("&File"));
     Named(mnu_File->menuAction(), "mnu_FileMenu", kFileMenuTag);
-    const std::pair<const char*, int> fileItems[] = {{"&Print...", 1}, {"Pre&view", 4}, {"Print &Setup...", 5}, {nullptr, 0}, {"&Close", 0}};
+    const std::pair<const char*, int> fileItems[] = {
+        {"&Print...", 1}, {"Pre&view", 4}, {"Print &Setup...", 5}, {nullptr, 0}, {"&Close", 0}};
     int item = 0;
     for (const auto& [caption, command] : fileItems) {
         if (!caption) {

@@ -36,7 +36,8 @@ std::string Between(std::string_view name, std::string_view marker, char stop) {
 // A Diviner ID written as a number, to the nearest whole number; anything
 // else is the conversion's failure.
 std::int32_t IdNumber(std::string_view text, std::string_view where) {
-    if (!IsNumericText(text)) Raise(vberr::TypeMismatch, "Diviner ID is no number: '" + std::string(text) + "' in " + std::string(where));
+    if (!IsNumericText(text))
+        Raise(vberr::TypeMismatch, "Diviner ID is no number: '" + std::string(text) + "' in " + std::string(where));
     return CLng(CDbl(Variant(std::string(text))));
 }
 
@@ -88,7 +89,8 @@ DivinerResult DivinerBuildPostFile(const DivinerSetup& setup) {
             if (lookup.InvalidValuesPresent()) return result;
         }
 
-        const double lastPost = IsDate(std::string_view(setup.lastPostDate)) ? DateTimeValue(Variant(setup.lastPostDate)) : 0.0;
+        const double lastPost =
+            IsDate(std::string_view(setup.lastPostDate)) ? DateTimeValue(Variant(setup.lastPostDate)) : 0.0;
         double newest = 0;
         const std::string path = setup.nextFileName ? setup.nextFileName() : std::string();
         if (path.empty()) return result;

@@ -46,5 +46,4 @@ struct DivinerResult {
 // once, not twice.
 DivinerResult DivinerBuildPostFile(const DivinerSetup& setup);
 
-
 }  // namespace terva

@@ -7,6 +7,7 @@
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
@@ -15,7 +16,6 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "intake/convert/convert_text.h"
-#include "base/paths/file_paths.h"
 #include "runtime/controls/progress.h"
 #include "runtime/files/whole_files.h"
 
@@ -124,7 +124,8 @@ bool MTrase::LoadLookup() {
         if (status != whole_file::ReadStatus::Ok) Raise(vberr::FileNotFound, why);
         const std::string text = whole_file::DecodeFileText(bytes);
         const std::size_t firstBreak = text.find_first_of("\r\n");
-        const auto fields = LookupFields(firstBreak == std::string::npos ? std::string_view() : std::string_view(text).substr(firstBreak));
+        const auto fields = LookupFields(firstBreak == std::string::npos ? std::string_view()
+                                                                         : std::string_view(text).substr(firstBreak));
         for (std::size_t i = 0; i + 2 < fields.size(); i += 3) {
             TraseLookupEntry e;
             e.tag = fields[i];
@@ -198,7 +199,8 @@ void MTrase::PrintLine(std::string& out, std::int32_t site, double date) {
     if (values_ == 0) return;
     std::array<double, 17> mean{};
     for (int d = 1; d <= numDepths_; ++d)
-        if (count_[static_cast<std::size_t>(d)] > 0) mean[static_cast<std::size_t>(d)] = sum_[static_cast<std::size_t>(d)] / count_[static_cast<std::size_t>(d)];
+        if (count_[static_cast<std::size_t>(d)] > 0)
+            mean[static_cast<std::size_t>(d)] = sum_[static_cast<std::size_t>(d)] / count_[static_cast<std::size_t>(d)];
     std::array<double, 17> value = mean;
     if (correct_) {
         for (int d = 2; d <= numDepths_; ++d) {

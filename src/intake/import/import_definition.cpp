@@ -57,9 +57,9 @@ namespace fs = std::filesystem;
 // The keywords a definition file is known by; a file with none of them
 // (someone's notes) is no definition, and is neither loaded nor saved over.
 bool IsDefinitionKeyword(const std::string& keyword) {
-    static const char* const kKeywords[] = {"DELIMIT", "LATEST",  "SAMEDAY", "FREQ1",  "WHERE", "INPUT",
-                                            "ARRAYID", "DATATYPE", "SKIP",   "POSTGAIN", "OPTIONS", "DATELIMIT",
-                                            "SYNCH",   "SITE",    "REJECT",  "OUTPUT"};
+    static const char* const kKeywords[] = {"DELIMIT", "LATEST",   "SAMEDAY", "FREQ1",    "WHERE",   "INPUT",
+                                            "ARRAYID", "DATATYPE", "SKIP",    "POSTGAIN", "OPTIONS", "DATELIMIT",
+                                            "SYNCH",   "SITE",     "REJECT",  "OUTPUT"};
     for (const char* k : kKeywords) {
         if (keyword == k) return true;
     }
@@ -299,7 +299,8 @@ bool CImport::SaveImportDefinition() {
         auto line = [&text](const std::string& l) { text += l + "\r\n"; };
         for (const std::string& c : commentLines_) line("'" + c);
         // One blank would be trimmed away on reading: it is stored by its code.
-        line("DELIMIT~" + std::to_string(d.ParseType) + "~" + (d.ParseCharacter == " " ? "{space(s)}" : d.ParseCharacter));
+        line("DELIMIT~" + std::to_string(d.ParseType) + "~" +
+             (d.ParseCharacter == " " ? "{space(s)}" : d.ParseCharacter));
         line("LATEST~" + std::to_string(d.LatestDate) + "~" + std::to_string(d.SaveOrphan));
         line("SAMEDAY~" + std::to_string(d.SaveSameDay));
         line("FREQ1~" + std::to_string(d.DoFrequency) + "~" + d.FrequencyIncrement + "~FreqUnits~" + d.StartingAt);
@@ -311,7 +312,8 @@ bool CImport::SaveImportDefinition() {
         line(dataType);
         line("POSTGAIN~" + std::to_string(d.AutomaticPostGain) + "~" + std::to_string(d.AutomaticGainType) + "~" +
              std::to_string(d.AutomaticPostEstimate) + "~" + std::to_string(d.AutomaticEffectiveMethod) + "~" +
-             d.AutomaticThresholdFormula + "~" + d.AutomaticEffectiveFormula + "~" + std::to_string(d.AutomaticWhichDWU));
+             d.AutomaticThresholdFormula + "~" + d.AutomaticEffectiveFormula + "~" +
+             std::to_string(d.AutomaticWhichDWU));
         line("OPTIONS~" + d.DefinitionOptions);
         line("DATELIMIT~" + std::to_string(d.DateLimit) + "~" + d.StartDate + "~" + d.EndDate);
         line("'Inputs - Onn,Active,Source,Destination,Format,Scale,Options,MinimumValue,Process 'comment");

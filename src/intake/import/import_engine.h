@@ -30,11 +30,25 @@ enum ImportFormatCode : int {
 };
 
 // How the lines of one period give one value.
-enum ImportProcess : int { ProcessLast = 0, ProcessAverage = 1, ProcessTotal = 2, ProcessCount = 3,
-                           ProcessMaximum = 4, ProcessMinimum = 5 };
+enum ImportProcess : int {
+    ProcessLast = 0,
+    ProcessAverage = 1,
+    ProcessTotal = 2,
+    ProcessCount = 3,
+    ProcessMaximum = 4,
+    ProcessMinimum = 5
+};
 
-enum ImportDateStyle : int { StyleDateTime = 0, StyleDateAndTime = 1, StyleYMDHM = 2, StyleCampbell = 3,
-                             StyleCIMIS = 4, StyleGemini = 5, StyleDecagon = 6, StyleNumeric = 7 };
+enum ImportDateStyle : int {
+    StyleDateTime = 0,
+    StyleDateAndTime = 1,
+    StyleYMDHM = 2,
+    StyleCampbell = 3,
+    StyleCIMIS = 4,
+    StyleGemini = 5,
+    StyleDecagon = 6,
+    StyleNumeric = 7
+};
 
 // A formula the run works out per record: a variable, a number or an
 // expression.

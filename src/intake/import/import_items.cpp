@@ -23,7 +23,8 @@ CImport::~CImport() {
 }
 
 int CImport::AddItemSlot() {
-    if (static_cast<std::size_t>(numItems_ + 1) >= items_.size()) items_.resize(static_cast<std::size_t>(numItems_) + 11);
+    if (static_cast<std::size_t>(numItems_ + 1) >= items_.size())
+        items_.resize(static_cast<std::size_t>(numItems_) + 11);
     ++numItems_;
     items_[static_cast<std::size_t>(numItems_)] = ImportItem{};
     return numItems_;
@@ -31,10 +32,8 @@ int CImport::AddItemSlot() {
 
 // --- Item properties: a number ItemOK refuses reads 0 or "" and writes nothing.
 
-#define TERVA_ITEM_GET(name, type, empty)                                              \
-    type CImport::name(int n) const {                                                  \
-        return ItemOK(n) ? type(items_[static_cast<std::size_t>(n)].name) : type(empty); \
-    }
+#define TERVA_ITEM_GET(name, type, empty) \
+    type CImport::name(int n) const { return ItemOK(n) ? type(items_[static_cast<std::size_t>(n)].name) : type(empty); }
 TERVA_ITEM_GET(Active, std::int16_t, 0)
 TERVA_ITEM_GET(Source, std::string, "")
 TERVA_ITEM_GET(Destination, std::string, "")
@@ -101,7 +100,8 @@ void CImport::InsertItem(int k) {
     try {
         if (k < 1 || k > numItems_ + 1) return;
         AddItemSlot();
-        for (int i = numItems_; i >= k + 1; --i) items_[static_cast<std::size_t>(i)] = items_[static_cast<std::size_t>(i - 1)];
+        for (int i = numItems_; i >= k + 1; --i)
+            items_[static_cast<std::size_t>(i)] = items_[static_cast<std::size_t>(i - 1)];
         ImportItem blank;
         blank.Active = 1;
         items_[static_cast<std::size_t>(k)] = blank;
@@ -115,7 +115,8 @@ void CImport::RemoveItem(int k) {
         // The window passes only items that exist; anything else is ignored.
         if (k < 1 || k > numItems_) return;
         --numItems_;
-        for (int i = k; i <= numItems_; ++i) items_[static_cast<std::size_t>(i)] = items_[static_cast<std::size_t>(i + 1)];
+        for (int i = k; i <= numItems_; ++i)
+            items_[static_cast<std::size_t>(i)] = items_[static_cast<std::size_t>(i + 1)];
         items_[static_cast<std::size_t>(numItems_ + 1)] = ImportItem{};
     } catch (...) {
         ErrorReport("RemoveItem");
@@ -130,7 +131,8 @@ void CImport::SwapItems(int a, int b) {
 // --- Fixed lists
 
 const std::vector<std::string>& CImport::ImportFormatNames() {
-    static const std::vector<std::string> names{"Numeric", "Text", "Date", "Time", "DateTime", "YYYYMMDD", "HHMM", "MMMM"};
+    static const std::vector<std::string> names{"Numeric",  "Text",     "Date", "Time",
+                                                "DateTime", "YYYYMMDD", "HHMM", "MMMM"};
     return names;
 }
 
@@ -152,8 +154,13 @@ const std::vector<std::string>& CImport::FrequencyChoices() {
 }
 
 const std::vector<std::string>& CImport::DateStyleNames() {
-    static const std::vector<std::string> names{"Date and Time in same column", "Date, Time in separate columns",
-                                                "Y,M,D,H,M", "Campbell", "CIMIS", "Gemini", "Decagon",
+    static const std::vector<std::string> names{"Date and Time in same column",
+                                                "Date, Time in separate columns",
+                                                "Y,M,D,H,M",
+                                                "Campbell",
+                                                "CIMIS",
+                                                "Gemini",
+                                                "Decagon",
                                                 "Numeric date"};
     return names;
 }

@@ -92,7 +92,8 @@ bool CImport::SplitLine(std::string_view line) {
             // A field in double quotes is one field, delimiters and all ("7,5"),
             // with a doubled quote inside it standing for one.
             const std::size_t from =
-                quoted ? import_text::QuotedFieldEnd(line, start, delimiter.find(' ') == std::string_view::npos) : start;
+                quoted ? import_text::QuotedFieldEnd(line, start, delimiter.find(' ') == std::string_view::npos)
+                       : start;
             field.clear();
             if (from != start) {
                 const std::string_view inside = TrimView(line.substr(start, from - start));
@@ -151,9 +152,7 @@ Variant CImport::ConvertField(int column) {
         case ImportDateTime: return Variant(DateTimeValue(Variant(text)));
         case ImportYYYYMMDD: return Variant(YYYYMMDD2YMD(Variant(text), a, b, c));
         case ImportHHMM: return Variant(HHMMS2HMS(Variant(text), a, b, c));
-        default:
-            ShowMessage("Error with Import Format Code: " + std::to_string(code));
-            return Variant();
+        default: ShowMessage("Error with Import Format Code: " + std::to_string(code)); return Variant();
     }
 }
 
@@ -220,8 +219,8 @@ bool CImport::AnalyseDate() {
                 break;
             }
             case StyleCIMIS:
-                currentDate_ = YYYYMMDD2YMD(Variant(FieldText(col[1])), y, mo, d) +
-                               HHMMS2HMS(Variant(FieldText(col[2])), h, m, s);
+                currentDate_ =
+                    YYYYMMDD2YMD(Variant(FieldText(col[1])), y, mo, d) + HHMMS2HMS(Variant(FieldText(col[2])), h, m, s);
                 break;
             case StyleGemini: {
                 std::string text = FieldText(col[1]);
@@ -306,9 +305,9 @@ bool CImport::GetLastDate() {
         ok = false;
     }
     readingLine_ = 0;
-    Trace("/GetLastDate():LastDateInCSV=" + FormatDateOrInvalid(Variant(lastDateInCSV_), false) +
-              " :ok=" + TrueFalse(ok),
-          2);
+    Trace(
+        "/GetLastDate():LastDateInCSV=" + FormatDateOrInvalid(Variant(lastDateInCSV_), false) + " :ok=" + TrueFalse(ok),
+        2);
     return ok;
 }
 
@@ -329,7 +328,9 @@ double CImport::LongTime(std::string_view text) {
 bool CImport::InitialiseDateStuff() {
     std::string problems;
     try {
-        const auto add = [&problems](std::string_view text) { problems = AddToDelimitedList(problems, text, false, "\r\n"); };
+        const auto add = [&problems](std::string_view text) {
+            problems = AddToDelimitedList(problems, text, false, "\r\n");
+        };
         startValue_ = DateTimeValue(Variant(def_.StartDate));
         endValue_ = DateTimeValue(Variant(def_.EndDate));
         if ((def_.DateLimit == 1 || def_.DateLimit == 2) && startValue_ == 0) add("Need a start date");
@@ -349,13 +350,19 @@ bool CImport::InitialiseDateStuff() {
         if (arrayIdFilter_ && def_.ArrayIDColumn == 0) add("Select column for ArrayID");
         int needed = 0;
         switch (def_.DateStyle) {
-            case StyleDateTime: case StyleGemini: case StyleNumeric: needed = 1; break;
-            case StyleDateAndTime: case StyleCIMIS: case StyleDecagon: needed = 2; break;
-            case StyleYMDHM: case StyleCampbell: needed = 3; break;
+            case StyleDateTime:
+            case StyleGemini:
+            case StyleNumeric: needed = 1; break;
+            case StyleDateAndTime:
+            case StyleCIMIS:
+            case StyleDecagon: needed = 2; break;
+            case StyleYMDHM:
+            case StyleCampbell: needed = 3; break;
             default: break;
         }
         for (int i = 1; i <= needed; ++i) {
-            if (def_.DateColumn[i] == 0) add("Need to select " + std::to_string(needed) + " column(s) for this date format");
+            if (def_.DateColumn[i] == 0)
+                add("Need to select " + std::to_string(needed) + " column(s) for this date format");
         }
         latestThreshold_ = lastDateInReadings_;
         // A period end stored at 23:59 stands for the midnight after it.

@@ -38,8 +38,8 @@ bool CImport::CheckItems() {
         if (def_.AutomaticPostGain) {
             if (def_.AutomaticGainType == 0 && rainItem) {
                 problem = true;
-                add("Posting rain automatically, but also posting to: " + Destination(rainItem) + " [item=" +
-                    std::to_string(rainItem) + "]");
+                add("Posting rain automatically, but also posting to: " + Destination(rainItem) +
+                    " [item=" + std::to_string(rainItem) + "]");
             } else if (def_.AutomaticGainType != 0 && irrigationItem) {
                 problem = true;
                 add("Posting irrigations automatically, but also posting to: " + Destination(irrigationItem) +
@@ -167,7 +167,9 @@ bool CImport::ScalingConfigure(int n) {
         if (it.meterMode == 1 || it.meterMode == 2) {
             IImportSite* site = Site();
             std::string problems;
-            const auto add = [&problems](const char* text) { problems += (problems.empty() ? "" : ":") + std::string(text); };
+            const auto add = [&problems](const char* text) {
+                problems += (problems.empty() ? "" : ":") + std::string(text);
+            };
             if (!site) {
                 add("no site");
             } else {

@@ -26,9 +26,7 @@ constexpr std::size_t kMaxPreviewLine = 4096;
 constexpr std::int32_t kBlack = RGB(0, 0, 0);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 
-bool NumberOrDate(std::string_view field) {
-    return IsNumericText(field) || IsDate(field);
-}
+bool NumberOrDate(std::string_view field) { return IsNumericText(field) || IsDate(field); }
 
 }  // namespace
 
@@ -85,7 +83,8 @@ std::vector<std::string> SplitPreviewLine(std::string_view line, std::string_vie
     std::size_t start = 0;
     for (;;) {
         // A quoted field is one field, as the import reads it.
-        const std::size_t from = import_text::QuotedFieldEnd(line, start, delimiter.find(' ') == std::string_view::npos);
+        const std::size_t from =
+            import_text::QuotedFieldEnd(line, start, delimiter.find(' ') == std::string_view::npos);
         const std::size_t at = FindNoCase(line, delimiter, from);
         if (at == std::string::npos) break;
         fields.emplace_back(line.substr(start, at - start));
@@ -139,9 +138,11 @@ bool ImportPreview::ReadFile(const std::string& path, std::string_view delimiter
                     columnRight_.resize(static_cast<std::size_t>(columns_) + 11, 0);
                 }
             }
-            if (columns_ + 1 > static_cast<int>(widths_.size())) widths_.resize(static_cast<std::size_t>(columns_) + 11, 0);
+            if (columns_ + 1 > static_cast<int>(widths_.size()))
+                widths_.resize(static_cast<std::size_t>(columns_) + 11, 0);
             for (int j = 0; j < count; ++j) {
-                const int length = std::min<int>(kMaxColumnChars, static_cast<int>(fields[static_cast<std::size_t>(j)].size()));
+                const int length =
+                    std::min<int>(kMaxColumnChars, static_cast<int>(fields[static_cast<std::size_t>(j)].size()));
                 int& width = widths_[static_cast<std::size_t>(j) + 1];
                 width = std::max(width, length);
             }
@@ -159,7 +160,8 @@ bool ImportPreview::ReadFile(const std::string& path, std::string_view delimiter
 void ImportPreview::Layout(double charWidth, double rowHeight) {
     charWidth_ = charWidth;
     rowHeight_ = rowHeight;
-    if (widths_.size() < static_cast<std::size_t>(columns_) + 1) widths_.resize(static_cast<std::size_t>(columns_) + 1, 0);
+    if (widths_.size() < static_cast<std::size_t>(columns_) + 1)
+        widths_.resize(static_cast<std::size_t>(columns_) + 1, 0);
     widths_[0] = 3;
     columnRight_[0] = 3 * charWidth;
     for (int k = 1; k <= columns_; ++k) {

@@ -118,7 +118,7 @@ private:
     int columns_ = 0;
     int first_ = 1;
     std::string delimiter_;
-    std::vector<int> widths_;        // characters, from 0
+    std::vector<int> widths_;          // characters, from 0
     std::vector<double> columnRight_;  // twips, from 0
     double charWidth_ = 120;
     double rowHeight_ = 240;

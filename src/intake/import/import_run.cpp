@@ -291,7 +291,9 @@ bool CImport::LoadRecord(LineState state) {
                 case ProcessMinimum:
                     if (it.value < it.minimum) it.minimum = it.value;
                     break;
-                case ProcessAverage: case ProcessTotal: case ProcessCount:
+                case ProcessAverage:
+                case ProcessTotal:
+                case ProcessCount:
                     if (it.count == 0) it.totalOffset = it.value;
                     it.total += it.value - it.totalOffset;
                     ++it.count;
@@ -400,11 +402,11 @@ std::string CImport::Message() const {
         text = "Sites imported: " + f(sitesImported_) + "\r\nLines read: " + f(linesRead_) +
                "\r\nRecords saved: " + f(savedCount_) + "\r\nGains posted automatically: " + f(gainsPosted_);
     } else if (sitesChecked_ >= 2) {
-        text = "Sites checked: " + f(sitesChecked_) + "\r\n --file.ipt: ok= " + f(iptOk_) + " no file= " +
-               f(iptNotNamed_) + " :file not exist= " + f(iptMissing_) + "\r\n --file.csv: ok= " + f(csvOk_) +
-               " no file= " + f(csvNotNamed_) + " :file not exist= " + f(csvMissing_) +
-               "\r\n --automatic import: " + f(automaticImports_) + "\r\n  ---automatic, but no IPT or CSV: " +
-               f(automaticLacking_);
+        text = "Sites checked: " + f(sitesChecked_) + "\r\n --file.ipt: ok= " + f(iptOk_) +
+               " no file= " + f(iptNotNamed_) + " :file not exist= " + f(iptMissing_) +
+               "\r\n --file.csv: ok= " + f(csvOk_) + " no file= " + f(csvNotNamed_) +
+               " :file not exist= " + f(csvMissing_) + "\r\n --automatic import: " + f(automaticImports_) +
+               "\r\n  ---automatic, but no IPT or CSV: " + f(automaticLacking_);
     }
     if (notRead_ > 0) {
         text += (text.empty() ? "" : "\r\n") + std::string("Values that did not read, taken as 0: ") + f(notRead_) +

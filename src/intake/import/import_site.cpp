@@ -21,7 +21,9 @@ public:
 
     long SeasonRID() override { return Parent() ? Parent()->Season() : 0; }
     long SiteRID() override { return Parent() ? Parent()->CurrentRID() : 0; }
-    std::string FieldText(std::string_view field) override { return Parent() ? Parent()->GetFieldS(field) : std::string(); }
+    std::string FieldText(std::string_view field) override {
+        return Parent() ? Parent()->GetFieldS(field) : std::string();
+    }
     double FieldNumber(std::string_view field) override { return NumberOrZero(FieldText(field)); }
     int SiteOption(int option) override { return Parent() ? Parent()->SiteOption(option) : 0; }
     double SchedulingDwu(double date) override { return NumberOrZero(Seasons().Sites().RDWU(date)); }
@@ -45,7 +47,8 @@ public:
     bool UpdateReadings() override { return store_.Update(false); }
     bool SaveReadings() override { return store_.SaveReadings(); }
     bool InitialiseGainPosting(int whichDwu, int gainType, int postEstimate, std::string_view threshold) override {
-        return gains_.AutomaticPostGainInitialise(static_cast<std::int16_t>(whichDwu), static_cast<std::int16_t>(gainType),
+        return gains_.AutomaticPostGainInitialise(static_cast<std::int16_t>(whichDwu),
+                                                  static_cast<std::int16_t>(gainType),
                                                   static_cast<std::int16_t>(postEstimate), threshold);
     }
     bool PostGain(double threshold) override { return gains_.DoAutomaticPostGain(threshold); }

@@ -16,7 +16,6 @@
 #include "draw/device.h"
 #include "intake/import/import_text.h"
 #include "intake/intake_keys.h"
-#include "runtime/settings/settings.h"
 #include "options/system_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
@@ -24,6 +23,7 @@
 #include "runtime/files/file_lists.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/trace/trace_file.h"
@@ -263,22 +263,27 @@ bool ImportWindowLogic::LoadImportDefinition() {
                 if (c_.Cmb_ParseCharacter) c_.Cmb_ParseCharacter->SetText(d.ParseCharacter);
                 if (c_.Opt_DateStyle) Set_Option(*c_.Opt_DateStyle, Variant(static_cast<std::int32_t>(d.DateStyle)));
                 for (int k = 1; k <= 6; ++k) {
-                    if (c_.Cmb_Column[k]) SetValue(*c_.Cmb_Column[k], Variant(static_cast<std::int32_t>(d.DateColumn[k])));
+                    if (c_.Cmb_Column[k])
+                        SetValue(*c_.Cmb_Column[k], Variant(static_cast<std::int32_t>(d.DateColumn[k])));
                 }
                 values_.Txt_ArrayID = d.ArrayID;
                 if (c_.Cmb_Column[7]) SetValue(*c_.Cmb_Column[7], Variant(static_cast<std::int32_t>(d.ArrayIDColumn)));
                 values_.Chk_LatestDate = d.LatestDate != 0 ? 1 : 0;
                 values_.Chk_SaveSameDay = d.SaveSameDay != 0 ? 1 : 0;
-                if (c_.Opt_DoFrequency) Set_Option(*c_.Opt_DoFrequency, Variant(static_cast<std::int32_t>(d.DoFrequency)));
+                if (c_.Opt_DoFrequency)
+                    Set_Option(*c_.Opt_DoFrequency, Variant(static_cast<std::int32_t>(d.DoFrequency)));
                 if (c_.Cmb_Frequency) c_.Cmb_Frequency->SetText(d.FrequencyIncrement);
                 if (c_.Cmb_StartingAt) c_.Cmb_StartingAt->SetText(d.StartingAt);
                 values_.Chk_SaveOrphan = d.SaveOrphan != 0 ? 1 : 0;
                 values_.Chk_AutomaticPostGain = d.AutomaticPostGain != 0 ? 1 : 0;
-                if (c_.Cmb_AutomaticThresholdFormula) c_.Cmb_AutomaticThresholdFormula->SetText(d.AutomaticThresholdFormula);
+                if (c_.Cmb_AutomaticThresholdFormula)
+                    c_.Cmb_AutomaticThresholdFormula->SetText(d.AutomaticThresholdFormula);
                 ShowThresholdValue();
-                if (c_.opt_IrriType) Set_Option(*c_.opt_IrriType, Variant(static_cast<std::int32_t>(d.AutomaticGainType)));
+                if (c_.opt_IrriType)
+                    Set_Option(*c_.opt_IrriType, Variant(static_cast<std::int32_t>(d.AutomaticGainType)));
                 values_.chk_Estimate = d.AutomaticPostEstimate != 0 ? 1 : 0;
-                if (c_.Cmb_WhichDWU) SetValue(*c_.Cmb_WhichDWU, Variant(static_cast<std::int32_t>(d.AutomaticWhichDWU)));
+                if (c_.Cmb_WhichDWU)
+                    SetValue(*c_.Cmb_WhichDWU, Variant(static_cast<std::int32_t>(d.AutomaticWhichDWU)));
                 values_.txt_Where = d.Where;
                 if (c_.Opt_DateLimit) Set_Option(*c_.Opt_DateLimit, Variant(static_cast<std::int32_t>(d.DateLimit)));
                 values_.Txt_StartDate = d.StartDate;
@@ -820,8 +825,10 @@ void ImportWindowLogic::LoadItemsRecord() {
             values_.Chk_Active = e.Active(n) != 0 ? 1 : 0;
             if (c_.Cmb_SourceField) c_.Cmb_SourceField->SetText(e.Source(n));
             if (c_.Cmb_Destination) c_.Cmb_Destination->SetText(e.Destination(n));
-            if (c_.Cmb_ImportFormats) SetValue(*c_.Cmb_ImportFormats, Variant(static_cast<std::int32_t>(e.ImportFormat(n))));
-            if (c_.Cmb_ItemOption2) SetValue(*c_.Cmb_ItemOption2, Variant(static_cast<std::int32_t>(e.ItemOption(2, n))));
+            if (c_.Cmb_ImportFormats)
+                SetValue(*c_.Cmb_ImportFormats, Variant(static_cast<std::int32_t>(e.ImportFormat(n))));
+            if (c_.Cmb_ItemOption2)
+                SetValue(*c_.Cmb_ItemOption2, Variant(static_cast<std::int32_t>(e.ItemOption(2, n))));
             values_.Txt_ScaleFactor = e.ScaleFactor(n);
             view_.Lbl_ScaleFactor = e.ScaleFactorText(n);
             values_.Chk_ItemOption1 = e.ItemOption(1, n) != 0 ? 1 : 0;
@@ -910,9 +917,8 @@ void ImportWindowLogic::LoadColumnCombosFromPreview() {
 
 void ImportWindowLogic::Cmb_TraceLog_Click() {
     if (fi_SettingUp || !c_.Cmb_TraceLog) return;
-    Guarded("FImport:Cmb_TraceLog_Click()", [&] {
-        SystemOptions().SaveTraceLog(kImportTraceSection, Get_Value(*c_.Cmb_TraceLog));
-    });
+    Guarded("FImport:Cmb_TraceLog_Click()",
+            [&] { SystemOptions().SaveTraceLog(kImportTraceSection, Get_Value(*c_.Cmb_TraceLog)); });
 }
 
 void ImportWindowLogic::Cmd_DeleteReadings_Click() {

@@ -76,7 +76,14 @@ public:
 IImportWindowSeason& ProgramImportWindowSeason();
 
 // Tabs of SSTab1.
-enum ImportTab : int { TabImport = 0, TabDataFormat = 1, TabItems = 2, TabFrequency = 3, TabPostGains = 4, TabOptions = 5 };
+enum ImportTab : int {
+    TabImport = 0,
+    TabDataFormat = 1,
+    TabItems = 2,
+    TabFrequency = 3,
+    TabPostGains = 4,
+    TabOptions = 5
+};
 
 // The lists, tree and option groups the logic fills and reads.
 struct ImportWindowControls {
@@ -167,7 +174,8 @@ const DateStyleColumns& DateStyleCaptions(int style);
 
 class ImportWindowLogic {
 public:
-    explicit ImportWindowLogic(ImportWindowControls controls, IImportWindowSeason& season = ProgramImportWindowSeason());
+    explicit ImportWindowLogic(ImportWindowControls controls,
+                               IImportWindowSeason& season = ProgramImportWindowSeason());
     ~ImportWindowLogic();
 
     ImportWindowValues& Values() { return values_; }

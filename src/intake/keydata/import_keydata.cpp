@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
@@ -10,15 +11,14 @@
 #include "base/vb/vb_number.h"
 #include "intake/intake_keys.h"
 #include "options/system_options.h"
-#include "base/kernel/message_box.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
-#include "runtime/system/owner.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
 
@@ -43,7 +43,8 @@ KeydataSettings LoadKeydataSettings(std::int32_t currentRowHeight) {
     s.sortBySite = std::clamp(WholeSetting(keys::KeydataSortBySite), 0, 2);
     s.dateFormat = Setting(keys::KeydataDateFormat);
     s.allowSizing = WholeSetting(keys::KeydataAllowSizing) != 0;
-    s.rowHeight = static_cast<int>(NumberOrZero(GetLocalSetting(keys::KeydataRowHeight, Variant(static_cast<int>(currentRowHeight)))));
+    s.rowHeight = static_cast<int>(
+        NumberOrZero(GetLocalSetting(keys::KeydataRowHeight, Variant(static_cast<int>(currentRowHeight)))));
     s.saveInKfg = WholeSetting(keys::KeydataSaveInKFG) != 0;
     return s;
 }
@@ -71,7 +72,8 @@ std::array<CopyButtonPlace, 9> CopyButtonPlaces(const std::vector<int>& widths, 
     std::array<CopyButtonPlace, 9> places{};
     const int left = gridLeft + rowSelectorWidth;
     int offset = 0;
-    for (int c = 0; c < leftCol && c < static_cast<int>(widths.size()); ++c) offset += widths[static_cast<std::size_t>(c)];
+    for (int c = 0; c < leftCol && c < static_cast<int>(widths.size()); ++c)
+        offset += widths[static_cast<std::size_t>(c)];
     std::vector<int> x(std::max<std::size_t>(widths.size(), 5) + 1, 0);
     x[0] = left - offset;
     for (std::size_t i = 1; i < x.size(); ++i) x[i] = x[i - 1] + (i - 1 < widths.size() ? widths[i - 1] : 0);
@@ -83,7 +85,8 @@ std::array<CopyButtonPlace, 9> CopyButtonPlaces(const std::vector<int>& widths, 
     for (int k = 2; k <= 8; ++k) {
         const int c = k + 3;
         if (c < static_cast<int>(widths.size()) && c <= itemCount + 4 && x[4] >= left)
-            places[static_cast<std::size_t>(k)] = {true, x[static_cast<std::size_t>(c)], widths[static_cast<std::size_t>(c)]};
+            places[static_cast<std::size_t>(k)] = {true, x[static_cast<std::size_t>(c)],
+                                                   widths[static_cast<std::size_t>(c)]};
     }
     return places;
 }
@@ -110,7 +113,10 @@ std::string ImportKeydataLogic::ConfigurationPath() const {
 }
 
 int ImportKeydataLogic::FilterId(int kind) const {
-    IListControl* list = kind == FilterGroup ? c_.groups : kind == FilterFarm ? c_.farms : kind == FilterCrop ? c_.crops : nullptr;
+    IListControl* list = kind == FilterGroup  ? c_.groups
+                         : kind == FilterFarm ? c_.farms
+                         : kind == FilterCrop ? c_.crops
+                                              : nullptr;
     if (list == nullptr || list->ListIndex() < 0) return -1;
     return list->ItemData(list->ListIndex());
 }
@@ -120,7 +126,8 @@ void ImportKeydataLogic::RefreshListBoxes() {
         const bool was = loading_;
         loading_ = true;
         if (c_.seasons) Seasons().LoadSeasonNames(*c_.seasons, true);
-        if (c_.farms && c_.groups && c_.crops) Seasons().LoadFarmsGroupsCropsCombos(2, *c_.farms, *c_.groups, *c_.crops);
+        if (c_.farms && c_.groups && c_.crops)
+            Seasons().LoadFarmsGroupsCropsCombos(2, *c_.farms, *c_.groups, *c_.crops);
         loading_ = was;
     });
 }
@@ -290,8 +297,10 @@ void ImportKeydataLogic::DoCommand(int index) {
             case 3: SaveConfiguration(); break;
             case 4: SaveConfigurationAs(); break;
             case 5:
-                if (help) help();
-                else ShowHelp("ImportKeydata");
+                if (help)
+                    help();
+                else
+                    ShowHelp("ImportKeydata");
                 break;
             case 6: Cancel(); break;
             default: break;

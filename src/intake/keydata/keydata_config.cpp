@@ -100,8 +100,8 @@ std::int16_t ColumnWidthFromSetting(const std::string& text) {
 }
 
 std::int16_t ColumnWidth(int column) {
-    const Variant stored =
-        GetLocalSetting(keys::KeydataSection, keys::KeydataColumnPrefix + std::to_string(column), Variant(static_cast<int>(DefaultColumnWidth(column))));
+    const Variant stored = GetLocalSetting(keys::KeydataSection, keys::KeydataColumnPrefix + std::to_string(column),
+                                           Variant(static_cast<int>(DefaultColumnWidth(column))));
     return ColumnWidthFromSetting(stored.ToText());
 }
 

@@ -106,8 +106,7 @@ Variant KeydataSet::GetUserData(int row, int column, std::string_view dateFormat
             case 2: return Variant(r.SiteID);
             case 3: return Variant(r.SiteName);
             case 4: return Variant(Format(r.PostDate, dateFormat));
-            default:
-                return column - 4 <= kMaxKeydataItems ? r.Values[static_cast<std::size_t>(column - 5)] : Variant();
+            default: return column - 4 <= kMaxKeydataItems ? r.Values[static_cast<std::size_t>(column - 5)] : Variant();
         }
     } catch (...) {
         ErrorReport("FImportKeydadata:GetUserData:row=" + std::to_string(row) + ":col=" + std::to_string(column));
@@ -153,9 +152,12 @@ bool KeydataSet::Copy(int index, std::string_view dateFormat, std::string_view c
         const Variant item = index >= 2 ? first.Values[static_cast<std::size_t>(index - 2)] : Variant();
         for (int p = 0; p < activeCount_; ++p) {
             KeydataRecord& r = RowRecord(p);
-            if (index == 0) r.PostDate = firstDate;
-            else if (index == 1) r.PostDate = typedToday;
-            else r.Values[static_cast<std::size_t>(index - 2)] = item;
+            if (index == 0)
+                r.PostDate = firstDate;
+            else if (index == 1)
+                r.PostDate = typedToday;
+            else
+                r.Values[static_cast<std::size_t>(index - 2)] = item;
         }
         return true;
     });
@@ -189,8 +191,8 @@ std::string KeydataSet::SortGrid(int farmOption, int siteOption) {
     });
 }
 
-int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKeydataSeason& season,
-                bool postSameDay, const KeydataPostHooks& hooks) {
+int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKeydataSeason& season, bool postSameDay,
+                const KeydataPostHooks& hooks) {
     int saved = 0;
     Guarded("FImportKeydadata:Posting", [&] {
         CMousePointer hourglass;

@@ -111,7 +111,7 @@ struct KeydataPostHooks {
 // Posts every shown record with data; answers the number of records saved.
 // Values left empty in the grid are not written, so a same-day column keeps
 // what it held in them.
-int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKeydataSeason& season,
-                bool postSameDay, const KeydataPostHooks& hooks);
+int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKeydataSeason& season, bool postSameDay,
+                const KeydataPostHooks& hooks);
 
 }  // namespace terva

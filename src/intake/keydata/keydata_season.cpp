@@ -11,9 +11,7 @@
 namespace terva {
 namespace {
 
-std::int32_t WholeOf(const Variant& v) {
-    return v.IsNull() || v.IsEmpty() ? 0 : CLng(RoundHalfEven(NumberOrZero(v)));
-}
+std::int32_t WholeOf(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : CLng(RoundHalfEven(NumberOrZero(v))); }
 
 class SeasonKeydata : public IKeydataSeason {
 public:

@@ -230,7 +230,8 @@ void ImportNPLogic::cmd_ok_Click() {
             if (MyMsgBox("Copy: " + file + kCrLf + "To: " + target, vbYesNo + vbQuestion) == vbYes &&
                 FileExistsOrWarn(file)) {
                 const auto copied = ini::ReplaceFileWithCopy(NativePath(file), NativePath(target));
-                if (!copied) MyMsgBox(target + " cannot be written: " + ini::WriteErrorText(copied.error), vbExclamation);
+                if (!copied)
+                    MyMsgBox(target + " cannot be written: " + ini::WriteErrorText(copied.error), vbExclamation);
             }
             return;
         }
@@ -297,8 +298,7 @@ bool ImportNPLogic::ConfirmDestination() {
     auto exists = [](const std::string& f) { return !f.empty() && FileExistsAPI(f); };
     const std::string seasonText = seasons_ ? seasons_->Text() : std::string();
     const std::string lineN = "File: '" + p + "' " + " " + Lang(exists(p) ? 138 : 139);
-    const std::string lineS =
-        seasonText + " " + Lang(116) + ":'" + s + "' " + " " + Lang(exists(s) ? 138 : 139);
+    const std::string lineS = seasonText + " " + Lang(116) + ":'" + s + "' " + " " + Lang(exists(s) ? 138 : 139);
     const std::string body = seasonText + kCrLf + lineS + kCrLf + lineN + kCrLf + kCrLf;
     if (c.opt_File == 0) {
         if (!exists(s)) {
@@ -374,7 +374,8 @@ void ImportNPLogic::ImportFarms(const std::string& file) {
     if (!Guarded("FImportNP:ImportFarms", [&] { return ReadLines(file, lines); })) return;
     std::size_t next = 0;
     for (int block = 0; next < lines.size(); ++block) {
-        for (int i = 0; i < kFarmBlockLines && next < lines.size(); ++i) fs_FarmLines[static_cast<std::size_t>(i)] = lines[next++];
+        for (int i = 0; i < kFarmBlockLines && next < lines.size(); ++i)
+            fs_FarmLines[static_cast<std::size_t>(i)] = lines[next++];
         c.txt_File[4] = fs_FarmLines[2];
         c.Lbl_FarmNumber = fs_FarmLines[3];
         if (block >= 1) {
@@ -415,14 +416,15 @@ void ImportNPLogic::ImportSites(const std::string& file) {
     }
     std::size_t next = 0;
     for (int block = 0; next < lines.size(); ++block) {
-        for (int i = 0; i < kSiteBlockLines && next < lines.size(); ++i) fs_SiteLines[static_cast<std::size_t>(i)] = lines[next++];
+        for (int i = 0; i < kSiteBlockLines && next < lines.size(); ++i)
+            fs_SiteLines[static_cast<std::size_t>(i)] = lines[next++];
         if (block >= 1) {
             Guarded(procedure, [&] {
                 const std::string& siteLine = fs_SiteLines[1];
                 c.txt_TableName = ReadingsTableName(c.txt_SeasonNumber, file, siteLine);
                 const auto shownFarm = WholeNumber(c.Lbl_FarmNumber);
-                c.lbl_SiteNumber = NumberText(SiteNumber(static_cast<double>(shownFarm.value_or(*farm)), siteLine,
-                                                         c.Opt_SiteNumber == 1));
+                c.lbl_SiteNumber = NumberText(
+                    SiteNumber(static_cast<double>(shownFarm.value_or(*farm)), siteLine, c.Opt_SiteNumber == 1));
                 c.txt_npsFile =
                     ReadingsFileName(fs_FarmLines[4], fs_FarmLines[2], siteLine, c.txt_File[3], c.txt_File[1]);
                 Show();
@@ -454,8 +456,9 @@ void ImportNPLogic::AddToFarmTable(long farm) {
         }
         auto line = [&](int i) { return NullIfEmpty(Variant(fs_FarmLines[static_cast<std::size_t>(i)])); };
         const std::vector<std::pair<std::string, Variant>> pairs = {
-            {"FARMNUMBER", Variant(farm)}, {"FARMNAME", line(1)}, {"ADDRESS1", line(5)}, {"ADDRESS2", line(6)},
-            {"TOWN", line(7)},             {"POSTCODE", line(9)}, {"COUNTRY", line(8)},  {"TEL", line(10)},
+            {"FARMNUMBER", Variant(farm)}, {"FARMNAME", line(1)}, {"ADDRESS1", line(5)},
+            {"ADDRESS2", line(6)},         {"TOWN", line(7)},     {"POSTCODE", line(9)},
+            {"COUNTRY", line(8)},          {"TEL", line(10)},
         };
         if (Farms().AddFarm(Variant(farm), pairs)) Trace("Farm: " + std::to_string(farm) + " created");
         fl_LastFarm = farm;

@@ -26,8 +26,8 @@ enum ImportChoice : int { kFarmsSitesReadings = 0, kFarmsSites = 1, kReadings = 
 
 // The window's controls as values, named as the window names them.
 struct ImportNPControls {
-    int opt_File = 1;                // 0 add to existing, 1 create new
-    bool createNewEnabled = true;    // "&Create new" can be chosen
+    int opt_File = 1;              // 0 add to existing, 1 create new
+    bool createNewEnabled = true;  // "&Create new" can be chosen
     std::string txt_SeasonNumber;
     std::string Txt_SeasonName;
     std::string txt_DataBaseName;

@@ -21,9 +21,9 @@ namespace {
 // The fields of a readings table that a record fills, by name: elements 4 to
 // 26 and 28 to 43. Element 27 has no field of its own (the older layout put it
 // where K1 then took element 28).
-constexpr const char* kValueFields[] = {"R1",  "R2",  "R3",  "R4",  "R5",  "R6",      "R7",   "R8",
-                                        "R9",  "R10", "R11", "R12", "R13", "R14",     "R15",  "R16",
-                                        "SN",  "RZ1", "RZ2", "RZ3", "DEFICIT", "PDWU", "EDWU"};
+constexpr const char* kValueFields[] = {"R1", "R2",  "R3",  "R4",  "R5",      "R6",   "R7",  "R8",
+                                        "R9", "R10", "R11", "R12", "R13",     "R14",  "R15", "R16",
+                                        "SN", "RZ1", "RZ2", "RZ3", "DEFICIT", "PDWU", "EDWU"};
 constexpr int kFirstValueElement = 4;
 constexpr int kFirstKeyElement = 28;
 constexpr int kKeyFields = 16;

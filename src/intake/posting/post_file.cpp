@@ -1,8 +1,8 @@
 #include "intake/posting/post_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -74,8 +74,8 @@ std::int32_t PostWholeNumber(std::string_view field) {
 }
 
 bool IsSkippedPostLine(std::string_view line) {
-    return line.size() < 3 || FindNoCase(line, "MODEL") != std::string_view::npos || FindNoCase(line, "CAL") != std::string_view::npos ||
-           FindNoCase(line, "ID") != std::string_view::npos;
+    return line.size() < 3 || FindNoCase(line, "MODEL") != std::string_view::npos ||
+           FindNoCase(line, "CAL") != std::string_view::npos || FindNoCase(line, "ID") != std::string_view::npos;
 }
 
 PostFileLines::LoadResult PostFileLines::Load(const std::string& path) {
@@ -117,7 +117,7 @@ int PostFieldCount(std::string_view line) {
     for (const char separator : {'~', '\t', ','}) {
         if (line.find(separator) != std::string_view::npos) {
             return static_cast<int>(std::min<std::size_t>(std::count(line.begin(), line.end(), separator) + 1,
-                                                           std::numeric_limits<int>::max()));
+                                                          std::numeric_limits<int>::max()));
         }
     }
     // Split at runs of blanks.
@@ -228,7 +228,8 @@ std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields)
     }
     const std::int64_t wanted = std::int64_t{header.givenKeys} + header.givenDepths + 2;
     if (header.givenKeys > std::numeric_limits<std::int16_t>::max() ||
-        header.givenDepths > std::numeric_limits<std::int16_t>::max() || (mostDataFields > 0 && wanted > mostDataFields)) {
+        header.givenDepths > std::numeric_limits<std::int16_t>::max() ||
+        (mostDataFields > 0 && wanted > mostDataFields)) {
         return "the header gives " + text(header.givenKeys) + " keydata items and " + text(header.givenDepths) +
                " readings, " + std::to_string(wanted) + " fields a line, but no data line has more than " +
                text(mostDataFields);
@@ -249,8 +250,7 @@ std::string PostHeaderProblem(const PostFileLines& file) {
     for (const auto& [index, name] : numbers) {
         std::string_view text = TrimView(file.Field(index));
         if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-        if (text.empty() || text.size() > 12 ||
-            text.find_first_not_of("0123456789") != std::string_view::npos) {
+        if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string_view::npos) {
             return file.Where() + ": the header's " + name + " '" + file.Field(index).substr(0, 40) +
                    "' is no whole number" + notPost;
         }
@@ -312,8 +312,8 @@ std::string PostDataProblem(const PostFileLines& file, const PostHeader& header,
                        " is no number a reading can be, so nothing is posted";
             }
             if (i >= firstCount && rest.Number(i) > kMostProbeCount) {
-                return rest.Where() + ": the count '" + rest.Field(i).substr(0, 40) + "' in field " + std::to_string(i) +
-                       " is more than any probe gives (at most 1,000,000), so nothing is posted";
+                return rest.Where() + ": the count '" + rest.Field(i).substr(0, 40) + "' in field " +
+                       std::to_string(i) + " is more than any probe gives (at most 1,000,000), so nothing is posted";
             }
         }
         const double date = PostLineDate(rest.Field(2), 0);
@@ -367,8 +367,8 @@ void ProbeLineReader::Read(const PostFileLines& file, const ProbeLineRules& rule
     type = static_cast<std::int16_t>(19 + tubeCounter_);
 }
 
-Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double postDate, double defaultTime,
-                      double now, std::int32_t& standardCount) {
+Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double postDate, double defaultTime, double now,
+                      std::int32_t& standardCount) {
     Id0Result result{postDate, false};
     if (numKeys <= 0) return result;
     FieldArray fields(static_cast<std::size_t>(kPostFields) + 1);
@@ -376,7 +376,7 @@ Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double post
     ParseAny(line, ",", fields, count);
     auto field = [&](int i) -> std::string {
         return i >= 1 && i <= count && static_cast<std::size_t>(i) < fields.size() ? fields[static_cast<std::size_t>(i)]
-                                                                                     : std::string();
+                                                                                   : std::string();
     };
     const std::int32_t a = PostWholeNumber(field(numKeys + 2));
     const int year = Year(now);
@@ -429,7 +429,8 @@ bool MarkPostFilePosted(const std::string& path) {
     const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kEmptyPostFileBytes;
+    bool ok =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kEmptyPostFileBytes;
     ok = ok && ::pwrite(fd, &kPostedMark, 1, 0) == 1 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     return ok;

@@ -174,8 +174,8 @@ struct Id0Result {
     double postDate = 0;
     bool badTime = false;
 };
-Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double postDate, double defaultTime,
-                      double now, std::int32_t& standardCount);
+Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double postDate, double defaultTime, double now,
+                      std::int32_t& standardCount);
 
 // Writes the posted mark over the first byte; false (and nothing written)
 // when the file is missing, holds 2 bytes or fewer, or is no plain file (a

@@ -35,7 +35,9 @@ std::string PostFilePath(std::string_view folder, std::string_view postFileText)
     return WithTrailingSlash(folder) + std::string(postFileText);
 }
 
-std::string OutputFilePath(std::string_view outputText, std::string_view folder) { return FullPath(outputText, folder); }
+std::string OutputFilePath(std::string_view outputText, std::string_view folder) {
+    return FullPath(outputText, folder);
+}
 
 std::string OutputFileText(std::string_view path, std::string_view folder) { return RelativePath(path, folder); }
 

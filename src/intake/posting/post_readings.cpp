@@ -8,7 +8,9 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 #include "intake/convert/diviner.h"
 #include "intake/convert/trase.h"
 #include "intake/intake_keys.h"
@@ -16,17 +18,15 @@
 #include "intake/posting/post_rewrites.h"
 #include "intake/upload/upload_settings.h"
 #include "lookups/lookup_text.h"
-#include "base/text/line_parsing.h"
-#include "base/vb/vb_number.h"
 #include "options/system_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
-#include "runtime/settings/settings.h"
 #include "runtime/system/shell.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/start_day.h"
@@ -35,8 +35,8 @@ namespace terva {
 namespace {
 
 // Format codes of the value boxes, in box order.
-constexpr const char* kBoxFormats[kPostBoxes] = {"c~DT", "DWU", "hh:mm~DT", "AMT", "c~DT", "",
-                                                 "IRR2", "c~DT", "", "DWU", "HH:MM~DT"};
+constexpr const char* kBoxFormats[kPostBoxes] = {"c~DT", "DWU",  "hh:mm~DT", "AMT", "c~DT",    "",
+                                                 "IRR2", "c~DT", "",         "DWU", "HH:MM~DT"};
 
 bool IsDateBox(int i) { return i == BoxPostDate || i == BoxRainDate || i == BoxIrriDate; }
 
@@ -55,9 +55,7 @@ PostButtons PostButtonsFor(int mode, const PostButtons& previous) {
         case ModeStart: b = {GetLanguageText(107), true, true, false, false, true, true}; break;
         case ModePause: b = {GetLanguageText(109), true, true, false, true, false, false}; break;
         case ModePosting: b = {GetLanguageText(109), false, false, true, false, false, false}; break;
-        case ModeSkipping:
-            b.post = b.pause = b.skip = b.sortAlter = b.diviner = false;
-            break;
+        case ModeSkipping: b.post = b.pause = b.skip = b.sortAlter = b.diviner = false; break;
         default: break;
     }
     return b;
@@ -110,7 +108,7 @@ void PostReadingsLogic::Load() {
         for (int i = 0; i < kPostBoxes; ++i) {
             if (c_.txtEdit[static_cast<std::size_t>(i)] == nullptr) continue;
             boxes_[static_cast<std::size_t>(i)].Create(*c_.txtEdit[static_cast<std::size_t>(i)],
-                                                      Variant(kBoxFormats[i]));
+                                                       Variant(kBoxFormats[i]));
         }
         if (c_.drType) {
             c_.drType->Clear();
@@ -121,8 +119,7 @@ void PostReadingsLogic::Load() {
         LoadPostingOptions(options_);
         postSeason_ = SystemOptions().PostSeason();
         // The folders are kept with the options but read here, at the load.
-        options_.postFileFolder =
-            GetLocalSetting(keys::PostFileFolder, Variant(AppFullPath("PostFile"))).ToText();
+        options_.postFileFolder = GetLocalSetting(keys::PostFileFolder, Variant(AppFullPath("PostFile"))).ToText();
         options_.currentPostFolder =
             GetLocalSetting(keys::CurrentPostFolder, Variant(options_.postFileFolder)).ToText();
         if (c_.postFolder) LoadPostFolders(*c_.postFolder, options_.postFileFolder, options_.currentPostFolder);
@@ -163,9 +160,7 @@ void PostReadingsLogic::LoadSitesOfPostSeason() {
 }
 
 void PostReadingsLogic::Activate() {
-    Trace(std::string("Activate():fb_BackFromEdit=False :fb_SuppressActivate=") +
-              TrueFalse(suppressActivate_),
-          1);
+    Trace(std::string("Activate():fb_BackFromEdit=False :fb_SuppressActivate=") + TrueFalse(suppressActivate_), 1);
     if (suppressActivate_) {
         suppressActivate_ = false;
         return;
@@ -181,8 +176,10 @@ void PostReadingsLogic::Activate() {
             Seasons().FindRID(current);
             postSeason_ = current;
         }
-        if (postSeason_ > 0) LoadSitesOfPostSeason();
-        else Trace("PostSeason=" + std::to_string(postSeason_));
+        if (postSeason_ > 0)
+            LoadSitesOfPostSeason();
+        else
+            Trace("PostSeason=" + std::to_string(postSeason_));
         SetMode(ModeStart);
         RefreshPostFilesDropdown();
     });
@@ -238,9 +235,7 @@ void PostReadingsLogic::PauseForCommand(std::string_view reason) {
     Status_Display();
 }
 
-double PostReadingsLogic::PostDate() const {
-    return NumberOf(boxes_[BoxPostDate]);
-}
+double PostReadingsLogic::PostDate() const { return NumberOf(boxes_[BoxPostDate]); }
 
 void PostReadingsLogic::SetPostDate(double date) {
     Trace("frm_PostReadings:LetPostDate()=" + std::to_string(date), 5);
@@ -353,7 +348,8 @@ void PostReadingsLogic::Cmb_CurrentPostFolder_Click() {
 }
 
 std::string PostReadingsLogic::PostFileFolder() const {
-    return terva::PostFileFolder(options_.postFileFolder, c_.postFolder ? c_.postFolder->Text() : options_.currentPostFolder);
+    return terva::PostFileFolder(options_.postFileFolder,
+                                 c_.postFolder ? c_.postFolder->Text() : options_.currentPostFolder);
 }
 
 std::string PostReadingsLogic::PostFilePath() const {
@@ -361,7 +357,8 @@ std::string PostReadingsLogic::PostFilePath() const {
 }
 
 std::string PostReadingsLogic::NextFileName(std::string_view extension) const {
-    return terva::NextFileName(PostFileFolder(), options_.postFileFormat, extension, now ? now : [] { return Now(); });
+    return terva::NextFileName(
+        PostFileFolder(), options_.postFileFormat, extension, now ? now : [] { return Now(); });
 }
 
 // A rewrite of the chosen post file goes to a file beside it, named by its
@@ -446,8 +443,8 @@ void PostReadingsLogic::Cmd_Doit_Click(int index) {
             }
             case 3: {
                 const std::string lookup = SharedFullPath(options_.lookup);
-                if (!AskYesNo(GetLanguageText(38100) + ": " + PostFilePath() + "\r\n" + GetLanguageText(38101) +
-                              ": " + lookup))
+                if (!AskYesNo(GetLanguageText(38100) + ": " + PostFilePath() + "\r\n" + GetLanguageText(38101) + ": " +
+                              lookup))
                     break;
                 CLookupText table;
                 if (!table.Create(lookup, 1, 2, 1, 0)) break;
@@ -462,8 +459,10 @@ void PostReadingsLogic::Cmd_Doit_Click(int index) {
                 SetMode(ModePause);
                 break;
             case 5:
-                if (help) help();
-                else ShowHelp("PostReadings");
+                if (help)
+                    help();
+                else
+                    ShowHelp("PostReadings");
                 break;
             case 6:
                 Trace("command=skip");
@@ -491,11 +490,13 @@ void PostReadingsLogic::Cmd_Doit_Click(int index) {
 }
 
 void PostReadingsLogic::BoxesToOptions() {
-    const std::pair<int, double PostingOptions::*> kept[] = {
-        {BoxDefaultTime, &PostingOptions::defaultTime}, {BoxRainAmount, &PostingOptions::rainAmount},
-        {BoxRainGap, &PostingOptions::rainGap},         {BoxIrriAmount, &PostingOptions::irriAmount},
-        {BoxIrriGap, &PostingOptions::irriGap},         {BoxProbeDwu, &PostingOptions::automaticDwu},
-        {BoxTimeIncrement, &PostingOptions::timeIncrement}};
+    const std::pair<int, double PostingOptions::*> kept[] = {{BoxDefaultTime, &PostingOptions::defaultTime},
+                                                             {BoxRainAmount, &PostingOptions::rainAmount},
+                                                             {BoxRainGap, &PostingOptions::rainGap},
+                                                             {BoxIrriAmount, &PostingOptions::irriAmount},
+                                                             {BoxIrriGap, &PostingOptions::irriGap},
+                                                             {BoxProbeDwu, &PostingOptions::automaticDwu},
+                                                             {BoxTimeIncrement, &PostingOptions::timeIncrement}};
     for (const auto& [box, member] : kept) {
         const Variant v = Box(box).Value();
         if (v.IsNull() || v.IsEmpty()) continue;

@@ -44,8 +44,18 @@ std::string ModeName(int mode);
 
 // The value boxes txt_Edit(0) to (10).
 enum PostBox : int {
-    BoxPostDate = 0, BoxDwu, BoxDefaultTime, BoxRainAmount, BoxRainDate, BoxRainGap,
-    BoxIrriAmount, BoxIrriDate, BoxIrriGap, BoxProbeDwu, BoxTimeIncrement, kPostBoxes
+    BoxPostDate = 0,
+    BoxDwu,
+    BoxDefaultTime,
+    BoxRainAmount,
+    BoxRainDate,
+    BoxRainGap,
+    BoxIrriAmount,
+    BoxIrriDate,
+    BoxIrriGap,
+    BoxProbeDwu,
+    BoxTimeIncrement,
+    kPostBoxes
 };
 
 struct PostReadingsControls {

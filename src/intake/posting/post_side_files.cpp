@@ -77,8 +77,8 @@ bool PostSideFiles::RejectData(std::string_view line, const RejectHead& head) {
             const std::string path = FullPath(rejectName_, head.folder);
             if (!OpenFile(path, reject_, OpenOverwrite)) return false;
             PrintLine(reject_, "  " + head.headerLine);
-            PrintLine(reject_, " " + head.owner + " (rejected data)  Date: " +
-                                   FormatDateTime(head.now, "ddd, dd mmm yyyy HH:NN"));
+            PrintLine(reject_, " " + head.owner +
+                                   " (rejected data)  Date: " + FormatDateTime(head.now, "ddd, dd mmm yyyy HH:NN"));
             for (int i = 2; i <= head.numCalibrations; ++i) PrintLine(reject_, StrText(i) + " , *.*");
         }
         PrintLine(reject_, line);

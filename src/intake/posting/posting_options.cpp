@@ -10,8 +10,8 @@
 
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
-#include "base/text/line_parsing.h"
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
 #include "options/option_keys.h"
 #include "runtime/settings/settings.h"
@@ -86,23 +86,101 @@ const std::array kKeys = {
 
 // Keys in the order the window loads them (the folders and the "Also post"
 // boxes are read elsewhere or not at all).
-constexpr const char* kLoadOrder[] = {
-    "Lookup", "Reject", "OutputFile", "AuditFile", "Trace", "Average", "KeyDataTotal", "BottomToTop", "TubeAtK1",
-    "Pause", "CloseAfterPosting", "StripLineNumbers", "ReformatDate", "PostStandardCount", "ChangeID", "Outer", "Sort",
-    "PostNumberOfTubes", "PostNumberOfTubesKey", "PostFileFormat", "NewFileName", "File", "AutomaticPostGain",
-    "AutomaticPause", "AutomaticDWU", "IBISTube2K1", "IrriType", "Units", "RainAmount", "IrriAmount", "RainGap",
-    "IrriGap", "DefaultTime", "TimeIncrement", "IncrementPostTime", "DateFormat", "AuditFileName", "Audit",
-    "SameColumn", "Diviner/SerialNumber", "Diviner/Directory", "Diviner/Lookup", "Diviner/LookupSortBy",
-    "Diviner/LastPostDate", "Diviner/Upload"};
+constexpr const char* kLoadOrder[] = {"Lookup",
+                                      "Reject",
+                                      "OutputFile",
+                                      "AuditFile",
+                                      "Trace",
+                                      "Average",
+                                      "KeyDataTotal",
+                                      "BottomToTop",
+                                      "TubeAtK1",
+                                      "Pause",
+                                      "CloseAfterPosting",
+                                      "StripLineNumbers",
+                                      "ReformatDate",
+                                      "PostStandardCount",
+                                      "ChangeID",
+                                      "Outer",
+                                      "Sort",
+                                      "PostNumberOfTubes",
+                                      "PostNumberOfTubesKey",
+                                      "PostFileFormat",
+                                      "NewFileName",
+                                      "File",
+                                      "AutomaticPostGain",
+                                      "AutomaticPause",
+                                      "AutomaticDWU",
+                                      "IBISTube2K1",
+                                      "IrriType",
+                                      "Units",
+                                      "RainAmount",
+                                      "IrriAmount",
+                                      "RainGap",
+                                      "IrriGap",
+                                      "DefaultTime",
+                                      "TimeIncrement",
+                                      "IncrementPostTime",
+                                      "DateFormat",
+                                      "AuditFileName",
+                                      "Audit",
+                                      "SameColumn",
+                                      "Diviner/SerialNumber",
+                                      "Diviner/Directory",
+                                      "Diviner/Lookup",
+                                      "Diviner/LookupSortBy",
+                                      "Diviner/LastPostDate",
+                                      "Diviner/Upload"};
 
-constexpr const char* kSaveOrder[] = {
-    "PostFileFolder", "CurrentPostFolder", "Lookup", "Reject", "OutputFile", "AuditFile", "Trace", "PostFileFormat",
-    "NewFileName", "File", "DefaultTime", "TimeIncrement", "IncrementPostTime", "DateFormat", "Average",
-    "KeyDataTotal", "TubeAtK1", "IBISTube2K1", "BottomToTop", "PostStandardCount", "Pause", "CloseAfterPosting",
-    "StripLineNumbers", "ReformatDate", "ChangeID", "Outer", "Sort", "PostNumberOfTubes", "PostNumberOfTubesKey",
-    "AutomaticPostGain", "AutomaticPause", "AutomaticDWU", "IrriType", "Units", "RainAmount", "IrriAmount", "RainGap",
-    "IrriGap", "PostRain", "PostIrri", "AuditFileName", "Audit", "Diviner/Directory", "Diviner/Lookup",
-    "Diviner/LookupSortBy", "Diviner/SerialNumber", "Diviner/LastPostDate", "Diviner/Upload", "SameColumn"};
+constexpr const char* kSaveOrder[] = {"PostFileFolder",
+                                      "CurrentPostFolder",
+                                      "Lookup",
+                                      "Reject",
+                                      "OutputFile",
+                                      "AuditFile",
+                                      "Trace",
+                                      "PostFileFormat",
+                                      "NewFileName",
+                                      "File",
+                                      "DefaultTime",
+                                      "TimeIncrement",
+                                      "IncrementPostTime",
+                                      "DateFormat",
+                                      "Average",
+                                      "KeyDataTotal",
+                                      "TubeAtK1",
+                                      "IBISTube2K1",
+                                      "BottomToTop",
+                                      "PostStandardCount",
+                                      "Pause",
+                                      "CloseAfterPosting",
+                                      "StripLineNumbers",
+                                      "ReformatDate",
+                                      "ChangeID",
+                                      "Outer",
+                                      "Sort",
+                                      "PostNumberOfTubes",
+                                      "PostNumberOfTubesKey",
+                                      "AutomaticPostGain",
+                                      "AutomaticPause",
+                                      "AutomaticDWU",
+                                      "IrriType",
+                                      "Units",
+                                      "RainAmount",
+                                      "IrriAmount",
+                                      "RainGap",
+                                      "IrriGap",
+                                      "PostRain",
+                                      "PostIrri",
+                                      "AuditFileName",
+                                      "Audit",
+                                      "Diviner/Directory",
+                                      "Diviner/Lookup",
+                                      "Diviner/LookupSortBy",
+                                      "Diviner/SerialNumber",
+                                      "Diviner/LastPostDate",
+                                      "Diviner/Upload",
+                                      "SameColumn"};
 
 const OptionKey& Find(std::string_view name) {
     std::string_view section;
@@ -112,7 +190,8 @@ const OptionKey& Find(std::string_view name) {
         key = name.substr(slash + 1);
     }
     for (const OptionKey& entry : kKeys) {
-        if (key == entry.key && (section.empty() ? std::string_view(entry.section) != kDiviner : section == entry.section)) {
+        if (key == entry.key &&
+            (section.empty() ? std::string_view(entry.section) != kDiviner : section == entry.section)) {
             return entry;
         }
     }

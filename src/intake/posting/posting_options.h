@@ -17,9 +17,9 @@ struct PostingOptions {
     std::string auditFile = "AUDIT.AUD";
     std::string traceFile = "TRACE.TXT";
     // Option groups: the index of the selected button.
-    int average = 1;        // 0 separate columns, 1 averaged
-    int keyDataTotal = 1;   // 0 averaged, 1 totalled
-    int bottomToTop = 0;    // 0 "Bottom-to-Top", 1 "Top-to-bottom"
+    int average = 1;       // 0 separate columns, 1 averaged
+    int keyDataTotal = 1;  // 0 averaged, 1 totalled
+    int bottomToTop = 0;   // 0 "Bottom-to-Top", 1 "Top-to-bottom"
     int automaticPostGain = 0;
     int irriType = 0;
     int units = 0;

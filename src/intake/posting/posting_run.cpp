@@ -13,8 +13,8 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
-#include "intake/posting/post_rewrites.h"
 #include "intake/posting/post_file_names.h"
+#include "intake/posting/post_rewrites.h"
 #include "lookups/lookup_text.h"
 #include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
@@ -231,7 +231,8 @@ namespace {
 // disk is full.
 std::string FailureReason(const std::vector<std::string>& said) {
     for (const std::string& text : said) {
-        if (text.find("No space left on device") != std::string::npos || text.find("disk is full") != std::string::npos) {
+        if (text.find("No space left on device") != std::string::npos ||
+            text.find("disk is full") != std::string::npos) {
             return "the disk is full";
         }
     }
@@ -241,8 +242,8 @@ std::string FailureReason(const std::vector<std::string>& said) {
 }  // namespace
 
 void PostingRun::StopAtFailedSave(const std::string& what, const std::string& reason) {
-    ShowAndTrace(what + " could not be saved: " + reason + ". Posting stopped; the file is not marked as posted.",
-                 true, true);
+    ShowAndTrace(what + " could not be saved: " + reason + ". Posting stopped; the file is not marked as posted.", true,
+                 true);
     saveFailed_ = true;
     stopped_ = true;
     ui_.SetMode(ModeStart);
@@ -267,7 +268,8 @@ bool PostingRun::SiteWrite(const std::function<bool()>& write) {
 bool PostingRun::AddToGroups() {
     for (int i = 0; i < 4; ++i) {
         if (!options_.createGroup[i] || (i == 1 && !options_.newFileName)) continue;
-        if (!RunWrite("The automatic groups", [&] { return sites_.AddToLatestGroup(setup_.season, currentSite_, i); })) {
+        if (!RunWrite("The automatic groups",
+                      [&] { return sites_.AddToLatestGroup(setup_.season, currentSite_, i); })) {
             return false;
         }
     }
@@ -334,8 +336,8 @@ bool PostingRun::DoPostReadings() {
             // The same file posted again, or a copy of it: the site keeps the
             // one column, and no second gain, update or audit line.
             ++alreadyHeld_;
-            Trace("DoPostReadings():already held:Season=" + std::to_string(setup_.season) + ":Site=" +
-                  std::to_string(currentSite_));
+            Trace("DoPostReadings():already held:Season=" + std::to_string(setup_.season) +
+                  ":Site=" + std::to_string(currentSite_));
             ui_.ShowPostStatus("Already in the season: " + sites_.SiteName());
             ok = AddToGroups();
         } else {
@@ -381,9 +383,9 @@ bool PostingRun::DoPostReadings() {
                     ++postedColumns_;
                     AuditChoice audit{options_.audit, options_.auditFileName, options_.auditFile, setup_.postFilePath,
                                       setup_.folder};
-                    ok = sideFiles_.AuditData(std::to_string(setup_.season) + "," + sites_.FarmText() + "," +
-                                                  std::to_string(currentSite_),
-                                              ui_.PostDate(), audit);
+                    ok = sideFiles_.AuditData(
+                        std::to_string(setup_.season) + "," + sites_.FarmText() + "," + std::to_string(currentSite_),
+                        ui_.PostDate(), audit);
                     if (!AddToGroups()) ok = false;
                 }
             }
@@ -411,8 +413,8 @@ bool PostingRun::DoPostReadings() {
 }
 
 void PostingRun::RejectLine() {
-    const RejectHead head{setup_.postFileName, setup_.folder, header_.line, setup_.numCalibrations, sites_.Owner(),
-                          Now()};
+    const RejectHead head{setup_.postFileName,    setup_.folder,  header_.line,
+                          setup_.numCalibrations, sites_.Owner(), Now()};
     sideFiles_.RejectData(file_.Line(), head);
     ui_.ShowPostStatus("rejecting data...");
 }
@@ -520,7 +522,8 @@ bool PostingRun::Run() {
                 PostDataLine line;
                 double date = 0;
                 bool cancelled = false;
-                while (!cancelled && file_.GetNextLine(options_.stripLineNumbers, options_.reformatDate && headerRead_)) {
+                while (!cancelled &&
+                       file_.GetNextLine(options_.stripLineNumbers, options_.reformatDate && headerRead_)) {
                     std::int16_t type = columnType_;
                     lineReader_.Read(file_, rules, line, date, type);
                     if (line.site == 0) {

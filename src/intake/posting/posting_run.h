@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "base/vb/variant.h"
-#include "seasons/sites/offered_dwu.h"
 #include "intake/posting/post_file.h"
 #include "intake/posting/post_side_files.h"
 #include "intake/posting/posting_options.h"
 #include "readings/vcr_data.h"
+#include "seasons/sites/offered_dwu.h"
 
 namespace terva {
 

@@ -42,7 +42,8 @@ long ColumnHoldingReading(CVCRData& store, const ReadingRecord& record) {
     if (!date || !type || !(date->IsNumber() || date->IsDate()) || !type->IsNumber()) return 0;
     constexpr double kSecond = 1.0 / 86400.0;
     for (long c = 1; c <= store.RecordCount(); ++c) {
-        if (store.ColType(c) != type->Number() || !(std::fabs(store.ColumnDate(c) - date->Number()) <= kSecond)) continue;
+        if (store.ColType(c) != type->Number() || !(std::fabs(store.ColumnDate(c) - date->Number()) <= kSecond))
+            continue;
         bool same = true;
         for (const ReadingItem& item : record) {
             if (EqualNoCase(item.field, "DATE") || EqualNoCase(item.field, "TYPE") || EqualNoCase(item.field, "EDWU")) {

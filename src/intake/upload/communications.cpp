@@ -83,15 +83,15 @@ std::string TraceTime() {
 
 std::string QuitReasonText(int code) {
     switch (code) {
-    case QuitNone: return "Ok";
-    case QuitSilence: return "waited 3 seconds";
-    case QuitRetries: return "5 retries";
-    case QuitUserCancel: return "user cancel";
-    case QuitPrinter: return "Printer problem";
-    case QuitFile: return "file problem";
-    case QuitNoHeader: return "No header line";
-    case QuitAllLines: return "All lines receeived ok";
-    default: return "Reason unknown:" + std::to_string(code);
+        case QuitNone: return "Ok";
+        case QuitSilence: return "waited 3 seconds";
+        case QuitRetries: return "5 retries";
+        case QuitUserCancel: return "user cancel";
+        case QuitPrinter: return "Printer problem";
+        case QuitFile: return "file problem";
+        case QuitNoHeader: return "No header line";
+        case QuitAllLines: return "All lines receeived ok";
+        default: return "Reason unknown:" + std::to_string(code);
     }
 }
 
@@ -130,9 +130,7 @@ void Communications::Refresh() {
     if (refresh) refresh();
 }
 
-void Communications::FormTrace(std::string_view text, int type) {
-    ProcedureTraceL(12, "DRCommunications", type, text);
-}
+void Communications::FormTrace(std::string_view text, int type) { ProcedureTraceL(12, "DRCommunications", type, text); }
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -241,28 +239,31 @@ void Communications::RunDueTimers() {
 void Communications::TimerTick(int index) {
     try {
         switch (index) {
-        case 0:
-            countDown_ -= 1;
-            if (countDown_ > 2) {
-                ShowCommsTrace("waiting " + std::to_string(static_cast<int>(countDown_)));
-            } else if (countDown_ > 0) {
-                Status("Waiting " + Leading(static_cast<int>(countDown_)) + "...");
-            } else {
-                fi_QuitUpload = QuitSilence;
-                ShowCommsTrace("count-down= " + std::to_string(static_cast<int>(countDown_)) +
-                               ", so set Quit because: " + QuitReasonText(QuitSilence));
-            }
-            DisplayMSCOMMStatus();
-            break;
-        case 1:
-            view_.leds[LedTransmit] = kButtonFace;
-            Refresh();
-            // The logger's lines change without an event of their own.
-            DisplayMSCOMMStatus();
-            break;
-        case 2: view_.leds[LedReceive] = kButtonFace; Refresh(); break;
-        case 3: timerOn_[3] = false; break;
-        default: break;
+            case 0:
+                countDown_ -= 1;
+                if (countDown_ > 2) {
+                    ShowCommsTrace("waiting " + std::to_string(static_cast<int>(countDown_)));
+                } else if (countDown_ > 0) {
+                    Status("Waiting " + Leading(static_cast<int>(countDown_)) + "...");
+                } else {
+                    fi_QuitUpload = QuitSilence;
+                    ShowCommsTrace("count-down= " + std::to_string(static_cast<int>(countDown_)) +
+                                   ", so set Quit because: " + QuitReasonText(QuitSilence));
+                }
+                DisplayMSCOMMStatus();
+                break;
+            case 1:
+                view_.leds[LedTransmit] = kButtonFace;
+                Refresh();
+                // The logger's lines change without an event of their own.
+                DisplayMSCOMMStatus();
+                break;
+            case 2:
+                view_.leds[LedReceive] = kButtonFace;
+                Refresh();
+                break;
+            case 3: timerOn_[3] = false; break;
+            default: break;
         }
     } catch (...) {
         ShowCommsTrace("Timer():index=" + std::to_string(index));
@@ -308,62 +309,62 @@ bool Communications::GetHeader() {
     const std::string cr(1, kCR);
     bool respondingTrace = false;
     switch (model) {
-    case LoggerOriginal:
-    case Logger503DR:
-        SendAndWait("p", "p", 1000);
-        SendAndWait("p", "p", 1000);
-        SendAndWait(cr, "[cr]", 1000);
-        SendAndWait(cr, "[cr]", 1000);
-        respondingTrace = true;
-        break;
-    case Logger503DRModel3:
-        SendAndWait("p", "p", 1000);
-        SendAndWait("p", "p", 1000);
-        SendAndWait(cr, "[cr]", 1000);
-        for (int tries = 5; tries >= 1; --tries) {
-            if (fi_HeaderComing) break;
-            if (fi_QuitUpload != QuitNone) {
-                waitingForHeader_ = false;
-                return false;
-            }
+        case LoggerOriginal:
+        case Logger503DR:
+            SendAndWait("p", "p", 1000);
             SendAndWait("p", "p", 1000);
             SendAndWait(cr, "[cr]", 1000);
-            ShowCommsTrace("--try=" + std::to_string(tries) + ":MSComm.InBufferCount=" +
-                           std::to_string(port_.IsOpen() ? port_.InBufferCount() : 0));
-        }
-        respondingTrace = true;
-        break;
-    case Logger503TDR: {
-        if (MyMsgBox(GetLanguageText(14040), vbOKCancel + vbExclamation) == vbCancel) {
-            waitingForHeader_ = false;
-            return false;
-        }
-        bool answered = false;
-        for (int tries = 0; tries < 5; ++tries) {
-            SendAndWait(std::string(1, kESC), "[esc]", 200);
-            if (fi_HeaderComing) {
-                ShowCommsTrace("---responding !");
-                answered = true;
-                break;
+            SendAndWait(cr, "[cr]", 1000);
+            respondingTrace = true;
+            break;
+        case Logger503DRModel3:
+            SendAndWait("p", "p", 1000);
+            SendAndWait("p", "p", 1000);
+            SendAndWait(cr, "[cr]", 1000);
+            for (int tries = 5; tries >= 1; --tries) {
+                if (fi_HeaderComing) break;
+                if (fi_QuitUpload != QuitNone) {
+                    waitingForHeader_ = false;
+                    return false;
+                }
+                SendAndWait("p", "p", 1000);
+                SendAndWait(cr, "[cr]", 1000);
+                ShowCommsTrace("--try=" + std::to_string(tries) +
+                               ":MSComm.InBufferCount=" + std::to_string(port_.IsOpen() ? port_.InBufferCount() : 0));
             }
-            if (fi_QuitUpload != QuitNone) {
+            respondingTrace = true;
+            break;
+        case Logger503TDR: {
+            if (MyMsgBox(GetLanguageText(14040), vbOKCancel + vbExclamation) == vbCancel) {
                 waitingForHeader_ = false;
                 return false;
             }
+            bool answered = false;
+            for (int tries = 0; tries < 5; ++tries) {
+                SendAndWait(std::string(1, kESC), "[esc]", 200);
+                if (fi_HeaderComing) {
+                    ShowCommsTrace("---responding !");
+                    answered = true;
+                    break;
+                }
+                if (fi_QuitUpload != QuitNone) {
+                    waitingForHeader_ = false;
+                    return false;
+                }
+            }
+            if (!answered) {
+                ShowCommsTrace("---not coming, so assume 503TDR already awake...");
+                fi_HeaderComing = true;
+            }
+            SendAndWait("p", "p", 1000);
+            SendAndWait("z", "z", 1000);
+            SendAndWait("z", "z", 1000);
+            SendAndWait(cr, "[cr]", 1);
+            ShowCommsTrace("Sent p z z [cr]...");
+            break;
         }
-        if (!answered) {
-            ShowCommsTrace("---not coming, so assume 503TDR already awake...");
-            fi_HeaderComing = true;
-        }
-        SendAndWait("p", "p", 1000);
-        SendAndWait("z", "z", 1000);
-        SendAndWait("z", "z", 1000);
-        SendAndWait(cr, "[cr]", 1);
-        ShowCommsTrace("Sent p z z [cr]...");
-        break;
-    }
-    case LoggerElite: SendCommandsFromFile("elite"); break;
-    default: SendCommandsFromFile("cnc"); break;
+        case LoggerElite: SendCommandsFromFile("elite"); break;
+        default: SendCommandsFromFile("cnc"); break;
     }
     if (fi_HeaderComing) {
         if (respondingTrace) ShowCommsTrace("---responding !");
@@ -405,9 +406,12 @@ bool Communications::SendCommandsFromFile(const std::string& device) {
                             } else {
                                 const char next = line[++i];
                                 send = std::string(1, next);
-                                if (next == 'n') send = std::string(1, kLF), label = "[lf]";
-                                else if (next == 'r') send = std::string(1, kCR), label = "[cr]";
-                                else if (next == 'e') send = std::string(1, kESC), label = "[esc]";
+                                if (next == 'n')
+                                    send = std::string(1, kLF), label = "[lf]";
+                                else if (next == 'r')
+                                    send = std::string(1, kCR), label = "[cr]";
+                                else if (next == 'e')
+                                    send = std::string(1, kESC), label = "[esc]";
                             }
                         }
                         SendAndWait(send, label, 50);
@@ -447,31 +451,31 @@ void Communications::OnComm(int event) {
         }
     } else {
         switch (event) {
-        case SerialSendDone:
-            DisplayLed(LedTransmit, false);
-            DisplayLed(LedReceive, true);
-            // Its timer puts it out as after a receive: with no logger
-            // answering nothing else would.
-            if (!timerOn_[2]) {
-                timerOn_[2] = true;
-                timerDue_[2] = nowMs_() + 1000;
-            }
-            break;
-        case SerialCtsChange:
-        case SerialDsrChange:
-        case SerialCdChange: break;
-        case SerialRing: Status("Phone is Ringing !!"); break;
-        case SerialEndOfFile: Status("end-of-file detected"); break;
-        case SerialBreak: Status("Break received"); break;
-        case SerialCtsTimeout: Status("CTS timeout"); break;
-        case SerialDsrTimeout: Status("DSR timeout"); break;
-        case SerialCdTimeout: Status("(DTR) Carrier detect timeout"); break;
-        case SerialFrameError: ReportPortError("Framing error"); break;
-        case SerialOverrun: ReportPortError("Over-run error"); break;
-        case SerialRxOverflow: ReportPortError("Receive buffer overflow"); break;
-        case SerialParityError: ReportPortError("Parity error"); break;
-        case SerialTxFull: ReportPortError("Transmit Buffer Full"); break;
-        default: Status("Unknown error or event=" + std::to_string(event)); break;
+            case SerialSendDone:
+                DisplayLed(LedTransmit, false);
+                DisplayLed(LedReceive, true);
+                // Its timer puts it out as after a receive: with no logger
+                // answering nothing else would.
+                if (!timerOn_[2]) {
+                    timerOn_[2] = true;
+                    timerDue_[2] = nowMs_() + 1000;
+                }
+                break;
+            case SerialCtsChange:
+            case SerialDsrChange:
+            case SerialCdChange: break;
+            case SerialRing: Status("Phone is Ringing !!"); break;
+            case SerialEndOfFile: Status("end-of-file detected"); break;
+            case SerialBreak: Status("Break received"); break;
+            case SerialCtsTimeout: Status("CTS timeout"); break;
+            case SerialDsrTimeout: Status("DSR timeout"); break;
+            case SerialCdTimeout: Status("(DTR) Carrier detect timeout"); break;
+            case SerialFrameError: ReportPortError("Framing error"); break;
+            case SerialOverrun: ReportPortError("Over-run error"); break;
+            case SerialRxOverflow: ReportPortError("Receive buffer overflow"); break;
+            case SerialParityError: ReportPortError("Parity error"); break;
+            case SerialTxFull: ReportPortError("Transmit Buffer Full"); break;
+            default: Status("Unknown error or event=" + std::to_string(event)); break;
         }
     }
     DisplayPortStatus();
@@ -612,8 +616,7 @@ void Communications::UploadOrCancel() {
             ClosePostFile();
             fi_QuitUpload = QuitUserCancel;
             fi_Uploading = false;
-            ShowCommsTrace("UserCancel:so quit because:" + QuitReasonText(fi_QuitUpload) +
-                           " and set Uploading=False");
+            ShowCommsTrace("UserCancel:so quit because:" + QuitReasonText(fi_QuitUpload) + " and set Uploading=False");
         }
         FormTrace("fi_Uploading=" + TrueFalse(fi_Uploading) + ":fi_QuitUpload=" + std::to_string(fi_QuitUpload),
                   TraceDetail1);
@@ -639,10 +642,10 @@ bool Communications::Upload() {
         Controls_Save();
         ShowCommsTrace("Starting data transfer at: " + Format(Now(), "d mmm yyyy hh:nn:ss") +
                        " :fi_UserMode=" + TrueFalse(fi_UserMode));
-        ShowCommsTrace("Print=" + std::to_string(settings_.printAsWell) + " :CRCCheck=" +
-                       std::to_string(settings_.crcCheck) + " :StripLineNumber=" +
-                       std::to_string(settings_.stripLineNumber) + " :ReformatDate=" +
-                       std::to_string(settings_.reformatDate) + " :Baud=" + settings_.settings +
+        ShowCommsTrace("Print=" + std::to_string(settings_.printAsWell) +
+                       " :CRCCheck=" + std::to_string(settings_.crcCheck) +
+                       " :StripLineNumber=" + std::to_string(settings_.stripLineNumber) +
+                       " :ReformatDate=" + std::to_string(settings_.reformatDate) + " :Baud=" + settings_.settings +
                        " :InterlineDelay=" + std::to_string(settings_.pause));
         fi_LinesIn = 0;
         fi_QuitUpload = QuitNone;
@@ -726,27 +729,27 @@ void Communications::ShowProcedureErrors(bool& ok) {
     const int model = settings_.drType;
     if (model != LoggerProfileProbe) {
         switch (fi_QuitUpload) {
-        case QuitSilence:
-            if (model == LoggerAny || model == LoggerCNC) {
-                ok = rawCount_ > 0;
-                text = GetLanguageText(ok ? 14048 : 14044);
-            } else if (fi_LinesIn == 0 || (fi_LinesIn == 1 && settings_.crcCheck)) {
-                text = GetLanguageText(14044);
-            } else if (fi_LinesIn == 1) {
-                text = GetLanguageText(14045);
-            } else if (settings_.crcCheck && fi_LinesIn != fi_LinesExpected) {
-                text = GetLanguageText(14046) + Leading(fi_LinesExpected) + "\r\n" + GetLanguageText(14047) +
-                       Leading(fi_LinesIn);
-            } else {
-                ok = true;
-                text = GetLanguageText(14048);
-            }
-            break;
-        case QuitRetries: text = GetLanguageText(14049); break;
-        case QuitPrinter: text = GetLanguageText(14042); break;
-        case QuitFile: text = GetLanguageText(14043); break;
-        case QuitNoHeader: text = GetLanguageText(14041); break;
-        default: break;
+            case QuitSilence:
+                if (model == LoggerAny || model == LoggerCNC) {
+                    ok = rawCount_ > 0;
+                    text = GetLanguageText(ok ? 14048 : 14044);
+                } else if (fi_LinesIn == 0 || (fi_LinesIn == 1 && settings_.crcCheck)) {
+                    text = GetLanguageText(14044);
+                } else if (fi_LinesIn == 1) {
+                    text = GetLanguageText(14045);
+                } else if (settings_.crcCheck && fi_LinesIn != fi_LinesExpected) {
+                    text = GetLanguageText(14046) + Leading(fi_LinesExpected) + "\r\n" + GetLanguageText(14047) +
+                           Leading(fi_LinesIn);
+                } else {
+                    ok = true;
+                    text = GetLanguageText(14048);
+                }
+                break;
+            case QuitRetries: text = GetLanguageText(14049); break;
+            case QuitPrinter: text = GetLanguageText(14042); break;
+            case QuitFile: text = GetLanguageText(14043); break;
+            case QuitNoHeader: text = GetLanguageText(14041); break;
+            default: break;
         }
     }
     ShowCommsTrace("ShowProcedureErrors():DRType=" + std::to_string(model) + "(" + LoggerType(model) +
@@ -799,7 +802,8 @@ void Communications::ClosePostFile() {
 }
 
 bool Communications::SaveLine() {
-    if (postFile_ != nullptr && std::fwrite(lineBuffer_.data(), 1, lineBuffer_.size(), postFile_) == lineBuffer_.size() &&
+    if (postFile_ != nullptr &&
+        std::fwrite(lineBuffer_.data(), 1, lineBuffer_.size(), postFile_) == lineBuffer_.size() &&
         std::fputs("\r\n", postFile_) != EOF && std::fflush(postFile_) == 0)
         return true;
     if (postFile_ == nullptr && !fi_Uploading) return false;  // cancelled: the file is closed
@@ -865,8 +869,10 @@ bool Communications::TerminalKey(char key) {
     try {
         if (!port_.IsOpen()) {
             FormTrace("KeyPress():call OpenCommunications()", TraceDetail1);
-            if (OpenCommunications()) DisplayPortStatus();
-            else FormTrace("OpenCommunications():fail", TraceError);
+            if (OpenCommunications())
+                DisplayPortStatus();
+            else
+                FormTrace("OpenCommunications():fail", TraceError);
         }
         if (!port_.IsOpen()) return true;
         if (!terminalActive_) {
@@ -976,7 +982,8 @@ std::string Communications::PrintCopyPath() const {
     const std::string path = PostFilePath();
     const auto dot = path.rfind('.');
     const auto slash = path.find_last_of("/\\");
-    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
     return stem + ".TMP";
 }
 

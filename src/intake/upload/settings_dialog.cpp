@@ -81,9 +81,12 @@ void SettingsDialogLogic::ShowPortSettings() {
         if (rate == b) baud = b;
     std::string letter = Trim(parts[1]);
     for (char& c : letter) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (letter == "N") parity = 0;
-    else if (letter == "O") parity = 1;
-    else if (letter == "E") parity = 2;
+    if (letter == "N")
+        parity = 0;
+    else if (letter == "O")
+        parity = 1;
+    else if (letter == "E")
+        parity = 2;
     dataBits = Trim(parts[2]) == "7" ? 0 : 1;
     const double stop = std::nearbyint(std::atof(Trim(parts[3]).c_str()));
     if (stop != 1 && stop != 2) Raise(vberr::InvalidCall, "Stop bits \"" + parts[3] + "\" must be 1 or 2");

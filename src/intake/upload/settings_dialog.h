@@ -20,7 +20,7 @@ public:
     int chosenPort = 1;
     int listPort = -1;
     int baud = -1;
-    int parity = -1;  // 0 None, 1 Odd, 2 Even
+    int parity = -1;    // 0 None, 1 Odd, 2 Even
     int dataBits = -1;  // 0 "7", 1 "8"
     int stopBits = -1;  // 1 or 2
     int handshaking = -1;

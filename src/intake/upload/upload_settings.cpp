@@ -18,17 +18,17 @@ namespace {
 using keys::UploadSection;
 
 constexpr ModelDefaults kDefaults[kLoggerModels] = {
-    {"300,N,8,1", false, 0, false, false},    {"300,N,8,1", true, 200, false, false},
-    {"300,N,8,1", true, 200, true, false},    {"1200,N,8,1", true, 200, true, false},
-    {"9600,N,8,1", false, 0, true, true},     {"1200,N,8,1", false, 0, false, false},
-    {"9600,N,8,1", false, 0, true, false},    {"300,N,8,1", false, 0, true, false},
+    {"300,N,8,1", false, 0, false, false},  {"300,N,8,1", true, 200, false, false},
+    {"300,N,8,1", true, 200, true, false},  {"1200,N,8,1", true, 200, true, false},
+    {"9600,N,8,1", false, 0, true, true},   {"1200,N,8,1", false, 0, false, false},
+    {"9600,N,8,1", false, 0, true, false},  {"300,N,8,1", false, 0, true, false},
     {"115200,N,8,1", false, 0, true, true},
 };
 constexpr ModelDefaults kOutside = {"300,N,8,1", false, 0, true, false};
 
 constexpr const char* kCaptions[kLoggerModels] = {
-    "Any logger", "Original (8 cals)", "503DR", "503DR (Model 3)", "503TDR", "CNC", "Delta-T ProfileProbe",
-    "Waterman", "Elite"};
+    "Any logger",           "Original (8 cals)", "503DR", "503DR (Model 3)", "503TDR", "CNC",
+    "Delta-T ProfileProbe", "Waterman",          "Elite"};
 
 // Each model's own keys: the name + "_" + the model's number, named once
 // for the read and the write. The writer spells the flow control
@@ -82,9 +82,7 @@ bool Step(const char* procedure, F&& body) {
 
 }  // namespace
 
-ModelDefaults DefaultsOfModel(int model) {
-    return model >= 0 && model < kLoggerModels ? kDefaults[model] : kOutside;
-}
+ModelDefaults DefaultsOfModel(int model) { return model >= 0 && model < kLoggerModels ? kDefaults[model] : kOutside; }
 
 std::string ModelCaption(int model) { return model >= 0 && model < kLoggerModels ? kCaptions[model] : ""; }
 
@@ -106,7 +104,8 @@ void UploadSettings::Load() {
     if (!Step(kWhere, [&] { printAsWell = ReadFlag(keys::UploadPrintAsWell); })) return;
     const ModelDefaults defaults = DefaultsOfModel(drType);
     if (!Step(kWhere, [&] {
-            settings = GetLocalSetting(UploadSection, PerModel(model_key::Settings, drType), defaults.settings).ToText();
+            settings =
+                GetLocalSetting(UploadSection, PerModel(model_key::Settings, drType), defaults.settings).ToText();
         }))
         return;
     if (!Step(kWhere, [&] { handshaking = ReadNumber(PerModel(model_key::Handshaking, drType), "0"); })) return;
@@ -116,7 +115,8 @@ void UploadSettings::Load() {
             stripLineNumber = ReadFlag(PerModel(model_key::StripLineNumbers, drType), defaults.stripLineNumber);
         }))
         return;
-    if (!Step(kWhere, [&] { reformatDate = ReadFlag(PerModel(model_key::ReformatDate, drType), defaults.reformatDate); }))
+    if (!Step(kWhere,
+              [&] { reformatDate = ReadFlag(PerModel(model_key::ReformatDate, drType), defaults.reformatDate); }))
         return;
     countDownStart = 3;
 }
@@ -150,9 +150,8 @@ int GetDRType() {
 int NumCalibrations() { return GetDRType() == LoggerOriginal ? 8 : 16; }
 
 void WireUploadPortDevices() {
-    SetSerialDeviceResolver([](int port) {
-        return GetLocalSetting(UploadSection, "Device" + std::to_string(port), "").ToText();
-    });
+    SetSerialDeviceResolver(
+        [](int port) { return GetLocalSetting(UploadSection, "Device" + std::to_string(port), "").ToText(); });
 }
 
 }  // namespace terva

@@ -10,15 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <functional>
-#include <vector>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -156,7 +156,8 @@ void Frm_EditSPT::BuildControls() {
         palette.setColor(QPalette::Base, QColor(192, 220, 192));
         list->setPalette(palette);
     }
-    const char* const commands[10] = {"Close", "New", "Delete", "New", "Delete", "Copy", "&Help", "Up", "Down", "&Save"};
+    const char* const commands[10] = {"Close", "New",   "Delete", "New",  "Delete",
+                                      "Copy",  "&Help", "Up",     "Down", "&Save"};
     for (int i = 0; i < 10; ++i) {
         Cmd_DoCommand[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(commands[i]), this);
         Element(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
@@ -379,7 +380,8 @@ void Frm_EditSPT::ConnectControls() {
     };
     connect(Chk_Active, &QCheckBox::clicked, this, changed);
     for (QCheckBox* box : Chk_LayoutOption) connect(box, &QCheckBox::clicked, this, changed);
-    for (int i = 1; i <= 5; ++i) connect(Chk_ColumnOption[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, changed);
+    for (int i = 1; i <= 5; ++i)
+        connect(Chk_ColumnOption[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, changed);
     connect(Opt_Gauge, &QButtonGroup::idClicked, this, changed);
 }
 
@@ -402,7 +404,8 @@ void Frm_EditSPT::ShowControls() {
     const LayoutEditorControls& c = logic_->Controls();
     for (int i = 1; i <= 5; ++i) {
         QLineEdit* box = Txt_Item[static_cast<std::size_t>(i)];
-        if (box->text().toStdString() != c.item[static_cast<std::size_t>(i)]) box->setText(QString::fromStdString(c.item[static_cast<std::size_t>(i)]));
+        if (box->text().toStdString() != c.item[static_cast<std::size_t>(i)])
+            box->setText(QString::fromStdString(c.item[static_cast<std::size_t>(i)]));
     }
     std::string heading;
     for (char ch : c.item[0]) {
@@ -414,14 +417,18 @@ void Frm_EditSPT::ShowControls() {
     Cmb_Opcodes->setCurrentIndex(c.opcode ? Cmb_Opcodes->findData(*c.opcode) : -1);
     Cmb_Source->setCurrentText(QString::fromStdString(c.source));
     Cmb_Format->setCurrentText(QString::fromStdString(c.format));
-    for (int i = 1; i <= 5; ++i) Chk_ColumnOption[static_cast<std::size_t>(i)]->setChecked(c.columnOption[static_cast<std::size_t>(i)] != 0);
-    for (int i = 0; i < 2; ++i) Chk_LayoutOption[static_cast<std::size_t>(i)]->setChecked(c.layoutOption[static_cast<std::size_t>(i)] != 0);
-    for (int i = 0; i < 4; ++i) PaintColour(lbl_Colour[static_cast<std::size_t>(i)], c.colour[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 5; ++i)
+        Chk_ColumnOption[static_cast<std::size_t>(i)]->setChecked(c.columnOption[static_cast<std::size_t>(i)] != 0);
+    for (int i = 0; i < 2; ++i)
+        Chk_LayoutOption[static_cast<std::size_t>(i)]->setChecked(c.layoutOption[static_cast<std::size_t>(i)] != 0);
+    for (int i = 0; i < 4; ++i)
+        PaintColour(lbl_Colour[static_cast<std::size_t>(i)], c.colour[static_cast<std::size_t>(i)]);
     if (QAbstractButton* b = Opt_Gauge->button(c.gauge)) b->setChecked(true);
     for (const auto& [name, on] : c.enabled) {
         for (QWidget* widget : findChildren<QWidget*>()) {
             const QVariant i = widget->property("Index");
-            const QString key = i.isValid() ? widget->objectName() + "(" + QString::number(i.toInt()) + ")" : widget->objectName();
+            const QString key =
+                i.isValid() ? widget->objectName() + "(" + QString::number(i.toInt()) + ")" : widget->objectName();
             if (key == QString::fromStdString(name)) widget->setEnabled(on);
         }
     }
@@ -432,14 +439,18 @@ bool Frm_EditSPT::Edited() {
     if (syncing_) return false;
     LayoutEditorControls& c = logic_->Controls();
     const LayoutEditorControls before = c;
-    for (int i = 1; i <= 5; ++i) c.item[static_cast<std::size_t>(i)] = Txt_Item[static_cast<std::size_t>(i)]->text().toStdString();
+    for (int i = 1; i <= 5; ++i)
+        c.item[static_cast<std::size_t>(i)] = Txt_Item[static_cast<std::size_t>(i)]->text().toStdString();
     c.active = Check(Chk_Active);
-    c.alignment = cmb_Alignment->currentIndex() >= 0 ? std::optional<int>(cmb_Alignment->currentData().toInt()) : std::nullopt;
+    c.alignment =
+        cmb_Alignment->currentIndex() >= 0 ? std::optional<int>(cmb_Alignment->currentData().toInt()) : std::nullopt;
     c.opcode = Cmb_Opcodes->currentIndex() >= 0 ? std::optional<int>(Cmb_Opcodes->currentData().toInt()) : std::nullopt;
     c.source = Cmb_Source->currentText().toStdString();
     c.format = Cmb_Format->currentText().toStdString();
-    for (int i = 1; i <= 5; ++i) c.columnOption[static_cast<std::size_t>(i)] = Check(Chk_ColumnOption[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < 2; ++i) c.layoutOption[static_cast<std::size_t>(i)] = Check(Chk_LayoutOption[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 5; ++i)
+        c.columnOption[static_cast<std::size_t>(i)] = Check(Chk_ColumnOption[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 2; ++i)
+        c.layoutOption[static_cast<std::size_t>(i)] = Check(Chk_LayoutOption[static_cast<std::size_t>(i)]);
     c.gauge = std::max(0, Opt_Gauge->checkedId());
     return !(c == before);
 }

@@ -8,18 +8,7 @@
 
 #include "layouts/layout_editor.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QMenuBar;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QVBoxLayout;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/kernel/program_context.h"
+#include "base/vb/application.h"
 #include "runtime/language/language.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_text.h"
-#include "base/vb/application.h"
-#include "base/kernel/program_context.h"
 
 namespace terva {
 

@@ -8,11 +8,7 @@
 
 #include "options/progress_host.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTimer;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

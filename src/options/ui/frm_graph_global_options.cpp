@@ -1,7 +1,7 @@
+#include "options/ui/frm_graph_global_options.h"
 #include "options/ui/ok_cancel.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
-#include "options/ui/frm_graph_global_options.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,15 +20,15 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "base/kernel/program_context.h"
+#include "base/vb/vb_number.h"
 #include "options/graph_options.h"
 #include "options/ui/combo_list.h"
+#include "options/ui/graph_options_panel.h"
 #include "options/ui/tagged_widgets.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
-#include "options/ui/graph_options_panel.h"
-#include "base/kernel/program_context.h"
 #include "runtime/ui/qt_text.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 
@@ -83,14 +83,15 @@ void frm_GraphGlobalOptions::BuildPage() {
     auto* fontGrid = new QGridLayout(fonts);
     const char* names[3] = {"Screen", "Printer", "Web"};
     for (int f = 0; f < 3; ++f) {
-        fontNames_[static_cast<std::size_t>(f)] = Edit(fonts, QStringLiteral("txt_%1Font").arg(QLatin1String(names[f])));
+        fontNames_[static_cast<std::size_t>(f)] =
+            Edit(fonts, QStringLiteral("txt_%1Font").arg(QLatin1String(names[f])));
         auto* size = new QDoubleSpinBox(fonts);
         size->setObjectName(QStringLiteral("spn_%1FontSize").arg(QLatin1String(names[f])));
         size->setRange(1, 72);
         size->setDecimals(1);
         fontSizes_[static_cast<std::size_t>(f)] = size;
         fontGrid->addWidget(TaggedLabel(QLatin1String(names[f]), kGlobalGraphID + 7 + f,
-                                    QStringLiteral("lbl_%1Font").arg(QLatin1String(names[f])), fonts),
+                                        QStringLiteral("lbl_%1Font").arg(QLatin1String(names[f])), fonts),
                             f, 0);
         fontGrid->addWidget(fontNames_[static_cast<std::size_t>(f)], f, 1);
         fontGrid->addWidget(size, f, 2);
@@ -103,8 +104,9 @@ void frm_GraphGlobalOptions::BuildPage() {
     const QString sides[4] = {"Left", "Right", "Top", "Bottom"};
     for (int i = 0; i < 4; ++i) {
         margins_[static_cast<std::size_t>(i)] = Edit(margins, QStringLiteral("txt_Margin%1").arg(i));
-        marginForm->addRow(TaggedLabel(sides[i], kGlobalGraphID + 11 + i, QStringLiteral("lbl_Margin%1").arg(i), margins),
-                           margins_[static_cast<std::size_t>(i)]);
+        marginForm->addRow(
+            TaggedLabel(sides[i], kGlobalGraphID + 11 + i, QStringLiteral("lbl_Margin%1").arg(i), margins),
+            margins_[static_cast<std::size_t>(i)]);
     }
     page2->addWidget(margins);
     auto* lines = TaggedFrame("Line widths", kGlobalGraphID + 15, QStringLiteral("Frame_LineWidths"), page);
@@ -116,10 +118,12 @@ void frm_GraphGlobalOptions::BuildPage() {
         QtComboBox list(combo);
         CGraphOptions::LoadLineWidths(list);
         lineWidths_[static_cast<std::size_t>(i)] = combo;
-        lineForm->addRow(TaggedLabel(classes[i], kGlobalGraphID + 16 + i, QStringLiteral("lbl_LineWidth%1").arg(i), lines), combo);
+        lineForm->addRow(
+            TaggedLabel(classes[i], kGlobalGraphID + 16 + i, QStringLiteral("lbl_LineWidth%1").arg(i), lines), combo);
     }
     symbolSize_ = Edit(lines, QStringLiteral("txt_SymbolSize"));
-    lineForm->addRow(TaggedLabel("Symbol size", kGlobalGraphID + 20, QStringLiteral("lbl_SymbolSize"), lines), symbolSize_);
+    lineForm->addRow(TaggedLabel("Symbol size", kGlobalGraphID + 20, QStringLiteral("lbl_SymbolSize"), lines),
+                     symbolSize_);
     page2->addWidget(lines);
     layout->addLayout(page2);
 
@@ -151,12 +155,14 @@ void frm_GraphGlobalOptions::BuildScales() {
     const QString layouts[4] = {"Time only", "Depth only", "Time (both)", "Depth (both)"};
     for (int k = 0; k < 4; ++k) {
         positions_[static_cast<std::size_t>(k)] = Edit(page, QStringLiteral("txt_GraphPosition%1").arg(k));
-        right->addRow(TaggedLabel("Graph: " + layouts[k], kGlobalGraphID + 27 + k, QStringLiteral("lbl_GraphPosition%1").arg(k), page),
+        right->addRow(TaggedLabel("Graph: " + layouts[k], kGlobalGraphID + 27 + k,
+                                  QStringLiteral("lbl_GraphPosition%1").arg(k), page),
                       positions_[static_cast<std::size_t>(k)]);
     }
     for (int k = 0; k < 4; ++k) {
         legends_[static_cast<std::size_t>(k)] = Edit(page, QStringLiteral("txt_LegendPosition%1").arg(k));
-        right->addRow(TaggedLabel("Legend: " + layouts[k], kGlobalGraphID + 31 + k, QStringLiteral("lbl_LegendPosition%1").arg(k), page),
+        right->addRow(TaggedLabel("Legend: " + layouts[k], kGlobalGraphID + 31 + k,
+                                  QStringLiteral("lbl_LegendPosition%1").arg(k), page),
                       legends_[static_cast<std::size_t>(k)]);
     }
     const std::pair<int, QString> formats[] = {
@@ -252,7 +258,8 @@ void frm_GraphGlobalOptions::SaveValues() {
     }
     for (int i = 0; i < 4; ++i) {
         g.SetMargin(i, FromQt(margins_[static_cast<std::size_t>(i)]->text()));
-        g.SetLineWidth(i, static_cast<float>(lineWidths_[static_cast<std::size_t>(i)]->currentData().toInt()) / 1000.0F);
+        g.SetLineWidth(i,
+                       static_cast<float>(lineWidths_[static_cast<std::size_t>(i)]->currentData().toInt()) / 1000.0F);
     }
     const float symbol = TypedNumber(symbolSize_->text(), g.SymbolSize());
     if (symbol != g.SymbolSize()) g.SetSymbolSize(symbol);

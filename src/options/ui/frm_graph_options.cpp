@@ -1,7 +1,7 @@
+#include "options/ui/frm_graph_options.h"
 #include "options/ui/ok_cancel.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
-#include "options/ui/frm_graph_options.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,12 +15,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/kernel/program_context.h"
 #include "layouts/field_lists.h"
 #include "options/graph_options.h"
 #include "options/ui/graph_options_panel.h"
-#include "base/kernel/program_context.h"
-#include "runtime/controls/list_routines.h"
 #include "options/ui/tagged_widgets.h"
+#include "runtime/controls/list_routines.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 
@@ -61,7 +61,8 @@ Frm_GraphOptions::Frm_GraphOptions(QWidget* parent) : QDialog(parent), panel_(ne
 
     auto* switches = new QHBoxLayout;
     timeLocal_ = LocalOrGlobal(this, switches, "Time graph options", kGraphOptionsID + 1, "opt_TimeLocal", timeCount_);
-    depthLocal_ = LocalOrGlobal(this, switches, "Depth graph options", kGraphOptionsID + 2, "opt_DepthLocal", depthCount_);
+    depthLocal_ =
+        LocalOrGlobal(this, switches, "Depth graph options", kGraphOptionsID + 2, "opt_DepthLocal", depthCount_);
 
     auto* extra = new QFormLayout;
     listID_ = new QComboBox(this);

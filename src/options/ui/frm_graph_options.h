@@ -4,10 +4,7 @@
 #include <QDialog>
 #include <array>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

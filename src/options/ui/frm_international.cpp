@@ -1,12 +1,12 @@
-#include "options/ui/ok_cancel.h"
+#include "options/ui/frm_international.h"
 #include "base/text/split_text.h"
+#include "options/option_keys.h"
+#include "options/ui/ok_cancel.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
-#include "options/option_keys.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "options/ui/frm_international.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,17 +24,17 @@
 #include <cmath>
 #include <vector>
 
-#include "options/graph_options.h"
-#include "options/system_options.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
-#include "runtime/settings/settings.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
+#include "options/graph_options.h"
+#include "options/system_options.h"
 #include "options/ui/tagged_widgets.h"
+#include "runtime/settings/settings.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 
@@ -52,7 +52,7 @@ constexpr int kUnitsID = 2100;
 }  // namespace
 
 const std::array<const char*, frm_International::UnitCount>& frm_International::UnitKeys() {
-    static const std::array<const char*, UnitCount> keys = {"DWU", "AMT",      "AREA",     "VOL",  "VSW",
+    static const std::array<const char*, UnitCount> keys = {"DWU",   "AMT",      "AREA",     "VOL",  "VSW",
                                                             "DEPTH", "EMITRATE", "PUMPRATE", "PAPER"};
     return keys;
 }
@@ -92,7 +92,8 @@ frm_International::frm_International(QWidget* parent) : QDialog(parent) {
         row.label->setObjectName(QStringLiteral("txt_Label_") + key);
         // The stored unit is split at commas: one in the label would move the
         // places and the factor along, and the factor read would be another.
-        row.label->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), row.label));
+        row.label->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), row.label));
         row.places = new QSpinBox(units);
         row.places->setObjectName(QStringLiteral("spn_Places_") + key);
         row.places->setRange(0, 6);
@@ -109,12 +110,14 @@ frm_International::frm_International(QWidget* parent) : QDialog(parent) {
     auto* dates = TaggedFrame("Date formats", kUnitsID + 5, QStringLiteral("Frame_DateFormats"), this);
     auto* form = new QFormLayout(dates);
     readingsFormat_ = DateCombo(QStringLiteral("cmb_ReadingsDateFormat"));
-    form->addRow(TaggedLabel("Readings", kUnitsID + 6, QStringLiteral("lbl_ReadingsDateFormat"), dates), readingsFormat_);
+    form->addRow(TaggedLabel("Readings", kUnitsID + 6, QStringLiteral("lbl_ReadingsDateFormat"), dates),
+                 readingsFormat_);
     postGainsFormat_ = DateCombo(QStringLiteral("cmb_PostGainsDateFormat"));
     form->addRow(TaggedLabel("Posting gains", kUnitsID + 7, QStringLiteral("lbl_PostGainsDateFormat"), dates),
                  postGainsFormat_);
-    const char* const captions[7] = {nullptr,          "Graph status panel", "Graph mouse read-out", nullptr,
-                                     "Profile labels", "Profile labels (2)", "Graph axes"};
+    const char* const captions[7] = {nullptr,     "Graph status panel", "Graph mouse read-out",
+                                     nullptr,     "Profile labels",     "Profile labels (2)",
+                                     "Graph axes"};
     // The graph formats' labels take the IDs after Posting gains, in order.
     int tag = kUnitsID + 8;
     for (int i : GraphFormatIndexes) {

@@ -7,9 +7,7 @@
 #include <functional>
 #include <string>
 
-class QComboBox;
-class QLineEdit;
-class QSpinBox;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -1,8 +1,8 @@
+#include "options/ui/frm_system_options_window.h"
+#include "options/option_keys.h"
 #include "options/ui/ok_cancel.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
-#include "options/option_keys.h"
-#include "options/ui/frm_system_options_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,23 +23,23 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_number.h"
 #include "layouts/screens.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/combo_list.h"
-#include "runtime/language/language.h"
 #include "options/ui/tagged_widgets.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_text.h"
-#include "base/vb/application.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
-#include "base/kernel/program_context.h"
-#include "runtime/settings/settings.h"
-#include "base/kernel/trace.h"
-#include "runtime/trace/trace_file.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 
@@ -131,7 +131,8 @@ frm_SystemOptionsWindow::frm_SystemOptionsWindow(QWidget* parent)
     BuildTrace();
     BuildGeneral();
 
-    auto* buttons = OkCancelButtons(this, kSystemOptionsID + 63, kSystemOptionsID + 64, [this] { return SaveValues(); });
+    auto* buttons =
+        OkCancelButtons(this, kSystemOptionsID + 63, kSystemOptionsID + 64, [this] { return SaveValues(); });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
@@ -152,8 +153,11 @@ QLineEdit* frm_SystemOptionsWindow::AddText(QFormLayout* form, const QString& la
     auto* edit = new QLineEdit(form->parentWidget());
     edit->setObjectName(QString::fromLatin1(name));
     form->addRow(RowLabel(label, tag, name, form->parentWidget()), edit);
-    texts_.push_back({edit, std::string(setting.section), std::string(setting.key),
-                      runtimeDefault ? *runtimeDefault : std::string(setting.defaultValue), {}});
+    texts_.push_back({edit,
+                      std::string(setting.section),
+                      std::string(setting.key),
+                      runtimeDefault ? *runtimeDefault : std::string(setting.defaultValue),
+                      {}});
     return edit;
 }
 
@@ -162,8 +166,8 @@ QCheckBox* frm_SystemOptionsWindow::AddCheck(QVBoxLayout* box, const QString& la
     auto* check = WithTag(new QCheckBox(label), tag);
     check->setObjectName(QString::fromLatin1(name));
     box->addWidget(check);
-    numbers_.push_back({check, nullptr, nullptr, std::string(setting.section), std::string(setting.key),
-                        WholeDefault(setting), 0});
+    numbers_.push_back(
+        {check, nullptr, nullptr, std::string(setting.section), std::string(setting.key), WholeDefault(setting), 0});
     return check;
 }
 
@@ -181,8 +185,8 @@ QButtonGroup* frm_SystemOptionsWindow::AddOptions(QVBoxLayout* box, const QStrin
         inner->addWidget(option);
     }
     box->addWidget(frame);
-    numbers_.push_back({nullptr, group, nullptr, std::string(setting.section), std::string(setting.key),
-                        WholeDefault(setting), 0});
+    numbers_.push_back(
+        {nullptr, group, nullptr, std::string(setting.section), std::string(setting.key), WholeDefault(setting), 0});
     return group;
 }
 
@@ -195,8 +199,8 @@ QComboBox* frm_SystemOptionsWindow::AddChoice(QFormLayout* form, const QString& 
         combo->addItem(LanguageTextOr(items[i].first, items[i].second), static_cast<int>(i));
     }
     form->addRow(RowLabel(label, tag, name, form->parentWidget()), combo);
-    numbers_.push_back({nullptr, nullptr, combo, std::string(setting.section), std::string(setting.key),
-                        WholeDefault(setting), 0});
+    numbers_.push_back(
+        {nullptr, nullptr, combo, std::string(setting.section), std::string(setting.key), WholeDefault(setting), 0});
     return combo;
 }
 
@@ -227,7 +231,8 @@ void frm_SystemOptionsWindow::BuildFolders() {
     auto* form = new QFormLayout(folders);
     AddText(form, "Shared folder", kSystemOptionsID + 8, "txt_SharedFolder", keys::SharedFolder);
     AddText(form, "Reports folder", kSystemOptionsID + 9, "txt_ReportsFolder", keys::ReportsFolder);
-    AddText(form, "Data folder", kSystemOptionsID + 10, "txt_DataFolder", keys::DataFolder, WithoutTrailingSlash(App().Path()));
+    AddText(form, "Data folder", kSystemOptionsID + 10, "txt_DataFolder", keys::DataFolder,
+            WithoutTrailingSlash(App().Path()));
     layout->addWidget(folders);
     auto* box = new QVBoxLayout;
     AddCheck(box, "Data folder is the folder of the all-seasons file", kSystemOptionsID + 11, "chk_DataFolderOption",
@@ -362,10 +367,13 @@ void frm_SystemOptionsWindow::BuildGeneral() {
     auto* form = new QFormLayout(lists);
     // "As the sites window" reads the same in both lists: one ID.
     AddChoice(form, "Order", kSystemOptionsID + 44, "cmb_ListBoxNavigationSort",
-              {{kSystemOptionsID + 45, "Farms, then sites"}, {kSystemOptionsID + 46, "As the sites window"}, {kSystemOptionsID + 47, "None"}},
+              {{kSystemOptionsID + 45, "Farms, then sites"},
+               {kSystemOptionsID + 46, "As the sites window"},
+               {kSystemOptionsID + 47, "None"}},
               keys::ListBoxNavigationSort);
     AddChoice(form, "Sites", kSystemOptionsID + 48, "cmb_ListBoxNavigationWhere",
-              {{kSystemOptionsID + 49, "All sites"}, {kSystemOptionsID + 46, "As the sites window"}}, keys::ListBoxNavigationWhere);
+              {{kSystemOptionsID + 49, "All sites"}, {kSystemOptionsID + 46, "As the sites window"}},
+              keys::ListBoxNavigationWhere);
     AddChoice(form, "Group order", kSystemOptionsID + 51, "cmb_GroupFilterWhichOrder",
               {{kSystemOptionsID + 52, "The group's own order"}, {kSystemOptionsID + 53, "The sites order"}},
               keys::GroupFilterWhichOrder);
@@ -373,8 +381,8 @@ void frm_SystemOptionsWindow::BuildGeneral() {
     left->addStretch();
 
     auto* right = new QVBoxLayout;
-    AddOptions(right, "Double click on a site opens", kSystemOptionsID + 54, "opt_SitesDblClick", {"Readings", "Graphs"},
-               keys::SitesDblClick);
+    AddOptions(right, "Double click on a site opens", kSystemOptionsID + 54, "opt_SitesDblClick",
+               {"Readings", "Graphs"}, keys::SitesDblClick);
     AddOptions(right, "Graph fonts", kSystemOptionsID + 57, "opt_FontCreate",
                {"Device fonts", "Device fonts, drawn fonts when rotated", "Drawn fonts"}, keys::FontCreate);
     auto* dragDrop = TaggedFrame("Drag and drop", kSystemOptionsID + 61, QStringLiteral("Frame_DragDropRight"), page);

@@ -13,16 +13,7 @@
 #include "options/progress_host.h"
 #include "runtime/settings/setting_key.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFormLayout;
-class QVBoxLayout;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -52,7 +52,8 @@ QGroupBox* PrinterShadingBox(QWidget* parent, std::array<QCheckBox*, 2>& boxes) 
     auto* layout = new QHBoxLayout(shading);
     const char* const captions[2] = {"Upper and lower", "Profiles"};
     for (std::size_t i = 0; i < 2; ++i) {
-        boxes[i] = WithTag(new QCheckBox(captions[i], shading), graph_option_ids::kShadingFrame + 1 + static_cast<int>(i));
+        boxes[i] =
+            WithTag(new QCheckBox(captions[i], shading), graph_option_ids::kShadingFrame + 1 + static_cast<int>(i));
         boxes[i]->setObjectName(QStringLiteral("chk_PrinterShading%1").arg(i));
         layout->addWidget(boxes[i]);
     }

@@ -6,10 +6,7 @@
 #include <map>
 #include <string>
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QSpinBox;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

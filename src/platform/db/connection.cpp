@@ -1,8 +1,8 @@
 #include "platform/db/connection.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,16 +12,16 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/owner_only.h"
+#include "base/paths/path_resolver.h"
+#include "base/text/case_text.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/db_value.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/recordset.h"
-#include "base/paths/owner_only.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
-#include "base/paths/path_resolver.h"
-#include "base/kernel/trace.h"
-#include "base/text/case_text.h"
 
 namespace terva::db {
 
@@ -71,7 +71,8 @@ std::string NotADatabaseReason(const std::string& nativePath) {
     const auto got = in.gcount();
     if (got == 0) return "is an empty file, not a database";
     if (got >= 16 && std::memcmp(head, "SQLite format 3", 16) == 0) return {};
-    if (got >= 19 && (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 || std::memcmp(head + 4, "Standard ACE DB", 15) == 0)) {
+    if (got >= 19 &&
+        (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 || std::memcmp(head + 4, "Standard ACE DB", 15) == 0)) {
         return "is an old Jet (Access) database, which this program cannot open";
     }
     return "is not a database file";
@@ -90,7 +91,8 @@ std::string DatabaseReadProblem(const std::string& nativePath, std::string_view 
         sqlite3_close(handle);
         handle = nullptr;
     };
-    if (sqlite3_open_v2(nativePath.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(nativePath.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
         close();
         return "cannot be opened: " + message;
@@ -100,7 +102,8 @@ std::string DatabaseReadProblem(const std::string& nativePath, std::string_view 
     std::string problem;
     const auto failed = [&](int rc) {
         const int primary = rc & 0xff;
-        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return "is damaged (" + std::string(sqlite3_errmsg(handle)) + ")";
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            return "is damaged (" + std::string(sqlite3_errmsg(handle)) + ")";
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return std::string("is held by another program");
         return "cannot be read: " + std::string(sqlite3_errmsg(handle));
     };
@@ -301,7 +304,8 @@ std::shared_ptr<Connection> Connection::Open(const std::string& name, const std:
     if (!readOnly && IsOwnerOnlyFile(nativePath)) {
         // Made owner-only before its first byte, and narrowed when an older
         // copy was not: the engine gives its journals the file's own mode.
-        const int fd = ::open(nativePath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), kOwnerOnlyMode);
+        const int fd =
+            ::open(nativePath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), kOwnerOnlyMode);
         if (fd >= 0) {
             [[maybe_unused]] const bool narrowed = NarrowIfOwnerOnly(fd, nativePath);
             ::close(fd);
@@ -499,8 +503,9 @@ bool Connection::SchemaHoldsTable(std::string_view schema, std::string_view name
     if (!engineCurrent) {
         // A statement on the list brings SQLite's copy of the schema up to
         // date with the file, which another connection may have changed.
-        Statement fresh(*this, "SELECT 1 FROM " + (schema == "temp" ? std::string("sqlite_temp_master")
-                                                                     : QuoteIdentifier(schema) + ".sqlite_master") +
+        Statement fresh(*this, "SELECT 1 FROM " +
+                                   (schema == "temp" ? std::string("sqlite_temp_master")
+                                                     : QuoteIdentifier(schema) + ".sqlite_master") +
                                    " LIMIT 0");
         fresh.Step();
     }
@@ -569,8 +574,8 @@ bool Connection::HasTableKnown(std::string_view schema, std::string_view name, b
         const auto unsure = names_.unsure.find(db);
         fromList = unsure == names_.unsure.end() || unsure->second.count(nameKey_.substr(lowered)) == 0;
     }
-    const bool has = fromList ? listed->second.count(nameKey_.substr(schema.size())) > 0
-                              : HasTableUncached(schema, name, viewToo);
+    const bool has =
+        fromList ? listed->second.count(nameKey_.substr(schema.size())) > 0 : HasTableUncached(schema, name, viewToo);
     names_.tables.emplace(nameKey_, has);
     return has;
 }
@@ -619,8 +624,7 @@ int Connection::NoteSchemaChange(void* self, int action, const char* first, cons
             // A rename does not say the new name: the schema is read afresh.
             notes.emplace(std::string(first ? first : "") + '\x1f');
             break;
-        default:
-            break;
+        default: break;
     }
     return SQLITE_OK;
 }
@@ -774,8 +778,8 @@ bool Connection::ReadChangeCounters(std::vector<std::uint32_t>& counters) {
         const std::string& schema = probe.schema;
         if (schema == "temp") continue;
         sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db_, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
-            file->pMethods == nullptr) {
+        if (sqlite3_file_control(db_, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            file == nullptr || file->pMethods == nullptr) {
             return false;
         }
         unsigned char header[28] = {};
@@ -844,7 +848,8 @@ std::vector<LinkInfo> Connection::ReadLinks() {
 }
 
 void Connection::EnsureHiddenTables() {
-    Exec("CREATE TABLE IF NOT EXISTS main.__links (name TEXT PRIMARY KEY COLLATE NOCASE, source_table TEXT, connect TEXT)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS main.__links (name TEXT PRIMARY KEY COLLATE NOCASE, source_table TEXT, connect TEXT)");
     Exec("CREATE TABLE IF NOT EXISTS main.__queries (name TEXT PRIMARY KEY COLLATE NOCASE, sql TEXT)");
 }
 
@@ -935,14 +940,16 @@ void Connection::RefreshSchema() {
         }
     }
     for (const auto& native : needed) {
-        const bool done = std::any_of(attached_.begin(), attached_.end(), [&](const auto& a) { return a.first == native; });
+        const bool done =
+            std::any_of(attached_.begin(), attached_.end(), [&](const auto& a) { return a.first == native; });
         if (done) continue;
         // A missing file, or one that is not a database, leaves its links broken.
         if (!NotADatabaseReason(native).empty()) continue;
         std::string schema;
         for (int n = 1; n <= 10 && schema.empty(); ++n) {
             const std::string candidate = "lnk" + std::to_string(n);
-            if (std::none_of(attached_.begin(), attached_.end(), [&](const auto& a) { return a.second == candidate; })) {
+            if (std::none_of(attached_.begin(), attached_.end(),
+                             [&](const auto& a) { return a.second == candidate; })) {
                 schema = candidate;
             }
         }
@@ -985,7 +992,8 @@ std::string Connection::AttachSource(const std::string& nativePath) {
     for (const auto& [path, schema] : sources_) {
         if (path == nativePath) return schema;
     }
-    if (depth_ > 0) throw VbError(dberr::OperationFailed, "A file cannot be attached inside a transaction: " + nativePath);
+    if (depth_ > 0)
+        throw VbError(dberr::OperationFailed, "A file cannot be attached inside a transaction: " + nativePath);
     const std::string reason = NotADatabaseReason(nativePath);
     if (!reason.empty()) throw VbError(dberr::UnrecognizedFormat, "File: " + nativePath + " " + reason + ".");
     std::string schema;
@@ -1003,8 +1011,7 @@ std::string Connection::AttachSource(const std::string& nativePath) {
 }
 
 void Connection::DetachSource(std::string_view schema) {
-    const auto it =
-        std::find_if(sources_.begin(), sources_.end(), [&](const auto& a) { return a.second == schema; });
+    const auto it = std::find_if(sources_.begin(), sources_.end(), [&](const auto& a) { return a.second == schema; });
     if (it == sources_.end() || !db_) return;
     Exec("DETACH DATABASE " + QuoteIdentifier(schema));
     sources_.erase(it);
@@ -1076,7 +1083,8 @@ void Connection::FinishSavepoints() {
 
 void Connection::Begin() {
     const bool outside = depth_ == 0 && db_ && sqlite3_get_autocommit(db_) != 0;
-    if (savepoints_.size() <= static_cast<std::size_t>(depth_)) savepoints_.resize(static_cast<std::size_t>(depth_) + 1);
+    if (savepoints_.size() <= static_cast<std::size_t>(depth_))
+        savepoints_.resize(static_cast<std::size_t>(depth_) + 1);
     RunKept(savepoints_[static_cast<std::size_t>(depth_)].begin, "SAVEPOINT tv" + std::to_string(depth_ + 1));
     if (depth_ == 0) ownsTransaction_ = outside;
     ++depth_;
@@ -1161,7 +1169,8 @@ constexpr int kStepsPerCall = 1000;
 constexpr std::int64_t kCallsPerQuestion = 100;
 }  // namespace
 
-QueryGuard::QueryGuard(Connection& connection, QueryLimits limits) : connection_(connection), limits_(std::move(limits)) {
+QueryGuard::QueryGuard(Connection& connection, QueryLimits limits)
+    : connection_(connection), limits_(std::move(limits)) {
     if (connection_.guard_ != nullptr) throw VbError(dberr::OperationFailed, "A query guard stands already");
     sqlite3* db = connection_.Handle();
     previousLength_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limits_.maxLength);

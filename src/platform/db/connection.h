@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/db/jet_sql.h"
 #include "base/vb/variant.h"
+#include "platform/db/jet_sql.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -158,7 +158,7 @@ public:
     struct Stamp {
         // Each attached file and its version, which other connections' commits move.
         std::vector<std::pair<std::string, std::int64_t>> versions;
-        std::int64_t changes = -1;           // rows this connection changed
+        std::int64_t changes = -1;  // rows this connection changed
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
     Stamp ChangeStamp();
@@ -193,7 +193,8 @@ public:
 
 private:
     friend class QueryGuard;
-    Connection(std::string name, std::string path, sqlite3* db) : name_(std::move(name)), path_(std::move(path)), db_(db) {}
+    Connection(std::string name, std::string path, sqlite3* db)
+        : name_(std::move(name)), path_(std::move(path)), db_(db) {}
     void Configure(bool created, bool readOnly);
     // Within a batch of unsynced writes: the schema writes without syncs.
     void HoldSyncs(const std::string& schema, const std::string& nativePath);

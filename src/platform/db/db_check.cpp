@@ -78,7 +78,8 @@ bool CopyDatabaseWhole(const std::string& sourcePath, const std::string& targetP
         sqlite3_close_v2(target);
         return false;
     };
-    if (sqlite3_open_v2(sourcePath.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(sourcePath.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         return fail(source, "the database cannot be opened");
     }
     if (sqlite3_open_v2(targetPath.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

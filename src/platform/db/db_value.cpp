@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "platform/db/db_errors.h"
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
+#include "platform/db/db_errors.h"
 
 namespace terva::db {
 
@@ -37,10 +37,10 @@ int JetTypeCode(DefType type) {
 DefType DefTypeFromName(std::string_view name) {
     const std::string u = UpperAscii(name);
     static const std::pair<const char*, DefType> names[] = {
-        {"TEXT", DefType::Text},         {"MEMO", DefType::Memo},       {"BYTE", DefType::Byte},
-        {"INTEGER", DefType::Integer},   {"LONG", DefType::Long},       {"SINGLE", DefType::Single},
-        {"DOUBLE", DefType::Double},     {"CURRENCY", DefType::Currency}, {"DATETIME", DefType::DateTime},
-        {"YESNO", DefType::YesNo},       {"COUNTER", DefType::Counter},
+        {"TEXT", DefType::Text},       {"MEMO", DefType::Memo},         {"BYTE", DefType::Byte},
+        {"INTEGER", DefType::Integer}, {"LONG", DefType::Long},         {"SINGLE", DefType::Single},
+        {"DOUBLE", DefType::Double},   {"CURRENCY", DefType::Currency}, {"DATETIME", DefType::DateTime},
+        {"YESNO", DefType::YesNo},     {"COUNTER", DefType::Counter},
     };
     for (const auto& [n, t] : names) {
         if (u == n) return t;
@@ -120,7 +120,8 @@ Variant FromStorage(int storage, sqlite3_int64 i, double d, const unsigned char*
         case SQLITE_FLOAT: return Variant(d);
         case SQLITE_TEXT:
         case SQLITE_BLOB:
-            return Variant(std::string(text ? reinterpret_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)));
+            return Variant(
+                std::string(text ? reinterpret_cast<const char*>(text) : "", static_cast<std::size_t>(bytes)));
         default: return Variant::Null();
     }
 }

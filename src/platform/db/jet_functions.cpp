@@ -6,22 +6,22 @@
 #include <cstring>
 #include <map>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "base/text/trim_text.h"
-#include "platform/db/db_value.h"
 #include "base/text/case_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "platform/db/db_value.h"
 
 namespace terva::db {
 
@@ -210,8 +210,12 @@ Variant YearF(const std::vector<Variant>& a) { return a[0].IsNull() ? Variant::N
 Variant MonthF(const std::vector<Variant>& a) { return a[0].IsNull() ? Variant::Null() : Variant(Month(Serial(a[0]))); }
 Variant DayF(const std::vector<Variant>& a) { return a[0].IsNull() ? Variant::Null() : Variant(Day(Serial(a[0]))); }
 Variant HourF(const std::vector<Variant>& a) { return a[0].IsNull() ? Variant::Null() : Variant(Hour(Serial(a[0]))); }
-Variant MinuteF(const std::vector<Variant>& a) { return a[0].IsNull() ? Variant::Null() : Variant(Minute(Serial(a[0]))); }
-Variant SecondF(const std::vector<Variant>& a) { return a[0].IsNull() ? Variant::Null() : Variant(Second(Serial(a[0]))); }
+Variant MinuteF(const std::vector<Variant>& a) {
+    return a[0].IsNull() ? Variant::Null() : Variant(Minute(Serial(a[0])));
+}
+Variant SecondF(const std::vector<Variant>& a) {
+    return a[0].IsNull() ? Variant::Null() : Variant(Second(Serial(a[0])));
+}
 Variant DateF(const std::vector<Variant>&) { return Variant(Today()); }
 Variant NowF(const std::vector<Variant>&) { return Variant(Now()); }
 Variant DateValueF(const std::vector<Variant>& a) {
@@ -272,7 +276,8 @@ public:
         if (db_) sqlite3_close(db_);
     }
     sqlite3_stmt* Statement(int args) {
-        if (!db_ && sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        if (!db_ &&
+            sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
             return nullptr;
         }
         sqlite3_stmt*& statement = statements_[args];

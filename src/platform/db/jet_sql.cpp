@@ -7,11 +7,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/db/db_errors.h"
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
+#include "platform/db/db_errors.h"
 
 namespace terva::db {
 
@@ -222,14 +222,14 @@ void RewriteBinaryFunctions(std::vector<Tok>& t, std::string_view jet) {
 // application functions under these names.
 const char* JetFunction(const std::string& upper) {
     static const std::pair<const char*, const char*> map[] = {
-        {"LEFT", "jet_left"},      {"RIGHT", "jet_right"},   {"MID", "jet_mid"},     {"LEN", "jet_len"},
-        {"UCASE", "jet_ucase"},    {"LCASE", "jet_lcase"},   {"INSTR", "jet_instr"}, {"INT", "jet_int"},
-        {"FIX", "jet_fix"},        {"YEAR", "jet_year"},     {"MONTH", "jet_month"}, {"DAY", "jet_day"},
-        {"HOUR", "jet_hour"},      {"MINUTE", "jet_minute"}, {"SECOND", "jet_second"}, {"DATE", "jet_date"},
-        {"NOW", "jet_now"},        {"DATEVALUE", "jet_datevalue"}, {"CDBL", "jet_cdbl"}, {"CLNG", "jet_clng"},
-        {"CINT", "jet_cint"},      {"CSTR", "jet_cstr"},     {"FORMAT", "jet_format"}, {"NZ", "jet_nz"},
-        {"VAL", "jet_val"},        {"ISNULL", "jet_isnull"}, {"TRIM", "jet_trim"},  {"LTRIM", "jet_ltrim"},
-        {"RTRIM", "jet_rtrim"},    {"CDATE", "jet_cdate"},   {"SGN", "sign"},
+        {"LEFT", "jet_left"},   {"RIGHT", "jet_right"},         {"MID", "jet_mid"},       {"LEN", "jet_len"},
+        {"UCASE", "jet_ucase"}, {"LCASE", "jet_lcase"},         {"INSTR", "jet_instr"},   {"INT", "jet_int"},
+        {"FIX", "jet_fix"},     {"YEAR", "jet_year"},           {"MONTH", "jet_month"},   {"DAY", "jet_day"},
+        {"HOUR", "jet_hour"},   {"MINUTE", "jet_minute"},       {"SECOND", "jet_second"}, {"DATE", "jet_date"},
+        {"NOW", "jet_now"},     {"DATEVALUE", "jet_datevalue"}, {"CDBL", "jet_cdbl"},     {"CLNG", "jet_clng"},
+        {"CINT", "jet_cint"},   {"CSTR", "jet_cstr"},           {"FORMAT", "jet_format"}, {"NZ", "jet_nz"},
+        {"VAL", "jet_val"},     {"ISNULL", "jet_isnull"},       {"TRIM", "jet_trim"},     {"LTRIM", "jet_ltrim"},
+        {"RTRIM", "jet_rtrim"}, {"CDATE", "jet_cdate"},         {"SGN", "sign"},
     };
     for (const auto& [jet, sqlite] : map) {
         if (upper == jet) return sqlite;
@@ -239,8 +239,8 @@ const char* JetFunction(const std::string& upper) {
 
 // SQLite's own functions that a condition may call by the same name as Jet.
 bool IsSharedFunction(const std::string& upper) {
-    static const char* names[] = {"ABS", "IIF", "REPLACE", "ROUND", "UPPER", "LOWER", "LENGTH", "SUBSTR",
-                                  "COALESCE", "IFNULL", "NULLIF", "CAST"};
+    static const char* names[] = {"ABS",    "IIF",    "REPLACE",  "ROUND",  "UPPER",  "LOWER",
+                                  "LENGTH", "SUBSTR", "COALESCE", "IFNULL", "NULLIF", "CAST"};
     for (const char* n : names) {
         if (upper == n) return true;
     }
@@ -250,10 +250,10 @@ bool IsSharedFunction(const std::string& upper) {
 // Words that make a statement, a sub-select or a change: a condition holds none.
 bool IsStatementWord(const std::string& upper) {
     static const char* words[] = {
-        "SELECT", "WITH",   "RECURSIVE", "VALUES",  "FROM",     "EXISTS",   "WHERE",     "UNION",    "INTERSECT",
-        "EXCEPT", "DROP",   "DELETE",    "INSERT",  "UPDATE",   "REPLACE",  "CREATE",    "ALTER",    "ATTACH",
-        "DETACH", "PRAGMA", "VACUUM",    "INTO",    "EXEC",     "EXECUTE",  "COMMIT",    "ROLLBACK", "BEGIN",
-        "SAVEPOINT", "RELEASE", "TRANSACTION", "REINDEX", "ANALYZE", "TRUNCATE", "GRANT", "RAISE", "RETURNING"};
+        "SELECT",    "WITH",    "RECURSIVE",   "VALUES",  "FROM",    "EXISTS",   "WHERE",  "UNION",    "INTERSECT",
+        "EXCEPT",    "DROP",    "DELETE",      "INSERT",  "UPDATE",  "REPLACE",  "CREATE", "ALTER",    "ATTACH",
+        "DETACH",    "PRAGMA",  "VACUUM",      "INTO",    "EXEC",    "EXECUTE",  "COMMIT", "ROLLBACK", "BEGIN",
+        "SAVEPOINT", "RELEASE", "TRANSACTION", "REINDEX", "ANALYZE", "TRUNCATE", "GRANT",  "RAISE",    "RETURNING"};
     for (const char* w : words) {
         if (upper == w) return true;
     }
@@ -261,8 +261,8 @@ bool IsStatementWord(const std::string& upper) {
 }
 
 bool IsAggregate(const std::string& upper) {
-    static const char* names[] = {"COUNT", "SUM", "MIN", "MAX", "AVG", "FIRST", "LAST", "STDEV", "VAR", "TOTAL",
-                                  "GROUP_CONCAT"};
+    static const char* names[] = {"COUNT", "SUM",   "MIN", "MAX",   "AVG",         "FIRST",
+                                  "LAST",  "STDEV", "VAR", "TOTAL", "GROUP_CONCAT"};
     for (const char* n : names) {
         if (upper == n) return true;
     }
@@ -271,10 +271,11 @@ bool IsAggregate(const std::string& upper) {
 
 // Words that end a table reference, so they are not its alias.
 bool IsClauseWord(const std::string& upper) {
-    static const char* words[] = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "LEFT", "RIGHT", "INNER", "OUTER",
-                                  "FULL", "CROSS", "JOIN", "ON", "SET", "VALUES", "LIMIT", "NATURAL", "USING",
-                                  "INTO", "IN", "SELECT", "FROM", "AS", "EXCEPT", "INTERSECT", "WINDOW", "INDEXED",
-                                  "NOT", "DEFAULT", "RETURNING", "WITH", "PLAN"};
+    static const char* words[] = {"WHERE",   "GROUP",     "ORDER",   "HAVING",    "UNION",  "LEFT",    "RIGHT",
+                                  "INNER",   "OUTER",     "FULL",    "CROSS",     "JOIN",   "ON",      "SET",
+                                  "VALUES",  "LIMIT",     "NATURAL", "USING",     "INTO",   "IN",      "SELECT",
+                                  "FROM",    "AS",        "EXCEPT",  "INTERSECT", "WINDOW", "INDEXED", "NOT",
+                                  "DEFAULT", "RETURNING", "WITH",    "PLAN"};
     for (const char* w : words) {
         if (upper == w) return true;
     }
@@ -291,8 +292,8 @@ struct Frame {
     enum class Kind { Top, Expr, Join, Sub } kind = Kind::Top;
     bool inFrom = false;
     bool expectTable = false;
-    bool selectStart = false;   // just after SELECT: DISTINCT, TOP may follow
-    std::string limit;          // from TOP n
+    bool selectStart = false;    // just after SELECT: DISTINCT, TOP may follow
+    std::string limit;           // from TOP n
     bool isOuterSelect = false;  // the outermost select or a join group of its FROM clause
 };
 
@@ -429,7 +430,10 @@ private:
         }
         switch (t.kind) {
             case K::Space: Emit(t.text); return;
-            case K::Str: Emit(QuoteLiteral(t.text)); NoteListStart(); return;
+            case K::Str:
+                Emit(QuoteLiteral(t.text));
+                NoteListStart();
+                return;
             case K::Date: {
                 const auto serial = JetDateLiteral(t.text);
                 if (!serial) Bad(jet_);
@@ -711,7 +715,9 @@ bool ReadNumber(std::string_view s, std::size_t& i, int& value, int& digits) {
     return digits > 0;
 }
 
-bool ValidDay(int y, int m, int d) { return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m); }
+bool ValidDay(int y, int m, int d) {
+    return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+}
 
 }  // namespace
 
@@ -797,8 +803,8 @@ std::string JetConditionProblem(std::string_view jet) {
     } catch (const VbError&) {
         return "a quote or bracket is not closed";
     }
-    static const char* const signs[] = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", "+", "-", "*", "/",
-                                        "\\", "^", "&", "(", ")", ",", ".", "||", "%"};
+    static const char* const signs[] = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", "+",  "-", "*",
+                                        "/", "\\", "^", "&", "(",  ")",  ",",  ".",  "||", "%"};
     int depth = 0;
     for (long i = 0; i < static_cast<long>(toks.size()); ++i) {
         const Tok& t = toks[static_cast<std::size_t>(i)];
@@ -822,10 +828,11 @@ std::string JetConditionProblem(std::string_view jet) {
         const long nx = NextSig(toks, i);
         const bool call = nx >= 0 && IsPunct(toks[static_cast<std::size_t>(nx)], "(");
         if (call && !(JetFunction(u) || IsSharedFunction(u))) {
-            static const char* const operators[] = {"IN", "NOT", "AND", "OR", "LIKE", "BETWEEN", "IS", "ESCAPE",
-                                                    "WHEN", "THEN", "ELSE", "CASE", "GLOB"};
+            static const char* const operators[] = {"IN",     "NOT",  "AND",  "OR",   "LIKE", "BETWEEN", "IS",
+                                                    "ESCAPE", "WHEN", "THEN", "ELSE", "CASE", "GLOB"};
             if (std::none_of(std::begin(operators), std::end(operators), [&](const char* w) { return u == w; })) {
-                return IsStatementWord(u) ? "it holds the statement word " + u : "it calls " + t.text + ", which a condition cannot use";
+                return IsStatementWord(u) ? "it holds the statement word " + u
+                                          : "it calls " + t.text + ", which a condition cannot use";
             }
         }
         if (!call && IsStatementWord(u)) return "it holds the statement word " + u;

@@ -21,9 +21,9 @@ using JetNameLookup = std::function<JetNameInfo(std::string_view name)>;
 
 // A table of the FROM clause of the outermost SELECT.
 struct JetTableRef {
-    std::string alias;   // the name statements use for it
-    std::string schema;  // "" when unknown
-    std::string source;  // the real table
+    std::string alias;      // the name statements use for it
+    std::string schema;     // "" when unknown
+    std::string source;     // the real table
     bool rowTable = false;  // a real table (local or linked) whose rows can be written
 };
 

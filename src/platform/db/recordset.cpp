@@ -11,11 +11,11 @@
 #include <new>
 #include <optional>
 
+#include "base/kernel/errors.h"
+#include "base/text/case_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/jet_sql.h"
-#include "base/kernel/errors.h"
-#include "base/text/case_text.h"
 
 namespace terva::db {
 
@@ -404,7 +404,8 @@ void Recordset::Load() {
         std::string inject;
         for (const auto& ref : t.tables) {
             if (!ref.rowTable) continue;
-            inject += " " + QuoteIdentifier(ref.alias) + ".rowid AS " + QuoteIdentifier("__rid" + std::to_string(ridCount)) + ",";
+            inject += " " + QuoteIdentifier(ref.alias) + ".rowid AS " +
+                      QuoteIdentifier("__rid" + std::to_string(ridCount)) + ",";
             tables_.push_back({ref.alias, ref.schema, ref.source, Connection::TableKey(ref.schema, ref.source)});
             ++ridCount;
         }
@@ -658,10 +659,13 @@ bool KeyEquality(std::string_view criteria, std::string_view& name, double& numb
     const auto blanks = [&] {
         while (i < criteria.size() && criteria[i] == ' ') ++i;
     };
-    const auto isDigit = [&](std::size_t at) { return at < criteria.size() && std::isdigit(static_cast<unsigned char>(criteria[at])); };
+    const auto isDigit = [&](std::size_t at) {
+        return at < criteria.size() && std::isdigit(static_cast<unsigned char>(criteria[at]));
+    };
     blanks();
     const std::size_t nameStart = i;
-    if (i >= criteria.size() || !(std::isalpha(static_cast<unsigned char>(criteria[i])) || criteria[i] == '_')) return false;
+    if (i >= criteria.size() || !(std::isalpha(static_cast<unsigned char>(criteria[i])) || criteria[i] == '_'))
+        return false;
     while (i < criteria.size() && (std::isalnum(static_cast<unsigned char>(criteria[i])) || criteria[i] == '_')) ++i;
     name = criteria.substr(nameStart, i - nameStart);
     blanks();
@@ -1037,7 +1041,8 @@ const Variant& Recordset::ValueRef(int index) const {
     // The checks of CheckIndex and Current, in their order, the recordset's
     // state looked at once: a save compares every field of every record.
     CheckOpen();
-    if (index < 0 || index >= static_cast<int>(columns_.size())) dberr::Raise(dberr::ItemNotFound, std::to_string(index));
+    if (index < 0 || index >= static_cast<int>(columns_.size()))
+        dberr::Raise(dberr::ItemNotFound, std::to_string(index));
     const auto i = static_cast<std::size_t>(index);
     if (editMode_ != dbEditNone) {
         if (changed_[i]) return pending_[i];

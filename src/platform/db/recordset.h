@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/db/db_value.h"
 #include "base/vb/variant.h"
+#include "platform/db/db_value.h"
 
 namespace terva::db {
 

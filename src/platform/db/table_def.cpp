@@ -8,18 +8,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/text/split_text.h"
-#include "base/text/trim_text.h"
-#include "platform/db/connection.h"
-#include "platform/db/db_errors.h"
-#include "platform/db/jet_sql.h"
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/paths/program_home.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_codec.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/jet_sql.h"
 
 namespace terva::db {
 
@@ -192,8 +192,10 @@ TableDef ParseTableDef(std::string_view text) {
     if (counters > 1) dberr::Raise(dberr::SyntaxError, "definition holds more than one COUNTER field");
     for (const auto& index : def.indexes) {
         for (const auto& name : index.fields) {
-            if (std::none_of(def.fields.begin(), def.fields.end(), [&](const DefField& f) { return EqualNoCase(f.name, name); })) {
-                dberr::Raise(dberr::SyntaxError, "index " + index.name + " names a field the definition lacks: " + name);
+            if (std::none_of(def.fields.begin(), def.fields.end(),
+                             [&](const DefField& f) { return EqualNoCase(f.name, name); })) {
+                dberr::Raise(dberr::SyntaxError,
+                             "index " + index.name + " names a field the definition lacks: " + name);
             }
         }
     }
@@ -261,7 +263,8 @@ std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, co
         return nullptr;
     };
     auto deleted = [&](std::string_view name) {
-        return std::any_of(def.deletes.begin(), def.deletes.end(), [&](const std::string& d) { return EqualNoCase(d, name); });
+        return std::any_of(def.deletes.begin(), def.deletes.end(),
+                           [&](const std::string& d) { return EqualNoCase(d, name); });
     };
 
     bool rebuild = false;
@@ -269,11 +272,12 @@ std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, co
     for (const auto& f : def.fields) {
         const Existing* e = find(f.name);
         if (!e) {
-            const bool key = f.type == DefType::Counter ||
-                             std::any_of(def.indexes.begin(), def.indexes.end(), [&](const DefIndex& i) {
-                                 return i.primary && std::any_of(i.fields.begin(), i.fields.end(),
-                                                                 [&](const std::string& n) { return EqualNoCase(n, f.name); });
-                             });
+            const bool key =
+                f.type == DefType::Counter ||
+                std::any_of(def.indexes.begin(), def.indexes.end(), [&](const DefIndex& i) {
+                    return i.primary && std::any_of(i.fields.begin(), i.fields.end(),
+                                                    [&](const std::string& n) { return EqualNoCase(n, f.name); });
+                });
             if (key) {
                 rebuild = true;
                 reasons.push_back("key field " + f.name + " added");
@@ -283,12 +287,14 @@ std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, co
         const bool sizeDiffers = f.type == DefType::Text && e->type == DefType::Text && e->size != f.size;
         if (e->type != f.type || sizeDiffers) {
             rebuild = true;
-            reasons.push_back("field " + f.name + " " + (e->type == DefType::Unknown ? e->declaration : DefTypeName(e->type)) +
-                              " -> " + DefTypeName(f.type));
+            reasons.push_back("field " + f.name + " " +
+                              (e->type == DefType::Unknown ? e->declaration : DefTypeName(e->type)) + " -> " +
+                              DefTypeName(f.type));
         }
     }
     for (const auto& d : def.deletes) {
-        if (find(d) && !std::any_of(def.fields.begin(), def.fields.end(), [&](const DefField& f) { return EqualNoCase(f.name, d); })) {
+        if (find(d) && !std::any_of(def.fields.begin(), def.fields.end(),
+                                    [&](const DefField& f) { return EqualNoCase(f.name, d); })) {
             rebuild = true;
             reasons.push_back("field " + d + " deleted");
         }
@@ -306,8 +312,10 @@ std::vector<std::string> ApplyTableDef(Connection& c, std::string_view table, co
                                                 [&](const DefField& f) { return EqualNoCase(f.name, e.name); })) {
                 continue;
             }
-            const auto f = std::find_if(def.fields.begin(), def.fields.end(), [&](const DefField& d) { return EqualNoCase(d.name, e.name); });
-            cols += (cols.empty() ? "" : ", ") + (f != def.fields.end() ? ColumnClause(*f) : QuoteIdentifier(e.name) + " " + e.declaration);
+            const auto f = std::find_if(def.fields.begin(), def.fields.end(),
+                                        [&](const DefField& d) { return EqualNoCase(d.name, e.name); });
+            cols += (cols.empty() ? "" : ", ") +
+                    (f != def.fields.end() ? ColumnClause(*f) : QuoteIdentifier(e.name) + " " + e.declaration);
             copied += (copied.empty() ? "" : ", ") + QuoteIdentifier(e.name);
             done.push_back(e.name);
         }

@@ -22,8 +22,8 @@ namespace {
 // machine so busy that the watching thread waits its turn.
 constexpr std::time_t kSettleSeconds = 2;
 
-constexpr std::uint32_t kFolderEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
-                                        IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kFolderEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                        IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr std::uint32_t kFolderGone = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
 
 // File systems every change of which passes through this machine's kernel.
@@ -37,8 +37,7 @@ bool LocalFileSystem(const std::string& folder) {
         case 0x01021994UL:  // tmpfs
         case 0xF2F52010UL:  // f2fs
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -172,7 +171,7 @@ Watcher& TheWatcher() {
 std::atomic<bool> FileWatch::working_{true};
 
 bool FileWatch::Settled(std::time_t modified) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
     return now.tv_sec - modified > kSettleSeconds;
 }

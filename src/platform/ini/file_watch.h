@@ -25,9 +25,7 @@ public:
     // The count now, to compare with later.
     std::uint64_t Mark() const { return changes_.load(std::memory_order_acquire); }
     // Nothing counted since the mark, and the watch still stands.
-    bool Unchanged(std::uint64_t mark) const {
-        return Live() && changes_.load(std::memory_order_acquire) == mark;
-    }
+    bool Unchanged(std::uint64_t mark) const { return Live() && changes_.load(std::memory_order_acquire) == mark; }
     bool Live() const { return Working() && live_.load(std::memory_order_acquire); }
     // Whether a file last modified at that time (seconds of the real-time
     // clock) is old enough for a change since to have been counted.

@@ -105,11 +105,11 @@ ReadResult ReadWholeFile(const std::string& path, std::string& data, Identity& i
 
 // A key's line in the file's bytes.
 struct KeyEntry {
-    std::string value;            // trimmed, as UTF-8
+    std::string value;  // trimmed, as UTF-8
     std::size_t lineBegin = 0;
-    std::size_t valueBegin = 0;   // after "=" and its blanks
-    std::size_t valueEnd = 0;     // the line's end, before CR LF
-    bool decoded = false;         // the line was read as Windows-1252
+    std::size_t valueBegin = 0;  // after "=" and its blanks
+    std::size_t valueEnd = 0;    // the line's end, before CR LF
+    bool decoded = false;        // the line was read as Windows-1252
 };
 
 // A file parsed once: for every section (the first of like-named ones) and
@@ -270,7 +270,8 @@ bool Apply(ParsedFile& file, std::string_view section, std::string_view key, std
         line.append(value);
         const std::size_t oldLength = e.valueEnd - e.lineBegin;
         data.replace(e.lineBegin, oldLength, line);
-        ShiftPlaces(file, e.lineBegin + 1, static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(oldLength), &e);
+        ShiftPlaces(file, e.lineBegin + 1,
+                    static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(oldLength), &e);
         ReadKeyLineAt(file, e.lineBegin, e);
         return true;
     }
@@ -319,10 +320,10 @@ struct CachedFile {
 constexpr long long kRacyNs = 50'000'000;
 
 bool IsRacy(const Identity& identity) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const long long age = (static_cast<long long>(now.tv_sec) - identity.mtime) * 1'000'000'000LL +
-                          (now.tv_nsec - identity.mtimeNs);
+    const long long age =
+        (static_cast<long long>(now.tv_sec) - identity.mtime) * 1'000'000'000LL + (now.tv_nsec - identity.mtimeNs);
     return age < kRacyNs;
 }
 
@@ -444,8 +445,8 @@ bool PrepareWrite(std::string_view& section, std::string_view& key, const std::s
     key = TrimView(key, blanks::kWhiteInLine);
     if (section.empty() || key.empty() || file.empty()) return false;
     if (HasLineBreak(section) || HasLineBreak(key)) return false;
-    if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-        key.front() == '[' || key.front() == ';') {
+    if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos || key.front() == '[' ||
+        key.front() == ';') {
         return false;
     }
     return true;
@@ -455,9 +456,8 @@ bool PrepareWrite(std::string_view& section, std::string_view& key, const std::s
 int WriteFile(Store& store, const std::string& file, const std::string& target, ParsedFile parsed) {
     std::uint64_t mark = 0;
     const auto at = store.cache.find(file);
-    const FileWatch* watch = at != store.cache.end() && at->second.watch && at->second.watch->Live()
-                                 ? at->second.watch
-                                 : nullptr;
+    const FileWatch* watch =
+        at != store.cache.end() && at->second.watch && at->second.watch->Live() ? at->second.watch : nullptr;
     if (watch) mark = watch->Mark();
     const ReplaceResult replaced = ReplaceFileContents(target, parsed.data, kNewFileMode);
     if (!replaced) {
@@ -506,7 +506,8 @@ int WriteThrough(Store& store, const std::string& file, const std::vector<HeldWr
         return WriteFile(store, file, target, std::move(working));
     } catch (...) {
         // No entry is left without its copy.
-        if (const auto at = store.cache.find(target); at != store.cache.end() && !at->second.parsed) store.cache.erase(at);
+        if (const auto at = store.cache.find(target); at != store.cache.end() && !at->second.parsed)
+            store.cache.erase(at);
         throw;
     }
 }

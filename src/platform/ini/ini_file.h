@@ -61,7 +61,7 @@ struct HeldWriteFailure {
     std::string section;
     std::string key;
     std::string value;
-    int error = 0;  // errno
+    int error = 0;           // errno
     std::size_t writes = 0;  // the writes held for the file, all lost
 };
 // Writes what was held (at the outermost end only); answers the files that

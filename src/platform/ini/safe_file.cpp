@@ -362,7 +362,8 @@ ReplaceResult Replace(const std::string& path, Fill&& fill, mode_t newMode, File
 
 ReplaceResult ReplaceFileContents(const std::string& path, std::string_view data, mode_t newMode, FileMode rule,
                                   StaleTemporaries stale) {
-    return Replace(path, [data](int fd) { return WriteAll(fd, data); }, newMode, rule, stale);
+    return Replace(
+        path, [data](int fd) { return WriteAll(fd, data); }, newMode, rule, stale);
 }
 
 ReplaceResult ReplaceFileWithCopy(const std::string& from, const std::string& path) {

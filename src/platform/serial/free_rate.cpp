@@ -6,7 +6,7 @@
 namespace terva {
 
 bool SetFreeRate(int fd, int baud) {
-    termios2 tio {};
+    termios2 tio{};
     if (::ioctl(fd, TCGETS2, &tio) != 0) return false;
     tio.c_cflag &= ~static_cast<tcflag_t>(CBAUD | (CBAUD << IBSHIFT));
     tio.c_cflag |= BOTHER | (BOTHER << IBSHIFT);
@@ -16,7 +16,7 @@ bool SetFreeRate(int fd, int baud) {
 }
 
 int FreeRate(int fd) {
-    termios2 tio {};
+    termios2 tio{};
     if (::ioctl(fd, TCGETS2, &tio) != 0) return -1;
     return static_cast<int>(tio.c_ospeed);
 }

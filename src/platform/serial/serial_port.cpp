@@ -1,6 +1,5 @@
 #include "platform/serial/serial_port.h"
 
-
 #include "base/text/trim_text.h"
 #include <charconv>
 #include <string>
@@ -38,10 +37,13 @@ bool ParseSerialSettings(std::string_view text, SerialLineSettings& settings) {
     const auto parity = TrimView(parts[1]);
     if (parity.size() != 1) return false;
     switch (parity[0]) {
-    case 'n': case 'N': read.parity = 'N'; break;
-    case 'o': case 'O': read.parity = 'O'; break;
-    case 'e': case 'E': read.parity = 'E'; break;
-    default: return false;
+        case 'n':
+        case 'N': read.parity = 'N'; break;
+        case 'o':
+        case 'O': read.parity = 'O'; break;
+        case 'e':
+        case 'E': read.parity = 'E'; break;
+        default: return false;
     }
     if (!WholeNumber(parts[2], read.dataBits) || (read.dataBits != 7 && read.dataBits != 8)) return false;
     if (!WholeNumber(parts[3], read.stopBits) || (read.stopBits != 1 && read.stopBits != 2)) return false;

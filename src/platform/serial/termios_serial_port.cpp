@@ -28,17 +28,17 @@ constexpr std::size_t kMaxBuffered = std::size_t{1} << 20;
 
 speed_t Speed(int baud) {
     switch (baud) {
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return 0;
+        case 300: return B300;
+        case 600: return B600;
+        case 1200: return B1200;
+        case 2400: return B2400;
+        case 4800: return B4800;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        case 115200: return B115200;
+        default: return 0;
     }
 }
 
@@ -69,7 +69,8 @@ void TermiosSerialPort::Open(int port, std::string_view settings) {
     if (fd_ >= 0) return;
     port_ = port;
     SerialLineSettings line;
-    if (!ParseSerialSettings(settings, line)) Raise(vberr::InvalidCall, "Invalid port settings \"" + std::string(settings) + "\"");
+    if (!ParseSerialSettings(settings, line))
+        Raise(vberr::InvalidCall, "Invalid port settings \"" + std::string(settings) + "\"");
     line.handshaking = handshaking_;
     const std::string path = SerialDevicePath(port);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -82,11 +83,12 @@ void TermiosSerialPort::Open(int port, std::string_view settings) {
             if (errno == EWOULDBLOCK) Raise(vberr::DeviceIO, path + ": the port is in use by another program");
             RaiseSystem(path, errno);
         }
-        termios tio {};
+        termios tio{};
         if (::tcgetattr(fd, &tio) != 0) RaiseSystem(path, errno);
         const bool named = ApplyLineSettings(tio, line);
         if (::tcsetattr(fd, TCSANOW, &tio) != 0) RaiseSystem(path, errno);
-        if (!named && !SetFreeRate(fd, line.baud)) RaiseSystem(path + ": baud rate " + std::to_string(line.baud), errno);
+        if (!named && !SetFreeRate(fd, line.baud))
+            RaiseSystem(path + ": baud rate " + std::to_string(line.baud), errno);
         ::tcflush(fd, TCIFLUSH);
     } catch (...) {
         ::close(fd);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/spell/spell_checker.h"
 #include "base/kernel/errors.h"
+#include "platform/spell/spell_checker.h"
 
 namespace terva {
 

@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <ctime>
-#include <random>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "base/text/wildcard.h"
@@ -170,7 +170,8 @@ bool ZipWriter::Write() {
         return fail(path_ + " cannot be written: " + ini::WriteErrorText(e));
     }
     ::close(written);
-    if (::rename(temp.c_str(), path_.c_str()) != 0) return fail(path_ + " cannot be written: " + ini::WriteErrorText(errno));
+    if (::rename(temp.c_str(), path_.c_str()) != 0)
+        return fail(path_ + " cannot be written: " + ini::WriteErrorText(errno));
     ini::SyncFolderOf(path_);
     ::close(held);
     files_.clear();
@@ -225,7 +226,8 @@ EntryInfo ZipReader::Entry(std::int64_t index) const {
     EntryInfo info;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (!impl_->za || index < 0 || zip_stat_index(impl_->za, static_cast<zip_uint64_t>(index), 0, &st) != 0) return info;
+    if (!impl_->za || index < 0 || zip_stat_index(impl_->za, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+        return info;
     if (st.valid & ZIP_STAT_NAME) info.name = st.name;
     if (st.valid & ZIP_STAT_MTIME) info.modified = st.mtime;
     if (st.valid & ZIP_STAT_SIZE) info.size = st.size;
@@ -593,7 +595,8 @@ std::int64_t ZipReader::ExtractAll(const std::string& folder, bool overwrite, co
 std::int64_t ZipReader::FindFile(const std::string& name) const {
     const std::int64_t n = Count();
     const auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return s;
     };
     const std::string wanted = lower(name);

@@ -31,9 +31,7 @@ void PredictionsTrace(std::string_view text, int lineType, int section) {
     ProcedureTraceL(section, kTag, lineType, text);
 }
 
-PredictionChart::PredictionChart(IPredictionChartData& data) : data_(data) {
-    Objects.resize(kFirstUpperIndex + 1);
-}
+PredictionChart::PredictionChart(IPredictionChartData& data) : data_(data) { Objects.resize(kFirstUpperIndex + 1); }
 
 void PredictionChart::SetPicture(draw::Surface* picture) {
     picture_ = picture;
@@ -160,8 +158,8 @@ void PredictionChart::PlotBox(std::string_view tip, double x1, double y1, double
         if (fillColour >= 0) dc.SetFillColor(fillColour);
         if (drawStyle >= 0) dc.SetDrawStyle(static_cast<std::int16_t>(drawStyle));
         if (fillStyle >= 0) dc.SetFillStyle(static_cast<std::int16_t>(fillStyle));
-        dc.LineBox(static_cast<float>(XToPixel(x1)), static_cast<float>(YToPixel(y1)),
-                   static_cast<float>(XToPixel(x2)), static_cast<float>(YToPixel(y2)), dc.ForeColor());
+        dc.LineBox(static_cast<float>(XToPixel(x1)), static_cast<float>(YToPixel(y1)), static_cast<float>(XToPixel(x2)),
+                   static_cast<float>(YToPixel(y2)), dc.ForeColor());
         dc.SetFillStyle(keptFill);
         dc.SetDrawStyle(keptStyle);
         dc.SetDrawWidth(keptWidth);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "draw/canvas/scale.h"
-#include "formulas/linear.h"
 #include "draw/device.h"
+#include "formulas/linear.h"
 #include "predict/prediction_kinds.h"
 
 namespace terva {
@@ -60,8 +60,7 @@ public:
     virtual void KSoilLimit(int band, double lower, double& limit, std::string& description) = 0;
     // The soil correction at an amount over a lower limit: its factor,
     // drainage rate and text; false when there is none.
-    virtual bool KSoilCorrection(double amount, double lower, double& factor, double& drainage,
-                                 std::string& text) = 0;
+    virtual bool KSoilCorrection(double amount, double lower, double& factor, double& drainage, std::string& text) = 0;
 
     // --- Extra rows: name, format code, tips and the value at a date.
     virtual std::string ExtraName(int row) = 0;
@@ -185,8 +184,8 @@ public:
     void PlotText(std::string_view tip, std::string_view text, double x, double y, int position, int option);
     void PlotLine(std::string_view tip, double x1, double y1, double x2, double y2, draw::Rgb colour, int width,
                   int drawStyle);
-    void PlotBox(std::string_view tip, double x1, double y1, double x2, double y2, int fillStyle,
-                 draw::Rgb fillColour, int width, int drawStyle);
+    void PlotBox(std::string_view tip, double x1, double y1, double x2, double y2, int fillStyle, draw::Rgb fillColour,
+                 int width, int drawStyle);
     void PlotSymbol(std::string_view tip, double x, double y, draw::Rgb colour, int halfSize);
     void PlotCross(std::string_view tip, double x, double y, int halfSize, int width);
     void PlotShading();

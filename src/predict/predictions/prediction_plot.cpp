@@ -7,9 +7,9 @@
 
 #include "base/numbers/scales.h"
 #include "base/text/line_parsing.h"
-#include "base/vb/vb_number.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/surface.h"
 #include "predict/predictions/prediction_chart.h"
@@ -241,8 +241,8 @@ void PredictionChart::PlotGains() {
             for (int j = 1; j <= steps; ++j) {
                 const double x = data_.StepDate(gain, j);
                 const double y = data_.StepAmount(gain, j);
-                PlotLine(data_.StepInfo(gain, j, 0), data_.StepDate(gain, j - 1), data_.StepAmount(gain, j - 1), x,
-                         y, -1, 1, 0);
+                PlotLine(data_.StepInfo(gain, j, 0), data_.StepDate(gain, j - 1), data_.StepAmount(gain, j - 1), x, y,
+                         -1, 1, 0);
                 stepLabel(0, data_.StepDwuText(gain, j, Units, 1), x, y, 1, 0);
                 stepLabel(1, data_.StepAmountText(gain, j, Units), x, y, 5, 4);
                 PlotSymbol("", x, y, kBlue, 1);
@@ -362,8 +362,7 @@ void PredictionChart::PlotRain(int gain) {
         ApplyStyle(11);
         const double start = data_.GainStartDate(gain);
         const double top = data_.GainTopOfDelivered(gain);
-        PlotBox(data_.GainInfo(gain, 1), start, data_.GainLowestAmount(gain), start, top, 0, Styles().Colour(80), 2,
-                0);
+        PlotBox(data_.GainInfo(gain, 1), start, data_.GainLowestAmount(gain), start, top, 0, Styles().Colour(80), 2, 0);
         PlotText("Forecast rain: ", data_.GainDeliverAmountText(gain, Units), start, top, 8, 4);
     });
 }
@@ -378,9 +377,9 @@ void PredictionChart::PlotDripBlock(int gain) {
         if (Ticked(7)) {
             PlotBox(data_.GainInfo(gain, 1), NextDripStart, base, end, top, 0, Styles().FillColour(78), 1, 0);
             if (gain == data_.NextIrrigationGain()) {
-                AddDragObject("total= " + data_.GainDeliverAmountText(gain, true) + "\n :we " +
-                                  FormatDateTime(end, "d mmm yyyy"),
-                              ChartChangeDripAmount, NextDripStart, top, end, top);
+                AddDragObject(
+                    "total= " + data_.GainDeliverAmountText(gain, true) + "\n :we " + FormatDateTime(end, "d mmm yyyy"),
+                    ChartChangeDripAmount, NextDripStart, top, end, top);
             }
             SetForeColour(kBlack);
             PlotText("", data_.GainDeliverAmountText(gain, true), data_.DripMiddleDate(gain), base, 8, 4);
@@ -417,9 +416,7 @@ int PredictionChart::NearSomething(long x, long y) {
             switch (o.Shape) {
                 case ShapePoint: near = std::fabs(px - o.X1) < t && std::fabs(py - o.Y1) < t; break;
                 case ShapeHorizontal:
-                case ShapeDripDrag:
-                    near = std::fabs(py - o.Y1) < t && o.X1 - t <= px && px <= o.X2 + t;
-                    break;
+                case ShapeDripDrag: near = std::fabs(py - o.Y1) < t && o.X1 - t <= px && px <= o.X2 + t; break;
                 case ShapeVertical:
                 case ShapeDateDrag: near = std::fabs(px - o.X1) < t && low - t < py && py < high + t; break;
                 case ShapeSloping:

@@ -39,12 +39,12 @@ double Held(double value, double lower, double upper) {
 
 std::string PredictionsLogic::HoverInfoText(double date, double amount) {
     IPredictionChartData& data = chart_.Data();
-    std::string text = MyFormatN(Variant(amount), "", kAmountCode, true) + " | " +
-                       FormatDateTime(date, "d mmm yyyy HH:MM ");
+    std::string text =
+        MyFormatN(Variant(amount), "", kAmountCode, true) + " | " + FormatDateTime(date, "d mmm yyyy HH:MM ");
     const double v = data.ExtraValueByDate(3, date);
     if (!EstimatedDWUChanged() && source_.ScheduleWith() != 0) {
-        text += " ET=" + MyFormatN(Variant(v), "", kDwuCode, true) + " Kc=" +
-                Format(data.ExtraValueByDate(4, date), "0.00");
+        text += " ET=" + MyFormatN(Variant(v), "", kDwuCode, true) +
+                " Kc=" + Format(data.ExtraValueByDate(4, date), "0.00");
     } else {
         text += " dwu=" + MyFormatN(Variant(v), "", kDwuCode, true);
     }
@@ -53,8 +53,8 @@ std::string PredictionsLogic::HoverInfoText(double date, double amount) {
         double drainage = 0;
         std::string soil;
         if (data.KSoilCorrection(amount, data.ExtraValueByDate(1, date), factor, drainage, soil)) {
-            text += " Ks=" + MyFormat(Variant(factor), 2) + " drainage=" +
-                    MyFormatN(Variant(drainage), "", kDwuCode, true) + soil;
+            text += " Ks=" + MyFormat(Variant(factor), 2) +
+                    " drainage=" + MyFormatN(Variant(drainage), "", kDwuCode, true) + soil;
         }
     }
     return text;

@@ -50,7 +50,8 @@ void PredictionsLogic::ShowDeliveryValues() {
             shown = text();
         } catch (const std::exception& e) {
             shown = "-";
-            PredictionsTrace("ShowDeliveryValues:" + std::string(name) + "(" + std::to_string(index) + "): " + e.what());
+            PredictionsTrace("ShowDeliveryValues:" + std::string(name) + "(" + std::to_string(index) +
+                             "): " + e.what());
         }
         PredictionsStep("ShowDeliveryValues", [&] { view_.Text(name, index).SetText(shown); });
     };

@@ -130,7 +130,8 @@ public:
         std::vector<std::pair<double, double>> points;
         CReadingsExtra* extras = Extras();
         if (extras == nullptr) return points;
-        for (int p = 1; p <= extras->Points(row); ++p) points.emplace_back(extras->XData(row, p), extras->YData2(row, p));
+        for (int p = 1; p <= extras->Points(row); ++p)
+            points.emplace_back(extras->XData(row, p), extras->YData2(row, p));
         return points;
     }
     bool CalculateExtra(int row, std::string_view calledBy) override {
@@ -213,7 +214,9 @@ public:
     std::string StepDwuText(int gain, int step, bool units, int which) override {
         return P().StepDwuText(gain, step, units, which);
     }
-    std::string StepAmountText(int gain, int step, bool units) override { return P().StepAmountText(gain, step, units); }
+    std::string StepAmountText(int gain, int step, bool units) override {
+        return P().StepAmountText(gain, step, units);
+    }
     std::string StepInfo(int gain, int step, int style) override { return P().StepInfo(gain, step, style); }
     std::string GainInfo(int gain, int style) override { return P().GainInfo(gain, style); }
     double GainStartDate(int gain) override { return P().GainStartDate(gain); }

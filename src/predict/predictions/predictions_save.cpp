@@ -3,12 +3,12 @@
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
-#include <tuple>
 #include "predict/predictions/predictions_window.h"
 #include "readings/update_settings.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include <tuple>
 
 namespace terva {
 
@@ -81,9 +81,7 @@ void PredictionsLogic::FillSiteTables(FieldPairs& pairs, std::initializer_list<i
             case 17: pair = {Variant("PLANTSPACE"), BoxValue(Box("txt_Irrigation", 6))}; break;
             case 18: pair = {Variant("WETWIDTH"), BoxValue(Box("txt_Irrigation", 7))}; break;
             case 19: pair = {Variant("KSOILFILE"), TextValue(view_.List("Cmb_KSoilFile").Text())}; break;
-            case 21:
-                pair = {Variant("LocationID"), Variant(NumberOrZero(view_.Text("Lbl_LocationID").Text()))};
-                break;
+            case 21: pair = {Variant("LocationID"), Variant(NumberOrZero(view_.Text("Lbl_LocationID").Text()))}; break;
             case 22: pair = {Variant("POSITION"), BoxValue(Box("txt_Irrigation", 8))}; break;
             default: break;
         }

@@ -36,8 +36,8 @@ constexpr TextSetting kDisplayTexts[] = {
 };
 constexpr TextSetting kFormula = {"Formula0", "txt_Formula", 0, "FULL"};
 constexpr TextSetting kDrippers[] = {
-    {"DripRate", "txt_Drippers", 0, "5 l/hr"},     {"DripSpace1", "txt_Drippers", 1, "3.0 m"},
-    {"DripSpace2", "txt_Drippers", 2, "1.2 m"},    {"PlantSpace", "txt_Drippers", 3, "120 cm"},
+    {"DripRate", "txt_Drippers", 0, "5 l/hr"},  {"DripSpace1", "txt_Drippers", 1, "3.0 m"},
+    {"DripSpace2", "txt_Drippers", 2, "1.2 m"}, {"PlantSpace", "txt_Drippers", 3, "120 cm"},
     {"WetWidth", "txt_Drippers", 4, "100 cm"},
 };
 // Chart boxes ticked when never saved.
@@ -85,11 +85,13 @@ void PredictionsLogic::ControlsLoad() {
                 }
                 view_.SetChecked("Chk_Option", i, ticked);
             }
-            view_.Text(kFormula.control, kFormula.index).SetText(GetPredictionSetting(kFormula.key, kFormula.defaultValue));
+            view_.Text(kFormula.control, kFormula.index)
+                .SetText(GetPredictionSetting(kFormula.key, kFormula.defaultValue));
             for (const TextSetting& s : kDrippers) {
                 view_.Text(s.control, s.index).SetText(GetPredictionSetting(s.key, s.defaultValue));
             }
-            Choose("Opt_ShowUntill", static_cast<int>(NumberOrZero(GetLocalSetting(keys::PredictionsShowUntill).ToText())));
+            Choose("Opt_ShowUntill",
+                   static_cast<int>(NumberOrZero(GetLocalSetting(keys::PredictionsShowUntill).ToText())));
         }))
         return;
     if (!step([&] {
@@ -106,7 +108,9 @@ void PredictionsLogic::ControlsLoad() {
     ClearSiteDirty();
     ScheduleDateChanged = false;
     ScheduleAmountChanged = false;
-    step([&] { Choose("Opt_AllowEdit", static_cast<int>(NumberOrZero(GetLocalSetting(keys::PredictionsAllowEdit).ToText()))); });
+    step([&] {
+        Choose("Opt_AllowEdit", static_cast<int>(NumberOrZero(GetLocalSetting(keys::PredictionsAllowEdit).ToText())));
+    });
 }
 
 void PredictionsLogic::ControlsSave() {
@@ -152,9 +156,9 @@ void PredictionsLogic::ControlsEnable() {
             if (i == 5) on = on && location;
             view_.SetEnabled("Opt_ScheduleWith", i, on);
         }
-        for (const char* group : {"Opt_IrrigationUnits", "Opt_IrrigationUnitsCopy", "Opt_IrrigationMode",
-                                  "Opt_IrrigationModeCopy", "Opt_CropType", "Opt_AvailableMode",
-                                  "Opt_CorrectForLimits", "Opt_ShowUntill"}) {
+        for (const char* group :
+             {"Opt_IrrigationUnits", "Opt_IrrigationUnitsCopy", "Opt_IrrigationMode", "Opt_IrrigationModeCopy",
+              "Opt_CropType", "Opt_AvailableMode", "Opt_CorrectForLimits", "Opt_ShowUntill"}) {
             view_.SetEnabled(group, kAllElements, editable);
         }
         for (const char* combo : {"Cmb_Limits", "Cmb_DWUFormula", "Cmb_DWULimit", "Cmb_KeyRow"}) {
@@ -163,9 +167,8 @@ void PredictionsLogic::ControlsEnable() {
         // The buttons that write into those combos follow them.
         view_.SetEnabled("cmd_GetSeasonFile", kAllElements, editable);
         for (const char* control : {"Cmb_RDIFactor", "Cmb_LocationID", "Cmb_KSoilFile", "chk_ShadeLimits",
-                                    "Chk_OutputNegativeAsZero", "Chk_ChopToFull", "Chk_UseNow",
-                                    "Chk_UseForecastRain", "Chk_UseKSoil", "txt_GDWU", "Txt_AmountLimit",
-                                    "Txt_Factor"}) {
+                                    "Chk_OutputNegativeAsZero", "Chk_ChopToFull", "Chk_UseNow", "Chk_UseForecastRain",
+                                    "Chk_UseKSoil", "txt_GDWU", "Txt_AmountLimit", "Txt_Factor"}) {
             view_.SetEnabled(control, -1, editable);
         }
         view_.SetVisible("Cmd_GoToStyle", kAllElements, editable);

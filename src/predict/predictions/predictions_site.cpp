@@ -65,7 +65,7 @@ void PredictionsLogic::SitesToControls() {
         return;
     if (!step([&] {
             const std::pair<int, const char*> state[] = {
-                {0, "CRNTDATE"}, {1, "CRNTAMT"},  {2, "FULL"},     {3, "REFILL"},  {15, "PWP"},     {4, "LIRRAMT"},
+                {0, "CRNTDATE"}, {1, "CRNTAMT"}, {2, "FULL"},     {3, "REFILL"},  {15, "PWP"},     {4, "LIRRAMT"},
                 {5, "LIRRDATE"}, {6, "LPRBAMT"}, {7, "LPRBDATE"}, {8, "PREVAMT"}, {9, "PREVDATE"},
             };
             for (const auto& [index, field] : state) {
@@ -89,8 +89,8 @@ void PredictionsLogic::SitesToControls() {
         return;
     if (!step([&] { view_.Text("Txt_Factor").SetText(source_.Factor2T()); })) return;
     if (!step([&] {
-            const char* geometry[] = {"AREA",      "WATERTIME",  "WATERVOL", "RowSpace", "EmitSpace",
-                                      "EmitRate",  "PlantSpace", "WetWidth", "Position"};
+            const char* geometry[] = {"AREA",     "WATERTIME",  "WATERVOL", "RowSpace", "EmitSpace",
+                                      "EmitRate", "PlantSpace", "WetWidth", "Position"};
             for (int i = 0; i <= 8; ++i) {
                 if (i == 8) {
                     Box("txt_Irrigation", i).SetValue(Variant(source_.FieldS(geometry[i])));
@@ -200,9 +200,9 @@ void PredictionsLogic::ShowForecastET() {
         et.SetToolTipText("Location=" + std::to_string(location));
         return;
     }
-    PredictionsTrace("SitesToControls:Call Forecast.Initialise():.LocationID=" + std::to_string(location) +
-                         ":to get ET on main tab",
-                     4, 14);
+    PredictionsTrace(
+        "SitesToControls:Call Forecast.Initialise():.LocationID=" + std::to_string(location) + ":to get ET on main tab",
+        4, 14);
     const std::string start = Variant(source_.FieldD("CRNTDATE")).ToText();
     const std::string days = Variant(source_.DripDays()).ToText();
     if (source_.ForecastInitialise(location, 1, start, days, "frm_Predictions.SitesToControls()")) {
@@ -276,8 +276,8 @@ void PredictionsLogic::LoadScheduleControls() {
         Box("Txt_Deliver", 3).SetValue(Variant(source_.FieldD("SCHEDULEAMT")));
         const double date = source_.FieldD("SCHEDULEDATE");
         Box("Txt_PredictDate", 3).SetValue(Variant::Date(date));
-        view_.Text("lbl_PredictDate", 3).SetText(
-            date > 0 ? Format(Variant::Date(date), view_.Text("txt_dateFormat").Text()) : std::string());
+        view_.Text("lbl_PredictDate", 3)
+            .SetText(date > 0 ? Format(Variant::Date(date), view_.Text("txt_dateFormat").Text()) : std::string());
         const bool dwuChanged = EstimatedDWUChanged();
         MarkBox("Txt_Deliver", 3, amountByHand);
         MarkBox("Txt_PredictDate", 3, dateByHand);
@@ -286,8 +286,6 @@ void PredictionsLogic::LoadScheduleControls() {
     });
 }
 
-bool PredictionsLogic::EstimatedDWUChanged() {
-    return std::fabs(source_.FieldD("ESTDWU") - source_.RDWU()) > 0.1;
-}
+bool PredictionsLogic::EstimatedDWUChanged() { return std::fabs(source_.FieldD("ESTDWU") - source_.RDWU()) > 0.1; }
 
 }  // namespace terva

@@ -9,12 +9,12 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "draw/surface.h"
 #include "formulas/evaluate.h"
 #include "predict/predictions/predictions_ids.h"
 #include "readings/update_settings.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/forms.h"
-#include "draw/surface.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
 #include "runtime/controls/text_controls.h"
@@ -35,15 +35,33 @@ std::string NumberText(double value) { return Variant(value).ToText(); }
 
 const std::vector<PredictionsBoxTag>& PredictionsBoxTags() {
     static const std::vector<PredictionsBoxTag> tags = {
-        {"Txt_DWU", 1, "DWU"},           {"Txt_Deliver", 3, "IRR"},        {"Txt_PredictDate", 3, "c~DT"},
-        {"txt_Irrigation", 0, "AREA"},   {"txt_Irrigation", 1, "LONGTIME~DT"}, {"txt_Irrigation", 2, "VOL"},
-        {"txt_Irrigation", 3, "DEPTH"},  {"txt_Irrigation", 4, "DEPTH"},   {"txt_Irrigation", 5, "EMITRATE"},
-        {"txt_Irrigation", 6, "DEPTH"},  {"txt_Irrigation", 7, "DEPTH"},   {"txt_Irrigation", 8, ""},
-        {"lbl_Current", 0, "c~DT"},      {"lbl_Current", 1, "AMT"},        {"lbl_Current", 2, "AMT"},
-        {"lbl_Current", 3, "AMT"},       {"lbl_Current", 4, "AMT"},        {"lbl_Current", 5, "c~DT"},
-        {"lbl_Current", 6, "AMT"},       {"lbl_Current", 7, "c~DT"},       {"lbl_Current", 8, "AMT"},
-        {"lbl_Current", 9, "c~DT"},      {"lbl_Current", 15, "AMT"},       {"txt_GDWU", -1, "DWU"},
-        {"lbl_Limits", 0, "AMT"},        {"lbl_Limits", 1, "AMT"},         {"Txt_AmountLimit", -1, "AMT"},
+        {"Txt_DWU", 1, "DWU"},
+        {"Txt_Deliver", 3, "IRR"},
+        {"Txt_PredictDate", 3, "c~DT"},
+        {"txt_Irrigation", 0, "AREA"},
+        {"txt_Irrigation", 1, "LONGTIME~DT"},
+        {"txt_Irrigation", 2, "VOL"},
+        {"txt_Irrigation", 3, "DEPTH"},
+        {"txt_Irrigation", 4, "DEPTH"},
+        {"txt_Irrigation", 5, "EMITRATE"},
+        {"txt_Irrigation", 6, "DEPTH"},
+        {"txt_Irrigation", 7, "DEPTH"},
+        {"txt_Irrigation", 8, ""},
+        {"lbl_Current", 0, "c~DT"},
+        {"lbl_Current", 1, "AMT"},
+        {"lbl_Current", 2, "AMT"},
+        {"lbl_Current", 3, "AMT"},
+        {"lbl_Current", 4, "AMT"},
+        {"lbl_Current", 5, "c~DT"},
+        {"lbl_Current", 6, "AMT"},
+        {"lbl_Current", 7, "c~DT"},
+        {"lbl_Current", 8, "AMT"},
+        {"lbl_Current", 9, "c~DT"},
+        {"lbl_Current", 15, "AMT"},
+        {"txt_GDWU", -1, "DWU"},
+        {"lbl_Limits", 0, "AMT"},
+        {"lbl_Limits", 1, "AMT"},
+        {"Txt_AmountLimit", -1, "AMT"},
     };
     return tags;
 }
@@ -123,8 +141,7 @@ void PredictionsLogic::FillCombos() {
     LoadComboWithFiles(view_.List("Cmb_Limits", 1), "REFILL", "rdi;lo?", true, FolderShared);
     for (int i = 0; i < 2; ++i) {
         LoadComboWithFiles(view_.List("Cmb_DWUFormula", i), "", "dwu;et;fac", true, FolderShared);
-        LoadComboWithFiles(view_.List("Cmb_DWULimit", i), "GDWU,SITEGDWU,PDWU,EDWU", "dwu;et;fac", true,
-                           FolderShared);
+        LoadComboWithFiles(view_.List("Cmb_DWULimit", i), "GDWU,SITEGDWU,PDWU,EDWU", "dwu;et;fac", true, FolderShared);
     }
     LoadComboWithFiles(view_.List("Cmb_RDIFactor"), "", "kc;fac", true, FolderShared);
 }
@@ -182,8 +199,8 @@ void PredictionsLogic::RefreshAll() {
                     rain.SetText(VQ().FindTextVariable("ForecastRain_T"));
                 }
                 PredictionsTrace("Forecast.TotalAmountByID(Seasons.Sites.LocationID, ScenarioType_Rain, 1)=" +
-                                 source_.ForecastTotal(location, 0, 1) + ": and %ForecastRain_T%=" +
-                                 VQ().FindTextVariable("ForecastRain_T"));
+                                 source_.ForecastTotal(location, 0, 1) +
+                                 ": and %ForecastRain_T%=" + VQ().FindTextVariable("ForecastRain_T"));
             });
         }
         ControlsEnable();
@@ -282,10 +299,10 @@ void PredictionsLogic::AddNextIrrigationDate() {
     CFTextBox& last = Box("lbl_Current", 5);
     const double period = NumberOrZero(view_.Text("Txt_IrrigationPeriod").Text());
     const double proposed = BoxNumber("lbl_Current", 5) + period;
-    const std::string question =
-        Caption(ids::kNextDateQuestion, "Set the schedule date to the next irrigation date?") + "\n\n" +
-        Caption(ids::kNextDateRule, "Last irrigation date ") + "(" + last.Format() + ") +" + NumberText(period) +
-        " days" + " = " + Format(Variant::Date(proposed), view_.Text("txt_dateFormat").Text());
+    const std::string question = Caption(ids::kNextDateQuestion, "Set the schedule date to the next irrigation date?") +
+                                 "\n\n" + Caption(ids::kNextDateRule, "Last irrigation date ") + "(" + last.Format() +
+                                 ") +" + NumberText(period) + " days" + " = " +
+                                 Format(Variant::Date(proposed), view_.Text("txt_dateFormat").Text());
     if (MyMsgBox(question, vbOKCancel) != vbOK) return;
     Box("Txt_PredictDate", 3).SetValue(Variant::Date(proposed));
     source_.SetScheduleDate(proposed);
@@ -409,8 +426,7 @@ void PredictionsLogic::Cmb_LocationID_Click() {
         SetSiteDirty();
         const long location = Get_Value(view_.List("Cmb_LocationID"));
         view_.Text("Lbl_LocationID").SetText(std::to_string(location));
-        view_.SetToolTip("Cmb_LocationID", -1,
-                         "LocationID=" + std::to_string(location) + " used for both Rain and ET");
+        view_.SetToolTip("Cmb_LocationID", -1, "LocationID=" + std::to_string(location) + " used for both Rain and ET");
         source_.SaveSitesRegion(0, location);
     });
     if (chosen) SaveAndRefresh();

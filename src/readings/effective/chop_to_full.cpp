@@ -6,11 +6,11 @@
 #include <exception>
 #include <string>
 
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "formulas/linear.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
 
 namespace terva {
 
@@ -296,8 +296,10 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
                 rainChopped = 0;
             } else {
                 const double before = rz1Start - depletion * days * rainFactor;
-                if (over(before)) rainChopped = 0;
-                else if (over(before + rain)) rainChopped = full - before;
+                if (over(before))
+                    rainChopped = 0;
+                else if (over(before + rain))
+                    rainChopped = full - before;
             }
             if (rainChopped > -99) {
                 save(g.erRow, rainChopped);

@@ -5,11 +5,11 @@
 #include <exception>
 #include <string>
 
+#include "base/text/case_text.h"
 #include "formulas/evaluate.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "base/text/case_text.h"
 
 namespace terva {
 
@@ -105,8 +105,10 @@ void MakeDeliveredPositive(CVCRData& store, int row, long column) {
 void Accumulate(CVCRData& store, int deliveredRow, int effectiveRow, long column, double& other,
                 double& totalNegative) {
     const double d = Amount(store, deliveredRow, column);
-    if (d < 0) totalNegative += std::fabs(d);
-    else other += Amount(store, effectiveRow, column);
+    if (d < 0)
+        totalNegative += std::fabs(d);
+    else
+        other += Amount(store, effectiveRow, column);
 }
 
 void CalculateAndSave(CVCRData& store, int deliveredRow, int effectiveRow, long column, double adjustable,

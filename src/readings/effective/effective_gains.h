@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "readings/update/update_engine.h"
 #include "readings/effective/gain_state.h"
+#include "readings/update/update_engine.h"
 
 namespace terva {
 
 class CVCRData;
-
 
 // The kind's (0 rain, 1 irrigation) formula applied to a delivered amount;
 // an empty formula gives the current effective back, a plain number is

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <string>
 
+#include "base/kernel/program_context.h"
 #include "base/text/bool_text.h"
-#include "seasons/sites/site_source.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "base/kernel/program_context.h"
-#include "base/text/line_parsing.h"
 #include "runtime/units/text_conversions.h"
-#include "base/vb/vb_number.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -107,8 +107,9 @@ bool TotalGains(CUpdateEngine& engine) {
 }
 
 bool UpdateSiteData(CUpdateEngine& engine) {
-    UpdateProcedureTrace(kTraceStart, "UpdateSiteData():fb_GainsSavedInKeyRow=" + TrueFalse(engine.GainsSavedInKeyRow()) +
-                                          " :fb_Drip=" + TrueFalse(engine.Drip()));
+    UpdateProcedureTrace(kTraceStart,
+                         "UpdateSiteData():fb_GainsSavedInKeyRow=" + TrueFalse(engine.GainsSavedInKeyRow()) +
+                             " :fb_Drip=" + TrueFalse(engine.Drip()));
     try {
         if (!engine.Readings()) return false;
         CVCRData& store = *engine.Readings();

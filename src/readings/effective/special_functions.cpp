@@ -33,7 +33,8 @@ bool DoSpecialFunctions(CVCRData& store, long startColumn) {
         for (int r = 1; r <= store.FieldCount(); ++r) {
             std::string formula;
             if (!store.GetFormula(r, formula)) {
-                UpdateProcedureTrace(4, "DoSpecialFunctions():row=" + std::to_string(r) + " - not a formula=" + formula);
+                UpdateProcedureTrace(4,
+                                     "DoSpecialFunctions():row=" + std::to_string(r) + " - not a formula=" + formula);
                 continue;
             }
             formula = Trim(formula, blanks::kSpaceTab);
@@ -76,8 +77,8 @@ bool DoSpecialFunctions(CVCRData& store, long startColumn) {
                 store.SetHandleDeliveredGainSource(0);
                 if (vq.ErrorCode() > 0) {
                     // The failing column keeps its result; later ones their old values.
-                    UpdateProcedureTrace(11, "--Evaluate() error, so exit columns:" + formula + ":" +
-                                                 vq.ErrorDescription());
+                    UpdateProcedureTrace(
+                        11, "--Evaluate() error, so exit columns:" + formula + ":" + vq.ErrorDescription());
                     break;
                 }
             }

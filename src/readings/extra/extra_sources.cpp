@@ -1,8 +1,8 @@
 #include "readings/extra/extra_sources.h"
 
+#include "base/vb/variant.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 

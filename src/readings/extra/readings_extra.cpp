@@ -6,18 +6,18 @@
 #include <cstdio>
 #include <fmt/format.h>
 
-#include "base/text/bool_text.h"
-#include "formulas/evaluate.h"
-#include "formulas/global_formulas.h"
-#include "readings/extra/extra_sources.h"
-#include "readings/seasonfiles/season_files.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
-#include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
+#include "base/vb/variant.h"
+#include "formulas/evaluate.h"
+#include "formulas/global_formulas.h"
+#include "readings/extra/extra_sources.h"
+#include "readings/seasonfiles/season_files.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -30,9 +30,12 @@ struct FixedRow {
     const char* format;
 };
 
-constexpr FixedRow kFixed[6] = {{"Upper", "UPPER", 11, ""},          {"Lower", "LOWER", 11, ""},
-                                {"SiteET", "SITEGDWU", 10, ""},      {"ScheduleET", "", 10, ""},
-                                {"CropFactor", "RDIFACTOR", 0, "0.00"}, {"Target", "", 11, ""}};
+constexpr FixedRow kFixed[6] = {{"Upper", "UPPER", 11, ""},
+                                {"Lower", "LOWER", 11, ""},
+                                {"SiteET", "SITEGDWU", 10, ""},
+                                {"ScheduleET", "", 10, ""},
+                                {"CropFactor", "RDIFACTOR", 0, "0.00"},
+                                {"Target", "", 11, ""}};
 
 std::string FormatG(double v) {
     char buffer[32];
@@ -104,7 +107,8 @@ int CReadingsExtra::AddRow(std::string_view formula, std::string_view format) {
         }
         if (!found) {
             ++fi_NumExtras;
-            if (fi_NumExtras >= static_cast<int>(Extras.size())) Extras.resize(static_cast<std::size_t>(fi_NumExtras) + 6);
+            if (fi_NumExtras >= static_cast<int>(Extras.size()))
+                Extras.resize(static_cast<std::size_t>(fi_NumExtras) + 6);
             index = fi_NumExtras;
             ExtraRow& r = Extras[static_cast<std::size_t>(index)];
             r = ExtraRow{};
@@ -127,7 +131,8 @@ bool CReadingsExtra::Initialise() {
     try {
         IExtraSite& site = ExtraSite();
         TraceIf(TraceStart, [&] {
-            return "Initialise():fl_SeasonID=" + std::to_string(fl_SeasonID) + ":fl_SiteID=" + std::to_string(fl_SiteID);
+            return "Initialise():fl_SeasonID=" + std::to_string(fl_SeasonID) +
+                   ":fl_SiteID=" + std::to_string(fl_SiteID);
         });
         const long season = site.Season();
         if (season != fl_SeasonID) {
@@ -225,9 +230,9 @@ bool CReadingsExtra::InitialiseExtra(int row) {
             r.PointCount = 0;
             Trace(std::string("call Forecast.Initialise():") + (scheduled ? "to load ET" : "ET") + ":ScenarioType_ET=1",
                   TraceDetail1);
-            if (forecast && forecast->Initialise(scheduled ? site.LocationID() : 0, scheduled ? 1 : 0,
-                                                 site.GetFieldD("CRNTDate"), site.DripDays(),
-                                                 "CReadingsExtra.InitialiseExtra()")) {
+            if (forecast &&
+                forecast->Initialise(scheduled ? site.LocationID() : 0, scheduled ? 1 : 0, site.GetFieldD("CRNTDate"),
+                                     site.DripDays(), "CReadingsExtra.InitialiseExtra()")) {
                 r.PointCount = forecast->Points();
                 Trace("forecast.Initialise():Forecast.Points()=" + std::to_string(r.PointCount) +
                           ":total point count=" + std::to_string(r.PointCount),
@@ -294,7 +299,8 @@ bool CReadingsExtra::CalculateAll(std::string_view calledBy) {
     int row = 0;
     try {
         TraceIf(TraceStart, [&] {
-            return "CalculateAll():as_CalledBy=" + std::string(calledBy) + " :fi_NumExtras=" + std::to_string(fi_NumExtras);
+            return "CalculateAll():as_CalledBy=" + std::string(calledBy) +
+                   " :fi_NumExtras=" + std::to_string(fi_NumExtras);
         });
         const int last = fi_NumExtras;
         for (row = 0; row <= last; ++row) {
@@ -314,7 +320,8 @@ bool CReadingsExtra::CalculateAll(std::string_view calledBy) {
 bool CReadingsExtra::CalculateExtra(int row, std::string_view calledBy) {
     try {
         DepthGuard depth(g_calculationDepth);
-        TraceIf(TraceStart, [&] { return "CalculateExtra():extra=" + std::to_string(row) + ":calledby=" + std::string(calledBy); });
+        TraceIf(TraceStart,
+                [&] { return "CalculateExtra():extra=" + std::to_string(row) + ":calledby=" + std::string(calledBy); });
         if (!Initialise() || !InitialiseExtra(row)) {
             Trace("/CalculateExtra()", TraceExit);
             return false;
@@ -387,8 +394,7 @@ bool CReadingsExtra::CalculatePoints(int row) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
     r.CalculateRequired = false;
     return true;

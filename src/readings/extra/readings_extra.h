@@ -22,7 +22,13 @@ enum ExtraRowIndex : int {
     ExtraRow_Target = 5,
 };
 
-enum ExtraFormulaStyle : int { ExtraStyle_None = 0, ExtraStyle_Simple, ExtraStyle_RDI, ExtraStyle_Complex, ExtraStyle_Forecast };
+enum ExtraFormulaStyle : int {
+    ExtraStyle_None = 0,
+    ExtraStyle_Simple,
+    ExtraStyle_RDI,
+    ExtraStyle_Complex,
+    ExtraStyle_Forecast
+};
 
 struct ExtraPoint {
     double Value = 0;
@@ -70,8 +76,8 @@ public:
     void SetRDIStyle(int row, int point, int style);
 
     bool GetPoint(int row, int point, std::string& dateText, std::string& valueText, std::string& caption);
-    bool GetNewPoint(int row, int point, double date, double value, std::string& newDateText,
-                     std::string& newValueText, std::string& caption);
+    bool GetNewPoint(int row, int point, double date, double value, std::string& newDateText, std::string& newValueText,
+                     std::string& caption);
     std::string GetAdjustedFormula(int row, int point, double date, double value);
     bool SavePoint(int row, int point, double date, double value);
 

@@ -1,18 +1,18 @@
 // The extra rows around a plot: labels, dragging a point, output files.
 #include <cctype>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_format.h"
 #include "formulas/evaluate.h"
 #include "platform/ini/safe_file.h"
 #include "readings/extra/extra_sources.h"
 #include "readings/extra/readings_extra.h"
 #include "readings/seasonfiles/season_files.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/variant.h"
-#include "base/vb/vb_format.h"
-#include "base/text/case_text.h"
 
 #include <cstring>
 
@@ -56,8 +56,8 @@ std::string CReadingsExtra::PointInfo(int row, int point) {
     if (!IsValidPoint(row, point)) return {};
     const ExtraRow& r = At(row);
     const ExtraPoint& p = r.PointData[static_cast<std::size_t>(point)];
-    std::string text = ExtraInfo(row) + " = " +
-                       MyFormatN(Variant(p.Value), "", static_cast<std::int16_t>(r.VOMAFormatCode), true);
+    std::string text =
+        ExtraInfo(row) + " = " + MyFormatN(Variant(p.Value), "", static_cast<std::int16_t>(r.VOMAFormatCode), true);
     if (!(r.FormulaStyle == ExtraStyle_Simple && r.PointCount == 2)) {
         text += " on " + FormatDateOrInvalid(Variant(p.Date), false);
     }
@@ -97,8 +97,7 @@ bool CReadingsExtra::GetPoint(int row, int point, std::string& dateText, std::st
                 valueText = r.Formula;
                 caption = r.Name + "=" + r.Formula;
                 return false;
-            default:
-                return false;
+            default: return false;
         }
     } catch (...) {
         Report("GetPoint");
@@ -122,8 +121,8 @@ bool CReadingsExtra::GetNewPoint(int row, int point, double date, double value, 
             return true;
         }
         if (r.FormulaStyle == ExtraStyle_RDI) {
-            const bool ok = DWUs().GetNewPoint(r.DWUIndex, FilePointOf(r, point), date, value, newDateText,
-                                               newValueText, caption);
+            const bool ok =
+                DWUs().GetNewPoint(r.DWUIndex, FilePointOf(r, point), date, value, newDateText, newValueText, caption);
             caption = r.Name + " = " + caption;
             return ok;
         }

@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "readings/extra/readings_extra.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/numbers/scales.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/case_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "readings/extra/readings_extra.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -65,8 +65,10 @@ double CReadingsExtra::LookUp(int row, double date) {
     if (n <= 0) return 0;
     const auto P = [&r](int i) -> const ExtraPoint& { return r.PointData[static_cast<std::size_t>(i)]; };
     int& cp = r.CurrentPoint;
-    if (cp < 1) cp = 1;
-    else if (cp > n) cp = n;
+    if (cp < 1)
+        cp = 1;
+    else if (cp > n)
+        cp = n;
     if (date <= P(1).Date) {
         cp = 1;
         return P(1).Value;
@@ -133,8 +135,8 @@ double CReadingsExtra::YValueAggregateByDate(int row, double start, double days,
         const int n = r.PointCount;
         if (Tracing(TraceDetail1))
             Trace("YValueAggregateByDate():START:extra=" + std::to_string(row) + ":days=" + std::to_string(days) +
-                  ":Method=" + std::to_string(method),
-              TraceDetail1);
+                      ":Method=" + std::to_string(method),
+                  TraceDetail1);
         // A row without points has no value to add up.
         if (n <= 0) return 0;
         const auto P = [&r](int i) -> const ExtraPoint& { return r.PointData[static_cast<std::size_t>(i)]; };

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "seasons/sites/site_source.h"
+#include "base/kernel/errors.h"
+#include "base/text/line_parsing.h"
 #include "readings/gains/gain_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "base/kernel/errors.h"
-#include "base/text/line_parsing.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 

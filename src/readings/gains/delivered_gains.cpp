@@ -5,16 +5,16 @@
 #include <cmath>
 #include <string>
 
-#include "seasons/sites/site_source.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
-#include "base/text/line_parsing.h"
-#include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "seasons/sites/site_source.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "readings/gains/gain_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
 #include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -150,8 +150,10 @@ bool CEffectiveGain::CalculateEffectiveUsingDWU(long column, std::int16_t gainTy
         if (keyRows_) {
             next = column;
             for (long c = previous + 1; c <= column; ++c) {
-                if (!(c == column && gainType == 0) && store_.GetGainInKeyRow(store_.ERRow(), c, value)) others += value;
-                if (!(c == column && gainType == 1) && store_.GetGainInKeyRow(store_.EIRow(), c, value)) others += value;
+                if (!(c == column && gainType == 0) && store_.GetGainInKeyRow(store_.ERRow(), c, value))
+                    others += value;
+                if (!(c == column && gainType == 1) && store_.GetGainInKeyRow(store_.EIRow(), c, value))
+                    others += value;
             }
         } else {
             for (long c = column + 1; c <= store_.RecordCount(); ++c) {

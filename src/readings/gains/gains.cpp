@@ -48,7 +48,8 @@ std::size_t CGains::Cell(std::int32_t site, std::int16_t period) const {
     if (site < 1 || site > siteCount_ || period < 1 || period > periods_) {
         throw VbError(vberr::Subscript, "Subscript out of range");
     }
-    return static_cast<std::size_t>(site - 1) * static_cast<std::size_t>(periods_) + static_cast<std::size_t>(period - 1);
+    return static_cast<std::size_t>(site - 1) * static_cast<std::size_t>(periods_) +
+           static_cast<std::size_t>(period - 1);
 }
 
 // The day that holds the date; a date on midnight belongs to the day it opens.
@@ -127,7 +128,9 @@ void CGains::CalculateGrandTotals() {
     }
 }
 
-double CGains::SitePeriodVolume(std::int32_t site, std::int16_t period) const { return sitePeriod_[Cell(site, period)]; }
+double CGains::SitePeriodVolume(std::int32_t site, std::int16_t period) const {
+    return sitePeriod_[Cell(site, period)];
+}
 
 double CGains::SitePeriodVolumeByDates(std::int32_t site, double startDate, double endDate) const {
     double sum = 0;
@@ -185,7 +188,8 @@ void CGains::SortGains() {
         const int n = numGains_;
         for (int gap = n / 2; gap > 0; gap /= 2) {
             for (int i = 1 + gap; i <= n; ++i) {
-                if (!(events_[static_cast<std::size_t>(i - gap)].date > events_[static_cast<std::size_t>(i)].date)) continue;
+                if (!(events_[static_cast<std::size_t>(i - gap)].date > events_[static_cast<std::size_t>(i)].date))
+                    continue;
                 const Event moving = events_[static_cast<std::size_t>(i)];
                 int j = i;
                 for (; j > gap && events_[static_cast<std::size_t>(j - gap)].date > moving.date; j -= gap) {

@@ -70,8 +70,8 @@ private:
     std::vector<Event> events_;  // index 0 unused
     std::vector<double> sitePeriod_;
     std::vector<double> startMarker_;
-    std::vector<double> periodVolume_;  // index 0 unused
-    std::vector<double> siteVolume_;    // index 0 unused
+    std::vector<double> periodVolume_;      // index 0 unused
+    std::vector<double> siteVolume_;        // index 0 unused
     std::vector<std::int32_t> siteEvents_;  // events of each site; index 0 unused
     double totalVolume_ = 0;
     double maxRate_ = 0;

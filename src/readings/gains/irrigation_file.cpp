@@ -205,7 +205,9 @@ std::string RejectLine(int layout, std::int32_t season, std::int32_t site, std::
     return line + PrintNumber(site) + "," + std::string(dateText) + "," + std::string(amountText) + "\r\n";
 }
 
-std::string RejectHeader(double now) { return "Rejected data on: " + FormatDateTime(now, "dd mmm yyyy HH:MM") + "\r\n"; }
+std::string RejectHeader(double now) {
+    return "Rejected data on: " + FormatDateTime(now, "dd mmm yyyy HH:MM") + "\r\n";
+}
 
 LayoutPresets FileFormatPresets(int layout) {
     switch (layout) {

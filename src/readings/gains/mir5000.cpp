@@ -6,17 +6,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
+#include "base/vb/vb_number.h"
 #include "platform/ini/safe_file.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/progress.h"
 #include "runtime/files/whole_files.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
 #include "runtime/language/language.h"
-#include "base/text/line_parsing.h"
-#include "base/vb/rgb_colours.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 namespace mir5000 {
@@ -249,7 +249,8 @@ bool MMIR5000::ProcessAllFiles(std::size_t start, const std::string& outputPath)
         }
         const auto written = ini::ReplaceFileContents(outputPath, out);
         if (!written) {
-            throw VbError(vberr::PathFileAccess, outputPath + " cannot be written: " + ini::WriteErrorText(written.error));
+            throw VbError(vberr::PathFileAccess,
+                          outputPath + " cannot be written: " + ini::WriteErrorText(written.error));
         }
         return true;
     } catch (...) {

@@ -268,7 +268,10 @@ void PostGainsLogic::PostGainsManual() {
     Guarded("FPostGains:PostGainsManual", [&] {
         ReadGainTypeAndUnits();
         const int which = choices_.whichSite;
-        IListControl* filter = which == 3 ? c_.cmbGroups : which == 4 ? c_.cmbFarms : which == 5 ? c_.cmbCrops : nullptr;
+        IListControl* filter = which == 3   ? c_.cmbGroups
+                               : which == 4 ? c_.cmbFarms
+                               : which == 5 ? c_.cmbCrops
+                                            : nullptr;
         const long id = filter ? Get_Value(*filter) : 0;
         justOneSite_ = which == 2;
         CFTextBox& date = boxes_[4];
@@ -296,7 +299,8 @@ void PostGainsLogic::PostGainsManual() {
         }
         postingMode_ = PostingRun;
         seasons_.BigLoopProgress(c_.progress);
-        Trace(TraceDetail1, "call Seasons.BigLoopCreate():WhichSite" + std::to_string(which) + ":ID=" + std::to_string(id));
+        Trace(TraceDetail1,
+              "call Seasons.BigLoopCreate():WhichSite" + std::to_string(which) + ":ID=" + std::to_string(id));
         if (seasons_.BigLoopCreate(which, id)) {
             if (seasons_.BigLoopMoveFirst()) {
                 while (true) {
@@ -313,9 +317,10 @@ void PostGainsLogic::PostGainsManual() {
                     } else {
                         double when = date.ValueD();
                         for (int k = 1; k <= howMany; ++k) {
-                            Trace(TraceDetail2, "Seasons.Sites.PostGain():post=" + std::to_string(k) + ":dat=" + NumberText(when));
-                            if (seasons_.PostGain(when, amount.ValueD(), boxes_[3].ValueD(), gainType_, irrigationDisplay_,
-                                                  choices_.autoEffective, choices_.estimate)) {
+                            Trace(TraceDetail2,
+                                  "Seasons.Sites.PostGain():post=" + std::to_string(k) + ":dat=" + NumberText(when));
+                            if (seasons_.PostGain(when, amount.ValueD(), boxes_[3].ValueD(), gainType_,
+                                                  irrigationDisplay_, choices_.autoEffective, choices_.estimate)) {
                                 ++postedCount_;
                             } else {
                                 PauseForCommand();
@@ -489,7 +494,8 @@ void PostGainsFileRun::WriteReject(const std::string& line) {
     rejectText_ += line;
     // The file is whole after every line: a run that stops keeps its rejects.
     std::string why;
-    if (!whole_file::ReplaceTextFile(rejectPath_, rejectText_, why)) TraceLine("RejectData:cannot write " + rejectPath_ + ": " + why);
+    if (!whole_file::ReplaceTextFile(rejectPath_, rejectText_, why))
+        TraceLine("RejectData:cannot write " + rejectPath_ + ": " + why);
 }
 
 void PostGainsFileRun::CloseReject() { rejectOpen_ = false; }

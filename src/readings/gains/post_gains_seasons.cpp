@@ -10,9 +10,9 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/unbound_grid.h"
 #include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 #include "seasons/sites/offered_dwu.h"
 #include "seasons/sites/start_day.h"
-#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -48,7 +48,8 @@ public:
         if (!OpenRecordset(GroupsDatabaseName(), sql, db::dbOpenSnapshot, count, rs)) return false;
         for (long i = 0; i < count; ++i) {
             rs->SetAbsolutePosition(i);
-            items.emplace_back(static_cast<long>(NumberOrZero(rs->Value(0))), static_cast<long>(NumberOrZero(rs->Value(1))));
+            items.emplace_back(static_cast<long>(NumberOrZero(rs->Value(0))),
+                               static_cast<long>(NumberOrZero(rs->Value(1))));
         }
         return true;
     }

@@ -297,7 +297,7 @@ void PostGainsLogic::Controls_Save() {
 void PostGainsLogic::RefreshSitesListBox() {
     Guarded("FPostGains:RefreshSitesListBox", [&] {
         long id = 0;
-        IListControl* filter = choices_.whichSite == 3 ? c_.cmbGroups
+        IListControl* filter = choices_.whichSite == 3   ? c_.cmbGroups
                                : choices_.whichSite == 4 ? c_.cmbFarms
                                : choices_.whichSite == 5 ? c_.cmbCrops
                                                          : nullptr;

@@ -7,26 +7,26 @@
 #include <limits>
 #include <set>
 
-#include "base/text/bool_text.h"
-#include "base/text/split_text.h"
-#include "base/text/trim_text.h"
-#include "seasons/seasons.h"
-#include "formulas/evaluate.h"
-#include "readings/seasonfiles/season_file_internal.h"
-#include "readings/seasonfiles/season_file_io.h"
-#include "runtime/files/file_ops.h"
+#include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/path_resolver.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
-#include "base/dates/date_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "readings/seasonfiles/season_file_internal.h"
+#include "readings/seasonfiles/season_file_io.h"
+#include "runtime/files/file_ops.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -106,7 +106,7 @@ bool CDWU::Report(const std::string& procedure) {
 
 int CDWU::RDIStyle() const {
     return fi_OutColumn >= 1 && fi_OutColumn <= kSeasonFileColumns ? fi_RDIStyle[static_cast<std::size_t>(fi_OutColumn)]
-                                                                    : static_cast<std::int16_t>(StyleNumeric);
+                                                                   : static_cast<std::int16_t>(StyleNumeric);
 }
 
 void CDWU::SetRDIStyle(int code) {
@@ -177,8 +177,8 @@ bool CDWU::Initialise(std::string_view file, int legacyStyle) {
 bool CDWU::LoadFileIfRequired(std::string_view file, int legacyStyle) {
     try {
         if (!FileExistsAPI(file)) {
-            Trace("LoadFileIfRequired():file='" + std::string(file) + "' does not exist:lb_LoadFile=False:fb_loaded=" +
-                      TrueFalse(fb_loaded),
+            Trace("LoadFileIfRequired():file='" + std::string(file) +
+                      "' does not exist:lb_LoadFile=False:fb_loaded=" + TrueFalse(fb_loaded),
                   TraceError);
             return false;
         }
@@ -313,7 +313,8 @@ bool CDWU::CalculateRequired() {
         CSites& sites = Seasons().Sites();
         const long site = sites.CurrentRID();
         const long season = sites.Season();
-        if ((site != fl_LastSiteID || season != fl_LastSeasonID) && (fb_DateFormulas || fb_ValueFormulas)) answer = true;
+        if ((site != fl_LastSiteID || season != fl_LastSeasonID) && (fb_DateFormulas || fb_ValueFormulas))
+            answer = true;
         const double full = sites.GetFieldD("FULL");
         const double refill = sites.GetFieldD("REFILL");
         const double pwp = sites.GetFieldD("PWP");
@@ -338,8 +339,8 @@ void CDWU::EvaluatePoints() {
     CallerState caller;
     try {
         if (Tracing(TraceStart)) {
-            Trace("EvaluatePoints():count=" + std::to_string(fi_NumPoints) + ":columns=" + std::to_string(fi_NumColumns) +
-                      ":outcolumn=" + std::to_string(fi_OutColumn) + ":file=" + fs_File,
+            Trace("EvaluatePoints():count=" + std::to_string(fi_NumPoints) + ":columns=" +
+                      std::to_string(fi_NumColumns) + ":outcolumn=" + std::to_string(fi_OutColumn) + ":file=" + fs_File,
                   TraceStart);
         }
         fd_StartDate = kSeasonFileNoValue;
@@ -564,17 +565,20 @@ double CDWU::RDIAdjustValue(double value) {
 bool CDWU::SaveFile() {
     try {
         if (loadFailed_ || path_.empty() || fs_File.empty()) {
-            Raise(vberr::PathFileAccess, (path_.empty() ? fs_File : path_) + " was not read whole, so it is not written");
+            Raise(vberr::PathFileAccess,
+                  (path_.empty() ? fs_File : path_) + " was not read whole, so it is not written");
         }
         std::vector<std::string> lines = fileLines_;
         std::vector<bool> dropped = droppedLines_;
-        const auto put = [&lines](int fileLine, const std::string& content, bool hasComment, const std::string& comment) {
+        const auto put = [&lines](int fileLine, const std::string& content, bool hasComment,
+                                  const std::string& comment) {
             if (fileLine < 1 || static_cast<std::size_t>(fileLine) > lines.size()) return false;
             lines[static_cast<std::size_t>(fileLine) - 1] = hasComment ? content + " '" + comment : content;
             return true;
         };
         for (std::size_t h = 1; h <= static_cast<std::size_t>(fi_NumHeaders); ++h) {
-            if (headerChanged_[h]) put(headerFileLine_[h], fs_HeaderLines[h], headerHasComment_[h], fs_HeaderComments[h]);
+            if (headerChanged_[h])
+                put(headerFileLine_[h], fs_HeaderLines[h], headerHasComment_[h], fs_HeaderComments[h]);
         }
         std::vector<std::string> added;
         for (int i = 1; i <= fi_NumPoints; ++i) {

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "base/kernel/errors.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
-#include "readings/seasonfiles/season_file_io.h"
-#include "base/kernel/errors.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
-#include "base/vb/vb_number.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
+#include "readings/seasonfiles/season_file_io.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva::seasonfile_detail {
 

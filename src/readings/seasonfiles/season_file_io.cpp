@@ -1,8 +1,8 @@
 #include "readings/seasonfiles/season_file_io.h"
 
+#include "base/text/text_codec.h"
 #include "platform/ini/safe_file.h"
 #include "runtime/files/whole_files.h"
-#include "base/text/text_codec.h"
 
 namespace terva::seasonfile_io {
 

@@ -21,8 +21,8 @@ inline constexpr std::size_t kMaxFileBytes = 8u << 20;
 inline constexpr std::size_t kMaxLineBytes = 32u << 10;
 
 struct TextFile {
-    std::string text;    // UTF-8
-    bool utf8 = false;   // the bytes were UTF-8 (else Windows-1252)
+    std::string text;   // UTF-8
+    bool utf8 = false;  // the bytes were UTF-8 (else Windows-1252)
 };
 
 // Reads a whole regular file without blocking on FIFOs or devices; why tells

@@ -3,15 +3,15 @@
 // year and its rows move by whole years when a date lies far outside them.
 #include <cmath>
 
-#include "base/text/bool_text.h"
-#include "readings/seasonfiles/season_file.h"
-#include "readings/seasonfiles/season_file_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/bool_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "readings/seasonfiles/season_file.h"
+#include "readings/seasonfiles/season_file_internal.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 

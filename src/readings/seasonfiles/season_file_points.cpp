@@ -3,24 +3,24 @@
 // listing of the whole file.
 #include <cmath>
 
-#include "base/text/bool_text.h"
-#include "formulas/evaluate.h"
-#include "base/text/split_text.h"
-#include "readings/seasonfiles/season_file.h"
-#include "readings/seasonfiles/season_file_internal.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/numbers/day_of_year_and_lines.h"
 #include "base/paths/file_paths.h"
-#include "runtime/system/questions.h"
+#include "base/text/bool_text.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "readings/seasonfiles/season_file.h"
+#include "readings/seasonfiles/season_file_internal.h"
+#include "runtime/controls/controls.h"
+#include "runtime/system/questions.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -49,7 +49,8 @@ double ReadBack(std::string text) {
 
 bool CDWU::PointIndexOK(int index) {
     if (index >= 1 && index <= fi_NumPoints) return true;
-    Trace("PointIndexOK():fail:index=" + std::to_string(index) + ":count=" + std::to_string(fi_NumPoints), TraceDetail1);
+    Trace("PointIndexOK():fail:index=" + std::to_string(index) + ":count=" + std::to_string(fi_NumPoints),
+          TraceDetail1);
     return false;
 }
 
@@ -234,12 +235,13 @@ void CDWU::ShowValues(IListControl& list) {
                      ", ValueFormulas= " + TrueFalse(fb_ValueFormulas));
         list.AddItem("Records=" + std::to_string(fi_NumPoints) + ", Columns= " + std::to_string(fi_NumColumns));
         list.AddItem("Site number= " + std::to_string(fl_LastSiteID));
-        list.AddItem("Start day= " + NumberText(fd_StartDay) + " (=" +
-                     FormatDateTime(DayOfYearToDate(fd_StartDay), "dd mmm") + ")");
+        list.AddItem("Start day= " + NumberText(fd_StartDay) +
+                     " (=" + FormatDateTime(DayOfYearToDate(fd_StartDay), "dd mmm") + ")");
         std::string header = PadColumn("Text") + "\t" + PadColumn("DOY") + "\t" + PadColumn("Date");
         for (std::size_t c = 1; c <= static_cast<std::size_t>(fi_NumColumns); ++c) {
             bool formulas = false;
-            for (int i = 1; i <= fi_NumPoints && !formulas; ++i) formulas = f_Points[static_cast<std::size_t>(i)].IsFormula[c];
+            for (int i = 1; i <= fi_NumPoints && !formulas; ++i)
+                formulas = f_Points[static_cast<std::size_t>(i)].IsFormula[c];
             header += "\t" + PadColumn(formulas ? "Formula=Value" : "Value");
         }
         list.AddItem(header);

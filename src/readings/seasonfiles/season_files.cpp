@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "base/text/trim_text.h"
-#include "seasons/seasons.h"
-#include "readings/seasonfiles/season_file_internal.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
+#include "readings/seasonfiles/season_file_internal.h"
+#include "runtime/units/value_formats.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -91,7 +91,8 @@ int CDWUs::Initialise(std::string_view file, int style) {
                 Raise(vberr::Overflow, "More than " + std::to_string(kMostEntries) + " season files");
             }
             ++fi_Count;
-            if (static_cast<std::size_t>(fi_Count) >= f_DWU.size()) f_DWU.resize(static_cast<std::size_t>(fi_Count) + 11);
+            if (static_cast<std::size_t>(fi_Count) >= f_DWU.size())
+                f_DWU.resize(static_cast<std::size_t>(fi_Count) + 11);
             index = fi_Count;
             Entry& entry = Slot(index);
             entry.key = full;

@@ -11,11 +11,11 @@
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/vb/variant.h"
 #include "draw/device.h"
 #include "formulas/evaluate.h"
 #include "readings/readings_keys.h"
@@ -87,7 +87,9 @@ void SeasonFilesEditor::ControlsLoad() {
 void SeasonFilesEditor::ControlsSave() {
     Guarded("FSeasonFile:Controls_Save", [&] {
         const SeasonFileEditorOptions& o = options_;
-        const auto save = [](const SettingKey& key, const std::string& value) { SaveLocalSetting(key, Variant(value)); };
+        const auto save = [](const SettingKey& key, const std::string& value) {
+            SaveLocalSetting(key, Variant(value));
+        };
         const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
         const auto date = [](double d) { return Format(Variant::Date(d), "d/m/yyyy"); };
         save(keys::SeasonFileFile, o.file);
@@ -188,7 +190,8 @@ bool SeasonFilesEditor::SaveDWUFile(bool saveAs) {
         // Only on the file the rows came from: a Save As writes a new file.
         if (!saveAs && dropsContent_ &&
             !AskYesNo("This editor keeps the date and the first value of each line only: further columns and "
-                      "comment lines of " + path + " will be lost.\r\nSave anyway"))
+                      "comment lines of " +
+                      path + " will be lost.\r\nSave anyway"))
             return;
         std::string text = startText_ + "\r\n";
         for (const SeasonFileEditorRow& row : rows_) {
@@ -376,8 +379,7 @@ Variant SeasonFilesEditor::CellText(const SeasonFileEditorRow* row, std::int16_t
     const SeasonFileEditorRow* r = row;
     switch (column) {
         case ColumnDate: return Variant(r->dateText);
-        case ColumnFormatted:
-            return Variant(Format(Variant::Date(GetDate(r->dateText)), options_.shortDateFormat));
+        case ColumnFormatted: return Variant(Format(Variant::Date(GetDate(r->dateText)), options_.shortDateFormat));
         case ColumnValue:
             if (options_.formatValues && Number(r->valueText))
                 return Variant(FormatTimeOrValue(Variant(*Number(r->valueText)), Variant(options_.valueFormat), true));
@@ -519,7 +521,8 @@ void SeasonFilesEditor::PlaceText(draw::Device& dev, std::string_view text, doub
 // fit the device's coordinates.
 bool SeasonFilesEditor::Near(double x, double y) const {
     const SeasonFileEditorOptions& o = options_;
-    return std::fabs(x - o.xmin) < 100 * std::fabs(o.xmax - o.xmin) && std::fabs(y - o.ymin) < 100 * std::fabs(o.ymax - o.ymin);
+    return std::fabs(x - o.xmin) < 100 * std::fabs(o.xmax - o.xmin) &&
+           std::fabs(y - o.ymin) < 100 * std::fabs(o.ymax - o.ymin);
 }
 
 void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
@@ -540,7 +543,8 @@ void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
                 VQ().SetCurrentDate(x);
                 y = VQ().Evaluate(options_.formula, false);
                 if (Near(px, py) && Near(x, y))
-                    dev.Line(static_cast<float>(px), static_cast<float>(py), static_cast<float>(x), static_cast<float>(y));
+                    dev.Line(static_cast<float>(px), static_cast<float>(py), static_cast<float>(x),
+                             static_cast<float>(y));
                 if (options_.showValues1) PlaceText(dev, FormatPlotValue(y, false), x, y, 1);
                 px = x;
                 py = y;
@@ -665,8 +669,7 @@ void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
         const auto last = value(rows_.size() - 1);
         const auto first = value(0);
         // The year closes: the last row joins the first one a year on.
-        if (last && first)
-            dev.Line(f(rows_.back().placedDate), f(*last), f(rows_.front().placedDate + 365), f(*first));
+        if (last && first) dev.Line(f(rows_.back().placedDate), f(*last), f(rows_.front().placedDate + 365), f(*first));
         point(rows_.size() - 1, true);
     }
     PlotFormulas(dev);

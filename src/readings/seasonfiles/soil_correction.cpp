@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/text/split_text.h"
-#include "base/text/trim_text.h"
-#include "seasons/seasons.h"
-#include "readings/seasonfiles/season_file_internal.h"
-#include "readings/seasonfiles/season_file_io.h"
-#include "runtime/files/file_ops.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
@@ -17,10 +11,16 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/split_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "readings/seasonfiles/season_file_internal.h"
+#include "readings/seasonfiles/season_file_io.h"
+#include "runtime/files/file_ops.h"
+#include "runtime/units/value_formats.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -161,7 +161,8 @@ bool CKSoil::LoadKSoilFile(int slot) {
                     ok = false;
                     break;
                 }
-                if (entry.BandCount >= kMostBands) Raise(vberr::Overflow, "More than " + std::to_string(kMostBands) + " bands");
+                if (entry.BandCount >= kMostBands)
+                    Raise(vberr::Overflow, "More than " + std::to_string(kMostBands) + " bands");
                 ++entry.BandCount;
                 if (static_cast<std::size_t>(entry.BandCount) >= entry.Bands.size()) {
                     entry.Bands.resize(static_cast<std::size_t>(entry.BandCount) + 11);
@@ -379,10 +380,11 @@ std::string CKSoil::BandDescription(int band) {
         case BandStress: limitPart = fs_StressName + " " + limit + " mm"; break;
         default: limitPart = fs_StressName + " + " + limit + " * (Full - " + fs_StressName + ")"; break;
     }
-    return "Ksoil=" + MyFormat(Variant(b.Factor[c]), 2) + "\r\nDrainage=" + MyFormatN(Variant(b.Drainage[c]), "", 10, true) +
-           "\r\nStress=" + fs_StressName + "\r\nBand=" + std::to_string(band) + " (line=" + std::to_string(b.Line) +
-           ")\r\nFile='" + file.File + "' :column=" + std::to_string(n) + " :header=" + header(2 * c) + "/" +
-           header(2 * c + 1) + "\r\nLimit= " + limitPart;
+    return "Ksoil=" + MyFormat(Variant(b.Factor[c]), 2) +
+           "\r\nDrainage=" + MyFormatN(Variant(b.Drainage[c]), "", 10, true) + "\r\nStress=" + fs_StressName +
+           "\r\nBand=" + std::to_string(band) + " (line=" + std::to_string(b.Line) + ")\r\nFile='" + file.File +
+           "' :column=" + std::to_string(n) + " :header=" + header(2 * c) + "/" + header(2 * c + 1) +
+           "\r\nLimit= " + limitPart;
 }
 
 std::string CKSoil::FactorText() {

@@ -62,7 +62,10 @@ public:
     bool UseCorrection() const { return useCorrection_; }
     void SetUseCorrection(bool use) { useCorrection_ = use; }
     // Every file is read again at its next use.
-    void Clear() { fi_Count = 0; reported_.clear(); }
+    void Clear() {
+        fi_Count = 0;
+        reported_.clear();
+    }
     // The correction for the current site, with messages.
     bool Initialise();
     // "file" or "file:column"; loads the file when needed and keeps the

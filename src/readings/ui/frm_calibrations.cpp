@@ -15,12 +15,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "runtime/ui/qt_forms.h"
 #include "db/ui/qt_bound_table.h"
 #include "readings/calibrations_window.h"
 #include "readings/ui/qt_form_names.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
@@ -187,12 +187,12 @@ QWidget* frm_Calibrations::BuildOptionsTab() {
     Txt_SNThreshold->setMaximumWidth(100);
     auto* grid = new QGridLayout(frame);
     grid->addWidget(buttons[0], 0, 0);
-    grid->addWidget(Label("VSW = Count * Slope(Serial, SoilType) + Intercept(Serial, SoilType)", "Label4", "5021"), 0, 1,
-                    1, 2);
+    grid->addWidget(Label("VSW = Count * Slope(Serial, SoilType) + Intercept(Serial, SoilType)", "Label4", "5021"), 0,
+                    1, 1, 2);
     grid->addWidget(buttons[1], 1, 0);
     grid->addWidget(
-        Label("VSW = (Count/WaterDrum) * Slope(SoilType) + Intercept(SoilType)    [Serial=1]", "Label5", "5022"), 1, 1, 1,
-        2);
+        Label("VSW = (Count/WaterDrum) * Slope(SoilType) + Intercept(SoilType)    [Serial=1]", "Label5", "5022"), 1, 1,
+        1, 2);
     grid->addWidget(buttons[2], 2, 0);
     grid->addWidget(Txt_SNThreshold, 2, 1);
     grid->addWidget(Label("use Count Ratio method", "Label6", "5023"), 2, 2);

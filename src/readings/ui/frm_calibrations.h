@@ -6,13 +6,7 @@
 #include <memory>
 #include <vector>
 
-class QButtonGroup;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
-class QTableView;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

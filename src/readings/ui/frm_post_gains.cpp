@@ -60,7 +60,8 @@ QComboBox* Combo(const char* name, bool editable, int index = -1) {
 }
 
 // Option buttons of a group, each with its Index, id and tag.
-QButtonGroup* Options(QObject* owner, const char* name, std::initializer_list<std::pair<const char*, const char*>> items,
+QButtonGroup* Options(QObject* owner, const char* name,
+                      std::initializer_list<std::pair<const char*, const char*>> items,
                       std::vector<QRadioButton*>& buttons) {
     auto* group = new QButtonGroup(owner);
     group->setObjectName(name);
@@ -127,8 +128,8 @@ Frm_PostGains::~Frm_PostGains() = default;
 QWidget* Frm_PostGains::BuildOutside() {
     auto* side = new QWidget;
     std::vector<QRadioButton*> gainButtons;
-    opt_GainType = Options(this, "opt_GainType", {{"Rain", "33011"}, {"Irrigation", "33012"}, {"Flood Irrigation", "33013"}},
-                           gainButtons);
+    opt_GainType = Options(this, "opt_GainType",
+                           {{"Rain", "33011"}, {"Irrigation", "33012"}, {"Flood Irrigation", "33013"}}, gainButtons);
     auto* typeFrame = Named(new QGroupBox("Type"), "Frame_Type", "33010");
     auto* typeLayout = new QVBoxLayout(typeFrame);
     for (QRadioButton* b : gainButtons) typeLayout->addWidget(b);
@@ -143,13 +144,17 @@ QWidget* Frm_PostGains::BuildOutside() {
         int index;
         const char* caption;
         const char* tag;
-    } boxes[] = {{4, "Date:", "33017"}, {5, "Amount:", "33018"}, {3, "Est DWU:", "33019"}, {7, "How many:", "33020"},
+    } boxes[] = {{4, "Date:", "33017"},
+                 {5, "Amount:", "33018"},
+                 {3, "Est DWU:", "33019"},
+                 {7, "How many:", "33020"},
                  {8, "Interval:", "33021"}};
     auto* grid = new QGridLayout;
     int row = 0;
     for (const auto& b : boxes) {
         Txt_Edit[b.index] = Element(new QLineEdit, "Txt_Edit", b.index);
-        lbl_Label[b.index] = Element(Label(b.caption, "lbl_Label", b.tag, Txt_Edit[b.index]), "lbl_Label", b.index, b.tag);
+        lbl_Label[b.index] =
+            Element(Label(b.caption, "lbl_Label", b.tag, Txt_Edit[b.index]), "lbl_Label", b.index, b.tag);
         grid->addWidget(lbl_Label[b.index], row, 0);
         grid->addWidget(Txt_Edit[b.index], row, 1);
         ++row;
@@ -204,8 +209,12 @@ QWidget* Frm_PostGains::BuildUserEntryTab() {
     Lst_Sites->setMinimumSize(220, 160);
     std::vector<QRadioButton*> which;
     Opt_Which = Options(this, "Opt_Which",
-                        {{"&All", "33042"}, {"&Selected", "33043"}, {"&Current", "33044"}, {"&Group", "33045"},
-                         {"&Farm", "33046"}, {"C&rop", "33047"}},
+                        {{"&All", "33042"},
+                         {"&Selected", "33043"},
+                         {"&Current", "33044"},
+                         {"&Group", "33045"},
+                         {"&Farm", "33046"},
+                         {"C&rop", "33047"}},
                         which);
     Cmb_Sites = Combo("Cmb_Sites", false);
     Cmb_Groups = Combo("Cmb_Groups", false);
@@ -247,9 +256,10 @@ QWidget* Frm_PostGains::BuildOptionsTab() {
     cmd_getfile[2] = Element(new QPushButton("..."), "cmd_getfile", 2);
     Chk_Estimate = Named(new QCheckBox("&Post estimate column"), "Chk_Estimate", "33054");
     std::vector<QRadioButton*> units;
-    opt_units = Options(this, "opt_units",
-                        {{"&Depth", "33056"}, {"&Volume", "33057"}, {"&Time (hh:nn)", "33058"}, {"Volume per &emitter", "33059"}},
-                        units);
+    opt_units = Options(
+        this, "opt_units",
+        {{"&Depth", "33056"}, {"&Volume", "33057"}, {"&Time (hh:nn)", "33058"}, {"Volume per &emitter", "33059"}},
+        units);
     for (int i = 0; i < 4; ++i) opt_unitsButton[i] = units[static_cast<std::size_t>(i)];
     Cmd_Doit[8] = Element(new QPushButton("&Units"), "Cmd_Doit", 8, "33060");
     auto* frame = Named(new QGroupBox("Irrigation Units"), "Frame_Units", "33055");
@@ -281,9 +291,9 @@ QWidget* Frm_PostGains::BuildFromFileTab() {
     auto* page = new QWidget;
     TDBGrid1 = Named(new QTableView, "TDBGrid1");
     TDBGrid1->setMinimumSize(300, 140);
-    grid_ = new QtUnboundGrid({QStringLiteral("Season"), QStringLiteral("Site"), QStringLiteral("DateTime"),
-                               QStringLiteral("Amount")},
-                              TDBGrid1, this);
+    grid_ = new QtUnboundGrid(
+        {QStringLiteral("Season"), QStringLiteral("Site"), QStringLiteral("DateTime"), QStringLiteral("Amount")},
+        TDBGrid1, this);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Cmb_File[1] = Combo("Cmb_File", true, 1);
     SetTag(Cmb_File[1], "IRR;DAT;TRF~Irrigation files");
@@ -351,8 +361,8 @@ QWidget* Frm_PostGains::BuildFileOptionsTab() {
     f->addWidget(cmb_Delimiter, 5, 1);
     cmb_PostYear[1] = Combo("cmb_PostYear", false, 1);
     std::vector<QRadioButton*> accumulate;
-    Opt_Accumulate = Options(this, "Opt_Accumulate", {{"Post separate", "33089"}, {"Total", "33090"}, {"Average", "33091"}},
-                             accumulate);
+    Opt_Accumulate = Options(this, "Opt_Accumulate",
+                             {{"Post separate", "33089"}, {"Total", "33090"}, {"Average", "33091"}}, accumulate);
     auto* same = Named(new QGroupBox("If SiteNumber the same"), "Frame_Same", "33088");
     auto* s = new QHBoxLayout(same);
     for (QRadioButton* b : accumulate) s->addWidget(b);
@@ -365,9 +375,9 @@ QWidget* Frm_PostGains::BuildFileOptionsTab() {
     Cmd_GetFolder[1] = Element(new QPushButton("..."), "Cmd_GetFolder", 1);
     auto* grid = new QGridLayout(page);
     grid->addWidget(frame, 0, 0, 1, 3);
-    grid->addWidget(Label("If 'Season' is not in the irrigation file, post to Season:", "lbl_PostSeason", "33087",
-                          cmb_PostYear[1]),
-                    1, 0, 1, 3);
+    grid->addWidget(
+        Label("If 'Season' is not in the irrigation file, post to Season:", "lbl_PostSeason", "33087", cmb_PostYear[1]),
+        1, 0, 1, 3);
     grid->addWidget(cmb_PostYear[1], 2, 0, 1, 3);
     grid->addWidget(same, 3, 0, 1, 3);
     grid->addWidget(lbl_Label[9], 4, 0);
@@ -385,17 +395,20 @@ QWidget* Frm_PostGains::BuildFileOptionsTab() {
 QWidget* Frm_PostGains::BuildLookupTab() {
     auto* page = new QWidget;
     auto* frame = Named(new QGroupBox("Change site numbers"), "Frame_Lookup", "33100");
-    chk_ChangeID = Named(new QCheckBox("Change site numbers when posting from irrigation file"), "chk_ChangeID", "33101");
+    chk_ChangeID =
+        Named(new QCheckBox("Change site numbers when posting from irrigation file"), "chk_ChangeID", "33101");
     Chk_Divide = Named(new QCheckBox("Divide Amount by factor "), "Chk_Divide", "33102");
     Chk_Double = Named(new QCheckBox("Lookup both 'Block' and 'Valve'"), "Chk_Double", "33103");
-    Chk_LookupFieldNames = Named(new QCheckBox("Lookup file has field names in line 1"), "Chk_LookupFieldNames", "33104");
+    Chk_LookupFieldNames =
+        Named(new QCheckBox("Lookup file has field names in line 1"), "Chk_LookupFieldNames", "33104");
     Chk_LogLookupFailures =
         Named(new QCheckBox("Log in trace file if site is not in lookup file"), "Chk_LogLookupFailures", "33105");
     Cmb_File[0] = Combo("Cmb_File", true, 0);
     SetTag(Cmb_File[0], "LKP~Lookup files");
     cmd_edit[0] = Element(new QPushButton("edit"), "cmd_edit", 0, "33053");
     cmd_getfile[0] = Element(new QPushButton("..."), "cmd_getfile", 0);
-    const char* captions[4] = {"'Block' in column:", "'Valve' in column:", "Terva Site Num in column:", "Factor in column:"};
+    const char* captions[4] = {
+        "'Block' in column:", "'Valve' in column:", "Terva Site Num in column:", "Factor in column:"};
     const char* tags[4] = {"33107", "33108", "33109", "33110"};
     auto* f = new QGridLayout(frame);
     f->addWidget(chk_ChangeID, 0, 0, 1, 4);
@@ -440,9 +453,10 @@ QWidget* Frm_PostGains::BuildMotorolaTab() {
     cmd_edit[3] = Element(new QPushButton("edit"), "cmd_edit", 3, "33053");
     cmd_getfile[3] = Element(new QPushButton("..."), "cmd_getfile", 3);
     Cmd_Doit[6] = Element(new QPushButton("Generate Irrigation File"), "Cmd_Doit", 6, "33134");
-    auto* note = Label("Motorola MIR 5000 does not output amounts of water applied, but it can leave 'Water Billing "
-                       "Files' in a BILLING\\ sub-directory ",
-                       "lbl_MotorolaNote", "33135");
+    auto* note = Label(
+        "Motorola MIR 5000 does not output amounts of water applied, but it can leave 'Water Billing "
+        "Files' in a BILLING\\ sub-directory ",
+        "lbl_MotorolaNote", "33135");
     note->setWordWrap(true);
     auto* grid = new QGridLayout(page);
     grid->addWidget(Label("Billing files sub-directory:", "lbl_Billing", "33131", Cmb_Folder[0]), 0, 0);

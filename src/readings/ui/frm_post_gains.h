@@ -7,16 +7,7 @@
 #include <memory>
 #include <vector>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTableView;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

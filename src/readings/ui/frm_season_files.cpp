@@ -20,10 +20,10 @@
 #include <QVBoxLayout>
 
 #include "base/paths/file_paths.h"
+#include "base/vb/variant.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/vb/variant.h"
 #include "draw/ui/qt_surfaces.h"
 #include "readings/ui/qt_form_names.h"
 #include "runtime/controls/choosers.h"
@@ -86,8 +86,8 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     auto* fileMenu = Named(menuBar->addMenu("&File"), "m_File");
     fileMenu->menuAction()->setObjectName("m_File");
     SetTag(fileMenu->menuAction(), "31531");
-    const std::pair<const char*, int> items[] = {{"&Open...", 3}, {"&Save", 1}, {"Save &as...", 6}, {"-", -1},
-                                                 {"&Close", 0}};
+    const std::pair<const char*, int> items[] = {
+        {"&Open...", 3}, {"&Save", 1}, {"Save &as...", 6}, {"-", -1}, {"&Close", 0}};
     int n = 0;
     for (const auto& [caption, command] : items) {
         QAction* action = fileMenu->addAction(caption);
@@ -298,13 +298,13 @@ void Frm_EditDWU::Connect() {
             ChooseColourIntoControl(label);
             TakeOptions();
         });
-    connect(txt_StartDate, &QLineEdit::textEdited, this, [this](const QString& text) { logic_->SetStartText(S(text)); });
+    connect(txt_StartDate, &QLineEdit::textEdited, this,
+            [this](const QString& text) { logic_->SetStartText(S(text)); });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         if (!loading_ && tab == 0) Redraw();
     });
     connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (column >= 0 && column < 3)
-            logic_->Options().columnWidth[static_cast<std::size_t>(column)] = size * 15;
+        if (column >= 0 && column < 3) logic_->Options().columnWidth[static_cast<std::size_t>(column)] = size * 15;
     });
 }
 

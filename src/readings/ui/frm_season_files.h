@@ -10,14 +10,7 @@
 #include "readings/seasonfiles/season_files_editor.h"
 #include "runtime/controls/unbound_grid.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
-class QTableView;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

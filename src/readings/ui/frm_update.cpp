@@ -94,8 +94,8 @@ frm_Update::~frm_Update() = default;
 QWidget* frm_Update::BuildUpdateTab() {
     auto* page = new QWidget;
     std::vector<QRadioButton*> seasonButtons;
-    Opt_WhichSeason = Options(this, "Opt_WhichSeason", {{"All", 30021}, {"Selected", 30022}, {"Current", 30023}},
-                              seasonButtons);
+    Opt_WhichSeason =
+        Options(this, "Opt_WhichSeason", {{"All", 30021}, {"Selected", 30022}, {"Current", 30023}}, seasonButtons);
     Lst_Seasons = Named(new QListWidget, "Lst_Seasons");
     lbl_CurrentSeason = Named(new QLabel, "lbl_CurrentSeason");
     auto* seasons = Named(new QGroupBox("Which Season"), "Frame_WhichSeason", 30020);
@@ -106,10 +106,10 @@ QWidget* frm_Update::BuildUpdateTab() {
     sg->setRowStretch(4, 1);
 
     std::vector<QRadioButton*> siteButtons;
-    Opt_WhichSite = Options(this, "Opt_WhichSite",
-                            {{"All", 30026}, {"Selected", 30027}, {"Current", 30028}, {"Group", 30029},
-                             {"Farm", 30030}, {"Crop", 30031}},
-                            siteButtons);
+    Opt_WhichSite = Options(
+        this, "Opt_WhichSite",
+        {{"All", 30026}, {"Selected", 30027}, {"Current", 30028}, {"Group", 30029}, {"Farm", 30030}, {"Crop", 30031}},
+        siteButtons);
     Cmb_Groups = Named(new QComboBox, "Cmb_Groups");
     Cmb_Farms = Named(new QComboBox, "Cmb_Farms");
     Cmb_Crops = Named(new QComboBox, "Cmb_Crops");
@@ -167,8 +167,8 @@ QWidget* frm_Update::BuildGainTab() {
     eg->addWidget(useLabel, 7, 0);
     eg->addWidget(Cmb_EffectiveDWU, 7, 1);
     eg->addWidget(Lbl_EffectiveDWU, 7, 2);
-    eg->addWidget(Named(new QLabel(" Effective = RZ1 -  RZ1(lastweek) + DWU * days "), "Lbl_EffectiveRule", 30051), 8, 0,
-                  1, 3);
+    eg->addWidget(Named(new QLabel(" Effective = RZ1 -  RZ1(lastweek) + DWU * days "), "Lbl_EffectiveRule", 30051), 8,
+                  0, 1, 3);
     Chk_ChopToFull = Named(new QCheckBox("Chop gains to full point"), "Chk_ChopToFull", 30049);
     Chk_KeepPositive = Named(new QCheckBox("{Positive effective gains}"), "Chk_KeepPositive", 30050);
     // Outside the window's visible area, as ever: the setting passes through.
@@ -180,7 +180,8 @@ QWidget* frm_Update::BuildGainTab() {
     auto* pg = new QGridLayout(pdwu);
     std::vector<QRadioButton*> method;
     Opt_Method = Options(this, "Opt_Method",
-                         {{"Copy DWU", 30056}, {"Calculate PDWU from effective gains", 30057},
+                         {{"Copy DWU", 30056},
+                          {"Calculate PDWU from effective gains", 30057},
                           {"Calculate Effective gains assuming DWU=", 30058}},
                          method);
     Cmb_IrrigDWU = Named(new QComboBox, "Cmb_IrrigDWU");
@@ -288,8 +289,8 @@ QWidget* frm_Update::BuildSchedulingTab() {
     auto* page = new QWidget;
     auto* from = Named(new QGroupBox("From..."), "Frame_From", 30090);
     std::vector<QRadioButton*> buttons;
-    Opt_ScheduleFrom = Options(this, "Opt_ScheduleFrom", {{"Latest reading", 30091}, {"Global season start:", 30092}},
-                               buttons);
+    Opt_ScheduleFrom =
+        Options(this, "Opt_ScheduleFrom", {{"Latest reading", 30091}, {"Global season start:", 30092}}, buttons);
     for (int i = 0; i < 2; ++i) {
         Txt_SeasonDate[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_SeasonDate", i);
         SetTag(Txt_SeasonDate[static_cast<std::size_t>(i)], "c~DT");
@@ -308,9 +309,9 @@ QWidget* frm_Update::BuildSchedulingTab() {
     Chk_WholeSeasonScheduling[0] =
         Element(new QCheckBox("Save schedule summary for different rainfall scenarios for reports to SCHEDULE"),
                 "Chk_WholeSeasonScheduling", 0, 30095);
-    Chk_WholeSeasonScheduling[1] = Element(
-        new QCheckBox("Also save date and amount of each scheduled rrigation to SCHDETAIL"), "Chk_WholeSeasonScheduling",
-        1, 30096);
+    Chk_WholeSeasonScheduling[1] =
+        Element(new QCheckBox("Also save date and amount of each scheduled rrigation to SCHDETAIL"),
+                "Chk_WholeSeasonScheduling", 1, 30096);
     Chk_SaveAllocation = Named(new QCheckBox("Save the calculated total volume required to SITES.ALLOCATIONVOL"),
                                "Chk_SaveAllocation", 30097);
     auto* v = new QVBoxLayout(page);
@@ -377,7 +378,8 @@ void frm_Update::Bind() {
 
 void frm_Update::Connect() {
     for (int i = 0; i < 5; ++i)
-        connect(Cmd_DoIt[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { logic_->Cmd_DoIt_Click(i); });
+        connect(Cmd_DoIt[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { logic_->Cmd_DoIt_Click(i); });
     for (QButtonGroup* g : {Opt_RainMethod, Opt_IrrigationMethod, Opt_Method})
         connect(g, &QButtonGroup::idClicked, this, [this](int) { logic_->OptionClicked(); });
     connect(Cmb_EffectiveDWU, &QComboBox::activated, this, [this](int) { logic_->OptionClicked(); });
@@ -424,7 +426,8 @@ bool frm_Update::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == Pic_Demo && type == QEvent::Resize) {
         // Drawn again at its new size once the picture has taken it.
-        QMetaObject::invokeMethod(this, [this] { logic_->CalculateAndPlot(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { logic_->CalculateAndPlot(); }, Qt::QueuedConnection);
         return false;
     }
     if (watched == Pic_Demo &&
@@ -470,7 +473,8 @@ void frm_Update::EnableCheck(UpdateCheck box, bool on) { Box(box)->setEnabled(on
 void frm_Update::EnableButton(int index, bool on) { Cmd_DoIt.at(static_cast<std::size_t>(index))->setEnabled(on); }
 
 void frm_Update::SetButtonCaption(int index, std::string_view caption) {
-    Cmd_DoIt.at(static_cast<std::size_t>(index))->setText(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+    Cmd_DoIt.at(static_cast<std::size_t>(index))
+        ->setText(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
 }
 
 void frm_Update::EnableAmountBoxes(bool on) {

@@ -9,15 +9,7 @@
 
 #include "readings/update_options.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -32,7 +32,8 @@ inline QButtonGroup* OptionButtons(QObject* owner, const char* name, std::span<c
 
 inline QButtonGroup* OptionButtons(QObject* owner, const char* name, std::initializer_list<const char*> captions,
                                    int firstTag, QLayout* layout = nullptr) {
-    return OptionButtons(owner, name, std::span<const char* const>(captions.begin(), captions.size()), firstTag, layout);
+    return OptionButtons(owner, name, std::span<const char* const>(captions.begin(), captions.size()), firstTag,
+                         layout);
 }
 
 // Checks the button of the id (none when the group has no such button).

@@ -4,8 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "seasons/sites/site_source.h"
+#include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
@@ -15,14 +21,8 @@
 #include "runtime/files/file_lists.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
-#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/vb_date.h"
-#include "base/vb/vb_format.h"
-#include "base/vb/vb_number.h"
+#include "seasons/sites/site_source.h"
 
 namespace terva {
 
@@ -396,16 +396,14 @@ double CUpdateEngine::UserChoiceDWU(long column, int choice) {
             UpdateTraceIf([&] { return "Choice=1, so using Estimated=" + Format(Variant(e)); });
             return e;
         }
-        case 2:
-            return site_.RDWU();
+        case 2: return site_.RDWU();
         case 3: {
             const double p = read(readings_->PDwuRow());
             const double low = UpdateSettings().ScheduleDWULimit(0);
             const double high = UpdateSettings().ScheduleDWULimit(1);
             return low <= p && p <= high ? p : read(readings_->EDwuRow());
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

@@ -22,8 +22,8 @@ public:
     void BigLoopProgress(CProgress* progress) override { Seasons().BigLoopProgress(progress); }
     std::string SeasonFileProblem() override { return Seasons().CurrentSeasonFileProblem(); }
     bool BigLoopCreate(int whichSeason, int whichSite, long id) override {
-        return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite),
-                                       id, false);
+        return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite), id,
+                                       false);
     }
     std::string BigLoopMessage() override { return Seasons().BigLoopMessage(); }
     bool RefreshReadings() override { return Seasons().RefreshReadings(); }
@@ -99,7 +99,8 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
         return result;
     }
     seasons_.BigLoopProgress(progress);
-    if (!Guarded("FUpdate:Commmand", false, [&] { return seasons_.BigLoopCreate(choice.whichSeason, choice.whichSite, choice.id); }))
+    if (!Guarded("FUpdate:Commmand", false,
+                 [&] { return seasons_.BigLoopCreate(choice.whichSeason, choice.whichSite, choice.id); }))
         return result;
     bool agreed = false;
     if (!Guarded("FUpdate:Commmand", [&] { agreed = ConfirmUpdate(choice); }) || !agreed) {

@@ -61,11 +61,11 @@ struct UpdateRunChoice {
 
 // The run's tallies, for the window and its tests.
 struct UpdateRunResult {
-    bool started = false;     // the list was built and the user agreed
-    bool completed = false;   // every step ran (no failure)
-    int sites = 0;            // entries reached
-    int updated = 0;          // updates that succeeded
-    bool cancelled = false;   // stopped at a Cancel to the save question
+    bool started = false;    // the list was built and the user agreed
+    bool completed = false;  // every step ran (no failure)
+    int sites = 0;           // entries reached
+    int updated = 0;         // updates that succeeded
+    bool cancelled = false;  // stopped at a Cancel to the save question
 };
 
 // "Update and re-calculate all effective rainfalls,irrigations" and so on;

@@ -6,14 +6,14 @@
 #include <limits>
 #include <string>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/trace.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
@@ -113,7 +113,8 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 }
                 if (type == 26) flood = true;
                 double gain = 0;
-                if (IsGainColumnType(static_cast<std::int16_t>(type)) && store.GetValueRC(store.EffectiveRow(), c, gain)) {
+                if (IsGainColumnType(static_cast<std::int16_t>(type)) &&
+                    store.GetValueRC(store.EffectiveRow(), c, gain)) {
                     ++numGains;
                     periodGain += store.RecordedGain(c, gain);
                 }
@@ -373,7 +374,8 @@ bool CUpdateEngine::DoFloodType(long column, double dwu, double& rz1) {
         CVCRData& store = *readings_;
         for (int k = 0; k < 3; ++k) {
             double full = 0;
-            if (store.GetValueRC(store.RZ1Row() + k, -2, full)) store.SetValue(store.RZ1Row() + k, column, Variant(full));
+            if (store.GetValueRC(store.RZ1Row() + k, -2, full))
+                store.SetValue(store.RZ1Row() + k, column, Variant(full));
         }
         const double amount = fullRZ1_ - rz1;
         UpdateTraceIf([&] { return "--Full=" + N(fullRZ1_) + " :ld_Effective = Full-Current=" + N(amount); });
@@ -440,8 +442,8 @@ bool CUpdateEngine::SaveGain(int effective, int irrigation, long column, double 
         }
         return true;
     } catch (...) {
-        UpdateErrorReport("SaveGain():Del/Eff=" + std::to_string(effective) + ":Rain/Irrri=" +
-                          std::to_string(irrigation) + ":Column=" + L(column) + ":Gain=" + N(gain));
+        UpdateErrorReport("SaveGain():Del/Eff=" + std::to_string(effective) +
+                          ":Rain/Irrri=" + std::to_string(irrigation) + ":Column=" + L(column) + ":Gain=" + N(gain));
         return false;
     }
 }
@@ -546,7 +548,8 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                     if (type == 1 || type == 17 || type == 18 || type == 12) {
                         for (const int row : {erRow_, eiRow_}) {
                             double gain = 0;
-                            if (row > 0 && store.GetGainInKeyRow(row, c, gain)) (type == 12 ? pointGain : evenGain) += gain;
+                            if (row > 0 && store.GetGainInKeyRow(row, c, gain))
+                                (type == 12 ? pointGain : evenGain) += gain;
                         }
                     }
                 } else if (type == 2 || type == 3) {
@@ -593,25 +596,16 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                 switch (type) {
                     case 1:
                     case 17:
-                    case 18:
-                        DoWaterType(c, dwu, rz1, flood);
-                        break;
-                    case 14:
-                        SaveDWUAndRZ1(c, dwu, rz1);
-                        break;
-                    case 12:
-                        DoKeydataType(c, dwu, rz1);
-                        break;
+                    case 18: DoWaterType(c, dwu, rz1, flood); break;
+                    case 14: SaveDWUAndRZ1(c, dwu, rz1); break;
+                    case 12: DoKeydataType(c, dwu, rz1); break;
                     case 26:
                         DoFloodType(c, dwu, rz1);
                         flood = true;
                         break;
                     case 2:
-                    case 3:
-                        DoGainType(type, c, dwu, rz1);
-                        break;
-                    default:
-                        break;
+                    case 3: DoGainType(type, c, dwu, rz1); break;
+                    default: break;
                 }
                 previousDate = date;
             }

@@ -63,7 +63,8 @@ bool AllocationReport::DoFarmGroupHeader() {
             farmSkipped_ = false;
             if (s_.HTMLFileMode == 1) pageOpen = HTMLOutputOpen();
             const long sites = src_.BigLoopGrowerSiteCount();
-            netHeight_ = growerHeaderHeight_ + detailBlockHeight_ * static_cast<float>(sites) + totalsBlockHeight_ + notesHeight_;
+            netHeight_ = growerHeaderHeight_ + detailBlockHeight_ * static_cast<float>(sites) + totalsBlockHeight_ +
+                         notesHeight_;
             const double twipsPerCm = 1440 / 2.54;
             dev_->ResizeTwips((netWidth_ + 0.1) * twipsPerCm, (netHeight_ + 0.1) * twipsPerCm);
             dev_->SetScaleMode(draw::ScaleCentimetres);
@@ -84,7 +85,8 @@ bool AllocationReport::PrintHeadings() {
         MoveDown(2);
         std::string delta = Format(Variant(s_.DeltaDate));
         if (s_.DeltaDate >= 0) delta = " " + delta;
-        PrintHeaderItem(FormatPeriod(s_.FromDate, s_.ToDate) + ", in " + delta + " " + GetLanguageText(50147), 0, 10, true);
+        PrintHeaderItem(FormatPeriod(s_.FromDate, s_.ToDate) + ", in " + delta + " " + GetLanguageText(50147), 0, 10,
+                        true);
         MoveDown(14);
         headingTop_ = blockY_;
         DrawRuleFromColumn(lineWidths_[2], 0);
@@ -165,7 +167,8 @@ void AllocationReport::PrintSiteNameCell() {
     }
     const double room = Column(siteColumn_).Right - Column(siteColumn_).Left -
                         2 * dev_->ScaleX(static_cast<float>(5 * padX_), draw::ScalePixels, draw::ScaleCentimetres);
-    if (widest > room && room > 0) fontSize_ = std::max(4.0F, std::floor(static_cast<float>(2 * fontSize_ * room / widest)) / 2);
+    if (widest > room && room > 0)
+        fontSize_ = std::max(4.0F, std::floor(static_cast<float>(2 * fontSize_ * room / widest)) / 2);
     OutputColumnItem(name, siteColumn_);
     fontSize_ = keptSize;
     lineHeight_ = kept;
@@ -310,11 +313,13 @@ void AllocationReport::PrintValueRow(int row, int base, RowValues kind, bool tot
 void AllocationReport::PrintSitePredictionRow() {
     PrintSiteNameCell();
     align_ = 1;
-    OutputColumnItem(s_.ScheduleDate > 0 ? FormatDateTime(s_.ScheduleDate, s_.DueDateFormat) : std::string(), dueColumn_);
+    OutputColumnItem(s_.ScheduleDate > 0 ? FormatDateTime(s_.ScheduleDate, s_.DueDateFormat) : std::string(),
+                     dueColumn_);
     OutputColumnItem(m_.FormatDWU(s_.ScheduleDWU), dwuColumn_);
     OutputColumnItem(m_.Efficiency(Amount{s_.CrntAmt - s_.Refill}, Amount{s_.Full - s_.Refill}), fullColumn_);
     if (s_.PlotMode == 0)
-        for (int i = 1; i <= s_.NColumns; ++i) OutputColumnItem(m_.FormatValue(s_.SiteValues[0][static_cast<std::size_t>(i)]), i);
+        for (int i = 1; i <= s_.NColumns; ++i)
+            OutputColumnItem(m_.FormatValue(s_.SiteValues[0][static_cast<std::size_t>(i)]), i);
     OutputColumnItem(m_.FormatValue(s_.SiteTotals[0]), totalColumn_);
     OutputColumnItem(BracketedCount(s_.NumIrri), countColumn_);
     PlotGauge(s_.CrntDate);
@@ -366,7 +371,8 @@ void AllocationReport::PrintTotalsPredictionRow() {
     DrawRowVerticalLines();
     PrintTotalsNameCell();
     align_ = 1;
-    for (int i = 1; i <= s_.NColumns; ++i) OutputColumnItem(m_.FormatValue(s_.FarmValues[0][static_cast<std::size_t>(i)]), i);
+    for (int i = 1; i <= s_.NColumns; ++i)
+        OutputColumnItem(m_.FormatValue(s_.FarmValues[0][static_cast<std::size_t>(i)]), i);
     NextRow();
 }
 

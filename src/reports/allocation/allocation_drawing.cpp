@@ -41,7 +41,8 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
         // its rules' ink in whole pixels: the same gap in every column. A
         // date on a boundary opens the next column, as a gain without
         // length is counted there.
-        const int column = std::clamp(static_cast<int>(std::floor((date - s_.FromDate) / s_.DeltaDate)) + 1, 1, s_.NColumns);
+        const int column =
+            std::clamp(static_cast<int>(std::floor((date - s_.FromDate) / s_.DeltaDate)) + 1, 1, s_.NColumns);
         const int gap = PointsInPixels(1);
         const float left = CmOfPixelX(RuleInk(Column(column).Left, DateRuleWidth(column - 1)).second + 1 + gap);
         const float right = CmOfPixelX(RuleInk(Column(column).Right, DateRuleWidth(column)).first - gap);
@@ -56,7 +57,8 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
             const bool sameRow = run.blockY == blockY_ && centre >= run.lastX;
             run.blockY = blockY_;
             run.lastX = centre;
-            if (sameRow && run.right + static_cast<float>(dev_->TextWidth(" ")) > x) x = run.right + static_cast<float>(dev_->TextWidth(" "));
+            if (sameRow && run.right + static_cast<float>(dev_->TextWidth(" ")) > x)
+                x = run.right + static_cast<float>(dev_->TextWidth(" "));
         }
         // What the column leaves takes the amount in a smaller font; an
         // amount with no room left in its column is not written, the
@@ -70,7 +72,8 @@ void AllocationReport::PlotText(const std::string& text, double date, int line) 
             dev_->SetFontSize(keptSize);
             return;
         }
-        if (line >= 0 && static_cast<std::size_t>(line) < amountRuns_.size()) amountRuns_[static_cast<std::size_t>(line)].right = x + width;
+        if (line >= 0 && static_cast<std::size_t>(line) < amountRuns_.size())
+            amountRuns_[static_cast<std::size_t>(line)].right = x + width;
         const float y = topMargin_ + blockY_ + RowOffset(line) + PointsToCmY(2);
         dev_->SetCurrentX(x);
         dev_->SetCurrentY(y);
@@ -118,7 +121,9 @@ void AllocationReport::PlotGainSymbol(double start, double end, double date, dou
     });
 }
 
-bool AllocationReport::IsInReportPeriod(double start, double end) const { return end >= s_.FromDate && start <= s_.ToDate; }
+bool AllocationReport::IsInReportPeriod(double start, double end) const {
+    return end >= s_.FromDate && start <= s_.ToDate;
+}
 
 void AllocationReport::PlotIrrigationBar(double start, double end, double date, double amount) {
     PlotIrrigationBarDrawn(start, end, date, amount);
@@ -175,8 +180,7 @@ float AllocationReport::GaugeY(double amount) const {
     // the middle of the line keeps every coordinate on the page.
     if (range == 0 || !std::isfinite(range)) return base - (lineHeight_ - PointsToCmY(4)) / 2;
     const auto fraction = static_cast<float>((amount - s_.Refill) / range);
-    const float height =
-        s_.GaugeScaleMode == 1 ? static_cast<float>(range) * s_.SymbolScaleFactor : lineHeight_;
+    const float height = s_.GaugeScaleMode == 1 ? static_cast<float>(range) * s_.SymbolScaleFactor : lineHeight_;
     return base - (height - PointsToCmY(4)) * fraction;
 }
 
@@ -270,12 +274,18 @@ void AllocationReport::PrintAtXY(const std::string& text, float x, float y, int 
             for (unsigned char c : text) chars += (c & 0xC0) != 0x80 ? 1 : 0;
             const float length = 0.7F * static_cast<float>(chars) * t / 2;
             const float gap = g * 0.7F * t / 2;
-            if (code == 0 || code == 4 || code == 8) x0 = x - e;
-            else if (code >= 1 && code <= 3) x0 = x + g * e;
-            else x0 = x - 2 * e - g * e;
-            if (code == 0 || code == 2 || code == 6) y0 = y - length;
-            else if (code == 1 || code == 7 || code == 8) y0 = y - gap;
-            else y0 = y - length - gap;
+            if (code == 0 || code == 4 || code == 8)
+                x0 = x - e;
+            else if (code >= 1 && code <= 3)
+                x0 = x + g * e;
+            else
+                x0 = x - 2 * e - g * e;
+            if (code == 0 || code == 2 || code == 6)
+                y0 = y - length;
+            else if (code == 1 || code == 7 || code == 8)
+                y0 = y - gap;
+            else
+                y0 = y - length - gap;
         }
         dev_->TextOut(PixelsX(x0), PixelsY(y0), text);
         RestoreOldFont();
@@ -314,7 +324,8 @@ void AllocationReport::PrintClearOfRules(const std::string& text, float x, float
 bool AllocationReport::CreateFont(float angle) {
     return Guarded("FAllocation:CreateFont", false, [&] {
         draw::FontSpec font;
-        font.charHeightPx = static_cast<int>(std::lround(dev_->ScaleY(dev_->FontSize(), draw::ScalePoints, draw::ScalePixels)));
+        font.charHeightPx =
+            static_cast<int>(std::lround(dev_->ScaleY(dev_->FontSize(), draw::ScalePoints, draw::ScalePixels)));
         font.escapementTenths = static_cast<int>(std::lround(angle * 10));
         font.weight = dev_->FontBold() ? 700 : 400;
         font.face = "Arial";
@@ -365,7 +376,8 @@ void AllocationReport::PlotDeliveryRates() {
         // The axis's labels stand left of the first date, over the end of
         // the site column: the caption keeps to the room they leave.
         dev_->SetFontSize(fontSize_);
-        const float labels = scaleMax > 0 ? 1.25F * static_cast<float>(dev_->TextWidth(Format(Variant(scaleMax), "#,###"))) : 0;
+        const float labels =
+            scaleMax > 0 ? 1.25F * static_cast<float>(dev_->TextWidth(Format(Variant(scaleMax), "#,###"))) : 0;
         const float captionRight = std::min(Column(siteColumn_).Right, Column(1).Left - labels - PointsToCmX(2));
         const int pad = padX_;
         padX_ = 5 * pad;
@@ -375,7 +387,8 @@ void AllocationReport::PlotDeliveryRates() {
         const float top = topMargin_ + blockY_, bottom = top + lineHeight_;
         dateScale_.SetOriginalYScale(scaleMin, scaleMax);
         // Room over the tallest bar for the text of the highest rate, inside the plot.
-        dateScale_.SetAnswerYScale(bottom - PointsToCmY(2), top + PointsToCmY(4) + static_cast<float>(dev_->TextHeight("X")));
+        dateScale_.SetAnswerYScale(bottom - PointsToCmY(2),
+                                   top + PointsToCmY(4) + static_cast<float>(dev_->TextHeight("X")));
         PlotDeliverRateAxis();
         dev_->SetFillColor(PlotStyles().GetStyleColour(RowStyleNumber(DeliveredIrrigation)));
         dev_->SetForeColor(kBlack);

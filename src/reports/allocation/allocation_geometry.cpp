@@ -92,7 +92,9 @@ void AllocationReport::BuildColumnTable() {
     columns_.assign(static_cast<std::size_t>(lastColumn_ - firstColumn_ + 1), AllocationColumn{});
     totalColumn_ = n + 1;
     countColumn_ = n + 2;
-    const auto chars = [&](int index, int width) { columns_[static_cast<std::size_t>(index - firstColumn_)].Chars = width; };
+    const auto chars = [&](int index, int width) {
+        columns_[static_cast<std::size_t>(index - firstColumn_)].Chars = width;
+    };
     if (historical) {
         siteColumn_ = -1;
         labelColumn_ = 0;
@@ -134,7 +136,8 @@ bool AllocationReport::PageGeometry() {
     if (s_.OutputMode == OutputWeb) {
         dev_->SetBackColor(GOptions().Colour(21));
         const long count = src_.BigLoopCount();
-        netHeight_ = static_cast<float>(count) * detailBlockHeight_ + growerHeaderHeight_ + totalsBlockHeight_ + notesHeight_;
+        netHeight_ =
+            static_cast<float>(count) * detailBlockHeight_ + growerHeaderHeight_ + totalsBlockHeight_ + notesHeight_;
         netWidth_ = static_cast<float>(MarginCm(w_.Margin[6]));
         Trace("Initialise:HTML:netwidth=" + Number(netWidth_) + "\r\n:netheight=" + Number(netHeight_) +
                   "\r\n:site(s)=" + std::to_string(count),
@@ -205,8 +208,8 @@ void AllocationReport::FitTextColumns() {
     dev_->SetFontSize(fontSize_);
     // The padding each side, and the ink of the rule the text keeps it from.
     const auto [inkFirst, inkLast] = RuleInk(0, lineWidths_[2]);
-    const float pads =
-        dev_->ScaleX(static_cast<float>(2 * (padX_ + inkLast - inkFirst + 1)), draw::ScalePixels, draw::ScaleCentimetres);
+    const float pads = dev_->ScaleX(static_cast<float>(2 * (padX_ + inkLast - inkFirst + 1)), draw::ScalePixels,
+                                    draw::ScaleCentimetres);
     if (dueColumn_ != -99) {
         double widest = 0;
         for (int month = 1; month <= 12; ++month)

@@ -132,13 +132,15 @@ bool AllocationModel::Initialise() {
         UnitFormat(s_.SiteRainUnits, s_.SiteRainLabel, s_.SiteRainFormat);
         UnitFormat(s_.FarmIrrUnits, s_.FarmIrrLabel, s_.FarmIrrFormat);
         UnitFormat(s_.FarmRainUnits, s_.FarmRainLabel, s_.FarmRainFormat);
-        for (int i = 1; i <= 5; ++i) s_.ShowGuides[static_cast<std::size_t>(i)] = c_.ShowGuides[static_cast<std::size_t>(i)];
+        for (int i = 1; i <= 5; ++i)
+            s_.ShowGuides[static_cast<std::size_t>(i)] = c_.ShowGuides[static_cast<std::size_t>(i)];
         const auto type = static_cast<std::size_t>(s_.ReportType);
         // A box that holds no date stops the run with one clear message.
         for (const std::string* text : {&c_.FromDate[type], &c_.ToDate[type]}) {
             if (!ReadDateTime(*text)) {
-                MyMsgBox("\"" + *text + "\" is not a date: type a date such as " + FormatDateTime(Today(), "d mmm yyyy"),
-                         vbOKOnly);
+                MyMsgBox(
+                    "\"" + *text + "\" is not a date: type a date such as " + FormatDateTime(Today(), "d mmm yyyy"),
+                    vbOKOnly);
                 s_.NColumns = 1;
                 return false;
             }
@@ -316,12 +318,16 @@ void AllocationModel::AllocateHistorical() {
                     AllocateToDays(g.deliveredIrrigation, end, start, DeliveredIrrigation);
                     ++s_.IrrigationsCounted;
                     if (drawing_ && s_.PlotMode == 1) {
-                        if (perGain && c_.Option[0]) drawing_->PlotText(FormatValue(Amount{g.deliveredIrrigation * s_.SiteFactor[0]}), date, 0);
-                        if (perGain && c_.Option[1]) drawing_->PlotText(FormatValue(Amount{g.effectiveIrrigation * s_.SiteFactor[1]}), date, 1);
+                        if (perGain && c_.Option[0])
+                            drawing_->PlotText(FormatValue(Amount{g.deliveredIrrigation * s_.SiteFactor[0]}), date, 0);
+                        if (perGain && c_.Option[1])
+                            drawing_->PlotText(FormatValue(Amount{g.effectiveIrrigation * s_.SiteFactor[1]}), date, 1);
                         if (perGain && c_.Option[2])
-                            drawing_->PlotText(Efficiency(Amount{g.effectiveIrrigation}, Amount{g.deliveredIrrigation}), date, 2);
+                            drawing_->PlotText(Efficiency(Amount{g.effectiveIrrigation}, Amount{g.deliveredIrrigation}),
+                                               date, 2);
                         if (c_.Option[3])
-                            drawing_->PlotGainSymbol(start, end, date, g.effectiveIrrigation, g.deliveredIrrigation, 3, false);
+                            drawing_->PlotGainSymbol(start, end, date, g.effectiveIrrigation, g.deliveredIrrigation, 3,
+                                                     false);
                     }
                 }
                 AddDeliveryRateStep(g.deliveredIrrigation * s_.FarmFactor[0], start, end);
@@ -334,10 +340,14 @@ void AllocationModel::AllocateHistorical() {
                     AllocateToDays(g.deliveredRain, end, start, DeliveredRain);
                     ++s_.RainsCounted;
                     if (drawing_ && s_.PlotMode == 1) {
-                        if (perGain && c_.Option[4]) drawing_->PlotText(FormatRainValue(Amount{g.deliveredRain * s_.SiteFactor[2]}), date, 4);
-                        if (perGain && c_.Option[5]) drawing_->PlotText(FormatRainValue(Amount{g.effectiveRain * s_.SiteFactor[3]}), date, 5);
-                        if (perGain && c_.Option[6]) drawing_->PlotText(Efficiency(Amount{g.effectiveRain}, Amount{g.deliveredRain}), date, 6);
-                        if (c_.Option[7]) drawing_->PlotGainSymbol(start, end, date, g.effectiveRain, g.deliveredRain, 7, true);
+                        if (perGain && c_.Option[4])
+                            drawing_->PlotText(FormatRainValue(Amount{g.deliveredRain * s_.SiteFactor[2]}), date, 4);
+                        if (perGain && c_.Option[5])
+                            drawing_->PlotText(FormatRainValue(Amount{g.effectiveRain * s_.SiteFactor[3]}), date, 5);
+                        if (perGain && c_.Option[6])
+                            drawing_->PlotText(Efficiency(Amount{g.effectiveRain}, Amount{g.deliveredRain}), date, 6);
+                        if (c_.Option[7])
+                            drawing_->PlotGainSymbol(start, end, date, g.effectiveRain, g.deliveredRain, 7, true);
                     }
                 }
             }

@@ -226,7 +226,8 @@ bool AllocationReport::ClosePrinter() {
         if (s_.OutputMode != OutputPrinter || dev_ == nullptr || !dev_->DocumentOpen()) return;
         if (s_.RunState != 0) {
             // The pages asked for, counted within each copy's pass.
-            const std::string ranges = PageRangesOfCopies(jobPages_ / std::max(1, copies_), copies_, fromPage_, toPage_);
+            const std::string ranges =
+                PageRangesOfCopies(jobPages_ / std::max(1, copies_), copies_, fromPage_, toPage_);
             if (!ranges.empty() && services_.setPageRanges) services_.setPageRanges(ranges);
             dev_->EndDoc();
         } else {
@@ -275,9 +276,11 @@ void AllocationReport::DrawPageGuides() {
     }
     if (g[4]) {
         for (int i = 0; i <= netWidth_; ++i)
-            dev_->Line(leftMargin_ + static_cast<float>(i), topMargin_, leftMargin_ + static_cast<float>(i), topMargin_ + netHeight_);
+            dev_->Line(leftMargin_ + static_cast<float>(i), topMargin_, leftMargin_ + static_cast<float>(i),
+                       topMargin_ + netHeight_);
         for (int i = 0; i <= netHeight_; ++i)
-            dev_->Line(leftMargin_, topMargin_ + static_cast<float>(i), leftMargin_ + netWidth_, topMargin_ + static_cast<float>(i));
+            dev_->Line(leftMargin_, topMargin_ + static_cast<float>(i), leftMargin_ + netWidth_,
+                       topMargin_ + static_cast<float>(i));
     }
     if (g[5] && !columns_.empty()) {
         const float top = topMargin_ + pageHeaderHeight_, bottom = topMargin_ + netHeight_;
@@ -327,23 +330,25 @@ bool AllocationReport::PrintPageFooter() {
 }
 
 bool AllocationReport::CheckBlockWillFit(float height) {
-    return Guarded("FAllocation:CheckBlockWillFit:HeightRequired=" + Format(Variant(static_cast<double>(height))), false, [&] {
-        const float room = netHeight_ - pageHeaderHeight_ - pageFooterHeight_;
-        ProcedureTraceL(4, "FAllocation", 4,
-                        "block needs " + Format(Variant(static_cast<double>(blockY_ + height))) + " of " +
-                            Format(Variant(static_cast<double>(room))));
-        if (blockY_ + height <= room + 1e-5F) return true;
-        if (s_.OutputMode == OutputWeb) {
-            Trace("CheckBlockWillFit:HTML:Increase pic_Temp.height from=" + Format(Variant(static_cast<double>(dev_->ScaleHeight()))) +
-                      " by=" + Format(Variant(static_cast<double>(blockY_ + height - room))),
-                  4);
-            netHeight_ = dev_->ScaleHeight();
-            return true;
-        }
-        if (!EndPage()) return false;
-        if (!PrintNewPage()) return false;
-        return headingsAfterBreak_ ? PrintHeadings() : true;
-    });
+    return Guarded("FAllocation:CheckBlockWillFit:HeightRequired=" + Format(Variant(static_cast<double>(height))),
+                   false, [&] {
+                       const float room = netHeight_ - pageHeaderHeight_ - pageFooterHeight_;
+                       ProcedureTraceL(4, "FAllocation", 4,
+                                       "block needs " + Format(Variant(static_cast<double>(blockY_ + height))) +
+                                           " of " + Format(Variant(static_cast<double>(room))));
+                       if (blockY_ + height <= room + 1e-5F) return true;
+                       if (s_.OutputMode == OutputWeb) {
+                           Trace("CheckBlockWillFit:HTML:Increase pic_Temp.height from=" +
+                                     Format(Variant(static_cast<double>(dev_->ScaleHeight()))) +
+                                     " by=" + Format(Variant(static_cast<double>(blockY_ + height - room))),
+                                 4);
+                           netHeight_ = dev_->ScaleHeight();
+                           return true;
+                       }
+                       if (!EndPage()) return false;
+                       if (!PrintNewPage()) return false;
+                       return headingsAfterBreak_ ? PrintHeadings() : true;
+                   });
 }
 
 std::string AllocationReport::FarmName() { return src_.Field("FarmName").ToText(); }

@@ -45,7 +45,8 @@ public:
                             IListControl& farms, IListControl& groups, IListControl& crops) override {
         Seasons().LoadSeasonSitesFarmsGroupsCropsCombos(whichSeason, label, seasons, sites, farms, groups, crops);
     }
-    void LoadFarmsGroupsCrops(int whichSeason, IListControl& farms, IListControl& groups, IListControl& crops) override {
+    void LoadFarmsGroupsCrops(int whichSeason, IListControl& farms, IListControl& groups,
+                              IListControl& crops) override {
         Seasons().LoadFarmsGroupsCropsCombos(whichSeason, farms, groups, crops);
     }
     void EditFarmsGroupsCrops(int whichSeason, int whichSite, IListControl& farms, IListControl& groups,

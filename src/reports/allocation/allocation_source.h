@@ -98,8 +98,8 @@ class IAllocationDrawing {
 public:
     virtual ~IAllocationDrawing() = default;
     virtual void PlotText(const std::string& text, double date, int line) = 0;
-    virtual void PlotGainSymbol(double start, double end, double date, double effective, double delivered,
-                                int line, bool rain) = 0;
+    virtual void PlotGainSymbol(double start, double end, double date, double effective, double delivered, int line,
+                                bool rain) = 0;
     virtual void PlotIrrigationBar(double start, double end, double date, double delivered) = 0;
 };
 

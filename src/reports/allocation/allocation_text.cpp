@@ -172,62 +172,62 @@ void AllocationTextRun::EndLine() {
 
 void AllocationTextRun::PrintStrippedTopOfFarm() {
     if (!Guarded(std::string(kTag) + "PrintStrippedTopOfFarm", [&] {
-        m_.ResetFarm();
-        if (!c_.Option2[5]) return;
-        AddField(m_.QuoteText(Caption(50134)));
-        if (s_.ReportType == Prediction) {
-            AddField(m_.QuoteText(Caption(50150)));
-            AddField(m_.QuoteText(Caption(50151)));
-            AddField(m_.QuoteText(Caption(50152)));
-        } else {
-            AddField(m_.QuoteText(Caption(50153)));
-        }
-        for (int i = 0; i < s_.NColumns; ++i) AddField(m_.FormatDate(s_.FromDate + i * s_.DeltaDate));
-        AddField(m_.QuoteText(Caption(50154) + Caption(50136)));
-        AddField(m_.QuoteText(Caption(50154) + Caption(50143)));
-        AddField(m_.QuoteText(Caption(50155) + Caption(50136)));
-        AddField(m_.QuoteText(Caption(50155) + Caption(50143)));
-        EndLine();
-    }))
+            m_.ResetFarm();
+            if (!c_.Option2[5]) return;
+            AddField(m_.QuoteText(Caption(50134)));
+            if (s_.ReportType == Prediction) {
+                AddField(m_.QuoteText(Caption(50150)));
+                AddField(m_.QuoteText(Caption(50151)));
+                AddField(m_.QuoteText(Caption(50152)));
+            } else {
+                AddField(m_.QuoteText(Caption(50153)));
+            }
+            for (int i = 0; i < s_.NColumns; ++i) AddField(m_.FormatDate(s_.FromDate + i * s_.DeltaDate));
+            AddField(m_.QuoteText(Caption(50154) + Caption(50136)));
+            AddField(m_.QuoteText(Caption(50154) + Caption(50143)));
+            AddField(m_.QuoteText(Caption(50155) + Caption(50136)));
+            AddField(m_.QuoteText(Caption(50155) + Caption(50143)));
+            EndLine();
+        }))
         DropLine();
 }
 
 void AllocationTextRun::PrintStrippedDetail() {
     if (!Guarded(std::string(kTag) + "PrintStrippedDetail", [&] {
-        const std::string name = src_.SiteName();
-        s_.InFarmRows = false;
-        m_.GetSiteInformationAndInitialise();
-        if (s_.ReportType == Prediction) {
-            m_.AllocatePrediction();
-            PredictionLine(name);
-            return;
-        }
-        m_.AllocateHistorical();
-        if (c_.Option[0]) SiteLine(0, -1, s_.RowCodes[0], name);
-        if (c_.Option[1]) SiteLine(1, 0, s_.RowCodes[1], name);
-        if (c_.Option[2]) SiteEfficiencyLine(1, 0, Caption(50122) + "(%)", name);
-        if (c_.Option[4]) SiteLine(2, -1, s_.RowCodes[2], name);
-        if (c_.Option[5]) SiteLine(3, 2, s_.RowCodes[3], name);
-        if (c_.Option[6]) SiteEfficiencyLine(3, 2, Caption(50125) + "(%)", name);
-    }))
+            const std::string name = src_.SiteName();
+            s_.InFarmRows = false;
+            m_.GetSiteInformationAndInitialise();
+            if (s_.ReportType == Prediction) {
+                m_.AllocatePrediction();
+                PredictionLine(name);
+                return;
+            }
+            m_.AllocateHistorical();
+            if (c_.Option[0]) SiteLine(0, -1, s_.RowCodes[0], name);
+            if (c_.Option[1]) SiteLine(1, 0, s_.RowCodes[1], name);
+            if (c_.Option[2]) SiteEfficiencyLine(1, 0, Caption(50122) + "(%)", name);
+            if (c_.Option[4]) SiteLine(2, -1, s_.RowCodes[2], name);
+            if (c_.Option[5]) SiteLine(3, 2, s_.RowCodes[3], name);
+            if (c_.Option[6]) SiteEfficiencyLine(3, 2, Caption(50125) + "(%)", name);
+        }))
         DropLine();
 }
 
 void AllocationTextRun::PrintEndOfFarmStripped() {
     if (!Guarded(std::string(kTag) + "PrintEndOfFarmStripped", [&] {
-        s_.InFarmRows = true;
-        const std::string name = Caption(50132);
-        if (s_.ReportType == Historical) {
-            if (c_.Option[0]) FarmLine(0, -1, s_.RowCodes[0], name);
-            if (c_.Option[1]) FarmLine(1, 0, s_.RowCodes[1], name);
-            if (c_.Option[2]) FarmEfficiencyLine(1, 0, "I%", name);
-            if (c_.Option[4]) FarmLine(2, -1, s_.RowCodes[2], name);
-            if (c_.Option[5]) FarmLine(3, 2, s_.RowCodes[3], name);
-            if (c_.Option[6]) FarmEfficiencyLine(3, 2, "R%", name);
-        }
-        if (c_.Option[8]) WriteTotalRates();
-        s_.InFarmRows = false;
-    }))
+            s_.InFarmRows = true;
+            const std::string name = Caption(50132);
+            if (s_.ReportType == Historical) {
+                if (c_.Option[0]) FarmLine(0, -1, s_.RowCodes[0], name);
+                if (c_.Option[1]) FarmLine(1, 0, s_.RowCodes[1], name);
+                if (c_.Option[2]) FarmEfficiencyLine(1, 0, "I%", name);
+                if (c_.Option[4]) FarmLine(2, -1, s_.RowCodes[2], name);
+                if (c_.Option[5]) FarmLine(3, 2, s_.RowCodes[3], name);
+                if (c_.Option[6]) FarmEfficiencyLine(3, 2, "R%", name);
+            }
+            if (c_.Option[8]) WriteTotalRates();
+            s_.InFarmRows = false;
+        }))
         DropLine();
 }
 

@@ -49,7 +49,8 @@ public:
     void WriteTotalRates();
 
 private:
-    void Line(int row, int partner, const std::string& label, const std::string& name, bool farm, bool efficiency = false);
+    void Line(int row, int partner, const std::string& label, const std::string& name, bool farm,
+              bool efficiency = false);
     void AddField(std::string_view text);
     void EndLine();
     void DropLine();

@@ -128,8 +128,8 @@ void AllocationReport::HTMLOutputCSS() {
                                                                           {"effectivedrip", 77}}};
         html_->DoPrint("<style>");
         for (const auto& [name, style] : kClasses)
-            html_->DoPrint(std::string(".") + name + " {background-color: " +
-                           ColourToHexText(PlotStyles().GetStyleColour(style)) + ";}");
+            html_->DoPrint(std::string(".") + name +
+                           " {background-color: " + ColourToHexText(PlotStyles().GetStyleColour(style)) + ";}");
         html_->DoPrint(".efficiency {background-color: yellow;}");
         html_->DoPrint("td {text-align: right;}");
         html_->DoPrint("</style>");
@@ -169,7 +169,8 @@ bool AllocationReport::HTMLSaveCanvas() {
         // The farm's folder is made when it is missing: a first run on a
         // fresh web root saves every farm's picture.
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(NativePath(WithTrailingSlash(w_.RootFolder) + folder)), error);
+        std::filesystem::create_directories(
+            std::filesystem::path(NativePath(WithTrailingSlash(w_.RootFolder) + folder)), error);
         if (webSurface_ == nullptr || !SavePNGFile(*webSurface_, NativePath(file), 1)) {
             WebProblem("The picture of " + FarmName() + " cannot be saved as " + file + ".");
             return false;

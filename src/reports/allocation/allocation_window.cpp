@@ -16,12 +16,12 @@
 #include "draw/device.h"
 #include "draw/do_printer.h"
 #include "draw/printer_keeper.h"
-#include "draw/surface.h"
-#include "options/web_keys.h"
-#include "reports/page_writer.h"
 #include "draw/styles/plot_styles.h"
+#include "draw/surface.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "options/web_keys.h"
+#include "reports/page_writer.h"
 #include "reports/report_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -54,7 +54,9 @@ bool Flag(const std::string& text) { return !text.empty() && NumberOrZero(text) 
 
 std::string IntText(long value) { return std::to_string(value); }
 // A numbered key: its prefix and the number.
-std::string Numbered(std::string_view prefix, std::size_t i) { return std::string(prefix) + IntText(static_cast<long>(i)); }
+std::string Numbered(std::string_view prefix, std::size_t i) {
+    return std::string(prefix) + IntText(static_cast<long>(i));
+}
 
 // The stored text of a number box: cm without needless places.
 std::string NumberText(double value) { return Format(Variant(value)); }
@@ -176,7 +178,8 @@ void AllocationWindowLogic::ControlsLoad() {
         }
         RefreshStyleColours();
         static const std::array<const char*, 3> kHeights{"2", "2", "4"};
-        for (std::size_t i = 0; i < 3; ++i) v.HeightFactor[i] = Setting(Numbered(keys::AllocationHeightFactor, i), kHeights[i]);
+        for (std::size_t i = 0; i < 3; ++i)
+            v.HeightFactor[i] = Setting(Numbered(keys::AllocationHeightFactor, i), kHeights[i]);
         v.ColumnDateFormat = Setting(keys::AllocationColumnDateFormat);
         v.DueDateFormat = Setting(keys::AllocationDueDateFormat);
         v.SymbolScaleFactor = Setting(keys::AllocationSymbolScaleFactor);
@@ -204,8 +207,10 @@ void AllocationWindowLogic::ControlsLoad() {
         window_.Margin[6] = MarginText(NumberOrZero(Setting(keys::AllocationImageWidth)));
         window_.Font = Setting(keys::AllocationFont);
         window_.FontSize = Setting(keys::AllocationFontSize);
-        for (std::size_t i = 0; i < v.Option.size(); ++i) v.Option[i] = Flag(Setting(Numbered(keys::AllocationOption, i), "1"));
-        for (std::size_t i = 1; i < v.Option2.size(); ++i) v.Option2[i] = Flag(Setting(Numbered(keys::AllocationOption2, i), "1"));
+        for (std::size_t i = 0; i < v.Option.size(); ++i)
+            v.Option[i] = Flag(Setting(Numbered(keys::AllocationOption, i), "1"));
+        for (std::size_t i = 1; i < v.Option2.size(); ++i)
+            v.Option2[i] = Flag(Setting(Numbered(keys::AllocationOption2, i), "1"));
         window_.MakeNarrower = Flag(Setting(keys::AllocationMakeNarrower));
         for (std::size_t i = 1; i < v.ShowGuides.size(); ++i)
             v.ShowGuides[i] = NumberOrZero(Setting(Numbered(keys::AllocationShowGuides, i), "0")) != 0;
@@ -266,7 +271,8 @@ void AllocationWindowLogic::ControlsSave() {
         // "Soil" and "Low water:" show one colour; the one changed last wins.
         for (std::size_t i = 0; i < window_.Colour.size(); ++i) {
             if (i == 3) continue;
-            if (GOptions().Colour(kColourNumbers[i]) != window_.Colour[i]) GOptions().SetColour(kColourNumbers[i], window_.Colour[i]);
+            if (GOptions().Colour(kColourNumbers[i]) != window_.Colour[i])
+                GOptions().SetColour(kColourNumbers[i], window_.Colour[i]);
         }
         Save(keys::AllocationSymbolScaleFactor, v.SymbolScaleFactor);
         Save(keys::AllocationWhichSite, IntText(v.WhichSite));
@@ -275,10 +281,13 @@ void AllocationWindowLogic::ControlsSave() {
         Save(keys::AllocationImageWidth, NumberText(MarginCm(window_.Margin[6])));
         Save(keys::AllocationFont, window_.Font);
         Save(keys::AllocationFontSize, window_.FontSize);
-        for (std::size_t i = 0; i < v.Option.size(); ++i) Save(Numbered(keys::AllocationOption, i), v.Option[i] ? "1" : "0");
-        for (std::size_t i = 1; i < v.Option2.size(); ++i) Save(Numbered(keys::AllocationOption2, i), v.Option2[i] ? "1" : "0");
+        for (std::size_t i = 0; i < v.Option.size(); ++i)
+            Save(Numbered(keys::AllocationOption, i), v.Option[i] ? "1" : "0");
+        for (std::size_t i = 1; i < v.Option2.size(); ++i)
+            Save(Numbered(keys::AllocationOption2, i), v.Option2[i] ? "1" : "0");
         Save(keys::AllocationMakeNarrower, window_.MakeNarrower ? "1" : "0");
-        for (std::size_t i = 1; i < v.ShowGuides.size(); ++i) Save(Numbered(keys::AllocationShowGuides, i), v.ShowGuides[i] ? "1" : "0");
+        for (std::size_t i = 1; i < v.ShowGuides.size(); ++i)
+            Save(Numbered(keys::AllocationShowGuides, i), v.ShowGuides[i] ? "1" : "0");
         // Kept like every other choice, so a changed web file mode survives
         // the window's next load.
         Save(keys::AllocationHTMLFileMode, IntText(v.HTMLFileMode));
@@ -317,9 +326,11 @@ void AllocationWindowLogic::DoCommand(int index) {
                 if (c_.TV_Sites) {
                     const int node = c_.TV_Sites->SelectedNode();
                     const std::string key = node > 0 ? c_.TV_Sites->NodeKey(node) : std::string();
-                    window_.SiteID = key.size() > 1 && key[0] == 'S' ? static_cast<long>(NumberOrZero(key.substr(1))) : -1;
+                    window_.SiteID =
+                        key.size() > 1 && key[0] == 'S' ? static_cast<long>(NumberOrZero(key.substr(1))) : -1;
                 }
-                if (!src_.DoCurrentSeasonSite(choices_.WhichSeason, choices_.WhichSite, window_.SeasonID, window_.SiteID))
+                if (!src_.DoCurrentSeasonSite(choices_.WhichSeason, choices_.WhichSite, window_.SeasonID,
+                                              window_.SiteID))
                     break;
                 state_.RunState = 1;
                 EnableControls();
@@ -483,8 +494,8 @@ void AllocationWindowLogic::FitUntouchedDatesToTheData() {
     // Dates from today's clock on a season that lies elsewhere would make the
     // first report an empty page: the boxes the user never set follow the
     // sites' readings instead.
-    const bool found = state_.StartEarliest != kNotFoundEarly && state_.EndEarliest != kNotFoundEarly &&
-                       state_.EndLatest > 0;
+    const bool found =
+        state_.StartEarliest != kNotFoundEarly && state_.EndEarliest != kNotFoundEarly && state_.EndLatest > 0;
     // A season still being read, its last reading a few weeks old, keeps today.
     constexpr double kStillRead = 30;
     const double today = std::floor(Today());

@@ -24,7 +24,7 @@ struct SettingKey;
 namespace draw {
 class Device;
 class Surface;
-}
+}  // namespace draw
 
 namespace allocation {
 

@@ -17,8 +17,8 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/system/questions.h"
 #include "runtime/language/language.h"
+#include "runtime/system/questions.h"
 #include "runtime/units/colours.h"
 
 namespace terva {
@@ -48,13 +48,27 @@ constexpr const char* kColumnHeadersPositions[] = {"None", "Top of each page", "
 bool IsTextCode(int c) { return c >= 20 && c <= 22; }
 bool IsAlignable(int c) {
     switch (c) {
-        case 20: case 21: case 22: case 36: case 41: case 45: case 52: return true;
+        case 20:
+        case 21:
+        case 22:
+        case 36:
+        case 41:
+        case 45:
+        case 52: return true;
         default: return false;
     }
 }
 bool IsFormulaCode(int c) {
     switch (c) {
-        case 20: case 21: case 22: case 25: case 28: case 36: case 42: case 43: case 52: return true;
+        case 20:
+        case 21:
+        case 22:
+        case 25:
+        case 28:
+        case 36:
+        case 42:
+        case 43:
+        case 52: return true;
         default: return false;
     }
 }
@@ -138,8 +152,7 @@ const std::vector<EnableRule>& EnableRules() {
         {5, "Chk_SectionOption", 5, E::Enabled, [](const In& in) { return in.section == 2 || in.section == 10; },
          kNoText},
         // Item controls.
-        {6, "Frame_Graphic", -1, E::Enabled, [](const In& in) { return in.Editable() && in.storedGraphic; },
-         kNoText},
+        {6, "Frame_Graphic", -1, E::Enabled, [](const In& in) { return in.Editable() && in.storedGraphic; }, kNoText},
         {7, "txt_Edit", 0, E::Enabled,
          [](const In& in) { return in.Editable() && (in.graphic == 1 || in.code == 42 || in.code == 43); }, kNoText},
         {8, "Pic_Colour", 1, E::Visible, [](const In& in) { return in.section != 7; }, kNoText},
@@ -159,9 +172,7 @@ const std::vector<EnableRule>& EnableRules() {
          kNoText},
         {14, "Cmb_VerticalAlign", -1, E::Enabled, [](const In& in) { return in.Editable(); }, kNoText},
         {15, "Chk_Option", 2, E::Enabled,
-         [](const In& in) {
-             return in.Editable() && IsAlignable(in.code) && (in.section == 5 || in.section == 7);
-         },
+         [](const In& in) { return in.Editable() && IsAlignable(in.code) && (in.section == 5 || in.section == 7); },
          kNoText},
         {16, "Txt_FontName", 2, E::Enabled,
          [](const In& in) {
@@ -196,8 +207,7 @@ const std::vector<EnableRule>& EnableRules() {
              return std::string("Source:");
          }},
         {23, "Cmb_AvailableFields", -1, E::Visible, [](const In& in) { return IsFormulaCode(in.code); }, kNoText},
-        {23, "txt_Edit", 3, E::Visible, [](const In& in) { return IsFormulaCode(in.code) || in.code == 24; },
-         kNoText},
+        {23, "txt_Edit", 3, E::Visible, [](const In& in) { return IsFormulaCode(in.code) || in.code == 24; }, kNoText},
         {23, "Cmb_GraphReports", -1, E::Visible, [](const In& in) { return in.code == kGraphReportCode; }, kNoText},
         {23, "Lbl_Source", 1, E::Visible, [](const In& in) { return IsFormulaCode(in.code); }, kNoText},
         // Item list commands.
@@ -211,8 +221,7 @@ const std::vector<EnableRule>& EnableRules() {
          [](const In& in) { return in.Editable() && !(in.itemIndex == 0 && in.sectionIndex == 0); }, kNoText},
         {26, "Cmd_EditCommand", 3, E::Enabled,
          [](const In& in) {
-             return in.Editable() &&
-                    !(in.itemIndex == in.itemCount - 1 && in.sectionIndex == in.sectionCount - 1);
+             return in.Editable() && !(in.itemIndex == in.itemCount - 1 && in.sectionIndex == in.sectionCount - 1);
          },
          kNoText},
         // Run controls.
@@ -242,8 +251,7 @@ const std::vector<EnableRule>& EnableRules() {
         {35, "mnu_File", 8, E::Enabled, Idle, kNoText},
         {36, "cmd_DoOutputToFile", -1, E::Caption, Always,
          [](const In& in) { return in.run == 4 ? in.stopCaption : std::string("&Output To File"); }},
-        {36, "cmd_DoOutputToFile", -1, E::Enabled, [](const In& in) { return in.run == 0 || in.run == 4; },
-         kNoText},
+        {36, "cmd_DoOutputToFile", -1, E::Enabled, [](const In& in) { return in.run == 0 || in.run == 4; }, kNoText},
         {37, "cmd_Preview", -1, E::Caption, Always,
          [](const In& in) { return in.run == 2 ? in.stopCaption : in.previewCaption; }},
         {37, "cmd_Preview", -1, E::Enabled, [](const In& in) { return in.run == 0 || in.run == 2; }, kNoText},
@@ -276,9 +284,16 @@ std::vector<ControlState> ApplyEnableRules(const EnableInputs& in) {
         switch (rule.effect) {
             case E::Enabled: state->enabled = on; break;
             case E::Visible: state->visible = on; break;
-            case E::EnabledVisible: state->enabled = on; state->visible = on; break;
-            case E::Caption: if (on) state->caption = rule.text(in); break;
-            case E::ToolTip: if (on) state->toolTip = rule.text(in); break;
+            case E::EnabledVisible:
+                state->enabled = on;
+                state->visible = on;
+                break;
+            case E::Caption:
+                if (on) state->caption = rule.text(in);
+                break;
+            case E::ToolTip:
+                if (on) state->toolTip = rule.text(in);
+                break;
         }
     }
     return states;

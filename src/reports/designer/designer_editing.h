@@ -89,21 +89,21 @@ using DesignerControls = DesignerControlSet<DesignerInterfaces>;
 
 // What the enabling rules read.
 struct EnableInputs {
-    int section = -1;          // S
-    bool itemChosen = false;   // an entry of the item list is chosen
-    int run = 0;               // R: 0 none, 1 print, 2 preview, 3 web, 4 text file
-    int code = -1;             // C: the code chosen on screen
+    int section = -1;         // S
+    bool itemChosen = false;  // an entry of the item list is chosen
+    int run = 0;              // R: 0 none, 1 print, 2 preview, 3 web, 4 text file
+    int code = -1;            // C: the code chosen on screen
     bool storedGraphic = false;
     bool storedLine = false;
     bool storedText = false;
-    int graphic = 0;           // G: 0 embedded, 1 separate
+    int graphic = 0;  // G: 0 embedded, 1 separate
     int itemIndex = -1;
     int itemCount = 0;
     int sectionIndex = -1;
     int sectionCount = 0;
-    int pageHeaderTick = 0;    // Chk_SectionOption(4)
-    int pageFooterTick = 0;    // Chk_SectionOption(5)
-    int webPagesTick = 0;      // chk_Web(1)
+    int pageHeaderTick = 0;  // Chk_SectionOption(4)
+    int pageFooterTick = 0;  // Chk_SectionOption(5)
+    int webPagesTick = 0;    // chk_Web(1)
     bool webBuilt = false;
     // Captions of the run buttons (language texts) and the "check" tooltips.
     std::string stopCaption;
@@ -164,7 +164,7 @@ public:
     DesignerControls& Controls() { return c_; }
 
     // What the window does for the editing; each may be empty.
-    std::function<void()> dirtyChanged;     // File > Save and the marker follow Dirty
+    std::function<void()> dirtyChanged;  // File > Save and the marker follow Dirty
     std::function<void(const std::vector<ControlState>&)> applyStates;
     std::function<EnableInputs()> runInputs;  // R, WebBuilt, chk_Web(1), captions
     // The report-name list refilled and chosen, the caption and recent

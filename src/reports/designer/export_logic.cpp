@@ -20,6 +20,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/printer_keeper.h"
+#include "draw/recording_device.h"
 #include "editors/farms/frm_farms.h"
 #include "formulas/evaluate.h"
 #include "lookups/lookup_text.h"
@@ -33,14 +34,13 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_ops.h"
-#include "seasons/current_site_keeper.h"
-#include "seasons/seasons.h"
-#include "draw/recording_device.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
 #include "schedule/outbox.h"
 #include "schedule/schedule_web_files.h"
+#include "seasons/current_site_keeper.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -291,9 +291,7 @@ bool ExportLogic::QueryUnload() {
     return close;
 }
 
-int ExportLogic::RunState() const {
-    return runState_ != run_state::Idle ? runState_ : writer_.Run().ActiveRun;
-}
+int ExportLogic::RunState() const { return runState_ != run_state::Idle ? runState_ : writer_.Run().ActiveRun; }
 
 void ExportLogic::SelectSection(int slot) {
     if (SettingUp()) return;
@@ -516,8 +514,8 @@ void ExportLogic::ControlsLoad() {
         std::array<int, 6> print{};
         constexpr std::array<const char*, 6> kPrintDefaults{"", "1", "1", "1", "0", "1"};
         for (int n = 1; n <= 5; ++n) {
-            print[static_cast<std::size_t>(n)] =
-                CheckValue(LocalText(std::string(keys::ExportPrintOption) + std::to_string(n), kPrintDefaults[static_cast<std::size_t>(n)]));
+            print[static_cast<std::size_t>(n)] = CheckValue(LocalText(
+                std::string(keys::ExportPrintOption) + std::to_string(n), kPrintDefaults[static_cast<std::size_t>(n)]));
         }
         controls_.Delimited = print[1] == 1;
         controls_.ColumnHeaders = print[2] == 1;
@@ -557,9 +555,11 @@ void ExportLogic::ControlsSave() {
         };
         auto shared = [](const SettingKey& key, const std::string& value) { SaveSharedSetting(key, Variant(value)); };
         auto flag = [](int value) { return std::string(value ? "1" : "0"); };
-        for (int n = 1; n <= 5; ++n) localNumbered(keys::ExportShowGuide, n, flag(o.ShowGuides[static_cast<std::size_t>(n)]));
+        for (int n = 1; n <= 5; ++n)
+            localNumbered(keys::ExportShowGuide, n, flag(o.ShowGuides[static_cast<std::size_t>(n)]));
         for (std::size_t n = 1; n < controls_.RecentFiles.size(); ++n) {
-            if (!controls_.RecentFiles[n].empty()) localNumbered(keys::ExportRecentFile, static_cast<int>(n), controls_.RecentFiles[n]);
+            if (!controls_.RecentFiles[n].empty())
+                localNumbered(keys::ExportRecentFile, static_cast<int>(n), controls_.RecentFiles[n]);
         }
         SaveGlobalControls();
         shared(keys::ExportEmailHeader, controls_.EmailHeader);
@@ -586,7 +586,8 @@ void ExportLogic::ControlsSave() {
         local(keys::ExportCropID, d.SiteCrop);
         const std::array<bool, 6> print{false,        controls_.Delimited, controls_.ColumnHeaders, o.QuotesAroundText,
                                         o.DateQuotes, o.DateFormatted};
-        for (int n = 1; n <= 5; ++n) localNumbered(keys::ExportPrintOption, n, flag(print[static_cast<std::size_t>(n)]));
+        for (int n = 1; n <= 5; ++n)
+            localNumbered(keys::ExportPrintOption, n, flag(print[static_cast<std::size_t>(n)]));
         local(keys::ExportDelimiter, d.Delimiter);
         local(keys::ExportNumberFormat, std::to_string(o.NumberFormat));
         local(keys::ExportDateFormat, o.DateFormat);
@@ -747,14 +748,9 @@ void ExportLogic::DoCommand(int command) {
                 if (Outbox()) Outbox()->ShowModal();
                 ControlsLoad();
                 break;
-            case 7:
-                MakeSerialTable(SerialNumberTables::kAllSerial);
-                break;
-            case 8:
-                MakeSerialTable(SerialNumberTables::kSnRz1);
-                break;
-            default:
-                break;
+            case 7: MakeSerialTable(SerialNumberTables::kAllSerial); break;
+            case 8: MakeSerialTable(SerialNumberTables::kSnRz1); break;
+            default: break;
         }
     } catch (...) {
         FormErrorReport("DoCommand");
@@ -795,9 +791,7 @@ void ExportLogic::SetWhere(const std::string& where) {
     if (refresh) refresh();
 }
 
-void ExportLogic::FieldsClick(const std::string& field) {
-    SetWhere(field + "=");
-}
+void ExportLogic::FieldsClick(const std::string& field) { SetWhere(field + "="); }
 
 void ExportLogic::CriteriaClick(int index, double today) {
     const std::string& value = controls_.CriteriaValue[static_cast<std::size_t>(index)];
@@ -818,11 +812,8 @@ void ExportLogic::CriteriaClick(int index, double today) {
             }
             break;
         }
-        case 2:
-            SetWhere("CRNTAMT < LOWERAMT");
-            break;
-        default:
-            break;
+        case 2: SetWhere("CRNTAMT < LOWERAMT"); break;
+        default: break;
     }
 }
 
@@ -1016,7 +1007,8 @@ bool ExportLogic::BuildWeb() {
             box->SetUseCSSFile(controls_.UseCSSFile != 0);
             // The sheet the pages link goes with them, when it lies in the web folder.
             const std::string css = ToForwardSlashes(RelativePath(d.CSSFile, d.LocalDataRoot));
-            if (FileExistsAPI(d.CSSFile) && !css.empty() && css.rfind("..", 0) != 0 && css.front() != '/') box->AddFile(css);
+            if (FileExistsAPI(d.CSSFile) && !css.empty() && css.rfind("..", 0) != 0 && css.front() != '/')
+                box->AddFile(css);
             if (FileExistsAPI(script)) box->AddFile(kWebScriptName);
         }
         // The feed and map links show the site's own icons: a new folder gets plain ones.

@@ -98,7 +98,8 @@ bool ExportLogic::ColourChosen(int box, std::int32_t colour) {
 
 bool ExportLogic::SetDefaultColours() {
     if (!AskYesNo("Revert to default colours")) return false;
-    for (int box : kReportColourBoxes) controls_.Colours[static_cast<std::size_t>(box)] = CGraphOptions::DefaultColour(box);
+    for (int box : kReportColourBoxes)
+        controls_.Colours[static_cast<std::size_t>(box)] = CGraphOptions::DefaultColour(box);
     ControlsSave();
     InitialiseReportColours(-1);
     if (showExamples) showExamples(0);

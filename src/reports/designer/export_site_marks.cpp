@@ -51,8 +51,7 @@ void ExportLogic::DeselectAllSites(ITreeControl& tree) {
     SetSettingUp(false);
 }
 
-void ExportLogic::EditFarmsGroupsCrops(int whichSite, IListControl& farms, IListControl& groups,
-                                       IListControl& crops) {
+void ExportLogic::EditFarmsGroupsCrops(int whichSite, IListControl& farms, IListControl& groups, IListControl& crops) {
     SetSettingUp(true);
     Seasons().EditFarmsGroupsCrops(Definition().WhichSeason, whichSite, farms, groups, crops);
     SetSettingUp(false);

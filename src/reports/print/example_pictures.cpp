@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/text/line_parsing.h"
 #include "draw/pictures/mini_canvas.h"
 #include "options/graph_options.h"
 #include "readings/profile_data.h"
@@ -61,7 +61,9 @@ constexpr std::array<ControlRule, 22> kRules{{
     {"Txt_GaugeWidth", 2, [](const ExampleChoices& c) { return c.outputKind == picture_output::Web; }, Always},
     {"Txt_GaugeHeight", 3, [](const ExampleChoices& c) { return c.outputKind == picture_output::Web; }, Always},
     {"Txt_GaugeWidth", 3,
-     [](const ExampleChoices& c) { return c.outputKind == picture_output::Printer || c.outputKind == picture_output::Web; },
+     [](const ExampleChoices& c) {
+         return c.outputKind == picture_output::Printer || c.outputKind == picture_output::Web;
+     },
      Always},
 }};
 
@@ -182,9 +184,7 @@ std::string ExamplePictures::BucketSliderText() const {
     return Format(Variant(BucketSliderValue()), "0") + " % allocation remaining";
 }
 
-double ExamplePictures::LabelFraction(double amount) const {
-    return gaugeSlider_.AnswerX(amount) / kSliderMaximum;
-}
+double ExamplePictures::LabelFraction(double amount) const { return gaugeSlider_.AnswerX(amount) / kSliderMaximum; }
 
 bool ExamplePictures::PlotExampleGauge(draw::Surface& picture) {
     if (settingUp) return false;

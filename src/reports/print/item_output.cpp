@@ -28,8 +28,8 @@ namespace terva {
 
 namespace {
 
-constexpr draw::Rgb kItemGuide = 255;             // red
-constexpr draw::Rgb kUnknownGuide = 255 * 256;    // green
+constexpr draw::Rgb kItemGuide = 255;           // red
+constexpr draw::Rgb kUnknownGuide = 255 * 256;  // green
 constexpr double kMissing = -32000;
 
 // The missing-value marker itself is missing too, not a reading of -32000;
@@ -142,9 +142,7 @@ std::string ReportWriter::FormatText(int item, bool forFile) {
             return forFile && output_.QuotesAroundText ? CsvQuote(value) : value;
         };
         switch (it.OpCode) {
-            case 20:
-                text = quoted(it.Value.IsNull() || it.Value.IsEmpty() ? std::string() : it.Value.ToText());
-                break;
+            case 20: text = quoted(it.Value.IsNull() || it.Value.IsEmpty() ? std::string() : it.Value.ToText()); break;
             case 21: text = quoted(VQ().Expand(it.Source)); break;
             case 22:
             case 25: {

@@ -82,7 +82,8 @@ void ReportWriter::PrintReport(draw::Surface& picture, std::int16_t request, std
     for (int copy = 1; copy <= run_.Copies; ++copy) {
         // A copy starts on a sheet of its own, not over the last page of
         // the copy before.
-        if (copy > 1 && target == destination::Printer && run_.PageNumber > 0) PrinterKeeper().PrinterDevice().NewPage();
+        if (copy > 1 && target == destination::Printer && run_.PageNumber > 0)
+            PrinterKeeper().PrinterDevice().NewPage();
         if (MoveFirst()) DoGDIOutput();
         if (StopOutput()) break;
     }

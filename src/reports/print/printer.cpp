@@ -57,7 +57,8 @@ bool ReportWriter::OpenPrinter() {
             MyMsgBox("Use Export-to-File");
             return false;
         }
-        NameNextDocument(FileNameWithoutExtension(FileNameOfPath(def_.FileName)), Seasons().RID() > 0 ? Seasons().RName() : "");
+        NameNextDocument(FileNameWithoutExtension(FileNameOfPath(def_.FileName)),
+                         Seasons().RID() > 0 ? Seasons().RName() : "");
         return true;
     } catch (...) {
         FormErrorReport("OpenPrinter");

@@ -186,7 +186,9 @@ void ExportMDBLogic::Cmd_DoIt_Click(int index) {
         if (!readings) {
             message_ = "Export sites";
         } else {
-            const int needed = choices_.whichDate == 1 || choices_.whichDate == 2 ? 0 : choices_.whichDate == 3 ? 1 : -1;
+            const int needed = choices_.whichDate == 1 || choices_.whichDate == 2 ? 0
+                               : choices_.whichDate == 3                          ? 1
+                                                                                  : -1;
             // An emptied box reads as Empty, not Null: both are no date.
             const auto missing = [this](int n) {
                 const Variant value = dates_[static_cast<std::size_t>(n)].Value();

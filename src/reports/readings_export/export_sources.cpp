@@ -62,8 +62,8 @@ public:
         return chosen != nullptr ? Get_Value(*chosen) : 0;
     }
     bool BigLoopCreate(int whichSeasons, int whichSites, long id) override {
-        return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeasons), static_cast<std::int16_t>(whichSites), id,
-                                       false);
+        return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeasons), static_cast<std::int16_t>(whichSites),
+                                       id, false);
     }
     std::string BigLoopMessage() override { return Seasons().BigLoopMessage(); }
     long BigLoopCount() override { return Seasons().BigLoopCount(); }

@@ -26,7 +26,8 @@ SamplePage LayoutSample(const SampleInput& in) {
     }
     const double tableWidth = in.portrait ? 15 : 21;
     const double tableHeight = (in.portrait ? 18 : 11) + (in.keydata ? 4 : 0);
-    auto add = [&](double x1, double y1, double x2, double y2, int width, int style, draw::Rgb colour, bool box = false) {
+    auto add = [&](double x1, double y1, double x2, double y2, int width, int style, draw::Rgb colour,
+                   bool box = false) {
         page.lines.push_back(SampleLine{x1, y1, x2, y2, width, style, colour, box});
     };
     // The margins, dotted.
@@ -54,7 +55,8 @@ SamplePage LayoutSample(const SampleInput& in) {
 void DrawSample(draw::Device& picture, const SamplePage& page, float scaleLeft, float scaleTop, double width,
                 double height) {
     picture.ResizeTwips(page.widthTwips, page.heightTwips);
-    picture.SetUserScale(scaleLeft, scaleTop, static_cast<float>(scaleLeft + width), static_cast<float>(scaleTop + height));
+    picture.SetUserScale(scaleLeft, scaleTop, static_cast<float>(scaleLeft + width),
+                         static_cast<float>(scaleTop + height));
     picture.Clear();
     picture.SetFillStyle(1);
     for (const SampleLine& line : page.lines) {

@@ -6,8 +6,8 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
-#include "base/text/line_parsing.h"
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "reports/readings_export/readings_export_keys.h"
 #include "reports/readings_export/stored_choices.h"
@@ -61,8 +61,8 @@ void ReadingsExportLogic::ControlsLoad() {
         const int whichColumn = StoredWhole(GetLocalSetting(k::WhichColumn));
         if (whichColumn >= 0 && whichColumn <= 2) c.whichColumn = whichColumn;
         c.file = TextOrEmpty(GetLocalSetting(k::File));
-        const SettingKey* marginKeys[] = {&k::LeftMargin,       &k::RightMargin,      &k::TopMargin,
-                                          &k::BottomMargin,     &k::PageHeaderHeight, &k::PageFooterHeight};
+        const SettingKey* marginKeys[] = {&k::LeftMargin,   &k::RightMargin,      &k::TopMargin,
+                                          &k::BottomMargin, &k::PageHeaderHeight, &k::PageFooterHeight};
         for (std::size_t i = 0; i < margins_.size(); ++i) {
             margins_[i].SetValue(Variant(GetLocalSettingNumber(*marginKeys[i])));
         }
@@ -108,9 +108,10 @@ void ReadingsExportLogic::ControlsSave() {
         SaveLocalSetting(k::NumLatest, Variant(c.numLatest));
         SaveLocalSetting(k::WhichColumn, Variant(c.whichColumn));
         SaveLocalSetting(k::File, Variant(c.file));
-        const SettingKey* marginKeys[] = {&k::LeftMargin,       &k::RightMargin,      &k::TopMargin,
-                                          &k::BottomMargin,     &k::PageHeaderHeight, &k::PageFooterHeight};
-        for (std::size_t i = 0; i < margins_.size(); ++i) SaveLocalSetting(*marginKeys[i], Variant(margins_[i].ValueD()));
+        const SettingKey* marginKeys[] = {&k::LeftMargin,   &k::RightMargin,      &k::TopMargin,
+                                          &k::BottomMargin, &k::PageHeaderHeight, &k::PageFooterHeight};
+        for (std::size_t i = 0; i < margins_.size(); ++i)
+            SaveLocalSetting(*marginKeys[i], Variant(margins_[i].ValueD()));
         SaveLocalSetting(k::ColWidth0, Variant(colWidths_[0].ValueD()));
         SaveLocalSetting(k::ColWidth1, Variant(colWidths_[1].ValueD()));
         SaveLocalSetting(k::OutputCounts, flag(c.outputCounts));
@@ -118,13 +119,15 @@ void ReadingsExportLogic::ControlsSave() {
         SaveLocalSetting(k::Font, Variant(c.font));
         SaveLocalSetting(k::FontSize, Variant(c.fontSize));
         for (int i = 1; i <= 9; ++i) {
-            SaveLocalSetting(k::Section, IndexedKey(k::PrintOption, i), flag(c.printOption[static_cast<std::size_t>(i)]));
+            SaveLocalSetting(k::Section, IndexedKey(k::PrintOption, i),
+                             flag(c.printOption[static_cast<std::size_t>(i)]));
         }
         SaveLocalSetting(k::Keydata, flag(c.keydata));
         SaveLocalSetting(k::PrintSN, flag(c.printSN));
         SaveLocalSetting(k::ShowPWP, flag(c.showPWP));
         for (int i = 1; i <= 5; ++i) {
-            SaveLocalSetting(k::Section, IndexedKey(k::ShowGuides, i), Variant(c.showGuides[static_cast<std::size_t>(i)]));
+            SaveLocalSetting(k::Section, IndexedKey(k::ShowGuides, i),
+                             Variant(c.showGuides[static_cast<std::size_t>(i)]));
         }
     });
 }

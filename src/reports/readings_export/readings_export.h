@@ -46,7 +46,13 @@ enum ReadingsPrintOption : int {
 };
 
 // The guides of Chk_ShowGuides, by index.
-enum ReadingsGuide : int { kGuideMargins = 1, kGuideHeaderFooter = 2, kGuideTextBoxes = 3, kGuideGrid = 4, kGuideColumns = 5 };
+enum ReadingsGuide : int {
+    kGuideMargins = 1,
+    kGuideHeaderFooter = 2,
+    kGuideTextBoxes = 3,
+    kGuideGrid = 4,
+    kGuideColumns = 5
+};
 
 // The option groups, check boxes and texts as the window shows them.
 struct ReadingsExportChoices {

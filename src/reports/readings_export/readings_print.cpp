@@ -15,9 +15,9 @@
 #include "draw/printer_keeper.h"
 #include "draw/surface.h"
 #include "options/system_options.h"
+#include "reports/readings_export/readings_export.h"
 #include "runtime/controls/controls.h"
 #include "runtime/language/language.h"
-#include "reports/readings_export/readings_export.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
@@ -175,7 +175,8 @@ bool ReadingsExportLogic::InitialiseReadingsExport() {
                 return false;
             }
         }
-        for (int i = 1; i <= 5; ++i) guides_[static_cast<std::size_t>(i)] = choices_.showGuides[static_cast<std::size_t>(i)] != 0;
+        for (int i = 1; i <= 5; ++i)
+            guides_[static_cast<std::size_t>(i)] = choices_.showGuides[static_cast<std::size_t>(i)] != 0;
         IControl* farms = c_.cmbFarms;
         IControl* groups = c_.cmbGroups;
         IControl* crops = c_.cmbCrops;
@@ -192,7 +193,10 @@ bool ReadingsExportLogic::InitialiseReadingsExport() {
 
 void ReadingsExportLogic::BuildColumns(double labelWidth, double dataWidth) {
     const int fixed = choices_.showPWP ? 3 : 2;
-    columnsPerLine_ = dataWidth > 0 ? static_cast<int>(std::floor((printableWidth_ - labelWidth - fixed * dataWidth) / dataWidth + 1e-9)) : 0;
+    columnsPerLine_ =
+        dataWidth > 0
+            ? static_cast<int>(std::floor((printableWidth_ - labelWidth - fixed * dataWidth) / dataWidth + 1e-9))
+            : 0;
     lastFixedColumn_ = choices_.showPWP ? 0 : -1;
     columns_.assign(static_cast<std::size_t>(std::max(columnsPerLine_, 0) + 4), ReportColumn{});
     double right = 0;
@@ -408,11 +412,13 @@ void ReadingsExportLogic::SetGuideStyle() {
 }
 
 int ReadingsExportLogic::DeviceX(double cm) const {
-    return static_cast<int>(std::lround(dev_->ScaleX(static_cast<float>(cm), draw::ScaleCentimetres, draw::ScalePixels)));
+    return static_cast<int>(
+        std::lround(dev_->ScaleX(static_cast<float>(cm), draw::ScaleCentimetres, draw::ScalePixels)));
 }
 
 int ReadingsExportLogic::DeviceY(double cm) const {
-    return static_cast<int>(std::lround(dev_->ScaleY(static_cast<float>(cm), draw::ScaleCentimetres, draw::ScalePixels)));
+    return static_cast<int>(
+        std::lround(dev_->ScaleY(static_cast<float>(cm), draw::ScaleCentimetres, draw::ScalePixels)));
 }
 
 }  // namespace terva

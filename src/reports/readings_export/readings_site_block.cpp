@@ -56,7 +56,8 @@ void ReadingsExportLogic::FitLabelColumn() {
     }
     dev_->SetFontBold(bold);
     // The label's inset on each side, and a point to spare.
-    const double insets = dev_->ScaleX(static_cast<float>(9 * pixelsPerPointX_), draw::ScalePixels, draw::ScaleCentimetres);
+    const double insets =
+        dev_->ScaleX(static_cast<float>(9 * pixelsPerPointX_), draw::ScalePixels, draw::ScaleCentimetres);
     const double wanted = std::max(colWidths_[0].ValueD(), widest + insets);
     if (std::abs(wanted - Column(-3).width) < 1e-6) return;
     const int kept = columnsPerLine_;
@@ -102,7 +103,8 @@ bool ReadingsExportLogic::OutputSite() {
             }
             RuleUnderBlock(posY_, 1);
             VerticalRule(Column(-3).left, tableTop_, posY_, 1);
-            if (choices_.printOption[kLinesAfterFixed]) VerticalRule(Column(lastFixedColumn_).right, tableTop_, posY_, 1);
+            if (choices_.printOption[kLinesAfterFixed])
+                VerticalRule(Column(lastFixedColumn_).right, tableTop_, posY_, 1);
             if (choices_.printOption[kLineEachColumn]) {
                 for (int column = -3; column <= blockColumns_; ++column) {
                     VerticalRule(Column(column).right, tableTop_, posY_, 0.2);
@@ -186,9 +188,9 @@ void ReadingsExportLogic::OutputTextItem(int row, int column) {
             text = std::to_string(column) + "/" + std::to_string(readings);
             dev_->SetFontBold(false);
         }
-        const draw::RectI rect{DeviceX(leftMargin_ + col.left) + cellInset_, DeviceY(topMargin_ + posY_) + pixelsPerPointY_,
-                               DeviceX(leftMargin_ + col.right) - cellInset_,
-                               DeviceY(topMargin_ + posY_ + rowHeight_) - pixelsPerPointY_};
+        const draw::RectI rect{
+            DeviceX(leftMargin_ + col.left) + cellInset_, DeviceY(topMargin_ + posY_) + pixelsPerPointY_,
+            DeviceX(leftMargin_ + col.right) - cellInset_, DeviceY(topMargin_ + posY_ + rowHeight_) - pixelsPerPointY_};
         if (guides_[kGuideTextBoxes]) {
             const std::int16_t width = dev_->DrawWidth();
             const std::int16_t style = dev_->DrawStyle();

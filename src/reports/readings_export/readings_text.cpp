@@ -18,7 +18,8 @@ namespace terva {
 namespace {
 
 std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 
@@ -70,8 +71,8 @@ void ReadingsExportLogic::StrippedReadingsOutput(int outputMode) {
         if (outputMode_ == 2) {
             summary_ = "Readings from " + std::to_string(sitesWritten_) + " sites on the clipboard";
         } else if (fileOption_ == 0) {
-            summary_ = "Readings from " + std::to_string(sitesWritten_) + " sites in: " +
-                       FullPath(choices_.file, seasons_.SeasonFolder());
+            summary_ = "Readings from " + std::to_string(sitesWritten_) +
+                       " sites in: " + FullPath(choices_.file, seasons_.SeasonFolder());
         } else {
             summary_ = std::to_string(filesWritten_) + " file(s) in " + seasons_.SeasonFolder();
         }

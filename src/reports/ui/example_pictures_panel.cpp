@@ -24,7 +24,8 @@ namespace terva {
 
 namespace {
 
-QButtonGroup* Options(QWidget* parent, QBoxLayout* layout, const char* name, std::initializer_list<const char*> captions) {
+QButtonGroup* Options(QWidget* parent, QBoxLayout* layout, const char* name,
+                      std::initializer_list<const char*> captions) {
     auto* group = new QButtonGroup(parent);
     group->setObjectName(name);
     int index = 0;
@@ -122,7 +123,8 @@ void ExamplePicturesPanel::BuildGaugeFrame() {
     range->addWidget(Frame_GaugeStyle);
     grid->addLayout(range, 0, 1);
     auto* checks = new QVBoxLayout;
-    const std::pair<int, const char*> options[] = {{3, "Values"}, {4, "Labels"}, {5, "Units"}, {6, "Value"}, {7, "Marker"}};
+    const std::pair<int, const char*> options[] = {
+        {3, "Values"}, {4, "Labels"}, {5, "Units"}, {6, "Value"}, {7, "Marker"}};
     for (const auto& [index, caption] : options) {
         Chk_GaugeOption[index] = Element(new QCheckBox(caption, f), "Chk_GaugeOption", index);
         checks->addWidget(Chk_GaugeOption[index]);
@@ -150,7 +152,7 @@ void ExamplePicturesPanel::BuildProfileFrame() {
     styles->addLayout(scales);
     grid->addLayout(styles, 0, 0);
     auto* checks = new QVBoxLayout;
-    const std::pair<int, const char*> options[] = {{3, "mm change"}, {5, "Units"}, {6, "Arrows"},
+    const std::pair<int, const char*> options[] = {{3, "mm change"}, {5, "Units"},  {6, "Arrows"},
                                                    {7, "Top"},       {8, "Depths"}, {9, "Zones"}};
     for (const auto& [index, caption] : options) {
         Chk_ProfileOption[index] = Element(new QCheckBox(caption, f), "Chk_ProfileOption", index);
@@ -174,8 +176,9 @@ void ExamplePicturesPanel::BuildBucketFrame() {
 
 void ExamplePicturesPanel::ConnectControls() {
     connect(Opt_OutputTo, &QButtonGroup::idClicked, this, [this](int kind) { OutputKindChosen(kind); });
-    for (auto [group, which] : {std::pair{Opt_GaugeStyle, 1}, std::pair{Opt_GaugeRange, 1}, std::pair{Opt_GaugeScale, 1},
-                                std::pair{Opt_ProfileStyle, 2}, std::pair{Opt_ProfileScale, 2}}) {
+    for (auto [group, which] :
+         {std::pair{Opt_GaugeStyle, 1}, std::pair{Opt_GaugeRange, 1}, std::pair{Opt_GaugeScale, 1},
+          std::pair{Opt_ProfileStyle, 2}, std::pair{Opt_ProfileScale, 2}}) {
         connect(group, &QButtonGroup::idToggled, this, [this, which = which](int, bool on) {
             if (on) SaveAndShowExamples(which);
         });
@@ -193,8 +196,10 @@ void ExamplePicturesPanel::ConnectControls() {
             connect(box, &QLineEdit::editingFinished, this, [this, n] { SaveAndShowExamples(n); });
         }
     }
-    for (QLineEdit* box : Txt_GaugeScale) connect(box, &QLineEdit::editingFinished, this, [this] { SaveAndShowExamples(1); });
-    for (QLineEdit* box : Txt_ProfileScale) connect(box, &QLineEdit::editingFinished, this, [this] { SaveAndShowExamples(2); });
+    for (QLineEdit* box : Txt_GaugeScale)
+        connect(box, &QLineEdit::editingFinished, this, [this] { SaveAndShowExamples(1); });
+    for (QLineEdit* box : Txt_ProfileScale)
+        connect(box, &QLineEdit::editingFinished, this, [this] { SaveAndShowExamples(2); });
     connect(Slider_Current, &QSlider::valueChanged, this, [this](int position) {
         logic_.currentPosition = position;
         Slider_Current->setToolTip(ToQt(logic_.CurrentSliderText()));

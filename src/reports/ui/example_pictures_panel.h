@@ -7,14 +7,7 @@
 
 #include "reports/print/example_pictures.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QRadioButton;
-class QSlider;
-class QVBoxLayout;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

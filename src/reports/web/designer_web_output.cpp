@@ -38,7 +38,9 @@ public:
         build.ProblemsTold();
         return {!build.WriteFailed(), build.Problems()};
     }
-    std::string OutputURL(ReportWriter& writer, int kind, bool full) override { return Build(writer).OutputURL(kind, full); }
+    std::string OutputURL(ReportWriter& writer, int kind, bool full) override {
+        return Build(writer).OutputURL(kind, full);
+    }
 
 private:
     // A writer not yet attached (the address shown before any build) gets its build now.

@@ -12,8 +12,8 @@
 #include "base/text/text_helpers.h"
 #include "editors/farms/frm_farms.h"
 #include "formulas/evaluate.h"
-#include "reports/web/web_build.h"
 #include "platform/ini/safe_file.h"
+#include "reports/web/web_build.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/files/whole_files.h"
 #include "runtime/units/text_conversions.h"
@@ -36,7 +36,8 @@ bool ReadIcon(const std::string& path, std::string& bytes) {
 }  // namespace
 
 std::string WebBuild::LinkAnchor(std::string_view label, std::string_view address) {
-    return std::string(kCrLf) + "<a href=" + web_text::Attribute(URLEncode(address)) + ">" + std::string(label) + "</a>";
+    return std::string(kCrLf) + "<a href=" + web_text::Attribute(URLEncode(address)) + ">" + std::string(label) +
+           "</a>";
 }
 
 void WebBuild::AppendGrowerEmail(std::string_view text) {
@@ -67,8 +68,8 @@ std::string WebBuild::ItemsText(int kind) {
     for (int i = 1; i <= Def().ItemCount && n > 0; ++i) {
         const ReportItem& it = Def().Item(i);
         if (!it.Active || it.OptionValue[static_cast<std::size_t>(n)] == 0) continue;
-        const std::string title = kind == web_output::SmsToGrower || kind == web_output::SmsEachSite ? std::string()
-                                                                                                      : XMLText(it.Title);
+        const std::string title =
+            kind == web_output::SmsToGrower || kind == web_output::SmsEachSite ? std::string() : XMLText(it.Title);
         std::string part;
         std::string separator;
         switch (kind) {
@@ -131,7 +132,8 @@ std::string WebBuild::SiteIcon() {
 
 bool WebBuild::PlaceFeedIcon(const std::string& name, std::string_view bytes, bool replace) {
     const std::string folder = FolderOfPath(feedFileName_);
-    const std::string local = WithTrailingSlash(Def().LocalDataRoot) + (folder.empty() ? "" : WithTrailingSlash(folder)) + name;
+    const std::string local =
+        WithTrailingSlash(Def().LocalDataRoot) + (folder.empty() ? "" : WithTrailingSlash(folder)) + name;
     if (feedIconNames_.contains(local)) return true;
     if (replace || !FileExistsAPI(local)) {
         // The picture of the grower's folder is itself when the KML lies there.
@@ -146,7 +148,8 @@ bool WebBuild::PlaceFeedIcon(const std::string& name, std::string_view bytes, bo
     }
     feedIcons_.push_back(local);
     feedIconNames_.insert(local);
-    if (IOutbox* outbox = Outbox()) outbox->AddFile(ToForwardSlashes((folder.empty() ? "" : WithTrailingSlash(folder)) + name));
+    if (IOutbox* outbox = Outbox())
+        outbox->AddFile(ToForwardSlashes((folder.empty() ? "" : WithTrailingSlash(folder)) + name));
     return true;
 }
 
@@ -234,7 +237,8 @@ bool WebBuild::XMLDoRecord(int kind) {
                 WriteFeedLine(4, "    <Placemark id=" + Quote("S" + id) + ">");
                 WriteFeedLine(5, "     <name>" + XMLText(name) + "</name>");
                 WriteFeedLine(5, "     <visibility>1</visibility>");
-                WriteFeedLine(5, "     <Snippet>" + XMLEscape(sites.GetFieldS("CropName") + "/" + sites.GetFieldS("Crop")) +
+                WriteFeedLine(5, "     <Snippet>" +
+                                     XMLEscape(sites.GetFieldS("CropName") + "/" + sites.GetFieldS("Crop")) +
                                      "</Snippet>");
                 WriteFeedLine(5, "     <description><![CDATA[");
                 WriteFeedLine(6, "    " + web_text::CDataText(text));
@@ -265,9 +269,9 @@ bool WebBuild::XMLDoRecord(int kind) {
                 }
                 break;
             case web_output::EmailEachSite: {
-                const std::string body = options_.emailHTML
-                                             ? "<table>" + std::string(kCrLf) + text + OutputLinks() + kCrLf + "</table>"
-                                             : text + kCrLf + OutputLinks();
+                const std::string body =
+                    options_.emailHTML ? "<table>" + std::string(kCrLf) + text + OutputLinks() + kCrLf + "</table>"
+                                       : text + kCrLf + OutputLinks();
                 const std::string subject = VQ().Expand(Def().WebBase + ": %NAME% - %D3%");
                 if (IOutbox* outbox = Outbox()) outbox->AddEmail(growerID_, site, subject, body);
                 break;

@@ -153,7 +153,8 @@ bool WebBuild::XMLOpenFile(int kind, std::string_view folder) {
                 // A root without icons of its own gets the program's, which the user may replace there.
                 feedIcons_.clear();
                 feedIconNames_.clear();
-                for (const char* support : {"office.png", "gauge.png"}) PlaceFeedIcon(support, map_icons::ByName(support), false);
+                for (const char* support : {"office.png", "gauge.png"})
+                    PlaceFeedIcon(support, map_icons::ByName(support), false);
                 WriteFeedLine(0, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
                 WriteFeedLine(0, std::string("<kml xmlns=") + Quote(kKmlNamespace) + ">");
                 WriteFeedLine(1, " <Document>");
@@ -191,7 +192,8 @@ bool WebBuild::XMLOpenFile(int kind, std::string_view folder) {
                 WriteFeedLine(2, "</style>");
                 WriteFeedLine(1, "</head>");
                 WriteFeedLine(1, "<body>");
-                if (d.HandHeld == 0) WriteFeedLine(2, "<h2 class=\"grower\">" + XMLEscape(vq.Expand("%FarmName%")) + "</h2>");
+                if (d.HandHeld == 0)
+                    WriteFeedLine(2, "<h2 class=\"grower\">" + XMLEscape(vq.Expand("%FarmName%")) + "</h2>");
                 WriteFeedLine(2, "<input type=\"hidden\" name=\"url\" id=\"url\" value=" +
                                      web_text::Attribute(URLEncode(OutputFolderURL(true) + d.WebBase + ".kmz")) +
                                      " size=\"50\"> <!-- used by terva.js -->");
@@ -233,8 +235,9 @@ bool WebBuild::XMLCloseFile(int kind) {
                 case web_output::Map:
                     WriteFeedLine(2, "<script src=" + web_text::Attribute(RelativeToWebRoot("terva.js")) +
                                          " ></script> <!-- include terva.js, or your own -->");
-                    WriteFeedLine(2, "<script async defer src=\"" + options_.mapScriptURL + "/maps/api/js?key=" +
-                                         XMLEscape(URLEncode(options_.googleMapKey)) + "&amp;callback=initMap\"></script>");
+                    WriteFeedLine(2, "<script async defer src=\"" + options_.mapScriptURL +
+                                         "/maps/api/js?key=" + XMLEscape(URLEncode(options_.googleMapKey)) +
+                                         "&amp;callback=initMap\"></script>");
                     WriteFeedLine(1, "</body>");
                     WriteFeedLine(0, "</html>");
                     break;
@@ -252,7 +255,8 @@ bool WebBuild::XMLCloseFile(int kind) {
             if (IOutbox* outbox = Outbox()) outbox->AddFile(feedFileName_);
             if (kind == web_output::GoogleMap && kmzWanted_) PackKmz();
         } else if (OutputKindWritesFile(kind)) {
-            Trace("XMLCloseFile():XMLType=" + std::to_string(kind) + ":fi_XMLOutFile=0 , so nothing to do", TraceDetail1);
+            Trace("XMLCloseFile():XMLType=" + std::to_string(kind) + ":fi_XMLOutFile=0 , so nothing to do",
+                  TraceDetail1);
         } else {
             Trace("XMLType=" + std::to_string(kind) + ":fi_XMLOutFile=0 because does not output to file", TraceDetail1);
         }
@@ -271,8 +275,9 @@ void WebBuild::PackKmz() {
     std::unique_ptr<IKmzArchive> archive = make ? make() : nullptr;
     const std::string kmz = FileNameWithoutExtension(kml) + ".kmz";
     if (!archive) {
-        NoteProblem("No KMZ file is made: packing archives is not available in this build (the KML files are "
-                    "published).");
+        NoteProblem(
+            "No KMZ file is made: packing archives is not available in this build (the KML files are "
+            "published).");
         return;
     }
     std::vector<std::string> files{kml};

@@ -178,7 +178,8 @@ void WebBuild::GetGraphFiles(std::string_view baseName) {
     graphFileList_.clear();
     try {
         if (Def().FileDateSuffix[0] != 0) {
-            const std::string folder = NativePath(WithTrailingSlash(Def().LocalDataRoot) + WithTrailingSlash(PageFolder()));
+            const std::string folder =
+                NativePath(WithTrailingSlash(Def().LocalDataRoot) + WithTrailingSlash(PageFolder()));
             std::error_code ec;
             for (std::filesystem::directory_iterator at(folder, ec), end; !ec && at != end; at.increment(ec)) {
                 const std::string name = at->path().filename().string();
@@ -228,13 +229,13 @@ void WebBuild::OutputGraphReportHTML(int item) {
             return p < graphPageTitles_.size() ? graphPageTitles_[p] : std::string();
         };
         page->DoPrint("<h2 class=\"grower\">" + XMLEscape(sites.RFullName().ToText()) + "</h2>");
-        page->DoPrint(" <input type=\"hidden\" name=\"graphfiles\" id=\"graphfiles\" value=" + web_text::Attribute(graphFileList_) +
-                      " size=\"50\">");
+        page->DoPrint(" <input type=\"hidden\" name=\"graphfiles\" id=\"graphfiles\" value=" +
+                      web_text::Attribute(graphFileList_) + " size=\"50\">");
         page->DoPrint(" <input type=\"hidden\" name=\"graphindex\" id=\"graphindex\" value=" +
                       Quote(std::to_string(count)) + " size=\"1\">");
         page->DoPrint(" <p align=\"center\">");
-        page->DoPrint("  <img align=" + Quote("center") + " id=\"graph\" src=" + web_text::Attribute(ObjectFileName(item, 2)) +
-                      " alt=" + web_text::Attribute(last) + " >");
+        page->DoPrint("  <img align=" + Quote("center") + " id=\"graph\" src=" +
+                      web_text::Attribute(ObjectFileName(item, 2)) + " alt=" + web_text::Attribute(last) + " >");
         page->DoPrint("  <br><code><span id=\"graphname\" style=\"visibility:hidden\">" + XMLEscape(last) +
                       "</span></code>");
         page->DoPrint(" </p> <!-- center -->");
@@ -244,26 +245,27 @@ void WebBuild::OutputGraphReportHTML(int item) {
         if (seasons.BigLoopDoGrowerHeader()) {
             page->DoPrint("<span class=\"menuitem\" style=\"visibility:hidden\">Previous</span> <!-- no previous -->");
         } else {
-            page->DoPrint("<span class=\"menuitem\"><a href=" + web_text::Attribute(pageName(position - 1)) + " title=" +
-                          web_text::Attribute(pageTitle(position - 1)) + ">Previous</a></span>");
+            page->DoPrint("<span class=\"menuitem\"><a href=" + web_text::Attribute(pageName(position - 1)) +
+                          " title=" + web_text::Attribute(pageTitle(position - 1)) + ">Previous</a></span>");
         }
         if (count > 1) {
             page->DoPrint(
                 "<span class=\"menuitem\"> | <a href=\"#\" id=\"previous\" onClick=\"showgraph(-1);\">Previous&nbsp;Date</a></span>");
         }
         const std::string extension = Run().PageWriter ? Run().PageWriter->HTMExtension() : page->HTMExtension();
-        page->DoPrint("<span class=\"menuitem\"> | <a href=" + web_text::Attribute(Def().WebBase + extension) + " title=" +
-                      web_text::Attribute(Def().WebBase) + ">All Sites</a></span>");
+        page->DoPrint("<span class=\"menuitem\"> | <a href=" + web_text::Attribute(Def().WebBase + extension) +
+                      " title=" + web_text::Attribute(Def().WebBase) + ">All Sites</a></span>");
         if (count > 1) {
             page->DoPrint(
                 "<span class=\"menuitem\"> | <a href=\"#\" id=\"next\" onClick=\"showgraph(1);\" "
                 "style=\"visibility:hidden\">Next&nbsp;Date</a></span>");
         }
         if (seasons.BigLoopDoGrowerFooter()) {
-            page->DoPrint("   <span class=\"menuitem\"> | <span style=\"visibility:hidden\">Next</span></span> <!-- no next -->");
+            page->DoPrint(
+                "   <span class=\"menuitem\"> | <span style=\"visibility:hidden\">Next</span></span> <!-- no next -->");
         } else {
-            page->DoPrint("   <span class=\"menuitem\"> | <a href=" + web_text::Attribute(pageName(position + 1)) + " title=" +
-                          web_text::Attribute(pageTitle(position + 1)) + ">Next</a></span>");
+            page->DoPrint("   <span class=\"menuitem\"> | <a href=" + web_text::Attribute(pageName(position + 1)) +
+                          " title=" + web_text::Attribute(pageTitle(position + 1)) + ">Next</a></span>");
         }
         page->DoPrint("  </span> <!-- centre navigation -->");
         page->DoPrint("</p> <!-- footer -->");

@@ -101,8 +101,8 @@ void WebBuild::OutputHTMLObject(int item) {
         switch (it.OpCode) {
             case 52:
                 if (png) {
-                    Run().MiniCanvas.PlotBucket(it.RunX1, it.RunY1, it.RunX2, it.RunY2, VQ().Evaluate(it.Source, false), 1,
-                                                static_cast<std::int16_t>(border));
+                    Run().MiniCanvas.PlotBucket(it.RunX1, it.RunY1, it.RunX2, it.RunY2, VQ().Evaluate(it.Source, false),
+                                                1, static_cast<std::int16_t>(border));
                 }
                 break;
             case 41:
@@ -120,14 +120,16 @@ void WebBuild::OutputHTMLObject(int item) {
             case 28: {
                 const std::string root = Def().LocalDataRoot;
                 if (!web_text::IsRelativeBelowRoot(it.Source)) {
-                    NoteProblem("The include file \"" + it.Source + "\" is not below the local web root, so it is left out.");
+                    NoteProblem("The include file \"" + it.Source +
+                                "\" is not below the local web root, so it is left out.");
                     break;
                 }
                 std::vector<std::string> lines;
                 std::string why;
                 const std::string path = NativePath(WithTrailingSlash(root) + it.Source);
                 if (!whole_file::ReadTextLines(path, kIncludeCap, lines, why)) {
-                    NoteProblem("The include file \"" + it.Source + "\" cannot be read (" + why + "), so it is left out.");
+                    NoteProblem("The include file \"" + it.Source + "\" cannot be read (" + why +
+                                "), so it is left out.");
                     break;
                 }
                 CEvaluate& vq = VQ();
@@ -196,8 +198,8 @@ std::string WebBuild::FormatHTML(int item) {
                 break;
             case 42: {
                 CEvaluate& vq = VQ();
-                text = "<a" + cls + " href=" + web_text::Attribute(URLEncode(ToForwardSlashes(vq.Expand(it.Source)))) + ">" +
-                       XMLEscape(vq.Expand(it.LinkText)) + "</a>";
+                text = "<a" + cls + " href=" + web_text::Attribute(URLEncode(ToForwardSlashes(vq.Expand(it.Source)))) +
+                       ">" + XMLEscape(vq.Expand(it.LinkText)) + "</a>";
                 break;
             }
             case 43: {
@@ -215,7 +217,8 @@ std::string WebBuild::FormatHTML(int item) {
             return "<span" + cls + ">" + text + "</span> ";
         }
         if (doingTable > 0) {
-            const std::string attributes = cls + AlignAttribute(it.Align) + VAlignAttribute(it.OptionValue[item_option::VerticalAlign]);
+            const std::string attributes =
+                cls + AlignAttribute(it.Align) + VAlignAttribute(it.OptionValue[item_option::VerticalAlign]);
             if (it.Section == report_section::Columns) return "<td" + attributes + ">" + text + "</td>";
             if (it.Section == report_section::ColumnHeaders) return "<th" + attributes + ">" + text + "</th>";
             return "<span class=" + web_text::Attribute(it.CSSClass) + ">" + text + "</span>";

@@ -34,9 +34,7 @@ bool WebBuild::Ticked(int kind) const {
     return kind >= 0 && kind < kWebOutputKinds && Def().WebOutput[static_cast<std::size_t>(kind)] != 0;
 }
 
-std::string WebBuild::PageFolder() const {
-    return Run().PageWriter ? Run().PageWriter->Folder() : Run().PageFolder;
-}
+std::string WebBuild::PageFolder() const { return Run().PageWriter ? Run().PageWriter->Folder() : Run().PageFolder; }
 
 std::time_t WebBuild::NowTime() const { return options_.fixedTime ? *options_.fixedTime : std::time(nullptr); }
 
@@ -118,8 +116,8 @@ bool WebBuild::GrowerRefused() {
     const std::string folder = Seasons().Sites().Folder();
     if (web_text::IsSingleFolderName(folder)) return false;
     if (refusedFolders_.insert(folder).second) {
-        NoteProblem("The grower " + Seasons().Sites().GetFieldS("FarmName") + " is left out: its web folder \"" + folder +
-                    "\" is not one folder name below the local web root.");
+        NoteProblem("The grower " + Seasons().Sites().GetFieldS("FarmName") + " is left out: its web folder \"" +
+                    folder + "\" is not one folder name below the local web root.");
     }
     return true;
 }
@@ -127,7 +125,8 @@ bool WebBuild::GrowerRefused() {
 int WebBuild::MapSlot() const { return PerGrower() ? Run().GrowerCount : 1; }
 
 double WebBuild::MapLongitude(int slot) const {
-    return slot >= 1 && slot < static_cast<int>(mapLongitude_.size()) ? mapLongitude_[static_cast<std::size_t>(slot)] : 0;
+    return slot >= 1 && slot < static_cast<int>(mapLongitude_.size()) ? mapLongitude_[static_cast<std::size_t>(slot)]
+                                                                      : 0;
 }
 
 double WebBuild::MapLatitude(int slot) const {
@@ -158,7 +157,8 @@ bool WebBuild::BuildWeb() {
         if (d.LocalDataRoot.empty() || !CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
             const int before = MessageCount();
             Trace("BuildWeb():cannot make the local root:" + d.LocalDataRoot, TraceError);
-            MyMsgBox("The local web folder \"" + d.LocalDataRoot + "\" cannot be made, so nothing is built.", vbExclamation);
+            MyMsgBox("The local web folder \"" + d.LocalDataRoot + "\" cannot be made, so nothing is built.",
+                     vbExclamation);
             MessagesTold(MessageCount() - before);
             webBuilt_ = true;
             return false;
@@ -372,10 +372,12 @@ bool WebBuild::DoOpenHTMLFile() {
     Trace("DoOpenHTMLFile()", TraceStart);
     try {
         for (int s = 1; s <= kReportSections; ++s) Def().Section(s).PrintedOnce = false;
-        for (int level = 1; level <= 2; ++level) Run().Breaks[static_cast<std::size_t>(level)].LastValue = Variant::Null();
+        for (int level = 1; level <= 2; ++level)
+            Run().Breaks[static_cast<std::size_t>(level)].LastValue = Variant::Null();
         for (int s = 1; s <= kReportSections; ++s) {
             int count = 0;
-            for (int i = 1; i <= Run().TotalObjects; ++i) count += writer_.ItemOptionActive(s, i, item_option::Web) ? 1 : 0;
+            for (int i = 1; i <= Run().TotalObjects; ++i)
+                count += writer_.ItemOptionActive(s, i, item_option::Web) ? 1 : 0;
             webItemCount_[static_cast<std::size_t>(s)] = count;
         }
         IPageWriter* page = Run().PageWriter.get();
@@ -412,7 +414,8 @@ std::string WebBuild::LogoutLink() const {
     const std::string base = Def().WebBase + writer_.OutputFileSuffix(web_output::WebPages);
     const std::string prefix = PerGrower() ? "../" : "";
     const std::string caller = PerGrower() ? "../" + PageFolder() + "/" + base : "../" + base;
-    return "<a href=" + Quote(prefix + "/login/login.php?logout&caller=" + XMLEscape(URLEncode(caller))) + ">Logout</a>";
+    return "<a href=" + Quote(prefix + "/login/login.php?logout&caller=" + XMLEscape(URLEncode(caller))) +
+           ">Logout</a>";
 }
 
 void WebBuild::DoCloseHTMLFile() {

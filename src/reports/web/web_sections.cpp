@@ -18,7 +18,8 @@ bool WebBuild::DoHTMLSection(int section) {
     try {
         IPageWriter* page = Run().PageWriter.get();
         // A page that could not be opened was told once; its lines go nowhere.
-        if (page != nullptr && page->HTMLFileOpen() && webItemCount_[static_cast<std::size_t>(section)] > 0 && s.Active) {
+        if (page != nullptr && page->HTMLFileOpen() && webItemCount_[static_cast<std::size_t>(section)] > 0 &&
+            s.Active) {
             CSites& sites = Seasons().Sites();
             // The feeds link to a site's element, so the element carries its
             // id itself; an id already on the page is not given again.
@@ -53,7 +54,8 @@ void WebBuild::StartCrossHeader(int section, std::string_view id) {
     const ReportSection& s = Def().Section(section);
     const std::string idAttribute = id.empty() ? std::string() : "id=" + Quote(XMLEscape(id)) + " ";
     if (Run().ColumnCount == 0) {
-        page.DoPrint(" <div " + idAttribute + "class=" + Quote(XMLEscape(s.CSSClass)) + "> <!-- section: " + s.Caption + "-->");
+        page.DoPrint(" <div " + idAttribute + "class=" + Quote(XMLEscape(s.CSSClass)) + "> <!-- section: " + s.Caption +
+                     "-->");
         return;
     }
     std::string rowClass;
@@ -77,8 +79,8 @@ void WebBuild::StartCrossHeader(int section, std::string_view id) {
     page.DoPrint(" <tr " + idAttribute + "class=" + Quote(XMLEscape(rowClass)) + "> <!-- section: " + s.Caption +
                  web_text::CommentText(RecordDescription()) + " -->");
     if (section == report_section::Columns || section == report_section::ColumnHeaders) return;
-    page.DoPrint("  <td colspan=" + Quote(std::to_string(Run().ColumnCount)) + " class=" + Quote(XMLEscape(s.CSSClass)) +
-                 ">");
+    page.DoPrint("  <td colspan=" + Quote(std::to_string(Run().ColumnCount)) +
+                 " class=" + Quote(XMLEscape(s.CSSClass)) + ">");
 }
 
 void WebBuild::EndCrossHeader(int section) {
@@ -101,8 +103,8 @@ void WebBuild::XMLReportFooter(int kind) {
         const std::string base = XMLEscape(Def().WebBase);
         WriteFeedLine(2, "<p class=\"footer\">");
         WriteFeedLine(3, "<span class=\"right\">" + FooterDateText() + "</span>");
-        WriteFeedLine(3, "<a href=" + Quote(XMLEscape(URLEncode(OutputURL(web_output::WebPages, false)))) + ">" + base +
-                             "</a>");
+        WriteFeedLine(
+            3, "<a href=" + Quote(XMLEscape(URLEncode(OutputURL(web_output::WebPages, false)))) + ">" + base + "</a>");
         if (kind != web_output::Rss && Ticked(web_output::Rss)) {
             WriteFeedLine(3, " | <img src=" + Quote(XMLEscape(options_.feedIconURL)) +
                                  " border=\"0\" alt=\"RSS feed\"><a href=" +

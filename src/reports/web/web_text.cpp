@@ -15,8 +15,7 @@ namespace {
 
 // English whatever the locale: feeds and pages are read everywhere.
 constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::tm LocalTime(std::time_t when) {
     std::tm t{};
@@ -88,7 +87,8 @@ bool IsRelativeBelowRoot(std::string_view name) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = name.find_first_of("/\\", start);
-        const std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view part =
+            name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == "..") return false;
         for (const unsigned char c : part) {
             if (c < 0x20 || c == 0x7f || c == ':') return false;

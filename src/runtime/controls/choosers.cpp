@@ -5,20 +5,20 @@
 #include <string>
 #include <system_error>
 
-#include "base/paths/program_folders.h"
-#include "runtime/settings/option_hooks.h"
-#include "base/text/case_text.h"
-#include "runtime/units/colours.h"
-#include "runtime/controls/common_dialog.h"
 #include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
-#include "runtime/system/shell.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/program_folders.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
-#include "runtime/controls/text_controls.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/controls/text_controls.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/system/shell.h"
+#include "runtime/units/colours.h"
 
 namespace terva {
 
@@ -33,8 +33,8 @@ std::vector<std::string> FileTypeEntries(std::string_view types) {
     std::size_t start = 0;
     while (start <= types.size()) {
         const auto end = types.find(';', start);
-        const std::string_view entry = types.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                                          : end - start);
+        const std::string_view entry =
+            types.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!entry.empty()) entries.emplace_back(entry);
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -67,12 +67,12 @@ bool BrowseFileIn(std::int16_t mode, std::string& fileName, std::string_view kin
         Frm_CommonDialog& dialog = CommonDialogWindow();
         if (mode == BrowseLocate) {
             std::int32_t flags = cdlOFNFileMustExist;
-            ok = dialog.GetOpenFileName(name, title, flags, BrowseTitle(mode, kind), filter, 1, startFolder,
-                                        defaultExt);
+            ok =
+                dialog.GetOpenFileName(name, title, flags, BrowseTitle(mode, kind), filter, 1, startFolder, defaultExt);
         } else {
             std::int32_t flags = cdlOFNHideReadOnly;
-            ok = dialog.GetSaveFileName(name, title, flags, BrowseTitle(mode, kind), filter, 1, startFolder,
-                                        defaultExt);
+            ok =
+                dialog.GetSaveFileName(name, title, flags, BrowseTitle(mode, kind), filter, 1, startFolder, defaultExt);
         }
         if (!ok) return false;
         fileName = name;
@@ -188,8 +188,8 @@ bool BrowseFileIntoControl(std::int16_t ai_Mode, ITextControl& a_Control) {
 
 bool BrowseFiles(std::vector<std::string>& a_Files, std::string_view as_Kind, std::string_view as_FileTypes) {
     try {
-        const std::string filter =
-            as_FileTypes.empty() ? std::string("All files (*.*)|*.*") : BrowseFilter(std::string(as_Kind) + " files", as_FileTypes);
+        const std::string filter = as_FileTypes.empty() ? std::string("All files (*.*)|*.*")
+                                                        : BrowseFilter(std::string(as_Kind) + " files", as_FileTypes);
         std::string name;
         std::string title;
         std::int32_t flags = cdlOFNAllowMultiselect;

@@ -105,8 +105,8 @@ bool Frm_CommonDialog::GetSaveFileName(std::string& as_FileName, std::string& as
                                        std::string_view as_DefaultExt) {
     const std::string nameIn = as_FileName;
     try {
-        return RunFileDialog(true, as_FileName, as_FileTitle, al_Flags, as_Title, as_filter, ai_FilterIndex,
-                             as_InitDir, as_DefaultExt);
+        return RunFileDialog(true, as_FileName, as_FileTitle, al_Flags, as_Title, as_filter, ai_FilterIndex, as_InitDir,
+                             as_DefaultExt);
     } catch (...) {
         MyMsgBox("SaveFileName:" + nameIn);
         return false;

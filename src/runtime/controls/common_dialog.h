@@ -37,7 +37,12 @@ inline constexpr std::int32_t FileDialogFlagsAdded = 0x280000;
 // Colour dialog: start on the given colour, solid colours, any colour.
 inline constexpr std::int32_t ColorDialogFlags = 0x181;
 // Font dialog: 1 screen fonts, 2 printer fonts, 3 both; 0x2000 limits sizes.
-enum CommonDialogFontFlags : std::int32_t { cdlCFScreenFonts = 1, cdlCFPrinterFonts = 2, cdlCFBoth = 3, cdlCFLimitSize = 0x2000 };
+enum CommonDialogFontFlags : std::int32_t {
+    cdlCFScreenFonts = 1,
+    cdlCFPrinterFonts = 2,
+    cdlCFBoth = 3,
+    cdlCFLimitSize = 0x2000
+};
 // Printer dialog and print-setup dialog.
 inline constexpr std::int32_t PrinterDialogFlags = 0x8010C;
 inline constexpr std::int32_t PrintSetupDialogFlags = 0x40;

@@ -1,8 +1,8 @@
 // What a tree or a menu array answers for the building members it lacks:
 // the error of a missing property.
+#include "base/kernel/errors.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/forms.h"
-#include "base/kernel/errors.h"
 
 namespace terva {
 

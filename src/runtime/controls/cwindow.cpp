@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "base/text/bool_text.h"
-#include "base/vb/application.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/system/monitors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
+#include "base/vb/application.h"
 #include "base/vb/vb_number.h"
+#include "runtime/system/monitors.h"
 
 namespace terva {
 
@@ -138,8 +138,8 @@ bool CWindow::Initialise(IForm& a_Form, std::int32_t al_MinWidth, std::int32_t a
         const PixelSize inner = a_Form.ScaleSize();
         xBorders_ = ToTwipsX(static_cast<double>(outer.width) - inner.width);
         yBorders_ = ToTwipsY(static_cast<double>(outer.height) - inner.height);
-        Trace(TraceExit, "/Initialise():XBorders=" + std::to_string(xBorders_) + ":YBorders=" +
-                             std::to_string(yBorders_) + ":HotSpot=" + std::to_string(hotSpot_) +
+        Trace(TraceExit, "/Initialise():XBorders=" + std::to_string(xBorders_) +
+                             ":YBorders=" + std::to_string(yBorders_) + ":HotSpot=" + std::to_string(hotSpot_) +
                              ":AllowResize=" + TrueFalse(allowResize_));
         return true;
     } catch (...) {
@@ -192,10 +192,8 @@ void CWindow::MouseMove(int, int, std::int32_t al_X, std::int32_t al_Y) {
             form.SetMousePointer(vbSizeNWSE);
         }
         if (dragMode_ < 1) return;
-        const std::int32_t width =
-            Clamp(CLng(static_cast<double>(x + xOffset_ + xBorders_)), minWidth_, maxWidth_);
-        const std::int32_t height =
-            Clamp(CLng(static_cast<double>(y + yOffset_ + yBorders_)), minHeight_, maxHeight_);
+        const std::int32_t width = Clamp(CLng(static_cast<double>(x + xOffset_ + xBorders_)), minWidth_, maxWidth_);
+        const std::int32_t height = Clamp(CLng(static_cast<double>(y + yOffset_ + yBorders_)), minHeight_, maxHeight_);
         SetOuterSize(width, height, dragMode_ == 2 || dragMode_ == 3, dragMode_ == 3 || dragMode_ == 4);
     } catch (...) {
         CWindowErrorReport("MouseMove");

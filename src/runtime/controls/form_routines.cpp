@@ -1,10 +1,10 @@
 #include "runtime/controls/form_routines.h"
 
 #include "base/kernel/errors.h"
-#include "base/text/bool_text.h"
-#include "runtime/controls/list_routines.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/list_routines.h"
 
 namespace terva {
 
@@ -100,7 +100,8 @@ bool HandleMaximised(const IForm& a_MainWindow, IForm& a_Form) {
             const PixelSize area = a_MainWindow.ScaleSize();
             const PixelRect target{0, 0, area.width, area.height};
             if (!(a_Form.Placement() == target)) {
-                QuillonTrace(TraceLog, "Move:left=0:top=0:width=" + Num(target.width) + ":height=" + Num(target.height));
+                QuillonTrace(TraceLog,
+                             "Move:left=0:top=0:width=" + Num(target.width) + ":height=" + Num(target.height));
                 a_Form.Move(target);
                 result = true;
             }

@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "base/dates/date_helpers.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/vb_number.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
-#include "base/vb/vb_number.h"
 
 namespace terva {
 
@@ -174,7 +174,8 @@ void CFTextBox::ConvertTextToValue() {
         Variant value;
         switch (formatKind_) {
             case FormatKindDateTime:
-                value = Variant(formatText_ == "LONGTIME" ? ParseTimeValue(Variant(text)) : DateTimeValue(Variant(text)));
+                value =
+                    Variant(formatText_ == "LONGTIME" ? ParseTimeValue(Variant(text)) : DateTimeValue(Variant(text)));
                 break;
             case FormatKindNumber:
                 if (text.empty()) {

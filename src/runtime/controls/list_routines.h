@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/controls/controls.h"
 #include "base/vb/variant.h"
+#include "runtime/controls/controls.h"
 
 namespace terva {
 

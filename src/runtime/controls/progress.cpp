@@ -1,12 +1,12 @@
 #include "runtime/controls/progress.h"
 
-#include "base/vb/application.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/system/owner.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/vb/application.h"
 #include "base/vb/vb_number.h"
+#include "runtime/system/owner.h"
 
 namespace terva {
 
@@ -105,8 +105,7 @@ void CProgress::Min(std::int32_t al_Min) {
     min_ = al_Min;
 }
 
-void CProgress::ProgressStatus(std::string_view as_m, std::int32_t al_Value, std::int32_t al_Min,
-                               std::int32_t al_max) {
+void CProgress::ProgressStatus(std::string_view as_m, std::int32_t al_Value, std::int32_t al_Min, std::int32_t al_max) {
     try {
         Min(al_Min);
         Max(al_max);

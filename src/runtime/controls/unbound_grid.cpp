@@ -5,8 +5,8 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
-#include "runtime/units/units.h"
 #include "base/vb/vb_number.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 
@@ -32,12 +32,14 @@ void GridRowBuffer::Check(int row, int column) const {
 
 Variant GridRowBuffer::Value(int row, int column) const {
     Check(row, column);
-    return values_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
+    return values_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                   static_cast<std::size_t>(column)];
 }
 
 void GridRowBuffer::SetValue(int row, int column, const Variant& value) {
     Check(row, column);
-    values_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] = value;
+    values_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] =
+        value;
 }
 
 void GridRowBuffer::SetBookmark(int row, const Variant& bookmark) {

@@ -1,7 +1,7 @@
 #include "runtime/files/file_lines.h"
 
-#include "runtime/files/file_numbers.h"
 #include "base/kernel/helper_reports.h"
+#include "runtime/files/file_numbers.h"
 
 namespace terva {
 

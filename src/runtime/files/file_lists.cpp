@@ -1,6 +1,6 @@
-#include "base/text/wildcard.h"
-#include "base/text/split_text.h"
 #include "runtime/files/file_lists.h"
+#include "base/text/split_text.h"
+#include "base/text/wildcard.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,21 +9,20 @@
 #include <limits>
 #include <string>
 
-#include "base/vb/rgb_colours.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
-#include "runtime/files/file_ops.h"
-#include "base/paths/file_paths.h"
-#include "runtime/controls/list_routines.h"
 #include "base/kernel/message_box.h"
-#include "base/vb/rgb_colours.h"
-#include "base/paths/path_resolver.h"
 #include "base/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/files/file_ops.h"
 
 namespace terva {
 
@@ -31,12 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-
 double LocalSerial(fs::file_time_type written) {
     const auto system = std::chrono::file_clock::to_sys(written);
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return 0;
     return DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
@@ -70,8 +67,8 @@ std::vector<FileEntry> ListFolder(const std::string& folder, std::string_view pa
         if (!isFolder) {
             const auto size = it->file_size(statusError);
             if (!statusError) {
-                entry.Size = static_cast<std::int32_t>(
-                    std::min<std::uintmax_t>(size, static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())));
+                entry.Size = static_cast<std::int32_t>(std::min<std::uintmax_t>(
+                    size, static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())));
             }
         }
         entries.push_back(std::move(entry));

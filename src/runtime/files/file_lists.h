@@ -18,9 +18,9 @@ namespace terva {
 class IListControl;
 
 struct FileEntry {
-    std::string Name;    // without folder
-    std::string Folder;  // the listed folder with its separator (folder listings only)
-    double Modified = 0; // local date-time of the last write
+    std::string Name;       // without folder
+    std::string Folder;     // the listed folder with its separator (folder listings only)
+    double Modified = 0;    // local date-time of the last write
     std::int32_t Size = 0;  // bytes; 2^31 - 1 for larger files
 };
 

@@ -87,8 +87,8 @@ public:
             if (!Fill()) break;
         }
         if (line.size() > maxLength) {
-            Raise(vberr::PathFileAccess, "Line " + std::to_string(lineNumber_) + " of " + path_ +
-                                             " is longer than " + std::to_string(maxLength) + " characters");
+            Raise(vberr::PathFileAccess, "Line " + std::to_string(lineNumber_) + " of " + path_ + " is longer than " +
+                                             std::to_string(maxLength) + " characters");
         }
         if (!IsHighBitFree(line.data(), line.size()) && !IsValidUtf8(line)) line = Windows1252ToUtf8(line);
         return true;
@@ -216,8 +216,7 @@ bool FolderOfExists(const std::string& path) {
         case ENFILE: Raise(vberr::TooManyFiles);
         case ENAMETOOLONG: Raise(vberr::BadFileName);
         case ELOOP:
-        case EISDIR:
-            Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(error));
+        case EISDIR: Raise(vberr::PathFileAccess, path + " cannot be written: " + ini::WriteErrorText(error));
         default: Raise(vberr::PathFileAccess);
     }
 }

@@ -1,6 +1,6 @@
-#include "base/text/wildcard.h"
-#include "base/text/bool_text.h"
 #include "runtime/files/file_ops.h"
+#include "base/text/bool_text.h"
+#include "base/text/wildcard.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,22 +15,22 @@
 #include <system_error>
 
 #include "base/kernel/errors.h"
-#include "platform/ini/safe_file.h"
-#include "runtime/files/file_numbers.h"
-#include "base/paths/file_paths.h"
-#include "runtime/language/language.h"
 #include "base/kernel/message_box.h"
-#include "runtime/settings/setting_key.h"
-#include "runtime/system/questions.h"
-#include "base/paths/path_resolver.h"
 #include "base/kernel/program_context.h"
-#include "runtime/settings/settings.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "platform/ini/safe_file.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/setting_key.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/questions.h"
 
 namespace terva {
 
@@ -56,8 +56,6 @@ std::size_t LastSeparator(std::string_view path) {
     const std::size_t pos = path.find_last_of("\\/");
     return pos;
 }
-
-
 
 // The folder of a search pattern as a native path ("." for none), and the
 // pattern of its last component.
@@ -101,14 +99,13 @@ double ModifiedSerial(const fs::path& path) {
     const auto written = fs::last_write_time(path, ec);
     if (ec) RaiseFileError(ec);
     const auto system = std::chrono::file_clock::to_sys(written);
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
     std::tm local{};
     if (!localtime_r(&seconds, &local)) Raise(vberr::InvalidCall);
     return DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
            TimeSerial(local.tm_hour, local.tm_min, local.tm_sec);
 }
-
 
 void ArchiveTrace(std::string_view text, int lineType) { FileStuffTrace(text, lineType, TraceGeneral); }
 
@@ -203,9 +200,12 @@ bool OpenBinaryFile(std::string_view as_FileName, std::int16_t& ai_LineCount) {
         const std::string text = ReadAllText(number);
 
         std::string_view separator;
-        if (text.find("\r\n") != std::string::npos) separator = "\r\n";
-        else if (text.find('\n') != std::string::npos) separator = "\n";
-        else if (text.find('\r') != std::string::npos) separator = "\r";
+        if (text.find("\r\n") != std::string::npos)
+            separator = "\r\n";
+        else if (text.find('\n') != std::string::npos)
+            separator = "\n";
+        else if (text.find('\r') != std::string::npos)
+            separator = "\r";
 
         std::vector<std::string> lines;
         if (separator.empty()) {
@@ -306,8 +306,8 @@ bool FileArchive(std::string_view as_FileName, std::string_view as_Path) {
             const std::string source = as_Path.empty() ? std::string(as_FileName) : FullPath(as_FileName, as_Path);
             ArchiveTrace("FullFilename=" + source, TraceDetail1);
             const std::string folder = FolderOfPath(as_FileName);
-            std::string archiveFolder = (folder.empty() ? std::string() : WithTrailingSlash(folder)) + "archive_" +
-                                        std::to_string(Year(Now()));
+            std::string archiveFolder =
+                (folder.empty() ? std::string() : WithTrailingSlash(folder)) + "archive_" + std::to_string(Year(Now()));
             if (!as_Path.empty()) {
                 archiveFolder = FullPath(archiveFolder, as_Path);
                 ArchiveTrace("ArchiveFolder=" + archiveFolder, TraceDetail1);
@@ -324,8 +324,8 @@ bool FileArchive(std::string_view as_FileName, std::string_view as_Path) {
                 const std::string suffix = "_" + stamp + "." + FileExtensionUpper(as_FileName);
                 ArchiveTrace("date=" + FormatDateTime(modified, "d mmm yyyy HH:NN") + " :suffix=" + suffix,
                              TraceDetail1);
-                const std::string archiveName = WithTrailingSlash(archiveFolder) +
-                                                FileNameWithoutExtension(FileNameOfPath(as_FileName)) + suffix;
+                const std::string archiveName =
+                    WithTrailingSlash(archiveFolder) + FileNameWithoutExtension(FileNameOfPath(as_FileName)) + suffix;
                 ArchiveTrace("archivefilename=" + archiveName, TraceDetail1);
                 ArchiveTrace("call CreateLocalDirectoriesIfNotExist('" + archiveFolder + "')", TraceDetail1);
                 if (!CreateLocalDirectoriesIfNotExist(archiveFolder)) {

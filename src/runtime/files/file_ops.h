@@ -15,11 +15,11 @@ namespace terva {
 
 // Open modes of OpenFile.
 enum OpenFileMode : int {
-    OpenInput = 0,     // "Input": the file must exist
-    OpenAppend = 1,    // "Append": created when missing
-    OpenOverwrite = 2, // "Output Overwrite": created, or emptied without asking
-    OpenReplace = 3,   // "Output Replace": asks before emptying an existing file
-    OpenBinary = 4,    // binary access; the file must exist
+    OpenInput = 0,      // "Input": the file must exist
+    OpenAppend = 1,     // "Append": created when missing
+    OpenOverwrite = 2,  // "Output Overwrite": created, or emptied without asking
+    OpenReplace = 3,    // "Output Replace": asks before emptying an existing file
+    OpenBinary = 4,     // binary access; the file must exist
 };
 
 // Opens a file (resolved against the program folder) under the next free

@@ -7,27 +7,27 @@
 #include <string>
 #include <string_view>
 
-#include "base/text/bool_text.h"
-#include "base/text/trim_text.h"
-#include "runtime/settings/option_hooks.h"
-#include "base/text/case_text.h"
-#include "base/vb/application.h"
-#include "runtime/units/code_tables.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
-#include "runtime/files/file_numbers.h"
-#include "runtime/files/file_ops.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/message_box.h"
-#include "base/paths/path_resolver.h"
 #include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/paths/program_home.h"
+#include "base/text/bool_text.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
+#include "base/text/trim_text.h"
+#include "base/vb/application.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/controls.h"
 #include "runtime/files/file_lines.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/files/file_ops.h"
 #include "runtime/files/whole_files.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/units/code_tables.h"
 
 namespace terva {
 
@@ -48,9 +48,7 @@ LanguageState& State() { return Program().Object<LanguageState>(); }
 
 bool LanguageErrorReport(std::string_view tag) { return ErrorReport("MLanguage:" + std::string(tag), true, true); }
 
-void LanguageTrace(int lineType, std::string_view text) {
-    ProcedureTraceL(TraceLanguage, "MLanguage", lineType, text);
-}
+void LanguageTrace(int lineType, std::string_view text) { ProcedureTraceL(TraceLanguage, "MLanguage", lineType, text); }
 
 // The fields of a line with a separator and no quotes, split as ParseLine
 // splits it ("~", a tab or "," in that order), without copies; false for any
@@ -200,9 +198,8 @@ void ReportUntagged(ICaptionedControl& control) {
         const std::string tip = code == 8 ? std::string() : control.ToolTipText();
         const std::string id = std::to_string(s.nextTagID);
         PrintLine(s.missingFile, id + "~" + std::to_string(code) + "~" + caption + "~" + tip);
-        PrintLine(s.missingControlsFile, "Begin " + ControlTypeName(code) + " " + control.Name() +
-                                             ",Index=" + IndexText(control) + ",Caption=" + caption +
-                                             ", Tag=" + Quote(id));
+        PrintLine(s.missingControlsFile, "Begin " + ControlTypeName(code) + " " + control.Name() + ",Index=" +
+                                             IndexText(control) + ",Caption=" + caption + ", Tag=" + Quote(id));
     } else if (code == 9) {
         if (!OpenMissingFile()) return;
         GetNextTag();
@@ -321,8 +318,9 @@ bool LoadLanguageFile() {
         s.fileOK = 1;
         if (damaged > 0) {
             MyMsgBox(FileToOpen(path) + " is damaged: line " + std::to_string(firstDamaged) + " and " +
-                         std::to_string(damaged - 1) + " other line(s) are no texts of a language file, so some of the "
-                                                       "program's texts will be missing",
+                         std::to_string(damaged - 1) +
+                         " other line(s) are no texts of a language file, so some of the "
+                         "program's texts will be missing",
                      vbExclamation);
         }
         LanguageTrace(TraceDetail1, "file'" + path + "' loaded");
@@ -377,8 +375,8 @@ bool GetLanguageTextAndHelp(std::int32_t id, std::string& caption, std::string& 
             caption = "NT" + std::to_string(id);
             help = "NH" + std::to_string(id);
         }
-        LanguageTrace(TraceExit, "/GetLanguageTextAndHelp():caption=" + caption + " :help=" + help +
-                                     ":found=" + TrueFalse(found));
+        LanguageTrace(TraceExit,
+                      "/GetLanguageTextAndHelp():caption=" + caption + " :help=" + help + ":found=" + TrueFalse(found));
     } catch (...) {
         LanguageErrorReport("GetLanguageTextAndHelp");
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/settings/settings.h"
 #include "base/vb/variant.h"
+#include "runtime/settings/settings.h"
 
 namespace terva {
 

@@ -8,21 +8,20 @@
 #include <set>
 #include <string>
 
-#include "base/text/trim_text.h"
-#include "runtime/settings/option_hooks.h"
-#include "platform/ini/ini_file.h"
-#include "platform/ini/safe_file.h"
-#include "base/text/case_text.h"
-#include "base/vb/application.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/system/monitors.h"
-#include "base/kernel/program_context.h"
-#include "base/text/line_parsing.h"
-#include "base/vb/vb_number.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
+#include "base/vb/application.h"
+#include "base/vb/vb_number.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ini/safe_file.h"
+#include "runtime/controls/controls.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/system/monitors.h"
 
 namespace terva {
 
@@ -116,7 +115,8 @@ void ReportFailedSave(const std::string& text, const std::string& file) {
 }
 
 std::string CannotWriteText(const std::string& file, int error) {
-    if (error == EINVAL) return file + " cannot be written: the section, key or value cannot be kept in a settings file";
+    if (error == EINVAL)
+        return file + " cannot be written: the section, key or value cannot be kept in a settings file";
     return file + " cannot be written: " + ini::WriteErrorText(error != 0 ? error : EIO);
 }
 
@@ -136,7 +136,8 @@ std::string SaveFailureText(std::string_view section, std::string_view key, cons
 
 }  // namespace
 
-bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value, const std::string& as_File) {
+bool SaveINI(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value,
+             const std::string& as_File) {
     std::string value;
     try {
         value = Encode(StoredText(av_Value));
@@ -307,8 +308,9 @@ bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key
             Raise(vberr::PathFileAccess, CannotWriteText(iniFile_, errno));
         }
     } catch (...) {
-        const std::string shown = CurrentError().description + "\r\nCRegistry: SaveSetting - Section: " +
-                                  std::string(as_Section) + " Key: " + std::string(as_Key) + " File: " + iniFile_;
+        const std::string shown = CurrentError().description +
+                                  "\r\nCRegistry: SaveSetting - Section: " + std::string(as_Section) +
+                                  " Key: " + std::string(as_Key) + " File: " + iniFile_;
         if (writing) {
             ReportFailedSave(shown, iniFile_);
         } else {
@@ -318,7 +320,9 @@ bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key
     return false;
 }
 
-void AnnounceNewINIFile(std::string_view name) { MyMsgBox(std::string(name) + " does not exist, so created a new file"); }
+void AnnounceNewINIFile(std::string_view name) {
+    MyMsgBox(std::string(name) + " does not exist, so created a new file");
+}
 
 void CRegistry::SetINIFile(std::string_view as_Name, bool announce) {
     const std::string name(as_Name);
@@ -336,9 +340,9 @@ void CRegistry::SetINIFile(std::string_view as_Name, bool announce) {
     const auto slash = name.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        ReportFailedSave(name + " does not exist and cannot be made: " + ini::WriteErrorText(errno) +
-                             "; its settings are not kept",
-                         name);
+        ReportFailedSave(
+            name + " does not exist and cannot be made: " + ini::WriteErrorText(errno) + "; its settings are not kept",
+            name);
         return;
     }
     if (announce) AnnounceNewINIFile(name);

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "base/kernel/errors.h"
-#include "base/text/bool_text.h"
-#include "runtime/system/monitors.h"
-#include "runtime/settings/settings.h"
 #include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
 
 namespace terva {
 
@@ -45,8 +45,8 @@ void WindowSaveState(IForm& a_Form, std::string_view as_Section) {
         const std::string suffix = MonitorSuffix();
         const PixelRect p = a_Form.Placement();
         const int state = a_Form.WindowState();
-        Trace(TraceStart, "WindowSaveState():name=" + a_Form.Name() + ":" + PlacementText(p) +
-                              ":state=" + Num(state) + ":suffix=" + suffix);
+        Trace(TraceStart, "WindowSaveState():name=" + a_Form.Name() + ":" + PlacementText(p) + ":state=" + Num(state) +
+                              ":suffix=" + suffix);
         SaveLocalSetting(as_Section, place_key::State + suffix, Variant(state));
         Trace(TraceExit, "SaveLocalSetting:windowstate=" + Num(state));
         if (state == vbNormal) {
@@ -68,8 +68,8 @@ void MDIWindowSaveState(IForm& a_Form, std::string_view as_Section) {
         const std::string suffix = MonitorSuffix();
         const PixelRect p = a_Form.Placement();
         const int state = a_Form.WindowState();
-        Trace(TraceStart, "MDIWindowSaveState():MDIForm." + PlacementText(p) + ":state=" + Num(state) +
-                              ":suffix=" + suffix);
+        Trace(TraceStart,
+              "MDIWindowSaveState():MDIForm." + PlacementText(p) + ":state=" + Num(state) + ":suffix=" + suffix);
         SaveLocalSetting(as_Section, place_key::State + suffix, Variant(state));
         if (state == vbNormal) {
             // Written as single-precision numbers.
@@ -102,8 +102,8 @@ void MDIWindowLoadState(IForm& a_Form, std::string_view as_Section) {
     try {
         const std::string suffix = MonitorSuffix();
         const PixelRect now = a_Form.Placement();
-        Trace(TraceStart, "MDIWindowLoadState():MDIForm." + PlacementText(now) +
-                              ":state=" + Num(a_Form.WindowState()) + ":suffix=" + suffix);
+        Trace(TraceStart, "MDIWindowLoadState():MDIForm." + PlacementText(now) + ":state=" + Num(a_Form.WindowState()) +
+                              ":suffix=" + suffix);
         const int state = StateSetting(as_Section, place_key::State + suffix, vbMaximized);
         if (state != vbNormal && state != vbMaximized) {
             a_Form.SetWindowState(vbMaximized);
@@ -177,13 +177,25 @@ void WindowLoadState(IForm& a_Parent, IForm& a_Form, std::string_view as_Section
             top = (ph - h) / 2;
         }
         switch (ai_Orientate) {
-            case 1: left = pw - w; top = 0; break;
+            case 1:
+                left = pw - w;
+                top = 0;
+                break;
             case 2: left = pw - w; break;
-            case 3: left = pw - w; top = ph - h; break;
+            case 3:
+                left = pw - w;
+                top = ph - h;
+                break;
             case 4: top = ph - h; break;
-            case 5: left = 0; top = ph - h; break;
+            case 5:
+                left = 0;
+                top = ph - h;
+                break;
             case 6: left = 0; break;
-            case 7: left = 0; top = 0; break;
+            case 7:
+                left = 0;
+                top = 0;
+                break;
             case 8: top = 0; break;
             default: break;
         }
@@ -219,7 +231,8 @@ void WindowCheckPosition(IForm& a_Parent, IForm& a_Form) {
             const PixelSize area = a_Parent.ScaleSize();
             aw = area.width;
             ah = area.height;
-            Trace(TraceDetail1, name + ":MDI child, so MDI.width=" + Num(area.width) + ":MDI.height=" + Num(area.height));
+            Trace(TraceDetail1,
+                  name + ":MDI child, so MDI.width=" + Num(area.width) + ":MDI.height=" + Num(area.height));
         } else {
             aw = VirtualScreenWidth(3);
             ah = VirtualScreenHeight(3);

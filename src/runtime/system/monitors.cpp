@@ -76,8 +76,8 @@ int Enumerate() {
 // A pixel value, or twips when asked: rounded half to even; beyond 32 bits
 // is an overflow.
 std::int32_t InUnits(long long pixels, int units, double twipsPerPixel) {
-    const double value = units == 1 ? RoundHalfEven(static_cast<double>(pixels) * twipsPerPixel)
-                                    : static_cast<double>(pixels);
+    const double value =
+        units == 1 ? RoundHalfEven(static_cast<double>(pixels) * twipsPerPixel) : static_cast<double>(pixels);
     if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())) {
         Raise(vberr::Overflow);
     }
@@ -156,8 +156,7 @@ void InitialiseMonitors(int ai_Units) {
         long long start = 0;
         for (int i = 0; i < count; ++i) {
             const MonitorRect& r = t.monitors[static_cast<std::size_t>(i)];
-            const long long end =
-                start + InUnits(static_cast<long long>(r.right) - r.left, t.units, t.twipsX);
+            const long long end = start + InUnits(static_cast<long long>(r.right) - r.left, t.units, t.twipsX);
             MonitorsTrace("Monitor(" + std::to_string(i + 1) + "):left=" + std::to_string(start) +
                               ":right=" + std::to_string(end),
                           TraceDetail1);
@@ -258,10 +257,10 @@ std::string SystemInfoText(const SystemFacts& facts) {
     std::string text = facts.osName + " [" + std::to_string(facts.major) + "." + std::to_string(facts.minor) + "." +
                        std::to_string(facts.build) + "]";
     text += "\r\nCPU: " + facts.cpu;
-    text += "\r\nPhysical Memory:total=" + Kb(facts.physicalTotalKb) + " kb" + ":available=" +
-            Kb(facts.physicalAvailableKb) + " kb";
-    text += "\r\nVirtual Memory:total= " + Kb(facts.virtualTotalKb) + " kb" + ":available=" +
-            Kb(facts.virtualAvailableKb) + " kb";
+    text += "\r\nPhysical Memory:total=" + Kb(facts.physicalTotalKb) + " kb" +
+            ":available=" + Kb(facts.physicalAvailableKb) + " kb";
+    text += "\r\nVirtual Memory:total= " + Kb(facts.virtualTotalKb) + " kb" +
+            ":available=" + Kb(facts.virtualAvailableKb) + " kb";
     return text;
 }
 

@@ -12,13 +12,13 @@
 #include <thread>
 #include <utility>
 
-#include "runtime/settings/option_hooks.h"
-#include "base/text/case_text.h"
-#include "base/vb/application.h"
 #include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
+#include "base/vb/application.h"
+#include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 
 extern char** environ;
@@ -87,9 +87,8 @@ std::uint32_t VolumeSerial(const std::string& folder) {
         for (int i = 0; i < 8; ++i) {
             const char c = hex[static_cast<std::size_t>(i)];
             if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
-            value = value * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c))
-                                                                ? c - '0'
-                                                                : LowerAscii(c) - 'a' + 10);
+            value = value * 16 + static_cast<std::uint32_t>(
+                                     std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : LowerAscii(c) - 'a' + 10);
         }
         return value;
     }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "runtime/language/language.h"
 #include "base/paths/file_paths.h"
-#include "runtime/settings/option_hooks.h"
 #include "base/text/text_helpers.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/option_hooks.h"
 
 namespace terva {
 
@@ -13,9 +13,7 @@ namespace {
 std::string Text(long id) { return GetLanguageText(id); }
 }  // namespace
 
-bool AskYesNo(std::string_view text) {
-    return MyMsgBox(std::string(text) + " ?", vbYesNo + vbQuestion) == vbYes;
-}
+bool AskYesNo(std::string_view text) { return MyMsgBox(std::string(text) + " ?", vbYesNo + vbQuestion) == vbYes; }
 
 bool AskOKCancel(std::string_view text) {
     return MyMsgBox(Text(134) + " " + std::string(text), vbOKCancel + vbQuestion) == vbOK;

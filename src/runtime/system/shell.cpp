@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "base/kernel/errors.h"
-#include "runtime/controls/list_routines.h"
 #include "base/kernel/trace.h"
+#include "runtime/controls/list_routines.h"
 
 extern char** environ;
 

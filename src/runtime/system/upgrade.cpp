@@ -2,16 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
+#include "base/vb/application.h"
+#include "base/vb/variant.h"
+#include "runtime/files/file_ops.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/setting_key.h"
-#include "base/vb/application.h"
-#include "base/kernel/errors.h"
-#include "runtime/files/file_ops.h"
-#include "base/paths/file_paths.h"
-#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
-#include "base/kernel/trace.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 

@@ -1,5 +1,5 @@
-#include "platform/db/connection.h"
 #include "runtime/trace/trace_file.h"
+#include "platform/db/connection.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,17 +11,17 @@
 #include <string>
 #include <utility>
 
-#include "platform/ini/safe_file.h"
-#include "runtime/settings/option_hooks.h"
-#include "runtime/system/questions.h"
-#include "base/vb/application.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/system/monitors.h"
-#include "runtime/system/owner.h"
 #include "base/kernel/program_context.h"
+#include "base/vb/application.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
+#include "platform/ini/safe_file.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/system/monitors.h"
+#include "runtime/system/owner.h"
+#include "runtime/system/questions.h"
 
 namespace terva {
 
@@ -220,8 +220,7 @@ bool NewTraceFile() {
         const std::string newName = ArchiveTraceFileName(oldName, Program().Now());
         std::error_code ec;
         if (std::filesystem::exists(oldName, ec)) {
-            const std::string question =
-                "Start a new trace file by...\r\nRename: " + oldName + "\r\nTo: " + newName;
+            const std::string question = "Start a new trace file by...\r\nRename: " + oldName + "\r\nTo: " + newName;
             if (AskYesNo(question)) {
                 // Never replace an earlier archive of the same minute.
                 if (std::filesystem::exists(newName, ec)) Raise(58, "File already exists");

@@ -78,5 +78,4 @@ bool NewTraceFile();
 // "yyyy_mmm_dd_HH_MM" + "." + extension, in the same folder.
 std::string ArchiveTraceFileName(std::string_view fileName, double now);
 
-
 }  // namespace terva

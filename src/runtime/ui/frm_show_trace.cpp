@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "runtime/controls/choosers.h"
 #include "base/kernel/trace.h"
+#include "runtime/controls/choosers.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
@@ -49,7 +49,10 @@ void Frm_ShowTrace::SetFileName(const std::string& fileName) {
 
 void Frm_ShowTrace::Doit(int index) {
     switch (index) {
-        case 0: hide(); accept(); break;
+        case 0:
+            hide();
+            accept();
+            break;
         case 1:
             CloseTraceFile();
             ShellEdit(fileName_);

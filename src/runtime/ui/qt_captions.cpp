@@ -16,11 +16,11 @@
 #include <QTreeWidget>
 #include <QVariant>
 
-#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/forms.h"
 #include "runtime/language/language.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
 

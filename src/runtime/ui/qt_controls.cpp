@@ -16,21 +16,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
-#include <QTimer>
-#include <QWheelEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextOption>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 
 #include <cmath>
 
-#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 
@@ -738,7 +738,8 @@ std::int32_t QtTreeView::NodeBackColor(int node) const {
     const QVariant given = item->data(0, kNodeColourRole);
     if (given.isValid()) return given.toInt();
     const QBrush brush = item->background(0);
-    return brush.style() == Qt::NoBrush ? ColourRgb(Widget().palette().color(QPalette::Base)) : ColourRgb(brush.color());
+    return brush.style() == Qt::NoBrush ? ColourRgb(Widget().palette().color(QPalette::Base))
+                                        : ColourRgb(brush.color());
 }
 
 void QtTreeView::SetNodeBackColor(int node, std::int32_t colour) {

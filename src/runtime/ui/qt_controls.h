@@ -9,16 +9,7 @@
 
 #include "runtime/controls/controls.h"
 
-class QAbstractButton;
-class QAbstractItemView;
-class QEvent;
-class QButtonGroup;
-class QComboBox;
-class QListWidget;
-class QObject;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

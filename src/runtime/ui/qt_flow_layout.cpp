@@ -23,7 +23,9 @@ void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
 
 int FlowLayout::count() const { return static_cast<int>(items_.size()); }
 
-QLayoutItem* FlowLayout::itemAt(int index) const { return index >= 0 && index < items_.size() ? items_[index] : nullptr; }
+QLayoutItem* FlowLayout::itemAt(int index) const {
+    return index >= 0 && index < items_.size() ? items_[index] : nullptr;
+}
 
 QLayoutItem* FlowLayout::takeAt(int index) {
     if (index < 0 || index >= items_.size()) return nullptr;

@@ -2,28 +2,28 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QSignalBlocker>
-#include <QMenu>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QKeySequence>
-#include <QTabBar>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTabBar>
 #include <QTextEdit>
-#include <QVariant>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -31,12 +31,12 @@
 #include <string>
 
 #include "base/kernel/errors.h"
-#include "runtime/controls/form_routines.h"
 #include "base/kernel/message_box.h"
-#include "runtime/system/monitors.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/form_routines.h"
 #include "runtime/settings/settings.h"
 #include "runtime/settings/window_state.h"
+#include "runtime/system/monitors.h"
 
 namespace terva {
 
@@ -236,8 +236,10 @@ private:
         if (inner != window_->size()) window_->resize(inner);
         const QSize frame = inner + border;
         QPoint to = wanted_;
-        if (to.x() + frame.width() > area.x() + area.width()) to.setX(std::max(area.x(), area.x() + area.width() - frame.width()));
-        if (to.y() + frame.height() > area.y() + area.height()) to.setY(std::max(area.y(), area.y() + area.height() - frame.height()));
+        if (to.x() + frame.width() > area.x() + area.width())
+            to.setX(std::max(area.x(), area.x() + area.width() - frame.width()));
+        if (to.y() + frame.height() > area.y() + area.height())
+            to.setY(std::max(area.y(), area.y() + area.height() - frame.height()));
         wanted_ = to;
     }
 
@@ -310,13 +312,22 @@ void QtForm::SetWindowState(int state) {
     const bool visible = window->isVisible();
     switch (state) {
         case vbMaximized:
-            if (visible) window->showMaximized(); else window->setWindowState(Qt::WindowMaximized);
+            if (visible)
+                window->showMaximized();
+            else
+                window->setWindowState(Qt::WindowMaximized);
             break;
         case vbMinimized:
-            if (visible) window->showMinimized(); else window->setWindowState(Qt::WindowMinimized);
+            if (visible)
+                window->showMinimized();
+            else
+                window->setWindowState(Qt::WindowMinimized);
             break;
         case vbNormal:
-            if (visible) window->showNormal(); else window->setWindowState(Qt::WindowNoState);
+            if (visible)
+                window->showNormal();
+            else
+                window->setWindowState(Qt::WindowNoState);
             break;
         default: Raise(vberr::InvalidCall);
     }
@@ -590,9 +601,7 @@ void WindowSaveState(QWidget* window, std::string_view as_Section) {
     WindowSaveState(static_cast<IForm&>(form), as_Section);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t al_Width, std::int32_t al_Height,
                      std::int16_t ai_Orientate) {

@@ -19,12 +19,7 @@
 
 class QAbstractButton;
 
-class QAction;
-class QMenu;
-class QMainWindow;
-class QMdiArea;
-class QMdiSubWindow;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -4,10 +4,10 @@
 
 #include "comms/messages/send_email.h"
 #include "runtime/controls/common_dialog.h"
-#include "runtime/units/text_conversions.h"
 #include "runtime/ui/frm_show_trace.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_spell_dialog.h"
+#include "runtime/units/text_conversions.h"
 
 namespace terva {
 

@@ -49,9 +49,7 @@ int QtMessageUi::ShowMessage(std::string_view text, int buttons, std::string_vie
                                         : QMessageBox::NoIcon);
     switch (buttons & 7) {
         case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case vbYesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            break;
+        case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
         case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         case vbYesNoCancelToAll:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
@@ -63,7 +61,8 @@ int QtMessageUi::ShowMessage(std::string_view text, int buttons, std::string_vie
     }
     // Closing the box with the window's button counts as Cancel where there is one.
     const int kind = buttons & 7;
-    if (kind == vbOKCancel || kind == vbYesNoCancel || kind == vbYesNoCancelToAll) box.setEscapeButton(QMessageBox::Cancel);
+    if (kind == vbOKCancel || kind == vbYesNoCancel || kind == vbYesNoCancelToAll)
+        box.setEscapeButton(QMessageBox::Cancel);
     LeaveRoomForTitle(box);
     switch (box.exec()) {
         case QMessageBox::Cancel: return vbCancel;

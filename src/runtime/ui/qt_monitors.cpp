@@ -5,11 +5,11 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/forms.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
+#include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_picture_box.h"
 
 namespace terva {
@@ -74,7 +74,9 @@ void ShowMonitors(QWidget* a_Window) {
                 }
                 label->setVisible(true);
                 const MonitorRect& r = labels[i].rect;
-                auto mapX = [&](double x) { return frame.left() + static_cast<int>((x - v.left) * innerWidth / spanX); };
+                auto mapX = [&](double x) {
+                    return frame.left() + static_cast<int>((x - v.left) * innerWidth / spanX);
+                };
                 auto mapY = [&](double y) { return frame.top() + static_cast<int>((y - v.top) * innerHeight / spanY); };
                 label->setGeometry(mapX(r.left), mapY(r.top), mapX(r.right) - mapX(r.left),
                                    mapY(r.bottom) - mapY(r.top));

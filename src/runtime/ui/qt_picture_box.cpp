@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/ui/qt_paper.h"
-#include "runtime/ui/qt_text.h"
-#include "base/vb/application.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/system/owner.h"
 #include "base/kernel/program_context.h"
+#include "base/vb/application.h"
+#include "runtime/system/owner.h"
+#include "runtime/ui/qt_paper.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -34,7 +34,8 @@ void PlainBox(const std::string& text) { Program().Ui().ShowMessage(text, vbOKOn
 }  // namespace
 
 QColor ToQColor(std::uint32_t rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 std::uint32_t FromQColor(const QColor& colour) {

@@ -63,7 +63,8 @@ std::string QtSpellWindow::CurrentWord() const { return Finished() ? std::string
 
 std::vector<std::string> QtSpellWindow::Suggestions() const {
     std::vector<std::string> words;
-    for (int i = 0; i < lst_Suggestions_->count(); ++i) words.push_back(lst_Suggestions_->item(i)->text().toStdString());
+    for (int i = 0; i < lst_Suggestions_->count(); ++i)
+        words.push_back(lst_Suggestions_->item(i)->text().toStdString());
     return words;
 }
 

@@ -10,11 +10,7 @@
 
 #include "platform/spell/spell_checker.h"
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

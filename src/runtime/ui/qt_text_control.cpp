@@ -10,10 +10,10 @@
 #include <QTextEdit>
 #include <QVariant>
 
-#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "runtime/controls/formatted_text_box.h"
 #include "runtime/controls/forms.h"
+#include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
 
@@ -22,9 +22,7 @@ namespace terva {
 namespace {
 
 // Byte position in UTF-8 of a position in UTF-16.
-int BytePosition(const QString& text, int position) {
-    return static_cast<int>(text.left(position).toUtf8().size());
-}
+int BytePosition(const QString& text, int position) { return static_cast<int>(text.left(position).toUtf8().size()); }
 
 }  // namespace
 
@@ -90,7 +88,8 @@ void QtTextControl::SetVisible(bool visible) { Widget().setVisible(visible); }
 
 std::int32_t QtTextControl::BackColor() const {
     QWidget& w = Widget();
-    if (auto* p = qobject_cast<QtPictureBox*>(&w)) return static_cast<std::int32_t>(FromQColor(p->palette().color(QPalette::Window)));
+    if (auto* p = qobject_cast<QtPictureBox*>(&w))
+        return static_cast<std::int32_t>(FromQColor(p->palette().color(QPalette::Window)));
     return static_cast<std::int32_t>(FromQColor(w.palette().color(w.backgroundRole())));
 }
 

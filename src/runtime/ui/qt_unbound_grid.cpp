@@ -52,7 +52,8 @@ void QtUnboundGrid::SetColumnName(int column, const QString& name) {
 
 Qt::ItemFlags QtUnboundGrid::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    if (checkBoxes_.count(index.column()) != 0) return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+    if (checkBoxes_.count(index.column()) != 0)
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
     if (locked_.count(index.column()) != 0) return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }

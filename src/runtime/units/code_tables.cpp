@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
-#include "runtime/language/language.h"
 #include "base/kernel/program_context.h"
 #include "base/text/case_text.h"
-#include "runtime/units/units.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 
@@ -30,9 +30,9 @@ double LeadingNumber(const Variant& value) {
 constexpr const char* kAlignNames[] = {"Left", "Right", "Centre", "LeftWrap", "CentreWrap", "RightWrap"};
 constexpr const char* kAlignKeywords[] = {"LEFT", "RIGHT", "CENTRE", "LEFTWRAP", "CENTREWRAP", "RIGHTWRAP"};
 constexpr const char* kOrientationNames[] = {
-    "AbovePlus", "AboveLeftPlus", "LeftPlus",  "BelowLeftPlus", "BelowPlus", "BelowRightPlus",
+    "AbovePlus", "AboveLeftPlus",  "LeftPlus", "BelowLeftPlus", "BelowPlus", "BelowRightPlus",
     "RightPlus", "AboveRightPlus", "Centre",   "AboveRight",    "Right",     "BelowRight",
-    "Below",     "BelowLeft",     "Left",      "AboveLeft",     "Above",
+    "Below",     "BelowLeft",      "Left",     "AboveLeft",     "Above",
 };
 
 }  // namespace
@@ -100,8 +100,8 @@ std::int16_t FindAlignCode(std::string_view text) {
             // The six names are fixed, so a file read before the tables are
             // loaded (or by a caller that never loads them) still aligns.
             const std::string name = !table.Name(code).empty() ? table.Name(code)
-                                     : code >= 0 && code < 6  ? std::string(kAlignNames[code])
-                                                              : std::string();
+                                     : code >= 0 && code < 6   ? std::string(kAlignNames[code])
+                                                               : std::string();
             if (name.empty()) continue;
             if (upper.size() == 1 ? UpperAscii(name.substr(0, 1)) == upper : UpperAscii(name) == upper) {
                 return static_cast<std::int16_t>(code);

@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/settings/option_hooks.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/vb/rgb_colours.h"
-#include "base/kernel/program_context.h"
-#include "runtime/units/text_conversions.h"
-#include "base/kernel/trace.h"
-#include "runtime/units/units.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/controls.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/units/text_conversions.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 
@@ -27,8 +27,8 @@ struct ColourWord {
     std::int32_t colour;
 };
 constexpr ColourWord kColourWords[] = {
-    {"BLACK", 0},          {"WHITE", 16777215},   {"RED", 255},        {"GREEN", 65280},
-    {"BLUE", 16711680},    {"YELLOW", 65535},     {"MAGENTA", 16711935}, {"CYAN", 16776960},
+    {"BLACK", 0},       {"WHITE", 16777215}, {"RED", 255},          {"GREEN", 65280},
+    {"BLUE", 16711680}, {"YELLOW", 65535},   {"MAGENTA", 16711935}, {"CYAN", 16776960},
 };
 
 int HexDigit(char c) {

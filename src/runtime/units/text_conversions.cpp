@@ -5,16 +5,16 @@
 #include <limits>
 #include <string>
 
-#include "base/text/replace_text.h"
-#include "platform/spell/spell_checker.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
-#include "base/text/line_parsing.h"
 #include "base/kernel/trace.h"
-#include "runtime/units/units.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/line_parsing.h"
+#include "base/text/replace_text.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "platform/spell/spell_checker.h"
+#include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
 
 namespace terva {
 
@@ -164,7 +164,7 @@ bool IsValidCoordinate(const Variant& av_Longitude, const Variant& av_Latitude) 
 
 void GPSAccumulate(const Variant& av_Longitude, const Variant& av_Latitude) {
     MChecksTrace("GPSAccumulate():START:Longitude=" + av_Longitude.ToText() + ":_Latitude=" + av_Latitude.ToText(),
-                TraceDetail1);
+                 TraceDetail1);
     if (!IsValidCoordinate(av_Longitude, av_Latitude)) return;
     GpsAccumulator& gps = State().gps;
     if (gps.count == std::numeric_limits<std::int32_t>::max()) Raise(vberr::Overflow);
@@ -174,7 +174,8 @@ void GPSAccumulate(const Variant& av_Longitude, const Variant& av_Latitude) {
     if (gps.count == 0) {
         for (int i = 0; i < 2; ++i) {
             const double whole = std::floor(v[i]);
-            if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max())) {
+            if (!(whole >= std::numeric_limits<std::int32_t>::min() &&
+                  whole <= std::numeric_limits<std::int32_t>::max())) {
                 Raise(vberr::Overflow);
             }
             base[i] = static_cast<std::int32_t>(whole);
@@ -186,8 +187,8 @@ void GPSAccumulate(const Variant& av_Longitude, const Variant& av_Latitude) {
         if (v[i] > gps.maximum[i]) gps.maximum[i] = v[i];
         if (v[i] < gps.minimum[i]) gps.minimum[i] = v[i];
         MChecksTrace(std::to_string(i) + "\t" + NumberText(v[i]) + "\t" + NumberText(gps.minimum[i]) + "\t" +
-                        NumberText(gps.maximum[i]),
-                    TraceDetail1);
+                         NumberText(gps.maximum[i]),
+                     TraceDetail1);
     }
     ++gps.count;
 }

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <string>
 
-#include "base/text/split_text.h"
-#include "runtime/settings/setting_key.h"
-#include "runtime/units/parser_units_hook.h"
-#include "runtime/units/colours.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
-#include "runtime/settings/settings.h"
-#include "base/text/line_parsing.h"
 #include "base/kernel/trace.h"
-#include "base/vb/vb_number.h"
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
+#include "base/vb/vb_number.h"
+#include "runtime/controls/controls.h"
+#include "runtime/settings/setting_key.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/colours.h"
+#include "runtime/units/parser_units_hook.h"
 
 namespace terva {
 
@@ -58,9 +58,9 @@ struct UnitDefault {
 
 // In the order they are read and saved.
 constexpr UnitDefault kUnits[] = {
-    {"DWU", FormatCodeDwu, "mm/day,1,1"},   {"AMT", FormatCodeAmount, "mm,0,1"},
-    {"AREA", FormatCodeArea, "Ha,1,1"},     {"VOL", FormatCodeVolume, "Kl,0,1"},
-    {"VSW", FormatCodeVsw, "%,1,1"},        {"DEPTH", FormatCodeDepth, "cm,0,1"},
+    {"DWU", FormatCodeDwu, "mm/day,1,1"},      {"AMT", FormatCodeAmount, "mm,0,1"},
+    {"AREA", FormatCodeArea, "Ha,1,1"},        {"VOL", FormatCodeVolume, "Kl,0,1"},
+    {"VSW", FormatCodeVsw, "%,1,1"},           {"DEPTH", FormatCodeDepth, "cm,0,1"},
     {"EMITRATE", FormatCodeEmitRate, "l,0,1"}, {"PUMPRATE", FormatCodePumpRate, "hr,1,24"},
     {"PAPER", FormatCodePaper, "cm,1,1"},
 };
@@ -118,7 +118,8 @@ std::int16_t FormatCodeWithText(std::string_view text, int first, int last) {
     const FormatCodeTable& table = Table();
     for (int code = first; code <= last; ++code) {
         if (code < 0 || code >= FormatCodeCount) Raise(vberr::Subscript);
-        if (EqualNoCase(text, table.rows[static_cast<std::size_t>(code)].formatText)) return static_cast<std::int16_t>(code);
+        if (EqualNoCase(text, table.rows[static_cast<std::size_t>(code)].formatText))
+            return static_cast<std::int16_t>(code);
     }
     return 0;
 }
@@ -160,10 +161,22 @@ bool ResolveIrrigationCode(int code, std::int16_t& units, std::int16_t& unitCode
             unitCode = sites ? sites->IrrigationFormatCode(9) : 1;
             return true;
         }
-        case FormatCodeIrrDepth: units = 0; unitCode = FormatCodeAmount; return true;
-        case FormatCodeIrrVolume: units = 1; unitCode = FormatCodeVolume; return true;
-        case FormatCodeIrrTime: units = 2; unitCode = FormatCodeLongTime; return true;
-        case FormatCodeIrrEmitter: units = 3; unitCode = FormatCodeEmitRate; return true;
+        case FormatCodeIrrDepth:
+            units = 0;
+            unitCode = FormatCodeAmount;
+            return true;
+        case FormatCodeIrrVolume:
+            units = 1;
+            unitCode = FormatCodeVolume;
+            return true;
+        case FormatCodeIrrTime:
+            units = 2;
+            unitCode = FormatCodeLongTime;
+            return true;
+        case FormatCodeIrrEmitter:
+            units = 3;
+            unitCode = FormatCodeEmitRate;
+            return true;
         default: return false;
     }
 }
@@ -180,10 +193,10 @@ std::int16_t IrrigationUnitsFormatCode(int units) {
 
 bool LoadFormatCodes() {
     static const char* const kTexts[FormatCodeCount] = {
-        "1",         "2",     "3",  "0",        "0.0",       "0.00",   "0.000",   "d mmm",
-        "d mmm yyyy", "yyyy-mm-dd", "DWU", "AMT", "AREA", "VOL", "VSW", "DEPTH",
-        "EMITRATE",  "PUMPRATE", "RZ", "",    "d/m",       "HH:NN",  "c",       "LONGTIME",
-        "date/time", "Paper", "IRR", "IRRDEPTH", "IRRVOLUME", "IRRTIME", "IRRTIME", "",
+        "1",          "2",          "3",   "0",        "0.0",       "0.00",    "0.000",   "d mmm",
+        "d mmm yyyy", "yyyy-mm-dd", "DWU", "AMT",      "AREA",      "VOL",     "VSW",     "DEPTH",
+        "EMITRATE",   "PUMPRATE",   "RZ",  "",         "d/m",       "HH:NN",   "c",       "LONGTIME",
+        "date/time",  "Paper",      "IRR", "IRRDEPTH", "IRRVOLUME", "IRRTIME", "IRRTIME", "",
     };
     auto& rows = Table().rows;
     for (int code = 0; code < FormatCodeCount; ++code) rows[static_cast<std::size_t>(code)].formatText = kTexts[code];
@@ -265,8 +278,8 @@ double StandardToUser(std::int16_t& code, double value, std::int16_t& irrigation
                 // reported under the irrigation code.
                 const double factor = UnitFactor(unitCode);
                 if (Program().TraceSink().Admits(TraceGeneral, TraceDetail1)) {
-                    MChecksTrace("StandardToUser():unitcode=" + std::to_string(unitCode) + ":factor=" +
-                                     NumberText(factor) + ":format=" + UnitNumberFormat(unitCode),
+                    MChecksTrace("StandardToUser():unitcode=" + std::to_string(unitCode) +
+                                     ":factor=" + NumberText(factor) + ":format=" + UnitNumberFormat(unitCode),
                                  TraceDetail1, TraceGeneral);
                 }
                 ISiteIrrigation* sites = Table().sites;

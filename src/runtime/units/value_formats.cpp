@@ -4,20 +4,20 @@
 #include <limits>
 #include <string>
 
-#include "base/text/bool_text.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
-#include "runtime/controls/list_routines.h"
+#include "base/kernel/trace.h"
+#include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
-#include "runtime/units/units.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
-#include "base/vb/locale_profile.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "runtime/controls/controls.h"
+#include "runtime/controls/list_routines.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 
@@ -313,9 +313,21 @@ void FormatsLoadCombo(IListControl& combo) {
 
 void FormatDateLoadCombo(IListControl& combo) {
     static const char* const kPatterns[] = {
-        "d mmm yyyy",     "d mmm yyyy HH:NN", "ddd d mmm HH:MM", "ddd d mmm yyyy", "ddd d mmm yyyy HH:MM",
-        "d/m ddd",        "d mmm",            "d mmm H:NN",      "m/d/yyyy hh:nn", "m/d ddd",
-        "m/d",            "m/d/yyyy",         "yyyy/m/d hh:nn",  "yy/mmm/dd h:nn", "yyyy-mmm-dd HH:NN",
+        "d mmm yyyy",
+        "d mmm yyyy HH:NN",
+        "ddd d mmm HH:MM",
+        "ddd d mmm yyyy",
+        "ddd d mmm yyyy HH:MM",
+        "d/m ddd",
+        "d mmm",
+        "d mmm H:NN",
+        "m/d/yyyy hh:nn",
+        "m/d ddd",
+        "m/d",
+        "m/d/yyyy",
+        "yyyy/m/d hh:nn",
+        "yy/mmm/dd h:nn",
+        "yyyy-mmm-dd HH:NN",
     };
     try {
         combo.Clear();

@@ -152,8 +152,9 @@ QWidget* Frm_EditSiteIrrigations::SiteBox(int i) {
 }
 
 QRadioButton* Frm_EditSiteIrrigations::Option(int group, int index, const char* caption, int tag) {
-    static const char* const names[] = {"Opt_IrrigationMode",  "Opt_IrrigationDisplayUnits", "Opt_ScheduleWith",
-                                        "Opt_CorrectForLimits", "Opt_CorrectPDWU",           "Opt_InitialAmount"};
+    static const char* const names[] = {"Opt_IrrigationMode", "Opt_IrrigationDisplayUnits",
+                                        "Opt_ScheduleWith",   "Opt_CorrectForLimits",
+                                        "Opt_CorrectPDWU",    "Opt_InitialAmount"};
     auto* button = new QRadioButton(caption);
     Element(button, names[group], index);
     SetTag(button, tag);
@@ -208,7 +209,8 @@ void Frm_EditSiteIrrigations::BuildMainTab() {
     typeLayout->addWidget(Option(kOptIrrigationMode, 0, "Cyclic", 12415), 0, 0);
     typeLayout->addWidget(Option(kOptIrrigationMode, 1, "Not used", 12416), 0, 1);
     typeLayout->addWidget(Option(kOptIrrigationMode, 2, "Drip", 12417), 0, 2);
-    typeLayout->addWidget(Caption("Calculate the amount required to reach a target in:", 12418, Txt_Site[12]), 1, 0, 1, 3);
+    typeLayout->addWidget(Caption("Calculate the amount required to reach a target in:", 12418, Txt_Site[12]), 1, 0, 1,
+                          3);
     typeLayout->addWidget(Txt_Site[12], 2, 0);
     typeLayout->addWidget(Caption("days", 12419), 2, 1);
     mainForm->addRow(type);
@@ -285,7 +287,8 @@ void Frm_EditSiteIrrigations::BuildDeliveryTab() {
     pumpLayout->addWidget(Caption("in", 12452, Txt_Site[3]), 0, 2);
     pumpLayout->addWidget(Txt_Site[3], 0, 3);
     pumpLayout->addWidget(Caption("=", 12453), 0, 4);
-    for (int i = 0; i < 4; ++i) pumpLayout->addWidget(lbl_Calculated[static_cast<std::size_t>(i)], 1 + i / 2, 1 + 2 * (i % 2));
+    for (int i = 0; i < 4; ++i)
+        pumpLayout->addWidget(lbl_Calculated[static_cast<std::size_t>(i)], 1 + i / 2, 1 + 2 * (i % 2));
     pumpLayout->addWidget(Caption("Deliver amount = ", 12454, Txt_Site[10]), 3, 0);
     pumpLayout->addWidget(Txt_Site[10], 3, 1);
     pumpLayout->addWidget(Caption("* required amount", 12455), 3, 2, 1, 2);
@@ -294,9 +297,11 @@ void Frm_EditSiteIrrigations::BuildDeliveryTab() {
     Named(Frame_Drip, "Frame_Drip");
     SetTag(Frame_Drip, "12456");
     auto* dripLayout = new QGridLayout(Frame_Drip);
-    const std::pair<int, std::pair<const char*, int>> spacings[] = {
-        {6, {"Row space:", 12457}}, {7, {"Emit Space:", 12458}}, {8, {"Plant Space:", 12459}},
-        {9, {"Wet width:", 12460}}, {29, {"Emitter rate:", 12461}}};
+    const std::pair<int, std::pair<const char*, int>> spacings[] = {{6, {"Row space:", 12457}},
+                                                                    {7, {"Emit Space:", 12458}},
+                                                                    {8, {"Plant Space:", 12459}},
+                                                                    {9, {"Wet width:", 12460}},
+                                                                    {29, {"Emitter rate:", 12461}}};
     int row = 0;
     for (const auto& [i, caption] : spacings) {
         dripLayout->addWidget(Caption(caption.first, caption.second, Txt_Site[static_cast<std::size_t>(i)]), row, 0);
@@ -347,23 +352,23 @@ void Frm_EditSiteIrrigations::BuildDatesTab() {
 void Frm_EditSiteIrrigations::BuildGlobalTab() {
     auto* global = new QWidget;
     auto* globalLayout = new QVBoxLayout(global);
-    globalLayout->addWidget(Check(kChkChopToFull, "Chk_ChopToFull",
-                                  "Cut RZ1 back to full point if gain takes it above full", 12480));
+    globalLayout->addWidget(
+        Check(kChkChopToFull, "Chk_ChopToFull", "Cut RZ1 back to full point if gain takes it above full", 12480));
     auto* corrections = new QGroupBox("Corrections for drip");
     SetTag(corrections, "12481");
     auto* correctionsLayout = new QGridLayout(corrections);
     int index = 0;
     int tag = 12482;
-    for (const char* caption : {"None", "Maintain between Upper and Lower", "Maintain at average of Upper and Lower",
-                                "Target = previous"}) {
+    for (const char* caption :
+         {"None", "Maintain between Upper and Lower", "Maintain at average of Upper and Lower", "Target = previous"}) {
         correctionsLayout->addWidget(Option(kOptCorrectForLimits, index, caption, tag++), index, 0);
         ++index;
     }
     correctionsLayout->addWidget(
         Check(kChkCorrectForRZ1Change, "Chk_CorrectForRZ1Change", "Correct for change in measured RZ1", 12486), 4, 0);
     globalLayout->addWidget(corrections);
-    globalLayout->addWidget(Check(kChkUseNow, "Chk_UseNow", "Schedule non-drip for today if RZ1 is below lower(refill)",
-                                  12487));
+    globalLayout->addWidget(
+        Check(kChkUseNow, "Chk_UseNow", "Schedule non-drip for today if RZ1 is below lower(refill)", 12487));
     auto* low = new QHBoxLayout;
     Txt_Global = new QLineEdit;
     Element(Txt_Global, "Txt_Global", 1);
@@ -418,8 +423,9 @@ void Frm_EditSiteIrrigations::BuildSpareTab() {
     SetTag(saveAllocation, "12502");
     spareLayout->addWidget(saveAllocation, 1, 0, 1, 3);
     for (int k = 0; k < 2; ++k) {
-        auto* whole = new QCheckBox(k == 0 ? "Save schedule summary for different rainfall scenarios for reports to SCHEDULE"
-                                           : "Also save date and amount of each scheduled rrigation to SCHDETAIL");
+        auto* whole =
+            new QCheckBox(k == 0 ? "Save schedule summary for different rainfall scenarios for reports to SCHEDULE"
+                                 : "Also save date and amount of each scheduled rrigation to SCHDETAIL");
         Element(whole, "Chk_WholeSeasonScheduling", k);
         SetTag(whole, 12503 + k);
         connect(whole, &QCheckBox::clicked, this, [this] { logic_->Changed(); });
@@ -495,8 +501,12 @@ void Frm_EditSiteIrrigations::closeEvent(QCloseEvent* event) {
 
 // --- ISiteDeliveryView --------------------------------------------------------------
 
-bool Frm_EditSiteIrrigations::Checked(int check) const { return Checks.at(static_cast<std::size_t>(check))->isChecked(); }
-void Frm_EditSiteIrrigations::SetChecked(int check, bool on) { Checks.at(static_cast<std::size_t>(check))->setChecked(on); }
+bool Frm_EditSiteIrrigations::Checked(int check) const {
+    return Checks.at(static_cast<std::size_t>(check))->isChecked();
+}
+void Frm_EditSiteIrrigations::SetChecked(int check, bool on) {
+    Checks.at(static_cast<std::size_t>(check))->setChecked(on);
+}
 
 void Frm_EditSiteIrrigations::EnableCommands(bool close, bool save, bool cancel) {
     Cmd_Close->setEnabled(close);

@@ -8,17 +8,7 @@
 
 #include "schedule/site_delivery.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -13,16 +13,7 @@
 #include "schedule/schedule_commands.h"
 #include "schedule/schedule_window.h"
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPlainTextEdit;
-class QPushButton;
-class QScrollBar;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

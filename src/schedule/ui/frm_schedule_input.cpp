@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
-#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 
@@ -191,8 +191,8 @@ void frm_Schedule::BuildRainfallsMenu(QMenu* schedule) {
 void frm_Schedule::BuildShowMenu(QMenu* schedule) {
     QMenu* show = SubMenu(schedule, "&Show ", 12220);
     int tag = 12221;
-    for (const char* caption : {"Full", "Upper", "RZ1", "Lower", "Refill", "Daily water use", "Crop Factor",
-                                "Drip target"}) {
+    for (const char* caption :
+         {"Full", "Upper", "RZ1", "Lower", "Refill", "Daily water use", "Crop Factor", "Drip target"}) {
         QMenu* line = SubMenu(show, caption, tag++);
         const bool rz1 = std::string_view(caption) == "RZ1";
         ArrayItem(line, "&Line", 12230, rz1 ? kMenuShowRZ1 : kMenuNothing, 0, rz1);
@@ -218,15 +218,14 @@ void frm_Schedule::BuildScalesMenu(QMenu* schedule) {
     QMenu* dwu = SubMenu(scales, "DWU", 12246);
     QMenu* maximum = SubMenu(dwu, "Maximum", 12247);
     int i = 0;
-    for (const auto& [caption, value] : {std::pair{"14 mm/day", "14"}, std::pair{"12  mm/day", "12"},
-                                         std::pair{"10 mm/day", "10"}, std::pair{"8 mm/day", "8"},
-                                         std::pair{"6 mm/day", "6"}}) {
+    for (const auto& [caption, value] :
+         {std::pair{"14 mm/day", "14"}, std::pair{"12  mm/day", "12"}, std::pair{"10 mm/day", "10"},
+          std::pair{"8 mm/day", "8"}, std::pair{"6 mm/day", "6"}}) {
         ArrayItem(maximum, caption, 0, kMenuDWUHigh, i++, true, value);
     }
     QMenu* position = SubMenu(dwu, "Position", 12248);
     i = 0;
-    for (const auto& [caption, value] :
-         {std::pair{"50 %", "50"}, std::pair{"25 %", "25"}, std::pair{"Base", "0"}}) {
+    for (const auto& [caption, value] : {std::pair{"50 %", "50"}, std::pair{"25 %", "25"}, std::pair{"Base", "0"}}) {
         ArrayItem(position, caption, i == 2 ? 12249 : 0, kMenuDWUPosition, i, true, value);
         ++i;
     }
@@ -262,7 +261,8 @@ void frm_Schedule::BuildUnitsMenus(QMenu* schedule) {
     }
     QMenu* pumping = SubMenu(schedule, "Pumping", 12280);
     i = 0;
-    for (const char* caption : {"per day", "per hour", "per minute"}) ArrayItem(pumping, caption, 0, kMenuPumpingRate, i++);
+    for (const char* caption : {"per day", "per hour", "per minute"})
+        ArrayItem(pumping, caption, 0, kMenuPumpingRate, i++);
     Places(pumping, kMenuPumpingPlaces, true);
     QMenu* emitters = SubMenu(schedule, "Emitters", 12285);
     i = 0;
@@ -323,7 +323,8 @@ Frm_ScheduleOutput& frm_Schedule::OutputDialog() {
 void frm_Schedule::StepPreviewPage(int step) {
     // Without pages to step through, the keys page through the rows.
     if (!logic_->fb_Previewing || logic_->PreviewPageCount() < 2) {
-        VScroll_Sites->triggerAction(step > 0 ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+        VScroll_Sites->triggerAction(step > 0 ? QAbstractSlider::SliderPageStepAdd
+                                              : QAbstractSlider::SliderPageStepSub);
         return;
     }
     logic_->ShowPreviewPage(logic_->PreviewPageShown() + step);
@@ -445,8 +446,10 @@ void frm_Schedule::ShowEntryBox(int box, const ScheduleEntryBox& state, bool foc
         widget->raise();
         if (focus) {
             widget->setFocus(Qt::MouseFocusReason);
-            if (box == 0) Txt_DataEntry0->selectAll();
-            else Txt_DataEntry1->selectAll();
+            if (box == 0)
+                Txt_DataEntry0->selectAll();
+            else
+                Txt_DataEntry1->selectAll();
         }
     } else {
         widget->hide();

@@ -20,12 +20,12 @@
 #include "base/text/line_parsing.h"
 #include "layouts/screens.h"
 #include "runtime/controls/controls.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text_control.h"
-#include "runtime/settings/settings.h"
 #include "schedule/schedule_keys.h"
 #include "windows/sites/sites_window.h"
 
@@ -89,7 +89,8 @@ frm_ScheduleOptions::frm_ScheduleOptions(QWidget* parent) : QDialog(parent) {
     logic_ = std::make_unique<ScheduleOptionsLogic>(view);
     CScreens& screens = Screens();
     if (screens.LoadAllScreens()) {
-        for (int i = 1; i <= screens.LayoutCount(); ++i) logic_->layoutNames.push_back(screens.LayoutRecord(i).LayoutName);
+        for (int i = 1; i <= screens.LayoutCount(); ++i)
+            logic_->layoutNames.push_back(screens.LayoutRecord(i).LayoutName);
     }
     // Filling the combos chooses nothing.
     showing_ = true;
@@ -106,8 +107,12 @@ frm_ScheduleOptions::frm_ScheduleOptions(QWidget* parent) : QDialog(parent) {
     LoadCaptions(this);
     logic_->Load();
     const QSize screen = QSize(1024, 768);
-    move(static_cast<int>(NumberOrZero(GetLocalSetting(keys::ScheduleOptionsWindowLeft, Variant(screen.width() / 10 * 15)))) / 15,
-         static_cast<int>(NumberOrZero(GetLocalSetting(keys::ScheduleOptionsWindowTop, Variant(screen.height() / 10 * 15)))) / 15);
+    move(static_cast<int>(
+             NumberOrZero(GetLocalSetting(keys::ScheduleOptionsWindowLeft, Variant(screen.width() / 10 * 15)))) /
+             15,
+         static_cast<int>(
+             NumberOrZero(GetLocalSetting(keys::ScheduleOptionsWindowTop, Variant(screen.height() / 10 * 15)))) /
+             15);
 }
 
 frm_ScheduleOptions::~frm_ScheduleOptions() = default;
@@ -144,8 +149,10 @@ void frm_ScheduleOptions::Build() {
     connect(Cmd_Save, &QPushButton::clicked, this, [this] { logic_->ControlsSave(); });
     connect(Cmd_Refresh, &QPushButton::clicked, this, [this] { logic_->Refresh(); });
     connect(Cmd_Close, &QPushButton::clicked, this, [this] { logic_->Close(); });
-    for (int k = 0; k < 4; ++k) dates_[static_cast<std::size_t>(k)] = std::make_unique<QtTextControl>(Txt_Date[static_cast<std::size_t>(k)]);
-    for (int k = 0; k < 2; ++k) values_[static_cast<std::size_t>(k)] = std::make_unique<QtTextControl>(Txt_Value[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 4; ++k)
+        dates_[static_cast<std::size_t>(k)] = std::make_unique<QtTextControl>(Txt_Date[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 2; ++k)
+        values_[static_cast<std::size_t>(k)] = std::make_unique<QtTextControl>(Txt_Value[static_cast<std::size_t>(k)]);
 }
 
 QWidget* frm_ScheduleOptions::DatesTab() {
@@ -173,10 +180,12 @@ QWidget* frm_ScheduleOptions::DatesTab() {
         lg->addWidget(option, i, 0);
         lg->addWidget(Cmb_Layout[static_cast<std::size_t>(i)], i, 1);
         lg->addWidget(Cmd_EditSPT[static_cast<std::size_t>(i)], i, 2);
-        connect(Cmb_Layout[static_cast<std::size_t>(i)], &QComboBox::currentTextChanged, this, [this, i](const QString& t) {
-            if (!showing_) logic_->ChooseLayoutName(i, t.toStdString());
-        });
-        connect(Cmd_EditSPT[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { logic_->EditLayout(i); });
+        connect(Cmb_Layout[static_cast<std::size_t>(i)], &QComboBox::currentTextChanged, this,
+                [this, i](const QString& t) {
+                    if (!showing_) logic_->ChooseLayoutName(i, t.toStdString());
+                });
+        connect(Cmd_EditSPT[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { logic_->EditLayout(i); });
     }
     connect(Opt_SelectedLayout, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChooseSelectedLayout(id); });
     grid->addWidget(layouts, 0, 0, 1, 2);
@@ -184,8 +193,11 @@ QWidget* frm_ScheduleOptions::DatesTab() {
     QGroupBox* from = Frame("From...", 12114, tab);
     auto* fg = new QGridLayout(from);
     Opt_FromDate = Options("Opt_FromDate",
-                           {{0, "Season start"}, {1, "Previous week"}, {2, "Earliest last reading:"},
-                            {3, "Latest last reading:"}, {4, "any"}},
+                           {{0, "Season start"},
+                            {1, "Previous week"},
+                            {2, "Earliest last reading:"},
+                            {3, "Latest last reading:"},
+                            {4, "any"}},
                            12127, from, fg);
     // Boxes and labels beside their buttons.
     for (int k = 0; k < 4; ++k) {
@@ -195,7 +207,8 @@ QWidget* frm_ScheduleOptions::DatesTab() {
         SetIndex(lbl_Date[static_cast<std::size_t>(k)], k);
         lbl_Date[static_cast<std::size_t>(k)]->setMinimumWidth(90);
         Txt_Date[static_cast<std::size_t>(k)]->installEventFilter(this);
-        connect(Txt_Date[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this, [this, k] { logic_->DateChanged(k); });
+        connect(Txt_Date[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this,
+                [this, k] { logic_->DateChanged(k); });
     }
     fg->addWidget(Txt_Date[0], 0, 1);
     fg->addWidget(lbl_Date[0], 1, 1);
@@ -215,7 +228,8 @@ QWidget* frm_ScheduleOptions::DatesTab() {
     grid->addWidget(to, 1, 1);
 
     QGroupBox* sort = Frame("Sort by", 12116, tab);
-    Opt_SitesSort = Options("Opt_SitesSort", {{0, "Name"}, {1, "Latest reading"}, {2, "Schedule date"}, {5, "Site"}}, 12135, sort);
+    Opt_SitesSort =
+        Options("Opt_SitesSort", {{0, "Name"}, {1, "Latest reading"}, {2, "Schedule date"}, {5, "Site"}}, 12135, sort);
     connect(Opt_SitesSort, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChooseSitesSort(id); });
     grid->addWidget(sort, 2, 0);
     Chk_Confirm = new QCheckBox("Confirm  changes", tab);
@@ -235,9 +249,9 @@ QWidget* frm_ScheduleOptions::ShowTab() {
     Lbl_SelectedLayout[1]->setObjectName("Lbl_SelectedLayout");
     SetIndex(Lbl_SelectedLayout[1], 1);
     grid->addWidget(Lbl_SelectedLayout[1], 0, 0, 1, 2);
-    const char* captions[kShowItems] = {" Irrigations:", "Date:", "Full", "Upper", "RZ1", "Lower", "Refill", "PWP:",
-                                        "DWU", "Crop Factor", "Critical dates", "Rain:", "Today:", "", "", "",
-                                        "Units", "Today"};
+    const char* captions[kShowItems] = {
+        " Irrigations:", "Date:",          "Full",  "Upper",  "RZ1", "Lower", "Refill", "PWP:",  "DWU",
+        "Crop Factor",   "Critical dates", "Rain:", "Today:", "",    "",      "",       "Units", "Today"};
     int row = 1;
     int tag = 12140;
     for (int k = 0; k < kShowItems; ++k) {
@@ -294,8 +308,10 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
     grid->addWidget(Cmb_DripFactor, 1, 1);
 
     QGroupBox* flood = Frame("Flood Irrigation style", 12117, tab);
-    Opt_IrrigationBlockStyle = Options("Opt_IrrigationBlockStyle", {{1, "RZ1 scale"}, {0, "Full height"}}, 12156, flood);
-    connect(Opt_IrrigationBlockStyle, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChooseIrrigationBlockStyle(id); });
+    Opt_IrrigationBlockStyle =
+        Options("Opt_IrrigationBlockStyle", {{1, "RZ1 scale"}, {0, "Full height"}}, 12156, flood);
+    connect(Opt_IrrigationBlockStyle, &QButtonGroup::idClicked, this,
+            [this](int id) { logic_->ChooseIrrigationBlockStyle(id); });
     grid->addWidget(flood, 2, 0);
 
     QGroupBox* units = Frame("Irrigation units", 12118, tab);
@@ -313,7 +329,8 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
     }
     ul->addWidget(Cmb_IrrigationAmountPrecision);
     ul->addWidget(Cmb_IrrigationTimePrecision);
-    connect(Opt_IrrigationDisplayUnits, &QButtonGroup::idClicked, this, [this](int id) { logic_->ChooseIrrigationDisplayUnits(id); });
+    connect(Opt_IrrigationDisplayUnits, &QButtonGroup::idClicked, this,
+            [this](int id) { logic_->ChooseIrrigationDisplayUnits(id); });
     connect(Cmb_IrrigationAmountPrecision, &QComboBox::currentIndexChanged, this, [this] {
         if (!showing_) logic_->ChooseAmountPrecision(Cmb_IrrigationAmountPrecision->currentData().toInt());
     });
@@ -353,7 +370,8 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
     grid->addWidget(pump, 4, 1);
     for (int k = 0; k < 2; ++k) {
         Txt_Value[static_cast<std::size_t>(k)]->installEventFilter(this);
-        connect(Txt_Value[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this, [this, k] { logic_->ValueChanged(k); });
+        connect(Txt_Value[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this,
+                [this, k] { logic_->ValueChanged(k); });
     }
     return tab;
 }
@@ -365,8 +383,14 @@ QWidget* frm_ScheduleOptions::LayoutTab() {
     Lbl_SelectedLayout[3]->setObjectName("Lbl_SelectedLayout");
     SetIndex(Lbl_SelectedLayout[3], 3);
     form->addRow(Lbl_SelectedLayout[3]);
-    const char* captions[8] = {"", "Record height:", "Page header height:", "Page footer height:",
-                               "Column headers height:", "Column width", "Totals height:", "Spare 7:"};
+    const char* captions[8] = {"",
+                               "Record height:",
+                               "Page header height:",
+                               "Page footer height:",
+                               "Column headers height:",
+                               "Column width",
+                               "Totals height:",
+                               "Spare 7:"};
     for (int k = 1; k <= 7; ++k) {
         Txt_LayoutSize[static_cast<std::size_t>(k)] = Box("Txt_LayoutSize", k, tab);
         auto* caption = new QLabel(captions[k], tab);
@@ -454,7 +478,8 @@ void frm_ScheduleOptions::ShowOptions() {
     if (!logic_) return;
     showing_ = true;
     const ScheduleOptionsLogic& o = *logic_;
-    for (int i = 0; i < 2; ++i) Cmb_Layout[static_cast<std::size_t>(i)]->setCurrentText(QString::fromStdString(o.LayoutName(i)));
+    for (int i = 0; i < 2; ++i)
+        Cmb_Layout[static_cast<std::size_t>(i)]->setCurrentText(QString::fromStdString(o.LayoutName(i)));
     Choose(Opt_SelectedLayout, o.SelectedLayout());
     Choose(Opt_FromDate, o.FromDate());
     Choose(Opt_ToDate, o.ToDate());

@@ -8,13 +8,7 @@
 
 #include "schedule/schedule_options.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -84,7 +84,9 @@ Frm_ScheduleOutput::Frm_ScheduleOutput(QWidget* parent) : QDialog(parent) {
     orientations_ = std::make_unique<QtOptionGroup>(Opt_Orientation);
     farms_ = std::make_unique<QtListBox>(Lst_Farms);
     groups_ = std::make_unique<QtComboBox>(Cmb_Groups);
-    for (int k = 1; k <= 4; ++k) margins_[static_cast<std::size_t>(k)] = std::make_unique<QtTextControl>(Txt_PrinterMargin[static_cast<std::size_t>(k)]);
+    for (int k = 1; k <= 4; ++k)
+        margins_[static_cast<std::size_t>(k)] =
+            std::make_unique<QtTextControl>(Txt_PrinterMargin[static_cast<std::size_t>(k)]);
 
     IScheduleOutputView& view = *this;
     logic_ = std::make_unique<ScheduleOutputLogic>(view);
@@ -110,10 +112,10 @@ QWidget* Frm_ScheduleOutput::OutputTab() {
     auto* type = new QGroupBox("Output type", tab);
     type->setObjectName("Frame_ReportStyle");
     SetTag(type, 12609, TagAs::Number);
-    Opt_ReportStyle = Options("Opt_ReportStyle",
-                              {{0, "&Diagarm"}, {1, "Dates &horizontal"}, {2, "S&ites horizontal"}, {3, "Spare 3"},
-                               {4, "&All"}},
-                              12610, type);
+    Opt_ReportStyle =
+        Options("Opt_ReportStyle",
+                {{0, "&Diagarm"}, {1, "Dates &horizontal"}, {2, "S&ites horizontal"}, {3, "Spare 3"}, {4, "&All"}},
+                12610, type);
     layout->addWidget(type);
     auto* right = new QVBoxLayout;
     auto* farmsLabel = new QLabel("&Farms:", tab);

@@ -7,13 +7,7 @@
 
 #include "schedule/schedule_output_dialog.h"
 
-class QButtonGroup;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -29,9 +29,7 @@ KeydataItem ParseKeydataItem(std::string_view text) {
             item.name = std::string(parts[1]);
             item.format = std::string(parts[2]);
             break;
-        default:
-            item.formula = std::string(parts[0]);
-            break;
+        default: item.formula = std::string(parts[0]); break;
     }
     return item;
 }

@@ -2,9 +2,9 @@
 // and an e-mail recommendation to the grower's address.
 #include <string>
 
+#include "base/kernel/message_box.h"
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/sites.h"
-#include "base/kernel/message_box.h"
 
 namespace terva {
 

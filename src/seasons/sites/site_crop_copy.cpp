@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "db/data_hooks.h"
-#include "base/text/split_text.h"
-#include "base/text/trim_text.h"
-#include "db/packed_fields.h"
-#include "seasons/sites/sites.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
+#include "db/data_hooks.h"
+#include "db/packed_fields.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -42,7 +42,9 @@ std::string OptionCodes(const Variant& field, int length) {
     return codes;
 }
 
-int CodeAt(const std::string& codes, int n) { return static_cast<unsigned char>(codes[static_cast<std::size_t>(n - 1)]); }
+int CodeAt(const std::string& codes, int n) {
+    return static_cast<unsigned char>(codes[static_cast<std::size_t>(n - 1)]);
+}
 
 }  // namespace
 
@@ -89,7 +91,9 @@ bool CSites::CopyCropData(double seasonStart) {
         };
 
         FieldPairs pairs;
-        const auto put = [&](std::string_view field, Variant value) { pairs.push_back({Variant(field), std::move(value)}); };
+        const auto put = [&](std::string_view field, Variant value) {
+            pairs.push_back({Variant(field), std::move(value)});
+        };
         const std::pair<const char*, int> lists[] = {{"DEPTHS", 40}, {"HORIZONS", 40}, {"KEYS", 42}};
         for (const auto& [field, low] : lists) {
             std::string joined = CopySubFields(field, low, low + 1, 16);
@@ -100,7 +104,8 @@ bool CSites::CopyCropData(double seasonStart) {
         std::string siteOptions = OptionCodes(GetField("OPTIONS"), kOptionLength);
         bool optionsChanged = false;
         const auto option = [&](std::initializer_list<int> numbers) {
-            for (int n : numbers) siteOptions[static_cast<std::size_t>(n - 1)] = static_cast<char>(CodeAt(cropOptions, n));
+            for (int n : numbers)
+                siteOptions[static_cast<std::size_t>(n - 1)] = static_cast<char>(CodeAt(cropOptions, n));
             optionsChanged = true;
         };
         const auto text = [&](int position, std::string_view cropField, std::string_view siteField) {

@@ -3,14 +3,14 @@
 // pending comment copied into its latest reading.
 #include <string>
 
-#include "db/data_hooks.h"
-#include "db/packed_fields.h"
-#include "seasons/sites/site_services.h"
-#include "seasons/sites/sites.h"
-#include "options/system_options.h"
 #include "base/dates/date_helpers.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_format.h"
+#include "db/data_hooks.h"
+#include "db/packed_fields.h"
+#include "options/system_options.h"
+#include "seasons/sites/site_services.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -34,7 +34,9 @@ double CSites::CriticalDate(int number) {
     return NumberOrZero(AdjustDate(GetField(field), 0));
 }
 
-void CSites::SaveCriticalDate(int number, std::string_view date) { SaveField(CriticalDateFieldname(number), Variant(date)); }
+void CSites::SaveCriticalDate(int number, std::string_view date) {
+    SaveField(CriticalDateFieldname(number), Variant(date));
+}
 
 Variant CSites::GetCriticalDate(int number, double seasonStart) {
     const std::string field = CriticalDateFieldname(number);

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "seasons/sites/sites.h"
 #include "base/text/case_text.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 

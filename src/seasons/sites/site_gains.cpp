@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "seasons/sites/sites.h"
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "runtime/language/language.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "runtime/language/language.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -78,8 +78,8 @@ bool CSites::PostGain(const Variant& date, const Variant& amount, const Variant&
             delivered = Variant(a.setDepth);
         }
         const double water = static_cast<float>(NumberOrZero(dwu));
-        FieldPairs pairs = {{"DATE", when},          {"TYPE", type}, {"EDWU", water},
-                            {"R1", effective},        {"R3", delivered}, {"SN", Variant::Null()}};
+        FieldPairs pairs = {{"DATE", when},    {"TYPE", type},    {"EDWU", water},
+                            {"R1", effective}, {"R3", delivered}, {"SN", Variant::Null()}};
 
         if (inKeyRows) {
             result = true;

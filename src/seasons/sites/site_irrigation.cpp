@@ -5,14 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "seasons/sites/sites.h"
 #include "base/kernel/message_box.h"
 #include "base/numbers/scales.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "runtime/units/value_formats.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -311,7 +311,8 @@ std::string CSites::DeliveryRate(int which, std::string_view unitsKey, std::stri
     if (volume) rate *= a.volumeFactor;
     if (LowerAscii(interval) != "day") rate /= 24;
     if (which != 0 && a.factor2 != 0) rate /= a.factor2;
-    return FormatRate(static_cast<float>(rate), volume ? FormatCodeVolume : FormatCodeAmount, LowerAscii(interval), true);
+    return FormatRate(static_cast<float>(rate), volume ? FormatCodeVolume : FormatCodeAmount, LowerAscii(interval),
+                      true);
 }
 
 std::string CSites::EquivalentDepth(int which) {

@@ -3,13 +3,13 @@
 // items. The lists keep every entry the fields hold.
 #include <string>
 
-#include "seasons/sites/keydata_items.h"
-#include "seasons/sites/sites.h"
+#include "base/text/line_parsing.h"
 #include "formulas/global_formulas.h"
 #include "runtime/controls/controls.h"
-#include "base/text/line_parsing.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/value_formats.h"
+#include "seasons/sites/keydata_items.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -54,7 +54,8 @@ void CSites::LoadKeydataCombo(IListControl& combo) {
         combo.SetItemData(combo.AddItem("[None]"), 0);
         for (int i = 1; i <= 16; ++i) {
             std::string name;
-            if (i <= static_cast<int>(items.size())) name = ParseKeydataItem(items[static_cast<std::size_t>(i - 1)]).name;
+            if (i <= static_cast<int>(items.size()))
+                name = ParseKeydataItem(items[static_cast<std::size_t>(i - 1)]).name;
             combo.SetItemData(combo.AddItem(name.empty() ? "Key" + std::to_string(i) : name), i);
         }
     } catch (...) {
@@ -87,7 +88,8 @@ void CSites::GenerateFieldNames() {
             }
             const std::vector<std::string> zones = Entries(GetFieldS("ZONES"));
             for (int i = 1; i <= 3; ++i) {
-                const std::string zone = i <= static_cast<int>(zones.size()) ? zones[static_cast<std::size_t>(i - 1)] : "";
+                const std::string zone =
+                    i <= static_cast<int>(zones.size()) ? zones[static_cast<std::size_t>(i - 1)] : "";
                 add("RZ" + std::to_string(i), zone.empty() ? std::string() : FormatDepthLabel(zone, true));
             }
             add("DEFICIT", "DEFICIT");

@@ -2,19 +2,17 @@
 // soil-correction file, and its four associated sites ("season:site").
 #include <string>
 
-#include "seasons/sites/sites.h"
-#include "options/graph_options.h"
-#include "runtime/files/file_ops.h"
 #include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "options/graph_options.h"
+#include "runtime/files/file_ops.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::string CSites::ImportDataFile() {
     std::string file = GetFieldS("ImportDataFile");
@@ -68,7 +66,8 @@ bool CSites::GetAssociated(int which, long& seasonID, long& siteID) {
         }
         const std::size_t next = text.find(':', colon + 1);
         seasonID = CLng(NumberOrZero(text.substr(0, colon)));
-        siteID = CLng(NumberOrZero(text.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1)));
+        siteID = CLng(
+            NumberOrZero(text.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1)));
         CGraphOptions& options = GOptions();
         options.SetAssociated(text);
         options.SetAssociatedType(which);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "seasons/sites/sites.h"
 #include "base/kernel/errors.h"
 #include "base/text/text_codec.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -74,7 +74,8 @@ int CSites::SiteOption(int n) {
     // The usual options are plain ASCII up to n: the character is the byte,
     // whatever follows it.
     if (n >= 1 && static_cast<std::size_t>(n) <= options.size() &&
-        std::all_of(options.begin(), options.begin() + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::all_of(options.begin(), options.begin() + n,
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return static_cast<unsigned char>(options[static_cast<std::size_t>(n - 1)]) - kZero;
     }
     std::string ch;
@@ -138,7 +139,8 @@ bool CSites::DoCountOptions() {
 
 std::string CSites::OptionCountText(int i) const {
     if (i < 0 || i >= static_cast<int>(optionCounts_.size())) Raise(vberr::Subscript);
-    return "(" + std::to_string(optionCounts_[static_cast<std::size_t>(i)]) + "/" + std::to_string(optionCounts_[0]) + ")";
+    return "(" + std::to_string(optionCounts_[static_cast<std::size_t>(i)]) + "/" + std::to_string(optionCounts_[0]) +
+           ")";
 }
 
 }  // namespace terva

@@ -3,7 +3,7 @@
 namespace terva {
 
 std::function<std::unique_ptr<ISiteReadings>(CSites& parent)>& SiteReadingsMaker() {
-    static std::function<std::unique_ptr<ISiteReadings>(CSites& parent)> maker;
+    static std::function<std::unique_ptr<ISiteReadings>(CSites & parent)> maker;
     return maker;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "seasons/sites/field_pairs.h"
 #include "base/vb/variant.h"
+#include "seasons/sites/field_pairs.h"
 
 namespace terva {
 

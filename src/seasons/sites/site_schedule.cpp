@@ -4,25 +4,23 @@
 #include <algorithm>
 #include <string>
 
-#include "seasons/sites/site_prediction_source.h"
-#include "seasons/sites/site_services.h"
-#include "seasons/sites/sites.h"
-#include "options/graph_options.h"
 #include "base/dates/date_helpers.h"
 #include "base/kernel/trace.h"
 #include "base/numbers/scales.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "runtime/units/value_formats.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/text/case_text.h"
+#include "options/graph_options.h"
+#include "runtime/units/value_formats.h"
+#include "seasons/sites/site_prediction_source.h"
+#include "seasons/sites/site_services.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool CSites::SaveField2(std::string_view name, const Variant& value) {
     try {
@@ -182,9 +180,7 @@ std::string CSites::ScheduleDateFormattedZ() {
     return Format(Variant::Date(schedule_.date), "c");
 }
 
-double CSites::ScheduleVolume() const {
-    return area_.volumeFactor > 0 ? schedule_.amount * area_.volumeFactor : 0;
-}
+double CSites::ScheduleVolume() const { return area_.volumeFactor > 0 ? schedule_.amount * area_.volumeFactor : 0; }
 
 double CSites::ScheduleTime() const { return area_.pumpRate > 0 ? ScheduleVolume() / area_.pumpRate : 0; }
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "seasons/sites/keydata_items.h"
-#include "base/text/split_text.h"
-#include "seasons/sites/site_services.h"
-#include "seasons/sites/sites.h"
-#include "formulas/evaluate.h"
 #include "base/text/line_parsing.h"
-#include "runtime/units/value_formats.h"
+#include "base/text/split_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
+#include "runtime/units/value_formats.h"
+#include "seasons/sites/keydata_items.h"
+#include "seasons/sites/site_services.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -255,8 +255,8 @@ bool CSites::SaveSchedulingDWUFormula(std::string_view formula) {
 }
 
 std::string CSites::ScheduleName(int which) {
-    static const char* const kNames[] = {"Probe DWU",  "Estimated DWU", "Historical DWU",
-                                         "Crop DWU",   "Keydata DWU",   "Forecast DWU"};
+    static const char* const kNames[] = {"Probe DWU", "Estimated DWU", "Historical DWU",
+                                         "Crop DWU",  "Keydata DWU",   "Forecast DWU"};
     const int source = which > 9 ? ScheduleWith() : which;
     if (source >= 0 && source <= 5) return kNames[source];
     return "unknown" + std::to_string(which);

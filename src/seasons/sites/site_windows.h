@@ -14,7 +14,7 @@ public:
     using Synchronise = std::function<bool(const std::string& caller)>;
 
     // The caller names, in the order the windows are asked.
-    static constexpr std::array<std::string_view, 7> kOrder = {"SEASONS", "SITES",   "READINGS", "GRAPHS",
+    static constexpr std::array<std::string_view, 7> kOrder = {"SEASONS",  "SITES",   "READINGS", "GRAPHS",
                                                                "COMMENTS", "SUMMARY", "SCHEDULE"};
 
     // False for a name that is none of the seven (exact, case-sensitive).

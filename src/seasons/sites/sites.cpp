@@ -1,22 +1,22 @@
 #include "seasons/sites/sites.h"
 
-#include "base/text/trim_text.h"
-#include "db/build_sql.h"
-#include "db/data_hooks.h"
-#include "db/season_files.h"
-#include "seasons/seasons.h"
-#include "db/table_procedures.h"
-#include "options/system_options.h"
-#include "platform/db/db_errors.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "base/kernel/trace.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
+#include "db/build_sql.h"
+#include "db/data_hooks.h"
+#include "db/season_files.h"
+#include "db/table_procedures.h"
+#include "options/system_options.h"
+#include "platform/db/db_errors.h"
 #include "runtime/system/questions.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -39,7 +39,9 @@ double Num(const Variant& v) {
 // Shows the hourglass until it goes.
 class PointerGuard {
 public:
-    explicit PointerGuard(int pointer) : previous_(Program().Ui().MousePointer()) { Program().Ui().SetMousePointer(pointer); }
+    explicit PointerGuard(int pointer) : previous_(Program().Ui().MousePointer()) {
+        Program().Ui().SetMousePointer(pointer);
+    }
     ~PointerGuard() { Program().Ui().SetMousePointer(previous_); }
     PointerGuard(const PointerGuard&) = delete;
     PointerGuard& operator=(const PointerGuard&) = delete;
@@ -105,7 +107,8 @@ bool CSites::LoadParentData() {
         order_ = "FARM,SITE";
         const bool wholeSeason = WholeSeasonScheduling(0);
         const std::string schedule =
-            "SELECT SCHEDULE.* From SCHEDULE WHERE (SCHEDULE.RainScenarioID=" + std::to_string(RainScenarioID(1)) + ") ";
+            "SELECT SCHEDULE.* From SCHEDULE WHERE (SCHEDULE.RainScenarioID=" + std::to_string(RainScenarioID(1)) +
+            ") ";
         if (!noParent_ && parent_) SetDatabaseName(Variant(parent_->RDatabaseNameFull()));
         if (wholeSeason) CreateQuery(databaseName_, "qrySchedule", schedule);
         return true;
@@ -172,8 +175,8 @@ bool CSites::RefreshSites() {
         Database db;
         // The checks may have relinked or rewritten the file: the kept query
         // stands only when nothing changed and it was opened as it would be now.
-        if (kept && kept->rs && kept->rs->IsOpen() && OpenDatabase(databaseName_, db) && db->ChangeStamp() == kept->stamp &&
-            kept->sql == BuildSQLText(select_, from_, where_, order_)) {
+        if (kept && kept->rs && kept->rs->IsOpen() && OpenDatabase(databaseName_, db) &&
+            db->ChangeStamp() == kept->stamp && kept->sql == BuildSQLText(select_, from_, where_, order_)) {
             rs_ = std::move(kept->rs);
             count_ = kept->count;
             index_ = std::move(kept->index);
@@ -479,9 +482,11 @@ std::string CSites::GetFieldS(std::string_view name) { return Trim(GetField(name
 
 std::string CSites::ROptions() {
     try {
-        if (!rs_ || !rs_->IsOpen() || rs_->RecordCount() <= 0 || rs_->AbsolutePosition() < 0) return GetFieldS("Options");
+        if (!rs_ || !rs_->IsOpen() || rs_->RecordCount() <= 0 || rs_->AbsolutePosition() < 0)
+            return GetFieldS("Options");
         // By its number, found again when the query is another one.
-        if (optionsField_ < 0 || optionsField_ >= rs_->FieldCount() || !EqualNoCase(rs_->FieldName(optionsField_), "Options")) {
+        if (optionsField_ < 0 || optionsField_ >= rs_->FieldCount() ||
+            !EqualNoCase(rs_->FieldName(optionsField_), "Options")) {
             optionsField_ = rs_->FieldIndex("Options");
             if (optionsField_ < 0) return GetFieldS("Options");
         }
@@ -512,7 +517,8 @@ Variant CSites::RFullNameAndCrop() {
 std::string CSites::RNameAndFarm() {
     // Without a current site the fields are empty: " () [0]" names nothing.
     if (currentSiteID_ <= 0 || !currentRecord_) return "No site";
-    return GetField("NAME").ToText() + " (" + GetField("FarmName").ToText() + ") [" + std::to_string(currentSiteID_) + "]";
+    return GetField("NAME").ToText() + " (" + GetField("FarmName").ToText() + ") [" + std::to_string(currentSiteID_) +
+           "]";
 }
 
 std::string CSites::Folder() {
@@ -637,13 +643,14 @@ bool CSites::SiteExists(std::string_view field, const Variant& value, std::strin
     try {
         if (!LoadParentData()) return false;
         // The field is the program's; anything but a plain name is refused.
-        if (field.empty() || field.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
-                                 std::string_view::npos) {
+        if (field.empty() ||
+            field.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
+                std::string_view::npos) {
             Raise(vberr::InvalidCall, "Not a field name: " + std::string(field));
         }
         const bool number = value.IsNumber() || value.IsBoolean() || value.IsDate();
-        sql = "SELECT NAME FROM SITES WHERE [" + std::string(field) + "]=" +
-              (number ? NumberText(value.Number()) : SQLText(Variant(value.ToText())));
+        sql = "SELECT NAME FROM SITES WHERE [" + std::string(field) +
+              "]=" + (number ? NumberText(value.Number()) : SQLText(Variant(value.ToText())));
         long count = 0;
         RecordsetPtr rs;
         if (!OpenRecordset(databaseName_, sql, db::dbOpenSnapshot, count, rs)) return false;

@@ -12,14 +12,14 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/vb/variant.h"
 #include "db/quillon.h"
+#include "formulas/formula_sources.h"
 #include "options/site_option_numbers.h"
+#include "runtime/units/units.h"
 #include "seasons/sites/field_pairs.h"
 #include "seasons/sites/site_readings.h"
 #include "seasons/sites/site_values.h"
-#include "formulas/formula_sources.h"
-#include "runtime/units/units.h"
-#include "base/vb/variant.h"
 
 namespace terva {
 
@@ -220,8 +220,8 @@ public:
     double StressAMT(double date) override;
     double TargetAMT(double date) override;
     double PredictedRZ1(double date) override;
-    bool PredictionZ(double& predictedDate, double& startDate, double& endDate, double& volume,
-                     std::string& amountText, int showUnits);
+    bool PredictionZ(double& predictedDate, double& startDate, double& endDate, double& volume, std::string& amountText,
+                     int showUnits);
     bool GetGaugeValues(int scale, int mode, int whichReading, double& base, double& max, double& current,
                         double& refill, int& state);
     std::string TGRAPH();

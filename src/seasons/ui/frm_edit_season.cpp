@@ -21,6 +21,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/paths/file_paths.h"
+#include "db/season_files.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/system/monitors.h"
 #include "runtime/trace/trace_file.h"
@@ -30,7 +31,6 @@
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text_control.h"
-#include "db/season_files.h"
 
 namespace terva {
 
@@ -48,18 +48,17 @@ constexpr int kFormID = 4100;
 constexpr int kCommandTag = kFormID + 1;  // + the cmd_doit index
 constexpr int kImportTag = kFormID + 21;
 constexpr int kSortTag = kFormID + 22;
-constexpr int kTabsTag = kFormID + 30;    // the tabs from + 1
+constexpr int kTabsTag = kFormID + 30;  // the tabs from + 1
 constexpr int kFrameNewTag = kFormID + 40;
 constexpr int kFrameReadingsTag = kFormID + 41;
 constexpr int kFrameMaintenanceTag = kFormID + 42;
-constexpr int kCopyTag = kFormID + 43;    // + the Opt_Copy index
-constexpr int kEmptyTag = kFormID + 46;   // + the Opt_Empty index
+constexpr int kCopyTag = kFormID + 43;   // + the Opt_Copy index
+constexpr int kEmptyTag = kFormID + 46;  // + the Opt_Empty index
 constexpr int kAdjustDatesTag = kFormID + 49;
 constexpr int kSetLastSeasonTag = kFormID + 50;
 constexpr int kBoxLabelTag = kFormID + 51;  // + the label's place in the record
 constexpr int kEditStatusTag = kFormID + 60;
 constexpr int kFarmFileTag = kFormID + 61;
-
 
 QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const char* caption,
                     const char* tip = nullptr) {
@@ -168,8 +167,8 @@ void frm_EditSeason::BuildSeasonTab() {
     const struct {
         int index;
         const char* label;
-    } boxes[] = {{12, "ID:"},       {0, "Season:"},  {1, "Name:"},         {2, "Comment:"},
-                 {3, "Datafile:"},  {4, "Connect"},  {9, "Current site"}, {11, "File:"}};
+    } boxes[] = {{12, "ID:"},      {0, "Season:"}, {1, "Name:"},        {2, "Comment:"},
+                 {3, "Datafile:"}, {4, "Connect"}, {9, "Current site"}, {11, "File:"}};
     int place = 0;
     for (const auto& b : boxes) {
         auto* box = new QLineEdit(record);
@@ -192,9 +191,10 @@ void frm_EditSeason::BuildSeasonTab() {
     }
     txt_Seasons[kBoxID]->setReadOnly(true);
     txt_Seasons[kBoxCurrentSite]->setReadOnly(true);
-    WithTag(txt_Seasons[kBoxFarmFile], kFarmFileTag)->setToolTip(
-        "FARMS can be either in an MDB file selected on SystemOptions; or a separate MDB file for each season. "
-        "Leave blank to use SystemOptions file.");
+    WithTag(txt_Seasons[kBoxFarmFile], kFarmFileTag)
+        ->setToolTip(
+            "FARMS can be either in an MDB file selected on SystemOptions; or a separate MDB file for each season. "
+            "Leave blank to use SystemOptions file.");
     SSTab1->addTab(record, "Season");
     SetTag(SSTab1, kTabsTag, TagAs::Number);
 }
@@ -206,17 +206,16 @@ QGridLayout* frm_EditSeason::BuildCommands() {
         int index;
         const char* caption;
         const char* tip;
-    } main[] = {{8, "&Save", nullptr},      {9, "Cancel", nullptr}, {6, "&New", "Create a new season"},
-                {7, "Delete", nullptr},     {12, "&Refresh", nullptr}, {11, "&Advanced...", nullptr},
-                {10, "&Help", nullptr},     {0, "&Close", nullptr}};
+    } main[] = {{8, "&Save", nullptr},  {9, "Cancel", nullptr},    {6, "&New", "Create a new season"},
+                {7, "Delete", nullptr}, {12, "&Refresh", nullptr}, {11, "&Advanced...", nullptr},
+                {10, "&Help", nullptr}, {0, "&Close", nullptr}};
     int at = 0;
     for (const auto& b : main) {
         cmd_doit[b.index] = Button(this, "cmd_doit", b.index, kCommandTag + b.index, b.caption, b.tip);
         buttons->addWidget(cmd_doit[b.index], at / 2, at % 2);
         ++at;
     }
-    cmd_Import =
-        Button(this, "cmd_Import", -1, kImportTag, "&Import", "Import season records from another MDB file");
+    cmd_Import = Button(this, "cmd_Import", -1, kImportTag, "&Import", "Import season records from another MDB file");
     cmd_Sort = Button(this, "cmd_Sort", -1, kSortTag, "Sort");
     buttons->addWidget(cmd_Import, at / 2, 0);
     buttons->addWidget(cmd_Sort, at / 2, 1);
@@ -288,8 +287,8 @@ void frm_EditSeason::BuildMaintenanceFrame() {
         int index;
         const char* caption;
         const char* tip;
-    } care[] = {{14, "Re-Attach", nullptr},     {15, "Create New Season", nullptr},
-                {16, "Copy  Sites", nullptr},   {17, "Create Datafile", nullptr},
+    } care[] = {{14, "Re-Attach", nullptr},       {15, "Create New Season", nullptr},
+                {16, "Copy  Sites", nullptr},     {17, "Create Datafile", nullptr},
                 {18, "Check Structure", nullptr}, {19, "Adjust dates", "Adjust all dates in Season"}};
     int at = 0;
     for (const auto& b : care) {

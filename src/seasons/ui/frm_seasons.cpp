@@ -35,7 +35,9 @@ int ToPixelsX(int twips) { return static_cast<int>(std::lround(twips / TwipsPerP
 int ToPixelsY(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
 int ToTwipsX(int pixels) { return static_cast<int>(std::lround(pixels * TwipsPerPixelX())); }
 int ToTwipsY(int pixels) { return static_cast<int>(std::lround(pixels * TwipsPerPixelY())); }
-QRect Pixels(const TwipRect& r) { return {ToPixelsX(r.left), ToPixelsY(r.top), ToPixelsX(r.width), ToPixelsY(r.height)}; }
+QRect Pixels(const TwipRect& r) {
+    return {ToPixelsX(r.left), ToPixelsY(r.top), ToPixelsX(r.width), ToPixelsY(r.height)};
+}
 
 }  // namespace
 
@@ -57,8 +59,8 @@ frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
         int index;
         const char* caption;
         int tag;
-    } buttons[] = {{16, "&Upload/Post", 4001}, {12, "&Sites", 4002},          {13, "&Edit Season", 4003},
-                   {10, "&Help", 105},         {0, "E&xit", 4004},            {5, "Check Monitors", 4005},
+    } buttons[] = {{16, "&Upload/Post", 4001},  {12, "&Sites", 4002}, {13, "&Edit Season", 4003},
+                   {10, "&Help", 105},          {0, "E&xit", 4004},   {5, "Check Monitors", 4005},
                    {4, "Check Resources", 4006}};
     for (const auto& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
@@ -142,7 +144,8 @@ void frm_Seasons::Resize() {
     Guarded("FSeasons:Resize", [&] {
         if (isMinimized()) return;
         QPushButton* first = cmd_doit[16];
-        const int w = ToTwipsX(first->sizeHint().width() > ToPixelsX(1200) ? first->sizeHint().width() : ToPixelsX(1200));
+        const int w =
+            ToTwipsX(first->sizeHint().width() > ToPixelsX(1200) ? first->sizeHint().width() : ToPixelsX(1200));
         const int h = ToTwipsY(std::max(first->sizeHint().height(), ToPixelsY(330)));
         const int statusHeight = ToTwipsY(std::max(ToPixelsY(255), fontMetrics().height() + 4));
         const SeasonsLayout l = LayOutSeasons(ToTwipsX(width()), ToTwipsY(height()), w, h, statusHeight);

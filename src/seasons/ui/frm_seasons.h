@@ -7,10 +7,7 @@
 #include "runtime/controls/progress.h"
 #include "windows/seasons_window.h"
 
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QTimer;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 
@@ -39,7 +36,9 @@ public:
 
     void ProgessMax(long value) { progress_.Max(static_cast<std::int32_t>(value)); }
     void ProgessMin(long value) { progress_.Min(static_cast<std::int32_t>(value)); }
-    void ProgessStatus(const std::string& text, long value) { progress_.Status(text, static_cast<std::int32_t>(value)); }
+    void ProgessStatus(const std::string& text, long value) {
+        progress_.Status(text, static_cast<std::int32_t>(value));
+    }
     void Status(const std::string& text) { progress_.Status(text, 0); }
 
 public slots:

@@ -26,8 +26,7 @@ namespace terva {
 
 namespace {
 
-QRadioButton* Option(QWidget* parent, const char* name, int index, const char* caption, QButtonGroup* group,
-                     int tag) {
+QRadioButton* Option(QWidget* parent, const char* name, int index, const char* caption, QButtonGroup* group, int tag) {
     auto* b = WithTag(new QRadioButton(caption, parent), tag);
     b->setObjectName(name);
     SetIndex(b, index);
@@ -52,7 +51,7 @@ frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
     SetTag(this, 4200, TagAs::Number);
     setWindowTitle("Sort Options");
     setModal(true);
-    static const char* const kCaptions[] = {"None",       "Farm Number",   "Farm Name", "Site Number", "Site Name",
+    static const char* const kCaptions[] = {"None",       "Farm Number",   "Farm Name", "Site Number",  "Site Name",
                                             "Global DWU", "Estimated DWU", "Probe dwu", "Schedule dwu", "Other"};
     static const char* const kFrames[] = {"First sort by", "Then sort by", "Then sort by"};
     auto* levels = new QHBoxLayout;
@@ -317,7 +316,8 @@ WhereChoices frm_WhereOptions::Choices() const {
     const int farm = Cmb_Farms->currentIndex();
     c.farmID = farm < 0 ? -1 : Cmb_Farms->itemData(farm).toInt();
     c.also = std::max(0, also_->checkedId());
-    if (QListWidgetItem* item = lst_Fields->currentItem(); item && item->isSelected()) c.field = item->text().toStdString();
+    if (QListWidgetItem* item = lst_Fields->currentItem(); item && item->isSelected())
+        c.field = item->text().toStdString();
     c.op = cmb_operators->currentText().toStdString();
     return c;
 }

@@ -7,12 +7,7 @@
 
 #include "seasons/sites_sort_where.h"
 
-class QButtonGroup;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
-#include "seasons/seasons.h"
 #include "base/kernel/errors.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/dates/date_helpers.h"
 #include "base/kernel/current_season.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -20,7 +21,6 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "base/dates/date_helpers.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -211,7 +211,8 @@ std::string BackupLogic::BackupInterval() const { return Shared(keys::BackupInte
 // is for.
 std::string BackupLogic::BackupFile() const {
     const std::string season = CurrentSeasonDatabase();
-    return GetSharedSetting(keys::BackupFile, Variant(FileCheck(NativePath(season)) == 0 ? season : std::string("DATA.MDB")));
+    return GetSharedSetting(keys::BackupFile,
+                            Variant(FileCheck(NativePath(season)) == 0 ? season : std::string("DATA.MDB")));
 }
 void BackupLogic::SetBackupFile(std::string_view file) { SaveShared(keys::BackupFile, std::string(file)); }
 
@@ -289,7 +290,8 @@ void BackupLogic::ControlsLoad() {
         opt_From = OptionIndex(Shared(keys::BackupFrom), 2, 0);
         Cmb_FTPService = Shared(keys::BackupService);
         txt_RemoteFolder = Shared(keys::BackupRemoteFolder);
-        Chk_SendNotificationEmail = static_cast<int>(NumberOrZero(Shared(keys::BackupSendNotificationEmail))) != 0 ? 1 : 0;
+        Chk_SendNotificationEmail =
+            static_cast<int>(NumberOrZero(Shared(keys::BackupSendNotificationEmail))) != 0 ? 1 : 0;
         Txt_NotificationEmail = Shared(keys::BackupNotificationEmail);
         Loading = false;
     } catch (...) {
@@ -371,11 +373,8 @@ void BackupLogic::Cmd_DoIt_Click(int index) {
                     ControlsEnable(0);
                 }
                 break;
-            case 3:
-                ShowHelp("Backup");
-                break;
-            default:
-                break;
+            case 3: ShowHelp("Backup"); break;
+            default: break;
         }
         Trace("/Cmd_Doit_Click()", TraceExit);
     });
@@ -482,8 +481,7 @@ void BackupLogic::QueueOtherFiles(CZip& zip) {
     if (Chk_IncludeOthers[2] == 1) {
         const std::string all =
             AppFullPath(GetLocalSetting(keys::PostFileFolder, Variant(DefaultPostFileFolder())).ToText());
-        std::string posts =
-            PostFileFolder(all, GetLocalSetting(keys::CurrentPostFolder, Variant(all)).ToText());
+        std::string posts = PostFileFolder(all, GetLocalSetting(keys::CurrentPostFolder, Variant(all)).ToText());
         // A current folder named as the folder of all post files is that folder.
         if (FileCheck(NativePath(WithTrailingSlash(posts))) != 2) posts = all;
         if (posts != program) addIfThere(WithTrailingSlash(posts) + "*.ps*", 1);
@@ -701,8 +699,7 @@ bool BackupLogic::SendNotificationEmail() {
         const std::string when = FormatDateTime(Now(), "d mmm yyyy HH:MM");
         const std::string by = GOptions().NotifyName();
         const std::string subject = "Backup on: " + when + " by: " + by;
-        const std::string body =
-            "Date: " + when + kCrLf + "By: " + by + kCrLf + "Backup: " + RunMessage;
+        const std::string body = "Date: " + when + kCrLf + "By: " + by + kCrLf + "Backup: " + RunMessage;
         if (sendMail(Txt_NotificationEmail, subject, body)) {
             AddToTrace("email: " + Txt_NotificationEmail);
             return true;

@@ -31,13 +31,13 @@ public:
     // --- Controls -----------------------------------------------------------
     std::array<std::string, 3> txt_File;  // data file, local zip, remote zip
     std::string Txt_BackupInterval;
-    int Opt_Backup = 2;                    // 0 every n days, 1 every exit, 2 manual
+    int Opt_Backup = 2;  // 0 every n days, 1 every exit, 2 manual
     std::array<std::string, 2> lbl_Destination;
     int Chk_CompactDatabase = 1;
     int Chk_IncludeDate = 1;
     std::array<int, 4> Chk_IncludeOthers{};  // 1 to 3
-    int Opt_Destination = 0;               // 0 Drive, 1 Web, 2 None
-    int opt_From = 0;                      // 0 Drive, 1 Web
+    int Opt_Destination = 0;                 // 0 Drive, 1 Web, 2 None
+    int opt_From = 0;                        // 0 Drive, 1 Web
     std::string Cmb_FTPService;
     std::vector<std::string> serviceNames;
     std::string txt_RemoteFolder;

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <algorithm>
 #include <vector>
 
 #include "base/kernel/errors.h"
@@ -19,9 +19,9 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/application.h"
+#include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
-#include "base/vb/variant.h"
 #include "comms/messages/send_email.h"
 #include "comms/transfer/cftp.h"
 #include "db/quillon.h"
@@ -30,11 +30,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_check.h"
 #include "platform/ini/safe_file.h"
+#include "platform/zip/zip_archive.h"
 #include "readings/seasonfiles/season_files.h"
 #include "runtime/files/file_ops.h"
-#include "runtime/language/language.h"
-#include "platform/zip/zip_archive.h"
 #include "runtime/files/whole_files.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
@@ -135,7 +135,8 @@ bool GetCheckedDatabase(const std::string& remote, const std::string& local, std
     return ok;
 }
 
-std::string SendMailNow(const std::string& to, const std::string& subject, const std::string& body, std::string& shown) {
+std::string SendMailNow(const std::string& to, const std::string& subject, const std::string& body,
+                        std::string& shown) {
     CSendEmail mail;
     mail.EmailTo = to;
     mail.EmailSubject = subject;
@@ -152,7 +153,9 @@ std::string SendMailNow(const std::string& to, const std::string& subject, const
 void SaveTransferSetting(std::string_view key, std::string_view text) {
     SaveLocalSetting(keys::TransferSection, key, Variant(std::string(text)));
 }
-void SaveTransferSetting(const SettingKey& key, std::string_view text) { SaveLocalSetting(key, Variant(std::string(text))); }
+void SaveTransferSetting(const SettingKey& key, std::string_view text) {
+    SaveLocalSetting(key, Variant(std::string(text)));
+}
 
 std::string GetTransferSetting(std::string_view key, std::string_view fallback) {
     return GetLocalSetting(keys::TransferSection, key, Variant(std::string(fallback))).ToText();
@@ -260,7 +263,8 @@ bool TransferLogic::SaveTFRfile() {
     try {
         if (list.ListPath.empty()) Raise(vberr::BadFileName, "The list has no file name");
         std::string why;
-        if (!whole_file::ReplaceTextFile(NativePath(list.ListPath), FormatTransferList(Cmb_FTPService, list.Records()), why)) {
+        if (!whole_file::ReplaceTextFile(NativePath(list.ListPath), FormatTransferList(Cmb_FTPService, list.Records()),
+                                         why)) {
             Raise(vberr::PathFileAccess, why);
         }
         list.TFRFileDirty = false;
@@ -629,18 +633,10 @@ void TransferLogic::DoCommand(int index) {
                 CheckRemoteFolders();
                 Ftp().GetDirectoryListView();
                 break;
-            case CmdHelp:
-                ShowHelp("Transfer");
-                break;
-            case CmdSave:
-                SaveTFRfile();
-                break;
-            case CmdSaveAs:
-                NameList(false, InputBox("Name", "Save transfer list", list.ListName + "_Copy"));
-                break;
-            case CmdNew:
-                NameList(true, InputBox("Name", "New transfer list", ""));
-                break;
+            case CmdHelp: ShowHelp("Transfer"); break;
+            case CmdSave: SaveTFRfile(); break;
+            case CmdSaveAs: NameList(false, InputBox("Name", "Save transfer list", list.ListName + "_Copy")); break;
+            case CmdNew: NameList(true, InputBox("Name", "New transfer list", "")); break;
             case CmdDeleteList:
                 if (!AskAreYouSure("List: " + list.ListName)) break;
                 if (!list.ListPath.empty()) ::unlink(NativePath(list.ListPath).c_str());
@@ -663,8 +659,7 @@ void TransferLogic::DoCommand(int index) {
                 Status("");
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     } catch (...) {
         FormErrorReport("DoCommand");
@@ -701,9 +696,9 @@ bool TransferLogic::QueryUnload(int unloadMode) {
 void TransferLogic::Form_Activate() {
     try {
         TraceEvent("Transfer", "Activate()");
-        FormTrace("Activate():BackFromOtherForm=" + TrueFalse(BackFromOtherForm) +
-                      ":Direction=" + std::to_string(Direction),
-                  TraceDetail1);
+        FormTrace(
+            "Activate():BackFromOtherForm=" + TrueFalse(BackFromOtherForm) + ":Direction=" + std::to_string(Direction),
+            TraceDetail1);
         if (BackFromOtherForm) {
             BackFromOtherForm = false;
         } else {
@@ -798,8 +793,9 @@ std::int16_t TransferLogic::AutoTransferFiles(std::int16_t direction) {
         if (count == 0) return vbNo;
         DoAutoTransfer = mode;
         const std::string question = DirectionWord[direction == 1 ? 1 : 0] + " " + std::to_string(count) + " file(s) ?";
-        answer = GetTransferSettingInteger(keys::TransferConfirmTransfer) != 0 ? static_cast<std::int16_t>(MyMsgBox(question, buttons))
-                                                                      : static_cast<std::int16_t>(vbYes);
+        answer = GetTransferSettingInteger(keys::TransferConfirmTransfer) != 0
+                     ? static_cast<std::int16_t>(MyMsgBox(question, buttons))
+                     : static_cast<std::int16_t>(vbYes);
         if (answer != vbYes) {
             DoAutoTransfer = fiDoAuto_DoNothing;
             return answer;
@@ -946,8 +942,8 @@ bool TransferLogic::DoTransfer() {
         }
         SendNotificationEmails();
         if (failed > 0) {
-            MyMsgBox(std::to_string(failed) + " file" + PluralS(failed) + " not " + DirectionWord[Direction == 0 ? 0 : 1] +
-                         FailedFiles,
+            MyMsgBox(std::to_string(failed) + " file" + PluralS(failed) + " not " +
+                         DirectionWord[Direction == 0 ? 0 : 1] + FailedFiles,
                      vbExclamation);
         }
         if (ManualTransfer) {
@@ -1021,8 +1017,8 @@ bool TransferLogic::GetAFile(int i) {
         if (!zip.ExtractFile(FileNameOfPath(target), target, check, unzipWhy)) {
             // Arrived but not in place is not transferred.
             AddToTrace("ERROR: unzip: " + local + " (" + unzipWhy + ")");
-            TransferMessage += kCrLf + std::string("***NOT*** ") + DirectionPastWord() + ": " + description + " (unzip: " +
-                               unzipWhy + ")";
+            TransferMessage += kCrLf + std::string("***NOT*** ") + DirectionPastWord() + ": " + description +
+                               " (unzip: " + unzipWhy + ")";
             FailedFiles += kCrLf + local + ": " + unzipWhy + "; " + FileNameOfPath(target) + " is kept as it was";
             return false;
         }

@@ -121,8 +121,8 @@ public:
     bool listFromWeb = false;
 
     // --- What the window does for the logic ---------------------------------
-    std::function<void()> refresh;        // controls changed
-    std::function<void()> gridChanged;    // the grid is to be rebuilt from the list
+    std::function<void()> refresh;      // controls changed
+    std::function<void()> gridChanged;  // the grid is to be rebuilt from the list
     std::function<void(int row)> selectRow;
     std::function<void()> showModal;
     std::function<void()> hide;

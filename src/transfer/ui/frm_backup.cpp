@@ -1,7 +1,6 @@
 #include "transfer/ui/frm_backup.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,7 +16,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
 #include "base/paths/file_paths.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
 #include "runtime/controls/choosers.h"
@@ -27,8 +29,6 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
-#include "base/kernel/errors.h"
-#include "base/kernel/program_context.h"
 #include "transfer/backup/backup_window.h"
 #include "transfer/ui/transfer_form_parts.h"
 
@@ -84,7 +84,8 @@ QWidget* Frm_Backup::BuildBackupTab() {
     cmd_file[1] = Element(new QPushButton(this), "cmd_file", 1, 46030);
     Lbl_ZipFile = WidePathLabel(this, "Lbl_ZipFile", -1);
     for (int i = 1; i <= 3; ++i) {
-        Chk_IncludeOthers[static_cast<std::size_t>(i)] = Element(new QCheckBox(this), "Chk_IncludeOthers", i, 46013 + i);
+        Chk_IncludeOthers[static_cast<std::size_t>(i)] =
+            Element(new QCheckBox(this), "Chk_IncludeOthers", i, 46013 + i);
     }
     Chk_IncludeDate = Named(new QCheckBox(this), "Chk_IncludeDate", 46017);
     QGroupBox* copyFrame = BuildCopyFrame();
@@ -380,12 +381,14 @@ void Frm_Backup::Show() {
     for (std::size_t i = 0; i < 3; ++i) {
         if (txt_File[i]->text() != ToQt(l.txt_File[i])) txt_File[i]->setText(ToQt(l.txt_File[i]));
     }
-    if (Txt_BackupInterval->text() != ToQt(l.Txt_BackupInterval)) Txt_BackupInterval->setText(ToQt(l.Txt_BackupInterval));
+    if (Txt_BackupInterval->text() != ToQt(l.Txt_BackupInterval))
+        Txt_BackupInterval->setText(ToQt(l.Txt_BackupInterval));
     if (QAbstractButton* b = backup_->button(l.Opt_Backup)) b->setChecked(true);
     if (QAbstractButton* b = destination_->button(l.Opt_Destination)) b->setChecked(true);
     if (QAbstractButton* b = from_->button(l.opt_From)) b->setChecked(true);
     for (std::size_t i = 0; i < 2; ++i) {
-        if (lbl_Destination[i]->text() != ToQt(l.lbl_Destination[i])) lbl_Destination[i]->setText(ToQt(l.lbl_Destination[i]));
+        if (lbl_Destination[i]->text() != ToQt(l.lbl_Destination[i]))
+            lbl_Destination[i]->setText(ToQt(l.lbl_Destination[i]));
     }
     Chk_CompactDatabase->setChecked(l.Chk_CompactDatabase != 0);
     Chk_IncludeDate->setChecked(l.Chk_IncludeDate != 0);

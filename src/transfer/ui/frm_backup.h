@@ -5,16 +5,7 @@
 #include <QDialog>
 #include <array>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

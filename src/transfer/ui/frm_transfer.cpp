@@ -165,9 +165,9 @@ void frm_Transfer::BuildFileGrid() {
     // Tab goes on to the next control; the arrows move between the cells.
     MSFlexGrid1->setTabKeyNavigation(false);
     MSFlexGrid1->setColumnCount(8);
-    MSFlexGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Get"), QStringLiteral("Send"), QStringLiteral("Zip"),
-                                            QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Date"),
-                                            QStringLiteral("Service")});
+    MSFlexGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Get"), QStringLiteral("Send"),
+                                            QStringLiteral("Zip"), QStringLiteral("File"), QStringLiteral("Size"),
+                                            QStringLiteral("Date"), QStringLiteral("Service")});
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -176,7 +176,8 @@ void frm_Transfer::BuildFileGrid() {
     const int widths[8] = {0, 350, 350, 300, 2200, 800, 1600, 1200};
     // A column is never narrower than its caption ("Send" outgrew 350 twips).
     for (int c = 1; c < 8; ++c)
-        MSFlexGrid1->setColumnWidth(c, std::max(Twips(this, widths[c]), MSFlexGrid1->horizontalHeader()->sectionSizeHint(c)));
+        MSFlexGrid1->setColumnWidth(
+            c, std::max(Twips(this, widths[c]), MSFlexGrid1->horizontalHeader()->sectionSizeHint(c)));
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
     MSFlexGrid1->setMinimumHeight(120);
     MSFlexGrid1->viewport()->setAcceptDrops(true);
@@ -362,8 +363,9 @@ void frm_Transfer::ConnectControls() {
         Logic().GridClick(row + 1);
     });
     connect(ListView_RemoteFiles, &QTreeWidget::itemClicked, this, [] { Ftp().ListViewClick(); });
-    connect(ListView_RemoteFiles, &QTreeWidget::itemActivated, this, [] { Ftp().ListViewDoubleClick(); },
-            Qt::QueuedConnection);
+    connect(
+        ListView_RemoteFiles, &QTreeWidget::itemActivated, this, [] { Ftp().ListViewDoubleClick(); },
+        Qt::QueuedConnection);
 }
 
 frm_Transfer::~frm_Transfer() {
@@ -487,7 +489,8 @@ void frm_Transfer::Show() {
     Lbl_NetworkFolder->setText(ToQt(l.Lbl_NetworkFolder));
     for (std::size_t i = 0; i < 2; ++i) {
         Chk_NotifyEmail[i]->setChecked(l.Chk_NotifyEmail[i] != 0);
-        if (Txt_NotifyEmail[i]->text() != ToQt(l.Txt_NotifyEmail[i])) Txt_NotifyEmail[i]->setText(ToQt(l.Txt_NotifyEmail[i]));
+        if (Txt_NotifyEmail[i]->text() != ToQt(l.Txt_NotifyEmail[i]))
+            Txt_NotifyEmail[i]->setText(ToQt(l.Txt_NotifyEmail[i]));
         Chk_Archive[i]->setChecked(l.Chk_Archive[i] != 0);
         Chk_NotifyEmail[i]->setEnabled(l.notifyEnabled);
         Cmd_SendNotifyEmail[i]->setEnabled(l.notifyEnabled);

@@ -8,15 +8,7 @@
 #include <map>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTableWidget;
-class QTabWidget;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -83,8 +83,8 @@ std::int16_t CZip::AddFilesToZip(std::string_view file, std::int16_t recurse) {
         const std::string full = file.empty() ? std::string() : AppFullPath(file);
         // The name as given may differ in letter case from the file's own.
         if (FileCheck(NativePath(full)) != 0 && !FileExistsOrWarn(full)) {
-            Trace(TraceDetail1, "CZip.AddFilestoZip():FileCount=" + std::to_string(filesToZipCount_) + " :file='" + full +
-                                   "' does not exist");
+            Trace(TraceDetail1, "CZip.AddFilestoZip():FileCount=" + std::to_string(filesToZipCount_) + " :file='" +
+                                    full + "' does not exist");
             return;
         }
         std::string key = LowerAscii(full);
@@ -195,12 +195,15 @@ bool CZip::Add(std::int16_t savePaths) {
                     } else {
                         appendFromDir_.clear();
                     }
-                    Trace(TraceDetail1, "AppendFiles()=" + entry + ":AppendFromDir=" + appendFromDir_ + ":file=" + pattern +
-                                           " :recurse=" + std::to_string(recurse_[static_cast<std::size_t>(i)]));
-                    appended = AppendFiles(pattern, static_cast<std::int16_t>(recurse_[static_cast<std::size_t>(i)]), error);
+                    Trace(TraceDetail1, "AppendFiles()=" + entry + ":AppendFromDir=" + appendFromDir_ +
+                                            ":file=" + pattern +
+                                            " :recurse=" + std::to_string(recurse_[static_cast<std::size_t>(i)]));
+                    appended =
+                        AppendFiles(pattern, static_cast<std::int16_t>(recurse_[static_cast<std::size_t>(i)]), error);
                 } else {
                     appended = AppendOne(entry, saveExtraPath, error);
-                    Trace(TraceDetail1, "--AppendOneFileOrDir:" + entry + ":SaveExtraPath=" + std::to_string(saveExtraPath));
+                    Trace(TraceDetail1,
+                          "--AppendOneFileOrDir:" + entry + ":SaveExtraPath=" + std::to_string(saveExtraPath));
                 }
                 if (!appended) {
                     writer_.Discard();
@@ -220,7 +223,7 @@ bool CZip::Add(std::int16_t savePaths) {
                     ReadZip(zipFileName_);
                     result = true;
                     Trace(TraceDetail1, "Add()'" + zipFileName_ + "' :li_CompactMDBFiles=" + std::to_string(compacted) +
-                                           " :add=true");
+                                            " :add=true");
                     EmptyQueue();
                 }
             }
@@ -278,7 +281,7 @@ void CZip::ReadZip(const std::string& path) {
                 const zip::EntryInfo e = reader.Entry(i);
                 if (e.folder) continue;
                 char when[32] = "";
-                std::tm tm {};
+                std::tm tm{};
                 if (localtime_r(&e.modified, &tm)) std::strftime(when, sizeof when, "%d/%m/%Y %H:%M:%S", &tm);
                 Trace(TraceDetail1, "ReadZip():filename=" + e.name + ":DateTime=" + when);
             }
@@ -348,7 +351,8 @@ bool CZip::ExtractFile(std::string_view name, std::string_view target, const Ent
             }
         }
         for (std::int64_t i = 0; result && i < reader.Count(); ++i) {
-            if (i != index && !reader.Entry(i).folder) Trace(TraceDetail1, "ExtractFile():left out:" + reader.Entry(i).name);
+            if (i != index && !reader.Entry(i).folder)
+                Trace(TraceDetail1, "ExtractFile():left out:" + reader.Entry(i).name);
         }
     } catch (...) {
         why = "unexpected error";

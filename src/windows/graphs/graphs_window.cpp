@@ -32,8 +32,6 @@ GraphArea ControlsEdges(GraphArea e, int half) {
     return e;
 }
 
-
-
 }  // namespace
 
 int WholePixel(double value) { return static_cast<int>(RoundHalfEven(value)); }
@@ -441,8 +439,8 @@ bool Frm_GraphsLogic::SaveParentData() {
     ScaleBoxes b;
     b.xAxis = view_.XAxisName();
     if (b.xAxis != "DATE") {
-        TraceLine("SaveGraphScales from form_Graph:Site=" + std::to_string(data_.CurrentRID()) + " :xAxis=|" +
-                  b.xAxis + "|");
+        TraceLine("SaveGraphScales from form_Graph:Site=" + std::to_string(data_.CurrentRID()) + " :xAxis=|" + b.xAxis +
+                  "|");
         if (b.xAxis.empty()) b.xAxis = "DATE";
     }
     bool dropped = b.xAxis.find('~') != std::string::npos;

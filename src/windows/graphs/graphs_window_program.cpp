@@ -203,8 +203,7 @@ public:
         return Graph() ? Graph()->C().GraphRightP(static_cast<std::int16_t>(axis)) : 0;
     }
     void LabelXYDev(const std::string& text, int x, int y, int orientation) override {
-        if (CVQGraph* g = Graph())
-            g->C().LabelXYDev(text, x, y, static_cast<std::int16_t>(orientation), 100, 0, false);
+        if (CVQGraph* g = Graph()) g->C().LabelXYDev(text, x, y, static_cast<std::int16_t>(orientation), 100, 0, false);
     }
     void DoShading(int index) override {
         if (CVQGraph* g = Graph()) g->DoShading(static_cast<std::int16_t>(index));

@@ -24,8 +24,8 @@ constexpr int kRefill = -1;
 
 void Frm_GraphsLogic::Status(const std::string& text) {
     view_.SetLabel(5, text);
-    TraceFGraph("Status():fb_Plotting=" + TrueFalse(fb_Plotting) +
-                    ":fi_DrawNow=" + std::to_string(fi_DrawNow) + ":as_m = " + text,
+    TraceFGraph("Status():fb_Plotting=" + TrueFalse(fb_Plotting) + ":fi_DrawNow=" + std::to_string(fi_DrawNow) +
+                    ":as_m = " + text,
                 3, 12);
 }
 

@@ -32,7 +32,8 @@ void SetLoadedGraphsWindow(Frm_GraphsLogic* window) {
     GraphsWindowCommands() = window ? &commands : nullptr;
     // Changes of season, site or reading made elsewhere reach the window.
     if (window)
-        Seasons().Windows().Register("GRAPHS", [window](const std::string& caller) { return window->Synchronise(caller); });
+        Seasons().Windows().Register("GRAPHS",
+                                     [window](const std::string& caller) { return window->Synchronise(caller); });
     else
         Seasons().Windows().Unregister("GRAPHS");
 }

@@ -48,7 +48,14 @@ struct ChoicePanelControls {
 };
 
 enum PanelSeason : std::int16_t { SeasonsAll = 0, SeasonsSelected = 1, SeasonCurrent = 2 };
-enum PanelSite : std::int16_t { SitesAll = 0, SitesSelect = 1, SiteCurrent = 2, SitesGroup = 3, SitesFarm = 4, SitesCrop = 5 };
+enum PanelSite : std::int16_t {
+    SitesAll = 0,
+    SitesSelect = 1,
+    SiteCurrent = 2,
+    SitesGroup = 3,
+    SitesFarm = 4,
+    SitesCrop = 5
+};
 
 // What a dialog's command brings to the run.
 struct PanelCommand {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/dates/date_helpers.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
@@ -13,7 +14,6 @@
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
-#include "base/dates/date_helpers.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -89,13 +89,15 @@ bool ReadTimeSpan(std::string_view text, double& days) {
     } else {
         const std::string_view hours = body.substr(0, colon);
         const std::string_view minutes = body.substr(colon + 1);
-        if (!AllDigits(hours) || !AllDigits(minutes) || minutes.size() > 2 || std::atoi(std::string(minutes).c_str()) > 59) {
+        if (!AllDigits(hours) || !AllDigits(minutes) || minutes.size() > 2 ||
+            std::atoi(std::string(minutes).c_str()) > 59) {
             return false;
         }
         if (hours.size() > 6) return false;
         // Worked out from the checked digits: the time reader refuses a
         // padded hour such as "003:0" with an error box.
-        const double span = (std::atof(std::string(hours).c_str()) + std::atof(std::string(minutes).c_str()) / 60.0) / 24.0;
+        const double span =
+            (std::atof(std::string(hours).c_str()) + std::atof(std::string(minutes).c_str()) / 60.0) / 24.0;
         days = body.size() < t.size() ? -span : span;
         return std::isfinite(days);
     }
@@ -140,7 +142,8 @@ void Frm_DeleteColumnsLogic::ControlsSave() {
     for (int i = 0; i < 2; ++i) {
         const Variant v = dates_[i].Value();
         if (!v.IsNull() && !v.IsEmpty()) {
-            SaveLocalSetting(i == 0 ? keys::DeleteColumnsDate0 : keys::DeleteColumnsDate1, Variant(NumberText(v.Number())));
+            SaveLocalSetting(i == 0 ? keys::DeleteColumnsDate0 : keys::DeleteColumnsDate1,
+                             Variant(NumberText(v.Number())));
         }
     }
 }
@@ -264,7 +267,9 @@ bool Frm_DeleteColumnsLogic::QueryClose() {
     return panel_.QueryClose();
 }
 
-std::string Frm_DeleteColumnsLogic::StartCaption() const { return GetLanguageText(Processing() ? kStopCaption : 47012); }
+std::string Frm_DeleteColumnsLogic::StartCaption() const {
+    return GetLanguageText(Processing() ? kStopCaption : 47012);
+}
 
 bool Frm_DeleteColumnsLogic::ColumnOptionEnabled(int option) const {
     return !Processing() && (option != 0 || currentFound_);
@@ -359,7 +364,8 @@ void Frm_InsertColumnsLogic::Command() {
     text += kCrLf + GetLanguageText(55004) + " " + startText;
     if (choice.count > 1) {
         text += kCrLf + GetLanguageText(55006) + " " + std::to_string(choice.count);
-        text += kCrLf + GetLanguageText(55005) + " " + c_.increment->Text() + " (" + HoursMinutes(choice.interval) + ")";
+        text +=
+            kCrLf + GetLanguageText(55005) + " " + c_.increment->Text() + " (" + HoursMinutes(choice.interval) + ")";
     }
     if (choice.latestSerial) {
         std::string serial = GetLanguageText(55007);
@@ -379,7 +385,9 @@ void Frm_InsertColumnsLogic::Command() {
     panel_.Run(command);
 }
 
-std::string Frm_InsertColumnsLogic::StartCaption() const { return GetLanguageText(Processing() ? kStopCaption : 55001); }
+std::string Frm_InsertColumnsLogic::StartCaption() const {
+    return GetLanguageText(Processing() ? kStopCaption : 55001);
+}
 
 // =================================================================== average
 

@@ -173,9 +173,8 @@ InsertResult InsertColumns(CSeasons& seasons, const InsertChoice& choice) {
             SiteStatements statements(store->DatabaseName());
             double date = choice.start;
             for (int i = 0; i < choice.count; ++i) {
-                const ReadingRecord record{{"DATE", Variant(date)},
-                                           {"TYPE", Variant(static_cast<int>(choice.columnType))},
-                                           {"SN", serial}};
+                const ReadingRecord record{
+                    {"DATE", Variant(date)}, {"TYPE", Variant(static_cast<int>(choice.columnType))}, {"SN", serial}};
                 if (!store->AppendRecordSQL(record)) {
                     // The columns before it stay; the rest of this site's go.
                     inserted = false;

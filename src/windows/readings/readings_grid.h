@@ -22,7 +22,7 @@ namespace terva {
 namespace draw {
 class Surface;
 struct RectI;
-}
+}  // namespace draw
 class IControl;
 class IListControl;
 
@@ -226,7 +226,9 @@ public:
     int SectionRow(int u) const { return fi_SectionRow[static_cast<std::size_t>(u)]; }
     long DataColumn() const { return fl_DataColumn; }
     // What the store holds in the current cell, as the grid prints it.
-    std::string CurrentCellText() { return f_Readings ? f_Readings->Text(StoreRow(fi_CellRow), fl_DataColumn) : std::string(); }
+    std::string CurrentCellText() {
+        return f_Readings ? f_Readings->Text(StoreRow(fi_CellRow), fl_DataColumn) : std::string();
+    }
     int EditStatus() const { return fi_EditStatus; }
     bool CellDirty() const { return fb_CellDirty; }
     bool SettingUp() const { return settingUp_; }

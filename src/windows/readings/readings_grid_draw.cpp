@@ -79,8 +79,8 @@ void Frm_ReadingsLogic::PrintAligned() {
             flags = draw::DtWordBreak | draw::DtCenter;
         } else if (fi_Alignment == 3) {
             // A text wider than its column reads better from its start.
-            flags = d.TextExtent(text).x > c.Size ? draw::DtWordBreak | draw::DtLeft
-                                                  : draw::DtWordBreak | draw::DtRight;
+            flags =
+                d.TextExtent(text).x > c.Size ? draw::DtWordBreak | draw::DtLeft : draw::DtWordBreak | draw::DtRight;
         }
         d.LineBox(static_cast<float>(c.Start), static_cast<float>(r.Start), static_cast<float>(c.End),
                   static_cast<float>(r.End), cellColour_);

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "base/kernel/message_box.h"
-#include "runtime/language/language.h"
-#include "runtime/system/questions.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/surface.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
+#include "runtime/system/questions.h"
 #include "windows/readings/readings_grid.h"
 
 namespace terva {
@@ -152,7 +152,8 @@ constexpr double kMostSoilWater = 100;
 bool Frm_ReadingsLogic::TypedAsCounts(int row, const std::string& text) {
     const std::optional<double> water = f_Readings->TypedSoilWater(row, fl_DataColumn, text);
     if (!water || *water <= kMostSoilWater) return false;
-    const CountsAnswer::Reading reading{fl_SeasonID, fl_SiteRID, f_Readings->Text(f_Readings->RoleRow(IReadingsGridStore::kID), fl_DataColumn)};
+    const CountsAnswer::Reading reading{fl_SeasonID, fl_SiteRID,
+                                        f_Readings->Text(f_Readings->RoleRow(IReadingsGridStore::kID), fl_DataColumn)};
     if (countsAnswer_.asked && countsAnswer_.reading == reading) return countsAnswer_.counts;
     std::string question = f_Readings->CellName(row, fl_DataColumn) + ": " + text + " " + GetLanguageText(26122);
     const int snRow = f_Readings->RoleRow(IReadingsGridStore::kSN);

@@ -169,7 +169,8 @@ bool Frm_ReadingsLogic::ConfigureRows() {
         r.InnerEnd = r.End - 1;
     }
     fi_FixedHeight = fi_Margin + 2;
-    for (int i = 1; i <= std::min(fi_FixedRows, fi_Rows); ++i) fi_FixedHeight += rowSpan_[static_cast<std::size_t>(i)].Size;
+    for (int i = 1; i <= std::min(fi_FixedRows, fi_Rows); ++i)
+        fi_FixedHeight += rowSpan_[static_cast<std::size_t>(i)].Size;
     return true;
 }
 
@@ -213,8 +214,8 @@ bool Frm_ReadingsLogic::ConfigureColumns() {
     const int headingSize = HeadingColumnSize();
     int n = 0;
     if (fi_ColumnWidth > 0) {
-        const float fit = static_cast<float>(Pic(0).WidthPx() - headingSize - fi_Margin) /
-                          static_cast<float>(fi_ColumnWidth);
+        const float fit =
+            static_cast<float>(Pic(0).WidthPx() - headingSize - fi_Margin) / static_cast<float>(fi_ColumnWidth);
         n = static_cast<int>(std::floor(fit)) + 1;
     }
     const bool showPWP = ReadingsOptionsOf().ShowPWP();

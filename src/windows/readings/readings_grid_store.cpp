@@ -101,7 +101,8 @@ bool VcrGridStore::TextReads(int row, long column, std::string_view text, std::s
     // A time or date where a cell holds a time of irrigation, "-1:30" too.
     if (!IsNumericText(trimmed)) {
         if (ReadDateTime(trimmed)) return true;
-        if (trimmed.front() == '-' && trimmed.size() > 1 && ReadDateTime(std::string_view(trimmed).substr(1))) return true;
+        if (trimmed.front() == '-' && trimmed.size() > 1 && ReadDateTime(std::string_view(trimmed).substr(1)))
+            return true;
     }
     std::string label = GetLanguageText(26120);
     if (label.empty() || label.rfind("NT", 0) == 0) label = "Not a number";

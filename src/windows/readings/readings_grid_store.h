@@ -49,7 +49,9 @@ public:
     // Stores the typed number as the cell's count, whatever the display.
     virtual void SetCountText(int row, long column, std::string_view text) { SetText(row, column, text); }
     // The cell as a message names it: its row and its reading.
-    virtual std::string CellName(int row, long column) { return "R" + std::to_string(row) + " C" + std::to_string(column); }
+    virtual std::string CellName(int row, long column) {
+        return "R" + std::to_string(row) + " C" + std::to_string(column);
+    }
     virtual Variant Value(int row, long column) = 0;
     virtual void SetValue(int row, long column, const Variant& value) = 0;
     virtual int ColType(long column) = 0;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/text/bool_text.h"
-#include "base/text/line_parsing.h"
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
 #include "options/system_options.h"
@@ -41,7 +41,9 @@ bool ReadingsOptions::ShowPWP() const {
 
 void ReadingsOptions::SetShowPWP(bool show) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(TrueFalse(show))); }
 
-void ReadingsOptions::SetShowPWPTick(bool ticked) { SaveLocalSetting(keys::ReadingsShowPWP, Variant(ticked ? "1" : "0")); }
+void ReadingsOptions::SetShowPWPTick(bool ticked) {
+    SaveLocalSetting(keys::ReadingsShowPWP, Variant(ticked ? "1" : "0"));
+}
 
 std::string ReadingsOptions::RowHeight(int index) const {
     return Stored(Key(kRowHeight, index), std::to_string(DefaultRowHeight(index)));

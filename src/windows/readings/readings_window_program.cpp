@@ -1,10 +1,10 @@
 // The sites and readings store of the running program, as the readings
 // window uses them.
+#include "windows/readings/readings_window_program.h"
 #include "readings/site_readings_store.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "seasons/seasons.h"
-#include "windows/readings/readings_window_program.h"
 
 namespace terva {
 

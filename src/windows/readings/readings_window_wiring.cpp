@@ -32,7 +32,8 @@ void SetLoadedReadingsWindow(Frm_ReadingsLogic* window) {
     // A site or season chosen in another window reaches the site box and
     // the grid at once, not only when this window is next brought forward.
     if (window)
-        Seasons().Windows().Register("READINGS", [window](const std::string& caller) { return window->Synchronise(caller); });
+        Seasons().Windows().Register("READINGS",
+                                     [window](const std::string& caller) { return window->Synchronise(caller); });
     else
         Seasons().Windows().Unregister("READINGS");
 }

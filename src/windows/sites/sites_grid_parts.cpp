@@ -119,8 +119,8 @@ GridShape LayoutColumns(CScreens& screens) {
     for (std::int16_t i = 1; i <= items; ++i) {
         screens.SetCurrentItem(i);
         if (!screens.ItemActive()) continue;
-        shape.specs.push_back({screens.GridColumn(), CmToTwips(screens.ColumnWidth()), GridAlignment(screens.Alignment()),
-                               screens.UserCaption()});
+        shape.specs.push_back({screens.GridColumn(), CmToTwips(screens.ColumnWidth()),
+                               GridAlignment(screens.Alignment()), screens.UserCaption()});
     }
     return shape;
 }

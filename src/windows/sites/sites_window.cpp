@@ -81,9 +81,7 @@ void SitesWindowLogic::ShowStatus(const std::string& text) {
     if (fi_FormLoaded) view_.SetStatus(text);
 }
 
-void SitesWindowLogic::ControlsLoad() {
-    fs_Layout = GetLocalSetting(keys::SitesScreenLayoutName).ToText();
-}
+void SitesWindowLogic::ControlsLoad() { fs_Layout = GetLocalSetting(keys::SitesScreenLayoutName).ToText(); }
 
 void SitesWindowLogic::ControlsSave() { SaveLocalSetting(keys::SitesScreenLayoutName, Variant(fs_Layout)); }
 
@@ -384,9 +382,9 @@ bool SitesWindowLogic::FieldOfQueryTables(std::string_view table, std::string_vi
         for (const char* name : kQueryTables) {
             std::vector<std::string> fields;
             try {
-                RecordsetPtr rs =
-                    open ? db::Recordset::Open(db, std::string("SELECT * FROM ") + name + " WHERE 1=0", db::dbOpenSnapshot)
-                         : nullptr;
+                RecordsetPtr rs = open ? db::Recordset::Open(db, std::string("SELECT * FROM ") + name + " WHERE 1=0",
+                                                             db::dbOpenSnapshot)
+                                       : nullptr;
                 for (int i = 0; rs && i < rs->FieldCount(); ++i) fields.push_back(rs->FieldName(i));
             } catch (...) {
                 // A table the file lacks names no field.
@@ -436,7 +434,8 @@ bool SitesWindowLogic::ConfigureData() {
             if (fl_Count > 0) f_Rows.assign(static_cast<std::size_t>(fl_Count) + 1, sites::SitesGridRow{});
             fi_ConfigureFlexGrid = 0;
         }
-        if (Seasons().SelectRID("frm_Sites2.ConfigureData()")) FormTrace("current site moved into the filter", TraceLog);
+        if (Seasons().SelectRID("frm_Sites2.ConfigureData()"))
+            FormTrace("current site moved into the filter", TraceLog);
         ShowStatus("");
         return true;
     } catch (...) {
@@ -525,7 +524,8 @@ bool SitesWindowLogic::ConfigureFlexGrid() {
         if (fl_RowCount > 0) grid_.SetHeadingTwoLines();
         for (const sites::GridColumnSpec& spec : shape.specs) grid_.SetColumn(spec);
         laidOutTwips_.assign(static_cast<std::size_t>(grid_.Columns()), 0);
-        for (int c = 0; c < grid_.Columns(); ++c) laidOutTwips_[static_cast<std::size_t>(c)] = grid_.ColumnWidthTwips(c);
+        for (int c = 0; c < grid_.Columns(); ++c)
+            laidOutTwips_[static_cast<std::size_t>(c)] = grid_.ColumnWidthTwips(c);
         grid_.SetRedraw(true);
         SuppressRowColChange = false;
         fi_ConfigureFlexGrid = 1;
@@ -809,7 +809,8 @@ bool SitesWindowLogic::OutOfStep() const {
     const long current = SitesStore().CurrentRID();
     if (current == followed_) return false;
     const int row = grid_.CurrentRow();
-    const long shown = row >= 1 && static_cast<std::size_t>(row) < f_Rows.size() ? f_Rows[static_cast<std::size_t>(row)].SiteID : 0;
+    const long shown =
+        row >= 1 && static_cast<std::size_t>(row) < f_Rows.size() ? f_Rows[static_cast<std::size_t>(row)].SiteID : 0;
     // A status line cleared after a reload names no other site.
     const bool label = labelSite_ == 0 || labelSite_ == current;
     if (shown == current && label) return false;

@@ -124,10 +124,9 @@ void Frm_GetBigLoop::Build(IBigLoopSource& source) {
     crops_ = std::make_unique<QtComboBox>(Cmb_Crops);
     current_ = std::make_unique<QtTextControl>(lbl_CurrentSeason);
     status_ = std::make_unique<QtTextControl>(lbl_status);
-    logic_ = std::make_unique<GetBigLoopLogic>(
-        GetBigLoopControls{*seasonOption_, *siteOption_, *seasons_, *sites_, *groups_, *farms_, *crops_, *current_,
-                           *status_},
-        source);
+    logic_ = std::make_unique<GetBigLoopLogic>(GetBigLoopControls{*seasonOption_, *siteOption_, *seasons_, *sites_,
+                                                                  *groups_, *farms_, *crops_, *current_, *status_},
+                                               source);
     logic_->hide = [this] { hide(); };
 
     connect(seasonGroup_, &QButtonGroup::idToggled, this, [this](int, bool on) {

@@ -5,13 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-class QButtonGroup;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -12,9 +12,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcutEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QShortcutEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -25,67 +25,67 @@
 #include "base/vb/application.h"
 #include "comms/outbox/ui/frm_internet.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
-#include "runtime/ui/qt_control_names.h"
-#include "transfer/run/transfer_window.h"
-#include "transfer/ui/frm_backup.h"
-#include "transfer/ui/frm_transfer.h"
+#include "draw/ui/frm_graph_style.h"
+#include "draw/ui/frm_select_row.h"
+#include "editors/comments/ui/frm_comments.h"
+#include "editors/crops/ui/frm_crops_editor.h"
+#include "editors/farms/ui/frm_farms_editor.h"
+#include "editors/groups/ui/frm_group_editor.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
+#include "editors/site_editor/ui/frm_get_season_site.h"
+#include "forecast/ui/frm_forecast.h"
+#include "formulas/ui/frm_field_lists.h"
+#include "formulas/ui/frm_global_formulas.h"
+#include "gps/ui/frm_gps.h"
+#include "graphs/ui/frm_edit_gpt_file.h"
+#include "graphs/ui/frm_graph_reports.h"
+#include "graphs/ui/frm_summary.h"
+#include "intake/import/ui/frm_import.h"
+#include "intake/keydata/ui/frm_import_keydata.h"
+#include "intake/legacy/ui/frm_import_np.h"
+#include "intake/posting/ui/frm_post_readings_file.h"
+#include "intake/upload/ui/frm_communications.h"
+#include "layouts/ui/frm_edit_spt.h"
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_graph_options.h"
 #include "options/ui/frm_international.h"
 #include "options/ui/frm_system_options_window.h"
-#include "runtime/settings/settings.h"
+#include "predict/predictions/ui/frm_predictions.h"
 #include "readings/ui/frm_calibrations.h"
 #include "readings/ui/frm_post_gains.h"
-#include "intake/posting/ui/frm_post_readings_file.h"
-#include "intake/keydata/ui/frm_import_keydata.h"
-#include "intake/import/ui/frm_import.h"
-#include "intake/legacy/ui/frm_import_np.h"
 #include "readings/ui/frm_season_files.h"
 #include "readings/ui/frm_update.h"
 #include "reports/allocation/ui/frm_allocation.h"
+#include "reports/designer/ui/frm_export.h"
+#include "reports/readings_export/ui/frm_export_mdb.h"
+#include "reports/readings_export/ui/frm_readings_export.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
-#include "windows/readings/ui/frm_readings.h"
-#include "windows/graphs/ui/frm_graphs.h"
-#include "windows/graphs/ui/frm_stack.h"
 #include "runtime/ui/qt_common_dialog.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_monitors.h"
-#include "formulas/ui/frm_field_lists.h"
-#include "formulas/ui/frm_global_formulas.h"
+#include "schedule/ui/frm_schedule.h"
 #include "seasons/ui/frm_edit_season.h"
-#include "editors/crops/ui/frm_crops_editor.h"
-#include "editors/farms/ui/frm_farms_editor.h"
-#include "editors/site_editor/ui/frm_edit_site.h"
-#include "gps/ui/frm_gps.h"
-#include "forecast/ui/frm_forecast.h"
-#include "editors/site_editor/ui/frm_get_season_site.h"
-#include "editors/groups/ui/frm_group_editor.h"
 #include "seasons/ui/frm_seasons.h"
 #include "seasons/ui/frm_sites_order.h"
+#include "transfer/run/transfer_window.h"
+#include "transfer/ui/frm_backup.h"
+#include "transfer/ui/frm_transfer.h"
+#include "windows/graphs/ui/frm_graphs.h"
+#include "windows/graphs/ui/frm_stack.h"
 #include "windows/menu_tree.h"
 #include "windows/probe_help_menus.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
+#include "windows/readings/ui/frm_readings.h"
 #include "windows/readings_graphs_menus.h"
 #include "windows/season_site_menus.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/qt_child_window.h"
 #include "windows/window_tiling.h"
-#include "draw/ui/frm_graph_style.h"
-#include "editors/comments/ui/frm_comments.h"
-#include "draw/ui/frm_select_row.h"
-#include "graphs/ui/frm_edit_gpt_file.h"
-#include "graphs/ui/frm_graph_reports.h"
-#include "reports/designer/ui/frm_export.h"
-#include "graphs/ui/frm_summary.h"
-#include "intake/upload/ui/frm_communications.h"
-#include "layouts/ui/frm_edit_spt.h"
-#include "schedule/ui/frm_schedule.h"
-#include "predict/predictions/ui/frm_predictions.h"
-#include "reports/readings_export/ui/frm_export_mdb.h"
-#include "reports/readings_export/ui/frm_readings_export.h"
 
 namespace terva {
 
@@ -138,7 +138,8 @@ protected:
         QWidget* content = child ? child->widget() : nullptr;
         if (content == nullptr || child == focus || child->isAncestorOf(focus)) return false;
         bool printable = false;
-        for (const QAction* a : content->findChildren<QAction*>()) printable = printable || (a->isEnabled() && a->shortcuts().contains(key_));
+        for (const QAction* a : content->findChildren<QAction*>())
+            printable = printable || (a->isEnabled() && a->shortcuts().contains(key_));
         if (!printable) return false;
         QWidget* inside = content->focusWidget() ? content->focusWidget() : content;
         inside->setFocus(Qt::ShortcutFocusReason);
@@ -171,8 +172,12 @@ protected:
         for (QAction* a : menu->actions()) {
             if (a->isSeparator() || !a->isVisible()) continue;
             const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
-            if (mnemonic.isEmpty() || (mnemonic[0].toCombined() & 0xffff) != static_cast<int>(letter.unicode())) continue;
-            if (a->isEnabled()) enabled.push_back(a); else disabled = true;
+            if (mnemonic.isEmpty() || (mnemonic[0].toCombined() & 0xffff) != static_cast<int>(letter.unicode()))
+                continue;
+            if (a->isEnabled())
+                enabled.push_back(a);
+            else
+                disabled = true;
         }
         if (!disabled || enabled.empty()) return false;
         // Several enabled: each press moves to the next of them.

@@ -13,11 +13,7 @@
 #include "runtime/ui/qt_forms.h"
 #include "windows/main_window.h"
 
-class QAction;
-class QCloseEvent;
-class QMdiArea;
-class QMdiSubWindow;
-class QMenu;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

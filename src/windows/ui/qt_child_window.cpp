@@ -128,8 +128,8 @@ void KeepLeastHeightForWidth(QWidget& content) {
 
 void QtChildWindow::MoveNormal(const TwipRect& place) {
     if (!sub_) return;
-    PlaceInsideArea(*sub_, QRect(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width),
-                                 ToPixelsY(place.height)));
+    PlaceInsideArea(
+        *sub_, QRect(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height)));
 }
 
 void QtChildWindow::Hide() {

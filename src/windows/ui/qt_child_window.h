@@ -10,9 +10,7 @@
 #include "runtime/ui/qt_forms.h"
 #include "windows/child_windows.h"
 
-class QMdiSubWindow;
-class QRect;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

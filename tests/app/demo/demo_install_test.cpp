@@ -97,7 +97,8 @@ TEST_F(DemoInstall, AFirstStartThatCannotMakeItsMarkerSaysWhyOnceAndMakesNothing
     EXPECT_TRUE(StartingSetDue(true));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     const std::string& text = program.Messages().shown[0].text;
-    EXPECT_NE(text.find("cannot make " + Path(kInstallMarker) + ": No such file or directory"), std::string::npos) << text;
+    EXPECT_NE(text.find("cannot make " + Path(kInstallMarker) + ": No such file or directory"), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("The next start makes it again"), std::string::npos) << text;
     EXPECT_FALSE(InstallDemoSeason());
     EXPECT_EQ(program.Messages().shown.size(), 1u);

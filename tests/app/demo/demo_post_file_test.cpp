@@ -8,8 +8,8 @@
 #include <map>
 #include <sstream>
 
-#include "base/vb/vb_number.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_number.h"
 #include "db/quillon.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
@@ -51,7 +51,8 @@ protected:
         if (rs->Eof()) return r;
         r.date = rs->Value("DATE").Number();
         r.rz1 = rs->Value("RZ1").Number();
-        for (std::size_t i = 1; i <= site.depths.size(); ++i) r.depths.push_back(rs->Value("R" + std::to_string(i)).Number());
+        for (std::size_t i = 1; i <= site.depths.size(); ++i)
+            r.depths.push_back(rs->Value("R" + std::to_string(i)).Number());
         rs->Close();
         return r;
     }

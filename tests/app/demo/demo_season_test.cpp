@@ -7,24 +7,23 @@
 #include <sstream>
 #include <vector>
 
-#include "base/text/line_parsing.h"
 #include "base/dates/date_helpers.h"
+#include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
 #include "db/quillon.h"
-#include "db/table_procedures.h"
-#include "forecast/forecast.h"
-#include "runtime/settings/settings.h"
-#include "runtime/system/owner.h"
 #include "db/season_files.h"
-#include "options/graph_options.h"
-#include "seasons/season_register_source.h"
-#include "seasons/seasons.h"
-#include "seasons/sites/sites.h"
+#include "db/table_procedures.h"
 #include "demo/demo_description.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_site_pass.h"
+#include "forecast/forecast.h"
+#include "options/graph_options.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
-#include "base/paths/file_paths.h"
+#include "runtime/system/owner.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "support/test_program.h"
 
 namespace terva::demo {
@@ -42,18 +41,18 @@ std::string Shipped() {
 // A small, valid description: line numbers of the cases below count from it.
 const char* const kSmall =
     "SEASON~9~Small~S.MDB~2025-09-01~2025-12-31\n"  // 1
-    "SERIAL~7\n"                                      // 2
-    "CALIBRATION~1~0.01~-5\n"                         // 3
-    "FARM~1~Farm\n"                                   // 4
-    "CROP~1~Crop\n"                                   // 5
-    "SITE~1~One   ' a comment\n"                      // 6
-    "FARM~1\n"                                        // 7
-    "CROP~1\n"                                        // 8
-    "DEPTHS~10~20\n"                                  // 9
-    "HORIZONS~1~1\n"                                  // 10
-    "FULL~30~30\n"                                    // 11
-    "REFILL~20~20\n"                                  // 12
-    "PWP~10~10\n";                                    // 13
+    "SERIAL~7\n"                                    // 2
+    "CALIBRATION~1~0.01~-5\n"                       // 3
+    "FARM~1~Farm\n"                                 // 4
+    "CROP~1~Crop\n"                                 // 5
+    "SITE~1~One   ' a comment\n"                    // 6
+    "FARM~1\n"                                      // 7
+    "CROP~1\n"                                      // 8
+    "DEPTHS~10~20\n"                                // 9
+    "HORIZONS~1~1\n"                                // 10
+    "FULL~30~30\n"                                  // 11
+    "REFILL~20~20\n"                                // 12
+    "PWP~10~10\n";                                  // 13
 
 TEST(DemoDescription, ReadsTheShippedSeason) {
     DemoDescription d;
@@ -69,11 +68,13 @@ TEST(DemoDescription, ReadsTheShippedSeason) {
         EXPECT_FALSE(c.copyBoxes.empty()) << c.name;
         // An irrigation to work out a depth and rates from.
         for (const char* field : {"Area", "WaterTime", "WaterVol"}) {
-            const auto it = std::find_if(c.numbers.begin(), c.numbers.end(), [&](const auto& n) { return n.first == field; });
+            const auto it =
+                std::find_if(c.numbers.begin(), c.numbers.end(), [&](const auto& n) { return n.first == field; });
             EXPECT_TRUE(it != c.numbers.end() && it->second > 0) << c.name << " " << field;
         }
     }
-    EXPECT_TRUE(std::any_of(d.sites.begin(), d.sites.end(), [](const DemoSite& s) { return s.method == 2 && s.dripDays > 0; }));
+    EXPECT_TRUE(
+        std::any_of(d.sites.begin(), d.sites.end(), [](const DemoSite& s) { return s.method == 2 && s.dripDays > 0; }));
     // The template new sites copy: a typical site of its own file.
     EXPECT_EQ(d.templateFile, "SAMPLE.MDB");
     EXPECT_EQ(d.templateSite.number, 998);
@@ -91,11 +92,13 @@ TEST(DemoDescription, ATemplateSiteHasNoStoryAndNamesWhatItTakes) {
     // After the small description's site: line 14 on.
     const std::vector<Case> cases = {
         {"TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10\nHORIZONS~1\nFULL~30\n", "line 18: a TEMPLATE site has no FULL"},
-        {"TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10\nHORIZONS~1\nRAIN~2025-10-01~5~4\n", "line 18: a TEMPLATE site has no RAIN"},
+        {"TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10\nHORIZONS~1\nRAIN~2025-10-01~5~4\n",
+         "line 18: a TEMPLATE site has no RAIN"},
         {"TEMPLATE~T.MDB~998~New\nCROP~5\nDEPTHS~10\nHORIZONS~1\n", "line 14: the template site: no CROP 5"},
         {"TEMPLATE~T.MDB~998~New\nCROP~1\n", "line 14: the template site: no DEPTHS"},
         {"TEMPLATE~../T.MDB~998~New\n", "line 14: the template file is a plain file name: \"../T.MDB\""},
-        {"TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10\nHORIZONS~1\nTEMPLATE~U.MDB~997~Other\n", "line 18: one TEMPLATE only"},
+        {"TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10\nHORIZONS~1\nTEMPLATE~U.MDB~997~Other\n",
+         "line 18: one TEMPLATE only"},
     };
     for (const auto& c : cases) {
         DemoDescription d;
@@ -106,8 +109,8 @@ TEST(DemoDescription, ATemplateSiteHasNoStoryAndNamesWhatItTakes) {
     DemoDescription d;
     std::string error;
     ASSERT_TRUE(ReadDemoDescription(std::string(kSmall) + "TEMPLATE~T.MDB~998~New\nCROP~1\nDEPTHS~10~30\nHORIZONS~1~1\n"
-                                                           "SITE~2~Two\nFARM~1\nCROP~1\nDEPTHS~10\nHORIZONS~1\nFULL~30\n"
-                                                           "REFILL~20\nPWP~10\n",
+                                                          "SITE~2~Two\nFARM~1\nCROP~1\nDEPTHS~10\nHORIZONS~1\nFULL~30\n"
+                                                          "REFILL~20\nPWP~10\n",
                                     d, error))
         << error;
     EXPECT_EQ(d.templateSite.depths.size(), 2u);
@@ -206,9 +209,8 @@ TEST(DemoDescription, BadInputNamesItsLine) {
         EXPECT_FALSE(ReadDemoDescription(text, d, error)) << file;
         EXPECT_NE(error.find("the forecast file is a plain file name"), std::string::npos) << error;
     }
-    ASSERT_TRUE(ReadDemoDescription(withForecast("OWNER~Office~-39.6~176.8\nFORECASTRAIN~2025-10-05~5\n") +
-                                        "COORDINATES~-39.5~176.5\n",
-                                    d, error))
+    ASSERT_TRUE(ReadDemoDescription(
+        withForecast("OWNER~Office~-39.6~176.8\nFORECASTRAIN~2025-10-05~5\n") + "COORDINATES~-39.5~176.5\n", d, error))
         << error;
     EXPECT_EQ(d.owner.name, "Office");
     EXPECT_EQ(d.forecast.rain.size(), 1u);
@@ -322,7 +324,8 @@ TEST_F(DemoSet, OpensAsARegisterOfOneSeasonTwelveSitesThreeGrowers) {
     std::set<std::string> growers;
     int loaded = 0;
     // Each site's readings rows are read in the plausibility test below.
-    for (bool more = Seasons().Sites().MoveFirst(); more && !Seasons().Sites().Eof(); more = Seasons().Sites().MoveNext()) {
+    for (bool more = Seasons().Sites().MoveFirst(); more && !Seasons().Sites().Eof();
+         more = Seasons().Sites().MoveNext()) {
         growers.insert(Seasons().Sites().GetFieldS("FARM"));
         ++loaded;
     }
@@ -353,8 +356,9 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
 
         long count = 0;
         RecordsetPtr rs;
-        ASSERT_TRUE(OpenRecordset(season, "SELECT TYPE, DATE, R1, R2, R3, SN, RZ1 FROM " + table + " WHERE TYPE > 0 ORDER BY DATE", 2,
-                                  count, rs));
+        ASSERT_TRUE(OpenRecordset(
+            season, "SELECT TYPE, DATE, R1, R2, R3, SN, RZ1 FROM " + table + " WHERE TYPE > 0 ORDER BY DATE", 2, count,
+            rs));
         std::map<int, int> types;
         double lastReading = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -405,7 +409,8 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
         const std::string where = "SITE=" + std::to_string(site.number);
         const long last = store.RecordCount();
         EXPECT_EQ(DLookUp(season, "CRNTDATE", "SITES", where).Number(), store.ValueV(store.DateRow(), last).Number());
-        EXPECT_NEAR(DLookUp(season, "CRNTAMT", "SITES", where).Number(), store.ValueV(store.RZ1Row(), last).Number(), 1e-6);
+        EXPECT_NEAR(DLookUp(season, "CRNTAMT", "SITES", where).Number(), store.ValueV(store.RZ1Row(), last).Number(),
+                    1e-6);
         // Every reading's root zone is what the program makes of its counts
         // with the site's own calibrations.
         std::map<long, double> stored;
@@ -414,10 +419,12 @@ TEST_F(DemoSet, EverySiteTellsAPlausibleStory) {
         }
         ASSERT_TRUE(store.Update(true));
         ASSERT_GT(stored.size(), 15u);
-        for (const auto& [c, rz1] : stored) EXPECT_NEAR(store.ValueV(store.RZ1Row(), c).Number(), rz1, 0.06) << "column " << c;
+        for (const auto& [c, rz1] : stored)
+            EXPECT_NEAR(store.ValueV(store.RZ1Row(), c).Number(), rz1, 0.06) << "column " << c;
         // Full and Refill hold soil water, never calibrated: recomputed they stay.
         EXPECT_NEAR(store.ValueV(store.RZ1Row(), -2).Number(), DLookUp(season, "FULL", "SITES", where).Number(), 0.06);
-        EXPECT_NEAR(store.ValueV(store.RZ1Row(), -1).Number(), DLookUp(season, "REFILL", "SITES", where).Number(), 0.06);
+        EXPECT_NEAR(store.ValueV(store.RZ1Row(), -1).Number(), DLookUp(season, "REFILL", "SITES", where).Number(),
+                    0.06);
         DemoPrediction p;
         EXPECT_TRUE(PredictSite(store, p)) << p.message;
         EXPECT_EQ(p.drip, site.method == 2);
@@ -452,7 +459,14 @@ TEST_F(DemoSet, TheSamePassRunsOverEverySiteAndItsFailureStops) {
     std::string error;
     for (const auto& f : DemoFiles(description)) std::filesystem::remove(f);
     CloseAllDatabases();
-    ASSERT_TRUE(GenerateDemo(description, [&](long site) { visited.push_back(site); return true; }, second, error)) << error;
+    ASSERT_TRUE(GenerateDemo(
+        description,
+        [&](long site) {
+            visited.push_back(site);
+            return true;
+        },
+        second, error))
+        << error;
     EXPECT_EQ(visited.size(), 12u);
     EXPECT_EQ(second.sites.size(), result.sites.size());
     for (std::size_t i = 0; i < second.sites.size(); ++i) {
@@ -461,7 +475,8 @@ TEST_F(DemoSet, TheSamePassRunsOverEverySiteAndItsFailureStops) {
         EXPECT_EQ(second.sites[i].refills, result.sites[i].refills);
     }
     for (const auto& f : DemoFiles(description)) std::filesystem::remove(f);
-    EXPECT_FALSE(GenerateDemo(description, [](long) { return false; }, second, error));
+    EXPECT_FALSE(GenerateDemo(
+        description, [](long) { return false; }, second, error));
     EXPECT_EQ(error, "the pass over site 1 failed");
 }
 
@@ -598,7 +613,8 @@ TEST_F(DemoPredictions, ASiteWithoutAUsefulPredictionStopsTheMaking) {
     const std::string use = "USE~5~5~5~5~5~5~5~5~5~5~5~5\n";
     const std::vector<Case> cases = {
         {use + "UPPER~FULL\nLOWER~REFILL\n", ""},
-        {"USE~0~0~0~0~0~0~0~0~0~0~0~0\nUPPER~FULL\nLOWER~REFILL\n", "demo: site 1: no irrigation predicted before the season end"},
+        {"USE~0~0~0~0~0~0~0~0~0~0~0~0\nUPPER~FULL\nLOWER~REFILL\n",
+         "demo: site 1: no irrigation predicted before the season end"},
         {use + "UPPER~0\nLOWER~0\n", "demo: site 1: the first predicted irrigation brings no water"},
     };
     for (const auto& c : cases) {
@@ -615,7 +631,8 @@ TEST_F(DemoPredictions, ASiteWithoutAUsefulPredictionStopsTheMaking) {
         EXPECT_EQ(made, c.traced.empty()) << error;
         if (!made) {
             EXPECT_EQ(error, "the pass over site 1 failed");
-            EXPECT_NE(std::find(program.Trace().lines.begin(), program.Trace().lines.end(), c.traced), program.Trace().lines.end());
+            EXPECT_NE(std::find(program.Trace().lines.begin(), program.Trace().lines.end(), c.traced),
+                      program.Trace().lines.end());
         }
     }
 }

@@ -36,7 +36,9 @@ TEST_F(DemoTool, ADescriptionFileThatCannotBeOneIsRefusedAtOnce) {
          },
          "cannot read: larger than 1048576 bytes"},
         {"a long line",
-         [&] { std::ofstream(path) << "SEASON~1~Demo~X.MDB~2025-07-01~2026-06-30\nFARM~1~" << std::string(900000, 'x'); },
+         [&] {
+             std::ofstream(path) << "SEASON~1~Demo~X.MDB~2025-07-01~2026-06-30\nFARM~1~" << std::string(900000, 'x');
+         },
          "cannot read: line 2 is longer than 1000 characters"},
         {"too large a file",
          [&] {
@@ -62,8 +64,8 @@ TEST_F(DemoTool, ADescriptionFileThatCannotBeOneIsRefusedAtOnce) {
 TEST(DemoDescriptionText, ALongLineOrFieldIsNamedShortly) {
     DemoDescription d;
     std::string error;
-    EXPECT_FALSE(ReadDemoDescription("SEASON~1~Demo~X.MDB~2025-07-01~2026-06-30\n" + std::string(5000, 'x') + "\n", d,
-                                     error));
+    EXPECT_FALSE(
+        ReadDemoDescription("SEASON~1~Demo~X.MDB~2025-07-01~2026-06-30\n" + std::string(5000, 'x') + "\n", d, error));
     EXPECT_EQ(error, "line 2: longer than 1000 characters");
     EXPECT_FALSE(ReadDemoDescription("SERIAL~" + std::string(900, '9') + "x\n", d, error));
     EXPECT_EQ(error, "line 1: serial is not a number: \"" + std::string(40, '9') + "...\" (901 characters)");

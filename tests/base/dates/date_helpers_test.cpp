@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "base/vb/locale_profile.h"
 #include "base/dates/date_helpers.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "support/test_program.h"
@@ -46,11 +46,11 @@ TEST_F(TamsorDatesTest, HHMMS2HMS) {
     } cases[] = {
         {"0930", T(9, 30), 9, 30, 0},
         {"093015", T(9, 30, 15), 9, 30, 15},
-        {930, T(9, 30), 9, 30, 0},         // three characters: a whole number hhmm
-        {"2400", 1.0, 24, 0, 0},           // carries into the next day
-        {"0975", T(10, 15), 9, 75, 0},     // minutes carry
+        {930, T(9, 30), 9, 30, 0},      // three characters: a whole number hhmm
+        {"2400", 1.0, 24, 0, 0},        // carries into the next day
+        {"0975", T(10, 15), 9, 75, 0},  // minutes carry
         {"12345", 5 + T(3, 45), 123, 45, 0},
-        {"", T(1, 2, 3), 1, 2, 3},         // nothing to read: the values passed in
+        {"", T(1, 2, 3), 1, 2, 3},  // nothing to read: the values passed in
         {Variant(), T(1, 2, 3), 1, 2, 3},
     };
     for (const auto& c : cases) {
@@ -143,14 +143,8 @@ TEST_F(TamsorDatesTest, ParseTimeValue) {
         const char* text;
         double days;
     } cases[] = {
-        {"1.5", 0.0625},
-        {"27:15", 1 + T(3, 15)},
-        {"-1:30", -T(1, 30)},
-        {"-27:15", -(1 + T(3, 15))},
-        {"48:00", 2.0},
-        {"8:30 [x]", T(8, 30)},
-        {"23:59:59", T(23, 59, 59)},
-        {"-2", -2.0 / 24},
+        {"1.5", 0.0625}, {"27:15", 1 + T(3, 15)}, {"-1:30", -T(1, 30)},        {"-27:15", -(1 + T(3, 15))},
+        {"48:00", 2.0},  {"8:30 [x]", T(8, 30)},  {"23:59:59", T(23, 59, 59)}, {"-2", -2.0 / 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

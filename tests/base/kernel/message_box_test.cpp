@@ -54,7 +54,8 @@ struct FakeHttp : IHttpResponseInfo {
 TEST_F(Questions, EmptyWebReplyIsShownAndTraced) {
     EXPECT_FALSE(HandleChilkatResponseError("Download", "https://example.invalid/x", FakeHttp()));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_EQ(program.Messages().shown[0].text, "ChilkatResponseError:\r\n\r\nStatus=503\r\nurl=https://example.invalid/x");
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "ChilkatResponseError:\r\n\r\nStatus=503\r\nurl=https://example.invalid/x");
     EXPECT_EQ(program.Trace().lines.size(), 3u);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/kernel/errors.h"
-#include "base/vb/locale_profile.h"
 #include "base/numbers/day_of_year_and_lines.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "support/test_program.h"
 

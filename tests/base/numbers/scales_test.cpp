@@ -25,11 +25,15 @@ bool Traced(test::TestProgram& program, const std::string& text) {
 class TamsorScaleTest : public test::ProgramTest {};
 
 TEST_F(TamsorScaleTest, ReasonableScales) {
-    struct Case { double min, max; int number; double step, low, high; } cases[] = {
-        {0, 100, 4, 40, 0, 120},   {0, 100, 10, 20, 0, 100},    {0, 7.3, 5, 2, 0, 8},
-        {10, 50, 5, 16, -6, 58},   {12.5, 47, 5, 8, 12, 52},    {-3.5, 2, 5, 2, -4, 2},
-        {0, 0.05, 5, 0.016, 0, 0.064}, {0, 0, 5, 0, 0, 0},      {5, 5, 4, 0, 5, 5},
-        {100, 0, 4, 40, 60, 60},   // reversed: the range is absolute, the stepping starts at min
+    struct Case {
+        double min, max;
+        int number;
+        double step, low, high;
+    } cases[] = {
+        {0, 100, 4, 40, 0, 120},  {0, 100, 10, 20, 0, 100}, {0, 7.3, 5, 2, 0, 8},          {10, 50, 5, 16, -6, 58},
+        {12.5, 47, 5, 8, 12, 52}, {-3.5, 2, 5, 2, -4, 2},   {0, 0.05, 5, 0.016, 0, 0.064}, {0, 0, 5, 0, 0, 0},
+        {5, 5, 4, 0, 5, 5},       {100, 0, 4, 40, 60, 60},  // reversed: the range is absolute, the stepping starts at
+                                                            // min
     };
     for (const auto& c : cases) {
         double high = -1, low = -1, step = -1;
@@ -72,9 +76,17 @@ TEST_F(TamsorScaleTest, TraceLines) {
 TEST_F(TamsorScaleTest, BadInputIsReportedAndLeavesTheResults) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case { double min, max; int number; } cases[] = {
-        {0, 100, 0},        {0, 100, -3},      {0, 100, 40000},  {-1e308, 1e308, 5},
-        {nan, 1, 5},        {0, inf, 5},       {1e20, 1e20 + 16384, 32767},  // steps below the values' precision
+    struct Case {
+        double min, max;
+        int number;
+    } cases[] = {
+        {0, 100, 0},
+        {0, 100, -3},
+        {0, 100, 40000},
+        {-1e308, 1e308, 5},
+        {nan, 1, 5},
+        {0, inf, 5},
+        {1e20, 1e20 + 16384, 32767},  // steps below the values' precision
     };
     int reports = 0;
     for (const auto& c : cases) {

@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Pair { std::string a, b, expected; };
+struct Pair {
+    std::string a, b, expected;
+};
 
 TEST(FilePaths, FullPath) {
     const Pair cases[] = {
@@ -97,11 +99,14 @@ TEST(FilePaths, RelativeAndFullPathRoundTrip) {
 }
 
 TEST(FilePaths, FullAndAbsolutePathTests) {
-    struct Case { const char* path; bool full, absolute; } cases[] = {
-        {"", false, false},           {"x.mdb", false, false},       {"C:x", true, true},
-        {"\\\\srv\\x", true, true},   {"\\\\srv\\..\\x", true, false}, {"..\\x", false, false},
-        {"a\\b", false, false},       {"/home/x", true, true},        {"/home/../x", true, true},
-        {"a//b", true, true},         {"http://h/a", true, true},     {"\\x", false, false},
+    struct Case {
+        const char* path;
+        bool full, absolute;
+    } cases[] = {
+        {"", false, false},         {"x.mdb", false, false},         {"C:x", true, true},
+        {"\\\\srv\\x", true, true}, {"\\\\srv\\..\\x", true, false}, {"..\\x", false, false},
+        {"a\\b", false, false},     {"/home/x", true, true},         {"/home/../x", true, true},
+        {"a//b", true, true},       {"http://h/a", true, true},      {"\\x", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsFullPath(c.path), c.full) << c.path;
@@ -110,19 +115,35 @@ TEST(FilePaths, FullAndAbsolutePathTests) {
 }
 
 TEST(FilePaths, SeparatorRoutines) {
-    struct Case { std::string (*routine)(std::string_view); const char* in; const char* out; } cases[] = {
-        {WithTrailingSlash, "C:", "C:\\"},        {WithTrailingSlash, "C:\\", "C:\\"},
-        {WithTrailingSlash, "a/b/", "a/b/"},      {WithTrailingSlash, "", ""},
-        {WithTrailingSlash, "C:\\Data", "C:\\Data\\"}, {WithTrailingSlash, "/home/x", "/home/x/"},
-        {WithTrailingSlash, "Reports", "Reports/"}, {WithTrailingSlash, "C:\\a/b", "C:\\a/b/"},
-        {WithoutTrailingSlash, "C:\\", "C:\\"},   {WithoutTrailingSlash, "\\", "\\"},
-        {WithoutTrailingSlash, "/", "/"},         {WithoutTrailingSlash, "a\\\\", "a\\"},
-        {WithoutTrailingSlash, "/home/x/", "/home/x"}, {WithoutTrailingSlash, "a", "a"},
-        {WithoutTrailingSlash, "", ""},           {WithoutTrailingSlash, "C:/", "C:/"},
-        {WithLeadingSlash, "", "/"},              {WithLeadingSlash, "a/b", "/a/b"},
-        {WithLeadingSlash, "/a", "/a"},           {ToForwardSlashes, "C:\\a\\b/c", "C:/a/b/c"},
-        {ToBackslashes, "C:/a\\b/c", "C:\\a\\b\\c"}, {WebPath, "C:\\Web", "C:/Web/"},
-        {WebPath, "", ""},                        {WebPath, "/srv/web", "/srv/web/"},
+    struct Case {
+        std::string (*routine)(std::string_view);
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {WithTrailingSlash, "C:", "C:\\"},
+        {WithTrailingSlash, "C:\\", "C:\\"},
+        {WithTrailingSlash, "a/b/", "a/b/"},
+        {WithTrailingSlash, "", ""},
+        {WithTrailingSlash, "C:\\Data", "C:\\Data\\"},
+        {WithTrailingSlash, "/home/x", "/home/x/"},
+        {WithTrailingSlash, "Reports", "Reports/"},
+        {WithTrailingSlash, "C:\\a/b", "C:\\a/b/"},
+        {WithoutTrailingSlash, "C:\\", "C:\\"},
+        {WithoutTrailingSlash, "\\", "\\"},
+        {WithoutTrailingSlash, "/", "/"},
+        {WithoutTrailingSlash, "a\\\\", "a\\"},
+        {WithoutTrailingSlash, "/home/x/", "/home/x"},
+        {WithoutTrailingSlash, "a", "a"},
+        {WithoutTrailingSlash, "", ""},
+        {WithoutTrailingSlash, "C:/", "C:/"},
+        {WithLeadingSlash, "", "/"},
+        {WithLeadingSlash, "a/b", "/a/b"},
+        {WithLeadingSlash, "/a", "/a"},
+        {ToForwardSlashes, "C:\\a\\b/c", "C:/a/b/c"},
+        {ToBackslashes, "C:/a\\b/c", "C:\\a\\b\\c"},
+        {WebPath, "C:\\Web", "C:/Web/"},
+        {WebPath, "", ""},
+        {WebPath, "/srv/web", "/srv/web/"},
         {WithHttpPrefix, "example.com", "http://example.com"},
         {WithHttpPrefix, "HTTPS://example.com", "HTTPS://example.com"},
     };
@@ -147,7 +168,10 @@ TEST(FilePaths, RelativeFileReference) {
 }
 
 TEST(FilePaths, SplitFileName) {
-    struct Case { const char* full; const char *drive, *folder, *name, *extension; } cases[] = {
+    struct Case {
+        const char* full;
+        const char *drive, *folder, *name, *extension;
+    } cases[] = {
         {"C:\\Data\\site.dwu", "C:", "\\Data\\", "site", "dwu"},
         {"site", "", "", "site", ""},
         {"/home/u/.local/share/readme", "", "/home/u/.local/share/", "readme", ""},
@@ -166,20 +190,30 @@ TEST(FilePaths, SplitFileName) {
 }
 
 TEST(FilePaths, NameRoutines) {
-    struct Case { std::string (*routine)(std::string_view); const char* in; const char* out; } cases[] = {
-        {FolderOfPath, "C:\\Data\\x.mdb", "C:\\Data"},   {FolderOfPath, "x.mdb", ""},
+    struct Case {
+        std::string (*routine)(std::string_view);
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {FolderOfPath, "C:\\Data\\x.mdb", "C:\\Data"},
+        {FolderOfPath, "x.mdb", ""},
         {FolderOfPath, "/home/x/a", "/home/x"},
-        {FileNameOfPath, "C:\\Data\\x.mdb", "x.mdb"},    {FileNameOfPath, "x.mdb", "x.mdb"},
+        {FileNameOfPath, "C:\\Data\\x.mdb", "x.mdb"},
+        {FileNameOfPath, "x.mdb", "x.mdb"},
         {FileNameOfPath, "a/b\\c", "c"},
-        {FileNameWithoutExtension, "site.dwu", "site"}, {FileNameWithoutExtension, ".profile", ".profile"},
-        {FileNameWithoutExtension, "readme", "readme"}, {FileNameWithoutExtension, "a.b.c", "a.b"},
+        {FileNameWithoutExtension, "site.dwu", "site"},
+        {FileNameWithoutExtension, ".profile", ".profile"},
+        {FileNameWithoutExtension, "readme", "readme"},
+        {FileNameWithoutExtension, "a.b.c", "a.b"},
         // A "." in a folder never cuts the path.
         {FileNameWithoutExtension, "C:\\a.b\\file", "C:\\a.b\\file"},
         {FileNameWithoutExtension, "/home/u/.local/x", "/home/u/.local/x"},
         {FileNameWithoutExtension, "/home/u/.profile", "/home/u/.profile"},
         {FileNameWithoutExtension, "/home/u/s.dwu", "/home/u/s"},
-        {FileExtensionUpper, "site.dwu", "DWU"},          {FileExtensionUpper, "site.", ""},
-        {FileExtensionUpper, ".profile", ""},             {FileExtensionUpper, "readme", ""},
+        {FileExtensionUpper, "site.dwu", "DWU"},
+        {FileExtensionUpper, "site.", ""},
+        {FileExtensionUpper, ".profile", ""},
+        {FileExtensionUpper, "readme", ""},
         {FileExtensionUpper, "C:\\a.b\\file", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.routine(c.in), c.out) << c.in;
@@ -250,8 +284,11 @@ TEST_F(FileFoldersTest, FolderByKind) {
     Folders("/srv/shared", "/srv/reports", "/srv/data");
     season.fields["SeasonNumber"] = "7";
     const std::string program = Home().substr(0, Home().size() - 1);
-    struct Case { int kind; std::string folder; } cases[] = {
-        {0, "/srv/shared"}, {1, "/srv/reports"}, {2, program}, {3, "/srv/data/7"},
+    struct Case {
+        int kind;
+        std::string folder;
+    } cases[] = {
+        {0, "/srv/shared"}, {1, "/srv/reports"}, {2, program},  {3, "/srv/data/7"},
         {4, "/srv/data"},   {7, program},        {-1, program},
     };
     for (const auto& c : cases) EXPECT_EQ(FolderByKind(c.kind), c.folder) << c.kind;
@@ -297,9 +334,9 @@ TEST_F(FileFoldersTest, AFileInTheWayIsReportedOnce) {
     EXPECT_FALSE(CreateDirectoryIfNotExist(Home() + "Plain"));
     EXPECT_FALSE(CreateLocalDirectoriesIfNotExist(Home() + "plain/sub"));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_NE(program.Messages().shown[1].text.find("File:CreateLocalDirectoriesIfNotExist():path=" + Home() +
-                                                    "plain/sub"),
-              std::string::npos);
+    EXPECT_NE(
+        program.Messages().shown[1].text.find("File:CreateLocalDirectoriesIfNotExist():path=" + Home() + "plain/sub"),
+        std::string::npos);
     EXPECT_EQ(program.Trace().lines.size(), 2u);
 }
 
@@ -314,8 +351,9 @@ TEST_F(FileFoldersTest, ReadOnlyParentGivesOneReportAndFalse) {
     EXPECT_FALSE(CreateLocalDirectoriesIfNotExist(parent + "/a/b"));
     EXPECT_FALSE(fs::exists(parent + "/a"));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_EQ(program.Messages().shown[0].text, "Path/File access error\r\nFile:CreateLocalDirectoriesIfNotExist():path=" +
-                                                    parent + "/a/b\r\nNumber: 75\r\n");
+    EXPECT_EQ(
+        program.Messages().shown[0].text,
+        "Path/File access error\r\nFile:CreateLocalDirectoriesIfNotExist():path=" + parent + "/a/b\r\nNumber: 75\r\n");
     EXPECT_EQ(program.Trace().lines.size(), 1u);
 }
 

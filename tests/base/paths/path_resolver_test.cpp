@@ -22,7 +22,9 @@ protected:
 };
 
 TEST_F(NativePathTest, StoredNamesFindTheRealLetterCase) {
-    struct Case { std::string stored, expected; } cases[] = {
+    struct Case {
+        std::string stored, expected;
+    } cases[] = {
         // Windows separators and another letter case.
         {root + "\\data\\SUB\\site.dwu", root + "/Data/Sub/Site.DWU"},
         {root + "/DATA/Readme", root + "/Data/readme"},

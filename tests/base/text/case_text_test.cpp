@@ -46,10 +46,10 @@ TEST(CaseText, ComparesWithoutCase) {
         {"", "", 0},
         {"GENERAL", "general", 0},
         {"Abc", "abd", -1},
-        {"abc", "AB", 1},        // a longer text after its own start
-        {"a_", "AZ", -1},        // folded to small letters: "_" before "z"
-        {"Z", "[", 1},           // and "z" after "["
-        {"x", "\xC3\xA9", -1},   // UTF-8 after ASCII
+        {"abc", "AB", 1},             // a longer text after its own start
+        {"a_", "AZ", -1},             // folded to small letters: "_" before "z"
+        {"Z", "[", 1},                // and "z" after "["
+        {"x", "\xC3\xA9", -1},        // UTF-8 after ASCII
         {"\xC3\xA9", "\xC3\x89", 1},  // "é" and "É" stay different
     };
     for (const auto& c : cases) {

@@ -27,7 +27,14 @@ TEST(Encrypt, KnownValuesStayReadable) {
 TEST(Encrypt, RoundTripKeepsLengthAndForeignCharacters) {
     const CEncrypt e;
     const std::string alphabetTwice = std::string(CEncrypt::kAlphabet) + std::string(CEncrypt::kAlphabet);
-    const std::string texts[] = {"", "a", "hunter2", "P@ss w0rd!", "__--__", alphabetTwice, "caf\xc3\xa9 \xe2\x82\xac" "9",
+    const std::string texts[] = {"",
+                                 "a",
+                                 "hunter2",
+                                 "P@ss w0rd!",
+                                 "__--__",
+                                 alphabetTwice,
+                                 "caf\xc3\xa9 \xe2\x82\xac"
+                                 "9",
                                  "{CRLF}=;\"'"};
     for (const std::int32_t seed : kSeeds) {
         for (const std::string& text : texts) {
@@ -62,7 +69,10 @@ TEST(Encrypt, ChangingTheFirstCharacterChangesOnlyThatPlace) {
 TEST(Encrypt, SeedThatOverflowsTheStepRaisesOverflow) {
     const CEncrypt e;
     // The step is checked after the product and after the increment.
-    struct Case { std::int32_t seed; bool overflows; } cases[] = {
+    struct Case {
+        std::int32_t seed;
+        bool overflows;
+    } cases[] = {
         {264432, false}, {264433, true}, {-264435, false}, {-264436, true}, {2147483647, true}, {-2147483647 - 1, true},
     };
     for (const auto& c : cases) {

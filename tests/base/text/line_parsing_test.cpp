@@ -18,14 +18,16 @@ using Fields = std::vector<std::string>;
 using test::ErrorOf;
 
 // The fields 1 to count.
-Fields Stored(const FieldArray& fields, int count) {
-    return Fields(fields.begin() + 1, fields.begin() + 1 + count);
-}
+Fields Stored(const FieldArray& fields, int count) { return Fields(fields.begin() + 1, fields.begin() + 1 + count); }
 
 class TamsorParseTest : public test::ProgramTest {};
 
 TEST_F(TamsorParseTest, Parse) {
-    struct Case { const char* text; char separator; Fields fields; } cases[] = {
+    struct Case {
+        const char* text;
+        char separator;
+        Fields fields;
+    } cases[] = {
         {" a , b ,c", ',', {"a", "b", "c"}},
         {"\"x y\",z", ',', {"x y", "z"}},
         {"a,,b", ',', {"a", "", "b"}},
@@ -47,17 +49,21 @@ TEST_F(TamsorParseTest, Parse) {
 }
 
 TEST_F(TamsorParseTest, ParseAny) {
-    struct Case { std::string text; const char* separators; Fields fields; } cases[] = {
+    struct Case {
+        std::string text;
+        const char* separators;
+        Fields fields;
+    } cases[] = {
         {"\"a,b\",c", ",", {"a,b", "c"}},
         {"\"ab\"x,c", ",", {"ab\"x", "c"}},
         {",a", ",", {"", "a"}},
         {"a,", ",", {"a", ""}},
         {"a,\"\"", ",", {"a", ""}},
-        {"x\"a,b\"", ",", {"a,b"}},              // characters before the quote dropped
-        {"\"open,x", ",", {"open,x"}},           // an unclosed quote runs to the end
-        {"a,b~c", "~,", {"a,b", "c"}},           // the first separator that occurs decides
-        {"aXbxc", "x", {"a", "b", "c"}},         // letter case ignored
-        {" a , b", ",", {" a ", " b"}},          // not trimmed
+        {"x\"a,b\"", ",", {"a,b"}},       // characters before the quote dropped
+        {"\"open,x", ",", {"open,x"}},    // an unclosed quote runs to the end
+        {"a,b~c", "~,", {"a,b", "c"}},    // the first separator that occurs decides
+        {"aXbxc", "x", {"a", "b", "c"}},  // letter case ignored
+        {" a , b", ",", {" a ", " b"}},   // not trimmed
         {"abc", ",", {}},
         {"", ",", {}},
     };
@@ -70,7 +76,10 @@ TEST_F(TamsorParseTest, ParseAny) {
 }
 
 TEST_F(TamsorParseTest, ParseLine) {
-    struct Case { std::string text; Fields fields; } cases[] = {
+    struct Case {
+        std::string text;
+        Fields fields;
+    } cases[] = {
         {"a,b~c", {"a,b", "c"}},
         {"1\t2", {"1", "2"}},
         {"a,b\tc", {"a,b", "c"}},
@@ -142,7 +151,10 @@ TEST_F(TamsorParseTest, TooManyFieldsAreReported) {
 }
 
 TEST_F(TamsorParseTest, QuotesAndSuffixes) {
-    struct Case { std::string text; std::string trimmed; } cases[] = {
+    struct Case {
+        std::string text;
+        std::string trimmed;
+    } cases[] = {
         {" \"a b\" ", "a b"}, {"\"", ""}, {"\"\"a\"\"", "\"a\""}, {"a", "a"}, {"  ", ""}, {"\" x \"", " x "},
     };
     for (auto c : cases) {
@@ -158,13 +170,34 @@ TEST_F(TamsorParseTest, QuotesAndSuffixes) {
 }
 
 TEST_F(TamsorParseTest, NumberOrZero) {
-    struct Case { Variant value; double expected; } cases[] = {
-        {Variant::Null(), 0},     {Variant(), 0},           {Variant(""), 0},        {Variant("abc"), 0},
-        {Variant("1,234"), 1},    {Variant(" 7 "), 7},      {Variant(true), 0},      {Variant::Date(45000.5), 0},
-        {Variant(12.5), 12.5},    {Variant("12.5"), 12.5},  {Variant("-3"), -3},     {Variant("+4"), 4},
-        {Variant(".5"), 0.5},     {Variant("5."), 5},       {Variant("1e3"), 1000},  {Variant("1D2"), 100},
-        {Variant("\t9\t"), 9},    {Variant("12kg"), 0},     {Variant("1.2.3"), 0},   {Variant("-"), 0},
-        {Variant("."), 0},        {Variant("1e999"), 0},    {Variant("1e-999"), 0},  {Variant("1,,2"), 1},
+    struct Case {
+        Variant value;
+        double expected;
+    } cases[] = {
+        {Variant::Null(), 0},
+        {Variant(), 0},
+        {Variant(""), 0},
+        {Variant("abc"), 0},
+        {Variant("1,234"), 1},
+        {Variant(" 7 "), 7},
+        {Variant(true), 0},
+        {Variant::Date(45000.5), 0},
+        {Variant(12.5), 12.5},
+        {Variant("12.5"), 12.5},
+        {Variant("-3"), -3},
+        {Variant("+4"), 4},
+        {Variant(".5"), 0.5},
+        {Variant("5."), 5},
+        {Variant("1e3"), 1000},
+        {Variant("1D2"), 100},
+        {Variant("\t9\t"), 9},
+        {Variant("12kg"), 0},
+        {Variant("1.2.3"), 0},
+        {Variant("-"), 0},
+        {Variant("."), 0},
+        {Variant("1e999"), 0},
+        {Variant("1e-999"), 0},
+        {Variant("1,,2"), 1},
         {Variant(std::string(400, '9')), 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumberOrZero(c.value), c.expected) << c.value.ToText();
@@ -196,21 +229,26 @@ TEST_F(TamsorParseTest, ValueOrZeroAndBooleanOrFalse) {
     EXPECT_EQ(ErrorOf([] { ValueOrZero(Variant("abc")); }), 13);
     EXPECT_EQ(ErrorOf([] { ValueOrZero(Variant("1e999")); }), 13);
 
-    struct Case { Variant value; bool expected; } cases[] = {
-        {Variant::Null(), false}, {Variant(""), false},     {Variant(-1), true},     {Variant(0), false},
-        {Variant(0.5), true},     {Variant(true), true},    {Variant(false), false}, {Variant("0"), false},
-        {Variant(" 2 "), true},   {Variant("True"), true},  {Variant("false"), false},
+    struct Case {
+        Variant value;
+        bool expected;
+    } cases[] = {
+        {Variant::Null(), false}, {Variant(""), false},    {Variant(-1), true},       {Variant(0), false},
+        {Variant(0.5), true},     {Variant(true), true},   {Variant(false), false},   {Variant("0"), false},
+        {Variant(" 2 "), true},   {Variant("True"), true}, {Variant("false"), false},
     };
     for (const auto& c : cases) EXPECT_EQ(BooleanOrFalse(c.value), c.expected) << c.value.ToText();
     EXPECT_EQ(ErrorOf([] { BooleanOrFalse(Variant("abc")); }), 13);
 }
 
 TEST_F(TamsorParseTest, ParseUserValue) {
-    struct Case { Variant value; double expected; } cases[] = {
-        {Variant("12.5"), 12.5}, {Variant("1,234.5"), 1234.5}, {Variant("12kg"), 12}, {Variant("abc"), 0},
-        {Variant("#5"), 0},      {Variant("1e3"), 1000},       {Variant("-2.5E-1x"), -0.25},
-        {Variant::Null(), 0},    {Variant(""), 0},             {Variant(7.5), 7.5},   {Variant(true), 0},
-        {Variant(".5"), 0.5},
+    struct Case {
+        Variant value;
+        double expected;
+    } cases[] = {
+        {Variant("12.5"), 12.5}, {Variant("1,234.5"), 1234.5}, {Variant("12kg"), 12},        {Variant("abc"), 0},
+        {Variant("#5"), 0},      {Variant("1e3"), 1000},       {Variant("-2.5E-1x"), -0.25}, {Variant::Null(), 0},
+        {Variant(""), 0},        {Variant(7.5), 7.5},          {Variant(true), 0},           {Variant(".5"), 0.5},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseUserValue(c.value), c.expected) << c.value.ToText();
     EXPECT_TRUE(program.Messages().shown.empty());
@@ -234,10 +272,10 @@ TEST_F(TamsorParseTest, ParseUserValueInACommaDecimalLocale) {
 }
 
 TEST_F(TamsorParseTest, ParseUserValueReadsDatesAndTimes) {
-    program.SetNow(40300);  // 2010
+    program.SetNow(40300);                                         // 2010
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("3/4/2010")), 40271);  // 3 April 2010, day first
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("10:30")), 0.4375);
-    EXPECT_DOUBLE_EQ(ParseUserValue(Variant("0:30")), 0);  // leading number 0: not a date
+    EXPECT_DOUBLE_EQ(ParseUserValue(Variant("0:30")), 0);     // leading number 0: not a date
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("1-2")), 40210);  // 1 February of this year
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant::Date(40271.5)), 40271.5);
     EXPECT_TRUE(program.Messages().shown.empty());
@@ -255,8 +293,8 @@ TEST_F(TamsorParseTest, StripThousandsSeparator) {
 // A separator a user typed for a decimal mark ("22,5") is no grouping.
 TEST_F(TamsorParseTest, ThousandsSeparatorsPlaced) {
     const std::pair<const char*, bool> english[] = {
-        {"12", true},     {"1,234", true},  {"1,234,567.25", true}, {"-2,400", true}, {"22,5", false},
-        {"1,2345", false}, {",500", false}, {"1,,234", false},     {"12.5,0", false}, {"1,234,56", false},
+        {"12", true},      {"1,234", true}, {"1,234,567.25", true}, {"-2,400", true},  {"22,5", false},
+        {"1,2345", false}, {",500", false}, {"1,,234", false},      {"12.5,0", false}, {"1,234,56", false},
     };
     for (const auto& [text, placed] : english) EXPECT_EQ(ThousandsSeparatorsPlaced(text), placed) << text;
     LocaleProfile german;

@@ -17,11 +17,11 @@ TEST(ReplaceText, ReplacesEveryOccurrenceOnce) {
         {"line\r\nnext\r\n", "\r\n", "|", "line|next|"},
         {"\r\r\n", "\r\n", "|", "\r|"},  // a lone CR stays
         {"{TILDE}{APOS}", "{TILDE}", "~", "~{APOS}"},
-        {"aaa", "aa", "b", "ba"},          // left to right, no overlaps
-        {"xx", "x", "xx", "xxxx"},         // the replacement is not searched again
-        {"a,b", ",", "", "ab"},            // replaced by nothing
+        {"aaa", "aa", "b", "ba"},   // left to right, no overlaps
+        {"xx", "x", "xx", "xxxx"},  // the replacement is not searched again
+        {"a,b", ",", "", "ab"},     // replaced by nothing
         {"Eto: 5", ": ", "\n", "Eto\n5"},
-        {"abc", "", "-", "abc"},           // nothing to look for
+        {"abc", "", "-", "abc"},  // nothing to look for
         {"abc", "abcd", "-", "abc"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.replaced) << "[" << c.text << "]";

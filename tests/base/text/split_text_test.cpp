@@ -21,7 +21,7 @@ TEST(SplitText, KeepsEveryPieceEmptyOnesToo) {
         {",", ',', {"", ""}},
         {"a,,b", ',', {"a", "", "b"}},
         {",a,", ',', {"", "a", ""}},
-        {" a ~ b ", '~', {" a ", " b "}},  // nothing trimmed
+        {" a ~ b ", '~', {" a ", " b "}},         // nothing trimmed
         {"\"a,b\",c", ',', {"\"a", "b\"", "c"}},  // nor quoted
         {"1:2", ',', {"1:2"}},
         {std::string_view("a\0b", 3), '\0', {"a", "b"}},

@@ -8,18 +8,24 @@ namespace terva {
 namespace {
 
 TEST(TextCodec, Windows1252Table) {
-    struct Case { const char* bytes; const char* utf8; } cases[] = {
+    struct Case {
+        const char* bytes;
+        const char* utf8;
+    } cases[] = {
         {"plain", "plain"},
-        {"\x80", "\xE2\x82\xAC"},             // euro sign
-        {"\x85", "\xE2\x80\xA6"},             // ellipsis
-        {"\x92", "\xE2\x80\x99"},             // right single quote
-        {"\x96", "\xE2\x80\x93"},             // en dash
-        {"\x99", "\xE2\x84\xA2"},             // trade mark
-        {"\x9F", "\xC5\xB8"},                 // Y with diaeresis
-        {"\x81", "\xC2\x81"},                 // undefined: the control of the same number
+        {"\x80", "\xE2\x82\xAC"},  // euro sign
+        {"\x85", "\xE2\x80\xA6"},  // ellipsis
+        {"\x92", "\xE2\x80\x99"},  // right single quote
+        {"\x96", "\xE2\x80\x93"},  // en dash
+        {"\x99", "\xE2\x84\xA2"},  // trade mark
+        {"\x9F", "\xC5\xB8"},      // Y with diaeresis
+        {"\x81", "\xC2\x81"},      // undefined: the control of the same number
         {"\x9D", "\xC2\x9D"},
         {"\xA0", "\xC2\xA0"},
-        {"\xB0" "C", "\xC2\xB0" "C"},        // degree sign
+        {"\xB0"
+         "C",
+         "\xC2\xB0"
+         "C"},  // degree sign
         {"caf\xE9", "caf\xC3\xA9"},
         {"\xFF", "\xC3\xBF"},
     };
@@ -27,20 +33,23 @@ TEST(TextCodec, Windows1252Table) {
 }
 
 TEST(TextCodec, ValidUtf8) {
-    struct Case { std::string bytes; bool valid; } cases[] = {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
         {"", true},
         {"abc", true},
         {"caf\xC3\xA9", true},
         {"\xE2\x82\xAC", true},
-        {"\xF0\x9F\x92\xA7", true},       // droplet, four bytes
-        {"caf\xE9", false},               // a 1252 byte
-        {"\xC3", false},                  // cut short
+        {"\xF0\x9F\x92\xA7", true},  // droplet, four bytes
+        {"caf\xE9", false},          // a 1252 byte
+        {"\xC3", false},             // cut short
         {"\xE2\x82", false},
-        {"\xC0\xAF", false},              // overlong
-        {"\xE0\x80\xAF", false},          // overlong
-        {"\xED\xA0\x80", false},          // surrogate
-        {"\xF4\x90\x80\x80", false},      // above U+10FFFF
-        {"\x80", false},                  // lone continuation
+        {"\xC0\xAF", false},          // overlong
+        {"\xE0\x80\xAF", false},      // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\x80", false},              // lone continuation
         {std::string("a\0b", 3), true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;

@@ -69,7 +69,10 @@ TEST(TamsorText, WidthsAndSmallTexts) {
     EXPECT_EQ(PasswordMaskChar(true), "");
     EXPECT_EQ(PasswordMaskChar(false), "*");
 
-    struct Case { double value; const char* text; } numbers[] = {
+    struct Case {
+        double value;
+        const char* text;
+    } numbers[] = {
         {0.5, "+.5"}, {-0.5, "-.5"}, {0, "+0"}, {-0.0, "+0"}, {12.25, "+12.25"}, {-3, "-3"}, {1e-5, "+1E-05"},
     };
     for (const auto& c : numbers) EXPECT_EQ(SignedNumberText(c.value), c.text) << c.value;
@@ -77,15 +80,18 @@ TEST(TamsorText, WidthsAndSmallTexts) {
 
 TEST(TamsorText, DelimitedLists) {
     test::TestProgram program;
-    struct Add { const char* list; const char* item; bool all; const char* delimiter; const char* result; } adds[] = {
-        {"a~b", " B ~c", false, "~", "a~b~c"},
-        {"", " a~a ", false, "~", "a~a"},
-        {"a", "a", true, "~", "a~a"},
-        {"a", " x ", true, "~", "a~ x "},
-        {"a", "b~~b", false, "~", "a~b~"},     // the empty part once
-        {"a~", "~", false, "~", "a~"},         // the list holds an empty item already
-        {"x,y", "Y,z", false, ",", "x,y,z"},
-        {"aSEPb", "cSepA", false, "sep", "aSEPbsepc"},
+    struct Add {
+        const char* list;
+        const char* item;
+        bool all;
+        const char* delimiter;
+        const char* result;
+    } adds[] = {
+        {"a~b", " B ~c", false, "~", "a~b~c"}, {"", " a~a ", false, "~", "a~a"},
+        {"a", "a", true, "~", "a~a"},          {"a", " x ", true, "~", "a~ x "},
+        {"a", "b~~b", false, "~", "a~b~"},  // the empty part once
+        {"a~", "~", false, "~", "a~"},      // the list holds an empty item already
+        {"x,y", "Y,z", false, ",", "x,y,z"},   {"aSEPb", "cSepA", false, "sep", "aSEPbsepc"},
     };
     for (const auto& c : adds) EXPECT_EQ(AddToDelimitedList(c.list, c.item, c.all, c.delimiter), c.result) << c.item;
 
@@ -128,9 +134,13 @@ TEST(TamsorText, CharacterTests) {
     EXPECT_EQ(InStrRevText("abc", "x"), 0);
     EXPECT_EQ(InStrRevText("", "x"), 0);
 
-    struct Contains { const char* text; const char* list; int result; } contains[] = {
-        {"a+b", ",~@~=~+", 1}, {"", ",~@", 0}, {"ab", "", 0}, {"ab", "x~y", 0},
-        {"SUM(a)", "sum~max", 1}, {"ab", "x~~y", 1},  // an empty part occurs in every text
+    struct Contains {
+        const char* text;
+        const char* list;
+        int result;
+    } contains[] = {
+        {"a+b", ",~@~=~+", 1}, {"", ",~@", 0},           {"ab", "", 0},
+        {"ab", "x~y", 0},      {"SUM(a)", "sum~max", 1}, {"ab", "x~~y", 1},  // an empty part occurs in every text
     };
     for (const auto& c : contains) EXPECT_EQ(ContainsCharacter(c.text, c.list, "~"), c.result) << c.text;
 
@@ -139,7 +149,10 @@ TEST(TamsorText, CharacterTests) {
     EXPECT_TRUE(StartsWithDigit("9a"));
     EXPECT_FALSE(StartsWithDigit(""));
     EXPECT_FALSE(StartsWithDigit("a9"));
-    struct Starts { const char* text; bool result; } starts[] = {
+    struct Starts {
+        const char* text;
+        bool result;
+    } starts[] = {
         {"#1", false}, {"@x", false}, {"9a", false}, {"a9", true}, {"", false}, {" 9", true},
     };
     for (const auto& c : starts) EXPECT_EQ(StartsWithNonNumeric(c.text), c.result) << c.text;
@@ -147,10 +160,13 @@ TEST(TamsorText, CharacterTests) {
 
 TEST(TamsorText, FormulasAndPlainNumbers) {
     test::TestProgram program;
-    struct Case { Variant value; bool formula; } formulas[] = {
-        {Variant("-5"), false}, {Variant("-12.5"), true}, {Variant("a*b"), true}, {Variant("abc"), false},
-        {Variant::Null(), false}, {Variant(), false}, {Variant(""), false}, {Variant(-12.5), true},
-        {Variant("(1)"), true},
+    struct Case {
+        Variant value;
+        bool formula;
+    } formulas[] = {
+        {Variant("-5"), false},  {Variant("-12.5"), true}, {Variant("a*b"), true},
+        {Variant("abc"), false}, {Variant::Null(), false}, {Variant(), false},
+        {Variant(""), false},    {Variant(-12.5), true},   {Variant("(1)"), true},
     };
     for (const auto& c : formulas) EXPECT_EQ(LooksLikeFormula(c.value), c.formula) << c.value.ToText();
 
@@ -167,7 +183,7 @@ TEST(TamsorText, IsDateTextNeedsALeadingNumberAndNoPoint) {
     EXPECT_FALSE(IsDateText("0/4/2010"));
     EXPECT_FALSE(IsDateText("Mar 3, 2010"));  // leading number 0
     EXPECT_FALSE(IsDateText(""));
-    EXPECT_FALSE(IsDateText("1e999"));        // a leading number too large is no failure
+    EXPECT_FALSE(IsDateText("1e999"));  // a leading number too large is no failure
     EXPECT_FALSE(IsDateText("12kg"));
     EXPECT_TRUE(IsDateText("3/4/2010"));
     EXPECT_TRUE(IsDateText("10:30"));
@@ -176,9 +192,18 @@ TEST(TamsorText, IsDateTextNeedsALeadingNumberAndNoPoint) {
 
 TEST(TamsorText, LengthsAndEmptiness) {
     test::TestProgram program;
-    struct Case { Variant value; bool empty; long length; std::string text; } cases[] = {
-        {Variant::Null(), true, 0, ""}, {Variant(), true, 0, ""},        {Variant(""), true, 0, ""},
-        {Variant(0), false, 1, "0"},    {Variant("ab"), false, 2, "ab"}, {Variant(true), false, 4, "True"},
+    struct Case {
+        Variant value;
+        bool empty;
+        long length;
+        std::string text;
+    } cases[] = {
+        {Variant::Null(), true, 0, ""},
+        {Variant(), true, 0, ""},
+        {Variant(""), true, 0, ""},
+        {Variant(0), false, 1, "0"},
+        {Variant("ab"), false, 2, "ab"},
+        {Variant(true), false, 4, "True"},
         {Variant("\xC3\xA9"), false, 1, "\xC3\xA9"},
     };
     for (const auto& c : cases) {
@@ -248,7 +273,10 @@ TEST(TamsorText, FileCheck) {
     program.WriteFile("data/site.txt", "x");
     program.WriteFile("data/.hidden", "x");
     program.WriteFile("only_folders/sub/keep.txt", "x");
-    struct Case { std::string path; int result; } cases[] = {
+    struct Case {
+        std::string path;
+        int result;
+    } cases[] = {
         {"", 3},
         {home + "data/site.txt", 0},
         {home + "data\\site.txt", 0},

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "base/vb/application.h"
 #include "base/kernel/program_context.h"
+#include "base/vb/application.h"
 #include "support/test_program.h"
 
 namespace terva {
 namespace {
 
 TEST(Application, VersionTexts) {
-    struct Case { int major, minor, revision; const char* text; double number; } cases[] = {
+    struct Case {
+        int major, minor, revision;
+        const char* text;
+        double number;
+    } cases[] = {
         {3, 1, 233, "Version: 3.1.233h", 30001.0233},
         {3, 2, 5, "Version: 3.2.005h", 30002.0005},
         {3, 1, 7, "Version: 3.1.007h", 30001.0007},

@@ -56,11 +56,11 @@ TEST_F(DateReadTest, DayMonthYearProfile) {
         {"3/4/2010", DateSerial(2010, 4, 3), 0.0},
         {"03-04-2010", DateSerial(2010, 4, 3), 0.0},
         {"  3 / 4 / 2010  ", DateSerial(2010, 4, 3), 0.0},
-        {"2010-04-03", DateSerial(2010, 4, 3), 0.0},   // year first always
+        {"2010-04-03", DateSerial(2010, 4, 3), 0.0},  // year first always
         {"2010/4/3", DateSerial(2010, 4, 3), 0.0},
-        {"3/4", DateSerial(2024, 4, 3), 0.0},          // the clock's year
+        {"3/4", DateSerial(2024, 4, 3), 0.0},  // the clock's year
         {"1-2", DateSerial(2024, 2, 1), 0.0},
-        {"1/1/10", DateSerial(2010, 1, 1), 0.0},       // two-digit years pivot at 30
+        {"1/1/10", DateSerial(2010, 1, 1), 0.0},  // two-digit years pivot at 30
         {"1/1/29", DateSerial(2029, 1, 1), 0.0},
         {"1/1/30", DateSerial(1930, 1, 1), 0.0},
         {"1/1/99", DateSerial(1999, 1, 1), 0.0},
@@ -82,30 +82,20 @@ TEST_F(DateReadTest, DayMonthYearProfile) {
 
 TEST_F(DateReadTest, TextsThatAreNoDates) {
     CheckCases({
-        {"", {}, {}},
-        {"   ", {}, {}},
-        {"3.4.2010", {}, {}},      // "." never makes a date
-        {"31/2/2010", {}, {}},     // no 31 February, unlike DateSerial
-        {"29/2/2010", {}, {}},
-        {"13/13/2010", {}, {}},
-        {"0/1/2010", {}, {}},
-        {"3/13/2010", {}, {}},     // day and month are not swapped to fit
-        {"1/1/99999", {}, {}},
-        {"1/1/050", {}, {}},       // year 50 is before year 100
-        {"3/4-2010", {}, {}},      // mixed separators
-        {"3 4 2010", {}, {}},      // numbers need a separator
-        {"3//4/2010", {}, {}},
-        {"/3/4/2010", {}, {}},
-        {"3/4/", {}, {}},
-        {"2024", {}, {}},
-        {"12", {}, {}},
-        {"abc", {}, {}},
-        {"3 Foo 2024", {}, {}},
-        {"Mar Apr 3", {}, {}},
-        {"1/2/3/4", {}, {}},
-        {"+3/4/2010", {}, {}},
-        {"3/4/2010 x", {}, {}},
-        {"Tue 5 Mar 2024", {}, {}},  // week-day names are taken off by the import
+        {"", {}, {}},           {"   ", {}, {}},
+        {"3.4.2010", {}, {}},   // "." never makes a date
+        {"31/2/2010", {}, {}},  // no 31 February, unlike DateSerial
+        {"29/2/2010", {}, {}},  {"13/13/2010", {}, {}},
+        {"0/1/2010", {}, {}},   {"3/13/2010", {}, {}},  // day and month are not swapped to fit
+        {"1/1/99999", {}, {}},  {"1/1/050", {}, {}},    // year 50 is before year 100
+        {"3/4-2010", {}, {}},                           // mixed separators
+        {"3 4 2010", {}, {}},                           // numbers need a separator
+        {"3//4/2010", {}, {}},  {"/3/4/2010", {}, {}},
+        {"3/4/", {}, {}},       {"2024", {}, {}},
+        {"12", {}, {}},         {"abc", {}, {}},
+        {"3 Foo 2024", {}, {}}, {"Mar Apr 3", {}, {}},
+        {"1/2/3/4", {}, {}},    {"+3/4/2010", {}, {}},
+        {"3/4/2010 x", {}, {}}, {"Tue 5 Mar 2024", {}, {}},  // week-day names are taken off by the import
     });
 }
 
@@ -134,7 +124,7 @@ TEST_F(DateReadTest, Times) {
         {":30", {}, {}},
         {"1:2:3:4", {}, {}},
         {"10:30.5", {}, {}},
-        {"3/4/2010 25:00", {}, {}},   // a text reads whole or not at all
+        {"3/4/2010 25:00", {}, {}},  // a text reads whole or not at all
         {"3/4/2010 10:30 3/4/2010", {}, {}},
         {"3/4/201010:30", {}, {}},
     });
@@ -216,9 +206,8 @@ TEST_F(DateReadTest, MonthAndDayNamesFollowTheUsersLanguage) {
         const char* shortMonth;
         const char* january;  // 5 January 2026 as "d mmm yyyy"
     };
-    const Language languages[] = {
-        {"de_DE.UTF-8", "Dienstag 3 M\xC3\xA4rz 2026", "M\xC3\xA4r", "5 Jan 2026"},
-        {"fr_FR.UTF-8", "mardi 3 mars 2026", "mars", "5 janv. 2026"}};
+    const Language languages[] = {{"de_DE.UTF-8", "Dienstag 3 M\xC3\xA4rz 2026", "M\xC3\xA4r", "5 Jan 2026"},
+                                  {"fr_FR.UTF-8", "mardi 3 mars 2026", "mars", "5 janv. 2026"}};
     for (const Language& l : languages) {
         SCOPED_TRACE(l.locale);
         LocaleProfile p = Locale();

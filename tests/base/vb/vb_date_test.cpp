@@ -16,17 +16,18 @@ TEST(VbDate, KnownSerials) {
 }
 
 TEST(VbDate, DateSerialCarries) {
-    struct Case { int y, m, d; int ey, em, ed; } cases[] = {
-        {2010, 13, 1, 2011, 1, 1},   // month 13 is next January
-        {2010, 3, 0, 2010, 2, 28},   // day 0 is the last day of the month before
-        {2010, 2, 31, 2010, 3, 3},   // 31 Feb runs into March
-        {2012, 2, 30, 2012, 3, 1},   // leap year
-        {2010, 0, 1, 2009, 12, 1},   // month 0
-        {2010, -13, 1, 2008, 11, 1}, // negative months
-        {10, 1, 1, 2010, 1, 1},      // two-digit years
-        {29, 1, 1, 2029, 1, 1},
-        {30, 1, 1, 1930, 1, 1},
-        {99, 12, 31, 1999, 12, 31},
+    struct Case {
+        int y, m, d;
+        int ey, em, ed;
+    } cases[] = {
+        {2010, 13, 1, 2011, 1, 1},    // month 13 is next January
+        {2010, 3, 0, 2010, 2, 28},    // day 0 is the last day of the month before
+        {2010, 2, 31, 2010, 3, 3},    // 31 Feb runs into March
+        {2012, 2, 30, 2012, 3, 1},    // leap year
+        {2010, 0, 1, 2009, 12, 1},    // month 0
+        {2010, -13, 1, 2008, 11, 1},  // negative months
+        {10, 1, 1, 2010, 1, 1},       // two-digit years
+        {29, 1, 1, 2029, 1, 1},      {30, 1, 1, 1930, 1, 1}, {99, 12, 31, 1999, 12, 31},
     };
     for (const auto& c : cases) {
         const double d = DateSerial(c.y, c.m, c.d);
@@ -68,9 +69,9 @@ TEST(VbDate, TimeParts) {
 }
 
 TEST(VbDate, Weekday) {
-    EXPECT_EQ(Weekday(0), 7);                        // Saturday 30 Dec 1899
+    EXPECT_EQ(Weekday(0), 7);                       // Saturday 30 Dec 1899
     EXPECT_EQ(Weekday(DateSerial(2024, 3, 5)), 3);  // Tuesday
-    EXPECT_EQ(Weekday(-1), 6);                       // Friday
+    EXPECT_EQ(Weekday(-1), 6);                      // Friday
 }
 
 TEST(VbDate, DateAdd) {

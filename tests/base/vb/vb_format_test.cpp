@@ -73,9 +73,12 @@ TEST_F(VbFormat, NumberPatterns) {
 
 TEST_F(VbFormat, RoundsHalfAwayFromZeroOnTheDecimalValue) {
     const NumberCase cases[] = {
-        {2.5, "0", "3"},        {3.5, "0", "4"},           {-2.5, "0", "-3"},       {1.005, "0.00", "1.01"},
-        {0.125, "0.00", "0.13"}, {-1.005, "0.00", "-1.01"}, {0.5, "0", "1"},          {0.05, "0", "0"},
-        {9.96, "0.0", "10.0"},  {999.96, "#,##0.0", "1,000.0"}, {1e-300, "0.00", "0.00"}, {0.0049999, "0.00", "0.00"},
+        {2.5, "0", "3"},          {3.5, "0", "4"},
+        {-2.5, "0", "-3"},        {1.005, "0.00", "1.01"},
+        {0.125, "0.00", "0.13"},  {-1.005, "0.00", "-1.01"},
+        {0.5, "0", "1"},          {0.05, "0", "0"},
+        {9.96, "0.0", "10.0"},    {999.96, "#,##0.0", "1,000.0"},
+        {1e-300, "0.00", "0.00"}, {0.0049999, "0.00", "0.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
 }
@@ -84,10 +87,28 @@ TEST_F(VbFormat, FifteenDigitsAreTheCorrectlyRoundedOnes) {
     // Numbers take their 15 significant digits the short way over the range
     // of cell values and the general way beyond it: both must give what
     // printf gives, ties to even included.
-    std::vector<double> values = {1e-5, 9.99999999999999e-6, 1e20, 9.9999999999999999e19, 1, 0.1, 0.3, 2.5,
-                                  100000000000000.5, 100000000000001.5, 999999999999999.5, 0.000123456789012345,
-                                  123456789012345678.0, 1e-300, 1.7e308, 5e-324, 0.001, 0.09999999999999999,
-                                  999999999999999.9, 1e15, 9.999999999999999e14, 99999999999999.99};
+    std::vector<double> values = {1e-5,
+                                  9.99999999999999e-6,
+                                  1e20,
+                                  9.9999999999999999e19,
+                                  1,
+                                  0.1,
+                                  0.3,
+                                  2.5,
+                                  100000000000000.5,
+                                  100000000000001.5,
+                                  999999999999999.5,
+                                  0.000123456789012345,
+                                  123456789012345678.0,
+                                  1e-300,
+                                  1.7e308,
+                                  5e-324,
+                                  0.001,
+                                  0.09999999999999999,
+                                  999999999999999.9,
+                                  1e15,
+                                  9.999999999999999e14,
+                                  99999999999999.99};
     unsigned seed = 7;
     for (int i = 0; i < 4000; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -114,11 +135,11 @@ TEST_F(VbFormat, NegativesAndSections) {
         {5, "0.0;(0.0);\\Z\\e\\r\\o", "5.0"},
         {-5, "0.0;(0.0);\\Z\\e\\r\\o", "(5.0)"},
         {0, "0.0;(0.0);\\Z\\e\\r\\o", "Zero"},
-        {-5, "0;", "-5"},         // an empty negative section: the positive one with a sign
-        {0, "0;(0)", "0"},        // no zero section: the positive one
-        {0, "0;(0);", "0"},       // an empty zero section likewise
+        {-5, "0;", "-5"},                          // an empty negative section: the positive one with a sign
+        {0, "0;(0)", "0"},                         // no zero section: the positive one
+        {0, "0;(0);", "0"},                        // an empty zero section likewise
         {-5, "0;\"neg\" 0;\\z;\\n;\\x", "neg 5"},  // a fifth section is ignored
-        {3, "0 \";\";-0", "3 ;"},  // ";" in quotes does not split
+        {3, "0 \";\";-0", "3 ;"},                  // ";" in quotes does not split
     };
     for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
 
@@ -260,7 +281,8 @@ TEST_F(VbFormat, ValueKindsMeetPatterns) {
         {1234.5, "", "1234.5"},
         {"as is", "", "as is"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value.ToText() << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value.ToText() << " " << c.pattern;
     EXPECT_EQ(Format(1234.5, ""), "1234.5");
 }
 
@@ -319,9 +341,9 @@ TEST_F(VbFormat, BadInputIsReportedNotCrashed) {
     EXPECT_EQ(huge.substr(0, 6), "1,000,");
     EXPECT_EQ(Format(-1e300, "0").size(), 302u);
 
-    EXPECT_EQ(Format(5, "\"\""), "");          // a pattern of only quotes
-    EXPECT_EQ(Format(5, "0 \"mm"), "5 mm");    // an unterminated quote runs to the end
-    EXPECT_EQ(Format(5, "\\"), "");            // a lone backslash
+    EXPECT_EQ(Format(5, "\"\""), "");        // a pattern of only quotes
+    EXPECT_EQ(Format(5, "0 \"mm"), "5 mm");  // an unterminated quote runs to the end
+    EXPECT_EQ(Format(5, "\\"), "");          // a lone backslash
     EXPECT_EQ(Format(when, "d \"mmm"), "5 mmm");
     EXPECT_EQ(Format(1.0 / 3, "0." + std::string(400, '0')).size(), 402u);
 }
@@ -331,7 +353,8 @@ TEST_F(VbFormat, BadInputIsReportedNotCrashed) {
 TEST_F(VbFormat, ManyPatternsInTurn) {
     for (int round = 0; round < 2; ++round) {
         for (int places = 0; places < 40; ++places) {
-            const std::string pattern = places == 0 ? "#,##0" : "#,##0." + std::string(static_cast<std::size_t>(places), '0');
+            const std::string pattern =
+                places == 0 ? "#,##0" : "#,##0." + std::string(static_cast<std::size_t>(places), '0');
             const std::string text = Format(1234.0, pattern);
             EXPECT_EQ(text.size(), places == 0 ? 5u : 6u + static_cast<std::size_t>(places)) << pattern;
             EXPECT_EQ(Format(when, "c"), "05/03/2024 14:30:00");

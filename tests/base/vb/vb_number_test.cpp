@@ -11,10 +11,12 @@ namespace terva {
 namespace {
 
 TEST(VbNumber, Val) {
-    struct Case { const char* text; double expected; } cases[] = {
-        {"1,234", 1},  {"12.5", 12.5}, {"1e3", 1000}, {"1D2", 100}, {"  7 ", 7},  {"-3.5x", -3.5},
-        {"abc", 0},    {"", 0},        {"-", 0},      {".5", 0.5},  {"1.2.3", 1.2}, {"1e", 1},
-        {"+4", 4},     {"12kg", 12},   {"\t9", 9},
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"1,234", 1}, {"12.5", 12.5}, {"1e3", 1000},  {"1D2", 100}, {"  7 ", 7}, {"-3.5x", -3.5}, {"abc", 0}, {"", 0},
+        {"-", 0},     {".5", 0.5},    {"1.2.3", 1.2}, {"1e", 1},    {"+4", 4},   {"12kg", 12},    {"\t9", 9},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
     EXPECT_THROW(Val("1e999"), VbError);
@@ -22,11 +24,14 @@ TEST(VbNumber, Val) {
 
 TEST(VbNumber, IsNumericAndCDbl) {
     test::TestProgram program;
-    struct Case { const char* text; bool numeric; double value; } cases[] = {
-        {"1,234", true, 1234}, {" 12.5 ", true, 12.5}, {"-1e3", true, -1000}, {"1.2.3", false, 0},
-        {"-", false, 0},       {"+", false, 0},        {"", false, 0},        {"abc", false, 0},
-        {"12kg", false, 0},    {"1e999", false, 0},    {".5", true, 0.5},     {"$5", false, 0},
-        {"(5)", false, 0},     {"&H10", false, 0},
+    struct Case {
+        const char* text;
+        bool numeric;
+        double value;
+    } cases[] = {
+        {"1,234", true, 1234}, {" 12.5 ", true, 12.5}, {"-1e3", true, -1000}, {"1.2.3", false, 0}, {"-", false, 0},
+        {"+", false, 0},       {"", false, 0},         {"abc", false, 0},     {"12kg", false, 0},  {"1e999", false, 0},
+        {".5", true, 0.5},     {"$5", false, 0},       {"(5)", false, 0},     {"&H10", false, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsNumericText(c.text), c.numeric) << c.text;
@@ -76,9 +81,20 @@ TEST(VbNumber, Rounding) {
 
 TEST(VbNumber, Texts) {
     test::TestProgram program;
-    struct Case { double value; const char* text; } cases[] = {
-        {0, "0"}, {-0.0, "0"}, {12.5, "12.5"}, {-3, "-3"}, {0.1 + 0.2, "0.3"}, {1e15, "1E+15"},
-        {123456789012345, "123456789012345"}, {0.0001, "0.0001"}, {0.000015, "1.5E-05"}, {1.0 / 3, "0.333333333333333"},
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {12.5, "12.5"},
+        {-3, "-3"},
+        {0.1 + 0.2, "0.3"},
+        {1e15, "1E+15"},
+        {123456789012345, "123456789012345"},
+        {0.0001, "0.0001"},
+        {0.000015, "1.5E-05"},
+        {1.0 / 3, "0.333333333333333"},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
     EXPECT_EQ(StrText(5), " 5");

@@ -84,7 +84,8 @@ TEST_F(EmailBodyTest, HeaderAndFooterLayouts) {
     const std::pair<const char*, std::string> cases[] = {
         {"", ""},
         {"One", "\r\nOne"},
-        {"a|b", "\r\n<span style=\"r;\" class=\"right\">b</span>\r\n<span style=\"float: left;\" class=\"left\">a</span>"},
+        {"a|b",
+         "\r\n<span style=\"r;\" class=\"right\">b</span>\r\n<span style=\"float: left;\" class=\"left\">a</span>"},
         {"|mid|", "\r\n<span style=\"c;\" class=\"centre\">mid</span>"},
         {"|", ""},
         {"a|b|c|d", "a|b|c|d"},
@@ -182,11 +183,8 @@ TEST(CssTest, StylesComeFromTheFirstMatchingRuleWithMissingDefaults) {
 
 TEST(CssTest, CommentsAreRemovedAndAnUnterminatedOneEnds) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a/* x */b/* y\r\n z */c", "abc"},
-        {"a/*/ x */b", "ab"},
-        {"a{/* in */x: 1;}", "a{x: 1;}"},
-        {"keep/* never closed", "keep"},
-        {"/**/", ""},
+        {"a/* x */b/* y\r\n z */c", "abc"}, {"a/*/ x */b", "ab"}, {"a{/* in */x: 1;}", "a{x: 1;}"},
+        {"keep/* never closed", "keep"},    {"/**/", ""},
     };
     for (auto [text, expected] : cases) {
         CSSStripComments(text);

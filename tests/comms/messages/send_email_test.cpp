@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "options/graph_options.h"
@@ -51,9 +51,10 @@ TEST(SmtpMimeTextTest, AnHtmlMailCarriesItsTextBesideIt) {
     m.to = {{"", "jo@farm.test"}};
     m.subject = "Schedule";
     m.html = true;
-    m.body = "<html><head><title>T</title><style>p {color:red}</style></head><body>"
-             "<p>Irrigate &amp; check</p>\r\n<table><tr><td>Block 1</td><td>24 Feb</td></tr></table>Line 1<br>Line 2"
-             "</body></html>";
+    m.body =
+        "<html><head><title>T</title><style>p {color:red}</style></head><body>"
+        "<p>Irrigate &amp; check</p>\r\n<table><tr><td>Block 1</td><td>24 Feb</td></tr></table>Line 1<br>Line 2"
+        "</body></html>";
     EXPECT_EQ(PlainTextOfHtml(m.body), "Irrigate & check\r\nBlock 1  24 Feb\r\n\r\nLine 1\r\nLine 2\r\n");
     const std::string text = SmtpMimeText(m, "Mon, 23 Feb 2026 09:00:00 +0000", "b0");
     const std::size_t alternative = text.find("Content-Type: multipart/alternative; boundary=\"b0_alt\"");
@@ -85,8 +86,8 @@ TEST(SmtpMimeTextTest, TheTextPartGivesEachLinksAddress) {
 }
 
 TEST(SendModeNameTest, NamesEveryMode) {
-    const std::pair<std::int16_t, const char*> cases[] = {
-        {1, "UseDefault"}, {2, "Outlook"}, {3, "CDO"}, {4, "Chilkat"}, {-1, "NotInitialised"}, {7, "SendMode=7"}};
+    const std::pair<std::int16_t, const char*> cases[] = {{1, "UseDefault"}, {2, "Outlook"},         {3, "CDO"},
+                                                          {4, "Chilkat"},    {-1, "NotInitialised"}, {7, "SendMode=7"}};
     CSendEmail mail;
     EXPECT_EQ(mail.SendMode, 4);
     for (const auto& [mode, name] : cases) {
@@ -129,8 +130,8 @@ TEST_F(SendEmailTest, TheMailProgramGetsTheFilesNamedBeforeTheBodyOncePerSend) {
     mail.AttachFile("");  // keeps the files
     ASSERT_TRUE(mail.Send());
     ASSERT_TRUE(mail.Send());
-    const std::string expected = MailToAddress(
-        "help@veldamo.example", "s", "Attach file(s): /h/TRACE.TXT,/h/TERVA2.INI\r\nTrace file attached");
+    const std::string expected =
+        MailToAddress("help@veldamo.example", "s", "Attach file(s): /h/TRACE.TXT,/h/TERVA2.INI\r\nTrace file attached");
     EXPECT_EQ(opened, (std::vector<std::string>{expected, expected}));
     EXPECT_EQ(mail.EmailMessage(), "email sent");
 }

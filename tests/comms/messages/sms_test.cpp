@@ -49,12 +49,9 @@ TEST_F(SmsTest, NumbersAreFixedAndChecked) {
         const char* fixed;
         bool valid;
     } cases[] = {
-        {"0498 765 432", "61498765432", true},
-        {"(04) 9876 5432", "61498765432", true},
-        {"+61 498 765 432", "+61498765432", true},
-        {"0498 7654", "614987654", false},
-        {"123456789", "123456789", false},
-        {"1234567890", "1234567890", true},
+        {"0498 765 432", "61498765432", true},     {"(04) 9876 5432", "61498765432", true},
+        {"+61 498 765 432", "+61498765432", true}, {"0498 7654", "614987654", false},
+        {"123456789", "123456789", false},         {"1234567890", "1234567890", true},
     };
     for (const auto& c : cases) {
         program.Messages().shown.clear();
@@ -69,7 +66,10 @@ TEST_F(SmsTest, TextsAreCleanedAndCut) {
     const std::string twoHundred(200, 'x');
     const std::pair<std::string, std::string> cases[] = {
         {"Dam\tfull\r\nOK", "Dam  full\nOK"},
-        {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf \xE2\x82\xAC" "5"},
+        {"caf\xC3\xA9 \xE2\x82\xAC"
+         "5",
+         "caf \xE2\x82\xAC"
+         "5"},
         {twoHundred, std::string(150, 'x')},
         {std::string(150, 'y'), std::string(150, 'y')},
         {"caf\xE9", "caf"},  // a Windows-1252 text
@@ -142,7 +142,8 @@ TEST_F(SmsTest, SetUpFaultsStopBeforeAnyGateway) {
         const char* shown;
     } cases[] = {
         {0, "farm", "0498765432", "Select an SMS Service"},
-        {1, "", "0498765432", "Register with: Clickatell - http://www.clickatell.com and enter Username, Password and API_ID"},
+        {1, "", "0498765432",
+         "Register with: Clickatell - http://www.clickatell.com and enter Username, Password and API_ID"},
         {1, "farm", "0498 7654", "Number is not correct: 0498 7654 [614987654]"},
     };
     for (const auto& c : cases) {
@@ -169,12 +170,15 @@ TEST_F(SmsTest, NumbersAndTextsAreEncodedIntoGatewayAddresses) {
         std::int16_t provider;
         const char* expected;
     } cases[] = {
-        {CSMS::MessageNet, "http://www.messagenet.com.au/userservices/sendmsg.asp?username=farm&password=pw-secret"
-                           "&device=61498765432&network=tgsm&message=a%26to%3D1%20b"},
-        {CSMS::TraiTel, "http://sms.traitel.com/smsgateway.pl?user=farm&pass=pw-secret&to=61498765432"
-                        "&message=a%26to%3D1%20b"},
-        {CSMS::Maker, "https://www.veldamo.example/sendmsg.php?api_id=key-secret&user=farm&password=pw-secret"
-                      "&to=61498765432&text=a%26to%3D1%20b"},
+        {CSMS::MessageNet,
+         "http://www.messagenet.com.au/userservices/sendmsg.asp?username=farm&password=pw-secret"
+         "&device=61498765432&network=tgsm&message=a%26to%3D1%20b"},
+        {CSMS::TraiTel,
+         "http://sms.traitel.com/smsgateway.pl?user=farm&pass=pw-secret&to=61498765432"
+         "&message=a%26to%3D1%20b"},
+        {CSMS::Maker,
+         "https://www.veldamo.example/sendmsg.php?api_id=key-secret&user=farm&password=pw-secret"
+         "&to=61498765432&text=a%26to%3D1%20b"},
     };
     for (const auto& c : cases) {
         requests.clear();

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "comms/messages/send_email.h"
 #include "options/system_options.h"
-#include "runtime/system/owner.h"
-#include "base/kernel/program_context.h"
 #include "runtime/settings/settings.h"
-#include "base/kernel/trace.h"
+#include "runtime/system/owner.h"
 #include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <tuple>
 
+#include "base/vb/vb_date.h"
 #include "draw/image_codec.h"
 #include "draw/recording_device.h"
-#include "base/vb/vb_date.h"
 #include "reports/allocation/allocation_report.h"
 #include "reports/allocation/fake_allocation_source.h"
 #include "reports/page_writer.h"
@@ -52,14 +52,16 @@ protected:
         choices.Option2[9] = true;
         window.RootFolder = program.Home() + "web";
         report.Services().makePageWriter = ReportsHooksOf().makePageWriter;
-        for (const auto& [farm, name, folder] : {std::tuple{1L, "North & <Sons>", "north"}, std::tuple{2L, "O'Brien \"B\"", "obrien"}}) {
+        for (const auto& [farm, name, folder] :
+             {std::tuple{1L, "North & <Sons>", "north"}, std::tuple{2L, "O'Brien \"B\"", "obrien"}}) {
             FakeAllocationSite site;
             site.name = std::string("Site <") + folder + ">";
             site.farm = farm;
             site.folder = folder;
             site.runDays = 0.5;
             site.fields = {{"FarmName", Variant(std::string(name))}};
-            site.columns.push_back({allocation::ColumnIrrigation, DateSerial(2026, 3, 4), Variant(20.0), Variant(15.0)});
+            site.columns.push_back(
+                {allocation::ColumnIrrigation, DateSerial(2026, 3, 4), Variant(20.0), Variant(15.0)});
             source.sites.push_back(site);
         }
     }
@@ -96,8 +98,10 @@ TEST_P(AllocationPagesValidation, PagesHaveNoHtmlErrors) {
     if (const std::string python = PythonWith("html5lib"); !python.empty()) {
         checked = true;
         for (const auto& page : pages) {
-            EXPECT_EQ(Status(python + " -c 'import sys, html5lib; html5lib.HTMLParser(strict=True).parse(open(sys.argv[1], "
-                                      "\"rb\"))' '" + page + "'"),
+            EXPECT_EQ(Status(python +
+                             " -c 'import sys, html5lib; html5lib.HTMLParser(strict=True).parse(open(sys.argv[1], "
+                             "\"rb\"))' '" +
+                             page + "'"),
                       0)
                 << ReadFile(page);
         }

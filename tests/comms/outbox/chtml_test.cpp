@@ -145,11 +145,16 @@ TEST_F(ChtmlTest, TableRowsAlternateAndTheHeaderIsOneThead) {
         "<th>Site</th>",
         "</tr>",
         "</thead>",
-        R"(<tr class="evenrow"  > )", "</tr>",
-        R"(<tr class="oddrow"  > )", "</tr>",
-        R"(<tr class="evenrow"  > )", "</tr>",
-        R"(<tr class="oddrow"  > )", "</tr>",
-        R"(<tr class="groupheader" >)", "</tr>",
+        R"(<tr class="evenrow"  > )",
+        "</tr>",
+        R"(<tr class="oddrow"  > )",
+        "</tr>",
+        R"(<tr class="evenrow"  > )",
+        "</tr>",
+        R"(<tr class="oddrow"  > )",
+        "</tr>",
+        R"(<tr class="groupheader" >)",
+        "</tr>",
         R"(<tr class="evenrow"  > )",
         R"(<td class="sum">Total</td>)",
         "</tr>",
@@ -192,8 +197,8 @@ TEST_F(ChtmlTest, AttributeTexts) {
     EXPECT_EQ(CHTML::AddClass(""), "");
     EXPECT_EQ(CHTML::AddClass(".total"), R"( class="total")");
     EXPECT_EQ(CHTML::AddClass("a\"b"), R"( class="a&quot;b")");
-    const std::vector<std::pair<int, std::string>> align = {
-        {0, "left"}, {1, "right"}, {2, "center"}, {3, "left"}, {4, "center"}, {5, "right"}};
+    const std::vector<std::pair<int, std::string>> align = {{0, "left"}, {1, "right"},  {2, "center"},
+                                                            {3, "left"}, {4, "center"}, {5, "right"}};
     for (const auto& [code, word] : align) {
         EXPECT_EQ(CHTML::AddAlign(static_cast<std::int16_t>(code)), " align=\"" + word + "\"") << code;
     }
@@ -211,7 +216,8 @@ TEST_F(ChtmlTest, TitleIsEscapedAndTextIsWrittenAsUtf8) {
     html.DoPrint("<p>" + CHTML::Escape("Ōtāki <script>") + "</p>");
     html.CloseHTMLFile();
     const std::string page = Written();
-    EXPECT_NE(page.find("  <title>A&amp;B &lt;b&gt;\xC5\x8Ct\xC4\x81ki Caf\xC3\xA9</title>"), std::string::npos) << page;
+    EXPECT_NE(page.find("  <title>A&amp;B &lt;b&gt;\xC5\x8Ct\xC4\x81ki Caf\xC3\xA9</title>"), std::string::npos)
+        << page;
     EXPECT_NE(page.find(R"(href="x&quot;.css")"), std::string::npos) << page;
     EXPECT_NE(page.find("<p>\xC5\x8Ct\xC4\x81ki &lt;script&gt;</p>"), std::string::npos) << page;
 }
@@ -244,8 +250,8 @@ TEST_F(ChtmlTest, NamesThatLeaveTheWebFolderAreRefused) {
         std::string base;
     };
     const std::vector<Case> cases = {
-        {"../x", "weekly"}, {"a/../../x", "weekly"}, {"/etc", "weekly"}, {"C:\\web", "weekly"},
-        {"north7", "../weekly"}, {"north7", "a/b"}, {"north7", ""}, {"bad\nname", "weekly"},
+        {"../x", "weekly"},      {"a/../../x", "weekly"}, {"/etc", "weekly"}, {"C:\\web", "weekly"},
+        {"north7", "../weekly"}, {"north7", "a/b"},       {"north7", ""},     {"bad\nname", "weekly"},
     };
     html.HTMLFileMode(1);
     for (const Case& c : cases) {
@@ -316,12 +322,8 @@ TEST(StripBetween, RemovesEachStretchAndAnUnclosedTail) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"a{b}c{d}e", "ace"},
-        {"no braces", "no braces"},
-        {"a{b", "a"},
-        {"{}", ""},
-        {"a{b{c}d}", "ad}"},
-        {"x}y{z}", "x}y"},
+        {"a{b}c{d}e", "ace"}, {"no braces", "no braces"}, {"a{b", "a"},
+        {"{}", ""},           {"a{b{c}d}", "ad}"},        {"x}y{z}", "x}y"},
     };
     for (const Case& c : cases) EXPECT_EQ(CHTML::StripBetween(c.text, "{", "}"), c.expected) << c.text;
     EXPECT_EQ(CHTML::StripBetween("a/* x */b/* y", "/*", "*/"), "ab");

@@ -165,7 +165,8 @@ TEST_F(OutboxTest, AnAddCountsRowsChangedSinceTheLastTotal) {
         outbox.AddFile("b.htm");
         c.apply(outbox);
         outbox.AddFile("d.htm");
-        EXPECT_EQ(outbox.TotalLine().rfind(std::string(c.total) + " ready", 0), 0u) << c.change << ": " << outbox.TotalLine();
+        EXPECT_EQ(outbox.TotalLine().rfind(std::string(c.total) + " ready", 0), 0u)
+            << c.change << ": " << outbox.TotalLine();
     }
 }
 
@@ -180,8 +181,9 @@ TEST_F(OutboxTest, TextHelpers) {
 
 TEST(OutboxNames, NamesThatLeaveTheWebRoot) {
     const std::pair<const char*, bool> cases[] = {
-        {"terva.css", false}, {"maps/b.png", false}, {"a..b.htm", false}, {"", true},      {"../evil.js", true},
-        {"a/../../x", true},  {"..\\x.htm", true},   {"/etc/passwd", true}, {"C:\\web\\x.htm", true}, {"..", true},
+        {"terva.css", false},     {"maps/b.png", false}, {"a..b.htm", false}, {"", true},
+        {"../evil.js", true},     {"a/../../x", true},   {"..\\x.htm", true}, {"/etc/passwd", true},
+        {"C:\\web\\x.htm", true}, {"..", true},
     };
     for (const auto& [name, leaves] : cases) EXPECT_EQ(LeavesWebRoot(name), leaves) << name;
 }
@@ -197,8 +199,8 @@ TEST_F(OutboxTest, UploadRunSendsRelativeNamesAndKeepsTheOthers) {
     for (const char* name : {"north7/a.htm", "north7/b.htm", "north7/maps/c.png"}) WebFile(name, 10);
     fs::create_directories(server + "/htdocs");
     std::ofstream(program.Home() + "x.htm") << "outside";
-    for (const char* name : {"north7/a.htm", "C:\\web\\x.htm", "../x.htm", "/etc/hostname", "north7/b.htm",
-                             "north7/maps/c.png"})
+    for (const char* name :
+         {"north7/a.htm", "C:\\web\\x.htm", "../x.htm", "/etc/hostname", "north7/b.htm", "north7/maps/c.png"})
         outbox.AddFile(name);
 
     EXPECT_FALSE(outbox.DoFileCommand(0));  // rows left behind
@@ -237,7 +239,8 @@ TEST_F(OutboxTest, StaleStopFromACancelDoesNotStopTheNextRun) {
 
 TEST_F(OutboxTest, EmailRunStopsAtTheRowWithoutAddress) {
     for (int i = 1; i <= 4; ++i)
-        outbox.Emails().push_back({"G", "", i == 2 ? "" : "g" + std::to_string(i) + "@x.test", "s" + std::to_string(i), "b"});
+        outbox.Emails().push_back(
+            {"G", "", i == 2 ? "" : "g" + std::to_string(i) + "@x.test", "s" + std::to_string(i), "b"});
     EXPECT_FALSE(outbox.DoEmail(0));
     EXPECT_EQ(mails, (std::vector<std::string>{"g1@x.test|s1"}));
     EXPECT_TRUE(program.Shown("No email address"));

@@ -158,8 +158,8 @@ TEST_F(PeerOutbox, CheckSpecialFetchesTheListedFilesAndRefusesEscapes) {
     outbox.Files().clear();
     SaveLocalSetting("GENERAL", "AppURL", Variant("https://127.0.0.1:" + PeerWord("http/port", 1) + "/site/none/"));
     EXPECT_FALSE(outbox.CheckSpecialRemoteFiles(true));
-    EXPECT_TRUE(program.Shown("File: https://127.0.0.1:" + PeerWord("http/port", 1) +
-                              "/site/none/rivaduduru.zoz not found"));
+    EXPECT_TRUE(
+        program.Shown("File: https://127.0.0.1:" + PeerWord("http/port", 1) + "/site/none/rivaduduru.zoz not found"));
     EXPECT_TRUE(outbox.Files().empty());
 }
 

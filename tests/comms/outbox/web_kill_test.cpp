@@ -48,7 +48,8 @@ TEST_F(WebKill, BuildsKilledAtSixteenMomentsLeaveEveryPageAndFeedWholeOldOrNew) 
     // The new version: a new heading on every page and a renamed site in the feeds.
     const auto version = [&](int v) {
         writer.Definition().Item(heading).Source = v ? "Weekly irrigation, revised" : "Weekly irrigation";
-        Change(season, std::string("UPDATE SITES SET NAME = '") + (v ? "Renamed" : "Paddock A") + "' WHERE SITE = 2207");
+        Change(season,
+               std::string("UPDATE SITES SET NAME = '") + (v ? "Renamed" : "Paddock A") + "' WHERE SITE = 2207");
     };
     const auto start = std::chrono::steady_clock::now();
     version(1);
@@ -58,8 +59,8 @@ TEST_F(WebKill, BuildsKilledAtSixteenMomentsLeaveEveryPageAndFeedWholeOldOrNew) 
         12, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     const Files after = OnDisk();
     for (const auto& [name, bytes] : before) ASSERT_TRUE(after.count(name)) << name;
-    for (const char* name : {"north7/weekly.htm", "g8/weekly.htm", "vale-dir/weekly.htm", "north7/weekly.rss",
-                             "north7/weekly.kml"}) {
+    for (const char* name :
+         {"north7/weekly.htm", "g8/weekly.htm", "vale-dir/weekly.htm", "north7/weekly.rss", "north7/weekly.kml"}) {
         EXPECT_NE(after.at(name), before.at(name)) << name;
     }
 
@@ -101,8 +102,9 @@ TEST_F(WebKill, BuildsKilledAtSixteenMomentsLeaveEveryPageAndFeedWholeOldOrNew) 
             EXPECT_TRUE(ext != ".htm" && ext != ".php" && ext != ".rss" && ext != ".kml" && ext != ".kmz") << t;
         }
         mixed += anyOld && anyNew ? 1 : 0;
-        std::printf("kill %d at %ld of %ld ms: %zu files, %zu temporaries, %s\n", run, static_cast<long>(moment.count()),
-                    span, seen.size(), temporaries.size(), anyOld && anyNew ? "old and new" : (anyNew ? "new" : "old"));
+        std::printf("kill %d at %ld of %ld ms: %zu files, %zu temporaries, %s\n", run,
+                    static_cast<long>(moment.count()), span, seen.size(), temporaries.size(),
+                    anyOld && anyNew ? "old and new" : (anyNew ? "new" : "old"));
     }
     std::printf("%d of %d kills left old and new files side by side\n", mixed, kKills);
 

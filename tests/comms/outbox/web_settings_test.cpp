@@ -21,10 +21,11 @@ protected:
 };
 
 const char* const kSharedKeys[] = {
-    "ftpService", "ftpLogFiles",  "SMTPSendMode", "EmailFrom",         "ReplyTo",       "SMTPServer",  "SMTPAuthentication",
-    "SMTPUserID", "SMTPPassword", "EmailHTML",    "UseCSSFile",        "UseSSL",        "SMTPPort",    "KeepCopies",
-    "CountryPrefix", "InternationalPrefix", "SMSProvider", "SMSUserID", "SMSPassword", "SMSAPI_ID", "SMSSendNumber",
-    "KeepSMSCopies", "SMSTrace", "ChangeLogName", "YearFolder"};
+    "ftpService",         "ftpLogFiles", "SMTPSendMode",  "EmailFrom",           "ReplyTo",     "SMTPServer",
+    "SMTPAuthentication", "SMTPUserID",  "SMTPPassword",  "EmailHTML",           "UseCSSFile",  "UseSSL",
+    "SMTPPort",           "KeepCopies",  "CountryPrefix", "InternationalPrefix", "SMSProvider", "SMSUserID",
+    "SMSPassword",        "SMSAPI_ID",   "SMSSendNumber", "KeepSMSCopies",       "SMSTrace",    "ChangeLogName",
+    "YearFolder"};
 const char* const kLocalKeys[] = {"ConfirmWithUser", "TraceStatus", "TraceDetail", "AutomaticTrace", "ChangeToEmail",
                                   "ChangeToSMS",     "ChangeTo",    "ChangeSMSTo", "TestEmail",      "TestSMS"};
 

@@ -48,8 +48,10 @@ protected:
 
 TEST_F(WebValidation, FeedsFollowTheirSchemasAndASwappedOrderFails) {
     if (!Have("command -v xmllint")) GTEST_SKIP() << "xmllint is not installed";
-    EXPECT_EQ(Status("xmllint --noout --nonet --schema " + Schema("rss2-subset.xsd") + " " + Path("north7/weekly.rss")), 0);
-    EXPECT_EQ(Status("xmllint --noout --nonet --schema " + Schema("kml22-subset.xsd") + " " + Path("north7/weekly.kml")), 0);
+    EXPECT_EQ(Status("xmllint --noout --nonet --schema " + Schema("rss2-subset.xsd") + " " + Path("north7/weekly.rss")),
+              0);
+    EXPECT_EQ(
+        Status("xmllint --noout --nonet --schema " + Schema("kml22-subset.xsd") + " " + Path("north7/weekly.kml")), 0);
 
     // The order the schemas hold is the one they check.
     std::string kml = File("north7/weekly.kml");
@@ -86,8 +88,9 @@ TEST_F(WebValidation, PagesGraphPageAndMapPageHaveNoHtmlErrors) {
     if (const std::string python = PythonWith("html5lib"); !python.empty()) {
         checked = true;
         for (const auto& page : pages) {
-            EXPECT_EQ(Status(python + " -c 'import sys, html5lib; html5lib.HTMLParser(strict=True).parse(open(sys.argv[1], "
-                                      "\"rb\"))' " +
+            EXPECT_EQ(Status(python +
+                             " -c 'import sys, html5lib; html5lib.HTMLParser(strict=True).parse(open(sys.argv[1], "
+                             "\"rb\"))' " +
                              Path(page)),
                       0)
                 << page;
@@ -110,15 +113,17 @@ TEST_F(WebValidation, ABrowserShowsTheGrowerPageWithItsRowsAndPictures) {
     // A stub page script; no outside host is reached.
     std::ofstream(root + "terva.js") << "function initMap() {}\n";
     const std::string dump = root + "dom.html";
-    const std::string flags = std::string(browser) +
-                              " --headless=new --no-sandbox --disable-gpu --host-resolver-rules='MAP * ~NOTFOUND' ";
+    const std::string flags =
+        std::string(browser) + " --headless=new --no-sandbox --disable-gpu --host-resolver-rules='MAP * ~NOTFOUND' ";
     ASSERT_EQ(Status(flags + "--dump-dom file://" + root + "north7/weekly.htm > '" + dump + "' 2> /dev/null"), 0);
     std::stringstream dom;
     dom << std::ifstream(dump).rdbuf();
     EXPECT_NE(dom.str().find("class=\"evenrow\""), std::string::npos);
     EXPECT_NE(dom.str().find("id=\"site2207\""), std::string::npos);
-    EXPECT_EQ(Status(flags + "--screenshot=" + root + "grower.png file://" + root + "north7/weekly.htm 2> /dev/null"), 0);
-    EXPECT_EQ(Status(flags + "--screenshot=" + root + "map.png file://" + root + "north7/weekly_map.htm 2> /dev/null"), 0);
+    EXPECT_EQ(Status(flags + "--screenshot=" + root + "grower.png file://" + root + "north7/weekly.htm 2> /dev/null"),
+              0);
+    EXPECT_EQ(Status(flags + "--screenshot=" + root + "map.png file://" + root + "north7/weekly_map.htm 2> /dev/null"),
+              0);
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ TEST_F(ServicesEditorTest, EmptyServicesFileStartsWithANewService) {
     EXPECT_FALSE(editor.Loading());
     EXPECT_FALSE(editor.Changed());
     // The protocol list, in its order.
-    const std::vector<std::string> protocols = {"FTP", "SFTP (secure ftp)", "Wininet", "Drive (Google, DropBox, USB)",
-                                                "HTTP", "IrriMax", "OpenWeather"};
+    const std::vector<std::string> protocols = {
+        "FTP", "SFTP (secure ftp)", "Wininet", "Drive (Google, DropBox, USB)", "HTTP", "IrriMax", "OpenWeather"};
     ASSERT_EQ(view.protocols.ListCount(), 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(view.protocols.List(i), protocols[static_cast<std::size_t>(i)]);
     EXPECT_EQ(view.protocols.ItemData(3), ProtocolFolder);

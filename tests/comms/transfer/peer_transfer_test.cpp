@@ -86,8 +86,8 @@ std::vector<std::string> Rows(const test::FakeListView& view) {
     return rows;
 }
 
-const std::vector<std::string> kBrowsedRows = {"..|[parent]", "Archive|[DIR]", "zeta|[DIR]",
-                                               "alpha.csv|20,480", "Beta.csv|1", "notes.txt|1"};
+const std::vector<std::string> kBrowsedRows = {"..|[parent]",      "Archive|[DIR]", "zeta|[DIR]",
+                                               "alpha.csv|20,480", "Beta.csv|1",    "notes.txt|1"};
 
 // --- FTP ---
 
@@ -237,7 +237,8 @@ TEST_F(PeerFtp, LongTransferIsCancelledWithinASecondAndLeavesNoPartialFile) {
         EXPECT_FALSE(c.transfer());
         const auto ended = std::chrono::steady_clock::now();
         ftp.PumpEvents = nullptr;
-        ASSERT_NE(pressed, std::chrono::steady_clock::time_point{}) << "the transfer ended before Cancel, pumps " << pumps;
+        ASSERT_NE(pressed, std::chrono::steady_clock::time_point{})
+            << "the transfer ended before Cancel, pumps " << pumps;
         const double seconds = std::chrono::duration<double>(ended - pressed).count();
         std::printf("[ figures  ] %s cancelled after %.3f s\n", c.name, seconds);
         EXPECT_LT(seconds, 1.0);

@@ -32,7 +32,8 @@ TEST(RemoteListing, LinesOfEachForm) {
     };
     const std::vector<Case> cases = {
         // pyftpdlib and sshd long names.
-        {"-rw-r--r--   1 owner    group       20480 Dec 18 02:50 alpha.csv", "alpha.csv", 20480, 0, "18 Dec 2025 02:50"},
+        {"-rw-r--r--   1 owner    group       20480 Dec 18 02:50 alpha.csv", "alpha.csv", 20480, 0,
+         "18 Dec 2025 02:50"},
         {"drwxr-xr-x    2 tvab     tvab         4096 Nov  3  2024 Archive", "Archive", 4096, 1, "3 Nov 2024 00:00"},
         // A time stands for the last six months: a later month is last year's.
         {"-rw-r--r-- 1 u g 5 Feb 1 09:15 late.txt", "late.txt", 5, 0, "1 Feb 2025 09:15"},
@@ -93,7 +94,8 @@ TEST(RemoteListing, SortPutsFoldersFirstThenNamesWithoutCase) {
     SortRemoteEntries(entries, 7);
     std::vector<std::string> names;
     for (const RemoteEntry& e : entries) names.push_back(e.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Archive", "zeta", "alpha.csv", "b", "Beta.csv", "C", "notes.txt", "aaa"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Archive", "zeta", "alpha.csv", "b", "Beta.csv", "C", "notes.txt", "aaa"}));
 }
 
 // --- The browser over a scripted server ---
@@ -138,8 +140,10 @@ class BrowserTest : public test::ProgramTest {
 protected:
     void SetUp() override {
         fs::create_directories(fs::path(SharedFullPath("x")).parent_path());
-        ListingCarrier::folders = {{"/data/", kData}, {"/", "drwxr-xr-x 2 u g 4096 Dec 01 10:00 data\r\n"},
-                                   {"/data/archive/", ""}, {"/data/Archive/", ""}};
+        ListingCarrier::folders = {{"/data/", kData},
+                                   {"/", "drwxr-xr-x 2 u g 4096 Dec 01 10:00 data\r\n"},
+                                   {"/data/archive/", ""},
+                                   {"/data/Archive/", ""}};
         ListingCarrier::asked.clear();
         CFtp::SetConnectionTypeSource([](std::string_view) { return std::int16_t{2}; });
         CFtp::SetCarrierFactory([](std::int16_t) { return std::make_unique<ListingCarrier>(); });

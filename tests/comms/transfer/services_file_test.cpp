@@ -179,7 +179,8 @@ TEST_F(ServicesFileTest, ByteOrderMarksAnywhereSurviveTwoSaves) {
     } cases[] = {
         {"an empty line, then a line of two marks", "\n" + bom + bom + "\n\n\n\n", {}},
         {"two marks before the file's first service", bom + bom + "North~n~u~~~~0\r\n", {"North"}},
-        {"marks before a later service", "North~n~u~~~~0\r\n" + bom + bom + bom + "South~s~u~~~~0\r\n",
+        {"marks before a later service",
+         "North~n~u~~~~0\r\n" + bom + bom + bom + "South~s~u~~~~0\r\n",
          {"North", "South"}},
         {"a mark before a line that is no service", bom + "a~b\r\n" + bom + "South~s~u~~~~0\r\n", {"South"}},
     };

@@ -102,7 +102,8 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(std::filesystem::path(SharedFullPath("x")).parent_path());
         std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary)
-            << "North~127.0.0.1~grower~" << CEncrypt().Encrypt("pw1234", kTransferServicesSeed) << "~~~0~1~1~0~2121~0~\r\n";
+            << "North~127.0.0.1~grower~" << CEncrypt().Encrypt("pw1234", kTransferServicesSeed)
+            << "~~~0~1~1~0~2121~0~\r\n";
         CFtp::SetConnectionTypeSource([](std::string_view) { return std::int16_t{2}; });
         CFtp::SetCarrierFactory([](std::int16_t) { return std::make_unique<RefusingCarrier>(); });
         program.SetNow(46000.5);
@@ -150,7 +151,8 @@ TEST_F(TransferErrorTest, FirstComponentFailureSwitchesTheTraceOnOnce) {
 TEST_F(TransferErrorTest, UnknownProtocolAndNoNetworkFailWithoutConnecting) {
     std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary)
         << "Odd~127.0.0.1~u~p~~~0~1~1~9x\r\nFar~ftp.example~u~p~~~0\r\n";
-    CFtp::SetConnectionTypeSource([](std::string_view server) { return static_cast<std::int16_t>(server == "127.0.0.1" ? 2 : 0); });
+    CFtp::SetConnectionTypeSource(
+        [](std::string_view server) { return static_cast<std::int16_t>(server == "127.0.0.1" ? 2 : 0); });
     CFtp ftp;
     EXPECT_FALSE(ftp.ConfigureService("Odd", true));
     EXPECT_EQ(ftp.ProtocolLabel(), "Unknown Protocol [9]");

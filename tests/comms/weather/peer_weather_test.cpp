@@ -54,9 +54,7 @@ protected:
         wx->httpGet = [](const std::string& url, const HttpOptions& options) { return HttpGet(url, options); };
         wx->httpOptions.caFile = PeersDir() + "http/ca.pem";
     }
-    void Routes(const nlohmann::json& routes) {
-        std::ofstream(PeersDir() + "http/routes.json") << routes.dump();
-    }
+    void Routes(const nlohmann::json& routes) { std::ofstream(PeersDir() + "http/routes.json") << routes.dump(); }
     std::vector<nlohmann::json> Logged() {
         std::vector<nlohmann::json> lines;
         std::istringstream in(ReadFile(PeersDir() + "http/requests.log"));
@@ -85,8 +83,9 @@ TEST_F(PeerWeather, RequestsArriveAsSentAndRepliesAreCooked) {
     EXPECT_FALSE(log[1]["headers"].contains("User-Agent"));
     EXPECT_EQ(Shared("norway.csv").substr(Shared("norway.csv").find("\r\n") + 2),
               "2025/11/21 08:00:00, 12.5, , , , , , 0\r\n");
-    EXPECT_EQ(Shared("wapi.csv"), "DateTime,precip_mm,temp_c,wind_kph,humidity,chance_of_rain\r\n"
-                                  "2025-11-20 00:00,0.5,,,,\r\n");
+    EXPECT_EQ(Shared("wapi.csv"),
+              "DateTime,precip_mm,temp_c,wind_kph,humidity,chance_of_rain\r\n"
+              "2025-11-20 00:00,0.5,,,,\r\n");
 }
 
 TEST_F(PeerWeather, EachFailureIsListedWithItsFileKeptAndTheRunGoesOn) {
@@ -111,9 +110,9 @@ TEST_F(PeerWeather, EachFailureIsListedWithItsFileKeptAndTheRunGoesOn) {
     EXPECT_EQ(wx->ProcessedCount(), 6);
     EXPECT_EQ(wx->DownloadedFiles(), "\r\ngood.csv");
     const std::string failed = wx->FailedFiles();
-    for (const char* part : {"\r\npage.csv:Error:HTTPResponse:the server answered 500",
-                             "\r\nempty.csv:Error:Response:the reply was empty", "\r\nslow.csv:Error:Response:",
-                             "\r\nrefused.csv:Error:Response:", "\r\ndropped.csv:Error:Response:"}) {
+    for (const char* part :
+         {"\r\npage.csv:Error:HTTPResponse:the server answered 500", "\r\nempty.csv:Error:Response:the reply was empty",
+          "\r\nslow.csv:Error:Response:", "\r\nrefused.csv:Error:Response:", "\r\ndropped.csv:Error:Response:"}) {
         EXPECT_NE(failed.find(part), std::string::npos) << part << "\n" << failed;
     }
     EXPECT_NE(failed.find("imed out"), std::string::npos) << failed;

@@ -42,7 +42,8 @@ inline std::string MethodLines(const std::string& base, const std::string& key =
 
 inline std::string Location(int id, const std::string& name, const std::string& lat = "-35.45",
                             const std::string& lon = "147.25", int active = 1) {
-    return "LOCATION," + std::to_string(active) + "," + std::to_string(id) + "," + name + "," + lat + "," + lon + "\r\n";
+    return "LOCATION," + std::to_string(active) + "," + std::to_string(id) + "," + name + "," + lat + "," + lon +
+           "\r\n";
 }
 
 // Shows what the store passes to the window it reports to.
@@ -51,7 +52,9 @@ public:
     void Status(std::string_view text) override { statuses.emplace_back(text); }
     void ProgessMin(std::int32_t v) override { min = v; }
     void ProgessMax(std::int32_t v) override { max = v; }
-    void ProgessStatus(std::string_view text, std::int32_t v) override { progress.emplace_back(std::string(text) + "|" + std::to_string(v)); }
+    void ProgessStatus(std::string_view text, std::int32_t v) override {
+        progress.emplace_back(std::string(text) + "|" + std::to_string(v));
+    }
     std::vector<std::string> statuses;
     std::vector<std::string> progress;
     int min = -1;

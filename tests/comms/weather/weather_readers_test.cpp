@@ -20,11 +20,16 @@ TEST(JsonPathTest, PathsIndexesSizesAndNumbersAsWritten) {
         const char* text;
         bool found;
     } cases[] = {
-        {"daily[i].dt", "1763676000", true}, {"daily[i].pop", "0.80", true},
-        {"daily[i].temp.max", "31.50", true}, {"daily[1].rain", "1e-3", true},
-        {"daily[i].rain", "", false},         {"daily[2].dt", "", false},
-        {"ok", "true", true},                 {"none", "", true},
-        {"name", "N\xC3\xA9", true},          {"daily.dt", "", false},
+        {"daily[i].dt", "1763676000", true},
+        {"daily[i].pop", "0.80", true},
+        {"daily[i].temp.max", "31.50", true},
+        {"daily[1].rain", "1e-3", true},
+        {"daily[i].rain", "", false},
+        {"daily[2].dt", "", false},
+        {"ok", "true", true},
+        {"none", "", true},
+        {"name", "N\xC3\xA9", true},
+        {"daily.dt", "", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(json.Text(c.path), c.text) << c.path;
@@ -193,13 +198,11 @@ TEST_F(ReaderTest, SmallConversions) {
     const struct {
         const char* text;
         double date;
-    } times[] = {{"", DateSerial(2000, 1, 1)},   {"0", DateSerial(2000, 1, 1)}, {"-5", DateSerial(2000, 1, 1)},
-                 {"abc", DateSerial(2000, 1, 1)}, {"86400", DateSerial(1970, 1, 2)},
-                 {"1763676000", DateSerial(2025, 11, 20) + 22.0 / 24.0}};
+    } times[] = {{"", DateSerial(2000, 1, 1)},      {"0", DateSerial(2000, 1, 1)},
+                 {"-5", DateSerial(2000, 1, 1)},    {"abc", DateSerial(2000, 1, 1)},
+                 {"86400", DateSerial(1970, 1, 2)}, {"1763676000", DateSerial(2025, 11, 20) + 22.0 / 24.0}};
     for (const auto& t : times) EXPECT_NEAR(CWeatherDownloads::UnixTimeToDate(t.text), t.date, 1e-9) << t.text;
-    const struct {
-        std::string in, out;
-    } breaks[] = {{"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb\nc", "a\r\nb\nc"}, {"", ""}};
+    const struct { std::string in, out; } breaks[] = {{"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb\nc", "a\r\nb\nc"}, {"", ""}};
     for (const auto& b : breaks) {
         std::string text = b.in;
         CWeatherDownloads::NormaliseLineBreaks(text);

@@ -49,8 +49,8 @@ TEST_F(RequestTest, EachMethodAsksForItsAddress) {
         wx->DownloadAPI(1, 1);
         ASSERT_EQ(requests.size(), 1u) << c.request;
         EXPECT_EQ(PathAndQuery(requests[0].url), c.request);
-        const bool agent = !requests[0].headers.empty() &&
-                           requests[0].headers[0] == "User-Agent: " + App().Name() + App().Version();
+        const bool agent =
+            !requests[0].headers.empty() && requests[0].headers[0] == "User-Agent: " + App().Name() + App().Version();
         EXPECT_EQ(agent, c.method == 6) << c.request;
     }
 }
@@ -91,7 +91,9 @@ TEST_F(RequestTest, DownloadFromDateChoices) {
     const struct {
         int choice;
         double date;
-    } cases[] = {{0, At(2025, 11, 20, 0, 30)}, {3, At(2025, 11, 18, 0, 30)}, {1, At(2025, 11, 6, 0, 30)},
+    } cases[] = {{0, At(2025, 11, 20, 0, 30)},
+                 {3, At(2025, 11, 18, 0, 30)},
+                 {1, At(2025, 11, 6, 0, 30)},
                  {7, At(2025, 11, 20, 0, 30)}};
     for (const auto& c : cases) {
         wx->SetDownLoadFromDate(m, static_cast<std::int16_t>(c.choice));

@@ -47,18 +47,53 @@ TEST_F(RunTest, StatusChecksOfTheConfigurationAndTheFile) {
         {"no file name", {.file = "", .method = 3}, "-35.45", "-", none, false, "no file name", "101", ""},
         {"no method", {.file = "a.csv", .method = 0}, "-35.45", "-", none, false, "download=[none]", "", "101"},
         {"neither", {.file = "", .method = 0}, "-35.45", "-", none, false, "no file name,download=[none]", "", "101"},
-        {"service without address or place", {.file = "a.csv", .method = 3}, "0", "", none, false,
-         "API:need url:need lat/lon", "101", ""},
-        {"IrriMAX without address or logger", {.file = "a.csv", .method = 2}, "-35.45", "", none, false,
-         "IRRIMAX:need url:need server", "101", ""},
+        {"service without address or place",
+         {.file = "a.csv", .method = 3},
+         "0",
+         "",
+         none,
+         false,
+         "API:need url:need lat/lon",
+         "101",
+         ""},
+        {"IrriMAX without address or logger",
+         {.file = "a.csv", .method = 2},
+         "-35.45",
+         "",
+         none,
+         false,
+         "IRRIMAX:need url:need server",
+         "101",
+         ""},
         {"transfer service", {.file = "a.csv", .method = 105}, "0", "-", none, true, "not exist", "", ""},
         {"missing file", {.file = "a.csv", .method = 3}, "-35.45", "-", none, true, "not exist", "", ""},
-        {"fetched yesterday", {.file = "a.csv", .method = 3}, "-35.45", "-", At(2025, 11, 19, 23, 0), true,
-         "downloaded yesterday", "", ""},
-        {"five days ago", {.file = "a.csv", .method = 3}, "-35.45", "-", At(2025, 11, 15, 8, 0), true,
-         "downloaded 5 days ago", "", ""},
-        {"tomorrow", {.file = "a.csv", .method = 3}, "-35.45", "-", At(2025, 11, 21, 1, 0), true,
-         "downloaded -1 days ago", "", ""},
+        {"fetched yesterday",
+         {.file = "a.csv", .method = 3},
+         "-35.45",
+         "-",
+         At(2025, 11, 19, 23, 0),
+         true,
+         "downloaded yesterday",
+         "",
+         ""},
+        {"five days ago",
+         {.file = "a.csv", .method = 3},
+         "-35.45",
+         "-",
+         At(2025, 11, 15, 8, 0),
+         true,
+         "downloaded 5 days ago",
+         "",
+         ""},
+        {"tomorrow",
+         {.file = "a.csv", .method = 3},
+         "-35.45",
+         "-",
+         At(2025, 11, 21, 1, 0),
+         true,
+         "downloaded -1 days ago",
+         "",
+         ""},
     };
     for (const auto& c : cases) {
         store = Load(Location(3, "North", c.lat) + c.scenario.Text(1) + MethodLines("http://127.0.0.1:9"));
@@ -97,7 +132,8 @@ TEST_F(RunTest, AFileFetchedTodayWaitsUnlessAlwaysAsked) {
 
 TEST_F(RunTest, ProblemLinesCutLongNames) {
     store = Load(Location(3, "A location with a long name") +
-                 ScenarioLine{.file = "a_rather_long_file_name.csv", .method = 3}.Text(1) + MethodLines("http://127.0.0.1:9"));
+                 ScenarioLine{.file = "a_rather_long_file_name.csv", .method = 3}.Text(1) +
+                 MethodLines("http://127.0.0.1:9"));
     wx = std::make_unique<CWeatherDownloads>(*store);
     FakeListControl list;
     wx->SetListBoxReference(&list);
@@ -273,10 +309,13 @@ TEST_F(RunTest, RepliesThatFailAlikeAreToldOnceByTheSummary) {
         const char* reply;
         const char* summary;
     } cases[] = {
-        {4, "/forecast", R"({"success":false,"error":{"code":101,"info":"You have not supplied a valid API Access Key."}})",
+        {4, "/forecast",
+         R"({"success":false,"error":{"code":101,"info":"You have not supplied a valid API Access Key."}})",
          "3 failed: You have not supplied a valid API Access Key. :0 file downloaded :in 00:00 min:sec"},
-        {3, "/data/3.0/onecall/hourly", "<html>busy</html>", "3 failed: not valid JSON :0 file downloaded :in 00:00 min:sec"},
-        {6, "/weatherapi/locationforecast/2.0/compact", R"({"type":"Feature"})", "3 failed: 'properties' not found in JSON :0 file downloaded :in 00:00 min:sec"},
+        {3, "/data/3.0/onecall/hourly", "<html>busy</html>",
+         "3 failed: not valid JSON :0 file downloaded :in 00:00 min:sec"},
+        {6, "/weatherapi/locationforecast/2.0/compact", R"({"type":"Feature"})",
+         "3 failed: 'properties' not found in JSON :0 file downloaded :in 00:00 min:sec"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary);
@@ -296,7 +335,12 @@ TEST_F(RunTest, RepliesThatFailAlikeAreToldOnceByTheSummary) {
 }
 
 TEST_F(RunTest, TheLogStartsEachMonthWithItsHeader) {
-    Make({{.id = 1, .file = "north_rain.csv", .headers = 1, .dateColumn = 1, .valueColumn = 2, .method = 3,
+    Make({{.id = 1,
+           .file = "north_rain.csv",
+           .headers = 1,
+           .dateColumn = 1,
+           .valueColumn = 2,
+           .method = 3,
            .server = "srv"}});
     store->settings.LogDownloads = 1;
     Reply("/data/3.0/onecall/hourly", kOneDay);
@@ -310,9 +354,10 @@ TEST_F(RunTest, TheLogStartsEachMonthWithItsHeader) {
     const std::string line =
         "20 Nov 2025 06:05:09, North, Rain, Scheduling, OpenWeather, -35.45, 147.25, srv, 20 Nov 2025 00:00:00, "
         "20 Nov 2025 00:00:00, 1, 1.25\r\n";
-    EXPECT_EQ(log, "Date, Location, Type, Used, Method, Latitude, Longitude, Server, FirstDate, LastDate, Count, "
-                   "TimeTakenSecs\r\n" +
-                       line + line);
+    EXPECT_EQ(log,
+              "Date, Location, Type, Used, Method, Latitude, Longitude, Server, FirstDate, LastDate, Count, "
+              "TimeTakenSecs\r\n" +
+                  line + line);
 }
 
 TEST_F(RunTest, TheNoticeListsFetchedAndFailedFiles) {
@@ -325,8 +370,9 @@ TEST_F(RunTest, TheNoticeListsFetchedAndFailedFiles) {
     const std::string subject = "2 forecast files downloaded on: 20 Nov 2025 06:05 by: " + GOptions().NotifyName();
     EXPECT_EQ(mails[0].subject, subject + " :PROBLEM !");
     EXPECT_EQ(mails[0].to, "agro@farm.test");
-    EXPECT_EQ(mails[0].body, subject + "\r\n\r\na.csv\r\n\r\n***not*** downloaded...\r\n"
-                                       "b.csv:Error:Response:the server answered 404\r\n");
+    EXPECT_EQ(mails[0].body, subject +
+                                 "\r\n\r\na.csv\r\n\r\n***not*** downloaded...\r\n"
+                                 "b.csv:Error:Response:the server answered 404\r\n");
     EXPECT_TRUE(wx->EmailSent());
     EXPECT_EQ(parent.statuses.back(), "email sent");
 
@@ -361,7 +407,8 @@ TEST_F(RunTest, AKeyInAFailedRequestNeverReachesTheListsOrTheNotice) {
         EXPECT_NE(text.find("could not reach http://127.0.0.1:9/v1/forecast.json?q="), std::string::npos) << text;
         EXPECT_EQ(text.find("S3cr3tKey42"), std::string::npos) << text;
     }
-    for (const std::string& line : program.Trace().lines) EXPECT_EQ(line.find("S3cr3tKey42"), std::string::npos) << line;
+    for (const std::string& line : program.Trace().lines)
+        EXPECT_EQ(line.find("S3cr3tKey42"), std::string::npos) << line;
 }
 
 TEST_F(RunTest, SaveGpsSetsEveryLocationWithTheId) {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/vb/vb_date.h"
 #include "draw/axes/axis_grids.h"
 #include "draw/axes/graph_site.h"
 #include "draw/canvas/canvas_fixture.h"
-#include "base/vb/vb_date.h"
 
 namespace terva {
 namespace {
@@ -24,10 +24,18 @@ TEST(AxisStepTest, StepsAndFormatsBySpan) {
         double delta;
         const char* format;
     } cases[] = {
-        {0, 0.1, -2, 0.01, "#,##0.00"}, {0, 0.5, -2, 0.05, "#,##0.00"}, {0, 1, -1, 0.1, "#,##0.0"},
-        {0, 5, -1, 0.5, "#,##0.0"},     {0, 12, 0, 1, "0"},             {0, 13, 0, 2, "0"},
-        {0, 25, 0, 5, "0"},             {0, 60, 1, 10, "#,##0"},        {0, 365, 1, 50, "#,##0"},
-        {0, 1000, 2, 100, "#,##0"},     {365, 0, 1, -50, "#,##0"},      {100, 0, 1, -10, "#,##0"},
+        {0, 0.1, -2, 0.01, "#,##0.00"},
+        {0, 0.5, -2, 0.05, "#,##0.00"},
+        {0, 1, -1, 0.1, "#,##0.0"},
+        {0, 5, -1, 0.5, "#,##0.0"},
+        {0, 12, 0, 1, "0"},
+        {0, 13, 0, 2, "0"},
+        {0, 25, 0, 5, "0"},
+        {0, 60, 1, 10, "#,##0"},
+        {0, 365, 1, 50, "#,##0"},
+        {0, 1000, 2, 100, "#,##0"},
+        {365, 0, 1, -50, "#,##0"},
+        {100, 0, 1, -10, "#,##0"},
     };
     for (const Case& c : cases) {
         CAxis a;
@@ -268,11 +276,10 @@ TEST_F(AxesTest, WeekLabelsByDateDayOrWeekNumber) {
         double date;
         const char* text;
     } cases[] = {
-        {0, 0, DateSerial(2004, 3, 8), "wb:8 Mar"},
-        {2, 1, DateSerial(2004, 3, 1), "wb:1"},  {2, 1, DateSerial(2004, 3, 4), "wb:1"},
-        {2, 1, DateSerial(2004, 3, 5), "wb:2"},  {2, 1, DateSerial(2004, 3, 8), "wb:2"},
-        {1, 0, DateSerial(2004, 2, 1), "wb:32"}, {1, 2, DateSerial(2004, 2, 3), "wb:3"},
-        {1, 9, DateSerial(2004, 2, 3), "wb:1"},
+        {0, 0, DateSerial(2004, 3, 8), "wb:8 Mar"}, {2, 1, DateSerial(2004, 3, 1), "wb:1"},
+        {2, 1, DateSerial(2004, 3, 4), "wb:1"},     {2, 1, DateSerial(2004, 3, 5), "wb:2"},
+        {2, 1, DateSerial(2004, 3, 8), "wb:2"},     {1, 0, DateSerial(2004, 2, 1), "wb:32"},
+        {1, 2, DateSerial(2004, 2, 3), "wb:3"},     {1, 9, DateSerial(2004, 2, 3), "wb:1"},
     };
     for (const Case& c : cases) {
         grids.SetAdjustDate(c.adjust);

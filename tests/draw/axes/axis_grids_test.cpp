@@ -58,9 +58,9 @@ TEST_F(AxisGridsTest, NoFileWritesEveryDefaultOnce) {
     EXPECT_EQ(file, Golden());
     // Sections in the order of the kinds, then the periods.
     std::size_t at = 0;
-    for (const char* s : {"[General]", "[Hour]", "[Day]", "[Week]", "[Month]", "[Year]", "[Decade]", "[RHVertical]",
-                          "[Horizontal]", "[DepthVertical]", "[DepthHorizontal]", "[LHVertical]", "[Period1]",
-                          "[Period10]"}) {
+    for (const char* s :
+         {"[General]", "[Hour]", "[Day]", "[Week]", "[Month]", "[Year]", "[Decade]", "[RHVertical]", "[Horizontal]",
+          "[DepthVertical]", "[DepthHorizontal]", "[LHVertical]", "[Period1]", "[Period10]"}) {
         const std::size_t next = file.find(s, at);
         ASSERT_NE(next, std::string::npos) << s;
         at = next;
@@ -253,10 +253,12 @@ TEST_F(AxisGridsTest, DeletingAndAddingPeriods) {
 TEST_F(AxisGridsTest, DamagedFileIsReportedOnceAndTheRestRead) {
     program.WriteFile("GRAPH.INI",
                       "[General]\r\nNumPeriods=100000\r\n"
-                      "[Week]\r\nAdjustAxisValue=abc\r\nPrefix=" + std::string(4000, 'p') + "\r\n"
-                      "[Horizontal]\r\nGrid=abc~x\r\nAxisTitle=\x01\x02\r\n"
-                      "[Period1]\r\nRange=0,5\r\nGrid1=-1~1~0~0~0.25~h~2~1\r\nGrid2=2~1~0~0~zz~d~1~1\r\n"
-                      "Grid3=2~1~0~0~1e308~d~1~1\r\n");
+                      "[Week]\r\nAdjustAxisValue=abc\r\nPrefix=" +
+                          std::string(4000, 'p') +
+                          "\r\n"
+                          "[Horizontal]\r\nGrid=abc~x\r\nAxisTitle=\x01\x02\r\n"
+                          "[Period1]\r\nRange=0,5\r\nGrid1=-1~1~0~0~0.25~h~2~1\r\nGrid2=2~1~0~0~zz~d~1~1\r\n"
+                          "Grid3=2~1~0~0~1e308~d~1~1\r\n");
     CAxisGrids g(Path());
     EXPECT_EQ(program.Messages().shown.size(), 1U);
     EXPECT_EQ(g.NumPeriods(), CAxisGrids::MaxPeriods);

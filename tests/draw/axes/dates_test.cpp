@@ -10,7 +10,9 @@ namespace {
 
 class DatesTest : public test::ProgramTest {};
 
-double At(int y, int m, int d, int hour = 0, int minute = 0) { return DateSerial(y, m, d) + TimeSerial(hour, minute, 0); }
+double At(int y, int m, int d, int hour = 0, int minute = 0) {
+    return DateSerial(y, m, d) + TimeSerial(hour, minute, 0);
+}
 
 TEST_F(DatesTest, FirstTicksOfEachGrid) {
     struct Case {

@@ -84,9 +84,9 @@ TEST_F(CanvasGeometryTest, DeviceValuesRoundHalfToEvenAndClamp) {
     struct Case {
         double problem;
         std::int32_t device;
-    } cases[] = {{2.5, 2},       {3.5, 4},        {12.5, 12},       {13.5, 14},     {-2.5, -2},
-                 {30000, 30000}, {40000, 30000},  {-31000, -30000}, {5e9, 30000},   {-1e12, -30000},
-                 {inf, 30000},   {-inf, -30000},  {std::nan(""), 0}};
+    } cases[] = {{2.5, 2},       {3.5, 4},       {12.5, 12},       {13.5, 14},   {-2.5, -2},
+                 {30000, 30000}, {40000, 30000}, {-31000, -30000}, {5e9, 30000}, {-1e12, -30000},
+                 {inf, 30000},   {-inf, -30000}, {std::nan(""), 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(canvas.DeviceX(c.problem), c.device) << c.problem;
         EXPECT_EQ(canvas.DeviceY(c.problem), c.device) << c.problem;

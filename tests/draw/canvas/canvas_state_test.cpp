@@ -48,8 +48,8 @@ TEST_F(CanvasStateTest, StylesAndColours) {
     struct Pick {
         double r;
         draw::Rgb colour;
-    } picks[] = {{0.0, 0x000000}, {0.0625, 0x000000}, {0.13, 0x800000}, {0.5, 0x000080},
-                 {0.9, 0xC0C0C0}, {0.99, 0x808080}};
+    } picks[] = {{0.0, 0x000000}, {0.0625, 0x000000}, {0.13, 0x800000},
+                 {0.5, 0x000080}, {0.9, 0xC0C0C0},    {0.99, 0x808080}};
     for (const Pick& p : picks) {
         canvas.SetRandomSource([r = p.r] { return r; });
         canvas.SetForeColor(-1);

@@ -64,8 +64,8 @@ TEST_F(CanvasTextTest, OrientationCodesPlaceTheText) {
     struct Case {
         std::int16_t code;
         int x, y;
-    } cases[] = {{0, 93, 94}, {1, 100, 88}, {2, 100, 94}, {3, 100, 100}, {4, 93, 100},
-                 {5, 86, 100}, {6, 86, 94},  {7, 86, 88},  {8, 93, 88},  {-8, 93, 85}, {12, 93, 94}};
+    } cases[] = {{0, 93, 94}, {1, 100, 88}, {2, 100, 94}, {3, 100, 100}, {4, 93, 100}, {5, 86, 100},
+                 {6, 86, 94}, {7, 86, 88},  {8, 93, 88},  {-8, 93, 85},  {12, 93, 94}};
     for (const Case& c : cases) {
         screen.Recorder().ClearLog();
         canvas.LabelXYDev("AB", 100, 100, c.code, 0, 0, false);
@@ -139,9 +139,9 @@ TEST_F(CanvasTextTest, TextInARectangleAndMeasures) {
     for (const Case& c : cases) {
         screen.Recorder().ClearLog();
         canvas.DrawTextXY("wrapped words", 10, 20, 110, 70, 0, false, c.alignment);
-        EXPECT_NE(screen.Recorder().Text().find("DrawText 12,21-108,69 \"wrapped words\" flags=" +
-                                                std::to_string(c.flags)),
-                  std::string::npos)
+        EXPECT_NE(
+            screen.Recorder().Text().find("DrawText 12,21-108,69 \"wrapped words\" flags=" + std::to_string(c.flags)),
+            std::string::npos)
             << c.alignment;
     }
     screen.Dev().SetFontSize(8);

@@ -27,11 +27,11 @@ TEST_P(IconSizeTest, SizesTheIconWithinThirtyTwoPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, IconSizeTest,
-                         ::testing::Values(IconCase{0, "", "", 120, 480},     // 8 x 32 pixels
-                                           IconCase{1, "", "", 120, 240},     // 8 x 16
-                                           IconCase{3, "", "", 240, 240},     // 16 x 16
-                                           IconCase{0, "1", "", 480, 480},    // 567 twips asked, cut to 32 pixels
-                                           IconCase{0, "20", "", 300, 480},   // 20 pixels
+                         ::testing::Values(IconCase{0, "", "", 120, 480},      // 8 x 32 pixels
+                                           IconCase{1, "", "", 120, 240},      // 8 x 16
+                                           IconCase{3, "", "", 240, 240},      // 16 x 16
+                                           IconCase{0, "1", "", 480, 480},     // 567 twips asked, cut to 32 pixels
+                                           IconCase{0, "20", "", 300, 480},    // 20 pixels
                                            IconCase{0, "abc", "0", 120, 480},  // no numbers: no setting
                                            IconCase{2, "0.5", "1.5", 283, 480}));
 

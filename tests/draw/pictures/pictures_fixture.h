@@ -107,10 +107,9 @@ protected:
     // The log without the state changes: what reaches the picture, the
     // clip and the picture's size.
     std::string Drawn() const {
-        static const std::vector<std::string> kept{"Rectangle", "Polygon", "MoveTo",  "LineTo",     "StrokePath",
-                                                   "TextOut",   "DrawText", "Line",   "LineBox",    "Print",
-                                                   "SetClipRect", "ClearClip", "RestoreState", "ResizeTwips",
-                                                   "PaintPicture"};
+        static const std::vector<std::string> kept{
+            "Rectangle", "Polygon", "MoveTo",      "LineTo",    "StrokePath",   "TextOut",     "DrawText",    "Line",
+            "LineBox",   "Print",   "SetClipRect", "ClearClip", "RestoreState", "ResizeTwips", "PaintPicture"};
         std::string text;
         for (const draw::DeviceCall& call : picture.device().Calls()) {
             if (std::find(kept.begin(), kept.end(), call.op) == kept.end()) continue;

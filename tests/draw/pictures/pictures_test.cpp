@@ -154,7 +154,8 @@ TEST_F(MiniCanvasTest, WebGaugeIsSizedForItsLabelsAndValues) {
               std::string::npos)
         << drawn;
     // The marker beside the bar, in the status colour.
-    EXPECT_NE(drawn.find("Polygon 204,68 225,89 225,47 204,68 pen=solid/1/000000 brush=solid/00FF00"), std::string::npos);
+    EXPECT_NE(drawn.find("Polygon 204,68 225,89 225,47 204,68 pen=solid/1/000000 brush=solid/00FF00"),
+              std::string::npos);
     EXPECT_NE(drawn.find("TextOut 26,98 \"Refill\""), std::string::npos);
     EXPECT_NE(drawn.find("TextOut 204,98 \"60 \""), std::string::npos);
     EXPECT_EQ(drawn.find("SetClipRect"), std::string::npos);

@@ -38,7 +38,8 @@ TEST_F(StyleFilesTest, FirstStartMergesTheShippedFileAndWritesTheUserFileOnce) {
     // A user file not there yet is made, not missed: no box.
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
     bool traced = false;
-    for (const auto& line : program.Trace().lines) traced |= line.find("PlotStyle Upgrades 86 upgraded from standard") != std::string::npos;
+    for (const auto& line : program.Trace().lines)
+        traced |= line.find("PlotStyle Upgrades 86 upgraded from standard") != std::string::npos;
     EXPECT_TRUE(traced);
     EXPECT_EQ(styles.NumStyles, 121);
     EXPECT_FALSE(styles.Dirty);
@@ -151,8 +152,8 @@ TEST_F(StyleFilesTest, WhatCannotStandInAFieldIsWrittenSoThatItReadsBack) {
     ASSERT_TRUE(styles.SaveStylesToFile());
     const auto lines = FileLines(UserFile());
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[4], "3,Soil; wet,two  lines,1,0,1,0.25,0,0,65535," + std::string(33, 'G') +
-                            ",0,0.0,10,0,mm; day,100,0");
+    EXPECT_EQ(lines[4],
+              "3,Soil; wet,two  lines,1,0,1,0.25,0,0,65535," + std::string(33, 'G') + ",0,0.0,10,0,mm; day,100,0");
     Start();
     EXPECT_EQ(PlotStyles().Style(3).Name, "Soil; wet");
     EXPECT_FLOAT_EQ(PlotStyles().Style(3).Width, 0.25F);
@@ -248,7 +249,7 @@ TEST_F(StyleFilesTest, DefaultColoursComeBackOnlyWhereTheStandardFileGaveThem) {
 
     EXPECT_TRUE(styles.SetDefaultValues("all"));
     EXPECT_EQ(program.Messages().shown.back().text, "1 style colours set to standard colours");
-    EXPECT_EQ(styles.Style(20).Colour, 11);  // the user's colour, which became standard
+    EXPECT_EQ(styles.Style(20).Colour, 11);   // the user's colour, which became standard
     EXPECT_EQ(styles.Style(101).Colour, 13);  // no standard line: not blackened
     EXPECT_EQ(styles.Style(101).FillColour, 14);
     EXPECT_TRUE(styles.Dirty);

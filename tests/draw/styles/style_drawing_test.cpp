@@ -40,7 +40,7 @@ TEST_F(StyleDrawingTest, ValuesOnTheTimeGraphByAxisChoice) {
         double value;
         double y;
     } cases[] = {
-        {0, "0", 25, 25},  {2, "0", 25, 25},   {3, "0", 25, 25},  {5, "0", 25, 0},
+        {0, "0", 25, 25},  {2, "0", 25, 25},  {3, "0", 25, 25},   {5, "0", 25, 0},
         {1, "0", 25, 100}, {1, "50", 0, 100}, {1, "50", 50, 200},
     };
     for (const auto& c : cases) {
@@ -62,7 +62,8 @@ TEST_F(StyleDrawingTest, AnotherStylesAxisAndItsMistakes) {
     EXPECT_DOUBLE_EQ(GStyleY(6, 25), 100);
     bool traced = false;
     for (const auto& line : program.Trace().lines) {
-        traced = traced || line.find(":axis = 'use style axis', but a style axis = 31 = not selected") != std::string::npos;
+        traced =
+            traced || line.find(":axis = 'use style axis', but a style axis = 31 = not selected") != std::string::npos;
     }
     EXPECT_TRUE(traced);
     EXPECT_TRUE(program.Messages().shown.empty());
@@ -85,7 +86,7 @@ TEST_F(StyleDrawingTest, PenAndFillFromAStyle) {
         {1.5F, 1, 6, 255, 65280, 2},  // 1.5 pt at 96 dpi: 2 px, dashed, cross-hatched
         {0, 2, 0, 0, 16711680, 1},    // a hairline is one pixel
         {0.25F, 0, 1, 128, 0, 1},
-        {3, 3, 2, -1, -1, 4},         // automatic colours leave the surface's
+        {3, 3, 2, -1, -1, 4},  // automatic colours leave the surface's
     };
     for (const auto& c : cases) {
         PlotStyle& s = PlotStyles().Style(8);
@@ -116,7 +117,8 @@ TEST_F(StyleDrawingTest, AStyleOutsideTheTableIsReportedNotShown) {
     ApplyStyleToCanvas(device, 500);
     EXPECT_TRUE(program.Messages().shown.empty());
     bool traced = false;
-    for (const auto& line : program.Trace().lines) traced = traced || line.find("ApplyStyleToCanvas") != std::string::npos;
+    for (const auto& line : program.Trace().lines)
+        traced = traced || line.find("ApplyStyleToCanvas") != std::string::npos;
     EXPECT_TRUE(traced);
 }
 

@@ -10,10 +10,10 @@
 #include <fstream>
 
 #include "draw/recording_device.h"
-#include "runtime/language/language.h"
 #include "draw/styles/plot_example.h"
-#include "options/system_options.h"
 #include "draw/styles/styles_fixture.h"
+#include "options/system_options.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 namespace {
@@ -57,21 +57,22 @@ protected:
 
 TEST_F(StyleEditorTest, TreeGroupsStylesByKindWithFixedPlacesAndUserRange) {
     MPlotStyles& styles = Styles();
-    styles.Style(1).Type = StyleDepth;   // a fixed place wins over the type
-    styles.Style(40).Type = 9;           // no such type
+    styles.Style(1).Type = StyleDepth;  // a fixed place wins over the type
+    styles.Style(40).Type = 9;          // no such type
     StyleEditorLogic editor(styles);
     editor.LoadTreeView();
 
     ASSERT_GE(editor.Tree().size(), 8u);
     const char* groups[] = {"RootZone", "Depth", "Time", "Gains", "Predictions", "Miscellaneous", "User", "Axis"};
     for (int g = 0; g < 8; ++g) {
-        EXPECT_EQ(editor.Tree()[static_cast<std::size_t>(g)].text, (std::string(groups[g]) + std::string(30, ' ')).substr(0, 30));
+        EXPECT_EQ(editor.Tree()[static_cast<std::size_t>(g)].text,
+                  (std::string(groups[g]) + std::string(30, ' ')).substr(0, 30));
     }
     const struct {
         int style;
         const char* group;
-    } cases[] = {{1, "Time"}, {2, "RootZone"}, {30, "Time"}, {31, "Axis"}, {100, "User"},
-                 {101, "User"}, {40, "Miscellaneous"}, {7, "Depth"}};
+    } cases[] = {{1, "Time"},   {2, "RootZone"}, {30, "Time"},          {31, "Axis"},
+                 {100, "User"}, {101, "User"},   {40, "Miscellaneous"}, {7, "Depth"}};
     for (const auto& c : cases) EXPECT_EQ(ParentText(editor, c.style), c.group) << c.style;
     EXPECT_EQ(editor.Tree()[static_cast<std::size_t>(NodeOf(editor, 100))].text, "My probe");
     EXPECT_EQ(editor.Tree()[static_cast<std::size_t>(NodeOf(editor, 101))].text, "Style101");
@@ -123,9 +124,9 @@ TEST_F(StyleEditorTest, AxisStylesRelabelTheLineBoxesAndDisableTheLabelOptions) 
 TEST_F(StyleEditorTest, StoredValuesWithoutAListEntryAreKeptOnAnUnrelatedEdit) {
     MPlotStyles& styles = Styles();
     PlotStyle& s = styles.Style(30);
-    s.Width = 1.2f;     // not a listed width
-    s.Nudge = 7;        // not a nudge
-    s.AxisID = 55;      // not an axis style
+    s.Width = 1.2f;  // not a listed width
+    s.Nudge = 7;     // not a nudge
+    s.AxisID = 55;   // not an axis style
     StyleEditorLogic editor(styles);
     editor.Load();
     editor.SelectAndLoadStyle(30);
@@ -416,7 +417,8 @@ protected:
     }
     // A user point of the time set as picture pixels.
     static draw::PointI TimePx(double x, double y) {
-        return {static_cast<int>(std::lround((x + 1) * 400 / 33.0)), static_cast<int>(std::lround((282 - y) * 300 / 87.0))};
+        return {static_cast<int>(std::lround((x + 1) * 400 / 33.0)),
+                static_cast<int>(std::lround((282 - y) * 300 / 87.0))};
     }
     double TextPx(const std::string& text, bool across) const {
         const double size = across ? dev.TextWidth(text) : dev.TextHeight(text);
@@ -435,8 +437,8 @@ TEST_F(ExampleDrawing, LabelsSitAroundTheirAnchorOnTheScreenWhicheverWayTheScale
     const struct {
         int position;
         double across, down;
-    } cases[] = {{0, -0.5, -0.5}, {1, 0, -1}, {2, 0, -0.5}, {3, 0, 0},  {4, -0.5, 0},  {5, -1, 0},
-                 {6, -1, -0.5},   {7, -1, -1}, {8, -0.5, -1}, {-6, -1, -0.5}, {12, 0, 0}, {9, 0, 0}};
+    } cases[] = {{0, -0.5, -0.5}, {1, 0, -1},  {2, 0, -0.5},  {3, 0, 0},      {4, -0.5, 0}, {5, -1, 0},
+                 {6, -1, -0.5},   {7, -1, -1}, {8, -0.5, -1}, {-6, -1, -0.5}, {12, 0, 0},   {9, 0, 0}};
     const struct {
         int style;
         int type;
@@ -452,8 +454,10 @@ TEST_F(ExampleDrawing, LabelsSitAroundTheirAnchorOnTheScreenWhicheverWayTheScale
             example.LabelXY(text, scale.x, scale.y, c.position);
             const auto at = PrintsOf(text);
             ASSERT_EQ(at.size(), 1u);
-            const double anchorX = dev.ScaleX(static_cast<float>(scale.x - dev.ScaleLeft()), draw::ScaleUser, draw::ScalePixels);
-            const double anchorY = dev.ScaleY(static_cast<float>(scale.y - dev.ScaleTop()), draw::ScaleUser, draw::ScalePixels);
+            const double anchorX =
+                dev.ScaleX(static_cast<float>(scale.x - dev.ScaleLeft()), draw::ScaleUser, draw::ScalePixels);
+            const double anchorY =
+                dev.ScaleY(static_cast<float>(scale.y - dev.ScaleTop()), draw::ScaleUser, draw::ScalePixels);
             // Corners are rounded to whole user units first.
             const double slackX = std::abs(dev.ScaleX(0.5f, draw::ScaleUser, draw::ScalePixels)) + 1;
             const double slackY = std::abs(dev.ScaleY(0.5f, draw::ScaleUser, draw::ScalePixels)) + 1;
@@ -500,8 +504,8 @@ TEST_F(ExampleDrawing, StartAndEndLabelsStandClearOfTheirPointsSymbolsAndTheFram
                 }
                 for (const draw::PointI& p : at) {
                     const bool apart = right < p.x || left > p.x + w || bottom < p.y || top > p.y + h;
-                    EXPECT_TRUE(apart) << "style " << style << " symbol " << symbol << ": text at " << p.x << ","
-                                       << p.y << " under " << polygon;
+                    EXPECT_TRUE(apart) << "style " << style << " symbol " << symbol << ": text at " << p.x << "," << p.y
+                                       << " under " << polygon;
                 }
             }
         }
@@ -516,16 +520,16 @@ TEST_F(ExampleDrawing, SymbolsArePolygonsInPixelsWhateverTheScale) {
         const char* points;
         const char* brush;
     } cases[] = {
-        {1, 3, "96,94 96,106 108,100", "none"},                 // right
-        {2, 3, "92,100 104,106 104,94", "none"},                // left
-        {3, 3, "94,96 106,96 100,108", "none"},                 // down
-        {4, 3, "94,104 106,104 100,92", "none"},                // up
-        {5, 3, "100,94 94,100 100,106 106,100", "none"},        // diamond
-        {0, 3, "95,95 95,105 105,105 105,95", "none"},          // square
+        {1, 3, "96,94 96,106 108,100", "none"},           // right
+        {2, 3, "92,100 104,106 104,94", "none"},          // left
+        {3, 3, "94,96 106,96 100,108", "none"},           // down
+        {4, 3, "94,104 106,104 100,92", "none"},          // up
+        {5, 3, "100,94 94,100 100,106 106,100", "none"},  // diamond
+        {0, 3, "95,95 95,105 105,105 105,95", "none"},    // square
         {6, 3, "95,95 95,105 105,105 105,95", "none"},
         {12, 3, "95,95 95,105 105,105 105,95", "solid/563412"},  // filled in the line colour
         {13, 3, "95,95 95,105 105,105 105,95", "solid/563412"},
-        {4, -3, "106,96 94,96 100,108", "none"},                // mirrored: points down
+        {4, -3, "106,96 94,96 100,108", "none"},  // mirrored: points down
         {4, 0, "100,100 100,100 100,100", "none"},
     };
     for (const auto& c : cases) {
@@ -536,7 +540,8 @@ TEST_F(ExampleDrawing, SymbolsArePolygonsInPixelsWhateverTheScale) {
         example.SymbolAtDev(c.symbol, c.size, 100, 100);
         const auto polygons = Calls("Polygon");
         ASSERT_EQ(polygons.size(), 1u) << c.symbol;
-        EXPECT_EQ(polygons[0], std::string(c.points) + " pen=solid/1/563412 brush=" + c.brush) << c.symbol << " " << c.size;
+        EXPECT_EQ(polygons[0], std::string(c.points) + " pen=solid/1/563412 brush=" + c.brush)
+            << c.symbol << " " << c.size;
         // The picture's pen and fill come back.
         EXPECT_EQ(dev.DrawWidth(), 4);
         EXPECT_EQ(dev.FillColor(), 0xABCDEF);
@@ -569,8 +574,10 @@ TEST_F(ExampleDrawing, ArrowHeadsPointAlongTheLineEitherWay) {
         for (int i : {1, 2}) {
             int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             std::sscanf(lines[static_cast<std::size_t>(i)].c_str(), "%d,%d-%d,%d", &x1, &y1, &x2, &y2);
-            EXPECT_EQ(x1, static_cast<int>(std::lround(dev.ScaleX(static_cast<float>(c.back - dev.ScaleLeft()), draw::ScaleUser, draw::ScalePixels))));
-            EXPECT_EQ(x2, static_cast<int>(std::lround(dev.ScaleX(static_cast<float>(c.x2 - dev.ScaleLeft()), draw::ScaleUser, draw::ScalePixels))));
+            EXPECT_EQ(x1, static_cast<int>(std::lround(dev.ScaleX(static_cast<float>(c.back - dev.ScaleLeft()),
+                                                                  draw::ScaleUser, draw::ScalePixels))));
+            EXPECT_EQ(x2, static_cast<int>(std::lround(dev.ScaleX(static_cast<float>(c.x2 - dev.ScaleLeft()),
+                                                                  draw::ScaleUser, draw::ScalePixels))));
         }
     }
 }

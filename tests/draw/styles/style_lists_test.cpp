@@ -2,11 +2,11 @@
 // colours with their settings.
 #include <gtest/gtest.h>
 
+#include "base/vb/rgb_colours.h"
 #include "draw/styles/auto_colours.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/styles/style_lists.h"
 #include "draw/styles/styles_fixture.h"
-#include "base/vb/rgb_colours.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 #include "support/fake_grid.h"
@@ -25,8 +25,9 @@ protected:
             std::int16_t type;
             const char* name;
         } table[] = {
-            {1, StyleTime, "Series"}, {2, StyleRootZone, "RZ1"}, {3, StyleAxis, "Left"}, {4, StyleDepth, "Profile"},
-            {5, StyleGains, "Rain"},  {6, StyleAxis, "Right"},   {7, StyleUser, "Mine"},  {8, StyleMiscellaneous, "Zones"},
+            {1, StyleTime, "Series"},   {2, StyleRootZone, "RZ1"},        {3, StyleAxis, "Left"},
+            {4, StyleDepth, "Profile"}, {5, StyleGains, "Rain"},          {6, StyleAxis, "Right"},
+            {7, StyleUser, "Mine"},     {8, StyleMiscellaneous, "Zones"},
         };
         for (const auto& row : table) {
             PlotStyle& s = styles.Style(row.n);
@@ -46,9 +47,9 @@ protected:
 TEST_F(StyleListsTest, OwnerDrawnListsGroupByTypeUnderHeadings) {
     test::FakeListControl list(ListKind::OwnerDrawnCombo);
     LoadNamesOD(list, "time");
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"[none]=0", "ROOTZONE=-1", "RZ1=2", "TIME=-1", "Series=1",
-                                                     "GAINS=-1", "Rain=5", "MISCELLANEOUS=-1", "Zones=8", "USER=-1",
-                                                     "Mine=7"}));
+    EXPECT_EQ(Texts(list),
+              (std::vector<std::string>{"[none]=0", "ROOTZONE=-1", "RZ1=2", "TIME=-1", "Series=1", "GAINS=-1", "Rain=5",
+                                        "MISCELLANEOUS=-1", "Zones=8", "USER=-1", "Mine=7"}));
     EXPECT_TRUE(list.items[1].header);
     EXPECT_EQ(list.items[1].backColor, RGB(0, 128, 128));
     EXPECT_EQ(list.items[2].indent, 5);
@@ -67,8 +68,9 @@ TEST_F(StyleListsTest, GridColumnsOfferEachStyleOnce) {
     StylesLoadGridCombo(grid, 2);
     std::vector<std::string> shown;
     for (const auto& [value, text] : items.items) shown.push_back(text + "=" + value.ToText());
-    EXPECT_EQ(shown, (std::vector<std::string>{"Type: ROOTZONE=", " RZ1=2", "Type: TIME=2", " Series=1", "Type: GAINS=1",
-                                               " Rain=5", "Type: MISCELLANEOUS=5", " Zones=8", "Type: USER=8", " Mine=7"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Type: ROOTZONE=", " RZ1=2", "Type: TIME=2", " Series=1", "Type: GAINS=1",
+                                        " Rain=5", "Type: MISCELLANEOUS=5", " Zones=8", "Type: USER=8", " Mine=7"}));
     EXPECT_TRUE(items.translate);
 }
 

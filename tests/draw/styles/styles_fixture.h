@@ -31,7 +31,9 @@ protected:
         for (const auto& line : lines) text += line + "\r\n";
         return text;
     }
-    void WriteUser(const std::vector<std::string>& lines) { program.WriteFile("Shared/VQGSTYLE.TXT", StylesText(lines)); }
+    void WriteUser(const std::vector<std::string>& lines) {
+        program.WriteFile("Shared/VQGSTYLE.TXT", StylesText(lines));
+    }
     void WriteStandard(const std::vector<std::string>& lines) { program.WriteFile("vqgstyle.std", StylesText(lines)); }
     // The lines of a file, without their CR LF.
     static std::vector<std::string> FileLines(const std::string& path) {

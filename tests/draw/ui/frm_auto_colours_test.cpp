@@ -19,10 +19,10 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/frm_auto_colours.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
 #include "seasons/seasons.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
-#include "runtime/system/monitors.h"
 #include "windows/start_up.h"
 #include "windows/ui/mdi_terva.h"
 
@@ -77,10 +77,12 @@ TEST_F(FrmAutoColoursTest, ANewUserChangesColourThreeOnTheDemonstrationSeason) {
     EXPECT_EQ(window->Label1[13]->text(), "Colour 13");
     EXPECT_EQ(window->cmd_Doit[3]->text(), "Defaults");
     for (int i = 1; i <= kAutoColourCount; ++i) {
-        EXPECT_EQ(window->lbl_Colour[static_cast<std::size_t>(i)]->text().toStdString(), std::to_string(DefaultAutoColour(i)));
+        EXPECT_EQ(window->lbl_Colour[static_cast<std::size_t>(i)]->text().toStdString(),
+                  std::to_string(DefaultAutoColour(i)));
         EXPECT_TRUE(window->lbl_Colour[static_cast<std::size_t>(i)]->isVisible());
     }
-    for (auto* label : window->findChildren<QLabel*>()) EXPECT_FALSE(label->text().startsWith("NT")) << label->objectName().toStdString();
+    for (auto* label : window->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().startsWith("NT")) << label->objectName().toStdString();
     EXPECT_TRUE(program.Messages().shown.empty());
     EXPECT_EQ(BoxColour(*window, 3, "auto-colours-first.png"), QColor(0, 255, 255));
 

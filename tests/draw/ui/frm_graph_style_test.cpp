@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -180,8 +180,8 @@ TEST_F(FrmGraphStyleTest, CancelAsksOnlyWhenTheStylesChanged) {
         int clicks;
         bool asked;
     };
-    for (const Case& c : {Case{"nothing changed", 0, false}, Case{"ticked and unticked", 2, false},
-                          Case{"ticked", 1, true}}) {
+    for (const Case& c :
+         {Case{"nothing changed", 0, false}, Case{"ticked and unticked", 2, false}, Case{"ticked", 1, true}}) {
         SCOPED_TRACE(c.what);
         window->show();
         window->TV_Styles->setCurrentItem(time);

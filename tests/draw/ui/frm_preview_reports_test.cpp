@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "draw/paged_report.h"
-#include "draw/ui/frm_preview.h"
 #include "draw/printer_keeper.h"
 #include "draw/surface.h"
+#include "draw/ui/frm_preview.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"

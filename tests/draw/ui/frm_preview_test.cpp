@@ -80,7 +80,8 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
     window.resize(1100, 800);
     window.show();
     ASSERT_EQ(window.cmb_Sites->count(), 4);
-    EXPECT_TRUE(window.cmb_Sites->itemText(0).startsWith("Riverbend North Block")) << window.cmb_Sites->itemText(0).toStdString();
+    EXPECT_TRUE(window.cmb_Sites->itemText(0).startsWith("Riverbend North Block"))
+        << window.cmb_Sites->itemText(0).toStdString();
     EXPECT_EQ(window.cmb_Sites->currentIndex(), 0);
     EXPECT_FALSE(window.Cmd_DoCommand[6]->isEnabled());
     EXPECT_TRUE(window.Cmd_DoCommand[7]->isEnabled());
@@ -142,8 +143,11 @@ TEST_F(FrmPreviewTest, ThePageKeysAndTheBarsArrowsMoveThePage) {
         int key;
         int value;
     };
-    const Case cases[] = {{Qt::Key_PageDown, page}, {Qt::Key_PageDown, 2 * page}, {Qt::Key_PageUp, page},
-                          {Qt::Key_End, max},       {Qt::Key_Home, 0}};
+    const Case cases[] = {{Qt::Key_PageDown, page},
+                          {Qt::Key_PageDown, 2 * page},
+                          {Qt::Key_PageUp, page},
+                          {Qt::Key_End, max},
+                          {Qt::Key_Home, 0}};
     for (const Case& c : cases) {
         press(window.Cmd_DoCommand[0], c.key);
         EXPECT_EQ(window.VScroll1->value(), std::min(c.value, max)) << c.key;

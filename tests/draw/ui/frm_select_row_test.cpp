@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/frm_graph_style.h"
 #include "draw/ui/frm_select_row.h"
-#include "runtime/ui/qt_unbound_grid.h"
 #include "options/graph_options.h"
 #include "readings/vcr_data.h"
+#include "runtime/ui/qt_unbound_grid.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -208,7 +208,8 @@ TEST_F(FrmSelectRowTest, EveryColumnShowsAtEightHundredPixelsBesideTheScrollBar)
             const int left = header.sectionViewportPosition(c), right = left + header.sectionSize(c);
             EXPECT_GE(left, 0) << caption.toStdString();
             EXPECT_LE(right, room) << caption.toStdString() << " ends past the view's " << room;
-            EXPECT_LE(header.fontMetrics().horizontalAdvance(caption) + 8, header.sectionSize(c)) << caption.toStdString();
+            EXPECT_LE(header.fontMetrics().horizontalAdvance(caption) + 8, header.sectionSize(c))
+                << caption.toStdString();
         }
         for (int r = 0; r < grid.model()->rowCount(); ++r) {
             const QString name = grid.model()->index(r, 1).data().toString();
@@ -235,7 +236,8 @@ TEST_F(FrmSelectRowTest, TabWalksTheButtonsLeftToRight) {
         EXPECT_GT(now->mapTo(&window, QPoint(0, 0)).x(), x) << walked.back();
         x = now->mapTo(&window, QPoint(0, 0)).x();
     }
-    EXPECT_EQ(walked, (std::vector<std::string>{"De-Select-All", "Save", "Set Default Styles", "Styles", "Help", "Ok"}));
+    EXPECT_EQ(walked,
+              (std::vector<std::string>{"De-Select-All", "Save", "Set Default Styles", "Styles", "Help", "Ok"}));
 }
 
 }  // namespace

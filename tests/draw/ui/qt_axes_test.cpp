@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/vb/vb_date.h"
 #include "cups_daemon.h"
 #include "draw/axes/axes.h"
 #include "draw/canvas/canvas.h"
@@ -13,7 +14,6 @@
 #include "draw/styles/plot_style_table.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
-#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -91,7 +91,8 @@ TEST(QtAxesTest, MonthGraphWithZonesAndTwoValueAxes) {
     c.SetFillStyle(1);
     c.SetForeColor(0x000080);
     c.SetDrawWidth(2);
-    for (double d = first; d < last; d += 1) c.LineXyToXy(d, 60 + 20 * std::sin(d / 3), d + 1, 60 + 20 * std::sin((d + 1) / 3));
+    for (double d = first; d < last; d += 1)
+        c.LineXyToXy(d, 60 + 20 * std::sin(d / 3), d + 1, 60 + 20 * std::sin((d + 1) / 3));
     axes.ExtraAxisSet(50, 0, 3, 5);
     c.SetForeColor(0x0000C0);
     for (int d = 2; d < 30; d += 5) c.PlotBox(first + d, 12, first + d + 0.8, 0);

@@ -91,7 +91,8 @@ TEST_F(QtCanvasTest, GraphOnAPdfPrinterAndOnAPicture) {
     std::string why;
     (void)test::CupsDaemon::Get(&why);
     const std::string pdf = program.Home() + "canvas.pdf";
-    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
     GOptions().SetOrientation(2);
     CCanvas printed;
     ASSERT_TRUE(printed.InitialiseToPrinter());

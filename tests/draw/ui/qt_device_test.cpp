@@ -49,7 +49,8 @@ TEST_F(PixelTest, GdiLinesLeaveOutTheEndPixelToolkitLinesDrawIt) {
     struct Case {
         int x, y;
         Rgb colour;
-    } cases[] = {{2, 2, Black}, {9, 2, Black}, {10, 2, White}, {2, 11, Black}, {2, 12, White}, {17, 2, Black}, {18, 2, White}};
+    } cases[] = {{2, 2, Black},  {9, 2, Black},  {10, 2, White}, {2, 11, Black},
+                 {2, 12, White}, {17, 2, Black}, {18, 2, White}};
     for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
@@ -63,9 +64,9 @@ TEST_F(PixelTest, RectangleAndClipStopBeforeRightAndBottom) {
     struct Case {
         int x, y;
         Rgb colour;
-    } cases[] = {{2, 2, Black},   {7, 7, Black},   {7, 2, Black},     {8, 8, White},    {8, 2, White},
-                 {5, 5, 0x0000FF}, {10, 10, 0x0000FF}, {14, 14, 0x0000FF}, {15, 15, White}, {15, 12, White},
-                 {9, 12, White}};
+    } cases[] = {{2, 2, Black},   {7, 7, Black},    {7, 2, Black},      {8, 8, White},
+                 {8, 2, White},   {5, 5, 0x0000FF}, {10, 10, 0x0000FF}, {14, 14, 0x0000FF},
+                 {15, 15, White}, {15, 12, White},  {9, 12, White}};
     for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
@@ -172,9 +173,7 @@ TEST(QtDeviceTextTest, RightAlignedTextKeepsTheBearingALeftAlignedCapitalKeeps) 
     EXPECT_EQ(ink("10", DtRight).second, ink("990", DtRight).second);
 }
 
-TEST(QtFontTest, ArialIsMetricCompatible) {
-    EXPECT_EQ(QFontInfo(QFont("Arial")).family(), "Liberation Sans");
-}
+TEST(QtFontTest, ArialIsMetricCompatible) { EXPECT_EQ(QFontInfo(QFont("Arial")).family(), "Liberation Sans"); }
 
 // One small scene, drawn on a picture and on the recording device.
 void Scene(CPrinter& p) {

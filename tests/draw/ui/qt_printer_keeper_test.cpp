@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <thread>
 
 #include "cups_daemon.h"
 #include "draw/cprinter.h"
-#include "draw/ui/qt_device.h"
 #include "draw/program_printer.h"
 #include "draw/season_report_print.h"
+#include "draw/ui/qt_device.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -54,7 +54,9 @@ protected:
         EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
         EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Season report\n"))) << info;
         // Landscape A4: 842 x 595 points.
-        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? pts \\(A4\\)"))) << info;
+        EXPECT_TRUE(
+            std::regex_search(info, std::regex("Page size: +84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? pts \\(A4\\)")))
+            << info;
         const std::string prefix = test::ArtefactFolder() + "/" + stem;
         EXPECT_EQ(test::RunCommand({"pdftoppm", "-png", "-r", "50", pdf, prefix}), 0);
         EXPECT_TRUE(fs::exists(prefix + "-1.png"));
@@ -194,7 +196,8 @@ TEST_F(QtPrinterKeeperTest, TheBinTheQualityAndTheDriversOptionsGoToTheQueueWith
 
 TEST_F(QtPrinterKeeperTest, RealPrintOnThePdfFallback) {
     const std::string out = program.Home() + "fallback.pdf";
-    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", out}}));
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", out}}));
     EXPECT_EQ(PrinterKeeper().PrinterName(), "Terva-PDF");
     EXPECT_EQ(PrinterKeeper().PrinterDevice().DpiX(), 600);
     CPrinter p;
@@ -255,7 +258,8 @@ TEST_F(QtPrinterKeeperTest, AnAbandonedJobNeverReachesTheQueue) {
 TEST_F(QtPrinterKeeperTest, AnAbandonedJobLeavesTheChosenFileAsItWas) {
     const std::string out = program.Home() + "kept.pdf";
     program.WriteFile("kept.pdf", "an earlier document");
-    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", out}}));
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", out}}));
     DrawTwoPages(PrinterKeeper().PrinterDevice(), false);
     EXPECT_EQ(test::ReadFile(out), "an earlier document");
     // Nothing drawn aside is left in the folder.
@@ -299,7 +303,8 @@ TEST_F(QtPrinterKeeperTest, APdfIsTitledByItsReportAndProposedInTheFolderLastWri
 
 TEST_F(QtPrinterKeeperTest, PageCannotChangeWhileAJobIsOpen) {
     const std::string out = program.Home() + "busy.pdf";
-    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Laser1", out}}));
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Laser1", out}}));
     CPrinter p;
     p.SetCanvasPrinter();
     p.PlotLine(0, 0, 1440, 1440);

@@ -85,7 +85,8 @@ public:
 
     void LoadNames(IListControl& combo, std::string_view) override {
         combo.Clear();
-        combo.SetItemData(combo.AddItem("{Seas/Site=" + std::to_string(season) + "/" + std::to_string(site) + "}"), -99);
+        combo.SetItemData(combo.AddItem("{Seas/Site=" + std::to_string(season) + "/" + std::to_string(site) + "}"),
+                          -99);
         for (const FakeReading& r : Site().readings) {
             combo.SetItemData(combo.AddItem("day {" + std::to_string(r.id) + "}"), r.id);
         }
@@ -134,7 +135,8 @@ public:
         std::string out = text;
         for (const auto& [name, value] : variables) {
             const std::string key = "%" + name + "%";
-            for (auto at = out.find(key); at != std::string::npos; at = out.find(key)) out.replace(at, key.size(), value);
+            for (auto at = out.find(key); at != std::string::npos; at = out.find(key))
+                out.replace(at, key.size(), value);
         }
         return out;
     }

@@ -62,7 +62,8 @@ TEST_F(CommentsLogicTest, FirstActivationOnTheLastDateShowsTheSiteCommentAsCopie
     EXPECT_EQ(logic.LoadedSiteName(), "Hill Farm-North block");
 
     logic.DoCommand(1);
-    EXPECT_EQ(data.writes, (std::vector<std::string>{"12:SITES.COMMENT=Flush filters", "12:COMMENT3[103]=Flush filters"}));
+    EXPECT_EQ(data.writes,
+              (std::vector<std::string>{"12:SITES.COMMENT=Flush filters", "12:COMMENT3[103]=Flush filters"}));
     EXPECT_EQ(data.toDo, (std::set<long>{14}));
     EXPECT_EQ(logic.EditStatus(), StatusClean);
     EXPECT_FALSE(view.look.frameVisible);
@@ -143,8 +144,7 @@ TEST_F(CommentsLogicTest, ASiteChangeElsewhereAsksToSaveTheTypedTextOnTheOldSite
     data.MoveTo(14);  // the sites window made another site current
     program.Messages().answers = {vbYes};
     ASSERT_TRUE(logic.Synchronise("SITES"));
-    EXPECT_EQ(program.Messages().shown.at(0).text,
-              "Save comment for: Hill Farm-North block\r\n [5/12]\r\nnew note ?");
+    EXPECT_EQ(program.Messages().shown.at(0).text, "Save comment for: Hill Farm-North block\r\n [5/12]\r\nnew note ?");
     EXPECT_EQ(data.writes, (std::vector<std::string>{"12:COMMENT3[102]=new note"}));
     EXPECT_EQ(data.printed, (std::vector<long>{12}));
     EXPECT_EQ(data.site, 14);

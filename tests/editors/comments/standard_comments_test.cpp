@@ -20,9 +20,7 @@ using comments::ReadStandardComments;
 using comments::SplitCommentLines;
 using comments::StandardCommentsRead;
 
-void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(StandardCommentForms, StoredAndShownForms) {
     struct Case {
@@ -30,7 +28,7 @@ TEST(StandardCommentForms, StoredAndShownForms) {
     };
     const Case cases[] = {
         {"Pump\ton\r\ncheck filter", "Pump@on|check filter", "Pump\ton\r\ncheck filter"},
-        {"a@b|c", "a@b|c", "a\tb\r\nc"},                   // "@" and "|" come back as tab and break
+        {"a@b|c", "a@b|c", "a\tb\r\nc"},  // "@" and "|" come back as tab and break
         {"lone\rcr and\nlf", "lone\rcr and\nlf", "lone\rcr and\nlf"},
         {"", "", ""},
     };
@@ -201,7 +199,8 @@ TEST_F(StandardCommentsWindowTest, AnUnwritableFileKeepsTheEntryInTheListAndSays
     ASSERT_EQ(view.standard.ListCount(), 2);
     EXPECT_EQ(view.standard.List(1), "second try");
     int told = 0;
-    for (const ShownMessage& m : program.Messages().shown) told += m.text.find("kept in the list only") != std::string::npos;
+    for (const ShownMessage& m : program.Messages().shown)
+        told += m.text.find("kept in the list only") != std::string::npos;
     EXPECT_EQ(told, 1);
 }
 

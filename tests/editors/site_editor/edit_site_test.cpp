@@ -139,8 +139,9 @@ TEST_F(SiteEditorTest, AFailedWriteIsToldOnce) {
 // The record's tabs do not show a site's graph settings: a new site takes
 // them from the site or template it copies. Blank dates are stored blank.
 TEST_F(SiteEditorTest, ANewSiteTakesTheGraphsOfWhatItCopiesAndBlankDatesStayBlank) {
-    Run(season, "UPDATE SITES SET TGRAPH='Soil water~400~0~1 Sep 2025~30 Apr 2026~DATE', "
-                "DGRAPH='Profile~0~50~0~120', Rows='RZ1~RZ2~RZ3' WHERE SITE=5");
+    Run(season,
+        "UPDATE SITES SET TGRAPH='Soil water~400~0~1 Sep 2025~30 Apr 2026~DATE', "
+        "DGRAPH='Profile~0~50~0~120', Rows='RZ1~RZ2~RZ3' WHERE SITE=5");
     SeasonFile("SAMPLE.MDB", {{998, "Template block", 9}});
     Run(program.Home() + "SAMPLE.MDB", "UPDATE SITES SET TGRAPH='Template~300~0~TODAY-90~TODAY+10~DATE', Rows='RZ1'");
     CloseAllDatabases();
@@ -309,8 +310,9 @@ TEST_F(SiteEditorTest, SetFromSeasonStartMovesTheDatesAndAStartBefore1990IsRefus
 }
 
 TEST_F(SiteEditorTest, ListsOfTheRecordLoadAndSaveWhole) {
-    Run(season, "UPDATE SITES SET Zones='0-60~20-60~0-100~5-9~1-2', Depths='10~20~abc~0', "
-                "KEYS='Rain~K1*2:Double:0.0' WHERE SITE=1");
+    Run(season,
+        "UPDATE SITES SET Zones='0-60~20-60~0-100~5-9~1-2', Depths='10~20~abc~0', "
+        "KEYS='Rain~K1*2:Double:0.0' WHERE SITE=1");
     CloseAllDatabases();
     ASSERT_TRUE(Open(1));
     logic->Activate();

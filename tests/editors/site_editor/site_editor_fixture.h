@@ -5,8 +5,8 @@
 
 #include "base/paths/program_home.h"
 #include "db/table_procedures.h"
-#include "editors/site_editor/edit_site.h"
 #include "editors/profile_fakes.h"
+#include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons_fixture.h"
@@ -27,8 +27,8 @@ protected:
         for (const char* table : {"R1", "R2", "R5"}) ASSERT_TRUE(CreateReadingsTable(table, season, false));
         ASSERT_TRUE(Open(1));
         for (int i = 0; i < 47; ++i) {
-            box[i] = std::make_unique<FakeTextControl>(TextControlKind::TextBox, "Txt_EditSite",
-                                                       EditSiteLogic::BoxTag(i));
+            box[i] =
+                std::make_unique<FakeTextControl>(TextControlKind::TextBox, "Txt_EditSite", EditSiteLogic::BoxTag(i));
             controls.box[i] = box[i].get();
         }
         BindProfile(controls);

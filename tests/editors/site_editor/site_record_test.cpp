@@ -24,8 +24,8 @@ TEST(SiteRecordTest, ZonesReadEachItemAndAnItemWithoutSeparatorIsZeroToSeventy) 
 
 TEST(SiteRecordTest, ListsAreWrittenWhole) {
     test::TestProgram program;
-    std::array<Variant, 6> zones{Variant(0.0), Variant(20.0), Variant::Null(), Variant(60.0), Variant(60.0),
-                                 Variant::Null()};
+    std::array<Variant, 6> zones{Variant(0.0),  Variant(20.0), Variant::Null(),
+                                 Variant(60.0), Variant(60.0), Variant::Null()};
     EXPECT_EQ(ZonesText(zones), "0-60~20-60~0-0");
 
     std::array<Variant, kMaxDepths> depths;
@@ -80,10 +80,8 @@ TEST(SiteRecordTest, IrrigationQuantitiesInTheDefaultUnits) {
         double area, time, volume;
         Quantities want;
     } cases[] = {
-        {6, 0.5, 600, {"10 mm", "50 Kl/hr", "1 mm/hr"}},
-        {6, 0, 600, {"Time=0", "Time=0", "Time=0"}},
-        {0, 0, 600, {"Time=0", "Time=0", "Time=0"}},
-        {0, 2.0 / 24, 600, {"Area=0", "Area=0", "Area=0"}},
+        {6, 0.5, 600, {"10 mm", "50 Kl/hr", "1 mm/hr"}}, {6, 0, 600, {"Time=0", "Time=0", "Time=0"}},
+        {0, 0, 600, {"Time=0", "Time=0", "Time=0"}},     {0, 2.0 / 24, 600, {"Area=0", "Area=0", "Area=0"}},
         {6, 0.5, 0, {"0 mm", "0 Kl/hr", "0 mm/hr"}},
     };
     for (const auto& c : cases) {

@@ -9,8 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,9 +59,9 @@ std::string ForecastsFile() {
     text += scenario(1, 1, "Riverbend_rain.csv") + scenario(2, 2, "Riverbend_more.csv");
     text += "LOCATION,1,3,Hilltop,-34.9,148.1\r\n";
     text += scenario(1, 1, "Hilltop_rain.csv") + scenario(2, 2, "Hilltop_more.csv");
-    const std::pair<int, const char*> methods[] = {{1, "HTTP"},       {2, "IrriMax"},     {3, "OpenWeather"},
-                                                    {4, "WeatherStack"}, {5, "WeatherAPI"}, {6, "NorwayMet"},
-                                                    {7, "MeteoBlue"},  {8, "OpenMeteo"}};
+    const std::pair<int, const char*> methods[] = {{1, "HTTP"},         {2, "IrriMax"},    {3, "OpenWeather"},
+                                                   {4, "WeatherStack"}, {5, "WeatherAPI"}, {6, "NorwayMet"},
+                                                   {7, "MeteoBlue"},    {8, "OpenMeteo"}};
     for (const auto& [id, name] : methods) {
         text += "METHOD," + std::to_string(id) + "," + name + ",K7,,GGGGGGGGGG,json,http://127.0.0.1:9" +
                 (id == 6 ? "/weatherapi/locationforecast/2.0/compact" : "/w") + "\r\n";
@@ -131,7 +131,7 @@ TEST_F(FrmForecastTest, ANewUserOpensItFromTheMenuAndLooksAtEveryTab) {
         EXPECT_EQ(TextOf(w, "Txt_Latitude"), "-35.45");
         EXPECT_EQ(qobject_cast<QListWidget*>(w.Control("Lst_Scenarios"))->count(), 2);
         const char* tabs[] = {"Locations", "Scenarios", "Values", "Download",
-                              "Methods", "Report", "Files", "Scheduling"};
+                              "Methods",   "Report",    "Files",  "Scheduling"};
         // A first start opens the download tab.
         EXPECT_EQ(w.SSTab1->currentIndex(), 3);
         for (int t = 0; t < 8; ++t) {
@@ -259,12 +259,14 @@ TEST_F(FrmForecastTest, CopyGpsFromGrowersAveragesThoseOfEachLocation) {
     fromGrowers->click();
     EXPECT_TRUE(program.Shown("There are zero Grower(s) with GPS entered and allocated to a Location"));
 
-    ASSERT_TRUE(DoActionQuery("UPDATE FARMS SET RegionID = 2, FLatitude = -35.2, FLongitude = 147.0 "
-                              "WHERE ID = (SELECT MIN(ID) FROM FARMS)",
-                              season));
-    ASSERT_TRUE(DoActionQuery("UPDATE FARMS SET RegionID = 2, FLatitude = -35.6, FLongitude = 147.4 "
-                              "WHERE ID = (SELECT MAX(ID) FROM FARMS)",
-                              season));
+    ASSERT_TRUE(
+        DoActionQuery("UPDATE FARMS SET RegionID = 2, FLatitude = -35.2, FLongitude = 147.0 "
+                      "WHERE ID = (SELECT MIN(ID) FROM FARMS)",
+                      season));
+    ASSERT_TRUE(
+        DoActionQuery("UPDATE FARMS SET RegionID = 2, FLatitude = -35.6, FLongitude = 147.4 "
+                      "WHERE ID = (SELECT MAX(ID) FROM FARMS)",
+                      season));
     program.Messages().answers = {vbYes};
     fromGrowers->click();
     EXPECT_TRUE(program.Shown("Copy 1 Grower(s) with GPS entered and allocated to a Location ?"));
@@ -438,8 +440,8 @@ TEST_F(FrmForecastTest, ThePeriodTotalStandsUnderTheEventValuesWithItsHelpBeside
         EXPECT_NEAR(text, value, 2 * ratio) << c.name << " " << TextOf(w, "Lbl_Amount", 0).toStdString();
 
         // Where the help stands.
-        const int rowHeight = std::max(static_cast<int>(std::lround(255 / TwipsPerPixelY())),
-                                       help->fontMetrics().lineSpacing());
+        const int rowHeight =
+            std::max(static_cast<int>(std::lround(255 / TwipsPerPixelY())), help->fontMetrics().lineSpacing());
         const QRect h(help->mapTo(&w, QPoint(0, 0)), help->size());
         const QRect a(amount->mapTo(&w, QPoint(0, 0)), amount->size());
         EXPECT_EQ(h.height(), c.rows * rowHeight) << c.name;
@@ -494,8 +496,8 @@ TEST_F(FrmForecastTest, ALongFilesValuesShowWholeBesideTheListsBar) {
     const QRect row(events->viewport()->mapTo(&w, item.topLeft()) * ratio,
                     events->viewport()->mapTo(&w, item.bottomRight()) * ratio);
     // The words of the line: the date's four, the value and its unit.
-    const std::vector<int> words = WordLefts(image, row, image.pixel(row.right(), row.center().y()),
-                                             static_cast<int>(3 * ratio));
+    const std::vector<int> words =
+        WordLefts(image, row, image.pixel(row.right(), row.center().y()), static_cast<int>(3 * ratio));
     ASSERT_EQ(words.size(), 6u);
     // The unit drawn whole: its ink ends short of the list's edge by the
     // width the font gives it.
@@ -608,8 +610,8 @@ TEST_F(FrmForecastTest, TypingTheDaysRenamesTheAggregateWithoutResizingTheWindow
         if (c.whole) {
             EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text));
             // The box beside it, drawn over it, leaves the caption's end showing.
-            const int end = label->mapTo(&w, label->contentsRect().topLeft()).x() +
-                            label->fontMetrics().horizontalAdvance(text);
+            const int end =
+                label->mapTo(&w, label->contentsRect().topLeft()).x() + label->fontMetrics().horizontalAdvance(text);
             EXPECT_LE(end, aggregate->mapTo(&w, QPoint(0, 0)).x()) << "the box covers the caption's end";
         }
     }

@@ -69,7 +69,6 @@ int Drawn(const QImage& image) {
     return count;
 }
 
-
 class FrmGpsTest : public test::ProgramTest {
 protected:
     void SetUp() override {
@@ -184,7 +183,8 @@ TEST_F(FrmGpsTest, AMapMadeLargerIsWhiteToItsCorners) {
         const QImage map = Save(*w.Pic_Map, "gps_map_larger.png");
         ASSERT_GT(map.width(), before.width());
         ASSERT_GT(map.height(), before.height());
-        const QPoint corners[] = {{2, 2}, {map.width() - 3, 2}, {2, map.height() - 3}, {map.width() - 3, map.height() - 3}};
+        const QPoint corners[] = {
+            {2, 2}, {map.width() - 3, 2}, {2, map.height() - 3}, {map.width() - 3, map.height() - 3}};
         for (const QPoint& p : corners)
             EXPECT_EQ(QColor(map.pixel(p)).name().toStdString(), "#ffffff") << p.x() << "," << p.y();
     });
@@ -314,14 +314,15 @@ TEST_F(FrmGpsTest, AnImportMarksItsNodesReadablyAndRedrawsTheMap) {
         w.Files().ImportFile(kml);
         w.ShowState();
         QApplication::processEvents();
-        ASSERT_TRUE(w.Lbl_Status->text().startsWith("1 site(s), 1 grower(s), 1 owner(s)")) << w.Lbl_Status->text().toStdString();
+        ASSERT_TRUE(w.Lbl_Status->text().startsWith("1 site(s), 1 grower(s), 1 owner(s)"))
+            << w.Lbl_Status->text().toStdString();
         EXPECT_EQ(site->toolTip(0).toStdString(), "176.77,-39.596");
         const QImage tree = Save(*w.TreeView1, "gps_tree_imported.png");
         for (QTreeWidgetItem* item : {owner, grower, site}) {
             SCOPED_TRACE(item->text(0).toStdString());
             EXPECT_TRUE(item->font(0).bold()) << "marked";
             const QColor back = item->background(0).style() == Qt::NoBrush ? w.TreeView1->palette().base().color()
-                                                                          : item->background(0).color();
+                                                                           : item->background(0).color();
             EXPECT_GE(Contrast(item->foreground(0).color(), back), 3.0)
                 << item->foreground(0).color().name().toStdString() << " on " << back.name().toStdString();
             // On the screen the row holds text pixels away from its bar's colour.
@@ -368,7 +369,9 @@ TEST_F(SerialPtyGpsWindowTest, FindDeviceFindsTheUnitAndShowsItsFix) {
         const std::string fix = "$GPRMC,081536.000,A,3712.450,S,14518.300,E,000.7,054.7,150725,011.3,E*76\r\n";
         // The unit talks once a second: its first sentence comes while port 2 is listened to.
         QTimer::singleShot(300, [&] { ASSERT_EQ(write(master_, fix.data(), 30), 30); });
-        QTimer::singleShot(500, [&] { ASSERT_EQ(write(master_, fix.data() + 30, fix.size() - 30), static_cast<ssize_t>(fix.size() - 30)); });
+        QTimer::singleShot(500, [&] {
+            ASSERT_EQ(write(master_, fix.data() + 30, fix.size() - 30), static_cast<ssize_t>(fix.size() - 30));
+        });
         w.Cmd_FindPort->click();
         EXPECT_EQ(w.Cmd_FindPort->text().toStdString(), "Cancel");
         for (int i = 0; i < 60 && w.Unit().Searching(); ++i) {

@@ -1,7 +1,7 @@
 // Irrigation and rain that reached the site, as bars and drip blocks on the
 // time graph.
-#include "graph_fixture.h"
 #include "base/vb/vb_format.h"
+#include "graph_fixture.h"
 
 namespace terva {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(AppliedTest, IrrigationBeforeRainAndDeliveredBeforeEffective) {
     Columns({1, 2, 1, 3, 2});
     const std::int16_t legends = Graph().Graph(1).LegendCount;
     Graph().PlotAllApplied();
-    const std::vector<std::string> expected = {"Irrigation",     "Irrigation", "Effective Irrigation",
+    const std::vector<std::string> expected = {"Irrigation",           "Irrigation", "Effective Irrigation",
                                                "Effective Irrigation", "Rain",       "Effective rain"};
     EXPECT_EQ(Headings(), expected);
     EXPECT_EQ(Graph().Graph(1).LegendCount, legends + 4);

@@ -1,6 +1,6 @@
 // The crop's critical dates marked on the time graph.
-#include "graph_fixture.h"
 #include "base/vb/vb_format.h"
+#include "graph_fixture.h"
 
 namespace terva {
 namespace {
@@ -79,10 +79,11 @@ TEST_F(CriticalDatesTest, PlacementByTheStyleOptions) {
         hotSpots.points.clear();
         Graph().PlotCriticalDates();
         const std::string log = Log();
-        EXPECT_NE(log.find("MoveTo " + std::to_string(x) + "," + std::to_string(top) + "\nLineTo " +
-                           std::to_string(x) + "," + std::to_string(bottom)),
+        EXPECT_NE(log.find("MoveTo " + std::to_string(x) + "," + std::to_string(top) + "\nLineTo " + std::to_string(x) +
+                           "," + std::to_string(bottom)),
                   std::string::npos)
-            << c.what << "\n" << log;
+            << c.what << "\n"
+            << log;
         const std::string triangle = "Polygon " + std::to_string(x) + "," + std::to_string(c.edge) + " " +
                                      std::to_string(x - 7) + "," + std::to_string(c.edge + c.depth) + " " +
                                      std::to_string(x + 7) + "," + std::to_string(c.edge + c.depth);
@@ -123,8 +124,8 @@ TEST_F(CriticalDatesTest, WhichDatesAreDrawn) {
     EXPECT_EQ(names, (std::vector<std::string>{"Planting", "Harvest"}));
     for (int which = 0; which <= 8; ++which) {
         const bool drawn = which == 1 || which == 3;
-        EXPECT_TRUE(program.Traced("CVQGraph", "/PlotCriticalDate():which=" + std::to_string(which) +
-                                                   ":plot=" + (drawn ? "True" : "False")))
+        EXPECT_TRUE(program.Traced(
+            "CVQGraph", "/PlotCriticalDate():which=" + std::to_string(which) + ":plot=" + (drawn ? "True" : "False")))
             << which;
     }
 }

@@ -122,9 +122,18 @@ protected:
         ASSERT_TRUE(g.InitialiseGraphs());
         ASSERT_TRUE(g.C().OpenPort());
         // Time graph over the right half, depth graph over the left.
-        for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
-                 {"TLEFT", 55}, {"TRIGHT", 95}, {"TTOP", 10}, {"TBOTTOM", 90}, {"TXLEG", 60}, {"TYLEG", 30},
-                 {"DLEFT", 5}, {"DRIGHT", 45}, {"DTOP", 10}, {"DBOTTOM", 90}, {"DXLEG", 10}, {"DYLEG", 30}})
+        for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{{"TLEFT", 55},
+                                                                                     {"TRIGHT", 95},
+                                                                                     {"TTOP", 10},
+                                                                                     {"TBOTTOM", 90},
+                                                                                     {"TXLEG", 60},
+                                                                                     {"TYLEG", 30},
+                                                                                     {"DLEFT", 5},
+                                                                                     {"DRIGHT", 45},
+                                                                                     {"DTOP", 10},
+                                                                                     {"DBOTTOM", 90},
+                                                                                     {"DXLEG", 10},
+                                                                                     {"DYLEG", 30}})
             VQ().AssignValue(name, value, "");
     }
 

@@ -141,7 +141,9 @@ TEST_F(GraphObjectTest, SiteSettingGivesTitleRangesAndXRow) {
         EXPECT_DOUBLE_EQ(VQ().FindVariable(code + "XMAX"), c.xRight) << c.setting;
         EXPECT_DOUBLE_EQ(VQ().FindVariable(code + "YMAX"), c.yTop) << c.setting;
         EXPECT_DOUBLE_EQ(VQ().FindVariable(code + "YMIN"), c.yBottom) << c.setting;
-        if (c.graph == 1) { EXPECT_EQ(g.XRow(), store.RowNumber(c.xRow)) << c.setting; }
+        if (c.graph == 1) {
+            EXPECT_EQ(g.XRow(), store.RowNumber(c.xRow)) << c.setting;
+        }
     }
 }
 

@@ -83,7 +83,8 @@ TEST_F(GraphPlotTest, AWaterUseHotSpotNamesItsOwnRowsPeriod) {
     const double d2 = store.ColumnDate(2), d3 = store.ColumnDate(3), d4 = store.ColumnDate(4);
     auto ending = [&](const std::string& period) {
         return std::count_if(hotSpots.points.begin(), hotSpots.points.end(), [&](const test::HotSpot& p) {
-            return p.text.size() > period.size() && p.text.compare(p.text.size() - period.size(), period.size(), period) == 0;
+            return p.text.size() > period.size() &&
+                   p.text.compare(p.text.size() - period.size(), period.size(), period) == 0;
         });
     };
     // R1, R3 and the other rows span columns 3 to 4; R2 alone 2 to 4.
@@ -105,9 +106,11 @@ TEST_F(GraphPlotTest, TimeGraphCallLogAndHotSpotsAreGolden) {
     Bind();
     ASSERT_TRUE(PlotTime());
     std::string spots;
-    for (const auto& p : hotSpots.points) spots += p.text + " @" + std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
+    for (const auto& p : hotSpots.points)
+        spots += p.text + " @" + std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
     const std::string folder = std::string(TERVA_TEST_DATA_DIR) + "/graphs/";
-    const std::pair<std::string, std::string> files[] = {{"time_graph.log", Log()}, {"time_graph_hot_spots.txt", spots}};
+    const std::pair<std::string, std::string> files[] = {{"time_graph.log", Log()},
+                                                         {"time_graph_hot_spots.txt", spots}};
     for (const auto& [name, text] : files) {
         if (std::getenv("TERVA_UPDATE_GOLDEN")) {
             std::filesystem::create_directories(folder);
@@ -268,8 +271,8 @@ TEST_F(GraphPlotTest, BadInputNeitherHangsNorStopsThePlot) {
         std::size_t maxMessages;
     } cases[] = {
         {"unknown x row", [&] { sites.Set(10, "TGRAPH", "T~300~0~44999~45006~NOSUCH"); }, 0, 0},
-        {"style outside the table",
-         [&] { store.GraphField(store.RowNumber("R2")).SetStyleNumber(Variant(1999)); }, 10, 1},
+        {"style outside the table", [&] { store.GraphField(store.RowNumber("R2")).SetStyleNumber(Variant(1999)); }, 10,
+         1},
     };
     for (const Case& c : cases) {
         sites.Set(10, "TGRAPH", "Soil water~300~0~44999~45006~");

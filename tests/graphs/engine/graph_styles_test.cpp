@@ -18,12 +18,11 @@ TEST_F(GraphStylesTest, ChangeColourSkipsThePenOnScreenAndWhiteOnPaper) {
         int white;  // entry made white, 0 none
         int from, expected;
     } cases[] = {
-        {0, 8, 0, 7, 9},    // the next entry is the pen: one more
-        {0, 3, 0, 7, 8},    // another pen: the next entry
-        {1, 0, 11, 10, 12}, // paper skips white
-        {4, 0, 11, 10, 12}, // so do pictures
-        {0, 11, 11, 10, 12},
-        {0, 13, 0, 12, 1},  // 13 is the pen, so past the end to 1
+        {0, 8, 0, 7, 9},                         // the next entry is the pen: one more
+        {0, 3, 0, 7, 8},                         // another pen: the next entry
+        {1, 0, 11, 10, 12},                      // paper skips white
+        {4, 0, 11, 10, 12},                      // so do pictures
+        {0, 11, 11, 10, 12}, {0, 13, 0, 12, 1},  // 13 is the pen, so past the end to 1
         {0, 0, 0, 13, 1},
     };
     for (const Case& c : cases) {
@@ -52,8 +51,8 @@ TEST(RowOptionsTest, EachBitSetsItsOptionAndClearsTheOthers) {
         std::int32_t mask;
         std::vector<int> on;
     } cases[] = {
-        {8, {3}},             // symbols only: data labels stay off
-        {32, {5}},            // data labels, not "Plot as"
+        {8, {3}},   // symbols only: data labels stay off
+        {32, {5}},  // data labels, not "Plot as"
         {2 + 4 + 16, {1, 2, 4}},
         {64, {6}},
         {4096 | 1024, {10, 12}},
@@ -212,7 +211,9 @@ TEST_F(GraphStylesTest, ALongLegendStaysOnThePageWithoutColumnsOverlapping) {
             EXPECT_LE(b.right, picture.WidthPx());
             // Texts on one line belong to different columns and do not meet.
             for (const Box& o : boxes)
-                if (&o != &b && o.top == b.top) { EXPECT_TRUE(o.right <= b.left || b.right <= o.left) << b.left; }
+                if (&o != &b && o.top == b.top) {
+                    EXPECT_TRUE(o.right <= b.left || b.right <= o.left) << b.left;
+                }
         }
     }
 }
@@ -232,16 +233,16 @@ TEST_F(GraphStylesTest, AKeyEntryAcrossTheFramesLineEndsAboveIt) {
         PlotStyles().Style(40).Legend = 1;
         g.UseAndSetYStyle(40);
         CCanvas& c = g.C();
-        const std::int32_t line = topLine ? std::min(c.GraphLeftD(2), c.GraphRightD(2))
-                                          : std::max(c.GraphLeftD(2), c.GraphRightD(2));
+        const std::int32_t line =
+            topLine ? std::min(c.GraphLeftD(2), c.GraphRightD(2)) : std::max(c.GraphLeftD(2), c.GraphRightD(2));
         c.SetScaleModePercent();
         const double h = c.TextHeight();
         const double span = c.DeviceY(1.0) - c.DeviceY(0.0);
         ASSERT_GT(span, 0);
         // Halfway across the line, over the middle of the plot area.
         const double across = (line - c.DeviceY(0.0)) / span;
-        const double middle = ((c.GraphLeftD(1) + c.GraphRightD(1)) / 2.0 - c.DeviceX(0.0)) /
-                              (c.DeviceX(1.0) - c.DeviceX(0.0));
+        const double middle =
+            ((c.GraphLeftD(1) + c.GraphRightD(1)) / 2.0 - c.DeviceX(0.0)) / (c.DeviceX(1.0) - c.DeviceX(0.0));
         const std::int32_t hD = c.DeviceY(h) - c.DeviceY(0.0);
         c.SetScaleModeProblem();
         GraphRecord& r = g.Graph(1);

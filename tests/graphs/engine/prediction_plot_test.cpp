@@ -60,7 +60,9 @@ protected:
             }
         }
         // Asking whether to plot it gives the prediction its line style.
-        if (ok) { ASSERT_TRUE(P().PlotPredict(3)); }
+        if (ok) {
+            ASSERT_TRUE(P().PlotPredict(3));
+        }
     }
 
     // Start, an irrigation on day 45002, another ending past the graph
@@ -143,8 +145,7 @@ TEST_F(PredictionPlotTest, TheLimitLineStopsAtTheFirstIrrigationEndingOffTheGrap
     const std::string log = Log();
     EXPECT_EQ(hotSpots.Starting("Lower limit:").size(), 1u);
     // The segment to the irrigation off the graph is drawn; none after it.
-    EXPECT_NE(log.find("MoveTo " + Point(45002.5, 160) + "\nLineTo " + Point(45004.5, 170)), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("MoveTo " + Point(45002.5, 160) + "\nLineTo " + Point(45004.5, 170)), std::string::npos) << log;
     EXPECT_EQ(log.find("LineTo " + Point(45008, 180)), std::string::npos) << log;
 }
 

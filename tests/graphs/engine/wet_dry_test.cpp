@@ -52,8 +52,12 @@ TEST_F(WetDryTest, ZoneAndTotalAmounts) {
     };
     const Case cases[] = {
         {"one sign: one zone equal to the total", {10, 10, 10}, {12, 12, 12}, {0, 60}, {12}, 12},
-        {"a crossing: two zones of opposite signs", {10, 10, 10}, {14, 8, 8}, {0, 100.0 / 3, 60},
-         {8 + 4.0 / 1.5, -4 - 2.0 / 3}, 6},
+        {"a crossing: two zones of opposite signs",
+         {10, 10, 10},
+         {14, 8, 8},
+         {0, 100.0 / 3, 60},
+         {8 + 4.0 / 1.5, -4 - 2.0 / 3},
+         6},
         {"equal values dry: a crossing where wetting meets them", {10, 10, 10}, {12, 10, 10}, {0, 40, 60}, {6, 0}, 6},
         {"a missing level ends the comparison above it", {10, 10, nan}, {12, 12, 20}, {0, 40}, {8}, 8},
     };
@@ -167,8 +171,7 @@ TEST_F(WetDryTest, FixedToCurrentOnAFixedProfileAndUnknownCommandsDrawNothing) {
     EXPECT_EQ(Occurrences(Log(), "Polygon"), 0) << Log();
     EXPECT_FALSE(Graph().C().ClipStatus());
     // Full to the last reading, whatever column is current, and back.
-    for (const char* name : {"R1", "R2", "R3"})
-        store.SetCell(store.RowNumber(name), -2, Variant(30.0));
+    for (const char* name : {"R1", "R2", "R3"}) store.SetCell(store.RowNumber(name), -2, Variant(30.0));
     store.SetCurrentColumn(1);
     Graph().DoShading(8);
     EXPECT_EQ(Occurrences(Log(), "Polygon"), 1) << Log();

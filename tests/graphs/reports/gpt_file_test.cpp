@@ -52,7 +52,7 @@ TEST_F(ReportsTest, TheMainFileAndTheFoldersFilesLoadInOrder) {
         {1, -1, 22, "RZ1, RZ2", 2, 2, "GGGGGGGGGGHG", "Red"},
         {1, 0, 21, "", 0, 0, "", ""},  // a commented line of numbers
         {1, -1, 30, "", 0, 0, "GGGGGGGGGGGG", ""},
-        {1, -1, 0, "", 0, 0, "", ""},  // "~~": three empty fields
+        {1, -1, 0, "", 0, 0, "", ""},      // "~~": three empty fields
         {2, -1, 30, "", 0, 0, "GIH", ""},  // the old form: options from fields 8 and 11
         {2, -1, 21, "Hi", 2, 3, "JGH", "Red"},
         {2, -1, 0, "x", 4, 7, "GGGGGGGGGG", ""},
@@ -118,7 +118,8 @@ TEST_F(ReportsTest, ReportsAreFoundByTheirExpandedName) {
     EXPECT_FALSE(reports.GetReportNumber("%SiteReport%", number));
     EXPECT_FALSE(reports.GetReportNumber("Gone", number));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[0].text, "Cannot find report: 'Nothing like it' (expanded from: '%SiteReport%')");
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Cannot find report: 'Nothing like it' (expanded from: '%SiteReport%')");
     EXPECT_EQ(program.Messages().shown[1].text, "Cannot find report: 'Gone'");
 }
 

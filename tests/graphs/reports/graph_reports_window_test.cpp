@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "options/graph_options.h"
-#include "runtime/settings/option_hooks.h"
-#include "runtime/settings/settings.h"
 #include "draw/printer_keeper.h"
 #include "draw/recording_device.h"
+#include "options/graph_options.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -161,9 +161,13 @@ TEST_F(GraphReportsWindowTest, EveryCommandKeepsTheScaleModesAlsoWhenCancelled) 
         bool loop;
         bool printer;
         const char* status;
-    } const cases[] = {{1, 1, true, true, ""},  {1, -1, true, true, "print cancel..."},
-                       {1, 1, true, false, "pdf cancel..."}, {4, 1, true, true, ""},
-                       {4, 1, false, true, ""}, {5, 1, true, true, ""}, {0, 1, true, true, ""}};
+    } const cases[] = {{1, 1, true, true, ""},
+                       {1, -1, true, true, "print cancel..."},
+                       {1, 1, true, false, "pdf cancel..."},
+                       {4, 1, true, true, ""},
+                       {4, 1, false, true, ""},
+                       {5, 1, true, true, ""},
+                       {0, 1, true, true, ""}};
     for (const auto& c : cases) {
         host.copies = c.copies;
         host.loopOK = c.loop;
@@ -278,7 +282,9 @@ TEST_F(GraphReportsWindowTest, ThePaneGridIsDrawnOnlyForPanesThatAreNumbers) {
         for (const auto& call : panes.Calls()) lines += call.op == "Line" ? 1 : 0;
         EXPECT_EQ(lines, c.lines) << c.across;
         // An unchanged grid is not even cleared.
-        if (c.lines == 0) { EXPECT_TRUE(panes.Calls().empty()) << c.across; }
+        if (c.lines == 0) {
+            EXPECT_TRUE(panes.Calls().empty()) << c.across;
+        }
     }
     // 3 across, 2 down: inner lines at 1/3 and 2/3 across and half-way down.
     logic.Choices().tilesX = "3";

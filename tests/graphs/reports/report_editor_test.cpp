@@ -49,8 +49,8 @@ protected:
 TEST_F(ReportEditorTest, SeveralItemsShowOnlyWhatTheyShareAndTakeACommonEdit) {
     Select({0});
     Select({0, 1});
-    EXPECT_EQ(editor.Controls().item[0], "");       // X1 10 and 20
-    EXPECT_EQ(editor.Controls().item[2], "5");      // Y1 shared
+    EXPECT_EQ(editor.Controls().item[0], "");   // X1 10 and 20
+    EXPECT_EQ(editor.Controls().item[2], "5");  // Y1 shared
     editor.Controls().colour = 0x00FF00;
     editor.ItemChanged();
 
@@ -112,11 +112,11 @@ TEST_F(ReportEditorTest, KeysMoveAndSizeItemsOnTheGrid) {
         const char* wantX1;
         const char* wantX2;
     } const cases[] = {
-        {2, true, "7", "", 39, 2, "8", ""},          {2, true, "7", "", 37, 2, "4", ""},
-        {10, true, "15", "", 39, 2, "20", ""},       {10, true, "15", "", 37, 2, "0", ""},
-        {2, false, "7.5", "", 39, 2, "9.5", ""},     {2, false, "7", "", 39, 1, "7", ""},
-        {2, false, "10", "12", 37, 1, "10", "12"},   {2, false, "10", "12.5", 37, 1, "10", "10.5"},
-        {2, false, "10", "12", 39, 3, "12", "14"},   {2, false, "", "", 39, 2, "2", ""},
+        {2, true, "7", "", 39, 2, "8", ""},        {2, true, "7", "", 37, 2, "4", ""},
+        {10, true, "15", "", 39, 2, "20", ""},     {10, true, "15", "", 37, 2, "0", ""},
+        {2, false, "7.5", "", 39, 2, "9.5", ""},   {2, false, "7", "", 39, 1, "7", ""},
+        {2, false, "10", "12", 37, 1, "10", "12"}, {2, false, "10", "12.5", 37, 1, "10", "10.5"},
+        {2, false, "10", "12", 39, 3, "12", "14"}, {2, false, "", "", 39, 2, "2", ""},
         {5, true, "11", "", 39, 2, "15", ""},
     };
     for (const auto& c : cases) {
@@ -137,8 +137,8 @@ TEST_F(ReportEditorTest, SelectedItemsMoveAsOneAndOthersStay) {
     editor.SetSnapToGrid(true);
     Select({0, 2});
     EXPECT_TRUE(editor.KeyDown(40, 2));  // Ctrl+Down
-    EXPECT_EQ(Item(1).Y1, "10");  // 5 + 5
-    EXPECT_EQ(Item(1).Y2, "15");  // 9 + 5 snapped
+    EXPECT_EQ(Item(1).Y1, "10");         // 5 + 5
+    EXPECT_EQ(Item(1).Y2, "15");         // 9 + 5 snapped
     EXPECT_EQ(Item(3).Y1, "55");
     EXPECT_EQ(Item(3).Y2, "");
     EXPECT_EQ(Item(2).Y1, "5");

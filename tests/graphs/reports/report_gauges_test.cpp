@@ -73,8 +73,8 @@ TEST_F(Gauges, TheCurrentBarAboveFullIsThreeQuartersWide) {
 
 TEST_F(Gauges, ThePercentageRunsFromTheStressLevelToFull) {
     // A permanent crop: stress is Refill.
-    for (const auto& [current, label] : std::vector<std::pair<double, std::string>>{
-             {150, "0%"}, {175, "50%"}, {200, "100%"}, {210, "120%"}}) {
+    for (const auto& [current, label] :
+         std::vector<std::pair<double, std::string>>{{150, "0%"}, {175, "50%"}, {200, "100%"}, {210, "120%"}}) {
         picture.Recorder().ClearLog();
         Amounts(200, 150, 80, current, 190, 160);
         Draw();

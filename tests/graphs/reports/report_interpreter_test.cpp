@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {If("1"), Text("a"), ElseIf("1"), Text("b"), Else(), Text("c"), EndIf()},
                   {"a", "b"},
                   "Final level=0 so all ok"},
-        BlockCase{"OnlyElseIfTrue", {If("0"), Text("a"), ElseIf("1"), Text("b"), EndIf()}, {"b"}, "Final level=0 so all ok"},
+        BlockCase{
+            "OnlyElseIfTrue", {If("0"), Text("a"), ElseIf("1"), Text("b"), EndIf()}, {"b"}, "Final level=0 so all ok"},
         BlockCase{"ElseWhenNoBranchRan",
                   {If("0"), Text("a"), ElseIf("0"), Text("b"), Else(), Text("c"), EndIf(), Text("d")},
                   {"c", "d"},

@@ -202,17 +202,20 @@ Line Intersect(const std::string& source, const std::string& alias, const std::s
 INSTANTIATE_TEST_SUITE_P(
     Table, Intersections,
     ::testing::Values(
-        IntersectCase{"RateMeetsALevel",
-                      {Intersect("1", "RATE", "45000", "90", "4", ""),
-                       Intersect("2", "POINTS", "45000", "70", "45010", "70")},
-                      45005, 70},
-        IntersectCase{"SourceThreeIsLineOne",
-                      {Intersect("3", "rate", "45000", "80", "5", ""),
-                       Intersect("2", "Points", "45000", "60", "45010", "60")},
-                      45004, 60},
+        IntersectCase{
+            "RateMeetsALevel",
+            {Intersect("1", "RATE", "45000", "90", "4", ""), Intersect("2", "POINTS", "45000", "70", "45010", "70")},
+            45005,
+            70},
+        IntersectCase{
+            "SourceThreeIsLineOne",
+            {Intersect("3", "rate", "45000", "80", "5", ""), Intersect("2", "Points", "45000", "60", "45010", "60")},
+            45004,
+            60},
         IntersectCase{"ParallelLinesDoNotMeet",
                       {Intersect("1", "POINTS", "0", "0", "10", "10"), Intersect("2", "POINTS", "0", "5", "10", "15")},
-                      -10, 0},
+                      -10,
+                      0},
         IntersectCase{"AnUnknownRowHasNoPoint", {Intersect("1", "NoSuchRow", "0", "0", "10", "10")}, -10, 0}),
     [](const ::testing::TestParamInfo<IntersectCase>& info) { return std::string(info.param.name); });
 

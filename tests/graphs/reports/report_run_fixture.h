@@ -138,8 +138,13 @@ inline std::string HexOf(std::int32_t c) {
 struct Line {
     Line(int c, std::string s, std::string ax1 = "10", std::string ay1 = "10", std::string ax2 = {},
          std::string ay2 = {}, std::string a = {})
-        : code(c), source(std::move(s)), x1(std::move(ax1)), y1(std::move(ay1)), x2(std::move(ax2)),
-          y2(std::move(ay2)), alias(std::move(a)) {}
+        : code(c),
+          source(std::move(s)),
+          x1(std::move(ax1)),
+          y1(std::move(ay1)),
+          x2(std::move(ax2)),
+          y2(std::move(ay2)),
+          alias(std::move(a)) {}
     int code;
     std::string source;
     std::string x1;
@@ -156,9 +161,9 @@ struct Line {
 };
 
 inline std::string ItemLine(int report, int number, const Line& l) {
-    return std::to_string(report) + "~" + std::to_string(number) + "~" + std::to_string(l.code) + "~" + l.source +
-           "~" + l.alias + "~" + l.format + "~" + l.align + "~" + l.options + "~0~" + l.fontSize + "~" + l.colour +
-           "~" + l.x1 + "~" + l.y1 + "~" + l.x2 + "~" + l.y2 + "~" + l.extra;
+    return std::to_string(report) + "~" + std::to_string(number) + "~" + std::to_string(l.code) + "~" + l.source + "~" +
+           l.alias + "~" + l.format + "~" + l.align + "~" + l.options + "~0~" + l.fontSize + "~" + l.colour + "~" +
+           l.x1 + "~" + l.y1 + "~" + l.x2 + "~" + l.y2 + "~" + l.extra;
 }
 
 // A report of that number and name with these items.

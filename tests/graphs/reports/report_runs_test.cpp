@@ -58,7 +58,8 @@ protected:
     }
     int Printed() {
         int n = 0;
-        for (const auto& call : Keeper().Page().Calls()) n += call.args.find("\"printed\"") != std::string::npos ? 1 : 0;
+        for (const auto& call : Keeper().Page().Calls())
+            n += call.args.find("\"printed\"") != std::string::npos ? 1 : 0;
         return n;
     }
     void ToPrinter() {
@@ -161,7 +162,8 @@ TEST_F(ReportRuns, SteppingByHandWalksPassesThenSites) {
 
 TEST_F(ReportRuns, TilePassesRoundUpAndZeroStillMakesOne) {
     CGraphReports& r = GReports();
-    const std::vector<std::tuple<float, float, int, int>> cases{{1.5F, 1, 2, 1}, {2, 3, 2, 3}, {1.001F, 1, 1, 1}, {0, 0, 0, 0}};
+    const std::vector<std::tuple<float, float, int, int>> cases{
+        {1.5F, 1, 2, 1}, {2, 3, 2, 3}, {1.001F, 1, 1, 1}, {0, 0, 0, 0}};
     for (const auto& [across, down, x, y] : cases) {
         r.HorizontalTiles = across;
         r.VerticalTiles = down;

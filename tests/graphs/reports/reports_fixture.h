@@ -28,7 +28,8 @@ public:
         for (const auto& [code, name] : names) {
             if (EqualNoCase(name, text)) return static_cast<std::int16_t>(code);
         }
-        if (!EqualNoCase(text, "TYPE")) TraceLine("OpCode:|" + std::string(text) + "| not found: " + std::string(caller));
+        if (!EqualNoCase(text, "TYPE"))
+            TraceLine("OpCode:|" + std::string(text) + "| not found: " + std::string(caller));
         return 0;
     }
     std::string PublicOpCode(int code) override {
@@ -62,40 +63,41 @@ protected:
     // b.gpt (TERVA.GPT, the main file, is read first and once).
     void WriteFixtures() {
         WriteGpt("TERVA.GPT", {
-            " 0 ~ 1 ~Text~Before any report",
-            "' a comment",
-            " 1 ~0~Report~Site graph",
-            " 1 ~ 1 ~Text~Hello %SiteName%~~~Centre~GGGGGGGGGGGG~Below~10~~5~95~~~",
-            " 1 ~ 2 ~Value~RZ1, RZ2~Alias~0.0~c~GGGGGGGGGGHG~2~8~Red~10~20~30~40~extra",
-            "'1,5,21",
-            "'1~9~Text~commented out",
-            " 1 ~ 3 ~Line~~~~LEFT~GGGGGGGGGGGG~~~~0~0~100~100~  ' to the corner",
-            "~~",
-            "~",
-            "",
-            " 2 ~0~Report~Farm graph",
-            "1,1,Line,,,,L,1,0,10,2,5,5,50,50",
-            "1,2,Text,Hi,,,C,1,3,10,Red,5,5,60,60",
-            "7,3,Sparkle,x,,,centrewrap,GGGGGGGGGG,AboveLeft,8,,1,2,3,4,",
-        });
+                                  " 0 ~ 1 ~Text~Before any report",
+                                  "' a comment",
+                                  " 1 ~0~Report~Site graph",
+                                  " 1 ~ 1 ~Text~Hello %SiteName%~~~Centre~GGGGGGGGGGGG~Below~10~~5~95~~~",
+                                  " 1 ~ 2 ~Value~RZ1, RZ2~Alias~0.0~c~GGGGGGGGGGHG~2~8~Red~10~20~30~40~extra",
+                                  "'1,5,21",
+                                  "'1~9~Text~commented out",
+                                  " 1 ~ 3 ~Line~~~~LEFT~GGGGGGGGGGGG~~~~0~0~100~100~  ' to the corner",
+                                  "~~",
+                                  "~",
+                                  "",
+                                  " 2 ~0~Report~Farm graph",
+                                  "1,1,Line,,,,L,1,0,10,2,5,5,50,50",
+                                  "1,2,Text,Hi,,,C,1,3,10,Red,5,5,60,60",
+                                  "7,3,Sparkle,x,,,centrewrap,GGGGGGGGGG,AboveLeft,8,,1,2,3,4,",
+                              });
         WriteGpt("A.GPT", {
-            " 1 ~0~Report~Site graph",
-            " 1 ~ 1 ~Text~Second site graph",
-            " 2 ~0~Report~Crop graph",
-            " 2 ~ 1 ~Box~~~~Right~GGGGGGGGGG~~~~1~2~3~4~",
-            " 2 ~ 2 ~Circle~Yellow~~~7~GGGGGGGGGG~-4~~~1~2~3~4~",
-        });
+                              " 1 ~0~Report~Site graph",
+                              " 1 ~ 1 ~Text~Second site graph",
+                              " 2 ~0~Report~Crop graph",
+                              " 2 ~ 1 ~Box~~~~Right~GGGGGGGGGG~~~~1~2~3~4~",
+                              " 2 ~ 2 ~Circle~Yellow~~~7~GGGGGGGGGG~-4~~~1~2~3~4~",
+                          });
         WriteGpt("b.gpt", {
-            " 1 ~0~Report~Summary",
-            " 1 ~ 1 ~VariableText~Comment",
-        });
+                              " 1 ~0~Report~Summary",
+                              " 1 ~ 1 ~VariableText~Comment",
+                          });
         program.WriteFile("Reports/notes.txt", "not a report file\r\n");
     }
     // The items of a report, in their order.
     static std::vector<GraphReportItem> ItemsOf(const CGraphReports& reports, std::int16_t number) {
         std::vector<GraphReportItem> items;
         for (int i = 1; i <= reports.ItemCount(); ++i) {
-            if (reports.Items[static_cast<std::size_t>(i)].ReportID == number) items.push_back(reports.Items[static_cast<std::size_t>(i)]);
+            if (reports.Items[static_cast<std::size_t>(i)].ReportID == number)
+                items.push_back(reports.Items[static_cast<std::size_t>(i)]);
         }
         return items;
     }

@@ -4,15 +4,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <QKeyEvent>
-#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,14 +63,15 @@ protected:
         // The program folder's code files, as the first start installs them.
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         GOptions().Initialise();
-        WriteReportsFile("TERVA.GPT",
-                          "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~Y2~Extra\r\n"
-                          " 1 ~0~Report~SUMMARY\r\n"
-                          " 1 ~ 1 ~30~~~~~GGGGGGGGGGGG~~10~255~5~10~95~10~\r\n"
-                          " 1 ~ 2 ~30~~~~~GGGGGGGGGGGG~~10~255~5~20~95~20~\r\n"
-                          " 2 ~0~Report~Page\r\n"
-                          " 2 ~ 1 ~30~~~~~GGGGGGGGGGGG~~10~255~10~5~30~9~\r\n"
-                          " 2 ~ 2 ~30~~~~~GGGGGGGGGGGG~~10~255~20~5~40~9~\r\n");
+        WriteReportsFile(
+            "TERVA.GPT",
+            "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~Y2~Extra\r\n"
+            " 1 ~0~Report~SUMMARY\r\n"
+            " 1 ~ 1 ~30~~~~~GGGGGGGGGGGG~~10~255~5~10~95~10~\r\n"
+            " 1 ~ 2 ~30~~~~~GGGGGGGGGGGG~~10~255~5~20~95~20~\r\n"
+            " 2 ~0~Report~Page\r\n"
+            " 2 ~ 1 ~30~~~~~GGGGGGGGGGGG~~10~255~10~5~30~9~\r\n"
+            " 2 ~ 2 ~30~~~~~GGGGGGGGGGGG~~10~255~20~5~40~9~\r\n");
         GReports().ReLoadReports();
         ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
         SetGraphWindowPort(&port);
@@ -99,7 +100,8 @@ TEST_F(GraphToolsTest, TheSummaryDrawsItsReportForTheDemoSiteAndKeepsOnTop) {
     const int y = static_cast<int>(picture.height() * 0.10);
     int dark = 0;
     for (int dy = -1; dy <= 1; ++dy) {
-        for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x) dark += qGray(picture.pixel(x, y + dy)) < 128;
+        for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x)
+            dark += qGray(picture.pixel(x, y + dy)) < 128;
     }
     EXPECT_GT(dark, picture.width() / 4) << "no line drawn";
     summary->chk_OnTop->setChecked(true);
@@ -199,8 +201,9 @@ TEST_F(GraphToolsTest, TheGraphReportsWindowOpensAtItsFinalSizeWhollyOnTheScreen
     QApplication::processEvents();
     EXPECT_EQ(window->size(), atShow->size) << "placed at one size, shown at another";
     const QRect frame = window->frameGeometry();
-    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
-                                        << " on a screen of " << screen.width() << "x" << screen.height();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height() << " on a screen of " << screen.width() << "x"
+                                        << screen.height();
     Grab(*window, "graph-reports-at-the-edge.png");
     delete window;
 }
@@ -258,7 +261,8 @@ TEST_F(GraphToolsTest, TheGraphReportsWindowDrawsItsPageAndPanesAndStepsThroughA
     const QImage panes = window->Pic_MultiPage->Image();
     const int third = panes.width() / 3;
     int column = 0;
-    for (int y = 0; y < panes.height(); ++y) column += qGray(panes.pixel(third, y)) < 128 || qGray(panes.pixel(third - 1, y)) < 128;
+    for (int y = 0; y < panes.height(); ++y)
+        column += qGray(panes.pixel(third, y)) < 128 || qGray(panes.pixel(third - 1, y)) < 128;
     EXPECT_GT(column, panes.height() / 2);
     Grab(*window, "graph-reports-panes.png");
     window->SSTab1->setCurrentIndex(3);
@@ -322,7 +326,8 @@ TEST_F(GraphToolsTest, EscapeDuringAPrintOverAllSitesAsksAndStopsItAndTheWindowS
     program.Messages().answers = {vbNo};
     const int stopped = print(true);
     std::vector<std::string> asked;
-    for (std::size_t i = before; i < program.Messages().shown.size(); ++i) asked.push_back(program.Messages().shown[i].text);
+    for (std::size_t i = before; i < program.Messages().shown.size(); ++i)
+        asked.push_back(program.Messages().shown[i].text);
     ASSERT_EQ(asked.size(), 1u) << (asked.empty() ? "" : asked.back());
     EXPECT_EQ(asked[0], "Please confirm: Continue ?");
     EXPECT_TRUE(window->isVisible());

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/paths/file_paths.h"
+#include "base/vb/vb_date.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "draw/image_codec.h"
@@ -16,7 +17,6 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_surfaces.h"
-#include "base/vb/vb_date.h"
 #include "formulas/evaluate.h"
 #include "graphs/reports/graph_preview.h"
 #include "graphs/reports/graph_reports.h"
@@ -125,16 +125,17 @@ TEST_F(ReportPageTest, ADemonstrationSitesPageShowsEachItemInItsPlace) {
     ASSERT_TRUE(logo.save(QString::fromStdString(program.Home() + "Reports/logo.png")));
     // The site's name, a frame with the time graph and its legend, the
     // soil-water gauge, the root zone's bucket, the logo and a footnote.
-    FirstStartWithReports("1~1~21~%NAME%~~~0~GGGGGGGGGGGG~0~150~~10~5~~~\r\n"
-                          "1~2~31~~~~0~GGGGGGGGGGGG~0~1~~10~20~90~80~\r\n"
-                          "1~3~9~1~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
-                          "1~4~10~~~~0~GGGGGGGGGGGG~0~10~~15~25~70~70~\r\n"
-                          "1~5~53~~~~0~GGGGGGGGGGGG~0~10~~15~72~70~78~\r\n"
-                          "1~6~56~~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
-                          "1~7~36~~Soil water~~0~GGGGGGGGGGGG~0~10~~76~30~80~75~\r\n"
-                          "1~8~52~RZ1~RZ1~~0~GGGGGGGGGGGG~0~10~~83~45~86~60~\r\n"
-                          "1~9~24~logo.png~~~0~GGGGGGGGGGGG~0~10~~70~84~90~94~\r\n"
-                          "1~10~21~Prepared with Terva~~~0~GGGGGGGGGGGG~0~100~~10~88~~~\r\n");
+    FirstStartWithReports(
+        "1~1~21~%NAME%~~~0~GGGGGGGGGGGG~0~150~~10~5~~~\r\n"
+        "1~2~31~~~~0~GGGGGGGGGGGG~0~1~~10~20~90~80~\r\n"
+        "1~3~9~1~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
+        "1~4~10~~~~0~GGGGGGGGGGGG~0~10~~15~25~70~70~\r\n"
+        "1~5~53~~~~0~GGGGGGGGGGGG~0~10~~15~72~70~78~\r\n"
+        "1~6~56~~~~0~GGGGGGGGGGGG~0~10~~~~~~\r\n"
+        "1~7~36~~Soil water~~0~GGGGGGGGGGGG~0~10~~76~30~80~75~\r\n"
+        "1~8~52~RZ1~RZ1~~0~GGGGGGGGGGGG~0~10~~83~45~86~60~\r\n"
+        "1~9~24~logo.png~~~0~GGGGGGGGGGGG~0~10~~70~84~90~94~\r\n"
+        "1~10~21~Prepared with Terva~~~0~GGGGGGGGGGGG~0~100~~10~88~~~\r\n");
     CSites& sites = Seasons().Sites();
     ASSERT_EQ(sites.RName(), "Riverbend North Block");
     program.Messages().shown.clear();
@@ -192,7 +193,8 @@ TEST_F(ReportPageTest, ADemonstrationSitesPageShowsEachItemInItsPlace) {
     // It keeps to the page: nothing reaches the page's right edge.
     EXPECT_EQ(InkPixels(image, QRect(w - 4, 0, 4, h / 4)), 0) << "the legend at the page's edge";
     const QColor middle = image.pixelColor(at(70, 84, 90, 94).center());
-    EXPECT_TRUE(middle.red() > 200 && middle.green() < 60 && middle.blue() < 60) << middle.name().toStdString() << " the logo";
+    EXPECT_TRUE(middle.red() > 200 && middle.green() < 60 && middle.blue() < 60)
+        << middle.name().toStdString() << " the logo";
     EXPECT_GT(InkPixels(image, at(5, 84, 40, 90)), 30) << "the footnote";
     EXPECT_EQ(image.pixelColor(w / 2, h - 3), QColor(Qt::white)) << "the margin";
 }

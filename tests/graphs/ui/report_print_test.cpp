@@ -27,8 +27,8 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "support/test_program.h"
-#include "support/ui/cups_daemon.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/cups_daemon.h"
 #include "support/ui/demo_season.h"
 
 namespace terva::test {
@@ -115,8 +115,8 @@ protected:
             fs::remove(pdf);
         } else {
             pdf = program.Home() + "report.pdf";
-            SetPrinterKeeper(
-                std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+            SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(
+                std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
         }
         ProgramPrinter().SetFilename("Riverbend report");
         CSites& sites = Seasons().Sites();
@@ -152,7 +152,9 @@ TEST_P(ReportPrintTest, RunsPrintTheirPagesAsOneDocument) {
     ASSERT_TRUE(graph->C().InitialiseToPrinter());
     r.PrintGraphs();
     EXPECT_FALSE(PrinterKeeper().DocumentOpen());
-    if (c.queue) { ASSERT_TRUE(cups->WaitForOutput("Terva-PDF")) << "the queue wrote no document"; }
+    if (c.queue) {
+        ASSERT_TRUE(cups->WaitForOutput("Terva-PDF")) << "the queue wrote no document";
+    }
     ASSERT_TRUE(fs::exists(pdf));
     const std::string info = Output("pdfinfo '" + pdf + "'");
     EXPECT_EQ(Pages(info), c.pages) << info;
@@ -166,7 +168,8 @@ TEST_P(ReportPrintTest, RunsPrintTheirPagesAsOneDocument) {
                 Output("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + pdf + "' -");
             std::smatch m;
             ASSERT_TRUE(std::regex_search(text, m, std::regex("(Riverbend [A-Za-z ]+) \\(" + farmName + "\\)")))
-                << "page " << p << " names no site:\n" << text;
+                << "page " << p << " names no site:\n"
+                << text;
             named.insert(m[1]);
         }
         EXPECT_EQ(named.size(), static_cast<std::size_t>(c.pages));
@@ -208,8 +211,9 @@ TEST_P(ReportKeyTest, TheKeysTextStandsClearOfTheGridLines) {
     const QImage page(QString::fromStdString(stem + "-1.png"));
     ASSERT_FALSE(page.isNull());
     const std::string words = Output("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
-    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
-                          "(Predicted|water)</word>");
+    const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+        "(Predicted|water)</word>");
     int checked = 0;
     for (auto it = std::sregex_iterator(words.begin(), words.end(), word); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
@@ -238,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportPrintTest,
                          ::testing::Values(PrintCase{"FourSitesSeparate", true, 1, false, 4},
                                            PrintCase{"FourSitesTwoTilesAcross", true, 2, false, 8},
                                            PrintCase{"FourSitesOverlaid", true, 1, true, 1},
-                                           PrintCase{"FourSitesWithNoReportNameTheirPages", true, 1, false, 4, false, "None"},
+                                           PrintCase{"FourSitesWithNoReportNameTheirPages", true, 1, false, 4, false,
+                                                     "None"},
                                            PrintCase{"AnEmptyLoopIsOneBlankPage", false, 1, false, 1},
                                            PrintCase{"FourSitesSeparateOnAQueue", true, 1, false, 4, true},
                                            PrintCase{"FourSitesTwoTilesAcrossOnAQueue", true, 2, false, 8, true}),

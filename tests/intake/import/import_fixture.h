@@ -107,8 +107,8 @@ inline std::string DateColumns(int style, int y, int mo, int d, int h, int mi) {
                           MonthName(mo, true), y, h, mi);
             break;
         case 6:
-            std::snprintf(buffer, sizeof buffer, "%d,%d", static_cast<int>(DateSerial(y, mo, d) - DateSerial(2000, 1, 1)),
-                          h * 60 + mi);
+            std::snprintf(buffer, sizeof buffer, "%d,%d",
+                          static_cast<int>(DateSerial(y, mo, d) - DateSerial(2000, 1, 1)), h * 60 + mi);
             break;
         default: std::snprintf(buffer, sizeof buffer, "%.6f", date); break;
     }
@@ -129,8 +129,8 @@ protected:
     // the items given.
     std::string Definition(const std::vector<std::string>& extra, const std::string& settings = "") {
         // Every line kind, so that nothing stays from a definition loaded before.
-        std::vector<std::string> lines{"DELIMIT~0~,", "LATEST~0~1", "SAMEDAY~0", "FREQ1~0", "WHERE~", "ARRAYID~~Col0",
-                                       "DATATYPE~2~0~Col1", "POSTGAIN~0", "DATELIMIT~0"};
+        std::vector<std::string> lines{"DELIMIT~0~,",   "LATEST~0~1",        "SAMEDAY~0",  "FREQ1~0",    "WHERE~",
+                                       "ARRAYID~~Col0", "DATATYPE~2~0~Col1", "POSTGAIN~0", "DATELIMIT~0"};
         if (!settings.empty()) lines.push_back(settings);
         lines.emplace_back("O1~1~Col1~DATE~0~~G~0~0");
         lines.emplace_back("O2~1~1~TYPE~0~~G~0~0");

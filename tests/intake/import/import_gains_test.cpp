@@ -68,9 +68,9 @@ protected:
 
     bool Import(const std::vector<std::string>& lines) {
         const std::string definition = program.WriteFile(
-            "Shared/gains.ipt", test::Lines({"DELIMIT~0~,", "LATEST~0~1", "DATATYPE~2~0~Col1", "POSTGAIN~1~1~0~3~0.5~~1",
-                                             "O1~1~Col1~DATE", "O2~1~1~TYPE", "O3~1~31001~SN", "O4~1~3~EDWU",
-                                             "O5~1~Col2~R1"}));
+            "Shared/gains.ipt",
+            test::Lines({"DELIMIT~0~,", "LATEST~0~1", "DATATYPE~2~0~Col1", "POSTGAIN~1~1~0~3~0.5~~1", "O1~1~Col1~DATE",
+                         "O2~1~1~TYPE", "O3~1~31001~SN", "O4~1~3~EDWU", "O5~1~Col2~R1"}));
         std::vector<std::string> data = {"Date,Count"};
         data.insert(data.end(), lines.begin(), lines.end());
         auto site = MakeCurrentImportSite();
@@ -88,8 +88,8 @@ protected:
 
 TEST_F(ImportGainsTest, GainsPostedByAnImportAreWrittenWithItsLinesInOneSave) {
     // Rises on the 2nd and the 4th: a gain each; the fall on the 3rd is water use.
-    ASSERT_TRUE(Import({"2024-03-01 09:00,100", "2024-03-02 09:00,110", "2024-03-03 09:00,105",
-                        "2024-03-04 09:00,120"}));
+    ASSERT_TRUE(
+        Import({"2024-03-01 09:00,100", "2024-03-02 09:00,110", "2024-03-03 09:00,105", "2024-03-04 09:00,120"}));
     // Until the import's save the table held only what it held before.
     EXPECT_EQ(rowsAtGains, (std::vector<long>{1, 1}));
     EXPECT_EQ(Count("TYPE = 1"), 5);
@@ -103,7 +103,8 @@ TEST_F(ImportGainsTest, GainsPostedByAnImportAreWrittenWithItsLinesInOneSave) {
 
 TEST_F(ImportGainsTest, AGainPostedByHandIsWrittenAtOnce) {
     const double day = DateSerial(2024, 2, 22);
-    ASSERT_TRUE(Seasons().Sites().PostGain(Variant::Date(day), Variant(12.0), Variant(3.0), 1, 0, 0, false, true, true));
+    ASSERT_TRUE(
+        Seasons().Sites().PostGain(Variant::Date(day), Variant(12.0), Variant(3.0), 1, 0, 0, false, true, true));
     EXPECT_EQ(Count(std::string(kGain) + " AND R1 = 12"), 1);
     // Posted into a site the store holds with changes pending: they go with it.
     CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
@@ -111,7 +112,8 @@ TEST_F(ImportGainsTest, AGainPostedByHandIsWrittenAtOnce) {
     std::int16_t r1 = 0;
     ASSERT_TRUE(store->GetRowNumber("R1", r1));
     store->SetCell(r1, 1, Variant(95.0));
-    ASSERT_TRUE(Seasons().Sites().PostGain(Variant::Date(day + 1), Variant(7.0), Variant(3.0), 0, 0, 0, false, true, true));
+    ASSERT_TRUE(
+        Seasons().Sites().PostGain(Variant::Date(day + 1), Variant(7.0), Variant(3.0), 0, 0, 0, false, true, true));
     EXPECT_EQ(Count("TYPE = 3 AND R1 = 7"), 1);
     EXPECT_EQ(Count("TYPE = 1 AND R1 = 95"), 1);
 }

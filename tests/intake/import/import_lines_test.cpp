@@ -38,7 +38,8 @@ TEST_F(LinesTest, SplitPlainAndQuotedLines) {
         SCOPED_TRACE(c.line);
         ASSERT_TRUE(engine.SplitLine(c.line));
         ASSERT_EQ(engine.FieldCount(), static_cast<int>(c.fields.size()));
-        for (std::size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(engine.FieldText(static_cast<int>(i) + 1), c.fields[i]);
+        for (std::size_t i = 0; i < c.fields.size(); ++i)
+            EXPECT_EQ(engine.FieldText(static_cast<int>(i) + 1), c.fields[i]);
     }
 }
 
@@ -89,8 +90,9 @@ TEST_F(LinesTest, DateStyleExamples) {
 TEST_F(LinesTest, DateColumnsAreNumbersWhateverTheItemOfTheSameNumber) {
     // Item 2 is the TYPE constant with the HHMM format; the day of year in
     // column 2 is still read as a number.
-    ASSERT_TRUE(Run(Lines({"DELIMIT~0~,", "DATATYPE~1~3~Col1~Col2~Col3", "O1~1~Date~DATE", "O2~1~1~TYPE~6", "O3~1~Col4~R1"}),
-                    Lines({"2023,60,1415,7"})));
+    ASSERT_TRUE(
+        Run(Lines({"DELIMIT~0~,", "DATATYPE~1~3~Col1~Col2~Col3", "O1~1~Date~DATE", "O2~1~1~TYPE~6", "O3~1~Col4~R1"}),
+            Lines({"2023,60,1415,7"})));
     ASSERT_EQ(site.records.size(), 1u);
     EXPECT_NEAR(site.Value(0, "DATE"), DateSerial(2023, 3, 1) + TimeSerial(14, 15, 0), 1e-6);
 }
@@ -98,8 +100,8 @@ TEST_F(LinesTest, DateColumnsAreNumbersWhateverTheItemOfTheSameNumber) {
 TEST_F(LinesTest, FileScanCountsLinesKeepsHeadersAndSkipsTrailingBlankLines) {
     engine.Settings().ParseCharacter = ",";
     engine.Settings().DateColumn[1] = 1;
-    engine.SetInputFile(program.WriteFile("import/scan.csv",
-                                          Lines({"Date,Temp,Rain", "2024-03-01 10:00,1,2", "2024-03-02 11:00,1,2", "", ""})));
+    engine.SetInputFile(program.WriteFile(
+        "import/scan.csv", Lines({"Date,Temp,Rain", "2024-03-01 10:00,1,2", "2024-03-02 11:00,1,2", "", ""})));
     ASSERT_TRUE(engine.GetLastDate());
     EXPECT_NEAR(engine.LastDateInCSV(), DateSerial(2024, 3, 2) + TimeSerial(11, 0, 0), 1e-6);
     EXPECT_EQ(engine.FileLineCount(), 5);
@@ -150,7 +152,8 @@ TEST_F(LinesTest, DateSettingProblems) {
         int times = 0;
         for (const auto& box : program.Messages().shown) {
             const std::string& text = box.text;
-            for (std::size_t at = text.find(c.message); at != std::string::npos; at = text.find(c.message, at + 1)) ++times;
+            for (std::size_t at = text.find(c.message); at != std::string::npos; at = text.find(c.message, at + 1))
+                ++times;
         }
         EXPECT_EQ(times, 1);
     }

@@ -20,8 +20,12 @@ struct GuessCase {
 
 TEST(GuessFormatTest, FirstLineWithFiveFieldsAndANumberOrDateFirst) {
     const std::vector<GuessCase> cases = {
-        {"csv, two header lines", {"Logger 12", "Date,Time,T1,T2,T3,Rain", "2024-03-01,10:00,1,2,3,0",
-                                   "2024-03-01,11:00,1,2,3,0"}, true, 3, ",", 5},
+        {"csv, two header lines",
+         {"Logger 12", "Date,Time,T1,T2,T3,Rain", "2024-03-01,10:00,1,2,3,0", "2024-03-01,11:00,1,2,3,0"},
+         true,
+         3,
+         ",",
+         5},
         {"tabs, numbers first", {"Id\tA\tB\tC\tD\tE", "45352.5\t1\t2\t3\t4\t5"}, true, 2, "{tab}", 5},
         {"four fields only", {"2024-03-01,1,2,3", "2024-03-02,1,2,3"}, false, 0, "", 0},
         {"text first on every line", {"a,1,2,3,4,5", "b,1,2,3,4,5"}, false, 0, "", 0},
@@ -113,7 +117,8 @@ TEST(PreviewTest, ABinaryLineGivesABoundedGrid) {
 TEST(PreviewTest, DrawsTheFirstLineFramedAndTheSourceColumnFilled) {
     test::TestProgram program;
     ImportPreview preview;
-    ASSERT_TRUE(preview.ReadFile(program.WriteFile("d.csv", "Date,A,B\r\n2024-03-01,1,2\r\n2024-03-02,3,4\r\n"), ",", 2));
+    ASSERT_TRUE(
+        preview.ReadFile(program.WriteFile("d.csv", "Date,A,B\r\n2024-03-01,1,2\r\n2024-03-02,3,4\r\n"), ",", 2));
     draw::RecordingDevice dev("Pic_Preview", 400, 200);
     PreviewMarks marks;
     marks.tab = 2;

@@ -28,8 +28,8 @@ class RunTest : public test::ImportTest {
 protected:
     std::string DailyTotals(bool orphan) {
         return Lines({"DELIMIT~0~,", std::string("LATEST~0~") + (orphan ? "1" : "0"), "DATATYPE~2~0~Col1",
-                      "FREQ1~1~24:00~FreqUnits~00:00", "POSTGAIN~0", "O1~1~Col1~DATE~0~~G~0~0",
-                      "O2~1~Col3~R1~0~~G~0~2", "O3~1~1~TYPE~0~~G~0~0", "O4~1~5~SN", "O5~1~2~EDWU"});
+                      "FREQ1~1~24:00~FreqUnits~00:00", "POSTGAIN~0", "O1~1~Col1~DATE~0~~G~0~0", "O2~1~Col3~R1~0~~G~0~2",
+                      "O3~1~1~TYPE~0~~G~0~0", "O4~1~5~SN", "O5~1~2~EDWU"});
     }
 };
 
@@ -75,22 +75,23 @@ TEST_F(RunTest, ALaterRunTakesOnlyNewerLines) {
 
 TEST_F(RunTest, ProcessesOfOnePeriod) {
     // Three lines in one day, the period closed by the next day's first line.
-    const std::string data = Lines({"h", "2024-03-01 01:00,4", "2024-03-01 02:00,1", "2024-03-01 03:00,7",
-                                    "2024-03-02 00:00,100"});
-    const std::vector<std::pair<int, double>> expected = {{ProcessLast, 100}, {ProcessAverage, 28},   {ProcessTotal, 112},
-                                                          {ProcessCount, 4},  {ProcessMaximum, 100}, {ProcessMinimum, 1}};
+    const std::string data =
+        Lines({"h", "2024-03-01 01:00,4", "2024-03-01 02:00,1", "2024-03-01 03:00,7", "2024-03-02 00:00,100"});
+    const std::vector<std::pair<int, double>> expected = {{ProcessLast, 100},    {ProcessAverage, 28},
+                                                          {ProcessTotal, 112},   {ProcessCount, 4},
+                                                          {ProcessMaximum, 100}, {ProcessMinimum, 1}};
     for (const auto& [process, value] : expected) {
         SCOPED_TRACE(process);
         site.records.clear();
-        ASSERT_TRUE(Run(Definition({"O5~1~Col2~R1~0~~G~0~" + std::to_string(process)}, "FREQ1~1~24:00~FreqUnits~00:00"),
-                        data));
+        ASSERT_TRUE(
+            Run(Definition({"O5~1~Col2~R1~0~~G~0~" + std::to_string(process)}, "FREQ1~1~24:00~FreqUnits~00:00"), data));
         ASSERT_EQ(site.records.size(), 1u);
         EXPECT_DOUBLE_EQ(site.Value(0, "R1"), value);
     }
     // Over 4, 1, 7 alone (a part period saved at the end).
     const std::string three = Lines({"h", "2024-03-01 01:00,4", "2024-03-01 02:00,1", "2024-03-01 03:00,7"});
-    const std::vector<std::pair<int, double>> part = {{ProcessTotal, 12}, {ProcessAverage, 4}, {ProcessCount, 3},
-                                                      {ProcessMaximum, 7}, {ProcessMinimum, 1}};
+    const std::vector<std::pair<int, double>> part = {
+        {ProcessTotal, 12}, {ProcessAverage, 4}, {ProcessCount, 3}, {ProcessMaximum, 7}, {ProcessMinimum, 1}};
     for (const auto& [process, value] : part) {
         SCOPED_TRACE(process);
         site.records.clear();
@@ -104,8 +105,8 @@ TEST_F(RunTest, ProcessesOfOnePeriod) {
 
 TEST_F(RunTest, MissingValuesTakeNoPartInAPeriod) {
     const std::string data = Lines({"h", "2024-03-01 01:00,4", "2024-03-01 02:00,-32000", "2024-03-01 03:00,2"});
-    const std::vector<std::pair<int, double>> expected = {{ProcessAverage, 3}, {ProcessTotal, 6}, {ProcessCount, 2},
-                                                          {ProcessMinimum, 2}};
+    const std::vector<std::pair<int, double>> expected = {
+        {ProcessAverage, 3}, {ProcessTotal, 6}, {ProcessCount, 2}, {ProcessMinimum, 2}};
     for (const auto& [process, value] : expected) {
         SCOPED_TRACE(process);
         site.records.clear();
@@ -124,8 +125,8 @@ TEST_F(RunTest, MissingValuesTakeNoPartInAPeriod) {
 }
 
 TEST_F(RunTest, FiltersOfLines) {
-    const std::string data = Lines({"h", "2024-03-01 00:00,1,A", "2024-03-01 12:00,0,B", "2024-03-02 00:00,3,a",
-                                    "2024-03-03 00:00,4,A"});
+    const std::string data =
+        Lines({"h", "2024-03-01 00:00,1,A", "2024-03-01 12:00,0,B", "2024-03-02 00:00,3,a", "2024-03-03 00:00,4,A"});
     struct Case {
         std::string settings;
         std::vector<std::string> items;
@@ -157,8 +158,8 @@ TEST_F(RunTest, FiltersOfLines) {
 }
 
 TEST_F(RunTest, WhereRefusedPeriodsCountIntoTheNextRecord) {
-    const std::string data = Lines({"h", "2024-03-01 01:00,1", "2024-03-02 00:00,2", "2024-03-02 01:00,5",
-                                    "2024-03-03 00:00,10"});
+    const std::string data =
+        Lines({"h", "2024-03-01 01:00,1", "2024-03-02 00:00,2", "2024-03-02 01:00,5", "2024-03-03 00:00,10"});
     ASSERT_TRUE(Run(Definition({"O5~1~Col2~R1~0~~G~0~2"}, "FREQ1~1~24:00~FreqUnits~00:00\r\nWHERE~R1 > 4"), data));
     ASSERT_EQ(site.records.size(), 1u);
     EXPECT_DOUBLE_EQ(site.Value(0, "R1"), 18);
@@ -190,8 +191,8 @@ TEST_F(RunTest, KeydataGainsCannotBeBothPostedAndImported) {
 
 TEST_F(RunTest, MeterScaleTexts) {
     engine.InsertItem(1);
-    site.fields = {{"POSITION", "2"}, {"PlantSpace", "100"}, {"RowSpace", "400"}, {"EMITSPACE", "25"}, {"WETWIDTH", "80"},
-                   {"AREA", "1"}};
+    site.fields = {{"POSITION", "2"},   {"PlantSpace", "100"}, {"RowSpace", "400"},
+                   {"EMITSPACE", "25"}, {"WETWIDTH", "80"},    {"AREA", "1"}};
     engine.SetScaleFactor(1, "10");
     engine.SetItemOption(2, 1, 1);
     EXPECT_EQ(engine.ScaleFactorText(1), "5.00000");
@@ -266,7 +267,8 @@ TEST_F(RunTest, RefusedRecordsAndAFailedSaveAreNoSuccess) {
     site.refuse = true;
     Run(Definition({"O5~1~Col2~R1"}), Lines({"h", "2024-03-01 10:00,8"}));
     EXPECT_EQ(engine.SavedCount(), 0);
-    EXPECT_EQ(engine.Message(), "Sites imported: 1\r\nLines read: 1\r\nRecords saved: 0\r\nGains posted automatically: 0");
+    EXPECT_EQ(engine.Message(),
+              "Sites imported: 1\r\nLines read: 1\r\nRecords saved: 0\r\nGains posted automatically: 0");
     site.refuse = false;
     site.saveOk = false;
     EXPECT_FALSE(engine.Import());
@@ -284,8 +286,8 @@ TEST_F(RunTest, FirstDataLineSkipsHeaderLines) {
 TEST_F(RunTest, BadInput) {
     engine.SetProgress(&progress);
     // An unreadable date in one column skips its line only.
-    ASSERT_TRUE(Run(Definition({"O5~1~Col2~R1"}),
-                    Lines({"h", "2024-03-01 10:00,1", "garbage 99:99,2", "2024-03-01 12:00,3"})));
+    ASSERT_TRUE(
+        Run(Definition({"O5~1~Col2~R1"}), Lines({"h", "2024-03-01 10:00,1", "garbage 99:99,2", "2024-03-01 12:00,3"})));
     EXPECT_TRUE(program.Shown("data.csv, line 3: the date and time \"garbage 99:99\" do not read"));
     ASSERT_EQ(site.records.size(), 2u);
     EXPECT_EQ(site.Value(1, "R1"), 3);
@@ -300,7 +302,8 @@ TEST_F(RunTest, BadInput) {
 
     // A numeric date beyond the calendar is an error too.
     site.records.clear();
-    EXPECT_FALSE(Run(Definition({"O5~1~Col2~R1"}, "DATATYPE~2~7~Col1"), Lines({"h", "45352.5,1", "1e308,2", "45354.5,3"})));
+    EXPECT_FALSE(
+        Run(Definition({"O5~1~Col2~R1"}, "DATATYPE~2~7~Col1"), Lines({"h", "45352.5,1", "1e308,2", "45354.5,3"})));
     EXPECT_EQ(site.records.size(), 1u);
 
     // Text in the Campbell year column, read as a number, ends the run after its line.
@@ -317,8 +320,8 @@ TEST_F(RunTest, UnreadableDataFilesAreToldOnceWithFileAndReason) {
     const std::string fifo = program.Home() + "import/pipe.csv";
     std::filesystem::create_directories(program.Home() + "import");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string nulDate = Lines({"h", "2024-03-01 10:00,1"}) + std::string("2026-01\0-05 10:00,2\r\n", 21) +
-                                "2024-03-01 12:00,3\r\n";
+    const std::string nulDate =
+        Lines({"h", "2024-03-01 10:00,1"}) + std::string("2026-01\0-05 10:00,2\r\n", 21) + "2024-03-01 12:00,3\r\n";
     struct Case {
         const char* name;
         std::string definition, data;
@@ -329,7 +332,8 @@ TEST_F(RunTest, UnreadableDataFilesAreToldOnceWithFileAndReason) {
     const Case cases[] = {
         {"no definition", missingDefinition, program.WriteFile("import/data.csv", Hourly(2)),
          "The import definition " + missingDefinition + " does not exist"},
-        {"no data file", "", program.Home() + "none.csv", "The data file " + program.Home() + "none.csv does not exist"},
+        {"no data file", "", program.Home() + "none.csv",
+         "The data file " + program.Home() + "none.csv does not exist"},
         {"a FIFO", "", fifo, "The data file " + fifo + " is not read: it is no plain file"},
         {"a device", "", "/dev/zero", "The data file /dev/zero is not read: it is no plain file"},
         {"a NUL in a date", "", program.WriteFile("import/nul.csv", nulDate),
@@ -377,12 +381,12 @@ TEST_F(RunTest, EmptyValuesAreCountedAndAQuotedFieldIsOneField) {
     comma.thousands = '.';
     SetLocale(comma);
     std::vector<std::string> items;
-    for (int i = 1; i <= 7; ++i) items.push_back("O" + std::to_string(4 + i) + "~1~Col" + std::to_string(i + 2) + "~R" + std::to_string(i));
-    const bool imported = Run(Definition(items), Lines({"Date,Probe,R1,R2,R3,R4,R5,R6,R7",
-                                                        "2024-03-01 10:00,x,1,2,3,4,5,6,7",
-                                                        "2024-03-01 11:00,x,1,,3,4,5,6,7",
-                                                        "2024-03-01 12:00,x,1,2,3",
-                                                        "2024-03-01 13:00,x,\"7,5\",2,3,4,5,6,7"}));
+    for (int i = 1; i <= 7; ++i)
+        items.push_back("O" + std::to_string(4 + i) + "~1~Col" + std::to_string(i + 2) + "~R" + std::to_string(i));
+    const bool imported = Run(
+        Definition(items),
+        Lines({"Date,Probe,R1,R2,R3,R4,R5,R6,R7", "2024-03-01 10:00,x,1,2,3,4,5,6,7", "2024-03-01 11:00,x,1,,3,4,5,6,7",
+               "2024-03-01 12:00,x,1,2,3", "2024-03-01 13:00,x,\"7,5\",2,3,4,5,6,7"}));
     SetLocale(LocaleProfile{});
     ASSERT_TRUE(imported);
     ASSERT_EQ(site.records.size(), 4u);
@@ -404,18 +408,20 @@ TEST_F(RunTest, EmptyValuesAreCountedAndAQuotedFieldIsOneField) {
 TEST_F(RunTest, ACellThatIsNoNumberStopsTheImportAtItsLine) {
     engine.SetProgress(&progress);
     std::vector<std::string> items;
-    for (int i = 1; i <= 3; ++i) items.push_back("O" + std::to_string(4 + i) + "~1~Col" + std::to_string(i + 2) + "~R" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i)
+        items.push_back("O" + std::to_string(4 + i) + "~1~Col" + std::to_string(i + 2) + "~R" + std::to_string(i));
     for (const char* cell : {"abc", "x", "-1e400", "1e999"}) {
         SCOPED_TRACE(cell);
         site.records.clear();
         program.Messages().shown.clear();
-        EXPECT_FALSE(Run(Definition(items), Lines({"h", "2024-03-01 10:00,x,1,2,3", std::string("2024-03-01 11:00,x,1,") + cell + ",3",
-                                                   "2024-03-01 12:00,x,1,2,3"})));
+        EXPECT_FALSE(Run(Definition(items),
+                         Lines({"h", "2024-03-01 10:00,x,1,2,3", std::string("2024-03-01 11:00,x,1,") + cell + ",3",
+                                "2024-03-01 12:00,x,1,2,3"})));
         ASSERT_EQ(site.records.size(), 1u);
         EXPECT_EQ(site.Value(0, "R2"), 2);
         ASSERT_EQ(program.Messages().shown.size(), 1u);
         EXPECT_NE(program.Messages().shown[0].text.find("import/data.csv, line 3, column 4: \"" + std::string(cell) +
-                                                       "\" is no number"),
+                                                        "\" is no number"),
                   std::string::npos)
             << program.Messages().shown[0].text;
     }
@@ -434,7 +440,8 @@ TEST_F(RunTest, CheckOfSeveralSitesSummarisesTheFiles) {
     EXPECT_EQ(engine.Message(),
               "Sites checked: 2\r\n --file.ipt: ok= 1 no file= 1 :file not exist= 0\r\n --file.csv: ok= 1 no file= 0 "
               ":file not exist= 1\r\n --automatic import: 1\r\n  ---automatic, but no IPT or CSV: 1\r\n"
-              "The data file " + program.Home() + "gone.csv does not exist");
+              "The data file " +
+                  program.Home() + "gone.csv does not exist");
 }
 
 }  // namespace

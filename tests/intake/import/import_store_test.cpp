@@ -55,7 +55,7 @@ protected:
         // The definition asks for every line; a load still takes only new ones.
         sites.definition = program.WriteFile(
             "Shared/site.ipt", Lines({"DELIMIT~0~,", "LATEST~0~1", "DATATYPE~2~0~Col1", "POSTGAIN~0", "O1~1~Col1~DATE",
-                               "O2~1~1~TYPE", "O3~1~31001~SN", "O4~1~3~EDWU", "O5~1~Col2~R1", "O6~1~Col3~K1"}));
+                                      "O2~1~1~TYPE", "O3~1~31001~SN", "O4~1~3~EDWU", "O5~1~Col2~R1", "O6~1~Col3~K1"}));
     }
     void TearDown() override {
         ResetReadingsHooks();

@@ -48,7 +48,8 @@ public:
     int IrrigationMethod() override { return Current().method; }
     bool LoadNavigation(ITreeControl& tree, int) override {
         tree.Clear();
-        for (const Site& site : sites) tree.AddNode(0, "S" + std::to_string(site.rid), "Site " + std::to_string(site.rid));
+        for (const Site& site : sites)
+            tree.AddNode(0, "S" + std::to_string(site.rid), "Site " + std::to_string(site.rid));
         tree.SelectNode(static_cast<int>(current) + 1);
         return true;
     }
@@ -153,10 +154,10 @@ protected:
     std::string Definition(const std::string& name, const std::vector<std::string>& extra = {}) {
         const std::string path = SharedFullPath(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::vector<std::string> lines{"DELIMIT~0~,", "LATEST~0~1", "SAMEDAY~0", "FREQ1~0", "WHERE~",
-                                       "ARRAYID~~Col0", "DATATYPE~2~0~Col1", "POSTGAIN~0",
-                                       "DATELIMIT~0", "O1~1~Col1~DATE~0~~G~0~0", "O2~1~1~TYPE~0~~G~0~0",
-                                       "O3~1~9999~SN~0~~G~0~0"};
+        std::vector<std::string> lines{
+            "DELIMIT~0~,",          "LATEST~0~1",           "SAMEDAY~0",  "FREQ1~0",     "WHERE~",
+            "ARRAYID~~Col0",        "DATATYPE~2~0~Col1",    "POSTGAIN~0", "DATELIMIT~0", "O1~1~Col1~DATE~0~~G~0~0",
+            "O2~1~1~TYPE~0~~G~0~0", "O3~1~9999~SN~0~~G~0~0"};
         for (const std::string& line : extra) lines.push_back(line);
         WriteAt(path, Lines(lines));
         return name;

@@ -36,13 +36,15 @@ TEST_F(ImportNPTest, FarmsSitesAndReadingsIntoANewSeason) {
 
     const std::string data = program.Home() + "2001DATA.MDB";
     ASSERT_TRUE(fs::exists(data));
-    const auto years = Rows(all, "SELECT ID, SEASONNUMBER, NAME, COMMENT, DATABASENAME, [From], ScreenDefinitionID "
-                                 "FROM YEARS");
+    const auto years = Rows(all,
+                            "SELECT ID, SEASONNUMBER, NAME, COMMENT, DATABASENAME, [From], ScreenDefinitionID "
+                            "FROM YEARS");
     ASSERT_EQ(years.size(), 1u);
     const std::string id = years[0].substr(0, years[0].find(':'));
     EXPECT_EQ(years[0], id + ":2001:Season 2001:Imported from VQ41 on: 9 Dec 2025:" + data + ":SITES:2");
-    EXPECT_EQ(Rows(all, "SELECT ID, FarmName, Address1, Town, Tel FROM FARMS WHERE ID<8 ORDER BY ID"),
-              (std::vector<std::string>{"5:Riverbank:1 Main Rd:Havelock:06 123", "7:Hillside:1 Main Rd:Havelock:06 123"}));
+    EXPECT_EQ(
+        Rows(all, "SELECT ID, FarmName, Address1, Town, Tel FROM FARMS WHERE ID<8 ORDER BY ID"),
+        (std::vector<std::string>{"5:Riverbank:1 Main Rd:Havelock:06 123", "7:Hillside:1 Main Rd:Havelock:06 123"}));
     EXPECT_EQ(Rows(data, "SELECT SITE, YEAR, FARM, [FROM], NAME, VQ41FILE FROM SITES ORDER BY SITE"),
               (std::vector<std::string>{
                   "501:" + id + ":5:200101abc1:Vines :" + program.Home() + "01abc 1.NPS",
@@ -166,8 +168,9 @@ TEST_F(ImportNPTest, TheCheckTakesACorrectedSiteNumberAndTableName) {
     logic.cmd_ok_Click();
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(Shown(Text(17046) + " 'x'];DROP TABLE SITES;--'"));
-    EXPECT_EQ(Rows(s1, "SELECT SITE, [FROM] FROM SITES ORDER BY SITE"),
-              (std::vector<std::string>{"501:200101abc1", "504:200101abc4_5", "701:R701", "702:200101xyz2", "799:t799"}));
+    EXPECT_EQ(
+        Rows(s1, "SELECT SITE, [FROM] FROM SITES ORDER BY SITE"),
+        (std::vector<std::string>{"501:200101abc1", "504:200101abc4_5", "701:R701", "702:200101xyz2", "799:t799"}));
     EXPECT_EQ(ReadingRows(s1, "t799"), 6);
 }
 

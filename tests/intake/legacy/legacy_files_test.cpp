@@ -5,10 +5,10 @@
 
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "db/db_fixture.h"
 #include "db/table_procedures.h"
 #include "intake/legacy/legacy_readings.h"
 #include "intake/legacy/older_files.h"
-#include "db/db_fixture.h"
 
 namespace terva {
 namespace {
@@ -65,12 +65,14 @@ TEST(LegacyValues, LinesAndRecordsConvert) {
         bool imported;
         long written;
     };
-    const Case types[] = {{9, false, 0}, {4, false, 0}, {19, false, 0}, {5, true, -5}, {6, true, -6},
-                          {13, true, -13}, {7, true, 7}, {2, true, 2}, {20, true, 20}};
+    const Case types[] = {{9, false, 0},   {4, false, 0}, {19, false, 0}, {5, true, -5}, {6, true, -6},
+                          {13, true, -13}, {7, true, 7},  {2, true, 2},   {20, true, 20}};
     for (const auto& t : types) {
         long written = 0;
         EXPECT_EQ(MapRecordType(t.older, written), t.imported) << t.older;
-        if (t.imported) { EXPECT_EQ(written, t.written) << t.older; }
+        if (t.imported) {
+            EXPECT_EQ(written, t.written) << t.older;
+        }
     }
     EXPECT_TRUE(MissingToNull(-32000.0f).IsNull());
     EXPECT_TRUE(MissingToNull(-30000.0f).IsNull());
@@ -117,8 +119,8 @@ protected:
         std::vector<std::string> rows;
         RecordsetPtr rs;
         long count = 0;
-        EXPECT_TRUE(OpenRecordsetDB(db, "SELECT " + fields + " FROM T1 WHERE ID>" + std::to_string(firstId) + " ORDER BY ID",
-                                    2, count, rs));
+        EXPECT_TRUE(OpenRecordsetDB(
+            db, "SELECT " + fields + " FROM T1 WHERE ID>" + std::to_string(firstId) + " ORDER BY ID", 2, count, rs));
         for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) {
             std::string row;
             for (int i = 0; i < rs->FieldCount(); ++i) {
@@ -142,14 +144,22 @@ TEST_F(LegacyReadingsTest, EachRecordIsConvertedByFieldName) {
     std::vector<OlderRecord> records = {
         // A selected probe reading of day 366, 01:30, with a missing value and
         // the tenths rule on: 250 becomes 25, 0 stays 0.
-        OlderRecord(366, 90, -1).Set(4, 250).Set(5, 0).Set(6, -32000).Set(20, -2).Set(21, 55).Set(26, 4.5f)
-            .Set(27, 99).Set(28, 3).Set(43, 16),
-        OlderRecord(1, 720, 9),                    // left out
-        OlderRecord(2, 0, 5).Set(4, 80),           // Refill
-        OlderRecord(3, 0, 2).Set(4, -12),          // a gain stored negative
+        OlderRecord(366, 90, -1)
+            .Set(4, 250)
+            .Set(5, 0)
+            .Set(6, -32000)
+            .Set(20, -2)
+            .Set(21, 55)
+            .Set(26, 4.5f)
+            .Set(27, 99)
+            .Set(28, 3)
+            .Set(43, 16),
+        OlderRecord(1, 720, 9),                        // left out
+        OlderRecord(2, 0, 5).Set(4, 80),               // Refill
+        OlderRecord(3, 0, 2).Set(4, -12),              // a gain stored negative
         OlderRecord(0, 0, 3).Set(4, 250).Set(20, -1),  // no date; type 3 keeps its tenths
         OlderRecord(4, 0, 7),
-        OlderRecord(5, 0, 8),                      // left out
+        OlderRecord(5, 0, 8),  // left out
     };
     ASSERT_TRUE(LoadReadingBytes(db, "T1", test::ReadingsFile(records), "x.NPS"));
     EXPECT_EQ(Rows("TYPE, SELECTED, [DATE], R1, R2, R3, SN, RZ1, EDWU, K1, K16"),

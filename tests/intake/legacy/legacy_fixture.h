@@ -56,8 +56,10 @@ protected:
         WriteFile("QUENDAL.ALL", TextBlocks({FarmBlock("header", "", 0, ""), FarmBlock("Hillside", "xyz", 7, "01"),
                                              FarmBlock("Riverbank", "abc", 5, "01")},
                                             11));
-        WriteFile("01xyzALL.STS", TextBlocks({SiteBlock("", "header"), SiteBlock(" 1", "Top"), SiteBlock(" 2", "Low")}, 33));
-        WriteFile("01abcALL.STS", TextBlocks({SiteBlock("", "header"), SiteBlock(" 1", "Vines"), SiteBlock("4&5", "Stone")}, 33));
+        WriteFile("01xyzALL.STS",
+                  TextBlocks({SiteBlock("", "header"), SiteBlock(" 1", "Top"), SiteBlock(" 2", "Low")}, 33));
+        WriteFile("01abcALL.STS",
+                  TextBlocks({SiteBlock("", "header"), SiteBlock(" 1", "Vines"), SiteBlock("4&5", "Stone")}, 33));
         for (const char* nps : {"01xyz 1.NPS", "01xyz 2.NPS", "01abc 1.NPS", "01abc4&5.NPS"}) {
             WriteFile(nps, ReadingsFile(ProbeReadings(6)));
         }

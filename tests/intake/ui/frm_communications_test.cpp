@@ -11,26 +11,26 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 
+#include "base/kernel/trace.h"
 #include "intake/upload/ui/frm_communications.h"
 #include "intake/upload/ui/frm_settings.h"
+#include "intake/upload/upload_settings.h"
+#include "platform/serial/serial_port.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/trace/trace_file.h"
 #include "support/fake_serial_port.h"
 #include "support/logger_simulator.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
-#include "base/kernel/trace.h"
-#include "intake/upload/upload_settings.h"
-#include "platform/serial/serial_port.h"
-#include "runtime/trace/trace_file.h"
 #include "windows/command_window.h"
 #include "windows/ui/frm_command.h"
 
@@ -89,10 +89,9 @@ TEST_F(CommunicationsWindowTest, DemoSeasonUploadGoesOnToPostingTheNewFile) {
     auto window = Open();
     window->ShowText()->setChecked(true);
     // Three sites of the demonstration season, each line numbered and summed.
-    const std::vector<std::string> lines = {
-        test::LoggerSimulator::WithChecksum("3,5,46080.4375,0,2,1550,1320,1210"),
-        test::LoggerSimulator::WithChecksum("2,7,46080.4400,0,1,1480,1300,1190"),
-        test::LoggerSimulator::WithChecksum("1,8,46080.4450,0,1,1510,1290,1200")};
+    const std::vector<std::string> lines = {test::LoggerSimulator::WithChecksum("3,5,46080.4375,0,2,1550,1320,1210"),
+                                            test::LoggerSimulator::WithChecksum("2,7,46080.4400,0,1,1480,1300,1190"),
+                                            test::LoggerSimulator::WithChecksum("1,8,46080.4450,0,1,1510,1290,1200")};
     std::size_t next = 0;
     int wake = 0;
     port.onWrite = [&](const std::string& bytes) {
@@ -101,8 +100,9 @@ TEST_F(CommunicationsWindowTest, DemoSeasonUploadGoesOnToPostingTheNewFile) {
     window->Command(2)->click();
     EXPECT_TRUE(program.Shown(GetLanguageText(14048)));
     const std::string path = window->Logic().PostFilePath();
-    EXPECT_EQ(test::ReadFile(path),
-              "5,46080.4375,0,2,1550,1320,1210\r\n7,46080.4400,0,1,1480,1300,1190\r\n8,46080.4450,0,1,1510,1290,1200\r\n");
+    EXPECT_EQ(
+        test::ReadFile(path),
+        "5,46080.4375,0,2,1550,1320,1210\r\n7,46080.4400,0,1,1480,1300,1190\r\n8,46080.4450,0,1,1510,1290,1200\r\n");
     EXPECT_EQ(window->PostFileBox()->text().toStdString(), window->Logic().PostFileText());
     EXPECT_TRUE(window->Terminal()->toPlainText().contains(QStringLiteral("5,46080.4375")));
     EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));

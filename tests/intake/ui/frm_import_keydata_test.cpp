@@ -24,11 +24,11 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
-#include "runtime/system/owner.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -164,9 +164,7 @@ TEST_F(ImportKeydataWindowTest, ADraggedRowHeightSetsEveryRowWithinItsLimits) {
     QHeaderView* rows = window->TDBGrid1->verticalHeader();
     ASSERT_TRUE(rows->isVisible());
     ASSERT_GE(rows->count(), 3);
-    const struct {
-        int row, dragged, twips;
-    } cases[] = {{0, 60, 500}, {1, 3, 100}, {2, 20, 300}};
+    const struct { int row, dragged, twips; } cases[] = {{0, 60, 500}, {1, 3, 100}, {2, 20, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dragged);
         rows->resizeSection(c.row, c.dragged);

@@ -79,7 +79,8 @@ TEST_F(ImportNPWindowTest, TwoFarmsMigratedThroughTheWidgets) {
     program.WriteFile("QUENDAL.ALL", TextBlocks({FarmBlock("header", "", 0, ""), FarmBlock("Hillside", "xyz", 71, "01"),
                                                  FarmBlock("Riverbank", "abc", 72, "01")},
                                                 11));
-    program.WriteFile("01xyzALL.STS", TextBlocks({SiteBlock("", "header"), SiteBlock(" 1", "Top"), SiteBlock(" 2", "Low")}, 33));
+    program.WriteFile("01xyzALL.STS",
+                      TextBlocks({SiteBlock("", "header"), SiteBlock(" 1", "Top"), SiteBlock(" 2", "Low")}, 33));
     program.WriteFile("01abcALL.STS", TextBlocks({SiteBlock("", "header"), SiteBlock(" 1", "Vines")}, 33));
     for (const char* nps : {"01xyz 1.NPS", "01xyz 2.NPS", "01abc 1.NPS"}) {
         program.WriteFile(nps, ReadingsFile(ProbeReadings(8)));
@@ -95,7 +96,8 @@ TEST_F(ImportNPWindowTest, TwoFarmsMigratedThroughTheWidgets) {
     EXPECT_EQ(DCount(data, "SITE", "SITES"), 3);
     EXPECT_EQ(DCount(data, "ID", "[199801xyz2]", "TYPE=1"), 8);
     bool listed = false;
-    for (int i = 0; i < window->Cmb_Seasons->count(); ++i) listed = listed || window->Cmb_Seasons->itemText(i).contains("Old farms");
+    for (int i = 0; i < window->Cmb_Seasons->count(); ++i)
+        listed = listed || window->Cmb_Seasons->itemText(i).contains("Old farms");
     EXPECT_TRUE(listed);
     EXPECT_EQ(window->lbl_SiteNumber->text(), "7201");
     EXPECT_EQ(window->txt_TableName->text(), "199801abc1");

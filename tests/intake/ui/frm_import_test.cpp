@@ -35,9 +35,9 @@
 #include "seasons/sites/sites.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
-#include "support/ui/clicks.h"
 
 namespace terva {
 namespace {
@@ -47,8 +47,8 @@ std::string DataFile() {
     std::string text = "Station 7,export\r\nDate,Time,T1,T2,T3,Rain,Soil,Flow\r\n";
     for (int h = 0; h < 30; ++h) {
         char line[120];
-        std::snprintf(line, sizeof line, "2026-02-%02d,%02d:00,1%d.5,2%d.0,3,0.%d,44,%d\r\n", 21 + h / 24, h % 24, h % 10,
-                      h % 10, h % 10, 100 + h);
+        std::snprintf(line, sizeof line, "2026-02-%02d,%02d:00,1%d.5,2%d.0,3,0.%d,44,%d\r\n", 21 + h / 24, h % 24,
+                      h % 10, h % 10, h % 10, 100 + h);
         text += line;
     }
     return text;

@@ -84,8 +84,10 @@ protected:
             // The user presses the next button; none left: Post.
             const int button = answers.empty() ? 1 : answers.front();
             if (!answers.empty()) answers.pop_front();
-            if (button < 0) window->close();
-            else window->cmd_doit[static_cast<std::size_t>(button)]->click();
+            if (button < 0)
+                window->close();
+            else
+                window->cmd_doit[static_cast<std::size_t>(button)]->click();
             wait(waiting);
         };
         window->show();
@@ -150,7 +152,9 @@ TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
         EXPECT_EQ(window->isVisible(), c.shownAfter);
         EXPECT_EQ(window->Lbl_Mode[0]->text().toStdString(), "Start...");
         // A window hidden at the end of its run sets its buttons at its next showing.
-        if (c.shownAfter) { EXPECT_TRUE(window->cmd_doit[1]->isEnabled()); }
+        if (c.shownAfter) {
+            EXPECT_TRUE(window->cmd_doit[1]->isEnabled());
+        }
     }
 }
 
@@ -271,8 +275,8 @@ TEST_F(PostReadingsWindowTest, StatusAndSiteShowWholeAndMoveNothingDuringARun) {
             sites.push_back(window->lbl_SiteName->text().toStdString());
             EXPECT_EQ(FrameOf(*window), before) << statuses.back();
             test::ExpectWrappedLabelsWhole(*window);
-            window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/post_readings_status_" +
-                                                       c.name + ".png"));
+            window->grab().save(
+                QString::fromStdString(test::ArtefactFolder() + "/post_readings_status_" + c.name + ".png"));
             steered(waiting);
         };
         window->cmd_doit[1]->click();
@@ -293,7 +297,8 @@ TEST_F(PostReadingsWindowTest, ComesBackWhereTheUserLeftIt) {
     struct Case {
         const char* name;
         std::function<void()> close;
-    } cases[] = {{"Escape", [this] {
+    } cases[] = {{"Escape",
+                  [this] {
                       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                       QApplication::sendEvent(window.get(), &escape);
                   }},
@@ -355,8 +360,8 @@ TEST_F(PostReadingsWindowTest, ClosedItComesBackWithoutTheLastRunsStatusAndSite)
         ASSERT_FALSE(window->isVisible());
         window->show();
         QApplication::processEvents();
-        window->grab().save(QString::fromStdString(test::ArtefactFolder() + "/post_readings_reopened_" + c.name +
-                                                   ".png"));
+        window->grab().save(
+            QString::fromStdString(test::ArtefactFolder() + "/post_readings_reopened_" + c.name + ".png"));
         EXPECT_EQ(window->lbl_Status->text().toStdString(), c.keeps ? status.toStdString() : "");
         EXPECT_EQ(window->lbl_SiteName->text().toStdString(), c.keeps ? site.toStdString() : "");
         EXPECT_EQ(window->lbl_Status->toolTip(), window->lbl_Status->text());
@@ -408,7 +413,8 @@ TEST_F(PostReadingsWindowTest, DateFormatShowsAtOnce) {
     window->SSTab1->setCurrentIndex(1);
     window->Cmb_DateFormat->setCurrentText("yyyy-mm-dd HH:MM");
     const QString post = window->txt_Edit[0]->text();
-    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$").match(post).hasMatch()) << post.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$").match(post).hasMatch())
+        << post.toStdString();
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} ").match(window->txt_Edit[4]->text()).hasMatch());
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} ").match(window->txt_Edit[7]->text()).hasMatch());
 }

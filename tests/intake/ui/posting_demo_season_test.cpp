@@ -4,19 +4,20 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
-#include "platform/db/recordset.h"
+#include "db/quillon.h"
 #include "intake/posting/posting_run.h"
 #include "intake/scripted_posting_ui.h"
+#include "platform/db/recordset.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
@@ -24,7 +25,6 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
-#include "db/quillon.h"
 #include "support/kill_midway.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
@@ -107,10 +107,11 @@ TEST_F(PostingDemoSeasonTest, ColumnsPerSiteLandInTheSeasonFile) {
         std::map<std::int32_t, long> added;  // site → new columns
     };
     const Case cases[] = {
-        {"one site averaged", 1,
-         "5,46080.4375,0,2,1550,1320,1210\r\n5,0,0,3,0,1340,1230\r\n5,0,0,1,1700,1360,1250\r\n", {{5, 1}}},
-        {"site changes", 1, "7,46081.5,0,1,1,1,1\r\n8,46081.5,0,1,1,1,1\r\n7,46081.6,0,1,1,1,1\r\n",
-         {{7, 2}, {8, 1}}},
+        {"one site averaged",
+         1,
+         "5,46080.4375,0,2,1550,1320,1210\r\n5,0,0,3,0,1340,1230\r\n5,0,0,1,1700,1360,1250\r\n",
+         {{5, 1}}},
+        {"site changes", 1, "7,46081.5,0,1,1,1,1\r\n8,46081.5,0,1,1,1,1\r\n7,46081.6,0,1,1,1,1\r\n", {{7, 2}, {8, 1}}},
         {"not averaging", 0, "7,46082.5,0,1,1,1,1\r\n7,46082.6,0,1,1,1,1\r\n", {{7, 2}}},
     };
     int file = 0;
@@ -205,7 +206,8 @@ TEST_F(PostingDemoSeasonTest, ATwoSiteFileChangesOnlyItsRowsAndTheGainsAfterTheL
             const bool afterLastReading = id >= 1 && cells.at("DATE").Number() > lastReading[site];
             for (const auto& [name, value] : cells) {
                 if (SameCell(now->second.at(name), value)) continue;
-                const bool mayMove = posted && afterLastReading && (name == "RZ1" || name == "DEFICIT" || name == "PDWU");
+                const bool mayMove =
+                    posted && afterLastReading && (name == "RZ1" || name == "DEFICIT" || name == "PDWU");
                 EXPECT_TRUE(mayMove) << "column " << id << " (" << cells.at("DATE").ToText() << ") " << name << ": "
                                      << value.ToText() << " became " << now->second.at(name).ToText();
                 ++moved;
@@ -221,8 +223,8 @@ TEST_F(PostingDemoSeasonTest, ATwoSiteFileChangesOnlyItsRowsAndTheGainsAfterTheL
 }
 
 TEST_F(PostingDemoSeasonTest, AveragedColumnAndItsAuditLine) {
-    ASSERT_TRUE(Post("27FEB26.PST",
-                     "5,46080.4375,0,2,1550,1320,1210\r\n5,0,0,3,0,1340,1230\r\n5,0,0,1,1700,1360,1250\r\n"));
+    ASSERT_TRUE(
+        Post("27FEB26.PST", "5,46080.4375,0,2,1550,1320,1210\r\n5,0,0,3,0,1340,1230\r\n5,0,0,1,1700,1360,1250\r\n"));
     const StoredColumns stored = ReadStored(5);
     ASSERT_FALSE(stored.last.empty());
     const std::pair<const char*, double> expected[] = {
@@ -285,8 +287,8 @@ TEST_F(PostingDemoSeasonTest, CancelAtAnUnknownSiteKeepsTheFileUnmarkedAndTheCur
     program.Messages().answers = {vbCancel};
     EXPECT_FALSE(Post("U.PST", "5,46080.5,0,1,1,1,1\r\n99,46080.5,0,1,1,1,1\r\n"));
     EXPECT_EQ(test::ReadFile(path).front(), ' ');
-    EXPECT_TRUE(program.Shown(GetLanguageText(142) + " " + GetLanguageText(200) + ": 1 " +
-                              GetLanguageText(210) + ": 99"));
+    EXPECT_TRUE(
+        program.Shown(GetLanguageText(142) + " " + GetLanguageText(200) + ": 1 " + GetLanguageText(210) + ": 99"));
     EXPECT_EQ(Seasons().Sites().CurrentRID(), 3);
 }
 
@@ -380,7 +382,8 @@ TEST_F(PostingDemoSeasonTest, TheSameReadingsPostedAgainAreStoredOnce) {
         for (std::int32_t site = 1; site <= 12; ++site) EXPECT_EQ(ReadStored(site).count, before[site] + 1) << site;
         EXPECT_TRUE(SitesRows() == sites);
         // No audit line either: the finish box names no audit file.
-        EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAlready in the season, so not posted again: 12 readings\r\n"))
+        EXPECT_TRUE(
+            program.Shown(GetLanguageText(133) + "\r\nAlready in the season, so not posted again: 12 readings\r\n"))
             << program.Messages().shown.back().text;
         EXPECT_EQ(test::ReadFile(program.Home() + "pf/23FEB26.AUD"), audit);
         EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/23FEB26B.AUD"));
@@ -388,9 +391,9 @@ TEST_F(PostingDemoSeasonTest, TheSameReadingsPostedAgainAreStoredOnce) {
     }
 
     // Site 1 with one count changed, site 2 a minute later: both post.
-    const std::string changed = "1," + std::to_string(DateSerial(2026, 2, 23) + 0.375 + 1 / 1440.0) +
-                                ",0,1,1533.3333,1413,1297.5\r\n2," +
-                                std::to_string(DateSerial(2026, 2, 23) + 0.375 + 3 / 1440.0) + ",0,1,1533.3333,1412,1297.5\r\n";
+    const std::string changed =
+        "1," + std::to_string(DateSerial(2026, 2, 23) + 0.375 + 1 / 1440.0) + ",0,1,1533.3333,1413,1297.5\r\n2," +
+        std::to_string(DateSerial(2026, 2, 23) + 0.375 + 3 / 1440.0) + ",0,1,1533.3333,1412,1297.5\r\n";
     ASSERT_TRUE(Post("23FEB26C.PST", changed));
     EXPECT_EQ(ReadStored(1).count, before[1] + 2);
     EXPECT_EQ(ReadStored(2).count, before[2] + 2);

@@ -47,6 +47,7 @@ public:
             if (bytes == kACK || bytes == kNAK) Next();
         };
     }
+
 private:
     void Next() {
         if (next_ >= lines_.size()) return;
@@ -71,9 +72,12 @@ protected:
         record.ChangeDRType(model);
     }
     Communications& Comms() {
-        if (!comms_) comms_ = std::make_unique<Communications>(port, [this] { return clock; }, [this] {
-            if (pump) pump();
-        });
+        if (!comms_)
+            comms_ = std::make_unique<Communications>(
+                port, [this] { return clock; },
+                [this] {
+                    if (pump) pump();
+                });
         return *comms_;
     }
     bool Run() { return Comms().UploadLogger(parent); }
@@ -261,7 +265,9 @@ TEST_F(UploadRunTest, VerdictFollowsTheLineCountsAndTheChecksumChoice) {
     const Case cases[] = {
         {true, {"1,220,1410,527"}, false, GetLanguageText(14044) + "..."},
         {false, {"1,220,1410"}, false, GetLanguageText(14045) + "..."},
-        {true, {"3,220,1410,529", "2,221,1388,543"}, false,
+        {true,
+         {"3,220,1410,529", "2,221,1388,543"},
+         false,
          GetLanguageText(14046) + " 3\r\n" + GetLanguageText(14047) + " 2..."},
         {false, {"5,220,1410", "4,221,1388"}, true, ""},
     };
@@ -306,7 +312,11 @@ TEST_F(UploadRunTest, ReceivedOddLinesNeverWedgeTheRun) {
         std::string saved;
     } cases[] = {
         {"1," + std::string(400, '7') + "\r", std::string(400, '7') + "\r\n"},
-        {"1,a\x01" "b\x1b" "c\x7f\r", "ab" "c\x7f\r\n"},
+        {"1,a\x01"
+         "b\x1b"
+         "c\x7f\r",
+         "ab"
+         "c\x7f\r\n"},
         {"1,a\nb\n2,c\n", ""},
         {"1," + std::string(6000, '5') + "\r", std::string(4094, '5') + "\r\n"},
     };

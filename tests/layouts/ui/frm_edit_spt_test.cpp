@@ -20,11 +20,11 @@
 #include "layouts/op_codes.h"
 #include "layouts/screens.h"
 #include "layouts/ui/frm_edit_spt.h"
-#include "windows/sites/sites_window.h"
 #include "runtime/units/code_tables.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "windows/sites/sites_window.h"
 
 namespace terva {
 namespace {
@@ -45,12 +45,12 @@ protected:
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         LoadAlignCodes();
         WriteReportsFile("main.spt",
-                          " 1 ,0,REPORTTITLE,Main, 0 \r\n"
-                          " 1 ,0,FIXEDCOLUMN, 2 \r\n"
-                          " 1 ,1,Value,DEF, 1 ,,,,Deficit\r\n"
-                          " 1 ,2,Text,SITENAME, 2 ,,,,Site\r\n"
-                          " 1 ,3,Value,RZ1, 1 ,,,,Root|zone\r\n"
-                          " 1 ,4,Value,RZ2, 1 ,,,,Second\r\n");
+                         " 1 ,0,REPORTTITLE,Main, 0 \r\n"
+                         " 1 ,0,FIXEDCOLUMN, 2 \r\n"
+                         " 1 ,1,Value,DEF, 1 ,,,,Deficit\r\n"
+                         " 1 ,2,Text,SITENAME, 2 ,,,,Site\r\n"
+                         " 1 ,3,Value,RZ1, 1 ,,,,Root|zone\r\n"
+                         " 1 ,4,Value,RZ2, 1 ,,,,Second\r\n");
         Screens().ReLoadReports();
     }
     static std::vector<std::string> Rows(QListWidget* list) {

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "options/ui/frm_about.h"
-#include "base/vb/application.h"
 #include "app/program_objects.h"
+#include "base/vb/application.h"
+#include "options/ui/frm_about.h"
 #include "support/test_program.h"
 
 namespace terva {

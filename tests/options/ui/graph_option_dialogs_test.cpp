@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program_objects.h"
 #include "options/graph_options.h"
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_graph_options.h"
 #include "options/ui/graph_options_panel.h"
-#include "app/program_objects.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 

@@ -80,7 +80,8 @@ TEST_F(FieldListChoiceTest, ANewUserChoosesAListByNameAndSeesItAgain) {
         // The ink spans about the width of the chosen name.
         const int expected = lists->fontMetrics().horizontalAdvance("Surface layers");
         EXPECT_NEAR(right - left, expected, expected / 4);
-        ASSERT_TRUE(window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/graph-options-field-list.png")));
+        ASSERT_TRUE(
+            window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/graph-options-field-list.png")));
 
         window.findChild<QPushButton*>("cmd_OK")->click();
     }

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "app/program_objects.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/frm_international.h"
-#include "app/program_objects.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 

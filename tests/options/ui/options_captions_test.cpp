@@ -33,16 +33,17 @@ const OptionsWindow kWindows[] = {
     {"frm_SystemOptions", "Terva: System Options", [] { return std::make_unique<frm_SystemOptionsWindow>(); }},
     {"frm_International", "Terva: Display Units", [] { return std::make_unique<frm_International>(); }},
     {"frm_About", "About Veldamo", [] { return std::make_unique<frm_About>(); }},
-    {"frm_GraphGlobalOptions", "Terva: Global Graph Options", [] { return std::make_unique<frm_GraphGlobalOptions>(); }},
+    {"frm_GraphGlobalOptions", "Terva: Global Graph Options",
+     [] { return std::make_unique<frm_GraphGlobalOptions>(); }},
     {"Frm_GraphOptions", "Terva: Graph Options", [] { return std::make_unique<Frm_GraphOptions>(); }},
 };
 
 // Labels the windows fill from the settings, the sites and the program's
 // identity.
 bool WrittenAtRunTime(const QObject& o, const QString& text) {
-    static const std::set<QString> names = {"lbl_TraceSection", "lbl_UnitKey", "lbl_GraphResetKey", "lbl_ColourUse",
-                                            "lbl_Title", "lbl_Version", "lbl_Copyright", "lbl_Status",
-                                            "opt_TimeLocal_Count", "opt_DepthLocal_Count"};
+    static const std::set<QString> names = {
+        "lbl_TraceSection", "lbl_UnitKey",   "lbl_GraphResetKey", "lbl_ColourUse",       "lbl_Title",
+        "lbl_Version",      "lbl_Copyright", "lbl_Status",        "opt_TimeLocal_Count", "opt_DepthLocal_Count"};
     return names.count(o.objectName()) > 0 || text == QStringLiteral("...");
 }
 

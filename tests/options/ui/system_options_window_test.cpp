@@ -12,10 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#include "app/program_objects.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/frm_system_options_window.h"
-#include "app/program_objects.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
@@ -30,9 +30,7 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    std::string Local(const char* section, const char* key) {
-        return GetLocalSetting(section, key, "unset").ToText();
-    }
+    std::string Local(const char* section, const char* key) { return GetLocalSetting(section, key, "unset").ToText(); }
 };
 
 TEST_F(SystemOptionsWindowTest, ShowsTheStoredValues) {

@@ -173,10 +173,14 @@ TEST_F(ConnectionNamesTest, ANameLookedUpAfterAChangeAnswersAsTheListDoes) {
     one->Exec("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT)");
     auto two = Open("S.MDB");
     two->Exec("CREATE TABLE R2 (V INTEGER)");
-    const std::pair<const char*, bool> cases[] = {{"r1", true},           {"R2", true},
-                                                  {"R3", false},          {"LATEST", false},
-                                                  {"__hidden", false},    {"sqlite_master", false},
-                                                  {"sqlite_sequence", false}, {"T", true}};
+    const std::pair<const char*, bool> cases[] = {{"r1", true},
+                                                  {"R2", true},
+                                                  {"R3", false},
+                                                  {"LATEST", false},
+                                                  {"__hidden", false},
+                                                  {"sqlite_master", false},
+                                                  {"sqlite_sequence", false},
+                                                  {"T", true}};
     for (const auto& [name, table] : cases) {
         one->Exec("CREATE TABLE IF NOT EXISTS CHANGE (V INTEGER)");
         one->Exec("DROP TABLE CHANGE");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/kernel/errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "base/kernel/errors.h"
 #include "support/test_program.h"
 
 namespace terva::db {
@@ -36,16 +36,16 @@ TEST_F(ConnectionSourcesTest, AnAttachedSourceIsCopiedFromWithoutLinksAndGoesWhe
     EXPECT_TRUE(target->TableColumns("temp", "W").empty());
 
     // "T" stands for the source table; the file's own names stay its own.
-    const long changed = target->RunAction("INSERT INTO OUT (SITE, V) SELECT 7, T.V FROM T WHERE V > 4",
-                                           [&](std::string_view name) {
-                                               JetNameInfo info;
-                                               if (JetNamesEqual(name, "T")) {
-                                                   info.kind = JetNameInfo::Kind::Link;
-                                                   info.schema = schema;
-                                                   info.source = "R 1'x";
-                                               }
-                                               return info;
-                                           });
+    const long changed =
+        target->RunAction("INSERT INTO OUT (SITE, V) SELECT 7, T.V FROM T WHERE V > 4", [&](std::string_view name) {
+            JetNameInfo info;
+            if (JetNamesEqual(name, "T")) {
+                info.kind = JetNameInfo::Kind::Link;
+                info.schema = schema;
+                info.source = "R 1'x";
+            }
+            return info;
+        });
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Text(target, "SELECT SITE & ':' & V FROM OUT"), "7:5");
     EXPECT_TRUE(target->Links().empty());

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/db/jet_functions.h"
 #include "base/kernel/errors.h"
 #include "base/vb/vb_date.h"
+#include "platform/db/jet_functions.h"
 #include "support/test_program.h"
 
 namespace terva::db {
@@ -77,7 +77,11 @@ TEST(JetSql, SelectIntoNamesTheNewTable) {
 }
 
 TEST(JetSql, ReadOnlySelectsAndTheirTables) {
-    struct R { const char* jet; bool readOnly; size_t tables; };
+    struct R {
+        const char* jet;
+        bool readOnly;
+        size_t tables;
+    };
     const R cases[] = {
         {"SELECT * FROM SITES", false, 1},
         {"SELECT SITES.*, FARMS.* FROM ((SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID) LEFT JOIN CROPS ON "
@@ -98,7 +102,10 @@ TEST(JetSql, ReadOnlySelectsAndTheirTables) {
 }
 
 TEST(JetSql, BadTextRaisesTheEngineErrors) {
-    struct Bad { const char* jet; long number; };
+    struct Bad {
+        const char* jet;
+        long number;
+    };
     const Bad cases[] = {
         {"SELECT * FROM X WHERE D = #31 Feb 2024#", 3075},
         {"SELECT * FROM X WHERE D = #1/1/2024", 3075},
@@ -166,14 +173,15 @@ TEST(JetSql, AConditionIsOneExpressionOfNamesLiteralsOperatorsAndKnownFunctions)
 TEST(JetSql, DateLiterals) {
     test::TestProgram program;
     program.SetNow(DateSerial(2024, 6, 1));
-    struct D { const char* text; double serial; };
+    struct D {
+        const char* text;
+        double serial;
+    };
     const D cases[] = {
-        {"3/4/2024", DateSerial(2024, 3, 4)},         // US order first
-        {"25/4/2024", DateSerial(2024, 4, 25)},       // day first when that is the only date
-        {"2024-04-05", DateSerial(2024, 4, 5)},
-        {"11 Mar 2024 00:00", DateSerial(2024, 3, 11)},
-        {"3/4/24 12:00", DateSerial(2024, 3, 4) + 0.5},
-        {"3/4", DateSerial(2024, 3, 4)},
+        {"3/4/2024", DateSerial(2024, 3, 4)},    // US order first
+        {"25/4/2024", DateSerial(2024, 4, 25)},  // day first when that is the only date
+        {"2024-04-05", DateSerial(2024, 4, 5)},         {"11 Mar 2024 00:00", DateSerial(2024, 3, 11)},
+        {"3/4/24 12:00", DateSerial(2024, 3, 4) + 0.5}, {"3/4", DateSerial(2024, 3, 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -187,12 +195,16 @@ TEST(JetSql, DateLiterals) {
 }
 
 TEST(JetSql, LikePatterns) {
-    struct L { const char* text; const char* pattern; bool match; };
+    struct L {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
     const L cases[] = {
-        {"Abcd", "ab*", true},  {"xAbcd", "ab*", false}, {"abc", "a?c", true},   {"ac", "a?c", false},
-        {"a1c", "a#c", true},   {"abc", "a#c", false},   {"b", "[a-c]", true},   {"d", "[a-c]", false},
-        {"d", "[!a-c]", true},  {"100%", "100%", true},  {"1000", "100%", false}, {"a_b", "a_b", true},
-        {"axb", "a_b", false},  {"", "*", true},         {"ÄB", "äb", false},    {"ÄB", "Äb", true},
+        {"Abcd", "ab*", true}, {"xAbcd", "ab*", false}, {"abc", "a?c", true},    {"ac", "a?c", false},
+        {"a1c", "a#c", true},  {"abc", "a#c", false},   {"b", "[a-c]", true},    {"d", "[a-c]", false},
+        {"d", "[!a-c]", true}, {"100%", "100%", true},  {"1000", "100%", false}, {"a_b", "a_b", true},
+        {"axb", "a_b", false}, {"", "*", true},         {"ÄB", "äb", false},     {"ÄB", "Äb", true},
     };
     for (const auto& c : cases) EXPECT_EQ(JetLike(c.text, c.pattern), c.match) << c.text << " LIKE " << c.pattern;
     // Backtracking is bounded: a hostile pattern answers without hanging.

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/kernel/errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/recordset.h"
-#include "base/kernel/errors.h"
 #include "support/test_program.h"
 
 namespace terva::db {
@@ -92,8 +92,9 @@ TEST_F(QueryGuardTest, APrintfWidthBeyondTheLengthLimitIsRefusedAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     {
         QueryGuard guard(*c, QueryLimits{});
-        for (const char* sql : {"SELECT printf('%.*c', 2000000000, 'x')", "SELECT printf('%s%.*c', 'a', -2000000000, 'x')",
-                                "SELECT printf('%!.99999999999999999999f', 1.5)"}) {
+        for (const char* sql :
+             {"SELECT printf('%.*c', 2000000000, 'x')", "SELECT printf('%s%.*c', 'a', -2000000000, 'x')",
+              "SELECT printf('%!.99999999999999999999f', 1.5)"}) {
             SCOPED_TRACE(sql);
             EXPECT_EQ(Failure(c, sql), dberr::OperationFailed);
         }
@@ -128,9 +129,10 @@ TEST_F(QueryGuardTest, AReadOnlyConnectionWritesNeitherItsFileNorTheFilesItsLink
     const std::string sharedBytes = Bytes("SHARED.MDB"), seasonBytes = Bytes("S.MDB");
 
     auto reader = Connection::Open(program.Home() + "S.MDB", program.Home() + "S.MDB", false, true);
-    EXPECT_EQ(Recordset::Open(reader, "SELECT SITE FROM SITES INNER JOIN FARMS ON SITES.FARM = FARMS.ID", dbOpenSnapshot)
-                  ->RecordCount(),
-              1);
+    EXPECT_EQ(
+        Recordset::Open(reader, "SELECT SITE FROM SITES INNER JOIN FARMS ON SITES.FARM = FARMS.ID", dbOpenSnapshot)
+            ->RecordCount(),
+        1);
     for (const char* change : {"DELETE FROM SITES", "DELETE FROM FARMS", "CREATE TABLE X (A INTEGER)"}) {
         SCOPED_TRACE(change);
         EXPECT_THROW(reader->RunAction(change), VbError);

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/text/text_codec.h"
 #include "platform/ini/file_watch.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/safe_file.h"
-#include "base/text/text_codec.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -66,18 +66,18 @@ TEST_F(IniFileTest, Lookup) {
         const char* key;
         std::optional<std::string> expected;
     } cases[] = {
-        {"GENERAL", "TRACE", "TRACE.TXT"},   // case and blanks
-        {"general", "Empty", ""},            // nothing after "="
+        {"GENERAL", "TRACE", "TRACE.TXT"},  // case and blanks
+        {"general", "Empty", ""},           // nothing after "="
         {"General", "Blanks", ""},
-        {"General", "Formula", "A=B+1"},     // only the first "=" splits
+        {"General", "Formula", "A=B+1"},  // only the first "=" splits
         {"General", "Twice", "first"},
-        {"units", "dwu", "mm"},              // blanks inside the brackets, LF line end
+        {"units", "dwu", "mm"},  // blanks inside the brackets, LF line end
         {"Last", "NoLineEnd", "x"},
         {"General", "Missing", std::nullopt},
         {"Nowhere", "Trace", std::nullopt},
-        {"General", "top", std::nullopt},    // keys before any section belong to none
-        {"General", "Hidden", std::nullopt}, // comments are not keys
-        {"General", "Other", std::nullopt},  // only the first of two like-named sections
+        {"General", "top", std::nullopt},     // keys before any section belong to none
+        {"General", "Hidden", std::nullopt},  // comments are not keys
+        {"General", "Other", std::nullopt},   // only the first of two like-named sections
         {"General", "", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -121,10 +121,10 @@ TEST_F(IniFileTest, NewLinesFollowTheFilesLineEnds) {
         const char* before;
         const char* after;
     } cases[] = {
-        {"", "[S]\r\nK=v\r\n"},                              // a new file gets CR LF
-        {"[A]\nX=1\n", "[A]\nX=1\n[S]\nK=v\n"},              // LF files stay LF
-        {"[S]\nX=1", "[S]\nX=1\nK=v\n"},                     // last line without a line end
-        {"[S]\r\nX=1\r", "[S]\r\nX=1\r\nK=v\r\n"},             // ... or ending in a lone CR
+        {"", "[S]\r\nK=v\r\n"},                     // a new file gets CR LF
+        {"[A]\nX=1\n", "[A]\nX=1\n[S]\nK=v\n"},     // LF files stay LF
+        {"[S]\nX=1", "[S]\nX=1\nK=v\n"},            // last line without a line end
+        {"[S]\r\nX=1\r", "[S]\r\nX=1\r\nK=v\r\n"},  // ... or ending in a lone CR
         {"[A]\r\nX=1\r", "[A]\r\nX=1\r\n[S]\r\nK=v\r\n"},
         {"[S]\r\n", "[S]\r\nK=v\r\n"},
         {"[S]\r\nK=old\r\n[T]\nK=1\n", "[S]\r\nK=v\r\n[T]\nK=1\n"},
@@ -155,9 +155,10 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheLines) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"S", "K", "two\r\nlines"}, {"S", "K", "lone\nLF"}, {"S", "K", "lone\rCR"}, {"S]x", "K", "1"},
-        {"S", "K=2", "1"},          {"S", "[K", "1"},       {"S", ";K", "1"},       {"", "K", "1"},
-        {"S", "", "1"},             {"S\n", "K", "1"},
+        {"S", "K", "two\r\nlines"}, {"S", "K", "lone\nLF"}, {"S", "K", "lone\rCR"},
+        {"S]x", "K", "1"},          {"S", "K=2", "1"},      {"S", "[K", "1"},
+        {"S", ";K", "1"},           {"", "K", "1"},         {"S", "", "1"},
+        {"S\n", "K", "1"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(ini::WritePrivateProfileString(c.section, c.key, c.value, file)) << c.section << c.key << c.value;
@@ -203,7 +204,8 @@ TEST_F(IniFileTest, RewriteKeepsModeAndALinkAtTheNameIsNeverWrittenThrough) {
     EXPECT_EQ(ReadAll(real), "[S]\r\nK=2\r\n");
     // No temporary file is left behind.
     int files = 0;
-    for (const auto& e : fs::directory_iterator(program.Home())) files += fs::is_regular_file(e.symlink_status()) ? 1 : 0;
+    for (const auto& e : fs::directory_iterator(program.Home()))
+        files += fs::is_regular_file(e.symlink_status()) ? 1 : 0;
     EXPECT_EQ(files, 1);
 }
 
@@ -320,10 +322,15 @@ TEST_F(IniFileTest, WindowsLatinSectionsKeysAndValuesReadBackAsWritten) {
         {"Owner", "K\xE9", "caf\xE9", "caf\xC3\xA9"},
         {"Caf\xE9", "Name", "\x80 Ltd", "\xE2\x82\xAC Ltd"},
         {"Owner", "Z\xC3\xBCrich", "K\xC3\xB6ln", "K\xC3\xB6ln"},  // UTF-8 stays as it is
-        {"Old", "Stra\xDF" "e", "caf\xE9", "caf\xC3\xA9"},          // over a Windows-1252 line already there
+        {"Old",
+         "Stra\xDF"
+         "e",
+         "caf\xE9", "caf\xC3\xA9"},  // over a Windows-1252 line already there
         {"Old", "Plain", "na\xEFve", "na\xC3\xAFve"},
     };
-    const std::string file = Write("[Old]\r\nStra\xDF" "e=alt\r\nPlain=x\r\n");
+    const std::string file = Write(
+        "[Old]\r\nStra\xDF"
+        "e=alt\r\nPlain=x\r\n");
     for (const auto& c : cases) {
         ASSERT_TRUE(ini::WritePrivateProfileString(c.section, c.key, c.value, file)) << c.key;
         const int lines = LineCount(ReadAll(file));
@@ -338,7 +345,9 @@ TEST_F(IniFileTest, WindowsLatinSectionsKeysAndValuesReadBackAsWritten) {
         ASSERT_TRUE(ini::WritePrivateProfileString(c.section, c.key, c.value, file));
     }
     // A Windows-1252 line given a UTF-8 value became UTF-8 as a whole.
-    EXPECT_NE(ReadAll(file).find("Stra\xC3\x9F" "e=caf\xC3\xA9\r\n"), std::string::npos);
+    EXPECT_NE(ReadAll(file).find("Stra\xC3\x9F"
+                                 "e=caf\xC3\xA9\r\n"),
+              std::string::npos);
     EXPECT_TRUE(IsValidUtf8(ReadAll(file)));
 }
 
@@ -735,8 +744,8 @@ TEST_F(IniFileTest, ARunOfHeldWritesMatchesTheWritesOneByOne) {
         SCOPED_TRACE("start file " + std::to_string(s));
         std::vector<Write> writes;
         for (int w = 0; w < 60; ++w) {
-            writes.push_back({sections[next(std::size(sections))], keys[next(std::size(keys))],
-                              values[next(std::size(values))]});
+            writes.push_back(
+                {sections[next(std::size(sections))], keys[next(std::size(keys))], values[next(std::size(values))]});
         }
         // Made one by one, each read back from the file as it then is.
         const std::string direct = program.WriteFile("D" + std::to_string(s) + ".INI", starts[s]);
@@ -756,7 +765,8 @@ TEST_F(IniFileTest, ARunOfHeldWritesMatchesTheWritesOneByOne) {
         for (std::size_t w = 0; w < writes.size(); ++w) {
             SCOPED_TRACE(std::string("write ") + std::to_string(w) + " [" + writes[w].section + "] " + writes[w].key +
                          "=" + writes[w].value);
-            ASSERT_EQ(ini::WritePrivateProfileString(writes[w].section, writes[w].key, writes[w].value, held), taken[w]);
+            ASSERT_EQ(ini::WritePrivateProfileString(writes[w].section, writes[w].key, writes[w].value, held),
+                      taken[w]);
             std::size_t r = 0;
             for (const char* sec : sections) {
                 for (const char* k : keys) ASSERT_EQ(ini::ReadValue(sec, k, held), reads[w][r++]) << sec << "/" << k;

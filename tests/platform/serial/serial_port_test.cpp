@@ -22,11 +22,11 @@ TEST(SerialSettingsTest, LineSettingsTexts) {
         int data;
         int stop;
     } cases[] = {
-        {"9600,N,8,1", true, 9600, 'N', 8, 1},  {"2400,e,7,2", true, 2400, 'E', 7, 2},
-        {"300, o ,8,1", true, 300, 'O', 8, 1},  {"9600,N,8", false, 0, 0, 0, 0},
-        {"9600,N,8,1,1", false, 0, 0, 0, 0},    {"9600,X,8,1", false, 0, 0, 0, 0},
-        {"9600,N,6,1", false, 0, 0, 0, 0},      {"9600,N,8,3", false, 0, 0, 0, 0},
-        {"fast,N,8,1", false, 0, 0, 0, 0},      {"", false, 0, 0, 0, 0},
+        {"9600,N,8,1", true, 9600, 'N', 8, 1}, {"2400,e,7,2", true, 2400, 'E', 7, 2},
+        {"300, o ,8,1", true, 300, 'O', 8, 1}, {"9600,N,8", false, 0, 0, 0, 0},
+        {"9600,N,8,1,1", false, 0, 0, 0, 0},   {"9600,X,8,1", false, 0, 0, 0, 0},
+        {"9600,N,6,1", false, 0, 0, 0, 0},     {"9600,N,8,3", false, 0, 0, 0, 0},
+        {"fast,N,8,1", false, 0, 0, 0, 0},     {"", false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SerialLineSettings s;

@@ -13,8 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -28,10 +28,10 @@
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_folders.h"
-#include "draw/styles/plot_styles.h"
-#include "draw/ui/qt_surfaces.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
+#include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
@@ -40,9 +40,9 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/tree_names.h"
-#include "support/ui/clicks.h"
 #include "windows/child_windows.h"
 #include "windows/readings_graphs_menus.h"
 
@@ -121,8 +121,8 @@ TEST_F(FrmPredictionsTest, ANewUserOpensItFromTheMenuAndChangesALimit) {
         const auto [farms, sites] = FarmsAndSites(*w.TV_Sites);
         EXPECT_EQ(farms, 3);
         EXPECT_EQ(sites, 12);
-        const char* tabs[] = {"Schedule", "Current State", "Gains", "Delivery",
-                              "Historical DWU", "Options", "Mode Options", "Schedule Options"};
+        const char* tabs[] = {"Schedule",       "Current State", "Gains",        "Delivery",
+                              "Historical DWU", "Options",       "Mode Options", "Schedule Options"};
         for (int t = 0; t < 8; ++t) {
             EXPECT_EQ(w.SSTab1->tabText(t).toStdString(), tabs[t]);
             Grab(w, t, "tab-" + std::to_string(t));
@@ -189,7 +189,8 @@ TEST_F(FrmPredictionsTest, TheChartShowsTheLimitsTheNextIrrigationAndDripBlocks)
         if (!drip->isChecked()) drip->click();
         QApplication::processEvents();
         const QImage chart = w.Pic_Predict->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        chart.save(QString::fromStdString(test::ArtefactFolder() + "/predictions-chart-" + std::to_string(rid) + ".png"));
+        chart.save(
+            QString::fromStdString(test::ArtefactFolder() + "/predictions-chart-" + std::to_string(rid) + ".png"));
         EXPECT_GT(count(chart, colour(PlotStyles().Colour(62))), 50) << rid;
         EXPECT_GT(count(chart, colour(PlotStyles().Colour(63))), 20) << rid;
         PredictionChart& c = w.Logic().Chart();
@@ -201,7 +202,9 @@ TEST_F(FrmPredictionsTest, TheChartShowsTheLimitsTheNextIrrigationAndDripBlocks)
                 ++later;
         }
         EXPECT_GT(later, 0) << rid;
-        if (rid == 4) { EXPECT_GT(count(chart, colour(PlotStyles().FillColour(78))), 100); }
+        if (rid == 4) {
+            EXPECT_GT(count(chart, colour(PlotStyles().FillColour(78))), 100);
+        }
         EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
         w.reject();
     }

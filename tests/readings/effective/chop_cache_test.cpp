@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/kernel/program_context.h"
 #include "gains_fixture.h"
 #include "readings/effective/chop_to_full.h"
 #include "readings/effective/site_summary.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
-#include "base/kernel/program_context.h"
 
 namespace terva {
 
@@ -249,8 +249,8 @@ protected:
         ASSERT_EQ(remembered.size(), everyColumn.size());
         int differ = 0;
         for (std::size_t i = 0; i < remembered.size(); ++i) {
-            EXPECT_TRUE(remembered[i] == everyColumn[i]) << "cell " << i << ": " << remembered[i].ToText() << " / "
-                                                        << everyColumn[i].ToText();
+            EXPECT_TRUE(remembered[i] == everyColumn[i])
+                << "cell " << i << ": " << remembered[i].ToText() << " / " << everyColumn[i].ToText();
             if (!(remembered[i] == start[i])) ++differ;
         }
         EXPECT_GT(differ, 0);

@@ -77,7 +77,8 @@ TEST_F(ChopToFullTest, DoesNothingWithoutItsConditions) {
     struct Case {
         const char* what;
         bool chopOn, keyRows, full;
-    } cases[] = {{"setting off", false, true, true}, {"gain columns", true, false, true}, {"no Full", true, true, false}};
+    } cases[] = {
+        {"setting off", false, true, true}, {"gain columns", true, false, true}, {"no Full", true, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Period(5, 106, 4);

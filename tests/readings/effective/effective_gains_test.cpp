@@ -24,8 +24,7 @@ TEST_F(EffectiveGainsTest, MethodsOfARainColumn) {
         std::string formula;
         double delivered, effective, delivered2;
     } cases[] = {
-        {1, "", -30, 30, 30},
-        {2, "RAIN - 5", -12, 7, 12},
+        {1, "", -30, 30, 30},      {2, "RAIN - 5", -12, 7, 12},
         {2, "rain - 5", -3, 0, 3},  // below 0 becomes 0; the name in any case
         {2, "4", -12, 8, 12},       // a plain number is taken off
         {2, "", -12, 9, 12},        // no formula keeps the effective amount

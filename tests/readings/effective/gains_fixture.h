@@ -34,7 +34,8 @@ protected:
         for (std::size_t i = 0; i < cols.size(); ++i) {
             store.SetCell(store.DateRow(), static_cast<long>(i + 1), Variant(45000 + cols[i].day));
             // The fixture's R1..R3 are only noise for these tests.
-            for (int r = 1; r <= 3; ++r) store.SetCell(store.FirstProbeRow() + r - 1, static_cast<long>(i + 1), Variant());
+            for (int r = 1; r <= 3; ++r)
+                store.SetCell(store.FirstProbeRow() + r - 1, static_cast<long>(i + 1), Variant());
         }
         gains = GainState::FromStore(store, keyRows, false);
         gains.dwu = [this](long, int) { return dwu; };

@@ -127,7 +127,8 @@ TEST_F(SiteSummaryTest, WithoutIrrigationOrSecondProbeFieldsAreCleared) {
     Set(R3(), 3, 7);
     Set(RZ1(), 2, 88);
     ASSERT_TRUE(Summarise());
-    for (const char* f : {"LIRRAMT", "LIRRDATE", "LIRREAMT", "LIRRDAMT", "LIRRERAIN", "LIRRDRAIN", "PREVAMT", "PREVDATE"})
+    for (const char* f :
+         {"LIRRAMT", "LIRRDATE", "LIRREAMT", "LIRRDAMT", "LIRRERAIN", "LIRRDRAIN", "PREVAMT", "PREVDATE"})
         EXPECT_TRUE(IsNull(f)) << f;
     EXPECT_DOUBLE_EQ(Number("LPRBAMT"), 88);
     EXPECT_DOUBLE_EQ(Number("NumIrri"), 0);

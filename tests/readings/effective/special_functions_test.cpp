@@ -64,7 +64,8 @@ TEST_F(SpecialFunctionsTest, BadFormulasShowNoBoxAndAreTracedRowByRow) {
     ASSERT_TRUE(DoSpecialFunctions(store, 1));
     EXPECT_TRUE(program.Messages().shown.empty());
     for (const auto& [row, formula] : {std::pair{k1, "K2 * ("}, std::pair{k1 + 2, "K1 +* 2"}})
-        EXPECT_TRUE(program.Traced("MUpdate", "--row=" + std::to_string(row) + ":formula=" + formula + " :error=Evaluate: "))
+        EXPECT_TRUE(
+            program.Traced("MUpdate", "--row=" + std::to_string(row) + ":formula=" + formula + " :error=Evaluate: "))
             << formula;
     EXPECT_EQ(RowValues(k1 + 2), std::vector<double>(6, 52));
     EXPECT_EQ(RowValues(k1 + 3), std::vector<double>(6, 51));  // a good row after them still runs

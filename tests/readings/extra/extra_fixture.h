@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/vb/vb_date.h"
 #include "readings/extra/extra_sources.h"
 #include "readings/extra/readings_extra.h"
-#include "base/vb/vb_date.h"
 #include "support/test_program.h"
 
 namespace terva::test {

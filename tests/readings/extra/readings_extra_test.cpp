@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
 #include "formulas/evaluate.h"
 #include "formulas/formula_fakes.h"
 #include "readings/extra/extra_fixture.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 
 namespace terva::test {
 
@@ -122,7 +122,8 @@ TEST_F(ExtraTest, ChangesOfTheSiteMarkEveryRowForRecalculation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         site = FakeExtraSite{};
-        site.fields = {{"UPPER", "90"}, {"LOWER", "50"}, {"RDIFACTOR", "1"}, {"FULL", "120"}, {"REFILL", "80"}, {"PWP", "40"}};
+        site.fields = {{"UPPER", "90"}, {"LOWER", "50"},  {"RDIFACTOR", "1"},
+                       {"FULL", "120"}, {"REFILL", "80"}, {"PWP", "40"}};
         CReadingsExtra rows;
         const int added = rows.AddRow("2*3+1", "");
         ASSERT_TRUE(rows.CalculateAll("test"));
@@ -190,7 +191,7 @@ TEST_F(ExtraTest, ValuesByDateFollowThePolyline) {
     const struct {
         double date;
         double value;
-    } cases[] = {{D(2023, 6, 20), 30}, {D(2023, 6, 1), 20}, {D(2023, 7, 5), 40},
+    } cases[] = {{D(2023, 6, 20), 30}, {D(2023, 6, 1), 20},  {D(2023, 7, 5), 40},
                  {D(2023, 6, 10), 20}, {D(2023, 6, 30), 40}, {D(2023, 6, 15) + 0.5, 25.5}};
     for (const auto& c : cases) {
         CReadingsExtra alone;
@@ -212,10 +213,11 @@ TEST_F(ExtraTest, AggregatesIntegrateThePolyline) {
         int method;
         double result;
     } cases[] = {
-        {D(2023, 6, 20), 20, 1, 750},  {D(2023, 6, 20), 20, 2, 37.5}, {D(2023, 6, 6), 6, 0, 122},
-        {D(2023, 6, 1), 5, 2, 20},     {D(2023, 7, 2), 4, 0, 160},    {D(2023, 6, 30), 4, 0, 160},
-        {D(2023, 6, 5), 5, 0, 100},    {D(2023, 6, 10), 20, 2, 30},   {D(2023, 6, 20), 0, 2, 0},
-        {D(2023, 6, 20) + 0.25, 1.5, 0, 1.5 * (30.25 + 0.75)},
+        {D(2023, 6, 20), 20, 1, 750}, {D(2023, 6, 20), 20, 2, 37.5},
+        {D(2023, 6, 6), 6, 0, 122},   {D(2023, 6, 1), 5, 2, 20},
+        {D(2023, 7, 2), 4, 0, 160},   {D(2023, 6, 30), 4, 0, 160},
+        {D(2023, 6, 5), 5, 0, 100},   {D(2023, 6, 10), 20, 2, 30},
+        {D(2023, 6, 20), 0, 2, 0},    {D(2023, 6, 20) + 0.25, 1.5, 0, 1.5 * (30.25 + 0.75)},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(extra.YValueAggregateByDate(row, c.start, c.days, c.method), c.result)
@@ -232,8 +234,8 @@ TEST_F(ExtraTest, AForecastScheduleRowIsReadByWholeDay) {
     site.siteDWU = "2";
     site.scheduleDWU = "ET1";
     site.scheduleSource = "FORECAST";
-    forecast.points = {{D(2023, 6, 10) + 0.5, 3}, {D(2023, 6, 11) + 0.5, 4}, {D(2023, 6, 13) + 0.5, 6},
-                       {D(2023, 6, 14) + 0.5, 7}};
+    forecast.points = {
+        {D(2023, 6, 10) + 0.5, 3}, {D(2023, 6, 11) + 0.5, 4}, {D(2023, 6, 13) + 0.5, 6}, {D(2023, 6, 14) + 0.5, 7}};
     ASSERT_TRUE(extra.CalculateExtra(ExtraRow_HistoricalDWU, "test"));
     ASSERT_TRUE(extra.CalculateExtra(ExtraRow_ScheduleDWU, "test"));
     EXPECT_EQ(extra.FormulaStyle(ExtraRow_ScheduleDWU), ExtraStyle_Forecast);

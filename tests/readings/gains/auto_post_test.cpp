@@ -5,9 +5,9 @@
 
 #include <map>
 
+#include "../readings_fixture.h"
 #include "readings/gains/gain_services.h"
 #include "readings/update_settings.h"
-#include "../readings_fixture.h"
 
 namespace terva {
 namespace {

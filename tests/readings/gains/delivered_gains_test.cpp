@@ -2,9 +2,9 @@
 // kind of effective amount.
 #include <gtest/gtest.h>
 
+#include "../readings_fixture.h"
 #include "formulas/evaluate.h"
 #include "readings/update_settings.h"
-#include "../readings_fixture.h"
 
 namespace terva {
 namespace {
@@ -93,8 +93,8 @@ TEST_F(DeliveredGainsTest, KeydataRowsAreMarkedByTheirKindOnAnyColumnButFlood) {
         long column;
         double stored;
     } cases[] = {
-        {store.DRRow(), 1, -12}, {store.DIRow(), 1, -12}, {store.EIRow(), 1, 12}, {store.ERRow(), 5, 12},
-        {store.DIRow(), 3, 12},  {store.DIRow(), 4, -12},
+        {store.DRRow(), 1, -12}, {store.DIRow(), 1, -12}, {store.EIRow(), 1, 12},
+        {store.ERRow(), 5, 12},  {store.DIRow(), 3, 12},  {store.DIRow(), 4, -12},
     };
     for (const auto& c : cases) {
         Write(c.row, c.column, 12, 0);

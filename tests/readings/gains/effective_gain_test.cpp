@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../readings_fixture.h"
 #include "readings/gains/gain_services.h"
 #include "readings/update_settings.h"
-#include "../readings_fixture.h"
 
 namespace terva {
 namespace {

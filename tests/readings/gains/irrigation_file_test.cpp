@@ -94,7 +94,8 @@ TEST_F(IrrigationFileTest, BlocksAndValvesBecomeSiteNumbersThroughTheLookup) {
     EXPECT_EQ(read.status, LineRead::NotFound);
     EXPECT_EQ(got.site, kSiteNotFound);
     bool traced = false;
-    for (const std::string& l : program.Trace().lines) traced = traced || l.find("Cannot find: 'B9'") != std::string::npos;
+    for (const std::string& l : program.Trace().lines)
+        traced = traced || l.find("Cannot find: 'B9'") != std::string::npos;
     EXPECT_TRUE(traced);
 }
 

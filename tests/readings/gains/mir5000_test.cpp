@@ -41,7 +41,9 @@ protected:
         fs::create_directories(billing);
         fs::create_directories(out);
     }
-    void Put(const std::string& name, const std::string& text) { std::ofstream(billing + name, std::ios::binary) << text; }
+    void Put(const std::string& name, const std::string& text) {
+        std::ofstream(billing + name, std::ios::binary) << text;
+    }
 
     std::string billing, out;
     MMIR5000 mir;
@@ -53,8 +55,9 @@ TEST(Mir5000Read, FieldsByCharacterPosition) {
     std::string shortLine = "   12 short";
     std::string blankTotal(60, ' ');
     blankTotal.replace(0, 5, "    9");
-    const auto read = mir5000::ReadBillingFile(Billing(
-        {Line(7, "46.5"), shortLine, blankTotal, Line(3, "x"), "  2.5" + Line(0, "1").substr(5), "1e23 " + Line(0, "1").substr(5)}));
+    const auto read =
+        mir5000::ReadBillingFile(Billing({Line(7, "46.5"), shortLine, blankTotal, Line(3, "x"),
+                                          "  2.5" + Line(0, "1").substr(5), "1e23 " + Line(0, "1").substr(5)}));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 5u);
     EXPECT_EQ((*read)[4].valve, 0);  // beyond any valve number
@@ -121,7 +124,9 @@ TEST_F(Mir5000Test, ASingleFileNamesItselfAsTheLastOne) {
 }
 
 TEST(Mir5000Read, TextThatIsNoSnapshotIsNamed) {
-    std::string junk = "\x7F" "ELF\x02\x01";
+    std::string junk =
+        "\x7F"
+        "ELF\x02\x01";
     for (int i = 0; i < 2000; ++i) junk += static_cast<char>((i * 7919) % 256);
     const struct {
         const char* name;

@@ -56,7 +56,8 @@ protected:
         sqlite3_stmt* st = nullptr;
         long n = -1;
         if (sqlite3_open_v2(season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + std::string(table)).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + std::string(table)).c_str(), -1, &st, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW) {
             n = sqlite3_column_int(st, 0);
         }

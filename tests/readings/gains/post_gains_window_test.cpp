@@ -11,8 +11,8 @@
 #include <set>
 
 #include "base/kernel/message_box.h"
-#include "base/vb/vb_date.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
 #include "readings/gains/post_gains_seasons.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
@@ -268,7 +268,10 @@ TEST_F(PostGainsTest, ATypedGainIsPostedAtEachSiteAsOftenAsAsked) {
     const double d = 45400.25;
     const std::vector<Case> cases = {
         {"2", "10", 1, {{44, 2, d, 20, 1, 0}, {44, 2, d + 10, 20, 1, 0}}, "Posting finished\r\n2 irrigations posted"},
-        {"1", "0", 0, {{44, 1, d, 20, 1, 0}, {44, 2, d, 20, 1, 0}, {44, 3, d, 20, 1, 0}, {44, 4, d, 20, 1, 0}, {44, 8, d, 20, 1, 0}},
+        {"1",
+         "0",
+         0,
+         {{44, 1, d, 20, 1, 0}, {44, 2, d, 20, 1, 0}, {44, 3, d, 20, 1, 0}, {44, 4, d, 20, 1, 0}, {44, 8, d, 20, 1, 0}},
          "Posting finished\r\n5 irrigations posted"},
         // The summary names what was posted: a rain is no irrigation.
         {"1", "0", 1, {{44, 2, d, 20, 0, 0}}, "Posting finished\r\n1 rain posted", 0},
@@ -378,7 +381,8 @@ TEST_F(PostGainsTest, FilePostingGroupsLinesOfOneSite) {
         std::vector<std::pair<long, double>> want;
     };
     const std::vector<Case> cases = {
-        {1, "8,1/4/2024 06:00,1\r\n8,1/4/2024 07:00,2\r\n8,1/4/2024 08:00,4\r\n3,1/4/2024 09:00,5\r\n8,1/4/2024 10:00,6\r\n",
+        {1,
+         "8,1/4/2024 06:00,1\r\n8,1/4/2024 07:00,2\r\n8,1/4/2024 08:00,4\r\n3,1/4/2024 09:00,5\r\n8,1/4/2024 10:00,6\r\n",
          {{8, 7}, {3, 5}, {8, 6}}},
         {2, "8,1/4/2024 06:00,10\r\n8,1/4/2024 07:00,20\r\n", {{8, 15}}},
         // A key in no row between two lines of one site parts them.

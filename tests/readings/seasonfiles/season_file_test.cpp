@@ -3,9 +3,9 @@
 #include <cmath>
 #include <functional>
 
+#include "base/text/case_text.h"
 #include "readings/seasonfiles/season_file.h"
 #include "readings/seasonfiles/season_files_fixture.h"
-#include "base/text/case_text.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -97,14 +97,13 @@ const ReaderCase kReaderCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, SeasonFileReader, ::testing::ValuesIn(kReaderCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, SeasonFileReader, ::testing::ValuesIn(kReaderCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
 
 TEST_F(SeasonFilesTest, ColumnStylesTurnStoredValuesIntoAmountsOfTheCurrentSite) {
     Write("LIMITS.DWU", "0,Relative,RelativePWP,Full,Refill,PWP\r\n1,0.25,0.5,-15,-10,5\r\n");
@@ -173,8 +172,8 @@ TEST_F(SeasonFilesTest, AnUndatedFileMovesByWholeYearsFromNinetyDaysOut) {
     EXPECT_DOUBLE_EQ(file.PointDate(2), D(2024, 10, 31));
     EXPECT_EQ(file.CurrentRecord(), 0);
     // Three years back moves them back as far as needed.
-    EXPECT_NEAR(file.LookupValue(D(2021, 6, 1)), 1 + (D(2021, 6, 1) - D(2021, 4, 1)) / (D(2021, 10, 31) - D(2021, 4, 1)),
-                1e-9);
+    EXPECT_NEAR(file.LookupValue(D(2021, 6, 1)),
+                1 + (D(2021, 6, 1) - D(2021, 4, 1)) / (D(2021, 10, 31) - D(2021, 4, 1)), 1e-9);
     EXPECT_DOUBLE_EQ(file.PointDate(1), D(2021, 4, 1));
 
     const std::string dated = Write("DATED.DWU", "0\r\n1 Apr 2023,1\r\n31 Oct 2023,2\r\n");

@@ -261,7 +261,8 @@ TEST_F(SeasonFilesEditorTest, YmaxBelowYminDrawsTheCurveUpsideDown) {
         EXPECT_NE(log.find("Clear"), std::string::npos) << ymin << " to " << ymax;
         std::vector<int> ys;
         const std::regex circle(R"(Circle -?\d+,(-?\d+))");
-        for (std::sregex_iterator it(log.begin(), log.end(), circle), end; it != end; ++it) ys.push_back(std::stoi((*it)[1]));
+        for (std::sregex_iterator it(log.begin(), log.end(), circle), end; it != end; ++it)
+            ys.push_back(std::stoi((*it)[1]));
         return ys;
     };
     const std::vector<int> upright = heights(0, 10);

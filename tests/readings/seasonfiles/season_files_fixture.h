@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "seasons/seasons_fixture.h"
-#include "formulas/evaluate.h"
-#include "readings/seasonfiles/season_files.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
+#include "formulas/evaluate.h"
+#include "readings/seasonfiles/season_files.h"
+#include "seasons/seasons_fixture.h"
 
 namespace terva::test {
 

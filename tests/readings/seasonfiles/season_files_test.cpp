@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/text/case_text.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "readings/seasonfiles/season_files_fixture.h"
-#include "base/text/case_text.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 

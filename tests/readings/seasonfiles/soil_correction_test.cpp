@@ -1,6 +1,6 @@
 // The soil correction file and the factor and drainage rate it gives.
-#include "readings/seasonfiles/season_files_fixture.h"
 #include "readings/seasonfiles/soil_correction.h"
+#include "readings/seasonfiles/season_files_fixture.h"
 #include "support/test_program.h"
 
 namespace terva::test {

@@ -79,7 +79,8 @@ protected:
         CVCRData store;
         EXPECT_TRUE(store.FindYSAndLoadReadings(demo::kDemoSeasonID, 1));
         std::vector<std::string> texts;
-        for (int d = 0; d < store.NumDepths(); ++d) texts.push_back(store.Text(store.FirstProbeRow() + d, store.LastProbeCol()));
+        for (int d = 0; d < store.NumDepths(); ++d)
+            texts.push_back(store.Text(store.FirstProbeRow() + d, store.LastProbeCol()));
         return texts;
     }
 };
@@ -154,7 +155,8 @@ TEST_F(FrmCalibrationsTest, ANewUserOnTheDemonstrationSeason) {
     program.WriteFile("STDCALS.TXT", "1,64.873,-2\r\n2,72,-4\r\n3,80,-6\r\n");
     w.Cmd_Generate[0]->click();
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_EQ(program.Messages().shown[0].text, "Generate 3 equations for\r\nSerial Number: 4300\r\nWater drum count: 25000");
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Generate 3 equations for\r\nSerial Number: 4300\r\nWater drum count: 25000");
     program.Messages().shown.clear();
     EXPECT_EQ(ListTexts(w).back(), "31001");
     EXPECT_EQ(DCount(CalibrationsDatabaseName(), "Serial", "CALIBRATIONS", "Serial=4300"), 3);
@@ -209,12 +211,15 @@ TEST_F(FrmCalibrationsTest, CaptionsComeFromTheShippedLanguageFile) {
     EXPECT_EQ(w.cmd_DoIt[2]->objectName(), "cmd_DoIt");
     EXPECT_FALSE(w.Cmd_Generate[0]->toolTip().isEmpty());
     // The generation's messages.
-    const std::map<int, std::string> texts = {{5030, "Water drum count:"}, {5037, "Serial Number:"},
-                                              {5040, "Soil type"},          {5041, "already has an equation"},
+    const std::map<int, std::string> texts = {{5030, "Water drum count:"},
+                                              {5037, "Serial Number:"},
+                                              {5040, "Soil type"},
+                                              {5041, "already has an equation"},
                                               {5043, "Please type the water drum count"},
                                               {5044, "The water drum count must not be 0"},
                                               {5045, "Please type the serial number to generate for"},
-                                              {5046, "Generate"},           {5047, "equations for"}};
+                                              {5046, "Generate"},
+                                              {5047, "equations for"}};
     for (const auto& [id, text] : texts) EXPECT_EQ(GetLanguageText(id), text) << id;
 }
 
@@ -229,7 +234,8 @@ TEST_F(FrmCalibrationsTest, AtItsSmallestEveryCaptionShowsWhole) {
         GrabTab(w, tab, ("smallest-" + std::to_string(tab)).c_str());
         for (QWidget* control : w.SSTab1->currentWidget()->findChildren<QWidget*>()) {
             // The window's own controls, not the parts Qt builds inside them.
-            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+            if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
+                continue;
             const std::string name = control->objectName().toStdString();
             EXPECT_TRUE(inside.contains(QRect(control->mapTo(&w, QPoint(0, 0)), control->size()))) << name;
             QString text;

@@ -23,11 +23,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/paths/file_paths.h"
+#include "base/text/text_helpers.h"
 #include "base/vb/vb_date.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
-#include "base/paths/file_paths.h"
-#include "base/text/text_helpers.h"
 #include "options/graph_options.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/vcr_data.h"

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "base/paths/file_paths.h"
-#include "options/graph_options.h"
 #include "base/vb/vb_date.h"
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
+#include "options/graph_options.h"
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "support/scripted_dialogs.h"

@@ -4,6 +4,7 @@
 #include "readings/ui/frm_update.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "base/paths/file_paths.h"
-#include "options/graph_options.h"
 #include "base/text/line_parsing.h"
 #include "db/quillon.h"
 #include "draw/ui/qt_surfaces.h"
+#include "options/graph_options.h"
 #include "platform/db/recordset.h"
 #include "readings/update_settings.h"
 #include "runtime/units/units.h"
@@ -96,12 +96,12 @@ TEST_F(FrmUpdateTest, ANewUserOnTheDemonstrationSeason) {
     // Daily water use and amounts carry their places and units.
     const QRegularExpression dailyUse("^[0-9]+\\.[0-9] mm/day$");
     for (QLabel* label : {w.Lbl_ProbeDWU, w.Lbl_IrrigDWU, w.Lbl_EffectiveDWU})
-        EXPECT_TRUE(dailyUse.match(label->text()).hasMatch()) << label->objectName().toStdString() << ": "
-                                                              << label->text().toStdString();
+        EXPECT_TRUE(dailyUse.match(label->text()).hasMatch())
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
     const QRegularExpression amount("^-?[0-9]+ mm$");
     for (QLabel* label : w.Lbl_CalculatedGain)
-        EXPECT_TRUE(amount.match(label->text()).hasMatch()) << label->objectName().toStdString() << ": "
-                                                            << label->text().toStdString();
+        EXPECT_TRUE(amount.match(label->text()).hasMatch())
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
     const QImage first = Grab(w, 0, "first-look");
     EXPECT_GT(test::DarkPixels(first, QRect(QPoint(0, 0), first.size())), 500);
     Grab(w, 2, "options");

@@ -47,7 +47,8 @@ protected:
                  std::to_string(45000 + c.day) + ")");
         Load();
         for (long i = 1; i <= static_cast<long>(cols.size()); ++i) {
-            if (!std::isnan(cols[static_cast<std::size_t>(i - 1)].vsw)) Even(i, cols[static_cast<std::size_t>(i - 1)].vsw);
+            if (!std::isnan(cols[static_cast<std::size_t>(i - 1)].vsw))
+                Even(i, cols[static_cast<std::size_t>(i - 1)].vsw);
         }
         Even(-2, fullVsw);
     }
@@ -96,9 +97,9 @@ TEST_F(UpdatePassTest, DepthIncrementsSplitEachZoneBetweenItsDepths) {
         {"15~30~45~90", "0-60~20-60", 1, {22.5, 15, 22.5, 0}},
         {"15~30~45~90", "0-60~20-60", 2, {0, 17.5, 22.5, 0}},
         {"10~20~30~40~60~80~100", "", 3, {15, 10, 10, 15, 20, 20, 40}},  // default zones
-        {"30~60", "40-50", 1, {5, 5}},                                  // between two depths
-        {"30~60", "0-20", 1, {20, 0}},                                  // above the first
-        {"30~60", "80-100", 1, {0, 20}},                                // below the last
+        {"30~60", "40-50", 1, {5, 5}},                                   // between two depths
+        {"30~60", "0-20", 1, {20, 0}},                                   // above the first
+        {"30~60", "80-100", 1, {0, 20}},                                 // below the last
         {"20~40", "40-40", 1, {0, 0}},
     };
     for (const auto& c : cases) {
@@ -277,12 +278,14 @@ TEST_F(UpdatePassTest, RainCutAtFullKeepsItsRecordedAmountPassAfterPass) {
     for (int pass = 2; pass <= 10; ++pass) {
         ASSERT_TRUE(Run());
         EXPECT_EQ(store.RecordedGain(2), 25) << "pass " << pass;
-        EXPECT_EQ(At(store.EffectiveRow(), 2), first[static_cast<std::size_t>((store.EffectiveRow() - 1) * 3 + 1)].Number())
+        EXPECT_EQ(At(store.EffectiveRow(), 2),
+                  first[static_cast<std::size_t>((store.EffectiveRow() - 1) * 3 + 1)].Number())
             << "pass " << pass;
         std::size_t i = 0;
         for (int r = 1; r <= store.FieldCount(); ++r)
             for (long c = 1; c <= 3; ++c, ++i)
-                EXPECT_EQ(store.Cell(r, c).ToText(), first[i].ToText()) << "pass " << pass << " row " << r << " column " << c;
+                EXPECT_EQ(store.Cell(r, c).ToText(), first[i].ToText())
+                    << "pass " << pass << " row " << r << " column " << c;
     }
     // Kept through a save and a load.
     ASSERT_TRUE(store.SaveReadings());
@@ -475,7 +478,7 @@ TEST_F(UpdatePassTest, UserChoiceOfWaterUse) {
         int choice;
         Variant pdwu;
         double expected;
-    } cases[] = {{3, Variant(12.0), 3}, {3, Variant(10.0), 10}, {3, Variant(0.5), 0.5}, {7, Variant(5.0), 0},
+    } cases[] = {{3, Variant(12.0), 3}, {3, Variant(10.0), 10},  {3, Variant(0.5), 0.5}, {7, Variant(5.0), 0},
                  {0, Variant(-0.1), 3}, {0, Variant::Null(), 0}, {1, Variant(5.0), 3}};
     for (const auto& c : cases) {
         store.SetCell(store.PDwuRow(), 1, c.pdwu);

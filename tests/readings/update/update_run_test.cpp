@@ -53,9 +53,10 @@ public:
     }
     bool SaveReadings(int given) override {
         const std::string at = std::to_string(site);
-        log.push_back(given == vbCancel ? "drop " + at : given == vbNo ? "unsaved " + at
-                                                     : given == 0 || given == vbYes ? "save " + at
-                                                                                     : "given " + std::to_string(given));
+        log.push_back(given == vbCancel              ? "drop " + at
+                      : given == vbNo                ? "unsaved " + at
+                      : given == 0 || given == vbYes ? "save " + at
+                                                     : "given " + std::to_string(given));
         return true;
     }
     bool BigLoopMoveNext() override { return ++site <= sites; }
@@ -143,8 +144,8 @@ TEST_F(UpdateRunTest, ASeasonRunExportsOnlyWhereTheUpdateSucceeded) {
     choice.saveAllocation = true;
     run.Run(choice, nullptr);
     // A failed update is still saved; an unreadable site is skipped.
-    EXPECT_EQ(seasons.log, (Lines{"create 0", "update 1", "export 1 detail volume", "save 1", "update 2", "save 2",
-                                  "end"}));
+    EXPECT_EQ(seasons.log,
+              (Lines{"create 0", "update 1", "export 1 detail volume", "save 1", "update 2", "save 2", "end"}));
 }
 
 TEST_F(UpdateRunTest, AnErrorAtASiteEndsTheRunBackWhereItStarted) {

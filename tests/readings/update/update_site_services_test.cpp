@@ -2,8 +2,8 @@
 // wires in: they must follow the season's current site.
 #include <gtest/gtest.h>
 
-#include "seasons/seasons_fixture.h"
 #include "readings/update/update_engine.h"
+#include "seasons/seasons_fixture.h"
 
 namespace terva {
 namespace {

@@ -1,7 +1,7 @@
 // The allocation model: a run's columns and date check, the value texts,
 // the spreading of gains over date columns and the delivery-rate peak.
-#include "base/vb/vb_date.h"
 #include "reports/allocation/allocation_model.h"
+#include "base/vb/vb_date.h"
 #include "reports/allocation/fake_allocation_source.h"
 #include "support/test_program.h"
 
@@ -59,8 +59,8 @@ TEST_F(AllocationModelTest, ColumnsFollowTheIntervalAndABadIntervalIsOneDay) {
         double deltaDate;
     };
     const Case cases[] = {
-        {"1 Apr 2026", "30 Jun 2026", "14", 7, 14}, {"1 Apr 2026", "30 Jun 2026", "1", 91, 1},
-        {"1 Mar 2026", "31 Mar 2026", "7", 5, 7},   {"1 Mar 2026", "31 Mar 2026", "0.5", 31, 0.5},
+        {"1 Apr 2026", "30 Jun 2026", "14", 7, 14},  {"1 Apr 2026", "30 Jun 2026", "1", 91, 1},
+        {"1 Mar 2026", "31 Mar 2026", "7", 5, 7},    {"1 Mar 2026", "31 Mar 2026", "0.5", 31, 0.5},
         {"1 Mar 2026", "31 Mar 2026", "abc", 31, 1}, {"1 Mar 2026", "31 Mar 2026", "0", 31, 1},
         {"1 Mar 2026", "31 Mar 2026", "-3", 31, 1},
     };
@@ -188,8 +188,8 @@ TEST_F(AllocationModelTest, TheFarmUnitsHaveFactorsFormatsAndLabels) {
         const char* format;
     };
     // Volume factor 2.5 a mm, time 0.1 days a mm.
-    const Case cases[] = {{0, 2.5, "VOL"}, {1, 0.1, "LONGTIME"}, {4, 0.0025, "VOL"}, {11, 0.1, "LONGTIME"},
-                          {22, 1, "AMT"}};
+    const Case cases[] = {
+        {0, 2.5, "VOL"}, {1, 0.1, "LONGTIME"}, {4, 0.0025, "VOL"}, {11, 0.1, "LONGTIME"}, {22, 1, "AMT"}};
     FakeAllocationSite& site = AddSite("North");
     site.displayFactor = {{1, 2.5}, {2, 0.1}, {3, 0.5}};
     source.BigLoopCreate(2, 2, 0);

@@ -151,8 +151,7 @@ TEST_F(AllocationReportTest, DateColumnsNarrowOnlyWhenThePageIsTooNarrow) {
     draw::RecordingSurface narrow{"Pic_HiddenPicture", widthPx, 2970, 254};
     ASSERT_TRUE(Preview(1, narrow));
     EXPECT_TRUE(report.Narrowed());
-    for (int i = 1; i <= 12; ++i)
-        EXPECT_NEAR(report.Column(i).Right - report.Column(i).Left, 4 * x - 0.25, 0.002) << i;
+    for (int i = 1; i <= 12; ++i) EXPECT_NEAR(report.Column(i).Right - report.Column(i).Left, 4 * x - 0.25, 0.002) << i;
     EXPECT_NEAR(report.Column(report.LastColumn()).Right, report.NetWidth(), 1e-4);
     EXPECT_TRUE(program.Messages().shown.empty()) << "ticked: no question";
 
@@ -214,9 +213,11 @@ TEST_F(AllocationReportTest, BlockHeightsFollowTheTickedRowsAndPlotMode) {
         ASSERT_TRUE(Preview(1)) << c.type;
         const float line = report.LineHeight();
         const float rule = 0.2F * cmPerPoint;
-        EXPECT_NEAR(report.DetailBlockHeight(), c.detailLines * line + c.detailRows * rule + c.detailClose * cmPerPoint, 1e-4)
+        EXPECT_NEAR(report.DetailBlockHeight(), c.detailLines * line + c.detailRows * rule + c.detailClose * cmPerPoint,
+                    1e-4)
             << c.type << "/" << c.plotMode;
-        EXPECT_NEAR(report.TotalsBlockHeight(), c.totalsLines * line + c.totalsRows * rule + c.totalsClose * cmPerPoint, 1e-4)
+        EXPECT_NEAR(report.TotalsBlockHeight(), c.totalsLines * line + c.totalsRows * rule + c.totalsClose * cmPerPoint,
+                    1e-4)
             << c.type << "/" << c.rates;
     }
     // The units note: its schedule line in the prediction, its rate line with
@@ -277,7 +278,8 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsOnlyAfterTheRunT
     ASSERT_TRUE(Preview(1));
     EXPECT_EQ(report.PageDetails(), "Page 1");
     EXPECT_FALSE(report.CanDoPage(2));
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend"), 1) << "a run over all sites is headed by the farm alone";
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend"), 1)
+        << "a run over all sites is headed by the farm alone";
     // Next past the last page completes the run and learns the count.
     for (int i = 0; i < 5; ++i) Preview(3);
     EXPECT_EQ(report.PageCount(), 5);
@@ -304,8 +306,9 @@ TEST_F(AllocationReportTest, TheHeaderNamesTheFarmAndTheTitleOfTheSelection) {
     AddSite("North 1", 1, "Riverbend");
     choices.GroupText = "Young trees";
     choices.CropText = "Pears";
-    const std::pair<int, std::string> cases[] = {{2, "Riverbend: North 1"}, {0, "Riverbend"}, {3, "Riverbend: Group: Young trees"},
-                                                 {4, "Riverbend"},          {5, "Riverbend: Pears"}, {1, "Riverbend"}};
+    const std::pair<int, std::string> cases[] = {
+        {2, "Riverbend: North 1"}, {0, "Riverbend"},        {3, "Riverbend: Group: Young trees"},
+        {4, "Riverbend"},          {5, "Riverbend: Pears"}, {1, "Riverbend"}};
     for (const auto& [whichSite, header] : cases) {
         choices.WhichSite = whichSite;
         ASSERT_TRUE(Preview(1));
@@ -332,7 +335,7 @@ TEST_F(AllocationReportTest, ABlockThatDoesNotFitGoesWholeToANewPageWithHeadings
     for (int i = 1; i <= 12; ++i) AddSite("Site " + std::to_string(i));
     ASSERT_TRUE(Preview(1));
     const std::vector<std::string> first = Cells();
-    const int sitesOnFirst = Count(first, "ID") ;
+    const int sitesOnFirst = Count(first, "ID");
     ASSERT_GT(sitesOnFirst, 1);
     ASSERT_LT(sitesOnFirst, 12);
     Preview(3);
@@ -390,12 +393,10 @@ TEST(AllocationPageRangesTest, ThePagesAskedForInEachCopysPass) {
         int pages, copies, from, to;
         const char* ranges;
     } cases[] = {
-        {4, 1, 0, 0, ""},             // every page
-        {4, 1, 1, 9999, ""},          // every page, as the dialog's defaults
-        {4, 1, 2, 3, "2-3"},
-        {4, 2, 2, 3, "2-3,6-7"},      // each copy is a pass of four pages
-        {4, 2, 3, 9999, "3-4,7-8"},
-        {4, 1, 6, 9, "0"},            // past the last page: nothing
+        {4, 1, 0, 0, ""},                                     // every page
+        {4, 1, 1, 9999, ""},                                  // every page, as the dialog's defaults
+        {4, 1, 2, 3, "2-3"},        {4, 2, 2, 3, "2-3,6-7"},  // each copy is a pass of four pages
+        {4, 2, 3, 9999, "3-4,7-8"}, {4, 1, 6, 9, "0"},        // past the last page: nothing
     };
     for (const auto& c : cases) {
         EXPECT_EQ(allocation::PageRangesOfCopies(c.pages, c.copies, c.from, c.to), c.ranges)
@@ -460,7 +461,8 @@ TEST_F(AllocationReportTest, WeekendHeadingsAreShadedGreen) {
         const std::string text = Quoted(calls[i].args);
         if (text.size() < 5 || text.substr(text.size() - 3) != "Mar") continue;
         ++column;
-        const bool green = i > 0 && calls[i - 1].op == "LineBox" && calls[i - 1].args.find("brush=solid/C4FFC4") != std::string::npos;
+        const bool green =
+            i > 0 && calls[i - 1].op == "LineBox" && calls[i - 1].args.find("brush=solid/C4FFC4") != std::string::npos;
         if (green) shaded.push_back(column);
         if (column == 12) break;
     }
@@ -614,7 +616,8 @@ TEST_F(AllocationDrawingTest, ABarsAmountIsWrittenOnItsOwnBackground) {
         return c.op == "TextOut" && c.args.find("\"10\"") != std::string::npos;
     });
     ASSERT_NE(label, calls.end());
-    const auto bar = std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) { return c.op == "LineBox"; });
+    const auto bar =
+        std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) { return c.op == "LineBox"; });
     const auto patch = std::find_if(calls.begin(), calls.end(), [](const draw::DeviceCall& c) {
         return c.op == "LineBox" && c.args.find("brush=solid/FFFFFF") != std::string::npos;
     });
@@ -675,12 +678,13 @@ TEST_F(AllocationReportTest, AmountsKeepTheSameGapToTheirRulesInEveryColumn) {
     for (const double dpi : {96.0, 254.0, 600.0}) {
         SCOPED_TRACE(dpi);
         const double perCm = dpi / 2.54;
-        draw::RecordingSurface on{"Pic_HiddenPicture", static_cast<int>(21 * perCm), static_cast<int>(29.7 * perCm), dpi};
+        draw::RecordingSurface on{"Pic_HiddenPicture", static_cast<int>(21 * perCm), static_cast<int>(29.7 * perCm),
+                                  dpi};
         ASSERT_TRUE(Preview(1, on));
         on.Recorder().ClearLog();
         report.DrawRowVerticalLines();
         for (int day = 1; day <= 11; ++day) {
-            report.PlotText("90", Mar(day, 0.5), 0);  // against the rule on its left
+            report.PlotText("90", Mar(day, 0.5), 0);   // against the rule on its left
             report.PlotText("90", Mar(day, 23.5), 1);  // against the rule on its right
         }
         struct Span {
@@ -690,7 +694,8 @@ TEST_F(AllocationReportTest, AmountsKeepTheSameGapToTheirRulesInEveryColumn) {
         const std::regex box("(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+)");
         for (const draw::DeviceCall& call : on.Recorder().Calls()) {
             std::smatch m;
-            if (call.op == "LineBox" && std::regex_search(call.args, m, box)) rules.push_back({std::stoi(m[1]), std::stoi(m[3])});
+            if (call.op == "LineBox" && std::regex_search(call.args, m, box))
+                rules.push_back({std::stoi(m[1]), std::stoi(m[3])});
             if (call.op == "Print") {
                 const int x = std::stoi(call.args);
                 texts.push_back({x, x + on.Dev().TextExtent(Quoted(call.args)).x});
@@ -735,14 +740,14 @@ TEST_F(AllocationReportTest, EveryAmountStandsInTheColumnOfItsDates) {
     // Timed by a run of 6 hours up to the reading.
     FakeAllocationSite& timed = AddSite("Timed");
     timed.runDays = 0.25;
-    timed.columns = {irrigation(day(2, 0.5), 10),      // noon of column 2's first day
-                     irrigation(day(10, 6.5), 20),     // noon of column 10's last day
-                     irrigation(day(13, 0.1), 40)};    // from 20:24 in column 12 to 02:24 in column 13
+    timed.columns = {irrigation(day(2, 0.5), 10),    // noon of column 2's first day
+                     irrigation(day(10, 6.5), 20),   // noon of column 10's last day
+                     irrigation(day(13, 0.1), 40)};  // from 20:24 in column 12 to 02:24 in column 13
     // Untimed: each lands whole at its moment.
     FakeAllocationSite& untimed = AddSite("Untimed");
     untimed.runDays = 0;
-    untimed.columns = {irrigation(day(6, 0), 50),      // column 6's first moment
-                       irrigation(day(13, 0), 80)};    // the last column's first moment
+    untimed.columns = {irrigation(day(6, 0), 50),    // column 6's first moment
+                       irrigation(day(13, 0), 80)};  // the last column's first moment
     ASSERT_TRUE(Preview(1));
     ASSERT_EQ(state.NColumns, 13);
 
@@ -801,18 +806,20 @@ TEST_F(AllocationReportTest, EveryAmountStandsInTheColumnOfItsDates) {
                 if (edge(c, false) <= left && right <= edge(c, true)) totals[c] = text;
         if (call.op == "DrawText" && text.rfind("Delivery Rate", 0) == 0) rateBottom = bottom;
         // The strip's boxes stand on its foot; the next row's rules below it.
-        if (call.op == "LineBox" && rateBottom > 0 && bottom <= rateBottom && call.args.find("brush=solid/FFFFFF") == std::string::npos)
+        if (call.op == "LineBox" && rateBottom > 0 && bottom <= rateBottom &&
+            call.args.find("brush=solid/FFFFFF") == std::string::npos)
             rates.emplace_back(left, right);
     }
     for (const auto& [column, text] : totals)
-        EXPECT_EQ(text, farm.count(column) ? Format(Variant(std::round(farm.at(column)))) : "0") << "totals of column " << column;
+        EXPECT_EQ(text, farm.count(column) ? Format(Variant(std::round(farm.at(column)))) : "0")
+            << "totals of column " << column;
     EXPECT_EQ(totals.size(), 13U);
     // The delivery rates over the runs' hours: each run's box in its days.
     ASSERT_EQ(rates.size(), 3U);
     EXPECT_TRUE(edge(2, false) < rates[0].first && rates[0].second < edge(2, true));
     EXPECT_TRUE(edge(10, false) < rates[1].first && rates[1].second < edge(10, true));
-    EXPECT_TRUE(edge(12, false) < rates[2].first && rates[2].first < edge(13, false) && edge(13, false) < rates[2].second &&
-                rates[2].second < edge(13, true))
+    EXPECT_TRUE(edge(12, false) < rates[2].first && rates[2].first < edge(13, false) &&
+                edge(13, false) < rates[2].second && rates[2].second < edge(13, true))
         << "across the boundary of columns 12 and 13";
 }
 
@@ -896,7 +903,9 @@ TEST_F(AllocationWebTest, OneFileNamesThePageBySeasonAndLinksEachFarmsPicture) {
     EXPECT_NE(html.find("<h2 class=\"grower\">Hill &amp; Co</h2>"), std::string::npos) << "names are escaped";
     // The style block: ten lines.
     const auto from = html.find("<style>"), to = html.find("</style>");
-    EXPECT_EQ(std::count(html.begin() + static_cast<std::ptrdiff_t>(from), html.begin() + static_cast<std::ptrdiff_t>(to), '\n'), 9);
+    EXPECT_EQ(std::count(html.begin() + static_cast<std::ptrdiff_t>(from),
+                         html.begin() + static_cast<std::ptrdiff_t>(to), '\n'),
+              9);
     // The farm folders are made on a fresh root.
     const std::string file = window.RootFolder + "/riverbend/AH.PNG";
     ASSERT_TRUE(std::filesystem::exists(file));

@@ -95,12 +95,15 @@ TEST_F(AllocationTextTest, EfficiencyLinesHoldEfficienciesNotAmounts) {
         std::string text;
     };
     const Case cases[] = {
-        {false, "North," + irrigation + ",0.5,0.5,,,0.5,,0.75\r\n"
-                "North," + rain + ",,0.4,,,0.4,,0.25\r\n" +
-                farm + ",I%,0.5,0.5,,,0.5,,0.75\r\n" + farm + ",R%,,0.4,,,0.4,,0.25\r\n"},
-        {true, "North," + irrigation + ",50,50,,,50,,75\r\n"
-               "North," + rain + ",,40,,,40,,25\r\n" +
-               farm + ",I%,50,50,,,50,,75\r\n" + farm + ",R%,,40,,,40,,25\r\n"},
+        {false, "North," + irrigation +
+                    ",0.5,0.5,,,0.5,,0.75\r\n"
+                    "North," +
+                    rain + ",,0.4,,,0.4,,0.25\r\n" + farm + ",I%,0.5,0.5,,,0.5,,0.75\r\n" + farm +
+                    ",R%,,0.4,,,0.4,,0.25\r\n"},
+        {true, "North," + irrigation +
+                   ",50,50,,,50,,75\r\n"
+                   "North," +
+                   rain + ",,40,,,40,,25\r\n" + farm + ",I%,50,50,,,50,,75\r\n" + farm + ",R%,,40,,,40,,25\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formatted ? "formatted" : "plain");
@@ -138,8 +141,8 @@ TEST_F(AllocationTextTest, FieldNamesStartEveryFarm) {
     choices.Option2[5] = true;
     ASSERT_TRUE(run.DoStrippedAllocationOutput(allocation::OutputClipboard));
     const std::string& text = clipboard.back();
-    const std::string header = GetLanguageText(50134) + "," + GetLanguageText(50153) + "," +
-                               Format(Variant(Mar(1))) + "," + Format(Variant(Mar(2))) + "," + Format(Variant(Mar(3)));
+    const std::string header = GetLanguageText(50134) + "," + GetLanguageText(50153) + "," + Format(Variant(Mar(1))) +
+                               "," + Format(Variant(Mar(2))) + "," + Format(Variant(Mar(3)));
     std::size_t count = 0;
     for (std::size_t at = text.find(header); at != std::string::npos; at = text.find(header, at + 1)) ++count;
     EXPECT_EQ(count, 2u) << text;
@@ -153,8 +156,8 @@ TEST_F(AllocationTextTest, TheRateBlockListsEachFarmsOwnDeliveries) {
     choices.Option[8] = true;
     ASSERT_TRUE(run.DoStrippedAllocationOutput(allocation::OutputClipboard));
     const std::string& text = clipboard.back();
-    const std::string firstBlock = "TOTALRATES\r\nDATE,RATE\r\n" + Format(Variant(Mar(1, 12))) + ",24\r\n" +
-                                   Format(Variant(Mar(2, 6))) + ",0\r\n";
+    const std::string firstBlock =
+        "TOTALRATES\r\nDATE,RATE\r\n" + Format(Variant(Mar(1, 12))) + ",24\r\n" + Format(Variant(Mar(2, 6))) + ",0\r\n";
     EXPECT_NE(text.find(firstBlock), std::string::npos) << text;
     // The second farm has no irrigation: its block is the two headings.
     const std::string headings = "\r\nTOTALRATES\r\nDATE,RATE\r\n";
@@ -180,8 +183,8 @@ TEST_F(AllocationTextTest, APredictionLineHasDueDateWaterUseAndFullness) {
     site.scheduleAmount = 20;
     site.scheduleDWU = "4.5";
     site.runDays = 1;
-    site.fields = {{"FACTOR2", Variant(1.0)}, {"CRNTAMT", Variant(70.0)}, {"FULL", Variant(100.0)},
-                   {"REFILL", Variant(60.0)}};
+    site.fields = {
+        {"FACTOR2", Variant(1.0)}, {"CRNTAMT", Variant(70.0)}, {"FULL", Variant(100.0)}, {"REFILL", Variant(60.0)}};
     choices.ReportType = allocation::Prediction;
     choices.FromDate[0] = "1 Mar 2026";
     choices.ToDate[0] = "3 Mar 2026";
@@ -220,7 +223,8 @@ TEST_F(AllocationTextTest, BadDatesWriteNothingAndSayWhy) {
         choices.ToDate[1] = c.to;
         EXPECT_FALSE(run.DoStrippedAllocationOutput(allocation::OutputFile)) << c.from;
         ASSERT_EQ(program.Messages().shown.size(), 1u) << c.from << " " << c.to;
-        EXPECT_NE(program.Messages().shown[0].text.find(c.message), std::string::npos) << program.Messages().shown[0].text;
+        EXPECT_NE(program.Messages().shown[0].text.find(c.message), std::string::npos)
+            << program.Messages().shown[0].text;
         EXPECT_EQ(ReadFile(choices.File), "kept\r\n") << c.from;
     }
 }

@@ -1,10 +1,10 @@
 // The allocation window's logic: its settings and defaults, the date range
 // search and the date buttons, and the commands.
+#include "reports/allocation/allocation_window.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
-#include "reports/allocation/allocation_window.h"
 #include "reports/allocation/fake_allocation_source.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -164,7 +164,8 @@ TEST_F(AllocationWindowTest, TodayButtonsAndArrows) {
 // A search lets the window's events in between sites; a second search or a
 // run started from there must wait.
 TEST_F(AllocationWindowTest, ASearchAndARunNeverOverlap) {
-    for (int i = 0; i < 3; ++i) AddSite("S" + std::to_string(i), DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 1)));
+    for (int i = 0; i < 3; ++i)
+        AddSite("S" + std::to_string(i), DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 1)));
     logic.Load();
     int nested = 0;
     source.onMove = [&] {
@@ -182,7 +183,8 @@ TEST_F(AllocationWindowTest, ASearchAndARunNeverOverlap) {
 }
 
 TEST_F(AllocationWindowTest, CloseDuringARunCancelsIt) {
-    for (int i = 0; i < 4; ++i) AddSite("S" + std::to_string(i), DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 1)));
+    for (int i = 0; i < 4; ++i)
+        AddSite("S" + std::to_string(i), DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 1)));
     logic.Load();
     std::vector<std::string> clipboard;
     logic.TextRun().setClipboard = [&](const std::string& text) { clipboard.push_back(text); };

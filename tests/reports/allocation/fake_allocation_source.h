@@ -65,7 +65,9 @@ public:
         if (onMove) onMove();
         return true;
     }
-    bool BigLoopDoGrowerHeader() override { return position == 1 || sites[position - 1].farm != sites[position - 2].farm; }
+    bool BigLoopDoGrowerHeader() override {
+        return position == 1 || sites[position - 1].farm != sites[position - 2].farm;
+    }
     bool BigLoopDoGrowerFooter() override {
         return position == static_cast<long>(sites.size()) || sites[position - 1].farm != sites[position].farm;
     }
@@ -122,7 +124,9 @@ public:
     double ColumnDate(long column) override { return Column(column).date; }
     Variant DeliveredCell(long column) override { return Column(column).delivered; }
     Variant EffectiveCell(long column) override { return Column(column).effective; }
-    double KeyRowGain(int row, long column) override { return Column(column).keyRows.at(static_cast<std::size_t>(row)); }
+    double KeyRowGain(int row, long column) override {
+        return Column(column).keyRows.at(static_cast<std::size_t>(row));
+    }
 
 private:
     FakeGainColumn& Column(long column) { return Site().columns.at(static_cast<std::size_t>(column - 1)); }

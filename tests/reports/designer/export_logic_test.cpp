@@ -3,8 +3,8 @@
 // site choice and the coupled controls.
 #include <filesystem>
 
-#include "base/vb/vb_date.h"
 #include "base/paths/file_paths.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "options/graph_options.h"
 #include "reports/designer/export_logic.h"

@@ -128,7 +128,8 @@ TEST_F(ExamplePicturesTest, ControlsApplyByOutputKindAndStyle) {
 TEST_F(ExamplePicturesTest, AMapIconDrawsItsGaugeButNoProfileOrBucket) {
     ExamplePictures examples;
     examples.choices.outputKind = picture_output::KmlIcon;
-    draw::RecordingSurface gauge("Pic_Example1", 40, 40), profile("Pic_Example2", 60, 40), bucket("Pic_Example3", 40, 40);
+    draw::RecordingSurface gauge("Pic_Example1", 40, 40), profile("Pic_Example2", 60, 40),
+        bucket("Pic_Example3", 40, 40);
     EXPECT_TRUE(examples.PlotExampleGauge(gauge));
     EXPECT_GT(Shapes(gauge), 0);
     EXPECT_FALSE(examples.PlotExampleProfile(profile));

@@ -119,9 +119,10 @@ TEST_F(ItemOutputTest, NegativeValuesAreHighlightedOnlyWhenAsked) {
 }
 
 TEST_F(ItemOutputTest, AGaugeShowsThePreviousAmountWhenItsSourceSaysSo) {
-    ASSERT_TRUE(DoActionQuery("UPDATE SITES SET [FULL]=340, PREVAMT=111, CRNTAMT=222, REFILL=200, PWP=160, "
-                              "UPPERAMT=300, LOWERAMT=240 WHERE SITE=1",
-                              program.Home() + "S1.MDB"));
+    ASSERT_TRUE(
+        DoActionQuery("UPDATE SITES SET [FULL]=340, PREVAMT=111, CRNTAMT=222, REFILL=200, PWP=160, "
+                      "UPPERAMT=300, LOWERAMT=240 WHERE SITE=1",
+                      program.Home() + "S1.MDB"));
     CloseAllDatabases();
     ASSERT_TRUE(Open(1));
     ASSERT_TRUE(Seasons().Sites().FindRID(1, false));

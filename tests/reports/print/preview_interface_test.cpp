@@ -34,8 +34,8 @@ TEST_F(PreviewTest, StepsThroughThePagesOneAtATime) {
         bool previous;
     };
     // Open, Next, Next past the end, Previous, the window's own refresh.
-    const Case steps[] = {{1, "Page 1", false}, {3, "Page 2", true}, {3, "Page 2", true}, {2, "Page 1", false},
-                          {0, "Page 1", false}};
+    const Case steps[] = {
+        {1, "Page 1", false}, {3, "Page 2", true}, {3, "Page 2", true}, {2, "Page 1", false}, {0, "Page 1", false}};
     for (const Case& s : steps) {
         SCOPED_TRACE(std::to_string(s.request) + " " + s.details);
         Step(s.request);

@@ -2,9 +2,9 @@
 // in a date range with their season and site, a second export replacing
 // the first, No leaving the tables, the date the choice needs, and the
 // sites of a season copied once without writing into the season's file.
+#include "reports/readings_export/export_mdb.h"
 #include "base/text/text_helpers.h"
 #include "db/table_procedures.h"
-#include "reports/readings_export/export_mdb.h"
 #include "runtime/units/code_tables.h"
 #include "seasons/seasons_fixture.h"
 #include "support/fake_controls.h"
@@ -39,9 +39,10 @@ protected:
         ASSERT_TRUE(CheckTableAndDatabase(table, "READINGS.DEF", file));
         Database db;
         ASSERT_TRUE(OpenDatabase(file, db));
-        db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(rows) +
-                 ") INSERT INTO " + table + " (ID, TYPE, [DATE], R1) SELECT i + 1, 1 + i % 2, 45000 + i, " +
-                 std::to_string(site * 10) + " + i FROM n");
+        db->Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
+                 std::to_string(rows) + ") INSERT INTO " + table +
+                 " (ID, TYPE, [DATE], R1) SELECT i + 1, 1 + i % 2, 45000 + i, " + std::to_string(site * 10) +
+                 " + i FROM n");
     }
 
     // "season:site:id" of every READINGS row, in order.
@@ -49,8 +50,8 @@ protected:
         std::vector<std::string> rows;
         long count = 0;
         RecordsetPtr rs;
-        if (!OpenRecordset(all, "SELECT SEASONID, SITEID, ID FROM READINGS ORDER BY SITEID, ID", db::dbOpenSnapshot, count,
-                           rs)) {
+        if (!OpenRecordset(all, "SELECT SEASONID, SITEID, ID FROM READINGS ORDER BY SITEID, ID", db::dbOpenSnapshot,
+                           count, rs)) {
             return {"no READINGS"};
         }
         for (long i = 0; i < count; ++i) {

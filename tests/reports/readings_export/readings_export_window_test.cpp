@@ -82,7 +82,9 @@ TEST_F(ReadingsExportWindowTest, CloseStopsARunThenClosesTheWindow) {
     for (long id = 1; id <= 3; ++id) AddSite(id, 2);
     std::vector<std::string> captions;
     bool closed = false;
-    logic.setButtons = [&](bool running, const std::string& caption) { captions.push_back(std::string(running ? "run:" : "idle:") + caption); };
+    logic.setButtons = [&](bool running, const std::string& caption) {
+        captions.push_back(std::string(running ? "run:" : "idle:") + caption);
+    };
     logic.closeWindow = [&] { closed = true; };
     seasons.beforeNext = [&](long) { logic.DoCommand(0); };
     logic.DoCommand(6);
@@ -135,7 +137,9 @@ TEST_F(ReadingsExportWindowTest, TheSampleFollowsTheMarginsAndOptions) {
     const SamplePage landscape = LayoutSample(in);
     EXPECT_EQ(landscape.widthTwips, 2000);
     for (const SampleLine& l : landscape.lines) {
-        if (l.box) { EXPECT_DOUBLE_EQ(l.y2 - l.y1, 15) << "11 cm and 4 more for keydata"; }
+        if (l.box) {
+            EXPECT_DOUBLE_EQ(l.y2 - l.y1, 15) << "11 cm and 4 more for keydata";
+        }
     }
 }
 

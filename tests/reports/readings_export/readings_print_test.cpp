@@ -270,10 +270,13 @@ TEST_F(ReadingsPrintTest, AProbesSerialPrintsWhole) {
     logic.ColWidth(1).SetValue(Variant(0.9));
     Preview(1);
     int serials = 0;
-    const std::regex cell("^(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+) \"([^\"]*)\" flags=[0-9]+ font=[^/]*/([0-9]+)/");
+    const std::regex cell(
+        "^(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+) \"([^\"]*)\" flags=[0-9]+ font=[^/]*/([0-9]+)/");
     for (const draw::DeviceCall& call : page.Recorder().Calls()) {
         std::smatch m;
-        if (call.op != "DrawText" || !std::regex_search(call.args, m, cell) || m[5].str().find("575") == std::string::npos) continue;
+        if (call.op != "DrawText" || !std::regex_search(call.args, m, cell) ||
+            m[5].str().find("575") == std::string::npos)
+            continue;
         ++serials;
         EXPECT_EQ(m[5].str(), "57575");
         // Measured in the cell's own font.

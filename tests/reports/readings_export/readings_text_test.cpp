@@ -124,7 +124,8 @@ TEST_F(ReadingsTextTest, WithRawNumbersTheDateKeepsItsTime) {
     const std::string& text = clipboard.text;
     const std::size_t probe = text.find("\"Probe\"");
     ASSERT_NE(probe, std::string::npos) << text;
-    EXPECT_EQ(text.substr(probe, text.find('\n', probe) - probe).rfind("\"Probe\",\"1/Sep/25 9:00\",501,", 0), 0U) << text;
+    EXPECT_EQ(text.substr(probe, text.find('\n', probe) - probe).rfind("\"Probe\",\"1/Sep/25 9:00\",501,", 0), 0U)
+        << text;
     EXPECT_EQ(text.find("45901"), std::string::npos) << text;
 }
 
@@ -135,9 +136,12 @@ TEST_F(ReadingsTextTest, PerSiteFileNames) {
         std::string name;
     };
     const Case cases[] = {
-        {"export.txt", 42, "export_0000042.TXT"},       {"export.txt", 123456789, "export_123456789.TXT"},
-        {"plain", 5, "plain_0000005."},                 {"readings.csv", 1234, "readings_0001234.CSV"},
-        {"sub/readings.csv", 7, "readings_0000007.CSV"}, {"a.b.csv", 1, "a.b_0000001.CSV"},
+        {"export.txt", 42, "export_0000042.TXT"},
+        {"export.txt", 123456789, "export_123456789.TXT"},
+        {"plain", 5, "plain_0000005."},
+        {"readings.csv", 1234, "readings_0001234.CSV"},
+        {"sub/readings.csv", 7, "readings_0000007.CSV"},
+        {"a.b.csv", 1, "a.b_0000001.CSV"},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadingsExportLogic::SiteFileName(c.file, c.site), c.name) << c.file;
 }

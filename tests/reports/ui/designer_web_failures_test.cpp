@@ -87,8 +87,10 @@ TEST_F(DesignerWebFailures, FilesThatCannotBeWrittenFailTheBuildAndAreNotOffered
     };
     const Case cases[] = {
         {"a full disk", nullptr, "soil-water.htm cannot be written: File too large"},
-        {"a folder at the page's name", "soil-water.htm", "soil-water.htm cannot be written: a folder stands at its name"},
-        {"a folder at the feed's name", "soil-water.rss", "soil-water.rss cannot be written: a folder stands at its name"},
+        {"a folder at the page's name", "soil-water.htm",
+         "soil-water.htm cannot be written: a folder stands at its name"},
+        {"a folder at the feed's name", "soil-water.rss",
+         "soil-water.rss cannot be written: a folder stands at its name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +117,8 @@ TEST_F(DesignerWebFailures, FilesThatCannotBeWrittenFailTheBuildAndAreNotOffered
         EXPECT_FALSE(built);
         ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.back().text;
         const std::string& text = program.Messages().shown[0].text;
-        EXPECT_EQ(text.rfind("The web build could not write everything, so nothing is offered for sending:", 0), 0u) << text;
+        EXPECT_EQ(text.rfind("The web build could not write everything, so nothing is offered for sending:", 0), 0u)
+            << text;
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
         EverythingQueuedIsWritten();
         w.close();

@@ -10,18 +10,18 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <cstdlib>
-#include <cmath>
 #include <vector>
 
 #include "base/paths/program_home.h"
@@ -29,13 +29,13 @@
 #include "base/vb/vb_format.h"
 #include "draw/image_codec.h"
 #include "draw/styles/plot_styles.h"
-#include "draw/ui/qt_image_codec.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_surfaces.h"
-#include "runtime/ui/qt_picture_box.h"
 #include "reports/allocation/allocation_window.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "runtime/settings/settings.h"
+#include "runtime/ui/qt_picture_box.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
@@ -197,10 +197,12 @@ protected:
     static std::vector<QImage> Pages(Frm_PreviewReports& preview, const std::string& name) {
         const auto shown = [&] { return preview.lbl_Page->text().section(' ', 1).section('/', 0, 0).toInt(); };
         std::vector<QImage> pages;
-        for (int last = 0; shown() > last && pages.size() < 20; preview.Cmd_DoCmd[5]->click(), QApplication::processEvents()) {
+        for (int last = 0; shown() > last && pages.size() < 20;
+             preview.Cmd_DoCmd[5]->click(), QApplication::processEvents()) {
             last = shown();
             pages.push_back(preview.Pic_HiddenPicture->pixmap().toImage());
-            pages.back().save(QString::fromStdString(test::ArtefactFolder() + "/" + name + std::to_string(pages.size()) + ".png"));
+            pages.back().save(
+                QString::fromStdString(test::ArtefactFolder() + "/" + name + std::to_string(pages.size()) + ".png"));
         }
         return pages;
     }
@@ -210,7 +212,9 @@ protected:
         for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
             for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 12;
+                n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                         std::abs(c.blue() - colour.blue()) <
+                     12;
             }
         return n;
     }
@@ -229,7 +233,8 @@ TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
     QApplication::processEvents();
     EXPECT_EQ(preview.lbl_Page->text(), "Page 1");
     EXPECT_FALSE(preview.Cmd_DoCmd[4]->isEnabled()) << "no page before the first";
-    ASSERT_TRUE(preview.grab().toImage().save(QString::fromStdString(test::ArtefactFolder() + "/allocation-preview-window.png")));
+    ASSERT_TRUE(preview.grab().toImage().save(
+        QString::fromStdString(test::ArtefactFolder() + "/allocation-preview-window.png")));
     const std::vector<QImage> pages = Pages(preview, "allocation-preview-page");
     ASSERT_FALSE(pages.empty());
     const QImage& page = pages[0];
@@ -249,7 +254,8 @@ TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
     ASSERT_NE(delivered, QColor(Qt::black)) << "the styles as the program reads them";
     const allocation::AllocationColumn& label = report.Column(0);
     const QRect idCell = area(label.Left, label.Right, sitesTop, report.LineHeight()).adjusted(2, 2, -2, -2);
-    EXPECT_GT(ColourPixels(page, idCell, delivered), idCell.width() * idCell.height() / 2) << "the ID label on its colour";
+    EXPECT_GT(ColourPixels(page, idCell, delivered), idCell.width() * idCell.height() / 2)
+        << "the ID label on its colour";
     EXPECT_GT(test::DarkPixels(page, idCell), 5) << "and its code written on it";
     EXPECT_GT(test::DarkPixels(page, band(report.NetHeight() - 1.0, 1.0)), 20) << "the footer and page number";
 
@@ -266,7 +272,8 @@ TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
     const auto deliveredOnAllPages = [&](const std::vector<QImage>& run) {
         int n = 0;
         for (const QImage& image : run)
-            n += ColourPixels(image, band(0, report.NetHeight()), delivered) + ColourPixels(image, band(0, report.NetHeight()), drip);
+            n += ColourPixels(image, band(0, report.NetHeight()), delivered) +
+                 ColourPixels(image, band(0, report.NetHeight()), drip);
         return n;
     };
     const int withRates = deliveredOnAllPages(pages);
@@ -318,7 +325,8 @@ TEST_F(AllocationNewUser, OpensAgainWhereItWasHoweverItIsClosed) {
     QApplication::processEvents();
     const auto at = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
     const std::pair<const char*, std::function<void(frm_Allocation&)>> ways[] = {
-        {"Escape", [](frm_Allocation& w) {
+        {"Escape",
+         [](frm_Allocation& w) {
              QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(&w, &key);
          }},

@@ -26,13 +26,13 @@
 #include "draw/printer_keeper.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
+#include "reports/ui/designer_fixture.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
-#include "reports/ui/designer_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
-#include "support/scripted_dialogs.h"
 #include "support/ui/demo_season.h"
 
 namespace terva {
@@ -283,8 +283,8 @@ TEST_F(ExportEditing, EachSectionsClassShowsWholeAtTheFirstSize) {
         ASSERT_FALSE(css.currentText().isEmpty()) << section;
         const int room = css.lineEdit()->width();
         EXPECT_GE(room, css.lineEdit()->fontMetrics().horizontalAdvance(css.currentText()))
-            << section << ": " << css.currentText().toStdString() << " in " << room << " of a window "
-            << w.width() << " wide";
+            << section << ": " << css.currentText().toStdString() << " in " << room << " of a window " << w.width()
+            << " wide";
     }
     w.close();
 }

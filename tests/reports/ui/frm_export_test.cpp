@@ -8,11 +8,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -20,14 +20,14 @@
 
 #include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
-#include "draw/ui/qt_surfaces.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "draw/ui/qt_surfaces.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
+#include "reports/ui/designer_fixture.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
-#include "reports/ui/designer_fixture.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -229,11 +229,15 @@ TEST_F(ExportNewUser, ThePreviewOfTheSoilWaterReportShowsItsTitleHeadingsAndEver
         if (dark >= (right - left) * 9 / 10 && !rules.empty() && rules.back() == y - 1) rules.back() = y;
     }
     ASSERT_EQ(rules.size(), 2u + 12u);
-    EXPECT_GT(test::DarkPixels(page, QRect(left, static_cast<int>(2 * perCm), right - left, rules[0] - static_cast<int>(2 * perCm))), 100)
+    EXPECT_GT(test::DarkPixels(
+                  page, QRect(left, static_cast<int>(2 * perCm), right - left, rules[0] - static_cast<int>(2 * perCm))),
+              100)
         << "the title over the table";
-    EXPECT_GT(test::DarkPixels(page, QRect(left, rules[0] + 2, right - left, rules[1] - rules[0] - 4)), 50) << "the headings";
+    EXPECT_GT(test::DarkPixels(page, QRect(left, rules[0] + 2, right - left, rules[1] - rules[0] - 4)), 50)
+        << "the headings";
     // The rows follow each other with no empty band between them.
-    for (std::size_t i = 2; i < rules.size(); ++i) EXPECT_LT(rules[i] - rules[i - 1], static_cast<int>(0.8 * perCm)) << i;
+    for (std::size_t i = 2; i < rules.size(); ++i)
+        EXPECT_LT(rules[i] - rules[i - 1], static_cast<int>(0.8 * perCm)) << i;
     w.close();
 }
 

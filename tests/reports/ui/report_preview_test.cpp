@@ -58,8 +58,9 @@ protected:
         d.FontName = "Arial";
         d.FontSize = "10";
         for (int n = 1; n <= kReportSections; ++n) d.Section(n).Active = false;
-        for (auto [section, height] : {std::pair{report_section::PageHeader, 2.0F}, std::pair{report_section::Detail, 1.5F},
-                                       std::pair{report_section::PageFooter, 1.0F}}) {
+        for (auto [section, height] :
+             {std::pair{report_section::PageHeader, 2.0F}, std::pair{report_section::Detail, 1.5F},
+              std::pair{report_section::PageFooter, 1.0F}}) {
             d.Section(section).Active = true;
             d.Section(section).Height = height;
         }

@@ -12,10 +12,10 @@
 #include "draw/printer_keeper.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
+#include "reports/ui/designer_fixture.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "support/html5_check.h"
-#include "reports/ui/designer_fixture.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
 

@@ -74,8 +74,10 @@ std::vector<Band> TableBands(const QImage& page) {
         int dark = 0;
         for (int x = 0; x < page.width(); ++x) dark += Dark(page, x, y);
         if (dark < page.width() / 4) continue;
-        if (!rows.empty() && rows.back().second == y - 1) rows.back().second = y;
-        else rows.push_back({y, y});
+        if (!rows.empty() && rows.back().second == y - 1)
+            rows.back().second = y;
+        else
+            rows.push_back({y, y});
     }
     std::vector<Band> bands;
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -86,8 +88,10 @@ std::vector<Band> TableBands(const QImage& page) {
             bool full = true;
             for (int y = b.top; y <= b.bottom && full; ++y) full = Dark(page, x, y);
             if (!full) continue;
-            if (!b.rules.empty() && b.rules.back().second == x - 1) b.rules.back().second = x;
-            else b.rules.push_back({x, x});
+            if (!b.rules.empty() && b.rules.back().second == x - 1)
+                b.rules.back().second = x;
+            else
+                b.rules.push_back({x, x});
         }
         for (std::size_t c = 1; c < b.rules.size(); ++c) {
             int left = -1, right = -1;

@@ -122,7 +122,8 @@ TEST_F(FeedsTest, AnEmptyChannelStillHasItsHeadAndEndAndIsQueued) {
     ASSERT_TRUE(build.XMLOpenFile(web_output::Rss, ""));
     ASSERT_TRUE(build.XMLCloseFile(web_output::Rss));
     const std::string rss = File("weekly.rss");
-    EXPECT_EQ(rss.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n<rss version=\"2.0\">\r\n   <channel>\r\n", 0), 0u)
+    EXPECT_EQ(rss.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n<rss version=\"2.0\">\r\n   <channel>\r\n", 0),
+              0u)
         << rss;
     EXPECT_NE(rss.find("<generator>VOMA</generator>\r\n   </channel>\r\n</rss>\r\n"), std::string::npos) << rss;
     EXPECT_TRUE(Queued("weekly.rss"));
@@ -234,8 +235,10 @@ TEST_F(FeedsTest, ABuildSweepsWhatKilledWritersLeftListingEachFolderOnce) {
     struct Leftover {
         const char* name;
         bool old;
-    } leftovers[] = {{".i2207.png.0123456789ab", true}, {".i2208.png.0123456789ab", true},
-                     {".weekly.kml.0123456789ab", true}, {".i2207.png.0123456789ac", false}};
+    } leftovers[] = {{".i2207.png.0123456789ab", true},
+                     {".i2208.png.0123456789ab", true},
+                     {".weekly.kml.0123456789ab", true},
+                     {".i2207.png.0123456789ac", false}};
     for (const Leftover& l : leftovers) {
         const std::string path = north + l.name;
         std::ofstream(path) << "half a file";
@@ -306,14 +309,12 @@ TEST_F(FeedsTest, SmsToGrowerJoinsItsSitesAndSmsEachSiteSendsOnePerSite) {
     SetItemOption(due.Options, item_option::Sms, 1);
     ASSERT_TRUE(build.BuildWeb()) << Told();
     ASSERT_EQ(outbox.sms.size(), 7u);
-    const auto grower = std::find_if(outbox.sms.begin(), outbox.sms.end(), [](const QueuedMessage& m) {
-        return m.farm == 7 && m.site == -2;
-    });
+    const auto grower = std::find_if(outbox.sms.begin(), outbox.sms.end(),
+                                     [](const QueuedMessage& m) { return m.farm == 7 && m.site == -2; });
     ASSERT_NE(grower, outbox.sms.end());
     EXPECT_EQ(grower->text, "Paddock A:due Paddock A|Paddock B:due Paddock B");
-    const auto site = std::find_if(outbox.sms.begin(), outbox.sms.end(), [](const QueuedMessage& m) {
-        return m.site == 2208;
-    });
+    const auto site =
+        std::find_if(outbox.sms.begin(), outbox.sms.end(), [](const QueuedMessage& m) { return m.site == 2208; });
     ASSERT_NE(site, outbox.sms.end());
     EXPECT_EQ(site->farm, 7);
     EXPECT_EQ(site->text, "Paddock B:due Paddock B");
@@ -330,8 +331,8 @@ TEST_F(FeedsTest, SiteEmailsNameTheSiteAndGrowerEmailsCarryTheMessageAndLinks) {
     SetItemOption(deficit.Options, item_option::Email, 1);
     ASSERT_TRUE(build.BuildWeb()) << Told();
     const std::string d3 = VQ().FindTextVariable("D3");
-    const auto site = std::find_if(outbox.emails.begin(), outbox.emails.end(),
-                                   [](const QueuedMessage& m) { return m.site == 2207; });
+    const auto site =
+        std::find_if(outbox.emails.begin(), outbox.emails.end(), [](const QueuedMessage& m) { return m.site == 2207; });
     ASSERT_NE(site, outbox.emails.end());
     EXPECT_EQ(site->subject, "weekly: Paddock A - " + d3);
     EXPECT_EQ(site->text,
@@ -390,7 +391,8 @@ TEST_F(FeedsTest, NamesWithMarkupCharactersLeaveEveryFeedWellFormed) {
     ReportDefinition& d = writer.Definition();
     d.HTMLFileMode = 1;
     d.WebBase = "we&ek";
-    for (int kind : {web_output::Rss, web_output::GoogleMap, web_output::Map}) d.WebOutput[static_cast<std::size_t>(kind)] = 1;
+    for (int kind : {web_output::Rss, web_output::GoogleMap, web_output::Map})
+        d.WebOutput[static_cast<std::size_t>(kind)] = 1;
     NameFor(item_option::Kml);
     SetItemOption(writer.Definition().Item(1).Options, item_option::Rss, 1);
     ASSERT_TRUE(build.BuildWeb()) << Told();

@@ -5,17 +5,17 @@
 // position) with site 3 "Hill 3"; farm 9 "Vale" (owner Jones, folder
 // vale-dir) with site 4 "Vale 4". Pages go through a page writer kept in
 // memory, the outbox and the KMZ archive are recorders.
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/kernel/errors.h"
 #include "db/table_procedures.h"
 #include "draw/image_codec.h"
 #include "draw/recording_device.h"
-#include "base/kernel/errors.h"
 #include "reports/reports_fixture.h"
 #include "reports/web/web_build.h"
 #include "runtime/files/whole_files.h"
@@ -179,7 +179,8 @@ protected:
         Run(all,
             "INSERT INTO FARMS (ID, FarmName, FarmOwner, Folder, FLongitude, FLatitude) VALUES "
             "(7, 'North', 'Brown', 'north7', 172.5, -43.5)");
-        season = SeasonFile("S1.MDB", {{2207, "Paddock A", 7}, {2208, "Paddock B", 7}, {3, "Hill 3", 8}, {4, "Vale 4", 9}});
+        season =
+            SeasonFile("S1.MDB", {{2207, "Paddock A", 7}, {2208, "Paddock B", 7}, {3, "Hill 3", 8}, {4, "Vale 4", 9}});
         Run(season, "UPDATE SITES SET LONGITUDE = 172.625, LATITUDE = -43.375, LPRBDATE = 45979 WHERE SITE = 2207");
         Run(season, "UPDATE SITES SET LONGITUDE = 172.75, LATITUDE = -43.25 WHERE SITE = 2208");
         Run(season, "UPDATE SITES SET LONGITUDE = 0, LATITUDE = -44 WHERE SITE = 3");

@@ -43,7 +43,8 @@ TEST_F(WebItemsTest, ColumnRowsAlternateAndCarryTheSiteId) {
     Add(report_section::Columns, 20, "NAME", "Name");
     ASSERT_TRUE(build.BuildWeb()) << Told();
     const std::string page = store.pages["weekly.htm"];
-    EXPECT_NE(page.find(" <tr id=\"site2207\" class=\"evenrow\"> <!-- section: Columns1/4:"), std::string::npos) << page;
+    EXPECT_NE(page.find(" <tr id=\"site2207\" class=\"evenrow\"> <!-- section: Columns1/4:"), std::string::npos)
+        << page;
     EXPECT_NE(page.find(" <tr id=\"site2208\" class=\"oddrow\">"), std::string::npos);
     EXPECT_NE(page.find(" <tr id=\"site3\" class=\"evenrow\">"), std::string::npos);
 }
@@ -95,11 +96,13 @@ TEST_F(WebItemsTest, DataIsEscapedSoNoNameCanAddMarkup) {
     EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
     EXPECT_NE(page.find("\nA&amp;B &lt;script&gt;&quot;x&quot;\n"), std::string::npos) << page;
     // The run's own links in a text stay links.
-    EXPECT_NE(page.find("\nSite A&amp;B &lt;script&gt;&quot;x&quot;: <a href=\"http://example.com/growers/weekly.htm\""),
-              std::string::npos)
+    EXPECT_NE(
+        page.find("\nSite A&amp;B &lt;script&gt;&quot;x&quot;: <a href=\"http://example.com/growers/weekly.htm\""),
+        std::string::npos)
         << page;
-    EXPECT_NE(page.find("<a href=\"pages/A%26B%20&lt;script&gt;&quot;x&quot;.htm\">A&amp;B &lt;script&gt;&quot;x&quot;</a>"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find("<a href=\"pages/A%26B%20&lt;script&gt;&quot;x&quot;.htm\">A&amp;B &lt;script&gt;&quot;x&quot;</a>"),
+        std::string::npos)
         << page;
 }
 
@@ -134,13 +137,15 @@ TEST_F(WebItemsTest, GaugePicturesAreNamedBySiteAndReadingDateAndAddressedPerMod
     EXPECT_NE(std::find(outbox.files.begin(), outbox.files.end(), "north7/g2207_20251118.png"), outbox.files.end());
     const std::string north = store.pages["north7/weekly.htm"];
     // The picture's alt text is the item's title.
-    EXPECT_NE(north.find("<div class=\"graph\"><img src=\"g2207_20251118.png\" alt=\"Gauge\"></div>"), std::string::npos)
+    EXPECT_NE(north.find("<div class=\"graph\"><img src=\"g2207_20251118.png\" alt=\"Gauge\"></div>"),
+              std::string::npos)
         << north;
 
     store.pages.clear();
     d.HTMLFileMode = 0;
     ASSERT_TRUE(build.BuildWeb()) << Told();
-    EXPECT_NE(store.pages["weekly.htm"].find("<img src=\"north7/g2207_20251118.png\" alt=\"Gauge\">"), std::string::npos);
+    EXPECT_NE(store.pages["weekly.htm"].find("<img src=\"north7/g2207_20251118.png\" alt=\"Gauge\">"),
+              std::string::npos);
 }
 
 TEST_F(WebItemsTest, ASeparateImageLinksToItsPageWithTheEarlierPicturesListed) {

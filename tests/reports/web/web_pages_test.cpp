@@ -163,7 +163,8 @@ TEST_F(WebPagesTest, PicturesAreWantedOnlyForPagesOrFeedItemsInTheColumns) {
         int section;
         int expected;
     };
-    const Case cases[] = {{1, report_section::Detail, 1}, {0, report_section::Columns, 1}, {0, report_section::Detail, 0}};
+    const Case cases[] = {
+        {1, report_section::Detail, 1}, {0, report_section::Columns, 1}, {0, report_section::Detail, 0}};
     for (const Case& c : cases) {
         ReportDefinition& d = writer.Definition();
         d.WebOutput = {};

@@ -98,15 +98,15 @@ TEST(UsableCoordinate, TakesOnlyPointsOnTheGlobe) {
         bool usable;
     };
     const Case cases[] = {
-        {172.5, -43.5, true}, {0, -43.5, false},     {172.5, 0, false},     {nan, -43.5, false},
-        {172.5, nan, false},  {1e308, -43.5, false}, {181, -43.5, false},   {-180, 90, true},
-        {172.5, -91, false},  {HUGE_VAL, 1, false},
+        {172.5, -43.5, true},  {0, -43.5, false},   {172.5, 0, false}, {nan, -43.5, false}, {172.5, nan, false},
+        {1e308, -43.5, false}, {181, -43.5, false}, {-180, 90, true},  {172.5, -91, false}, {HUGE_VAL, 1, false},
     };
     for (const Case& c : cases) EXPECT_EQ(UsableCoordinate(c.lon, c.lat), c.usable) << c.lon << "," << c.lat;
 }
 
 TEST(IsSingleFolderName, RefusesAnythingThatIsNotOneNameBelowTheRoot) {
-    for (const char* good : {"north7", "g8", "vale-dir", "Brown & Sons", "a.b"}) EXPECT_TRUE(IsSingleFolderName(good)) << good;
+    for (const char* good : {"north7", "g8", "vale-dir", "Brown & Sons", "a.b"})
+        EXPECT_TRUE(IsSingleFolderName(good)) << good;
     for (const char* bad : {"", ".", "..", "..\\..\\x", "../x", "/etc", "a/b", "a\\b", "C:", "x\ty"}) {
         EXPECT_FALSE(IsSingleFolderName(bad)) << bad;
     }
@@ -127,7 +127,7 @@ TEST(IsPictureOf, TakesTheBaseAloneOrWithAReadingDate) {
         bool belongs;
     };
     const Case cases[] = {
-        {"gr2_12.png", true},           {"gr2_12_20251118.png", true}, {"GR2_12.PNG", true},
+        {"gr2_12.png", true},           {"gr2_12_20251118.png", true},   {"GR2_12.PNG", true},
         {"gr2_123.png", false},         {"gr2_123_20251118.png", false}, {"gr2_12_2025111.png", false},
         {"gr2_12_2025111x.png", false}, {"gr2_12.htm", false},           {"gr2_12x.png", false},
     };

@@ -5,21 +5,21 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/paths/program_folders.h"
-#include "runtime/units/colours.h"
-#include "runtime/controls/common_dialog.h"
 #include "base/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/program_folders.h"
+#include "runtime/controls/common_dialog.h"
+#include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/colours.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
-#include "runtime/settings/option_hooks.h"
-#include "base/paths/file_paths.h"
 
 namespace terva {
 namespace {
@@ -281,7 +281,8 @@ TEST(SplitCommandLineTest, QuotedPartsStayWhole) {
 
 TEST_F(ChoosersTest, ShellEditGivesTheFileAsOneArgumentWithoutAShell) {
     // An "editor" that writes the arguments it got, one a line.
-    const std::string editor = program.WriteFile("my editor.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.out\"\n");
+    const std::string editor =
+        program.WriteFile("my editor.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.out\"\n");
     ::chmod(editor.c_str(), 0755);
     RuntimeOptionHooks().textEditor = [v = std::string("\"" + editor + "\" --wait")] { return v; };
     ShellEdit("notes; touch hacked.txt.txt");

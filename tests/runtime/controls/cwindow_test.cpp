@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -36,8 +36,8 @@ TEST_F(CWindowTest, InitialiseMeasuresBordersAndTraces) {
     EXPECT_TRUE(window.AllowResize());
     EXPECT_EQ(window.XBorders(), 120);
     EXPECT_EQ(window.YBorders(), 450);
-    EXPECT_EQ(program.Trace().lines.back().find("/Initialise():XBorders=120:YBorders=450:HotSpot=60:AllowResize=True") !=
-                  std::string::npos,
+    EXPECT_EQ(program.Trace().lines.back().find(
+                  "/Initialise():XBorders=120:YBorders=450:HotSpot=60:AllowResize=True") != std::string::npos,
               true);
 }
 
@@ -50,9 +50,9 @@ TEST_F(CWindowTest, PointerZonesNearTheEdges) {
         int pointer;
     };
     const Case cases[] = {
-        {4450, 2000, 2, vbSizeWE},   {2000, 4450, 4, vbSizeNS}, {4450, 4450, 3, vbSizeNWSE},
+        {4450, 2000, 2, vbSizeWE},   {2000, 4450, 4, vbSizeNS},  {4450, 4450, 3, vbSizeNWSE},
         {4441, 4441, 3, vbSizeNWSE}, {4440, 2000, 0, vbDefault}, {2000, 2000, 0, vbDefault},
-        {30, 30, 0, vbSizeNWSE},     {4559, 2000, 2, vbSizeWE}, {4560, 2000, 0, vbDefault},
+        {30, 30, 0, vbSizeNWSE},     {4559, 2000, 2, vbSizeWE},  {4560, 2000, 0, vbDefault},
     };
     for (const Case& c : cases) {
         window.MouseMove(0, 0, c.x, c.y);

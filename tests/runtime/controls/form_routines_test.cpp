@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -77,9 +77,8 @@ TEST_F(FormRoutinesTest, AlignControlModes) {
     };
     // Reference 1000 x 600 at 500, 300; control 401 x 101 at 7, 9.
     const Case cases[] = {
-        {0, {500, 9, 401, 101}}, {1, {799, 9, 401, 101}}, {2, {1099, 9, 401, 101}},
-        {3, {7, 300, 401, 101}}, {4, {7, 549, 401, 101}}, {5, {7, 799, 401, 101}},
-        {6, {7, 9, 401, 101}},   {-1, {7, 9, 401, 101}},
+        {0, {500, 9, 401, 101}}, {1, {799, 9, 401, 101}}, {2, {1099, 9, 401, 101}}, {3, {7, 300, 401, 101}},
+        {4, {7, 549, 401, 101}}, {5, {7, 799, 401, 101}}, {6, {7, 9, 401, 101}},    {-1, {7, 9, 401, 101}},
     };
     const FakeControl reference({500, 300, 1000, 600});
     for (const Case& c : cases) {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "runtime/units/units.h"
 #include "base/vb/vb_date.h"
+#include "runtime/units/units.h"
+#include "runtime/units/units_fakes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
-#include "runtime/units/units_fakes.h"
 
 namespace terva {
 namespace {
@@ -83,12 +83,8 @@ TEST_F(FormattedTextBoxTest, DateBoxTextsForSpecialValues) {
         Variant value;
         const char* shown;
     } cases[] = {
-        {Variant(-1.0), "below refill"},
-        {Variant(-5.0), ""},
-        {Variant(0.0), ""},
-        {Variant::Null(), ""},
-        {Variant(""), ""},
-        {Variant(DateSerial(2024, 1, 2)), "2 Jan 2024"},
+        {Variant(-1.0), "below refill"}, {Variant(-5.0), ""}, {Variant(0.0), ""},
+        {Variant::Null(), ""},           {Variant(""), ""},   {Variant(DateSerial(2024, 1, 2)), "2 Jan 2024"},
     };
     for (const auto& c : cases) {
         box.SetValue(c.value);

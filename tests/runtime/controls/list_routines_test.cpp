@@ -36,13 +36,11 @@ TEST_F(ListRoutinesTest, SetValueSelectsByItemData) {
         int expected;
     };
     const Case cases[] = {
-        {Variant(9), -1, 1},
-        {Variant("12 ha"), 0, 2},  // a text that does not read as a number gives 0
-        {Variant("12"), 0, 3},
-        {Variant(11.5), 0, 3},     // halves round to the even neighbour: 12
-        {Variant(77), 1, -1},      // no item: the earlier selection is cleared
-        {Variant(-1), 1, -1},      // negative: nothing is selected
-        {Variant::Null(), -1, 2},  // Null reads as 0
+        {Variant(9), -1, 1},      {Variant("12 ha"), 0, 2},  // a text that does not read as a number gives 0
+        {Variant("12"), 0, 3},    {Variant(11.5), 0, 3},     // halves round to the even neighbour: 12
+        {Variant(77), 1, -1},                                // no item: the earlier selection is cleared
+        {Variant(-1), 1, -1},                                // negative: nothing is selected
+        {Variant::Null(), -1, 2},                            // Null reads as 0
     };
     for (const auto& c : cases) {
         FakeListControl list = Sites();
@@ -210,15 +208,18 @@ TEST_F(ListRoutinesTest, AddToListReportsWithText) {
     FakeListControl combo = Sites();
     combo.failing = true;
     AddToList(combo, "West");
-    EXPECT_EQ(ErrorShown(), "Object variable or With block variable not set\r\nQuillon: AddToList:West\r\nNumber: 91\r\n");
+    EXPECT_EQ(ErrorShown(),
+              "Object variable or With block variable not set\r\nQuillon: AddToList:West\r\nNumber: 91\r\n");
 }
 
 TEST_F(ListRoutinesTest, ControlKindCodes) {
     const std::pair<ControlType, int> cases[] = {
-        {ControlType::ComboBox, 11},    {ControlType::ListBox, 10},     {ControlType::TreeView, 12},
-        {ControlType::OwnerDrawnCombo, 14}, {ControlType::Form, -1},    {ControlType::CommandButton, 3},
-        {ControlType::CheckBox, 4},     {ControlType::OptionButton, 5}, {ControlType::Frame, 6},
-        {ControlType::Label, 7},        {ControlType::MenuItem, 8},     {ControlType::TabbedDialog, 9},
+        {ControlType::ComboBox, 11}, {ControlType::ListBox, 10},
+        {ControlType::TreeView, 12}, {ControlType::OwnerDrawnCombo, 14},
+        {ControlType::Form, -1},     {ControlType::CommandButton, 3},
+        {ControlType::CheckBox, 4},  {ControlType::OptionButton, 5},
+        {ControlType::Frame, 6},     {ControlType::Label, 7},
+        {ControlType::MenuItem, 8},  {ControlType::TabbedDialog, 9},
         {ControlType::Other, 0},
     };
     for (const auto& [type, code] : cases) EXPECT_EQ(ControlKind(FakeControl(type)), code);
@@ -273,8 +274,9 @@ TEST_F(ListRoutinesTest, DroppedWidths) {
     FakeListControl gone(ListKind::ComboBox);
     gone.failing = true;
     SetDroppedWidth(gone, -2);
-    EXPECT_EQ(ErrorShown(),
-              "Object variable or With block variable not set\r\nQuillon: SetDroppedWidth():extrawidth=-2\r\nNumber: 91\r\n");
+    EXPECT_EQ(
+        ErrorShown(),
+        "Object variable or With block variable not set\r\nQuillon: SetDroppedWidth():extrawidth=-2\r\nNumber: 91\r\n");
 }
 
 TEST_F(ListRoutinesTest, TreeClearKeepsRedrawOffMeanwhile) {
@@ -290,7 +292,8 @@ TEST_F(ListRoutinesTest, TreeClearFailureReportsAndRepaintsAgain) {
     tree.Add("S1");
     tree.failOnClear = true;
     TreeViewClear(tree);
-    EXPECT_EQ(ErrorShown(), "Object variable or With block variable not set\r\nQuillon: TreeViewClear\r\nNumber: 91\r\n");
+    EXPECT_EQ(ErrorShown(),
+              "Object variable or With block variable not set\r\nQuillon: TreeViewClear\r\nNumber: 91\r\n");
     EXPECT_TRUE(tree.redraw);
 }
 
@@ -311,14 +314,14 @@ TEST_F(ListRoutinesTest, TreeBackColourOfTreeAndNodes) {
 
 TEST_F(ListRoutinesTest, OleColours) {
     const std::pair<std::uint32_t, std::int32_t> cases[] = {
-        {0x000000FFu, 0x0000FF},   // plain red
-        {0x02123456u, 0x123456},   // palette-relative RGB
-        {0x8000000Fu, 0xF0F0F0},   // button face
-        {0x80000018u, 0xE1FFFF},   // tooltip background 255,255,225
-        {0x8000000Du, 0xD77800},   // highlight 0,120,215
-        {0x80000019u, -1},         // no system colour 25
-        {0x8000001Fu, -1},         // beyond the table
-        {0x01000003u, -1},         // palette index without a palette
+        {0x000000FFu, 0x0000FF},  // plain red
+        {0x02123456u, 0x123456},  // palette-relative RGB
+        {0x8000000Fu, 0xF0F0F0},  // button face
+        {0x80000018u, 0xE1FFFF},  // tooltip background 255,255,225
+        {0x8000000Du, 0xD77800},  // highlight 0,120,215
+        {0x80000019u, -1},        // no system colour 25
+        {0x8000001Fu, -1},        // beyond the table
+        {0x01000003u, -1},        // palette index without a palette
         {0xFF000000u, -1},
     };
     for (const auto& [colour, rgb] : cases) {
@@ -349,7 +352,8 @@ TEST_F(ListRoutinesTest, OptionGroups) {
     FakeOptionGroup gone({0, 1});
     gone.failing = true;
     EXPECT_EQ(Option_Value(gone), 0);
-    EXPECT_EQ(ErrorShown(), "Object variable or With block variable not set\r\nQuillon: Option_Value\r\nNumber: 91\r\n");
+    EXPECT_EQ(ErrorShown(),
+              "Object variable or With block variable not set\r\nQuillon: Option_Value\r\nNumber: 91\r\n");
 }
 
 TEST_F(ListRoutinesTest, CheckBoxValues) {
@@ -363,8 +367,8 @@ TEST_F(ListRoutinesTest, CheckBoxValues) {
         int zero;
     };
     const Case cases[] = {
-        {Variant("0"), 0, 1},   {Variant(""), 0, 1},       {Variant::Null(), 0, 1}, {Variant(), 0, 1},
-        {Variant("5"), 1, 0},   {Variant(true), 1, 1},     {Variant(false), 0, 1},  {Variant(0.25), 1, 0},
+        {Variant("0"), 0, 1},    {Variant(""), 0, 1},        {Variant::Null(), 0, 1}, {Variant(), 0, 1},
+        {Variant("5"), 1, 0},    {Variant(true), 1, 1},      {Variant(false), 0, 1},  {Variant(0.25), 1, 0},
         {Variant("True"), 1, 1}, {Variant(" false "), 0, 1}, {Variant("-2.5"), 1, 0},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -84,9 +84,9 @@ TEST_F(ProgressTest, StatusDrawsBackgroundTextAndBar) {
     progress.Initialise(&picture, 0, 10);
     picture.log.clear();
     progress.Status("Posting", 3);
-    EXPECT_EQ(picture.log, (std::vector<std::string>{"fill 0,0,200,20 " + Active, "text 1..199 Posting 0",
-                                                      "fill 0,0,60,20 " + Bar, "text 1..60 Posting 16777215",
-                                                      "refresh"}));
+    EXPECT_EQ(picture.log,
+              (std::vector<std::string>{"fill 0,0,200,20 " + Active, "text 1..199 Posting 0", "fill 0,0,60,20 " + Bar,
+                                        "text 1..60 Posting 16777215", "refresh"}));
     picture.log.clear();
     progress.Status("Posting", 0);
     EXPECT_EQ(picture.log, (std::vector<std::string>{"fill 0,0,200,20 " + Empty, "text 1..199 Posting 0", "refresh"}));
@@ -102,9 +102,9 @@ TEST_F(ProgressTest, ANewValueRedrawsTheLongStatusTextAsItWas) {
     progress.Status(name, 0);
     picture.log.clear();
     progress.Value(5);
-    EXPECT_EQ(picture.log, (std::vector<std::string>{"fill 0,0,200,20 " + Active, "text 1..199 " + name + " 0",
-                                                      "fill 0,0,100,20 " + Bar, "text 1..100 " + name + " 16777215",
-                                                      "refresh"}));
+    EXPECT_EQ(picture.log,
+              (std::vector<std::string>{"fill 0,0,200,20 " + Active, "text 1..199 " + name + " 0",
+                                        "fill 0,0,100,20 " + Bar, "text 1..100 " + name + " 16777215", "refresh"}));
     EXPECT_EQ(progress.StatusText(), name);
 }
 
@@ -184,7 +184,7 @@ TEST_F(ProgressTest, PictureStatusColours) {
     SetPictureStatus(picture, "", 0x00FF00);
     SetPictureStatus(picture, "plain");
     EXPECT_EQ(picture.log, (std::vector<std::string>{"back 65280", "print sent", "back " + std::to_string(0xC0C0C0),
-                                                      "print ", "back " + Empty, "print plain"}));
+                                                     "print ", "back " + Empty, "print plain"}));
 }
 
 class FakeScrollBar : public IScrollBar {

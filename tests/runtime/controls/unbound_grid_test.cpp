@@ -216,8 +216,8 @@ TEST_F(UnboundGridTest, FormatsFillAColumnsValueList) {
     }
     ASSERT_GE(shown.size(), 12U);
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 12),
-              (std::vector<std::string>{"1", "2", "3", "0", "0.0", "0.00", "0.000", "d mmm", "d mmm yyyy",
-                                        "yyyy-mm-dd", "DWU", "AMT"}));
+              (std::vector<std::string>{"1", "2", "3", "0", "0.0", "0.00", "0.000", "d mmm", "d mmm yyyy", "yyyy-mm-dd",
+                                        "DWU", "AMT"}));
 }
 
 }  // namespace

@@ -14,9 +14,7 @@ namespace {
 using Fields = std::vector<std::string>;
 
 // The fields 1 to count.
-Fields Stored(const FieldArray& fields, int count) {
-    return Fields(fields.begin() + 1, fields.begin() + 1 + count);
-}
+Fields Stored(const FieldArray& fields, int count) { return Fields(fields.begin() + 1, fields.begin() + 1 + count); }
 
 class FileLinesTest : public test::ProgramTest {
 protected:

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "base/paths/program_folders.h"
 #include "base/kernel/errors.h"
-#include "runtime/files/file_lists.h"
-#include "base/paths/file_paths.h"
-#include "base/vb/rgb_colours.h"
 #include "base/kernel/program_context.h"
+#include "base/paths/file_paths.h"
+#include "base/paths/program_folders.h"
+#include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "runtime/files/file_lists.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 
@@ -51,7 +51,11 @@ TEST_F(FileListsTest, SubFolderTreeInPreOrder) {
     for (const char* f : {"A/B/D", "A/C", "A/.hidden"}) Folder(f);
     File("A/file.txt");
     const std::string a = program.Home() + "A";
-    struct Case { int order; bool recurse; std::vector<std::string> expected; } cases[] = {
+    struct Case {
+        int order;
+        bool recurse;
+        std::vector<std::string> expected;
+    } cases[] = {
         {SortNameAscending, true, {a, a + "/B", a + "/B/D", a + "/C"}},
         {SortNameDescending, true, {a, a + "/C", a + "/B", a + "/B/D"}},
         {SortNameAscending, false, {a + "/B", a + "/C"}},
@@ -88,7 +92,10 @@ TEST_F(FileListsTest, LinksBelowTheTopAreListedNotEntered) {
 TEST_F(FileListsTest, SortOrders) {
     std::vector<FileEntry> base = {
         {"b.txt", "", 3.0, 30}, {"A.txt", "", 1.0, 10}, {"a.txt", "", 2.0, 50}, {"C.txt", "", 5.0, 20}};
-    struct Case { int order; std::vector<std::string> names; } cases[] = {
+    struct Case {
+        int order;
+        std::vector<std::string> names;
+    } cases[] = {
         {SortNameAscending, {"A.txt", "C.txt", "a.txt", "b.txt"}},
         {SortNameDescending, {"b.txt", "a.txt", "C.txt", "A.txt"}},
         {SortOldestFirst, {"A.txt", "a.txt", "b.txt", "C.txt"}},
@@ -214,10 +221,13 @@ TEST_F(FileListsTest, FailingControlIsReported) {
 
 TEST(FileNames, FileNameOrFormula) {
     test::TestProgram program;
-    struct Case { const char* text; bool fileName; } cases[] = {
-        {"site.dwu", true},   {"C:\\x\\site.dwu", true}, {"ab", false},      {"abc", false},
-        {"#1.dwu", false},    {"@a.dwu", false},         {"2024.dwu", false}, {"GDWU*1.2", false},
-        {"my-file.dwu", false}, {"a(1).dwu", false},     {"a=b.c", false},    {"x.y", true},
+    struct Case {
+        const char* text;
+        bool fileName;
+    } cases[] = {
+        {"site.dwu", true},     {"C:\\x\\site.dwu", true}, {"ab", false},       {"abc", false},
+        {"#1.dwu", false},      {"@a.dwu", false},         {"2024.dwu", false}, {"GDWU*1.2", false},
+        {"my-file.dwu", false}, {"a(1).dwu", false},       {"a=b.c", false},    {"x.y", true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsFileName(c.text), c.fileName) << c.text;
 }
@@ -226,7 +236,10 @@ TEST(SmallRoutines, ReformatCPNDate) {
     test::TestProgram program;
     const std::string when2024 = StrText(DateSerial(2024, 3, 15) + TimeSerial(9, 30, 0));
     const std::string when1995 = StrText(DateSerial(1995, 12, 31) + TimeSerial(23, 59, 0));
-    struct Case { std::string line; std::string expected; } cases[] = {
+    struct Case {
+        std::string line;
+        std::string expected;
+    } cases[] = {
         {"\"1\",\"Site A\",x,24,3,15,9,30,55.2,\"60\"", "Site A," + when2024 + ",55.2,60"},
         {"1,P2,x,95,12,31,23,59", "P2," + when1995},
         {"", ""},

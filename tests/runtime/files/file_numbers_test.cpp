@@ -63,15 +63,18 @@ protected:
 using Lines = std::vector<std::string>;
 
 TEST_F(FileNumbersTest, LineBreaksBomAndEncodings) {
-    struct Case { std::string content; Lines lines; } cases[] = {
+    struct Case {
+        std::string content;
+        Lines lines;
+    } cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},                       // no break after the last line
-        {"a\n\r\nb\r\r\n", {"a", "", "b", ""}},       // mixed breaks, empty lines kept
+        {"a\r\nb", {"a", "b"}},                  // no break after the last line
+        {"a\n\r\nb\r\r\n", {"a", "", "b", ""}},  // mixed breaks, empty lines kept
         {"", {}},
         {"\r\n", {""}},
-        {"\xEF\xBB\xBFx\r\ny", {"x", "y"}},           // byte-order mark dropped
+        {"\xEF\xBB\xBFx\r\ny", {"x", "y"}},  // byte-order mark dropped
         {"\xEF\xBB\xBF", {}},
         {"caf\xE9\r\ncaf\xC3\xA9\r\n\x80 5", {"caf\xC3\xA9", "caf\xC3\xA9", "\xE2\x82\xAC 5"}},
     };
@@ -119,9 +122,13 @@ TEST_F(FileNumbersTest, WriteAppendAndReadBack) {
 }
 
 TEST_F(FileNumbersTest, ReadAllTextGivesTheRest) {
-    const std::string path = program.WriteFile("all.txt", "\xEF\xBB\xBFh\xE9\r\nline2\nl\xC3\xA9" "3");
+    const std::string path = program.WriteFile("all.txt",
+                                               "\xEF\xBB\xBFh\xE9\r\nline2\nl\xC3\xA9"
+                                               "3");
     int n = Open(path, FileNumberMode::Input);
-    EXPECT_EQ(ReadAllText(n), "h\xC3\xA9\r\nline2\nl\xC3\xA9" "3");
+    EXPECT_EQ(ReadAllText(n),
+              "h\xC3\xA9\r\nline2\nl\xC3\xA9"
+              "3");
     EXPECT_TRUE(AtEndOfFile(n));
     EXPECT_EQ(ReadAllText(n), "");
     CloseFileNumber(n);
@@ -129,7 +136,9 @@ TEST_F(FileNumbersTest, ReadAllTextGivesTheRest) {
     n = Open(path, FileNumberMode::Input);
     std::string line;
     ASSERT_TRUE(LineInput(n, line));
-    EXPECT_EQ(ReadAllText(n), "line2\nl\xC3\xA9" "3");
+    EXPECT_EQ(ReadAllText(n),
+              "line2\nl\xC3\xA9"
+              "3");
     CloseFileNumber(n);
 
     n = Open(path, FileNumberMode::Binary);
@@ -153,7 +162,11 @@ TEST_F(FileNumbersTest, Errors) {
     const int in = Open(existing, FileNumberMode::Input);
     std::string line;
     int zero = 0;
-    struct Case { const char* what; long number; std::function<void()> step; } cases[] = {
+    struct Case {
+        const char* what;
+        long number;
+        std::function<void()> step;
+    } cases[] = {
         {"read a number not open", 52, [&] { LineInput(in + 1, line); }},
         {"open number 0", 52, [&] { OpenFileNumber(0, existing, FileNumberMode::Input); }},
         {"open number 512", 52, [&] { OpenFileNumber(512, existing, FileNumberMode::Input); }},
@@ -183,11 +196,14 @@ TEST_F(FileNumbersTest, NonPlainFilesFailAtOnce) {
         const char* path;
         FileNumberMode mode;
     } cases[] = {
-        {fifo.c_str(), FileNumberMode::Input}, {fifo.c_str(), FileNumberMode::Output},
-        {"/dev/zero", FileNumberMode::Input},  {"/dev/null", FileNumberMode::Append},
+        {fifo.c_str(), FileNumberMode::Input},
+        {fifo.c_str(), FileNumberMode::Output},
+        {"/dev/zero", FileNumberMode::Input},
+        {"/dev/null", FileNumberMode::Append},
     };
     for (const auto& c : cases) {
-        auto opened = std::async(std::launch::async, [&] { return ErrorOf([&] { OpenFileNumber(200, c.path, c.mode); }); });
+        auto opened =
+            std::async(std::launch::async, [&] { return ErrorOf([&] { OpenFileNumber(200, c.path, c.mode); }); });
         if (opened.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
             ADD_FAILURE() << "blocked on " << c.path;
             const int peer = ::open(c.path, O_RDWR | O_NONBLOCK);  // lets the open return

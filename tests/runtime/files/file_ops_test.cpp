@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "base/kernel/errors.h"
-#include "runtime/files/file_numbers.h"
-#include "base/paths/file_paths.h"
-#include "runtime/settings/settings.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
+#include "runtime/files/file_numbers.h"
+#include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -206,10 +206,17 @@ TEST_F(FileOpsTest, FileExistsWithWildcardsAndFolders) {
         bool found;
     };
     const Case cases[] = {
-        {Path("Old/site.LKP"), true},  {Path("Old\\*.lkp"), true},   {Path("Old/s?te.*"), true},
-        {Path("Old/*.*"), true},       {Path("Old/sub"), true},      {Path("Old"), true},
-        {Path("Old/*.txt"), false},    {Path("Old/other.lkp"), false}, {Path("None/*.lkp"), false},
-        {Path("Old/"), false},         {"", false},
+        {Path("Old/site.LKP"), true},
+        {Path("Old\\*.lkp"), true},
+        {Path("Old/s?te.*"), true},
+        {Path("Old/*.*"), true},
+        {Path("Old/sub"), true},
+        {Path("Old"), true},
+        {Path("Old/*.txt"), false},
+        {Path("Old/other.lkp"), false},
+        {Path("None/*.lkp"), false},
+        {Path("Old/"), false},
+        {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(FileExistsAPI(c.name), c.found) << c.name;
 }
@@ -331,8 +338,10 @@ public:
         tzset();
     }
     ~ZoneGuard() {
-        if (had_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -374,8 +383,8 @@ TEST_F(FileOpsTest, ModifiedDateKeepsLastAccess) {
 }
 
 TEST_F(FileOpsTest, LogTypeNames) {
-    const std::pair<int, const char*> cases[] = {{0, "ftp"}, {1, "emails"}, {2, "sms"}, {3, "forecast"}, {4, ""},
-                                                 {-1, ""}};
+    const std::pair<int, const char*> cases[] = {{0, "ftp"},      {1, "emails"}, {2, "sms"},
+                                                 {3, "forecast"}, {4, ""},       {-1, ""}};
     for (const auto& [type, name] : cases) EXPECT_EQ(LogTypeName(static_cast<std::int16_t>(type)), name);
 }
 

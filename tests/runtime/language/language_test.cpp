@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/units/code_tables.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
-#include "runtime/language/language.h"
 #include "base/kernel/program_context.h"
-#include "runtime/settings/settings.h"
-#include "support/test_program.h"
-#include "runtime/settings/option_hooks.h"
 #include "base/paths/file_paths.h"
+#include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
+#include "support/test_program.h"
 
 namespace terva {
 namespace {
@@ -131,16 +131,21 @@ TEST_F(LanguageTest, EntriesAreReadFieldByField) {
         "13~3~Second",
         "14.6~7~Rounded",
     });
-    struct Case { std::int32_t id; bool found; const char* caption; const char* help; } cases[] = {
+    struct Case {
+        std::int32_t id;
+        bool found;
+        const char* caption;
+        const char* help;
+    } cases[] = {
         {7, true, "Close", ""},
         {8, true, "Save, then ~ close", "Saves the file"},
         {9, true, "Open", "Open a file"},
         {10, true, "Tabbed", "Tab help"},
         {11, true, "Two words", "help"},
         {512, true, "&Post", "Post readings from a file"},
-        {13, true, "First", ""},      // the first of two entries wins
-        {15, true, "Rounded", ""},    // 14.6 rounds to 15
-        {0, true, "No number", ""},   // a field that is not a number reads as 0; first wins over the blank line
+        {13, true, "First", ""},     // the first of two entries wins
+        {15, true, "Rounded", ""},   // 14.6 rounds to 15
+        {0, true, "No number", ""},  // a field that is not a number reads as 0; first wins over the blank line
         {99999, false, "NT99999", "NH99999"},
     };
     EXPECT_EQ(GetLanguageText(7), "Close");  // loads the file
@@ -212,7 +217,8 @@ TEST_F(LanguageTest, TheProgramsOwnTextsAreTheShippedFilesTexts) {
         const auto second = line.find('~', first + 1);
         if (first == std::string::npos || second == std::string::npos) continue;
         const auto third = line.find('~', second + 1);
-        shipped[std::stol(line.substr(0, first))] = line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+        shipped[std::stol(line.substr(0, first))] =
+            line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
     }
     RuntimeOptionHooks().languageFile = [v = std::string("FRA.LNG")] { return AppFullPath(v); };
     int own = 0;
@@ -223,14 +229,19 @@ TEST_F(LanguageTest, TheProgramsOwnTextsAreTheShippedFilesTexts) {
         EXPECT_EQ(answer, text) << id;
     }
     // The season question and the refused farms box read whole.
-    for (long id : {155, 156, 157, 12640, 12645, 46192}) EXPECT_EQ(GetLanguageText(static_cast<std::int32_t>(id)), shipped[id]) << id;
+    for (long id : {155, 156, 157, 12640, 12645, 46192})
+        EXPECT_EQ(GetLanguageText(static_cast<std::int32_t>(id)), shipped[id]) << id;
     EXPECT_GT(own, 10);
 }
 
 // Each case in a program of its own.
 TEST(LanguageFile, MalformedFilesFailTheLoadWithOneReport) {
     const std::string manyBlanks = "1 2 3 4 5 6 7 8 9";
-    struct Case { const char* name; std::vector<std::string> lines; bool loads; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool loads;
+    } cases[] = {
         {"blank-separated line with nine fields", {"7~3~Close", manyBlanks}, false},
         {"a wider line before it makes room", {"1~2~3~4~5~6~7~8~9~10", manyBlanks}, true},
         {"eight blank-separated fields fit", {"1 2 3 4 5 6 7 8"}, true},
@@ -260,9 +271,10 @@ TEST(LanguageFile, ADamagedFileIsSaidOnce) {
     EXPECT_EQ(GetLanguageText(46004), "Files");
     EXPECT_EQ(GetLanguageText(46005), "NT46005");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_EQ(program.Messages().shown[0].text, program.Home() + "ENG.LNG is damaged: line 3 and 1 other line(s) are no "
-                                                                  "texts of a language file, so some of the program's "
-                                                                  "texts will be missing");
+    EXPECT_EQ(program.Messages().shown[0].text, program.Home() +
+                                                    "ENG.LNG is damaged: line 3 and 1 other line(s) are no "
+                                                    "texts of a language file, so some of the program's "
+                                                    "texts will be missing");
 }
 
 namespace fs = std::filesystem;

@@ -338,10 +338,12 @@ TEST(SettingTables, TwoDefaultsOfOneKeyAreCaught) {
          0,
          0},
         {"a section named by a constant of its file",
-         {{"a.h", "inline constexpr std::string_view Section = \"Update\";\n"
-                  "inline constexpr SettingKey A{Section, \"UseNow\", \"1\"};"},
-          {"b.h", "inline constexpr std::string_view Section = \"Other\";\n"
-                  "inline constexpr SettingKey B{\"Update\", \"UseNow\", \"0\"};"}},
+         {{"a.h",
+           "inline constexpr std::string_view Section = \"Update\";\n"
+           "inline constexpr SettingKey A{Section, \"UseNow\", \"1\"};"},
+          {"b.h",
+           "inline constexpr std::string_view Section = \"Other\";\n"
+           "inline constexpr SettingKey B{\"Update\", \"UseNow\", \"0\"};"}},
          {},
          1,
          0},
@@ -368,8 +370,9 @@ TEST(SettingTables, TwoDefaultsOfOneKeyAreCaught) {
          0,
          1},
         {"an entry in a comment",
-         {{"a.h", "// inline constexpr SettingKey A{\"Web\", \"SMTPServer\", \"x\"};\n"
-                  "inline constexpr SettingKey B{\"Web\", \"SMTPServer\", \"\"};"}},
+         {{"a.h",
+           "// inline constexpr SettingKey A{\"Web\", \"SMTPServer\", \"x\"};\n"
+           "inline constexpr SettingKey B{\"Web\", \"SMTPServer\", \"\"};"}},
          {},
          0,
          0},

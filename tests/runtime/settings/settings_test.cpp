@@ -6,17 +6,17 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "runtime/settings/option_hooks.h"
-#include "runtime/controls/controls.h"
 #include "base/kernel/errors.h"
-#include "runtime/system/monitors.h"
+#include "runtime/controls/controls.h"
+#include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -94,10 +94,16 @@ TEST_F(SettingsTest, StoredFormsAndDefaultsAreDecoded) {
         const char* defaultValue;
         const char* expected;
     } cases[] = {
-        {"Lower", "d", ""},         {"Mixed", "d", ""},          {"Upper", "d", ""},
-        {"Nullish", "d", "nullx"},  {"Lines", "d", "a\r\nb\r\nc"}, {"Unknown", "d", "{TAB}"},
-        {"Nothing", "d", ""},       // present but empty: the default is not used
-        {"Missing", "d", "d"},      {"Missing", "NULL", ""},     {"Missing", "x{CRLF}y", "x\r\ny"},
+        {"Lower", "d", ""},
+        {"Mixed", "d", ""},
+        {"Upper", "d", ""},
+        {"Nullish", "d", "nullx"},
+        {"Lines", "d", "a\r\nb\r\nc"},
+        {"Unknown", "d", "{TAB}"},
+        {"Nothing", "d", ""},  // present but empty: the default is not used
+        {"Missing", "d", "d"},
+        {"Missing", "NULL", ""},
+        {"Missing", "x{CRLF}y", "x\r\ny"},
         {"Missing", "", ""},
     };
     for (const auto& c : cases) {
@@ -158,17 +164,16 @@ TEST_F(SettingsTest, AFailedWriteIsShownOnceAndAnsweredFalse) {
     // however long it is.
     EXPECT_FALSE(SaveINI("Web", "Address", "two\r\nlines" + std::string(65000, 'v'), file));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_EQ(program.Messages().shown[0].text,
-              "SaveINI:fail:Section=Web :key=Address :file=" + file + "\r\n" + file +
-                  " cannot be written: its folder does not exist");
+    EXPECT_EQ(program.Messages().shown[0].text, "SaveINI:fail:Section=Web :key=Address :file=" + file + "\r\n" + file +
+                                                    " cannot be written: its folder does not exist");
     EXPECT_EQ(program.Messages().shown[0].buttons, vbOKOnly);
 
     // Password values never reach the box or the trace.
     const std::string other = program.Home() + "missing folder/Y.INI";
     EXPECT_FALSE(SaveINI("Web", "SMTPPassword", "s3cret", other));
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :file=" + other +
-                                                    "\r\n" + other + " cannot be written: its folder does not exist");
+    EXPECT_EQ(program.Messages().shown[1].text, "SaveINI:fail:Section=Web :key=SMTPPassword :file=" + other + "\r\n" +
+                                                    other + " cannot be written: its folder does not exist");
 
     // Later failures of a file already shown go to the trace only.
     for (const char* key : {"Port", "SMTPPassword", "Host"}) EXPECT_FALSE(SaveINI("Web", key, "s3cret", file));
@@ -246,10 +251,11 @@ TEST_F(SettingsTest, ABatchWritesEachFileOnceAndReportsAFileItCouldNotWrite) {
     EXPECT_EQ(ReadAll(Local()), "[S]\r\nA=1\r\nB=null\r\n");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     // The whole file's writes are lost, not its first key's.
-    EXPECT_EQ(program.Messages().shown[0].text, "SaveINI:fail:file=" + program.Home() +
-                                                    "Shared/ZUDADORUZUV.INI :settings=1 (the first Section=web "
-                                                    ":key=YearFolder)\r\n" + program.Home() +
-                                                    "Shared/ZUDADORUZUV.INI cannot be written: its folder does not exist");
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "SaveINI:fail:file=" + program.Home() +
+                  "Shared/ZUDADORUZUV.INI :settings=1 (the first Section=web "
+                  ":key=YearFolder)\r\n" +
+                  program.Home() + "Shared/ZUDADORUZUV.INI cannot be written: its folder does not exist");
 }
 
 TEST_F(SettingsTest, AWriteTheDiskRefusesNamesTheFileAndTheSystemsReason) {
@@ -268,7 +274,9 @@ TEST_F(SettingsTest, AWriteTheDiskRefusesNamesTheFileAndTheSystemsReason) {
         }
         const auto& shown = program.Messages().shown;
         // One box for the file; the batch's failure goes to the trace.
-        told = told && shown.size() == 1 && shown[0].text.find(":file=" + Local() + "\r\n" + Local() + " cannot be written: File too large") != std::string::npos;
+        told = told && shown.size() == 1 &&
+               shown[0].text.find(":file=" + Local() + "\r\n" + Local() + " cannot be written: File too large") !=
+                   std::string::npos;
         bool traced = false;
         for (const auto& line : program.Trace().lines) {
             traced = traced || line.find("SaveINI:fail:file=" + Local() + " :settings=2") != std::string::npos;
@@ -317,8 +325,8 @@ TEST_F(SettingsTest, ComboLetTextKeepsTheOldTextOnTop) {
         const char* text;
         std::vector<std::string> after;
     } cases[] = {
-        {{"x", "y"}, "new", {"new", "x", "y"}},   // not listed: inserted at the top
-        {{"old", "y"}, "old", {"old", "y"}},      // already first: unchanged
+        {{"x", "y"}, "new", {"new", "x", "y"}},         // not listed: inserted at the top
+        {{"old", "y"}, "old", {"old", "y"}},            // already first: unchanged
         {{"x", "OLD", "y"}, "old", {"old", "x", "y"}},  // further down: moved up
     };
     for (const auto& c : cases) {
@@ -332,10 +340,11 @@ TEST_F(SettingsTest, ComboLetTextKeepsTheOldTextOnTop) {
 }
 
 TEST_F(SettingsTest, RegistryReadsItsOwnWay) {
-    const std::string file = program.WriteFile("axis.ini",
-                                               "[Grid]\r\nMixed=Null\r\nLower=null\r\nEmpty=\r\nLines=a{CRLF}b\r\n"
-                                               "Yes=true\r\nNo=False\r\nNum=-2\r\nHalf=2.5\r\nHalfUp=3.5\r\nLead=12abc\r\n"
-                                               "Word=maybe\r\n");
+    const std::string file =
+        program.WriteFile("axis.ini",
+                          "[Grid]\r\nMixed=Null\r\nLower=null\r\nEmpty=\r\nLines=a{CRLF}b\r\n"
+                          "Yes=true\r\nNo=False\r\nNum=-2\r\nHalf=2.5\r\nHalfUp=3.5\r\nLead=12abc\r\n"
+                          "Word=maybe\r\n");
     CRegistry registry;
     registry.SetINIFile(file);
     EXPECT_FALSE(registry.INIFileNotExist());
@@ -380,8 +389,9 @@ TEST_F(SettingsTest, RegistryWritesItsOwnWay) {
     // A line break cannot be stored as it is: refused and shown, the file kept.
     registry.SaveSetting("Grid", "Title", "two\r\nlines");
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[1].text,
-              "Invalid procedure call or argument\r\nCRegistry: SaveSetting - Section: Grid Key: Title File: " + missing);
+    EXPECT_EQ(
+        program.Messages().shown[1].text,
+        "Invalid procedure call or argument\r\nCRegistry: SaveSetting - Section: Grid Key: Title File: " + missing);
     EXPECT_EQ(ReadAll(missing), "[Grid]\r\nTitle=Time\r\n");
 
     // A file that cannot be made is told once, with the reason; its failed
@@ -395,8 +405,10 @@ TEST_F(SettingsTest, RegistryWritesItsOwnWay) {
                                                     "its settings are not kept");
     bool traced = false;
     for (const auto& line : program.Trace().lines) {
-        traced = traced || line.find(noFolder + " cannot be written: its folder does not exist\r\nCRegistry: SaveSetting"
-                                                " - Section: Grid Key: UserPassword File: " + noFolder) != std::string::npos;
+        traced = traced || line.find(noFolder +
+                                     " cannot be written: its folder does not exist\r\nCRegistry: SaveSetting"
+                                     " - Section: Grid Key: UserPassword File: " +
+                                     noFolder) != std::string::npos;
         EXPECT_EQ(line.find("s3cret"), std::string::npos);
     }
     EXPECT_TRUE(traced);

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runtime/system/monitors.h"
 #include "runtime/settings/settings.h"
 #include "runtime/settings/window_state.h"
+#include "runtime/system/monitors.h"
 #include "support/fake_forms.h"
 #include "support/test_program.h"
 
@@ -155,12 +155,9 @@ TEST_F(WindowStateTest, CheckPositionPullsBackAChildOffItsArea) {
     // Child area 1000 x 600: 90 % of the width is 900, 5 % is 50; 95 % of the
     // height is 570, 5 % is 30.
     const Case cases[] = {
-        {{950, 100, 300, 200}, {900, 100, 300, 200}},
-        {{0, 100, 40, 200}, {10, 100, 40, 200}},
-        {{100, 580, 300, 200}, {100, 570, 300, 200}},
-        {{100, -50, 300, 200}, {100, 30, 300, 200}},
-        {{5000, 5000, 300, 200}, {900, 570, 300, 200}},
-        {{900, 570, 300, 200}, {900, 570, 300, 200}},
+        {{950, 100, 300, 200}, {900, 100, 300, 200}},   {{0, 100, 40, 200}, {10, 100, 40, 200}},
+        {{100, 580, 300, 200}, {100, 570, 300, 200}},   {{100, -50, 300, 200}, {100, 30, 300, 200}},
+        {{5000, 5000, 300, 200}, {900, 570, 300, 200}}, {{900, 570, 300, 200}, {900, 570, 300, 200}},
     };
     for (const Case& c : cases) {
         child.placement = c.saved;
@@ -332,8 +329,7 @@ TEST(FitFrameIntoScreenTest, AFrameOpensOverItsParentAndWhollyOnTheScreen) {
         {"a title bar above the screen comes down", {200, -20, 400, 300}, 100, 100, false, {200, 0, 400, 300}},
         {"off the right edge comes back", {1100, 100, 400, 300}, 100, 100, false, {880, 100, 400, 300}},
         {"taller than the screen shrinks to it", {0, 0, 600, 900}, 100, 500, true, {300, 0, 600, 800}},
-        {"never below its minimum: the title bar stays in sight", {0, 0, 600, 900}, 100, 850, true,
-         {300, 0, 600, 850}},
+        {"never below its minimum: the title bar stays in sight", {0, 0, 600, 900}, 100, 850, true, {300, 0, 600, 850}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FitFrameIntoScreen(c.frame, parent, screen, c.minWidth, c.minHeight, c.centre), c.placed) << c.what;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/kernel/errors.h"
-#include "runtime/system/monitors.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -91,11 +91,11 @@ TEST_F(MonitorsTest, InitialiseTracesSideBySideExtents) {
     InitialiseMonitors(1);
     std::vector<std::string> texts;
     for (const auto& line : program.Trace().lines) texts.push_back(line.substr(9));
-    EXPECT_THAT(texts, ElementsAre("MExternalMonitors:ST:InitialiseMonitors():units=1:",
-                                   "MExternalMonitors:D1:  count=2",
-                                   "MExternalMonitors:D1:  Monitor(1):left=0:right=19200",
-                                   "MExternalMonitors:D1:  Monitor(2):left=19200:right=48000",
-                                   "MExternalMonitors:EX:InitialiseMonitors():count=2"));
+    EXPECT_THAT(texts,
+                ElementsAre("MExternalMonitors:ST:InitialiseMonitors():units=1:", "MExternalMonitors:D1:  count=2",
+                            "MExternalMonitors:D1:  Monitor(1):left=0:right=19200",
+                            "MExternalMonitors:D1:  Monitor(2):left=19200:right=48000",
+                            "MExternalMonitors:EX:InitialiseMonitors():count=2"));
 }
 
 TEST_F(MonitorsTest, MapLabelsAndCountUnchanged) {
@@ -121,7 +121,8 @@ TEST_F(MonitorsTest, TwipsBeyond32BitsAreAnOverflow) {
     InitialiseMonitors(1);
     // Reported by InitialiseMonitors' own trace of the extents.
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_THAT(program.Messages().shown[0].text, ::testing::StartsWith("Overflow\r\nMExternalMonitors:InitialiseMonitors"));
+    EXPECT_THAT(program.Messages().shown[0].text,
+                ::testing::StartsWith("Overflow\r\nMExternalMonitors:InitialiseMonitors"));
     EXPECT_THROW(MonitorRight(1), VbError);
 }
 

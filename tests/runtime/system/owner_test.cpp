@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "runtime/system/owner.h"
-#include "runtime/settings/settings.h"
-#include "support/test_program.h"
-#include "runtime/settings/option_hooks.h"
 #include "base/paths/file_paths.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
+#include "support/test_program.h"
 
 namespace terva {
 namespace {
@@ -87,8 +87,12 @@ TEST(StatusColours, Table) {
         std::uint32_t colour;
     };
     const Case cases[] = {
-        {1, 129u | 207u << 8 | 254u << 16}, {2, 204u | 255u << 8 | 204u << 16}, {3, 255u | 153u << 8 | 51u << 16},
-        {4, 255u | 51u << 8 | 51u << 16},   {0, static_cast<std::uint32_t>(StandardBackColour)},           {5, static_cast<std::uint32_t>(StandardBackColour)},
+        {1, 129u | 207u << 8 | 254u << 16},
+        {2, 204u | 255u << 8 | 204u << 16},
+        {3, 255u | 153u << 8 | 51u << 16},
+        {4, 255u | 51u << 8 | 51u << 16},
+        {0, static_cast<std::uint32_t>(StandardBackColour)},
+        {5, static_cast<std::uint32_t>(StandardBackColour)},
         {-1, static_cast<std::uint32_t>(StandardBackColour)},
     };
     for (const Case& c : cases) EXPECT_EQ(StatusColour(c.status), c.colour) << c.status;

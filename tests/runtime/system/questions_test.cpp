@@ -61,6 +61,5 @@ TEST_F(Questions, OverwriteNamesTheFileInTheProgramFolder) {
     EXPECT_EQ(program.Messages().shown[0].text, "Overwrite the file " + program.Home() + "Reports/x.rpt");
 }
 
-
 }  // namespace
 }  // namespace terva

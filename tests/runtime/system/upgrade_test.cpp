@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "options/graph_options.h"
 #include "base/kernel/program_context.h"
+#include "options/graph_options.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/upgrade.h"
 #include "support/test_program.h"
@@ -27,9 +27,9 @@ protected:
 };
 
 TEST_F(Upgrade, CopiesTheDefaultNamesAndPatternsIntoNewFolders) {
-    for (const char* name : {"scritems.txt", "a.spt", "b.rpt", "gitems.txt", "c.gpt", "vqgstyle.txt", "formulas.txt",
-                             "FLISTS.TXT", "FITEMS.TXT", "d.ipt", "e.DWU", "f.HI", "g.LO", "h.RDI", "i.FAC", "j.ps1",
-                             "k.psx"}) {
+    for (const char* name :
+         {"scritems.txt", "a.spt", "b.rpt", "gitems.txt", "c.gpt", "vqgstyle.txt", "formulas.txt", "FLISTS.TXT",
+          "FITEMS.TXT", "d.ipt", "e.DWU", "f.HI", "g.LO", "h.RDI", "i.FAC", "j.ps1", "k.psx"}) {
         program.WriteFile(name, name);
     }
     program.WriteFile("notes.doc", "not copied");

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/connection.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
-#include "runtime/settings/settings.h"
 #include "base/kernel/trace.h"
-#include "runtime/trace/trace_file.h"
-#include "base/vb/vb_date.h"
-#include "support/test_program.h"
-#include "runtime/settings/option_hooks.h"
 #include "base/paths/file_paths.h"
+#include "base/vb/vb_date.h"
+#include "platform/db/connection.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
+#include "runtime/trace/trace_file.h"
+#include "support/test_program.h"
 
 namespace terva {
 namespace {
@@ -75,18 +75,13 @@ TEST_F(TraceLineFormatTest, TagsBlanksIndentAndContext) {
     ProcedureTraceL(TraceSeasons, "MDI", 9, "nine");
     ProcedureTraceL(TraceSeasons, "MDI", TraceExit, "/Load()");
     ProcedureTraceL(TraceSeasons, "MDI", TraceExit, "/Open()");
-    EXPECT_THAT(Lines(), ElementsAre("09:15:02:MDI:ST:Open():Season=2024[12] :Site=7",
-                                     "09:15:02:MDI:ST:--Load():Season=2024[12] :Site=7",
-                                     "09:15:02:MDI:LG:--  log:Season=2024[12] :Site=7",
-                                     "09:15:02:MDI:D1:--  d1",
-                                     "09:15:02:MDI:D2:--    d2",
-                                     "09:15:02:MDI:D3:--d3",
-                                     "09:15:02:MDI:D4:--d4",
-                                     "09:15:02:MDI:ER:--  bad:Season=2024[12] :Site=7: ! ERROR !",
-                                     "09:15:02:MDI:NONE:--plain",
-                                     "09:15:02:MDI:9:--nine",
-                                     "09:15:02:MDI:EX:--/Load()",
-                                     "09:15:02:MDI:EX:/Open()"));
+    EXPECT_THAT(Lines(),
+                ElementsAre("09:15:02:MDI:ST:Open():Season=2024[12] :Site=7",
+                            "09:15:02:MDI:ST:--Load():Season=2024[12] :Site=7",
+                            "09:15:02:MDI:LG:--  log:Season=2024[12] :Site=7", "09:15:02:MDI:D1:--  d1",
+                            "09:15:02:MDI:D2:--    d2", "09:15:02:MDI:D3:--d3", "09:15:02:MDI:D4:--d4",
+                            "09:15:02:MDI:ER:--  bad:Season=2024[12] :Site=7: ! ERROR !", "09:15:02:MDI:NONE:--plain",
+                            "09:15:02:MDI:9:--nine", "09:15:02:MDI:EX:--/Load()", "09:15:02:MDI:EX:/Open()"));
 }
 
 TEST_F(TraceLineFormatTest, DepthStopsAtFiveAndNeverBelowOne) {
@@ -116,7 +111,8 @@ TEST_F(TraceLineFormatTest, BadSectionIsReportedNotWritten) {
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
               "Subscript out of range\r\nMMessages:ProcedureTraceL\r\nNumber: 9\r\nSeason=2024[12] :Site=7");
-    EXPECT_THAT(Lines(), ElementsAre("Error=Subscript out of range [9]: MMessages:ProcedureTraceL :Season=2024[12] :Site=7"));
+    EXPECT_THAT(Lines(),
+                ElementsAre("Error=Subscript out of range [9]: MMessages:ProcedureTraceL :Season=2024[12] :Site=7"));
 }
 
 TEST_F(TraceLineFormatTest, EventsAssertsAndNothing) {
@@ -136,8 +132,8 @@ TEST(TraceLevels, WhichTypesEachLevelAdmits) {
         const char* admitted;  // one character per type 0..12
     };
     const Row rows[] = {
-        {0, "-------------"}, {1, "-----------x-"}, {2, "---x-------x-"}, {3, "-xxx-------x-"},
-        {4, "-xxxx------x-"}, {5, "-xxxxx-----x-"}, {6, "-xxxxxx----x-"}, {7, "-xxxxxxx---x-"},
+        {0, "-------------"}, {1, "-----------x-"}, {2, "---x-------x-"},  {3, "-xxx-------x-"},
+        {4, "-xxxx------x-"}, {5, "-xxxxx-----x-"}, {6, "-xxxxxx----x-"},  {7, "-xxxxxxx---x-"},
         {8, "xxxxxxxxxxxxx"}, {9, "xxxxxxxxxxxxx"}, {-1, "xxxxxxxxxxxxx"},
     };
     for (const Row& row : rows) {
@@ -404,7 +400,8 @@ TEST_F(TraceFileTest, ALinkAtTheNameIsNeverWrittenThrough) {
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
               "Cannot be written: a link stands at its name, and the program does not write through links\r\none\r\n"
-              "File: " + name);
+              "File: " +
+                  name);
     EXPECT_EQ(test::ReadFile(outside), "mine\r\n");
 }
 

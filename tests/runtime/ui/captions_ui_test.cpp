@@ -4,9 +4,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -15,16 +15,16 @@
 #include <sstream>
 #include <string>
 
-#include "base/vb/application.h"
-#include "runtime/language/language.h"
+#include "app/program_objects.h"
 #include "base/kernel/trace.h"
+#include "base/vb/application.h"
+#include "options/system_options.h"
+#include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
+#include "runtime/trace/trace_file.h"
 #include "runtime/ui/frm_show_trace.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_common_dialog.h"
-#include "app/program_objects.h"
-#include "options/system_options.h"
-#include "runtime/settings/settings.h"
-#include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/when_shown.h"
 

@@ -4,20 +4,20 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
-#include <QFocusEvent>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 #include <string>
 
+#include "app/program_objects.h"
+#include "base/kernel/errors.h"
 #include "options/system_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/common_dialog.h"
-#include "base/kernel/errors.h"
 #include "runtime/controls/formatted_text_box.h"
-#include "app/program_objects.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_text_control.h"
 #include "support/test_program.h"

@@ -104,7 +104,8 @@ TEST_F(QtControlsTest, AClicksHandlerReadsTheClickedItem) {
         int from, to;
         Qt::MouseButton button;
     };
-    const Case cases[] = {{"down", 0, 1, Qt::LeftButton}, {"up", 2, 0, Qt::LeftButton}, {"right button", 0, 2, Qt::RightButton}};
+    const Case cases[] = {
+        {"down", 0, 1, Qt::LeftButton}, {"up", 2, 0, Qt::LeftButton}, {"right button", 0, 2, Qt::RightButton}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QListWidget widget;
@@ -281,7 +282,8 @@ TEST_F(QtControlsTest, TreeNodesKeepTheirNumbersAndKeysAsTheTreeChanges) {
 // program's own moves call nothing.
 TEST_F(QtControlsTest, AKeyThatMovesTheCurrentItemCallsItsHandler) {
     QTreeWidget tree;
-    for (const char* name : {"North", "South", "East"}) new QTreeWidgetItem(&tree, QStringList{QString::fromUtf8(name)});
+    for (const char* name : {"North", "South", "East"})
+        new QTreeWidgetItem(&tree, QStringList{QString::fromUtf8(name)});
     QListWidget list;
     Fill(list);
     for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{&tree, &list}) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/spell/spell_checker.h"
-#include "runtime/units/text_conversions.h"
 #include "runtime/ui/qt_spell_dialog.h"
+#include "runtime/units/text_conversions.h"
 #include "support/test_program.h"
 
 namespace terva {

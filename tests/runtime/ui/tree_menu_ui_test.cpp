@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "base/vb/rgb_colours.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
-#include "base/vb/rgb_colours.h"
 #include "support/test_program.h"
 
 namespace terva {

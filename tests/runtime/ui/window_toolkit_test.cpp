@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,11 +30,11 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "runtime/controls/form_routines.h"
-#include "runtime/system/monitors.h"
-#include "runtime/settings/settings.h"
-#include "runtime/system/owner.h"
 #include "runtime/controls/progress.h"
 #include "runtime/controls/scroll_bars.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
+#include "runtime/system/owner.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "runtime/ui/qt_monitors.h"
@@ -227,9 +227,9 @@ private:
 TEST_F(ToolWindowTest, ADialogOpensAgainWhereItWas) {
     struct Case {
         const char* name;
-        bool saved;          // closed somewhere before
-        bool whileShowing;   // reads its place in its first showing
-        bool anew;           // made anew at each opening, not hidden and shown
+        bool saved;         // closed somewhere before
+        bool whileShowing;  // reads its place in its first showing
+        bool anew;          // made anew at each opening, not hidden and shown
     };
     const Case cases[] = {
         {"never closed, read before showing", false, false, false},
@@ -321,8 +321,10 @@ TEST_F(ProgressPixelsTest, BarWidthAndColoursForSomeValues) {
         int bar;
         std::uint32_t back;
     };
-    const Case cases[] = {{0, 0, CProgress::EmptyColour}, {3, 60, CProgress::ActiveColour},
-                          {5, 100, CProgress::ActiveColour}, {10, 200, CProgress::ActiveColour}};
+    const Case cases[] = {{0, 0, CProgress::EmptyColour},
+                          {3, 60, CProgress::ActiveColour},
+                          {5, 100, CProgress::ActiveColour},
+                          {10, 200, CProgress::ActiveColour}};
     for (const Case& c : cases) {
         progress.Status("Posting", c.value);
         EXPECT_EQ(BarWidth(), c.bar) << c.value;
@@ -383,9 +385,10 @@ TEST(MessageBoxTest, LeavesItsTitleRoomBesideTheTitleBarButtons) {
     struct Case {
         const char* title;
         const char* text;
-    } cases[] = {{"Veldamo", "Done"},
-                 {"Veldamo", "Posting finished"},
-                 {"Veldamo", "The logger did not answer: check the cable, the port and that the logger is switched on"}};
+    } cases[] = {
+        {"Veldamo", "Done"},
+        {"Veldamo", "Posting finished"},
+        {"Veldamo", "The logger did not answer: check the cable, the port and that the logger is switched on"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int width = 0, textWidth = 0;
@@ -415,8 +418,8 @@ TEST(MessageBoxTest, AQuestionForManyOffersYesToAllAndNoToAll) {
     const struct {
         const char* press;
         int answer;
-    } cases[] = {{"&Yes", vbYes},          {"Yes to &all", vbYesToAll}, {"&No", vbNo},
-                 {"No to a&ll", vbNoToAll}, {"Cancel", vbCancel},       {"Escape", vbCancel}};
+    } cases[] = {{"&Yes", vbYes},           {"Yes to &all", vbYesToAll}, {"&No", vbNo},
+                 {"No to a&ll", vbNoToAll}, {"Cancel", vbCancel},        {"Escape", vbCancel}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.press);
         QStringList captions;
@@ -427,7 +430,8 @@ TEST(MessageBoxTest, AQuestionForManyOffersYesToAllAndNoToAll) {
             QAbstractButton* pressed = nullptr;
             for (QAbstractButton* b : box->buttons()) {
                 captions << b->text();
-                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'))) << b->text().toStdString();
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')))
+                    << b->text().toStdString();
                 if (b->text() == QLatin1String(c.press)) pressed = b;
             }
             if (QLatin1String(c.press) == QLatin1String("Escape")) {
@@ -452,14 +456,16 @@ TEST(ResizedPictureTest, KeepsTheDrawingAndFillsTheNewRoom) {
     struct Case {
         QImage picture;
         QSize size;
-    } const cases[] = {{old, {5, 4}}, {old.convertToFormat(QImage::Format_ARGB32), {5, 4}}, {old, {2, 1}}, {old, {5, 1}}};
+    } const cases[] = {
+        {old, {5, 4}}, {old.convertToFormat(QImage::Format_ARGB32), {5, 4}}, {old, {2, 1}}, {old, {5, 1}}};
     for (const Case& c : cases) {
         const QImage out = ResizedPicture(c.picture, c.size, Qt::white);
         ASSERT_EQ(out.size(), c.size);
         for (int y = 0; y < out.height(); ++y) {
             for (int x = 0; x < out.width(); ++x) {
                 const QColor want = x >= 3 || y >= 2 ? Qt::white : x == 2 && y == 1 ? Qt::blue : Qt::red;
-                EXPECT_EQ(out.pixelColor(x, y), want) << c.size.width() << "x" << c.size.height() << " at " << x << "," << y;
+                EXPECT_EQ(out.pixelColor(x, y), want)
+                    << c.size.width() << "x" << c.size.height() << " at " << x << "," << y;
             }
         }
     }

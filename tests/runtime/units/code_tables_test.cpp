@@ -54,9 +54,9 @@ TEST_F(CodeTablesTest, AlignmentCodes) {
     for (const auto& [code, keyword] : keywords) EXPECT_EQ(AlignCodeKeyword(code), keyword) << code;
 
     const std::vector<std::pair<std::string, int>> finds = {
-        {"", 0},  {"L", 0},  {"Left", 0},  {"left", 0},       {"R", 1},      {"r", 1},  {"C", 2},
-        {"centrewrap", 4}, {"RightWrap", 5}, {"W", 0}, {"X", 0}, {"Middle", 0}, {"3", 3}, {"12", 12},
-        {"-4", -4}, {"2.5", 2}, {"3.5", 4},
+        {"", 0},  {"L", 0},          {"Left", 0},      {"left", 0}, {"R", 1},   {"r", 1},
+        {"C", 2}, {"centrewrap", 4}, {"RightWrap", 5}, {"W", 0},    {"X", 0},   {"Middle", 0},
+        {"3", 3}, {"12", 12},        {"-4", -4},       {"2.5", 2},  {"3.5", 4},
     };
     for (const auto& [text, code] : finds) EXPECT_EQ(FindAlignCode(text), code) << '"' << text << '"';
     EXPECT_TRUE(Boxes().empty());
@@ -95,15 +95,26 @@ TEST_F(CodeTablesTest, GetCodeFindsTheLowestMatchingIndex) {
 
 TEST_F(CodeTablesTest, ColumnTypes) {
     // A language that names -7 to 3 but lacks text 301 (code 1).
-    ASSERT_TRUE(LoadColumnTypes(Language({{293, "PWP"}, {294, "Full"}, {295, "Refill"}, {300, "Date"},
-                                          {302, "Rain"}, {303, "Irrigation"}, {326, "Last"}})));
+    ASSERT_TRUE(LoadColumnTypes(Language({{293, "PWP"},
+                                          {294, "Full"},
+                                          {295, "Refill"},
+                                          {300, "Date"},
+                                          {302, "Rain"},
+                                          {303, "Irrigation"},
+                                          {326, "Last"}})));
     struct {
         Variant value;
         const char* name;
     } names[] = {
-        {Variant::Null(), "?null?"}, {Variant("2.6"), "Irrigation"}, {Variant(2.5), "Rain"},
-        {Variant(-6), "Full"},        {Variant(1), ""},               {Variant(26), "Last"},
-        {Variant(40), "40"},          {Variant("-21"), "-21"},        {Variant("x"), "Date"},
+        {Variant::Null(), "?null?"},
+        {Variant("2.6"), "Irrigation"},
+        {Variant(2.5), "Rain"},
+        {Variant(-6), "Full"},
+        {Variant(1), ""},
+        {Variant(26), "Last"},
+        {Variant(40), "40"},
+        {Variant("-21"), "-21"},
+        {Variant("x"), "Date"},
         {Variant(-20), ""},
     };
     for (const auto& n : names) EXPECT_EQ(ColumnTypeName(n.value), n.name) << n.value.ToText();
@@ -150,9 +161,9 @@ TEST_F(CodeTablesTest, Choosers) {
     test::FakeListControl list(ListKind::ListBox);
     list.Add("stale", 9);
     AlignmentsLoadList(list);
-    EXPECT_EQ(Items(list), (std::vector<std::pair<std::string, int>>{
-                               {"Left", 0}, {"Right", 1}, {"Centre", 2}, {"LeftWrap", 3}, {"CentreWrap", 4},
-                               {"RightWrap", 5}}));
+    EXPECT_EQ(Items(list),
+              (std::vector<std::pair<std::string, int>>{
+                  {"Left", 0}, {"Right", 1}, {"Centre", 2}, {"LeftWrap", 3}, {"CentreWrap", 4}, {"RightWrap", 5}}));
 
     VerticalAlignLoadCombo(list);
     EXPECT_EQ(Items(list), (std::vector<std::pair<std::string, int>>{{"Top", 0}, {"Middle", 1}, {"Bottom", 2}}));

@@ -5,11 +5,11 @@
 
 #include <map>
 
+#include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
+#include "base/vb/rgb_colours.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/colours.h"
-#include "base/kernel/errors.h"
-#include "base/vb/rgb_colours.h"
-#include "base/kernel/program_context.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 
@@ -24,10 +24,13 @@ protected:
 };
 
 TEST_F(ColoursTest, NamesBothWays) {
-    struct Case { std::int32_t colour; const char* name; } cases[] = {
-        {0, "BLACK"},           {255, "RED"},          {65280, "GREEN"},     {65535, "YELLOW"},
-        {16711680, "BLUE"},     {16711935, "MAGENTA"}, {16776960, "CYAN"},   {16777215, "WHITE"},
-        {1193046, "#563412"},   {197121, "#010203"},   {1, "#010000"},       {16777214, "#FEFFFF"},
+    struct Case {
+        std::int32_t colour;
+        const char* name;
+    } cases[] = {
+        {0, "BLACK"},         {255, "RED"},          {65280, "GREEN"},   {65535, "YELLOW"},
+        {16711680, "BLUE"},   {16711935, "MAGENTA"}, {16776960, "CYAN"}, {16777215, "WHITE"},
+        {1193046, "#563412"}, {197121, "#010203"},   {1, "#010000"},     {16777214, "#FEFFFF"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ColourName(c.colour), c.name) << c.colour;
@@ -42,11 +45,14 @@ TEST_F(ColoursTest, EveryColourComesBackFromItsName) {
 }
 
 TEST_F(ColoursTest, TextsReadAsRedGreenBlue) {
-    struct Case { const char* text; std::int32_t colour; } cases[] = {
-        {"cyan", 16776960},  {"Red", 255},          {"#FF0000", 255},      {"#ff0000", 255},
-        {"16711680", 255},   {"255", 16711680},     {"  255", 16711680},   {"12abc", 786432},
-        {"abc", 0},          {"", 0},               {"#GG", 0},            {"#", 0},
-        {"#12 34", 0},       {"#123456789", 0},     {"99999999999", 0},    {"#FFFFFFFF", 16711680},
+    struct Case {
+        const char* text;
+        std::int32_t colour;
+    } cases[] = {
+        {"cyan", 16776960}, {"Red", 255},      {"#FF0000", 255},    {"#ff0000", 255},
+        {"16711680", 255},  {"255", 16711680}, {"  255", 16711680}, {"12abc", 786432},
+        {"abc", 0},         {"", 0},           {"#GG", 0},          {"#", 0},
+        {"#12 34", 0},      {"#123456789", 0}, {"99999999999", 0},  {"#FFFFFFFF", 16711680},
     };
     for (const auto& c : cases) EXPECT_EQ(ColourFromName(c.text), c.colour) << c.text;
 }
@@ -82,7 +88,7 @@ TEST_F(ColoursTest, HexTextsAndParts) {
 
 TEST_F(ColoursTest, PartsBeyondAByteCountAs255AndNegativeOnesFail) {
     EXPECT_EQ(ColourFromText("#FFFFFFF"), 16777215);  // red part 4095
-    EXPECT_EQ(ColourFromText("#7FFF0000"), 255);        // red part 32767
+    EXPECT_EQ(ColourFromText("#7FFF0000"), 255);      // red part 32767
     EXPECT_THROW(ColourFromText("#80000000"), VbError);
     EXPECT_EQ(ColourFromName("#80000000"), 0);
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/spell/spell_checker.h"
 #include "base/kernel/errors.h"
+#include "platform/spell/spell_checker.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/units.h"
@@ -46,10 +46,14 @@ TEST_F(TextConversionsTest, SeparatorsAndLineBreaks) {
 }
 
 TEST_F(TextConversionsTest, HexPadded) {
-    struct Case { Variant value; int width; const char* text; } cases[] = {
-        {Variant(255), 4, "00FF"},  {Variant(255), 1, "F"},       {Variant(0), 3, "000"},
-        {Variant(-1), 8, "FFFFFFFF"}, {Variant(-1), 4, "FFFF"},   {Variant::Null(), 3, "000"},
-        {Variant("26"), 2, "1A"},   {Variant(2.5), 2, "02"},      {Variant(255), 0, ""},
+    struct Case {
+        Variant value;
+        int width;
+        const char* text;
+    } cases[] = {
+        {Variant(255), 4, "00FF"},       {Variant(255), 1, "F"},   {Variant(0), 3, "000"},
+        {Variant(-1), 8, "FFFFFFFF"},    {Variant(-1), 4, "FFFF"}, {Variant::Null(), 3, "000"},
+        {Variant("26"), 2, "1A"},        {Variant(2.5), 2, "02"},  {Variant(255), 0, ""},
         {Variant(1193046), 6, "123456"},
     };
     for (const auto& c : cases) {
@@ -61,7 +65,12 @@ TEST_F(TextConversionsTest, HexPadded) {
 }
 
 TEST_F(TextConversionsTest, FindFirstOfStopsBeforeTheLastCharacter) {
-    struct Case { const char* text; int start; int found; int startAfter; } cases[] = {
+    struct Case {
+        const char* text;
+        int start;
+        int found;
+        int startAfter;
+    } cases[] = {
         {"10-30", 1, 3, 3}, {"10-30", 4, 0, 5}, {"10-", 1, 0, 3}, {"0:20", 1, 2, 2}, {"", 1, 0, 1}, {"30", 1, 0, 2},
     };
     for (const auto& c : cases) {
@@ -75,9 +84,14 @@ TEST_F(TextConversionsTest, FindFirstOfStopsBeforeTheLastCharacter) {
 
 TEST_F(TextConversionsTest, DepthRanges) {
     StartUnits();
-    struct Case { const char* text; bool separator; double top; double bottom; } cases[] = {
-        {"10-30", true, 10, 30},   {"0:20", true, 0, 20},       {"10 30", true, 10, 30}, {"30", false, 0, 30},
-        {"-20", true, 0, 20},      {"10-", false, 0, 10},       {"", false, 0, 0},       {"a-b", true, 0, 0},
+    struct Case {
+        const char* text;
+        bool separator;
+        double top;
+        double bottom;
+    } cases[] = {
+        {"10-30", true, 10, 30},       {"0:20", true, 0, 20},      {"10 30", true, 10, 30}, {"30", false, 0, 30},
+        {"-20", true, 0, 20},          {"10-", false, 0, 10},      {"", false, 0, 0},       {"a-b", true, 0, 0},
         {"5.5-7.25", true, 5.5, 7.25}, {"10-20-30", true, 10, 20},
     };
     for (const auto& c : cases) {
@@ -116,10 +130,12 @@ TEST_F(TextConversionsTest, DepthLabelsAndRangesInInches) {
 }
 
 TEST_F(TextConversionsTest, KilometresPerDegreeOfLongitude) {
-    struct Case { double latitude; double km; } cases[] = {
-        {0, 111.32},   {22.5, 102.018}, {-45, 78.847}, {15, 107.55},     {14.999999, 107.551},
-        {74, 30.6952}, {75, 111.32},    {80, 111.32},  {90, 111.32},     {-200, 111.32},
-        {std::nan(""), 111.32},
+    struct Case {
+        double latitude;
+        double km;
+    } cases[] = {
+        {0, 111.32},  {22.5, 102.018}, {-45, 78.847}, {15, 107.55},   {14.999999, 107.551},   {74, 30.6952},
+        {75, 111.32}, {80, 111.32},    {90, 111.32},  {-200, 111.32}, {std::nan(""), 111.32},
     };
     for (const auto& c : cases) EXPECT_NEAR(KmPerDegreeLongitude(c.latitude), c.km, 1e-4) << c.latitude;
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/kernel/errors.h"
-#include "runtime/settings/settings.h"
 #include "base/vb/vb_date.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/units_fakes.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
-#include "runtime/units/units_fakes.h"
 
 namespace terva {
 namespace {
@@ -144,7 +144,7 @@ TEST_F(UnitsTest, ConversionsWithDefaults) {
         double standard;
         double user;
     } cases[] = {
-        {10, 5.5, 5.5}, {17, 48, 2},         {26, 5, 5},     {19, 0.5, 0.5}, {31, 5, 5},
+        {10, 5.5, 5.5},  {17, 48, 2},       {26, 5, 5},     {19, 0.5, 0.5}, {31, 5, 5},
         {3, 7.25, 7.25}, {7, 45000, 45000}, {23, 0.5, 0.5}, {40, 3, 3},     {-2, 3, 3},
     };
     for (const auto& c : cases) {
@@ -211,11 +211,11 @@ TEST_F(UnitsTest, IrrigationCodesGoThroughTheSite) {
         double standard;
         double user;
     } cases[] = {
-        {27, 5, 11, 0, 25.4, 1},            // depth in inches
-        {28, 5, 13, 1, 12, 120},            // volume: the site's factor 10
-        {29, 5, 23, 2, 12, 0.0625},         // time in days
-        {30, 5, 16, 3, 12, 24},             // per emitter
-        {26, 0, 13, 9, 12, 120},            // the site's own choice (volume) whatever was passed
+        {27, 5, 11, 0, 25.4, 1},     // depth in inches
+        {28, 5, 13, 1, 12, 120},     // volume: the site's factor 10
+        {29, 5, 23, 2, 12, 0.0625},  // time in days
+        {30, 5, 16, 3, 12, 24},      // per emitter
+        {26, 0, 13, 9, 12, 120},     // the site's own choice (volume) whatever was passed
     };
     for (const auto& c : cases) {
         std::int16_t code = static_cast<std::int16_t>(c.code), units = c.unitsIn;
@@ -237,7 +237,8 @@ TEST_F(UnitsTest, IrrigationCodesGoThroughTheSite) {
 
     const auto& lines = program.Trace().lines;
     bool traced = false;
-    for (const auto& l : lines) traced |= l.find("MChecks") != std::string::npos && l.find("unitcode=23") != std::string::npos;
+    for (const auto& l : lines)
+        traced |= l.find("MChecks") != std::string::npos && l.find("unitcode=23") != std::string::npos;
     EXPECT_TRUE(traced);
 }
 
@@ -281,7 +282,7 @@ TEST_F(UnitsTest, ConversionFailuresAreReportedAndGiveZero) {
 TEST_F(UnitsTest, RowsOutsideTheTableAreBoundsErrors) {
     StartUnits();
     const std::function<void()> steps[] = {
-        [] { UnitLabel(32); },          [] { UnitLabel(-1); },       [] { UnitFactor(99); },
+        [] { UnitLabel(32); },          [] { UnitLabel(-1); },         [] { UnitFactor(99); },
         [] { SetUnitDecimals(40, 1); }, [] { UnitLabelCompound(32); }, [] { FormatCodeFormatText(-5); },
         [] { SetUnitFactor(32, 1); },
     };
@@ -379,10 +380,10 @@ TEST_F(UnitsTest, RoundTimeToStep) {
         double time;
         double expected;
     } cases[] = {
-        {0, TimeSerial(10, 7, 30), TimeSerial(10, 0, 0)},   // half a step: to the even step
+        {0, TimeSerial(10, 7, 30), TimeSerial(10, 0, 0)},  // half a step: to the even step
         {15, TimeSerial(10, 8, 0), TimeSerial(10, 15, 0)},
-        {15, TimeSerial(10, 22, 30), TimeSerial(10, 30, 0)}, // 41.5 steps: up to the even 42
-        {15, TimeSerial(23, 55, 0), 1.0},                    // into the next day
+        {15, TimeSerial(10, 22, 30), TimeSerial(10, 30, 0)},  // 41.5 steps: up to the even 42
+        {15, TimeSerial(23, 55, 0), 1.0},                     // into the next day
         {60, TimeSerial(10, 30, 0), TimeSerial(10, 0, 0)},
         {60, TimeSerial(11, 30, 0), TimeSerial(12, 0, 0)},
         {7, TimeSerial(0, 10, 0), 7.0 / 1440 * 1},

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/kernel/errors.h"
-#include "runtime/units/units.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
+#include "runtime/units/units.h"
+#include "runtime/units/units_fakes.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
-#include "runtime/units/units_fakes.h"
 
 namespace terva {
 namespace {
@@ -45,12 +45,11 @@ TEST_F(ValueFormatsTest, FormatCodeFromText) {
         const char* text;
         int code;
     } cases[] = {
-        {"", 0},        {"T", 8},         {"t", 7},        {"7", 7},          {"0", 0},
-        {"3", 3},       {"dwu", 10},      {"AMT", 11},     {"pumprate", 17},  {"paper", 25},
-        {"RZ", 18},     {"d/m", 20},      {"hh:nn", 21},   {"c", 22},         {"LongTime", 23},
-        {"date/time", 24}, {"IRR", 26},   {"irr", 26},     {"IRRDEPTH", 7},   {"IRRTIME", 7},
-        {"IR", 0},      {"r", 0},         {"RR", 0},       {"12", 7},         {"#,##0", 0},
-        {"0.00", 0},    {"d mmm", 7},     {"d mmm yyyy", 7}, {"yyyy-mm-dd", 7},
+        {"", 0},         {"T", 8},       {"t", 7},         {"7", 7},          {"0", 0},          {"3", 3},
+        {"dwu", 10},     {"AMT", 11},    {"pumprate", 17}, {"paper", 25},     {"RZ", 18},        {"d/m", 20},
+        {"hh:nn", 21},   {"c", 22},      {"LongTime", 23}, {"date/time", 24}, {"IRR", 26},       {"irr", 26},
+        {"IRRDEPTH", 7}, {"IRRTIME", 7}, {"IR", 0},        {"r", 0},          {"RR", 0},         {"12", 7},
+        {"#,##0", 0},    {"0.00", 0},    {"d mmm", 7},     {"d mmm yyyy", 7}, {"yyyy-mm-dd", 7},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatCodeFromText(c.text), c.code) << '"' << c.text << '"';
 }
@@ -59,8 +58,8 @@ TEST_F(ValueFormatsTest, IsMSFormatAndTheIrrTrace) {
     struct {
         const char* text;
         bool ms;
-    } cases[] = {{"", false}, {"d mmm", true}, {"0.0", false}, {"#,###", false}, {"I", false},
-                 {"irr", false}, {"IRRX", true}, {"HH:NN", true}, {"c", true}};
+    } cases[] = {{"", false},    {"d mmm", true}, {"0.0", false},  {"#,###", false}, {"I", false},
+                 {"irr", false}, {"IRRX", true},  {"HH:NN", true}, {"c", true}};
     for (const auto& c : cases) EXPECT_EQ(IsMSFormat(c.text), c.ms) << '"' << c.text << '"';
     bool traced = false;
     for (const auto& line : program.Trace().lines)
@@ -124,18 +123,12 @@ TEST_F(ValueFormatsTest, MyFormat) {
         bool plus;
         const char* text;
     } cases[] = {
-        {Variant::Null(), 1, false, "Null"},
-        {Variant(1e38), 1, false, "InvalidHigh"},
-        {Variant(1e37), 1, false, "InvalidHigh"},
-        {Variant(-1e37), 1, false, "InvalidLow"},
-        {Variant(1234.56), 1, true, "+1,234.6"},
-        {Variant(-1234.56), 1, true, "-1,234.6"},
-        {Variant(1234.56), 0, false, "1,235"},
-        {Variant(1234.56), 2, false, "1,234.56"},
-        {Variant(0.5), 4, false, "0.5000"},
-        {Variant(-32000), 0, false, "-32,000"},
-        {Variant("12.25"), 1, false, "12.3"},
-        {Variant(), 1, false, ""},  // Format shows Empty as nothing
+        {Variant::Null(), 1, false, "Null"},      {Variant(1e38), 1, false, "InvalidHigh"},
+        {Variant(1e37), 1, false, "InvalidHigh"}, {Variant(-1e37), 1, false, "InvalidLow"},
+        {Variant(1234.56), 1, true, "+1,234.6"},  {Variant(-1234.56), 1, true, "-1,234.6"},
+        {Variant(1234.56), 0, false, "1,235"},    {Variant(1234.56), 2, false, "1,234.56"},
+        {Variant(0.5), 4, false, "0.5000"},       {Variant(-32000), 0, false, "-32,000"},
+        {Variant("12.25"), 1, false, "12.3"},     {Variant(), 1, false, ""},  // Format shows Empty as nothing
     };
     for (const auto& c : cases)
         EXPECT_EQ(MyFormat(c.value, static_cast<std::int16_t>(c.places), c.plus), c.text) << c.value.ToText();
@@ -189,10 +182,10 @@ TEST_F(ValueFormatsTest, MyFormatNIntoGivesMyFormatNsText) {
         int code;
         bool units;
     } cases[] = {
-        {Variant(1234.5), "", 10, true},   {Variant(5.123456789012345), "", 10, true},
-        {Variant(48), "", 17, true},       {Variant("12.34"), "", 11, true},
-        {Variant(12.5), "0.0", 3, false},  {Variant(45296.5), "d mmm yyyy", 7, false},
-        {Variant::Null(), "", 10, true},   {Variant(0.5), "", 40, false},
+        {Variant(1234.5), "", 10, true},  {Variant(5.123456789012345), "", 10, true},
+        {Variant(48), "", 17, true},      {Variant("12.34"), "", 11, true},
+        {Variant(12.5), "0.0", 3, false}, {Variant(45296.5), "d mmm yyyy", 7, false},
+        {Variant::Null(), "", 10, true},  {Variant(0.5), "", 40, false},
     };
     auto check = [&] {
         std::string text = "a text longer than any figure below, left from before";
@@ -357,9 +350,9 @@ TEST_F(ValueFormatsTest, Choosers) {
     combo.Add("old", 3);
     FormatsLoadCombo(combo);
     const std::vector<std::string> expected = {
-        "1",        "2",   "3",    "0",   "0.0",   "0.00",     "0.000",    "d mmm",    "d mmm yyyy", "yyyy-mm-dd",
-        "DWU",      "AMT", "AREA", "VOL", "VSW",   "DEPTH",    "EMITRATE", "PUMPRATE", "RZ",         "d/m",
-        "HH:NN",    "c",   "LONGTIME", "date/time", "PAPER", "IRR", "IRRDEPTH", "IRRVOLUME", "IRRTIME", "IRRTIME",
+        "1",     "2",   "3",        "0",         "0.0",   "0.00",  "0.000",    "d mmm",     "d mmm yyyy", "yyyy-mm-dd",
+        "DWU",   "AMT", "AREA",     "VOL",       "VSW",   "DEPTH", "EMITRATE", "PUMPRATE",  "RZ",         "d/m",
+        "HH:NN", "c",   "LONGTIME", "date/time", "PAPER", "IRR",   "IRRDEPTH", "IRRVOLUME", "IRRTIME",    "IRRTIME",
     };
     ASSERT_EQ(combo.items.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include "base/paths/program_home.h"
@@ -27,8 +27,8 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
-#include "support/ui/mnemonics.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "windows/main_window_fakes.h"
 
 namespace terva {

@@ -10,8 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
 #include <filesystem>
@@ -19,12 +19,12 @@
 #include <iterator>
 #include <regex>
 
-#include "draw/image_codec.h"
-#include "draw/ui/qt_image_codec.h"
 #include "base/paths/program_home.h"
 #include "base/vb/vb_format.h"
+#include "draw/image_codec.h"
 #include "draw/printer_keeper.h"
 #include "draw/styles/plot_styles.h"
+#include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -285,13 +285,16 @@ TEST_F(ScheduleOutputNewUser, OutputDialogSmallestSizeShowsEveryCaption) {
         d.resize(1, 1);
         QApplication::processEvents();
         test::ExpectControlsInsideWithWholeCaptions(d);
-        Grab(d, "Frm_ScheduleOutput_tab" + std::to_string(tab) + "-x" + std::to_string(static_cast<int>(d.devicePixelRatio())));
+        Grab(d, "Frm_ScheduleOutput_tab" + std::to_string(tab) + "-x" +
+                    std::to_string(static_cast<int>(d.devicePixelRatio())));
     }
     for (QWidget* w : d.findChildren<QWidget*>()) {
         if (auto* l = qobject_cast<QLabel*>(w)) {
             EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
         }
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) { EXPECT_FALSE(b->text().startsWith("NT")); }
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_FALSE(b->text().startsWith("NT"));
+        }
     }
     EXPECT_TRUE(d.Cmd_DoIt[1]->isDefault());
     EXPECT_FALSE(program.Shown("Cannot find"));

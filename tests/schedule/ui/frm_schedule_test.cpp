@@ -20,22 +20,22 @@
 #include <QWheelEvent>
 
 #include "base/paths/program_home.h"
-#include "db/quillon.h"
-#include "platform/db/recordset.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
+#include "db/quillon.h"
 #include "draw/styles/plot_styles.h"
-#include "schedule/schedule_prediction.h"
 #include "draw/ui/qt_surfaces.h"
+#include "platform/db/recordset.h"
 #include "runtime/system/monitors.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "schedule/schedule_prediction.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_options.h"
 #include "seasons/edit_season.h"
 #include "seasons/season_copy.h"
 #include "seasons/seasons.h"
 #include "support/fake_controls.h"
-#include "base/text/line_parsing.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -79,7 +79,8 @@ protected:
         const double ratio = image.devicePixelRatio();
         int lines = 0;
         for (int y = 0; y < pane->height(); ++y) {
-            const QPoint p(static_cast<int>((at.x() + pane->width() / 2) * ratio), static_cast<int>((at.y() + y) * ratio));
+            const QPoint p(static_cast<int>((at.x() + pane->width() / 2) * ratio),
+                           static_cast<int>((at.y() + y) * ratio));
             if (p.y() < image.height() && p.x() < image.width() && image.pixelColor(p) == QColor(0, 128, 0)) ++lines;
         }
         return lines;
@@ -92,7 +93,8 @@ TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
     window.show();
     window.Activate();
     QApplication::processEvents();
-    EXPECT_TRUE(window.windowTitle().startsWith("Scheduling: Demo season 2025-26 [")) << window.windowTitle().toStdString();
+    EXPECT_TRUE(window.windowTitle().startsWith("Scheduling: Demo season 2025-26 ["))
+        << window.windowTitle().toStdString();
     ScheduleWindowLogic& logic = window.Logic();
     EXPECT_EQ(logic.fi_WhereType, kWhereFarm);
     EXPECT_EQ(logic.RecordCount(), 4);
@@ -112,7 +114,8 @@ TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
     const QImage all = Grab(window, "frm_Schedule_demo");
     // The combos' texts are on the screen.
     for (QComboBox* combo : {window.cmb_Farm, window.Cmb_Season}) {
-        const QRect box(combo->mapTo(&window, QPoint(0, 0)) * all.devicePixelRatio(), combo->size() * all.devicePixelRatio());
+        const QRect box(combo->mapTo(&window, QPoint(0, 0)) * all.devicePixelRatio(),
+                        combo->size() * all.devicePixelRatio());
         EXPECT_GT(test::DarkPixels(all, box), 20) << combo->objectName().toStdString();
     }
     // Twelve rows; those past the viewport scroll, so count the lines seen.
@@ -174,7 +177,8 @@ QRect DiagramCell(const ScheduleWindowLogic& logic, const ScheduleRecord& rec) {
 
 // Pixels of the colour (red + 256 green + 65536 blue) in the rectangle of
 // the pane, in window coordinates of the grab.
-int ColourPixels(const QImage& image, const QWidget* pane, const QWidget* window, const QRect& inPane, draw::Rgb colour) {
+int ColourPixels(const QImage& image, const QWidget* pane, const QWidget* window, const QRect& inPane,
+                 draw::Rgb colour) {
     const QColor wanted(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     const QPoint at = pane->mapTo(window, QPoint(0, 0));
     const double ratio = image.devicePixelRatio();
@@ -182,7 +186,8 @@ int ColourPixels(const QImage& image, const QWidget* pane, const QWidget* window
     for (int y = inPane.top(); y <= inPane.bottom(); ++y) {
         for (int x = inPane.left(); x <= inPane.right(); ++x) {
             const QPoint p(static_cast<int>((at.x() + x) * ratio), static_cast<int>((at.y() + y) * ratio));
-            if (p.x() >= 0 && p.y() >= 0 && p.x() < image.width() && p.y() < image.height() && image.pixelColor(p) == wanted) {
+            if (p.x() >= 0 && p.y() >= 0 && p.x() < image.width() && p.y() < image.height() &&
+                image.pixelColor(p) == wanted) {
                 ++n;
             }
         }
@@ -209,16 +214,20 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
         const ScheduleRecord& rec = logic.Record(r);
         if (r <= visible) {
             const QRect cell = DiagramCell(logic, rec);
-            EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full, row " << r;
-            EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10) << "Refill, row " << r;
+            EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10)
+                << "Full, row " << r;
+            EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(9)), 10)
+                << "Refill, row " << r;
             if (rec.Drip) {
                 EXPECT_GT(ColourPixels(image, pane, &window, cell, logic.fl_DripColour), 0) << "drip, row " << r;
             }
-            const int gains = rec.Work ? std::min<int>(rec.Work->Predict.GainCount(), static_cast<int>(rec.GainCells.size()) - 1) : 0;
+            const int gains =
+                rec.Work ? std::min<int>(rec.Work->Predict.GainCount(), static_cast<int>(rec.GainCells.size()) - 1) : 0;
             for (int g = 1; g <= gains; ++g) {
                 const CPredict& shown = rec.Work->Predict;
                 const GainCell& b = rec.GainCells[static_cast<std::size_t>(g)];
-                if (shown.GainType(g) != 2 || b.XStart <= logic.fl_ScheduleLeft || b.XEnd >= logic.fl_ScheduleRight) continue;
+                if (shown.GainType(g) != 2 || b.XStart <= logic.fl_ScheduleLeft || b.XEnd >= logic.fl_ScheduleRight)
+                    continue;
                 const QRect block(b.XStart + 1, b.YTop + 1, b.XEnd - b.XStart - 2, b.YBottom - b.YTop - 2);
                 // The next irrigation of a schedule date set by hand has a colour of its own.
                 EXPECT_GT(ColourPixels(image, pane, &window, block, logic.fl_IrrigationColour) +
@@ -232,7 +241,8 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
         if (!rec.Work) continue;
         const CPredict& p = rec.Work->Predict;
         for (int g = 1; g <= p.GainCount(); ++g) {
-            if ((p.GainType(g) == 2 || p.GainType(g) == 4) && p.GainStartDate(g) > DateSerial(2026, 2, 20)) irrigationAfter = true;
+            if ((p.GainType(g) == 2 || p.GainType(g) == 4) && p.GainStartDate(g) > DateSerial(2026, 2, 20))
+                irrigationAfter = true;
         }
     }
     EXPECT_EQ(dripRows, 3);
@@ -246,7 +256,8 @@ TEST_F(ScheduleNewUser, EveryRowShowsItsPredictionLimitsAndDripBlocks) {
     // colour right of it and below it.
     const QPoint at = totals->mapTo(&window, QPoint(0, 0));
     const double ratio = image.devicePixelRatio();
-    const QColor grey(logic.fl_RowColour2 & 0xFF, (logic.fl_RowColour2 >> 8) & 0xFF, (logic.fl_RowColour2 >> 16) & 0xFF);
+    const QColor grey(logic.fl_RowColour2 & 0xFF, (logic.fl_RowColour2 >> 8) & 0xFF,
+                      (logic.fl_RowColour2 >> 16) & 0xFF);
     int right = -1, bottom = -1;
     for (int y = 0; y < totals->height(); ++y) {
         for (int x = logic.fl_ScheduleRight; x < totals->width(); ++x) {
@@ -320,8 +331,8 @@ TEST_F(ScheduleNewUser, TheWheelOverThePanesScrollsThem) {
     const auto wheel = [&](int pane, QPoint delta) {
         QWidget* target = window.Pic_ListBox[static_cast<std::size_t>(pane)];
         const QPointF at(target->width() / 2.0, 10);
-        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(target, &event);
         QApplication::processEvents();
     };
@@ -538,11 +549,14 @@ TEST_F(ScheduleNewUser, AWindowMadeLargerShowsItsPanesOnceItHasItsSize) {
 std::string SavedPredictions() {
     Database db;
     if (!OpenDatabase(Seasons().RDatabaseNameFull(), db)) return "no season file";
-    auto rs = db::Recordset::Open(db, "SELECT SITE, ScheduleAmt, ScheduleDate, PPIAMT, PPIDATE, ScheduleDWU, OPTIONS "
-                                      "FROM SITES ORDER BY SITE", db::dbOpenSnapshot);
+    auto rs = db::Recordset::Open(db,
+                                  "SELECT SITE, ScheduleAmt, ScheduleDate, PPIAMT, PPIDATE, ScheduleDWU, OPTIONS "
+                                  "FROM SITES ORDER BY SITE",
+                                  db::dbOpenSnapshot);
     std::string out;
     for (; !rs->Eof(); rs->MoveNext()) {
-        for (int f = 0; f < rs->FieldCount(); ++f) out += rs->Value(f).ToText() + (f + 1 < rs->FieldCount() ? "," : "\n");
+        for (int f = 0; f < rs->FieldCount(); ++f)
+            out += rs->Value(f).ToText() + (f + 1 < rs->FieldCount() ? "," : "\n");
     }
     return out;
 }
@@ -644,7 +658,8 @@ TEST_F(ScheduleNewUser, ThePrintKeyIsItsFileMenusPrintAlone) {
     window.show();
     window.Activate();
     QApplication::processEvents();
-    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
+    const QKeySequence key =
+        QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
     std::vector<QAction*> bound;
     for (QAction* a : window.findChildren<QAction*>()) {
         if (a->isEnabled() && a->shortcuts().contains(key)) bound.push_back(a);

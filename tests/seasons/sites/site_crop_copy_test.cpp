@@ -2,10 +2,10 @@
 
 #include <map>
 
+#include "base/vb/vb_date.h"
 #include "db/data_hooks.h"
 #include "db/packed_fields.h"
 #include "seasons/sites/site_values_fixture.h"
-#include "base/vb/vb_date.h"
 
 namespace terva {
 namespace {
@@ -64,8 +64,11 @@ TEST_F(SiteCropCopyTest, FieldsOptionsAndZones) {
     options[40] = 'H';  // 41 = 1
     options[44] = 'L';  // 45 = 5
     options[57] = 'J';  // 58 = 3, not ticked
-    crop = {{"Options", Variant(options)}, {"MethodID", Variant("2")},  {"Area", Variant("3.5")},
-            {"CROPID", Variant("17")},     {"ZONES", Variant("0-20~20-40~40-80")}};
+    crop = {{"Options", Variant(options)},
+            {"MethodID", Variant("2")},
+            {"Area", Variant("3.5")},
+            {"CROPID", Variant("17")},
+            {"ZONES", Variant("0-20~20-40~40-80")}};
     Set({{"ZONES", "0-10~10-30~30-50~50-90"}});
     for (int flag : {35, 21, 34, 8, 29, 23, 24}) Tick(flag);
     ASSERT_TRUE(Sites().CopyCropData(45000));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "db/data_hooks.h"
-#include "seasons/sites/site_values_fixture.h"
-#include "runtime/settings/settings.h"
 #include "base/vb/vb_date.h"
+#include "db/data_hooks.h"
+#include "runtime/settings/settings.h"
+#include "seasons/sites/site_values_fixture.h"
 
 namespace terva {
 namespace {
@@ -17,8 +17,8 @@ TEST_F(SiteDatesTest, CriticalDateNamesLabelsAndValues) {
                                                  {7, "DATE6"},       {8, "SEASONEND"}, {9, ""}};
     for (const auto& [n, name] : names) EXPECT_EQ(Sites().CriticalDateFieldname(n), name) << n;
     // The site has no crop: every crop label is empty.
-    const std::pair<int, const char*> labels[] = {{0, "Season Start"}, {1, ""}, {3, "CD2"}, {8, "Season End"},
-                                                  {9, "CD0"}};
+    const std::pair<int, const char*> labels[] = {
+        {0, "Season Start"}, {1, ""}, {3, "CD2"}, {8, "Season End"}, {9, "CD0"}};
     for (const auto& [n, label] : labels) EXPECT_EQ(Sites().CriticalDateText(n).ToText(), label) << n;
 
     EXPECT_DOUBLE_EQ(Sites().CriticalDate(1), 0);

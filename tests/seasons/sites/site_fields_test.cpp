@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "seasons/sites/site_values_fixture.h"
-#include "formulas/evaluate.h"
-#include "options/graph_options.h"
 #include "base/kernel/errors.h"
 #include "db/quillon.h"
+#include "formulas/evaluate.h"
+#include "options/graph_options.h"
+#include "seasons/sites/site_values_fixture.h"
 
 namespace terva {
 namespace {
@@ -20,9 +20,15 @@ TEST_F(SiteFieldsTest, NamesResolveToPseudoNumbersFirstThenQueryColumns) {
         int number;
     };
     const Case cases[] = {
-        {"sitegdwu", true, 999},      {"SiteGDWU", true, 999},      {"croptype", true, 998},
-        {"ScheduleQuantity", true, 991}, {"ScheduleEffectiveAmount", true, 992}, {"LocationName", true, 987},
-        {"ScheduleDWUInformation", true, 986}, {"SITE", true, 0}, {"nosuchfield", false, -5},
+        {"sitegdwu", true, 999},
+        {"SiteGDWU", true, 999},
+        {"croptype", true, 998},
+        {"ScheduleQuantity", true, 991},
+        {"ScheduleEffectiveAmount", true, 992},
+        {"LocationName", true, 987},
+        {"ScheduleDWUInformation", true, 986},
+        {"SITE", true, 0},
+        {"nosuchfield", false, -5},
     };
     for (const Case& c : cases) {
         int number = -5;

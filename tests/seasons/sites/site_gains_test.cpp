@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "seasons/sites/site_values_fixture.h"
 #include "runtime/language/language.h"
+#include "seasons/sites/site_values_fixture.h"
 
 namespace terva {
 namespace {
@@ -63,12 +63,12 @@ TEST_F(SiteGainsTest, AmountsInOtherUnits) {
         int units;
         double mm;
     };
-    const FieldPairs emitters = {{"AREA", 1.0},      {"ROWSPACE", 400.0}, {"EMITSPACE", 50.0}, {"WETWIDTH", 120.0},
-                                 {"EmitRate", 2.0},  {"WATERVOL", 30.0},  {"WATERTIME", 0.5}, {"MethodID", 2}};
+    const FieldPairs emitters = {{"AREA", 1.0},     {"ROWSPACE", 400.0}, {"EMITSPACE", 50.0}, {"WETWIDTH", 120.0},
+                                 {"EmitRate", 2.0}, {"WATERVOL", 30.0},  {"WATERTIME", 0.5},  {"MethodID", 2}};
     const FieldPairs noArea = {{"AREA", 0.0}, {"WATERVOL", 30.0}, {"WATERTIME", 0.5}, {"MethodID", 0}};
     const FieldPairs sprinkler = {{"AREA", 2.0}, {"WATERVOL", 100.0}, {"WATERTIME", 0.5}, {"MethodID", 0}};
-    const FieldPairs noEmitters = {{"AREA", 0.0001}, {"ROWSPACE", 300.0}, {"EMITSPACE", 200.0}, {"WETWIDTH", 40.0},
-                                   {"EmitRate", 2.0}, {"WATERVOL", 1.0},  {"WATERTIME", 0.5},  {"MethodID", 2}};
+    const FieldPairs noEmitters = {{"AREA", 0.0001},  {"ROWSPACE", 300.0}, {"EMITSPACE", 200.0}, {"WETWIDTH", 40.0},
+                                   {"EmitRate", 2.0}, {"WATERVOL", 1.0},   {"WATERTIME", 0.5},   {"MethodID", 2}};
     const Case cases[] = {
         {"6 l on each of 5,000 emitters wetting 0.3 ha", emitters, Variant(6.0), 3, 10},
         {"a volume without area", noArea, Variant(100.0), 1, -32000},

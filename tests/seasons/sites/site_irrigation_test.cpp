@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "seasons/sites/site_values_fixture.h"
 #include "runtime/units/units.h"
+#include "seasons/sites/site_values_fixture.h"
 
 namespace terva {
 namespace {
@@ -38,8 +38,14 @@ TEST_F(SiteIrrigationTest, GeometryOfASprinklerSite) {
 }
 
 TEST_F(SiteIrrigationTest, GeometryOfADripSite) {
-    Set({{"AREA", 1.0}, {"ROWSPACE", 300.0}, {"EMITSPACE", 50.0}, {"WETWIDTH", 40.0}, {"EmitRate", 2.0},
-         {"WATERVOL", 10.0}, {"WATERTIME", 0.5}, {"MethodID", 2}});
+    Set({{"AREA", 1.0},
+         {"ROWSPACE", 300.0},
+         {"EMITSPACE", 50.0},
+         {"WETWIDTH", 40.0},
+         {"EmitRate", 2.0},
+         {"WATERVOL", 10.0},
+         {"WATERTIME", 0.5},
+         {"MethodID", 2}});
     const SiteArea& a = Sites().AreaValues();
     ASSERT_TRUE(a.emitterFlag);
     EXPECT_EQ(a.emitters, 6667);
@@ -57,8 +63,14 @@ TEST_F(SiteIrrigationTest, GeometryOfADripSite) {
 
 TEST_F(SiteIrrigationTest, EmittersThatWetNothingLeaveTheSiteWithoutEmitters) {
     // 1 square metre with 3 m rows and 2 m spacing rounds to no emitter.
-    Set({{"AREA", 0.0001}, {"ROWSPACE", 300.0}, {"EMITSPACE", 200.0}, {"WETWIDTH", 40.0}, {"EmitRate", 2.0},
-         {"WATERVOL", 1.0}, {"WATERTIME", 0.5}, {"MethodID", 2}});
+    Set({{"AREA", 0.0001},
+         {"ROWSPACE", 300.0},
+         {"EMITSPACE", 200.0},
+         {"WETWIDTH", 40.0},
+         {"EmitRate", 2.0},
+         {"WATERVOL", 1.0},
+         {"WATERTIME", 0.5},
+         {"MethodID", 2}});
     EXPECT_FALSE(Sites().AreaValues().emitterFlag);
     EXPECT_DOUBLE_EQ(Sites().AreaValues().volumeFactor, 1);
     EXPECT_DOUBLE_EQ(Sites().IrrigationDepth(5, 3), 5);

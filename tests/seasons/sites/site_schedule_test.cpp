@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "seasons/sites/site_values_fixture.h"
+#include "base/vb/vb_date.h"
 #include "formulas/evaluate.h"
 #include "runtime/units/units.h"
-#include "base/vb/vb_date.h"
+#include "seasons/sites/site_values_fixture.h"
 
 namespace terva {
 namespace {
@@ -124,7 +124,7 @@ TEST_F(SiteScheduleTest, SchedulingFormulaOfEachSource) {
         std::string tag;
     };
     const Case cases[] = {
-        {0, 0, "", "PDWU{0}"},       {1, 0, "2+3", "EDWU{1}"},  {2, 0, "2+3", "caller{2}"},
+        {0, 0, "", "PDWU{0}"},         {1, 0, "2+3", "EDWU{1}"},   {2, 0, "2+3", "caller{2}"},
         {4, 0, "2+3", "KEYROW(0){4}"}, {4, 2, "", "KEYROW(2){4}"}, {5, 0, "Loc4", "FORECAST{5}"},
         {9, 0, "2+3", "UNKNOWN9{9}"},
     };

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "seasons/sites/site_windows.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons_fixture.h"
+#include "seasons/sites/site_windows.h"
 
 namespace terva {
 namespace {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/units/units.h"
 #include "seasons/seasons_fixture.h"
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/sites.h"
-#include "runtime/units/units.h"
 
 namespace terva::test {
 

@@ -33,8 +33,8 @@ TEST_F(SitesTest, ComposedNamesAndFolder) {
         std::string folder;
     };
     const Case cases[] = {
-        {2, "Hill-Block 2", "g8"},     // a grower without a folder
-        {3, "-Block 3", "g0"},         // no grower
+        {2, "Hill-Block 2", "g8"},      // a grower without a folder
+        {3, "-Block 3", "g0"},          // no grower
         {5, "Vale-Gully", "vale-dir"},  // the grower's own folder
     };
     for (const auto& c : cases) {

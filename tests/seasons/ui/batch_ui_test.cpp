@@ -4,11 +4,11 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "runtime/ui/qt_controls.h"
 #include "seasons/seasons.h"
 #include "seasons/seasons_fixture.h"
 #include "seasons/site_lists.h"
 #include "seasons/ui/qt_batch_progress.h"
-#include "runtime/ui/qt_controls.h"
 
 namespace terva {
 namespace {

@@ -4,21 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <functional>
@@ -29,9 +29,9 @@
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "runtime/settings/settings.h"
+#include "runtime/ui/qt_picture_box.h"
 #include "seasons/seasons.h"
 #include "seasons/ui/frm_edit_season.h"
-#include "runtime/ui/qt_picture_box.h"
 #include "seasons/ui/frm_seasons.h"
 #include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
@@ -92,7 +92,8 @@ TEST_F(SeasonWindowsNewUser, AllSeasonsShowsTheDemoSeasonSelectedAndAClickStores
 // menu of the main window has the same letter.
 TEST_F(SeasonWindowsNewUser, AllSeasonsButtonsAnswerTheirLettersBeforeTheMenus) {
     QMainWindow main;
-    for (const char* title : {"&File", "&Edit", "&Seasons", "&Sites", "&Help"}) main.menuBar()->addMenu(title)->addAction("x");
+    for (const char* title : {"&File", "&Edit", "&Seasons", "&Sites", "&Help"})
+        main.menuBar()->addMenu(title)->addAction("x");
     auto* area = new QMdiArea;
     main.setCentralWidget(area);
     auto* window = new frm_Seasons;
@@ -113,7 +114,9 @@ TEST_F(SeasonWindowsNewUser, AllSeasonsButtonsAnswerTheirLettersBeforeTheMenus) 
         Qt::Key key;
         const char* letter;
         const char* task;
-    } cases[] = {{Qt::Key_S, "s", "sites"}, {Qt::Key_E, "e", "edit season"}, {Qt::Key_U, "u", "upload"},
+    } cases[] = {{Qt::Key_S, "s", "sites"},
+                 {Qt::Key_E, "e", "edit season"},
+                 {Qt::Key_U, "u", "upload"},
                  {Qt::Key_X, "x", "exit"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter);
@@ -288,8 +291,7 @@ TEST_F(SeasonWindowsNewUser, SortAndFilterDialogsComposeFromTheirChoices) {
     const int farm = where.Cmb_Farms->itemData(0).toInt();
     where.opt_Where[4]->click();
     where.opt_And[1]->click();
-    EXPECT_EQ(where.txt_where->text().toStdString(),
-              "(FARM=" + std::to_string(farm) + ") AND  (SELECTED = TRUE)");
+    EXPECT_EQ(where.txt_where->text().toStdString(), "(FARM=" + std::to_string(farm) + ") AND  (SELECTED = TRUE)");
     // Cancel keeps the text; the next showing reads the farm back from it.
     where.cmd_Cancel->click();
     where.opt_Where[0]->setChecked(true);

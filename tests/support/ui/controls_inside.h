@@ -17,7 +17,8 @@ namespace terva::test {
 inline void ExpectControlsInsideWithWholeCaptions(QWidget& window, bool passOverThoseBeyondTheRight = false) {
     const QRect inside(QPoint(0, 0), window.size());
     for (QWidget* control : window.findChildren<QWidget*>()) {
-        if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+        if (!control->isVisible() || control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
+            continue;
         // A picture that scrolls inside its viewport is meant to reach past
         // it, and so is what stands on it.
         bool scrolled = false;

@@ -171,13 +171,12 @@ bool CupsDaemon::Start(std::string& whyNot) {
                                        "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
                                        "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
                                        "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-    Write(root / "etc/cups-files.conf", "ServerRoot " + (root / "etc").string() + "\nRequestRoot " +
-                                            (root / "spool").string() + "\nTempDir " + (root / "tmp").string() +
-                                            "\nCacheDir " + (root / "cache").string() + "\nStateDir " +
-                                            (root / "state").string() + "\nServerBin " + (root / "bin").string() +
-                                            "\nDataDir /usr/share/cups\nAccessLog " + (root / "log/access_log").string() +
-                                            "\nErrorLog " + (root / "log/error_log").string() + "\nPageLog " +
-                                            (root / "log/page_log").string() + "\n");
+    Write(root / "etc/cups-files.conf",
+          "ServerRoot " + (root / "etc").string() + "\nRequestRoot " + (root / "spool").string() + "\nTempDir " +
+              (root / "tmp").string() + "\nCacheDir " + (root / "cache").string() + "\nStateDir " +
+              (root / "state").string() + "\nServerBin " + (root / "bin").string() +
+              "\nDataDir /usr/share/cups\nAccessLog " + (root / "log/access_log").string() + "\nErrorLog " +
+              (root / "log/error_log").string() + "\nPageLog " + (root / "log/page_log").string() + "\n");
     std::string conf = (root / "etc/cupsd.conf").string();
     std::string files = (root / "etc/cups-files.conf").string();
     std::string log = (root / "log/cupsd.out").string();

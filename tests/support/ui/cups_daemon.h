@@ -42,5 +42,4 @@ private:
 // Runs a command (no shell), answers its exit code; its output goes to *out.
 int RunCommand(const std::vector<std::string>& args, std::string* out = nullptr);
 
-
 }  // namespace terva::test

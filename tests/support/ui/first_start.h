@@ -195,7 +195,8 @@ inline int StalePixels(draw::QtPictureSurface& picture) {
 inline QMdiSubWindow* FrameNamed(MDIForm_Terva& main, const char* name, bool shownOnly = false) {
     QMdiSubWindow* frame = nullptr;
     for (QMdiSubWindow* s : main.MdiArea()->subWindowList())
-        if (s->widget() && s->widget()->objectName() == QLatin1String(name) && (!shownOnly || s->isVisible())) frame = s;
+        if (s->widget() && s->widget()->objectName() == QLatin1String(name) && (!shownOnly || s->isVisible()))
+            frame = s;
     return frame;
 }
 

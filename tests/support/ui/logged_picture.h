@@ -84,12 +84,15 @@ inline std::vector<Filled> FilledShapes(const std::vector<draw::DeviceCall>& cal
         std::smatch corners;
         if (shape.rectangle) {
             // "left,top-right,bottom"
-            if (!std::regex_search(geometry, corners, std::regex("^(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+)$"))) continue;
-            shape.points = {{std::stoi(corners[1]), std::stoi(corners[2])}, {std::stoi(corners[3]), std::stoi(corners[4])}};
+            if (!std::regex_search(geometry, corners, std::regex("^(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+)$")))
+                continue;
+            shape.points = {{std::stoi(corners[1]), std::stoi(corners[2])},
+                            {std::stoi(corners[3]), std::stoi(corners[4])}};
             shapes.push_back(shape);
             continue;
         }
-        for (auto it = std::sregex_iterator(geometry.begin(), geometry.end(), point); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(geometry.begin(), geometry.end(), point); it != std::sregex_iterator();
+             ++it) {
             shape.points.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
         }
         shapes.push_back(shape);

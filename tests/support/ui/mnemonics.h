@@ -40,7 +40,8 @@ inline std::map<QChar, std::vector<std::string>> ShownMnemonics(QWidget& window)
         const QChar letter = MnemonicOf(text);
         if (letter.isNull()) return;
         std::string name = control->objectName().toStdString();
-        if (control->property("Index").isValid()) name += "(" + control->property("Index").toString().toStdString() + ")";
+        if (control->property("Index").isValid())
+            name += "(" + control->property("Index").toString().toStdString() + ")";
         letters[letter].push_back(name + " \"" + text.toStdString() + "\"");
     };
     for (QWidget* control : window.findChildren<QWidget*>()) {

@@ -23,7 +23,8 @@ namespace terva::test {
 inline std::vector<std::string> ShippedCaptionFaults(QWidget& window, TestProgram& program) {
     std::vector<std::string> faults;
     const std::string where = window.objectName().toStdString() + ": ";
-    if (window.windowTitle().contains(QStringLiteral("NT"))) faults.push_back(where + "title " + window.windowTitle().toStdString());
+    if (window.windowTitle().contains(QStringLiteral("NT")))
+        faults.push_back(where + "title " + window.windowTitle().toStdString());
     const LanguageState& state = Program().Object<LanguageState>();
     const auto entry = [&](int id) -> const LanguageEntry* {
         const auto at = state.firstOf.find(id);
@@ -42,7 +43,8 @@ inline std::vector<std::string> ShippedCaptionFaults(QWidget& window, TestProgra
             for (int t = 0; t < tabs->count(); ++t) {
                 const LanguageEntry* e = entry(id + 1 + t);
                 if (!e || e->kind != 9) faults.push_back(name + " has no tab text " + std::to_string(id + 1 + t));
-                if (tabs->tabText(t).startsWith(QStringLiteral("NT"))) faults.push_back(name + " tab " + std::to_string(t));
+                if (tabs->tabText(t).startsWith(QStringLiteral("NT")))
+                    faults.push_back(name + " tab " + std::to_string(t));
             }
             continue;
         }
@@ -68,8 +70,8 @@ inline std::vector<std::string> ShippedCaptionFaults(QWidget& window, TestProgra
 
 // The captions of buttons, frames and labels that carry no language ID,
 // but for those the window writes from data or state as it runs.
-inline std::vector<std::string> UntaggedCaptions(QWidget& window,
-                                                 const std::function<bool(const QObject&, const QString&)>& writtenAtRunTime) {
+inline std::vector<std::string> UntaggedCaptions(
+    QWidget& window, const std::function<bool(const QObject&, const QString&)>& writtenAtRunTime) {
     std::vector<std::string> found;
     for (QObject* o : window.findChildren<QObject*>()) {
         QString text;
@@ -79,7 +81,8 @@ inline std::vector<std::string> UntaggedCaptions(QWidget& window,
         if (text.isEmpty() || o->objectName().startsWith(QStringLiteral("qt_")) || writtenAtRunTime(*o, text)) continue;
         bool numeric = false;
         o->property("Tag").toString().toInt(&numeric);
-        if (!numeric) found.push_back(window.objectName().toStdString() + ": \"" + text.toStdString() + "\" has no language ID");
+        if (!numeric)
+            found.push_back(window.objectName().toStdString() + ": \"" + text.toStdString() + "\" has no language ID");
     }
     return found;
 }

@@ -21,9 +21,8 @@ inline int ExpectTreeNamesWhole(QTreeWidget& tree) {
         if (row.isEmpty()) continue;
         ++rows;
         // The row from the item's indent on, less its tick box where one is drawn.
-        const int box = item->data(0, Qt::CheckStateRole).isValid()
-                            ? tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4
-                            : 0;
+        const int box =
+            item->data(0, Qt::CheckStateRole).isValid() ? tree.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0;
         const int text = QFontMetrics(item->font(0)).horizontalAdvance(item->text(0));
         EXPECT_GE(row.width() - box - margins, text) << item->text(0).toStdString() << " is cut short";
         EXPECT_GE(row.right(), tree.viewport()->width() - 1) << item->text(0).toStdString() << " stops short";

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
-#include <QStyle>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <filesystem>
@@ -21,11 +21,11 @@
 #include "base/paths/file_paths.h"
 #include "base/vb/application.h"
 #include "comms/transfer/ftp_service.h"
+#include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
-#include "runtime/trace/trace_file.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
 

@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
@@ -42,9 +42,9 @@
 #include "platform/zip/zip_archive.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
+#include "readings/vcr_data.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
-#include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -239,8 +239,8 @@ protected:
             double reading = 0;
             std::vector<double> counts;
             ASSERT_TRUE(LatestProbeReading(site, reading, counts)) << "site " << site;
-            RecordsetPtr rs = OpenReadOnlyQuery(file, "SELECT [Date] FROM SCHDETAIL WHERE GainType = 2 AND SiteID = " +
-                                                          std::to_string(site));
+            RecordsetPtr rs = OpenReadOnlyQuery(
+                file, "SELECT [Date] FROM SCHDETAIL WHERE GainType = 2 AND SiteID = " + std::to_string(site));
             for (; rs && !rs->Eof(); rs->MoveNext()) {
                 ++irrigations;
                 EXPECT_GE(rs->Fields("Date").Value().Number(), reading - 1e-9) << "site " << site;
@@ -268,7 +268,9 @@ protected:
         int sites = 0;
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             ++sites;
-            const auto key = [&](const char* f) { return std::to_string(static_cast<long>(NumberOrZero(rs->Fields(f).Value()))); };
+            const auto key = [&](const char* f) {
+                return std::to_string(static_cast<long>(NumberOrZero(rs->Fields(f).Value())));
+            };
             const std::string where = "SeasonID=" + key("SeasonID") + " AND SiteID=" + key("SiteID") +
                                       " AND RainScenarioID=" + key("RainScenarioID");
             const long counted = static_cast<long>(NumberOrZero(rs->Fields("SNumRain").Value()) +
@@ -411,10 +413,12 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
         if (extension == ".htm") {
             // No layout placeholder is left in the text (the head's style rules have braces of their own).
             const std::string text = std::regex_replace(page, std::regex("<style>[^<]*</style>"), "");
-            EXPECT_EQ(text.find('{'), std::string::npos) << name << ": " << text.substr(text.find('{') == std::string::npos ? 0 : text.find('{'), 60);
+            EXPECT_EQ(text.find('{'), std::string::npos)
+                << name << ": " << text.substr(text.find('{') == std::string::npos ? 0 : text.find('{'), 60);
             for (const std::string& link : Links(page)) EXPECT_TRUE(onServer(sent, link)) << name << " links " << link;
         } else if (extension == ".rss" || extension == ".kml") {
-            for (const std::string& link : feedLinks(page)) EXPECT_TRUE(onServer(sent, link)) << name << " links " << link;
+            for (const std::string& link : feedLinks(page))
+                EXPECT_TRUE(onServer(sent, link)) << name << " links " << link;
         } else if (extension == ".kmz") {
             // A map packed with what it names: its links are entries of the archive.
             zip::ZipReader reader;
@@ -450,7 +454,8 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
     }
     static const std::regex anchor(R"re(<a\s[^>]*href\s*=\s*"([^"]*)")re", std::regex::icase);
     int anchors = 0;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), anchor); it != std::sregex_iterator(); ++it, ++anchors)
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), anchor); it != std::sregex_iterator();
+         ++it, ++anchors)
         EXPECT_NE(plain.find((*it)[1].str()), std::string::npos) << (*it)[1] << " is not in the text part";
     EXPECT_GE(anchors, 4);
 
@@ -482,7 +487,8 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
         SCOPED_TRACE(archive);
         zip::ZipReader reader;
         ASSERT_TRUE(reader.Open(archive));
-        const std::string out = program.Home() + "restored" + std::to_string(reader.Count()) + fs::path(archive).stem().string() + "/";
+        const std::string out =
+            program.Home() + "restored" + std::to_string(reader.Count()) + fs::path(archive).stem().string() + "/";
         fs::create_directories(out);
         ASSERT_GE(reader.ExtractAll(out, false), 1);
         ASSERT_GE(reader.Count(), 2);

@@ -207,8 +207,10 @@ public:
     }
     void LoadDaysCombo(IListControl& combo) override {
         for (int n : {30, 60}) combo.SetItemData(combo.AddItem(std::to_string(n) + " days"), n);
-        const std::pair<const char*, int> more[] = {{"Season Start - 10 days", 9999}, {"Season Start", 9998},
-                                                    {"Planting Date", 9997}, {"Season End", 9996},
+        const std::pair<const char*, int> more[] = {{"Season Start - 10 days", 9999},
+                                                    {"Season Start", 9998},
+                                                    {"Planting Date", 9997},
+                                                    {"Season End", 9996},
                                                     {"Season End + 10 days", 9995}};
         for (const auto& [text, data] : more) combo.SetItemData(combo.AddItem(text), data);
     }

@@ -129,8 +129,8 @@ TEST_F(GraphsWindowTest, ScalesLoadIntoTheirBoxesAndSaveBackUnchanged) {
     data.tgraph = "T~450~10~CRNTDATE-60~SEASONEND~rz1";
     data.dgraph = "D~5~60~0~150";
     Open();
-    const std::array<std::string, 11> expected{"T", "450", "10", "CRNTDATE-60", "SEASONEND", "", "D", "0", "150",
-                                               "5", "60"};
+    const std::array<std::string, 11> expected{"T", "450", "10",  "CRNTDATE-60", "SEASONEND", "",
+                                               "D", "0",   "150", "5",           "60"};
     EXPECT_EQ(view.scale, expected);
     EXPECT_EQ(view.xAxis, "RZ1");
     logic.txt_scale_Change();
@@ -212,9 +212,9 @@ TEST_F(GraphsWindowTest, AxisBoxesStandClearOfTheAxisLabelsWhereThePictureHasRoo
         int mode, pictureHeight, labelsBottom;
         int timeTop, timeLeft, depthTop;
     } cases[] = {
-        {0, 0, -1, 299, 113, 0},     // nothing known: just under the time graph
-        {0, 500, 330, 330, 113, 0},  // under the date labels
-        {0, 340, 330, 280, 201, 0},   // no room under them: in the graph's corner, right of the value box
+        {0, 0, -1, 299, 113, 0},       // nothing known: just under the time graph
+        {0, 500, 330, 330, 113, 0},    // under the date labels
+        {0, 340, 330, 280, 201, 0},    // no room under them: in the graph's corner, right of the value box
         {2, 500, 330, 280, 201, 381},  // the depth graph's title band: the corner; depth boxes under it
         {2, 395, 330, 280, 201, 360},  // no room under the depth graph: in its bottom corners
     };

@@ -30,21 +30,18 @@ TEST_F(HotSpotsTest, RegistrationOrdersCornersAndWorksOutTheShape) {
         HotSpot stored;
     };
     const Case cases[] = {
-        {50, 60, 20, 30, 0, 0, {"t", 1, 2, 5, 20, 30, 50, 60}},
-        {9, 4, 0, 0, -1, 0, {"t", 1, 1, 5, 9, 4, 9, 4}},
-        {9, 4, 0, 0, -1, 2, {"t", 1, 1, 10, 9, 4, 9, 4}},
-        {5, 0, 0, 0, -1, -3, {"t", 1, 3, 5, 5, 0, 0, 0}},
-        {10, 20, 30, 40, 5, 0, {"t", 1, 7, 5, 10, 20, 30, 40}},
-        {10, 20, 30, 40, 4, 0, {"t", 1, 1, 5, 10, 20, 30, 40}},
+        {50, 60, 20, 30, 0, 0, {"t", 1, 2, 5, 20, 30, 50, 60}}, {9, 4, 0, 0, -1, 0, {"t", 1, 1, 5, 9, 4, 9, 4}},
+        {9, 4, 0, 0, -1, 2, {"t", 1, 1, 10, 9, 4, 9, 4}},       {5, 0, 0, 0, -1, -3, {"t", 1, 3, 5, 5, 0, 0, 0}},
+        {10, 20, 30, 40, 5, 0, {"t", 1, 7, 5, 10, 20, 30, 40}}, {10, 20, 30, 40, 4, 0, {"t", 1, 1, 5, 10, 20, 30, 40}},
     };
     for (const Case& c : cases) {
         table.DDInitialise(true);
         table.AddInfoPoint("t", c.x1, c.y1, c.x2, c.y2, c.hint, c.size);
         ASSERT_EQ(table.NumPoints(), 1);
         const HotSpot& p = table.Point(1);
-        EXPECT_EQ(std::tie(p.LineStyle, p.HotZoneSize, p.X1, p.Y1, p.X2, p.Y2),
-                  std::tie(c.stored.LineStyle, c.stored.HotZoneSize, c.stored.X1, c.stored.Y1, c.stored.X2,
-                           c.stored.Y2))
+        EXPECT_EQ(
+            std::tie(p.LineStyle, p.HotZoneSize, p.X1, p.Y1, p.X2, p.Y2),
+            std::tie(c.stored.LineStyle, c.stored.HotZoneSize, c.stored.X1, c.stored.Y1, c.stored.X2, c.stored.Y2))
             << c.x1 << "," << c.y1 << " hint " << c.hint;
     }
 }
@@ -65,8 +62,8 @@ TEST_F(HotSpotsTest, HoverShowsTheTextOfTheLastZoneUnderThePointer) {
         const char* tip;
         int pointer;
     };
-    const Case cases[] = {{195, 150, "Full 140", 14}, {184.5, 150, "", 0}, {185, 150, "Full 140", 14},
-                          {200, 165.5, "", 0},       {205, 150, "Full 140", 14}, {236, 150, "", 0}};
+    const Case cases[] = {{195, 150, "Full 140", 14}, {184.5, 150, "", 0},        {185, 150, "Full 140", 14},
+                          {200, 165.5, "", 0},        {205, 150, "Full 140", 14}, {236, 150, "", 0}};
     for (const Case& c : cases) {
         EXPECT_TRUE(table.MouseMove(0, 0, c.x, c.y));
         EXPECT_EQ(tip, c.tip) << c.x << "," << c.y;

@@ -26,8 +26,9 @@ struct PanelFakes {
         whichSite.buttons[2].value = true;
     }
     ChoicePanelControls Controls(bool withColumn) {
-        return {&seasons, &sites, &whichSeason, &whichSite, &farms, &groups, &crops, &season,
-                withColumn ? &whichColumn : nullptr};
+        return {&seasons,   &sites,  &whichSeason,
+                &whichSite, &farms,  &groups,
+                &crops,     &season, withColumn ? &whichColumn : nullptr};
     }
 };
 
@@ -79,7 +80,9 @@ TEST_F(PanelTest, TheOptionGroupsFollowEachOtherAndTheColumnChoice) {
         }
         EXPECT_EQ(panel.WhichSeason(), c.wantSeason);
         EXPECT_EQ(panel.WhichSite(), c.wantSite);
-        if (c.withColumn) { EXPECT_EQ(panel.WhichColumn(), c.wantColumn); }
+        if (c.withColumn) {
+            EXPECT_EQ(panel.WhichColumn(), c.wantColumn);
+        }
         EXPECT_EQ(columnRuns, c.columnHandlerRuns);
         EXPECT_FALSE(panel.settingUp);
     }

@@ -6,12 +6,12 @@
 #include "readings/vcr_data.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
 #include "seasons/register_fakes.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
 #include "windows/readings/column_forms.h"
 #include "windows/readings/columns_fixture.h"
-#include "runtime/units/code_tables.h"
 
 namespace terva {
 namespace {
@@ -47,8 +47,9 @@ struct Fakes {
         Choose(whichSite, 2);
     }
     ChoicePanelControls Panel(bool column) {
-        return {&seasons, &sites, &whichSeason, &whichSite, &farms, &groups, &crops, &season,
-                column ? &whichColumn : nullptr};
+        return {&seasons,   &sites,  &whichSeason,
+                &whichSite, &farms,  &groups,
+                &crops,     &season, column ? &whichColumn : nullptr};
     }
     ColumnFormView View() {
         return {nullptr, [this](int box) { focused.push_back(box); }};
@@ -76,8 +77,8 @@ protected:
 class DeleteFormTest : public FormsTest {
 protected:
     Frm_DeleteColumnsLogic Form() {
-        return Frm_DeleteColumnsLogic(Seasons(), {f.Panel(true), &f.whichDate, &f.types, &f.current, &f.date0, &f.date1},
-                                 f.View());
+        return Frm_DeleteColumnsLogic(
+            Seasons(), {f.Panel(true), &f.whichDate, &f.types, &f.current, &f.date0, &f.date1}, f.View());
     }
 };
 
@@ -154,9 +155,14 @@ TEST_F(DeleteFormTest, NoAtTheQuestionDeletesNothingButTheChoicesAreKept) {
 class InsertFormTest : public FormsTest {
 protected:
     Frm_InsertColumnsLogic Form() {
-        Frm_InsertColumnsLogic::Controls c{f.Panel(false), &f.types, &f.start, &f.increment, &f.number,
+        Frm_InsertColumnsLogic::Controls c{f.Panel(false),
+                                           &f.types,
+                                           &f.start,
+                                           &f.increment,
+                                           &f.number,
                                            [this] { return f.latestSerial; },
-                                           [this](int ticked) { f.latestSerial = ticked; }, &f.serialNote};
+                                           [this](int ticked) { f.latestSerial = ticked; },
+                                           &f.serialNote};
         return Frm_InsertColumnsLogic(Seasons(), c, f.View());
     }
 };
@@ -309,8 +315,13 @@ TEST_F(InsertFormTest, AFileMadeReadOnlyMidRunKeepsWhatCameBeforeAndAsksAtTheNex
 class AverageFormTest : public FormsTest {
 protected:
     frm_AverageLogic Form() {
-        frm_AverageLogic::Controls c{f.Panel(true), &f.keydata, [this] { return f.deleteOriginal; },
-                                       [this](int v) { f.deleteOriginal = v; }, &f.gap, &f.status, &f.bar};
+        frm_AverageLogic::Controls c{f.Panel(true),
+                                     &f.keydata,
+                                     [this] { return f.deleteOriginal; },
+                                     [this](int v) { f.deleteOriginal = v; },
+                                     &f.gap,
+                                     &f.status,
+                                     &f.bar};
         return frm_AverageLogic(Seasons(), c, f.View());
     }
 };
@@ -374,12 +385,15 @@ TEST(TimeSpans, ReadAsHoursAndMinutesOrHours) {
         const char* text;
         bool ok;
         double hours;
-    } cases[] = {{"1:00", true, 1}, {"0:30", true, 0.5}, {"90", true, 90}, {"36:00", true, 36}, {"-1:30", true, -1.5},
-                 {"1.5", true, 1.5}, {"003:0", true, 3}, {"130:05", true, 130 + 5.0 / 60}, {"", false, 0}, {"x:y", false, 0}, {"1:75", false, 0}, {"abc", false, 0}};
+    } cases[] = {{"1:00", true, 1},     {"0:30", true, 0.5}, {"90", true, 90},   {"36:00", true, 36},
+                 {"-1:30", true, -1.5}, {"1.5", true, 1.5},  {"003:0", true, 3}, {"130:05", true, 130 + 5.0 / 60},
+                 {"", false, 0},        {"x:y", false, 0},   {"1:75", false, 0}, {"abc", false, 0}};
     for (const auto& c : cases) {
         double days = -1;
         EXPECT_EQ(ReadTimeSpan(c.text, days), c.ok) << c.text;
-        if (c.ok) { EXPECT_NEAR(days * 24, c.hours, 1e-9) << c.text; }
+        if (c.ok) {
+            EXPECT_NEAR(days * 24, c.hours, 1e-9) << c.text;
+        }
     }
 }
 

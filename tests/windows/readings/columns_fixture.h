@@ -9,11 +9,11 @@
 
 #include "db/quillon.h"
 #include "db/table_procedures.h"
-#include "seasons/seasons.h"
-#include "seasons/seasons_fixture.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "seasons/seasons.h"
+#include "seasons/seasons_fixture.h"
 #include "windows/readings/column_work.h"
 
 namespace terva::test {
@@ -51,8 +51,9 @@ protected:
         for (const auto& [file, site] : {std::pair{season, 1}, {season, 2}, {season, 3}, {other, 1}}) {
             const std::string table = "R" + std::to_string(site);
             ASSERT_TRUE(CheckTableAndDatabase(table, "READINGS.DEF", file));
-            Run(file, "UPDATE SITES SET DEPTHS = '20~40~', KEYS = 'RAIN~IRR~', ZONES = '0-70~25-70~0-130' WHERE SITE = " +
-                          std::to_string(site));
+            Run(file,
+                "UPDATE SITES SET DEPTHS = '20~40~', KEYS = 'RAIN~IRR~', ZONES = '0-70~25-70~0-130' WHERE SITE = " +
+                    std::to_string(site));
             // The fixed records every site has.
             Run(file, "INSERT INTO " + table + " (TYPE) VALUES (-6), (-5), (-7)");
         }
@@ -78,9 +79,9 @@ protected:
         std::vector<Row> rows;
         long count = 0;
         RecordsetPtr rs;
-        EXPECT_TRUE(OpenRecordset(file, "SELECT TYPE, DATE FROM R" + std::to_string(site) +
-                                            " WHERE TYPE > 0 ORDER BY DATE, ID",
-                                  0, count, rs));
+        EXPECT_TRUE(
+            OpenRecordset(file, "SELECT TYPE, DATE FROM R" + std::to_string(site) + " WHERE TYPE > 0 ORDER BY DATE, ID",
+                          0, count, rs));
         if (!rs) return rows;
         while (!rs->Eof()) {
             rows.push_back({static_cast<int>(rs->Value(0).Number()), rs->Value(1).Number()});
@@ -95,8 +96,9 @@ protected:
         std::vector<Variant> values;
         long count = 0;
         RecordsetPtr rs;
-        EXPECT_TRUE(OpenRecordset(season, "SELECT " + field + " FROM R" + std::to_string(site) +
-                                              " WHERE TYPE = " + std::to_string(type) + " ORDER BY DATE, ID",
+        EXPECT_TRUE(OpenRecordset(season,
+                                  "SELECT " + field + " FROM R" + std::to_string(site) +
+                                      " WHERE TYPE = " + std::to_string(type) + " ORDER BY DATE, ID",
                                   0, count, rs));
         if (!rs) return values;
         while (!rs->Eof()) {
@@ -116,9 +118,9 @@ protected:
     std::string season, other;
 };
 
-inline bool operator==(const Row& a, const Row& b) {
-    return a.type == b.type && std::abs(a.date - b.date) < 1e-6;
+inline bool operator==(const Row& a, const Row& b) { return a.type == b.type && std::abs(a.date - b.date) < 1e-6; }
+inline std::ostream& operator<<(std::ostream& out, const Row& r) {
+    return out << "{" << r.type << ", " << r.date << "}";
 }
-inline std::ostream& operator<<(std::ostream& out, const Row& r) { return out << "{" << r.type << ", " << r.date << "}"; }
 
 }  // namespace terva::test

@@ -3,7 +3,6 @@
 // store is a table of named rows, the window two recording pictures.
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -20,13 +19,14 @@ namespace terva::test {
 
 // Rows TYPE, ID, SELECTED, DATE, R1-R6, SN, RZ1-RZ3, DEFICIT, PDWU, EDWU, K1-K3.
 inline std::vector<std::string> StandardRows() {
-    return {"TYPE", "ID", "SELECTED", "DATE", "R1", "R2", "R3", "R4", "R5", "R6", "SN",
-            "RZ1",  "RZ2", "RZ3",     "DEFICIT", "PDWU", "EDWU", "K1", "K2", "K3"};
+    return {"TYPE", "ID",  "SELECTED", "DATE", "R1",      "R2",   "R3",   "R4", "R5", "R6",
+            "SN",   "RZ1", "RZ2",      "RZ3",  "DEFICIT", "PDWU", "EDWU", "K1", "K2", "K3"};
 }
 
 class FakeGridStore : public IReadingsGridStore {
 public:
-    FakeGridStore(long records, std::vector<std::string> rows = StandardRows()) : records(records), aliases(std::move(rows)) {}
+    FakeGridStore(long records, std::vector<std::string> rows = StandardRows())
+        : records(records), aliases(std::move(rows)) {}
 
     bool RefreshReadings() override {
         ++refreshes;

@@ -124,7 +124,9 @@ TEST_F(ReadingsGridTest, FitsColumnsToTheWidthWithAndWithoutThePWPColumn) {
         EXPECT_EQ(view->hscroll.enabled, c.enabled);
         EXPECT_EQ(logic->ColSpan(4).Size, c.pwpSize);
         // The gap of 2 for the double line stays after column 4.
-        if (c.cols > 4) { EXPECT_EQ(logic->ColSpan(5).Start, logic->ColSpan(4).End + 2); }
+        if (c.cols > 4) {
+            EXPECT_EQ(logic->ColSpan(5).Start, logic->ColSpan(4).End + 2);
+        }
     }
 }
 
@@ -132,10 +134,10 @@ TEST_F(ReadingsGridTest, TheLabelColumnFitsItsLongestShownLabelUpToAThirdOfTheGr
     const std::string longest(60, 'W');
     struct Case {
         const char* what;
-        const char* chosenWidth;     // ColumnWidth1
-        std::string label;           // in place of EDWU
-        const char* hiddenLabel;     // in place of ID, a row not shown
-        int size;                    // 0: the label's own width and the spare
+        const char* chosenWidth;  // ColumnWidth1
+        std::string label;        // in place of EDWU
+        const char* hiddenLabel;  // in place of ID, a row not shown
+        int size;                 // 0: the label's own width and the spare
     };
     const Case cases[] = {
         {"short labels keep the chosen width", "72", "EDWU", "ID", 72},
@@ -156,7 +158,9 @@ TEST_F(ReadingsGridTest, TheLabelColumnFitsItsLongestShownLabelUpToAThirdOfTheGr
         const int measured = view->Picture(1).Dev().TextExtent(c.label).x;
         const GridSpan& labels = logic->ColSpan(1);
         EXPECT_EQ(labels.Size, c.size ? c.size : measured + 8);
-        if (c.size != 200) { EXPECT_GE(labels.InnerEnd - labels.InnerStart, measured) << "the label is cut"; }
+        if (c.size != 200) {
+            EXPECT_GE(labels.InnerEnd - labels.InnerStart, measured) << "the label is cut";
+        }
         // The readings follow the wider column, and fewer of them fit.
         EXPECT_EQ(logic->ColSpan(2).Start, labels.End);
         EXPECT_EQ(logic->Cols(), (600 - labels.Size - 12) / 57 + 2);
@@ -295,9 +299,8 @@ TEST_F(ReadingsGridTest, ShowsABoxAComboOrAFrameByTheCellsRules) {
         const char* shows;  // box, combo, frame
     };
     const Case cases[] = {
-        {1, -2, "frame"}, {1, 1, "combo"},  {5, 2, "box"},  {6, 2, "frame"}, {7, 2, "box"},
-        {8, 2, "frame"},  {5, 3, "frame"},  {16, 1, "box"}, {16, 2, "frame"}, {12, 1, "frame"},
-        {18, 3, "box"},   {18, -2, "box"},
+        {1, -2, "frame"}, {1, 1, "combo"}, {5, 2, "box"},    {6, 2, "frame"},  {7, 2, "box"},  {8, 2, "frame"},
+        {5, 3, "frame"},  {16, 1, "box"},  {16, 2, "frame"}, {12, 1, "frame"}, {18, 3, "box"}, {18, -2, "box"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.column));
@@ -306,7 +309,9 @@ TEST_F(ReadingsGridTest, ShowsABoxAComboOrAFrameByTheCellsRules) {
         logic->ShowCurrentCell();
         const std::string shows = view->editVisible ? "box" : view->comboVisible ? "combo" : "frame";
         EXPECT_EQ(shows, c.shows);
-        if (shows == "frame") { EXPECT_EQ(Count(view->Log(0) + view->Log(1), {"LineBox", "brush=none", "/2/"}), 1); }
+        if (shows == "frame") {
+            EXPECT_EQ(Count(view->Log(0) + view->Log(1), {"LineBox", "brush=none", "/2/"}), 1);
+        }
     }
 }
 
@@ -452,7 +457,8 @@ TEST_F(ReadingsGridTest, FixedSoilWaterNoSoilHoldsIsAskedBeforeItIsStored) {
     program.Messages().answers = {vbNo, vbYes, vbYes};
     type(5, -2, "2400");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_NE(program.Messages().shown[0].text.find("2400 is more soil water than any soil holds (over 100 mm in 10 cm). Store it as typed"),
+    EXPECT_NE(program.Messages().shown[0].text.find(
+                  "2400 is more soil water than any soil holds (over 100 mm in 10 cm). Store it as typed"),
               std::string::npos)
         << program.Messages().shown[0].text;
     EXPECT_TRUE(Store().stored.empty()) << "No stored the number";

@@ -29,9 +29,9 @@ protected:
     }
     // The reading ID of the tube at that time.
     long IdAt(double minutes) {
-        return static_cast<long>(DLookUp(season, "ID", "R1",
-                                         "ABS(DATE - " + std::to_string(kTen + minutes * kMinute) + ") < 0.00001")
-                                     .Number());
+        return static_cast<long>(
+            DLookUp(season, "ID", "R1", "ABS(DATE - " + std::to_string(kTen + minutes * kMinute) + ") < 0.00001")
+                .Number());
     }
     static Row At(int type, double minutes) { return {type, kTen + minutes * kMinute}; }
 };

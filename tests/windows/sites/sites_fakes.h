@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "draw/recording_device.h"
-#include "support/fake_controls.h"
 #include "runtime/controls/text_controls.h"
+#include "support/fake_controls.h"
 #include "windows/sites/sites_window.h"
 
 namespace terva::test {

@@ -144,7 +144,7 @@ TEST(SitesCheckBox, TickedByValue) {
         Variant value;
         bool ticked;
     };
-    const std::vector<Case> cases = {{Variant::Null(), false}, {Variant(0), false}, {Variant(false), false},
+    const std::vector<Case> cases = {{Variant::Null(), false},  {Variant(0), false},  {Variant(false), false},
                                      {Variant("False"), false}, {Variant(""), false}, {Variant("abc"), false},
                                      {Variant(true), true},     {Variant(-1), true},  {Variant("True"), true},
                                      {Variant(1), true}};
@@ -167,8 +167,11 @@ TEST(SitesEditor, BoxAndHeightByTextLength) {
         EditorBox box;
     };
     const std::vector<Case> cases = {
-        {39, 2000, 300, {0, 300}},   {40, 2000, 300, {1, 900}},  {50, 2000, 300, {1, 1050}},
-        {45, 1500, 300, {1, 1200}},  {50, 1500, 300, {1, 1300}},
+        {39, 2000, 300, {0, 300}},
+        {40, 2000, 300, {1, 900}},
+        {50, 2000, 300, {1, 1050}},
+        {45, 1500, 300, {1, 1200}},
+        {50, 1500, 300, {1, 1300}},
         // A cell too narrow for a character still takes one a line.
         {40, 40, 300, {1, 12300}},
     };

@@ -42,7 +42,8 @@ double TextContrast(const QImage& image, const QRect& area) {
         for (int x = box.left(); x <= box.right(); ++x) ++counts[image.pixel(x, y)];
     }
     if (counts.empty()) return 1;
-    const QRgb back = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    const QRgb back =
+        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
     const double lb = Luminance(QColor(back));
     double best = 1;
     for (const auto& [colour, n] : counts) {

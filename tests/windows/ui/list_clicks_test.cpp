@@ -233,15 +233,9 @@ TEST_F(ListClicksTest, AClickActsOnTheClickedItemInEveryList) {
          [](QWidget& w) { return As<Frm_Import>(w).Lst_Items; },
          [](QWidget& w) { return Text(As<Frm_Import>(w).Cmb_SourceField->currentText()); },
          [](QListWidget&, int row) { return std::string(row == 0 ? "DATE" : "1"); }},
-        {"forecast locations",
-         forecast,
-         forecastList("Lst_Locations"), forecastText("Txt_LocationName"), itemText},
-        {"forecast methods",
-         forecast,
-         forecastList("Lst_Methods"), forecastText("Lbl_MethodName"), itemText},
-        {"forecast scenarios",
-         forecast,
-         forecastList("Lst_Scenarios"), nullptr, nullptr},
+        {"forecast locations", forecast, forecastList("Lst_Locations"), forecastText("Txt_LocationName"), itemText},
+        {"forecast methods", forecast, forecastList("Lst_Methods"), forecastText("Lbl_MethodName"), itemText},
+        {"forecast scenarios", forecast, forecastList("Lst_Scenarios"), nullptr, nullptr},
         {"transfer services",
          [this] {
              auto w = std::make_unique<frm_FTPServices>(ftp);

@@ -5,18 +5,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
-#include <QDialog>
 #include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QListWidget>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -27,11 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "db/quillon.h"
 #include "base/paths/program_home.h"
+#include "db/quillon.h"
 #include "options/system_options.h"
 #include "options/ui/frm_about.h"
 #include "readings/ui/frm_calibrations.h"
+#include "readings/ui/frm_post_gains.h"
+#include "readings/ui/frm_update.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_forms.h"
@@ -39,10 +41,8 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
-#include "windows/main_window_fakes.h"
-#include "readings/ui/frm_update.h"
-#include "readings/ui/frm_post_gains.h"
 #include "windows/child_windows.h"
+#include "windows/main_window_fakes.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/window_tiling.h"
 
@@ -255,7 +255,8 @@ TEST_F(MainWindowTest, MainWindowSavedPastTheScreenOpensWhollyOnIt) {
         SaveLocalSetting("MDITerva", "WindowTop", std::to_string(c.saved.y()));
         SaveLocalSetting("MDITerva", "WindowWidth", std::to_string(c.saved.width()));
         SaveLocalSetting("MDITerva", "WindowHeight", std::to_string(c.saved.height()));
-        MDIForm_Terva started(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());
+        MDIForm_Terva started(std::make_unique<test::RecordingServices>(calls),
+                              std::make_unique<test::FakeMenuState>());
         started.Load();
         QApplication::processEvents();
         ASSERT_FALSE(started.isMaximized());
@@ -512,10 +513,12 @@ protected:
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         if (!test::UseDemoSeason(program)) GTEST_SKIP();
         // One grower's name as people write it.
-        ASSERT_TRUE(DoActionQuery("UPDATE FARMS SET FarmName = 'R&D ' || FarmName WHERE ID = (SELECT MIN(ID) FROM FARMS)",
-                                  program.Home() + "ALLSEAS.MDB"));
+        ASSERT_TRUE(
+            DoActionQuery("UPDATE FARMS SET FarmName = 'R&D ' || FarmName WHERE ID = (SELECT MIN(ID) FROM FARMS)",
+                          program.Home() + "ALLSEAS.MDB"));
         CloseAllDatabases();
-        for (auto [name, type] : {std::pair{"frm_Seasons", 1}, {"frm_Sites2", 2}, {"Frm_Readings", 3}, {"frm_Graphs", 4}}) {
+        for (auto [name, type] :
+             {std::pair{"frm_Seasons", 1}, {"frm_Sites2", 2}, {"Frm_Readings", 3}, {"frm_Graphs", 4}}) {
             const char* n = name;
             const int t = type;
             ChildWindows().SetOpener(n, [this, n, t] {
@@ -563,7 +566,8 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     emit main->TitleMenu("MSites")->aboutToShow();
     QStringList growers;
     for (int i = 0; i <= main->Menu("mnu_WhereFarm").UBound(); ++i) {
-        if (main->Menu("mnu_WhereFarm").Visible(i)) growers << QString::fromStdString(main->Menu("mnu_WhereFarm").Caption(i));
+        if (main->Menu("mnu_WhereFarm").Visible(i))
+            growers << QString::fromStdString(main->Menu("mnu_WhereFarm").Caption(i));
     }
     EXPECT_EQ(growers.size(), 3) << growers.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(growers.filter(QStringLiteral("R&D ")).size(), 1) << growers.join(QLatin1Char('|')).toStdString();
@@ -572,7 +576,8 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     // sites layout among them.
     QStringList layouts;
     for (int i = 1; i <= main->Menu("mnu_SitesUseLayout").UBound(); ++i) {
-        if (main->Menu("mnu_SitesUseLayout").Visible(i)) layouts << QString::fromStdString(main->Menu("mnu_SitesUseLayout").Caption(i));
+        if (main->Menu("mnu_SitesUseLayout").Visible(i))
+            layouts << QString::fromStdString(main->Menu("mnu_SitesUseLayout").Caption(i));
     }
     EXPECT_EQ(layouts, QStringList({QStringLiteral("Main"), QStringLiteral("Schedule"), QStringLiteral("Scheduling"),
                                     QStringLiteral("SchedulingPrinter"), QStringLiteral("SitesFull")}))
@@ -607,8 +612,10 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
                                                  std::lround(seasons.height() * TwipsPerPixelY()));
     const TileLayout t = WindowsTile(in);
     auto pixels = [](const TwipRect& r) {
-        return QRect(static_cast<int>(std::lround(r.left / TwipsPerPixelX())), static_cast<int>(std::lround(r.top / TwipsPerPixelY())),
-                     static_cast<int>(std::lround(r.width / TwipsPerPixelX())), static_cast<int>(std::lround(r.height / TwipsPerPixelY())));
+        return QRect(static_cast<int>(std::lround(r.left / TwipsPerPixelX())),
+                     static_cast<int>(std::lround(r.top / TwipsPerPixelY())),
+                     static_cast<int>(std::lround(r.width / TwipsPerPixelX())),
+                     static_cast<int>(std::lround(r.height / TwipsPerPixelY())));
     };
     // Each where the tiling puts it; one that cannot be as small as its
     // place takes its least size, wholly inside the area.

@@ -10,15 +10,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QFileDialog>
-#include <QPrinterInfo>
-#include <QImage>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -27,11 +27,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -53,47 +53,47 @@
 #include "demo/demo_install.h"
 #include "draw/image_codec.h"
 #include "draw/printer_keeper.h"
+#include "draw/ui/frm_preview.h"
+#include "draw/ui/frm_preview_reports.h"
+#include "draw/ui/qt_device.h"
 #include "draw/ui/qt_image_codec.h"
 #include "draw/ui/qt_printer_keeper.h"
-#include "runtime/system/monitors.h"
-#include "runtime/ui/qt_common_dialog.h"
-#include "runtime/trace/trace_file.h"
-#include "seasons/seasons.h"
-#include "seasons/ui/qt_batch_progress.h"
-#include "support/recording_opener.h"
-#include "graphs/ui/frm_graph_reports.h"
-#include "reports/designer/ui/frm_export.h"
-#include "draw/ui/frm_preview.h"
-#include "schedule/schedule_canvas.h"
-#include "schedule/ui/frm_schedule_output.h"
-#include "support/test_program.h"
-#include "readings/gains/post_gains_window.h"
-#include "readings/ui/frm_post_gains.h"
-#include "readings/vcr_data.h"
-#include "support/ui/artefacts.h"
-#include "support/ui/cups_daemon.h"
-#include "support/ui/drawn_calls.h"
-#include "support/ui/when_shown.h"
-#include "draw/ui/qt_device.h"
 #include "draw/ui/qt_surfaces.h"
+#include "graphs/ui/frm_graph_reports.h"
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_check_np.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
+#include "readings/gains/post_gains_window.h"
+#include "readings/ui/frm_post_gains.h"
+#include "readings/vcr_data.h"
+#include "reports/allocation/allocation_window.h"
+#include "reports/allocation/ui/frm_allocation.h"
+#include "reports/designer/ui/frm_export.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
+#include "runtime/trace/trace_file.h"
+#include "runtime/ui/qt_common_dialog.h"
+#include "schedule/schedule_canvas.h"
+#include "schedule/schedule_window.h"
+#include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_output.h"
+#include "seasons/seasons.h"
+#include "seasons/ui/qt_batch_progress.h"
+#include "support/recording_opener.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/cups_daemon.h"
+#include "support/ui/drawn_calls.h"
+#include "support/ui/first_start.h"
+#include "support/ui/when_shown.h"
+#include "windows/child_windows.h"
 #include "windows/graphs/graphs_window.h"
 #include "windows/graphs/hot_spots_table.h"
 #include "windows/graphs/ui/frm_graphs.h"
+#include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
-#include "draw/ui/frm_preview_reports.h"
-#include "reports/allocation/allocation_window.h"
-#include "reports/allocation/ui/frm_allocation.h"
-#include "schedule/schedule_window.h"
-#include "schedule/ui/frm_schedule.h"
-#include "windows/child_windows.h"
-#include "windows/readings/readings_grid.h"
 #include "windows/ui/mdi_terva.h"
-#include "support/ui/first_start.h"
 
 namespace terva {
 namespace {
@@ -208,10 +208,12 @@ private:
         for (QMdiSubWindow* child : after.children) {
             if (before.children.count(child)) continue;
             QPointer<QMdiSubWindow> c(child);
-            if (QWidget* content = child->widget()) WalkWindow(*content, name + " [" + Plain(child->windowTitle()) + "]");
+            if (QWidget* content = child->widget())
+                WalkWindow(*content, name + " [" + Plain(child->windowTitle()) + "]");
             if (c) c->close();
             QApplication::processEvents();
-            if (c && c->isVisible()) failures.push_back(name + ": the window \"" + Plain(c->windowTitle()) + "\" stays open");
+            if (c && c->isVisible())
+                failures.push_back(name + ": the window \"" + Plain(c->windowTitle()) + "\" stays open");
         }
         for (QWidget* w : after.windows) {
             if (before.windows.count(w) || handled.count(w)) continue;
@@ -231,7 +233,8 @@ private:
         const std::string title = Plain(window.windowTitle());
         if (title == "Message Log") {
             const int messages = Program().TraceSink().messages;
-            if (messages == messagesAtLog_) failures.push_back(name + ": the message log shows again with no new message");
+            if (messages == messagesAtLog_)
+                failures.push_back(name + ": the message log shows again with no new message");
             messagesAtLog_ = messages;
         }
         WalkWindow(window, name + " [" + title + "]");
@@ -296,7 +299,6 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
     main.close();
 }
 
-
 // A rain typed in Enter Irrigations shows at once in the open readings
 // window, as a rain at its own time, without closing and opening it again.
 TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
@@ -309,19 +311,20 @@ TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
     ASSERT_GT(before, 0);
     ASSERT_EQ(readings->HScroll().value, readings->HScroll().max) << "a window opens on its latest column";
 
-    test::WhenShown([] { return QApplication::activeModalWidget(); }, [](QWidget& window) {
-        auto* gains = qobject_cast<Frm_PostGains*>(&window);
-        ASSERT_NE(gains, nullptr) << window.metaObject()->className();
-        gains->Opt_Which->button(2)->click();
-        gains->opt_GainType->button(0)->click();
-        gains->Chk_Pause->setChecked(false);
-        gains->Txt_Edit[4]->setText("22 Feb 2026 08:00");
-        gains->Logic().Txt_Edit_Change(4);
-        gains->Txt_Edit[5]->setText("12");
-        gains->Logic().Txt_Edit_Change(5);
-        gains->Cmd_Doit[1]->click();
-        gains->close();
-    });
+    test::WhenShown([] { return QApplication::activeModalWidget(); },
+                    [](QWidget& window) {
+                        auto* gains = qobject_cast<Frm_PostGains*>(&window);
+                        ASSERT_NE(gains, nullptr) << window.metaObject()->className();
+                        gains->Opt_Which->button(2)->click();
+                        gains->opt_GainType->button(0)->click();
+                        gains->Chk_Pause->setChecked(false);
+                        gains->Txt_Edit[4]->setText("22 Feb 2026 08:00");
+                        gains->Logic().Txt_Edit_Change(4);
+                        gains->Txt_Edit[5]->setText("12");
+                        gains->Logic().Txt_Edit_Change(5);
+                        gains->Cmd_Doit[1]->click();
+                        gains->close();
+                    });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 2));
 
     // The rain and the estimate before it are two new columns, the last in view.
@@ -338,7 +341,6 @@ TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
     main.close();
 }
 
-
 // The text between the quotes of a logged text call.
 std::string QuotedText(const std::string& args) {
     const std::size_t open = args.find('"');
@@ -352,7 +354,8 @@ std::vector<std::string> TextsDrawnOn(const std::vector<draw::DrawnCall>& log, c
     std::vector<std::string> texts;
     for (const draw::DrawnCall& c : log) {
         if (c.device != &device) continue;
-        if (c.call.op == "TextOut" || c.call.op == "DrawText" || c.call.op == "Print") texts.push_back(QuotedText(c.call.args));
+        if (c.call.op == "TextOut" || c.call.op == "DrawText" || c.call.op == "Print")
+            texts.push_back(QuotedText(c.call.args));
     }
     return texts;
 }
@@ -373,9 +376,9 @@ std::vector<std::string> SitesRowOf(frm_Sites2& sites, const std::string& name) 
 }
 
 bool AnyHolds(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
-
 
 // A post file posted through the Post Readings window's own buttons, with
 // the readings, graph and sites windows open on the site: each shows the
@@ -406,28 +409,29 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
 
     std::vector<draw::DrawnCall> drawn;
     messages_->agree = true;
-    test::WhenShown([] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
-                    [&](QWidget& window) {
-                        auto& post = static_cast<frm_PostReadingsFile&>(window);
-                        post.SelectPostFile("27FEB26.PST");
-                        post.chk_pause->setChecked(false);
-                        post.Chk_CloseAfterPosting->setChecked(true);
-                        // The header is confirmed; the run waits at its first site for
-                        // the date and DWU: Post again.
-                        auto* go = new QTimer(&post);
-                        QObject::connect(go, &QTimer::timeout, &post, [&post] {
-                            QWidget* modal = QApplication::activeModalWidget();
-                            if (auto* header = qobject_cast<frm_CheckNP*>(modal)) {
-                                header->Command(0)->click();
-                            } else if (modal == &post && post.Lbl_Mode[1]->isVisible() && post.cmd_doit[1]->isEnabled()) {
-                                post.cmd_doit[1]->click();
-                            }
-                        });
-                        go->start(20);
-                        draw::QtDevice::SetCallLog(&drawn);
-                        post.cmd_doit[1]->click();
-                        if (post.isVisible()) post.close();
-                    });
+    test::WhenShown(
+        [] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
+        [&](QWidget& window) {
+            auto& post = static_cast<frm_PostReadingsFile&>(window);
+            post.SelectPostFile("27FEB26.PST");
+            post.chk_pause->setChecked(false);
+            post.Chk_CloseAfterPosting->setChecked(true);
+            // The header is confirmed; the run waits at its first site for
+            // the date and DWU: Post again.
+            auto* go = new QTimer(&post);
+            QObject::connect(go, &QTimer::timeout, &post, [&post] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* header = qobject_cast<frm_CheckNP*>(modal)) {
+                    header->Command(0)->click();
+                } else if (modal == &post && post.Lbl_Mode[1]->isVisible() && post.cmd_doit[1]->isEnabled()) {
+                    post.cmd_doit[1]->click();
+                }
+            });
+            go->start(20);
+            draw::QtDevice::SetCallLog(&drawn);
+            post.cmd_doit[1]->click();
+            if (post.isVisible()) post.close();
+        });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
     draw::QtDevice::SetCallLog(nullptr);
     messages_->agree = false;
@@ -457,7 +461,6 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
     ExpectNoErrorReports();
     main.close();
 }
-
 
 // A text a device drew: where it stands (a text at a point) or the cell it
 // was given (a text in a rectangle), and the room it needs in its font.
@@ -566,8 +569,8 @@ std::vector<std::string> TextFaults(const std::string& where, const std::vector<
         if (t.inCell) {
             if (t.needed.width() > t.box.width() + 1 || t.needed.height() > t.box.height() + 1) {
                 faults.push_back(name(t) + " needs " + std::to_string(t.needed.width()) + "x" +
-                                 std::to_string(t.needed.height()) + " in its cell of " + std::to_string(t.box.width()) +
-                                 "x" + std::to_string(t.box.height()));
+                                 std::to_string(t.needed.height()) + " in its cell of " +
+                                 std::to_string(t.box.width()) + "x" + std::to_string(t.box.height()));
             }
             continue;
         }
@@ -583,7 +586,8 @@ std::vector<std::string> TextFaults(const std::string& where, const std::vector<
         for (const PlacedText& cell : texts) {
             if (!intoCells || !cell.inCell) continue;
             const QRect both = t.box.intersected(cell.ink);
-            if (both.width() > 1 && both.height() > 1) faults.push_back(name(t) + " runs into the text of \"" + cell.text + "\"");
+            if (both.width() > 1 && both.height() > 1)
+                faults.push_back(name(t) + " runs into the text of \"" + cell.text + "\"");
         }
         placed.push_back(&t);
     }
@@ -627,12 +631,14 @@ std::vector<DrawnRule> RulesDrawn(const std::vector<draw::DrawnCall>& log, const
                 if (pen) rules.push_back({a, z, width, order});
             path.clear();
         }
-        if (c.call.op == "LineTo" && args.find(" path") != std::string::npos && std::sscanf(args.c_str(), "%d,%d", &l, &t) == 2) {
+        if (c.call.op == "LineTo" && args.find(" path") != std::string::npos &&
+            std::sscanf(args.c_str(), "%d,%d", &l, &t) == 2) {
             path.emplace_back(at, QPoint(l, t));
             at = QPoint(l, t);
         }
         if (c.call.op == "MoveTo" && std::sscanf(args.c_str(), "%d,%d", &l, &t) == 2) at = QPoint(l, t);
-        if (c.call.op == "LineTo" && args.find(" path") == std::string::npos && std::sscanf(args.c_str(), "%d,%d", &l, &t) == 2) {
+        if (c.call.op == "LineTo" && args.find(" path") == std::string::npos &&
+            std::sscanf(args.c_str(), "%d,%d", &l, &t) == 2) {
             if (pen) rules.push_back({at, QPoint(l, t), width, order});
             at = QPoint(l, t);
         }
@@ -641,12 +647,16 @@ std::vector<DrawnRule> RulesDrawn(const std::vector<draw::DrawnCall>& log, const
         if (c.call.op != "LineBox" && c.call.op != "Rectangle") continue;
         const std::size_t brushAt = args.find("brush=");
         unsigned fill = 0xFFFFFF;
-        const bool filled = brushAt != std::string::npos && std::sscanf(args.c_str() + brushAt + 6, "solid/%x", &fill) == 1 &&
-                            fill != 0xFFFFFF;
+        const bool filled = brushAt != std::string::npos &&
+                            std::sscanf(args.c_str() + brushAt + 6, "solid/%x", &fill) == 1 && fill != 0xFFFFFF;
         // The box takes in its right and bottom edges' pixels up to r-1, b-1.
         if (filled && (r - l <= 4 || b - t <= 4)) {
-            if (r - l <= b - t) rules.push_back({QPoint((l + r - 1) / 2, t), QPoint((l + r - 1) / 2, b - 1), std::max(1, r - l), order});
-            else rules.push_back({QPoint(l, (t + b - 1) / 2), QPoint(r - 1, (t + b - 1) / 2), std::max(1, b - t), order});
+            if (r - l <= b - t)
+                rules.push_back(
+                    {QPoint((l + r - 1) / 2, t), QPoint((l + r - 1) / 2, b - 1), std::max(1, r - l), order});
+            else
+                rules.push_back(
+                    {QPoint(l, (t + b - 1) / 2), QPoint(r - 1, (t + b - 1) / 2), std::max(1, b - t), order});
             continue;
         }
     }
@@ -671,8 +681,10 @@ bool Crosses(const DrawnRule& rule, const QRect& box) {
             continue;
         }
         const double v = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, v);
-        else t1 = std::min(t1, v);
+        if (p[i] < 0)
+            t0 = std::max(t0, v);
+        else
+            t1 = std::min(t1, v);
         if (t0 > t1) return false;
     }
     return true;
@@ -701,7 +713,8 @@ std::vector<Cover> CoversDrawn(const std::vector<draw::DrawnCall>& log, const dr
         unsigned fill = 0;
         const std::size_t brushAt = c.call.args.find("brush=");
         if (std::sscanf(c.call.args.c_str(), "%d,%d-%d,%d", &l, &t, &r, &b) == 4 && brushAt != std::string::npos &&
-            std::sscanf(c.call.args.c_str() + brushAt + 6, "solid/%x", &fill) == 1 && (fill == 0xFFFFFF || fill == paper))
+            std::sscanf(c.call.args.c_str() + brushAt + 6, "solid/%x", &fill) == 1 &&
+            (fill == 0xFFFFFF || fill == paper))
             covers.push_back({QRect(QPoint(l, t), QPoint(r - 1, b - 1)), order});
     }
     return covers;
@@ -731,9 +744,8 @@ std::vector<std::string> RuleFaults(const std::string& where, const std::vector<
                                static_cast<int>(std::lround(rule.from.y() + f * (rule.to.y() - rule.from.y()))));
                 const DrawnRule dot{p, p, rule.width, rule.order};
                 if (!Crosses(dot, near)) continue;
-                seen = std::none_of(covers.begin(), covers.end(), [&](const Cover& c) {
-                    return c.order > rule.order && c.box.contains(p);
-                });
+                seen = std::none_of(covers.begin(), covers.end(),
+                                    [&](const Cover& c) { return c.order > rule.order && c.box.contains(p); });
             }
             if (!seen) continue;
             faults.push_back(where + ": \"" + t.text + "\" at " + std::to_string(t.glyphs.x()) + "," +
@@ -770,8 +782,8 @@ std::vector<std::string> SitesGridFaults(frm_Sites2& sites) {
             if (needed.width() > room.width() + 1 || needed.height() > room.height() + 1) {
                 faults.push_back("sites window: row " + std::to_string(r) + " column " + std::to_string(c) + " \"" +
                                  text.toStdString() + "\" needs " + std::to_string(needed.width()) + "x" +
-                                 std::to_string(needed.height()) + " in its cell of " + std::to_string(room.width()) + "x" +
-                                 std::to_string(room.height()));
+                                 std::to_string(needed.height()) + " in its cell of " + std::to_string(room.width()) +
+                                 "x" + std::to_string(room.height()));
             }
         }
     }
@@ -781,7 +793,8 @@ std::vector<std::string> SitesGridFaults(frm_Sites2& sites) {
 // The top and bottom of each of the schedule's rows, first to last.
 std::vector<std::pair<int, int>> RowSpans(const ScheduleWindowLogic& logic) {
     std::vector<std::pair<int, int>> rows;
-    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) rows.emplace_back(logic.Record(r).Top, logic.Record(r).Bottom);
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r)
+        rows.emplace_back(logic.Record(r).Top, logic.Record(r).Bottom);
     return rows;
 }
 
@@ -812,7 +825,8 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
         const std::vector<PlacedText> texts = PlacedTexts(drawn, schedule->Pic_ListBox[p]->Dev());
         scheduleTexts += static_cast<int>(texts.size());
         const bool diagram = static_cast<int>(p) == logic.fi_ScheduleCanvas;
-        for (const std::string& f : TextFaults("schedule pane " + std::to_string(p), texts, diagram ? rows : decltype(rows){}))
+        for (const std::string& f :
+             TextFaults("schedule pane " + std::to_string(p), texts, diagram ? rows : decltype(rows){}))
             faults.push_back(f);
     }
     EXPECT_GT(scheduleTexts, 20) << "the schedule drew its columns and labels";
@@ -827,19 +841,20 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
     test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); },
                     [&](QWidget& window) {
                         auto& allocation = static_cast<frm_Allocation&>(window);
-                        test::WhenShown([] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
-                                        [&](QWidget& shown) {
-                                            draw::QtDevice::SetCallLog(nullptr);
-                                            for (const draw::DrawnCall& c : drawn) {
-                                                if (c.deviceName != "Pic_HiddenPicture") continue;
-                                                const std::vector<PlacedText> texts = PlacedTexts(drawn, *c.device);
-                                                pageTexts = static_cast<int>(texts.size());
-                                                for (const std::string& f : TextFaults("allocation page", texts, {}, true))
-                                                    faults.push_back(f);
-                                                break;
-                                            }
-                                            static_cast<Frm_PreviewReports&>(shown).Cmd_DoCmd[0]->click();
-                                        });
+                        test::WhenShown(
+                            [] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
+                            [&](QWidget& shown) {
+                                draw::QtDevice::SetCallLog(nullptr);
+                                for (const draw::DrawnCall& c : drawn) {
+                                    if (c.deviceName != "Pic_HiddenPicture") continue;
+                                    const std::vector<PlacedText> texts = PlacedTexts(drawn, *c.device);
+                                    pageTexts = static_cast<int>(texts.size());
+                                    for (const std::string& f : TextFaults("allocation page", texts, {}, true))
+                                        faults.push_back(f);
+                                    break;
+                                }
+                                static_cast<Frm_PreviewReports&>(shown).Cmd_DoCmd[0]->click();
+                            });
                         drawn.clear();
                         draw::QtDevice::SetCallLog(&drawn);
                         allocation.cmd_docmd[4]->click();
@@ -854,7 +869,6 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
     ExpectNoErrorReports();
     main.close();
 }
-
 
 // The schedule window on every grower and group its farm box offers, at the
 // size it opens at and maximised: in each of its panes no label lies on
@@ -880,15 +894,16 @@ TEST_F(MenuWalkTest, TheScheduleKeepsEveryLabelApartForEveryFarmAndGroup) {
             std::vector<draw::DrawnCall> drawn;
             test::LogDrawing(drawn, [&] { logic.RefreshAll(); });
             const std::vector<std::pair<int, int>> rows = RowSpans(logic);
-            schedule->grab().save(QString::fromStdString(test::ArtefactFolder() + "/schedule_labels_" + std::to_string(f) +
-                                                         (maximised ? "_max" : "") + ".png"));
+            schedule->grab().save(QString::fromStdString(test::ArtefactFolder() + "/schedule_labels_" +
+                                                         std::to_string(f) + (maximised ? "_max" : "") + ".png"));
             for (std::size_t p = 0; p < schedule->Pic_ListBox.size(); ++p) {
                 draw::QtPictureSurface* pane = schedule->Pic_ListBox[p];
                 if (!pane || p == 6) continue;
                 const std::vector<PlacedText> texts = PlacedTexts(drawn, pane->Dev());
                 const bool diagram = static_cast<int>(p) == logic.fi_ScheduleCanvas;
                 const std::string where = farm + ", pane " + std::to_string(p);
-                for (const std::string& fault : TextFaults(where, texts, diagram ? rows : decltype(rows){})) faults.push_back(fault);
+                for (const std::string& fault : TextFaults(where, texts, diagram ? rows : decltype(rows){}))
+                    faults.push_back(fault);
                 // The rates strip's bars, filled red.
                 std::vector<QRect> bars;
                 if (static_cast<int>(p) == logic.fi_PumpRatesCanvas) {
@@ -954,7 +969,8 @@ std::vector<draw::DrawnCall> LastPageOf(const std::vector<draw::DrawnCall>& log,
 }
 
 // Split at each clearing or new printer page: every page the device drew.
-std::vector<std::vector<draw::DrawnCall>> PagesOf(const std::vector<draw::DrawnCall>& log, const std::string& deviceName) {
+std::vector<std::vector<draw::DrawnCall>> PagesOf(const std::vector<draw::DrawnCall>& log,
+                                                  const std::string& deviceName) {
     std::vector<std::vector<draw::DrawnCall>> pages(1);
     for (const draw::DrawnCall& c : log) {
         if (c.deviceName != deviceName) continue;
@@ -1017,7 +1033,8 @@ std::vector<std::string> PageFaults(const DrawnPage& page, int pagesOfTheRun) {
 }
 
 // The preview's page label counts the pages of the run it shows, or none.
-std::vector<std::string> LabelFaults(const std::string& report, const std::vector<std::string>& labels, std::size_t pages) {
+std::vector<std::string> LabelFaults(const std::string& report, const std::vector<std::string>& labels,
+                                     std::size_t pages) {
     std::vector<std::string> faults;
     static const QRegularExpression count("Page\\s+\\d+\\s*/\\s*(\\d+)");
     for (const std::string& label : labels) {
@@ -1069,8 +1086,8 @@ std::vector<DrawnPage> PreviewPages(Frm_PreviewReports& preview, std::vector<dra
 }
 
 // The preview of a report window: its pages, the preview closed again.
-std::vector<DrawnPage> PreviewOf(QPushButton& previewButton, std::vector<draw::DrawnCall>& drawn, const std::string& report,
-                                 std::vector<std::string>& labels) {
+std::vector<DrawnPage> PreviewOf(QPushButton& previewButton, std::vector<draw::DrawnCall>& drawn,
+                                 const std::string& report, std::vector<std::string>& labels) {
     std::vector<DrawnPage> pages;
     test::WhenShown([] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
                     [&](QWidget& shown) {
@@ -1113,7 +1130,6 @@ struct PdfBoxes {
     }
 };
 
-
 // Every page of the reports a new user prints or previews on the
 // demonstration season: each text inside the page, none over another, none
 // cut by its cell, numbers rounded and page counts of the run that drew them.
@@ -1126,22 +1142,25 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
     std::vector<std::vector<DrawnPage>> reports;
     const auto keep = [&](std::vector<DrawnPage> pages, const std::string& report) {
         EXPECT_FALSE(pages.empty()) << report << " previews a page";
-        for (const DrawnPage& p : pages) EXPECT_FALSE(p.texts.empty()) << report << " page " << p.number << " draws texts";
+        for (const DrawnPage& p : pages)
+            EXPECT_FALSE(p.texts.empty()) << report << " page " << p.number << " draws texts";
         for (const std::string& f : PagesFaults(pages)) faults.push_back(f);
         reports.push_back(std::move(pages));
     };
 
     // File > Print and Export > Readings, its Preview.
-    test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
-        std::vector<std::string> labels;
-        QPushButton* preview = nullptr;
-        for (QPushButton* b : window.findChildren<QPushButton*>())
-            if (Plain(b->text()) == "Preview") preview = b;
-        ASSERT_NE(preview, nullptr) << window.metaObject()->className();
-        keep(PreviewOf(*preview, drawn, "readings report", labels), "readings report");
-        for (const std::string& f : LabelFaults("readings report", labels, reports.back().size())) faults.push_back(f);
-        static_cast<QDialog&>(window).reject();
-    });
+    test::WhenShown([] { return QApplication::activeModalWidget(); },
+                    [&](QWidget& window) {
+                        std::vector<std::string> labels;
+                        QPushButton* preview = nullptr;
+                        for (QPushButton* b : window.findChildren<QPushButton*>())
+                            if (Plain(b->text()) == "Preview") preview = b;
+                        ASSERT_NE(preview, nullptr) << window.metaObject()->className();
+                        keep(PreviewOf(*preview, drawn, "readings report", labels), "readings report");
+                        for (const std::string& f : LabelFaults("readings report", labels, reports.back().size()))
+                            faults.push_back(f);
+                        static_cast<QDialog&>(window).reject();
+                    });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", 1));
 
     // File > Print and Export > Irrigation History on one site, all sites
@@ -1154,7 +1173,8 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             form.Opt_WhichSite[static_cast<std::size_t>(whichSite)]->click();
                             std::vector<std::string> labels;
                             keep(PreviewOf(*form.cmd_docmd[4], drawn, report, labels), report);
-                            for (const std::string& f : LabelFaults(report, labels, reports.back().size())) faults.push_back(f);
+                            for (const std::string& f : LabelFaults(report, labels, reports.back().size()))
+                                faults.push_back(f);
                             form.cmd_docmd[0]->click();
                         });
         ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", menuIndex));
@@ -1204,7 +1224,8 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                     const draw::Rgb c = shown.At(x, y);
                     image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
                 }
-            image.save(QString::fromStdString(test::ArtefactFolder() + "/schedule-preview-" + std::to_string(i) + ".png"));
+            image.save(
+                QString::fromStdString(test::ArtefactFolder() + "/schedule-preview-" + std::to_string(i) + ".png"));
         }
         logic.ShowPreviewPage(1);
         EXPECT_EQ(schedule->lbl_status[0]->text().toStdString(), "Page 1 of " + std::to_string(pageCount))
@@ -1226,17 +1247,21 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
         EXPECT_GE(pictures.size(), 4U) << "the farms' diagrams, dates, totals, rates and keys";
         // The published rates, totals and key pictures, to be looked at.
         std::error_code ec;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(schedule->Logic().fs_LocalDataRoot, ec)) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(schedule->Logic().fs_LocalDataRoot, ec)) {
             const std::string name = entry.path().filename().string();
             if (name == "sch_rates.png" || name == "sch_periodtotals.png" || name == "sch_legend.png")
-                std::filesystem::copy_file(entry.path(), test::ArtefactFolder() + "/web-" + entry.path().parent_path().filename().string() + "-" + name,
-                                           std::filesystem::copy_options::overwrite_existing, ec);
+                std::filesystem::copy_file(
+                    entry.path(),
+                    test::ArtefactFolder() + "/web-" + entry.path().parent_path().filename().string() + "-" + name,
+                    std::filesystem::copy_options::overwrite_existing, ec);
         }
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const std::string where = "schedule web picture " + std::to_string(i + 1);
             const std::vector<PlacedText> texts = PlacedTexts(pictures[i], picture);
             for (const std::string& f : TextFaults(where, texts)) faults.push_back(f);
-            for (const std::string& f : RuleFaults(where, texts, RulesDrawn(pictures[i], picture), CoversDrawn(pictures[i], picture, texts)))
+            for (const std::string& f :
+                 RuleFaults(where, texts, RulesDrawn(pictures[i], picture), CoversDrawn(pictures[i], picture, texts)))
                 faults.push_back(f);
         }
     }
@@ -1281,7 +1306,8 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                         [&](QWidget& window) {
                             auto& preview = static_cast<frm_Preview&>(window);
                             const QPixmap page = preview.Pic_Final->pixmap();
-                            pages.push_back(PageFrom(report, 1, LastPageOf(drawn, "Pic_Preview"), QRect(QPoint(0, 0), page.size())));
+                            pages.push_back(PageFrom(report, 1, LastPageOf(drawn, "Pic_Preview"),
+                                                     QRect(QPoint(0, 0), page.size())));
                             std::string name = report;
                             std::replace(name.begin(), name.end(), ' ', '-');
                             page.save(QString::fromStdString(test::ArtefactFolder() + "/" + name + ".png"));
@@ -1306,13 +1332,15 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
     for (QAction* a : main.findChildren<QAction*>("mnu_ExportOther"))
         if (a->text().contains("Soil water")) soilWater = a;
     ASSERT_NE(soilWater, nullptr) << "File > Print and Export lists the shipped report";
-    test::WhenShown([] { return qobject_cast<frm_Export*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
-        auto& designer = static_cast<frm_Export&>(window);
-        std::vector<std::string> labels;
-        keep(PreviewOf(*designer.cmd_Preview, drawn, "Soil water report", labels), "Soil water report");
-        for (const std::string& f : LabelFaults("Soil water report", labels, reports.back().size())) faults.push_back(f);
-        designer.reject();
-    });
+    test::WhenShown([] { return qobject_cast<frm_Export*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& designer = static_cast<frm_Export&>(window);
+                        std::vector<std::string> labels;
+                        keep(PreviewOf(*designer.cmd_Preview, drawn, "Soil water report", labels), "Soil water report");
+                        for (const std::string& f : LabelFaults("Soil water report", labels, reports.back().size()))
+                            faults.push_back(f);
+                        designer.reject();
+                    });
     soilWater->trigger();
     QApplication::processEvents();
 
@@ -1339,16 +1367,17 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
     // clear gap.
     std::vector<DrawnPage> crossed = reports[0];
     const QRect glyphs = crossed[0].texts.front().glyphs;
-    crossed[0].rules.push_back({QPoint(glyphs.center().x(), glyphs.top() - 20), QPoint(glyphs.center().x(), glyphs.bottom() + 20), 1,
+    crossed[0].rules.push_back({QPoint(glyphs.center().x(), glyphs.top() - 20),
+                                QPoint(glyphs.center().x(), glyphs.bottom() + 20), 1,
                                 crossed[0].texts.front().order + 1});
     ExpectCaught(crossed, "crossed by a rule", "a rule through a text");
     std::vector<DrawnPage> broken = reports[0];
-    broken[0].rules.push_back({QPoint(glyphs.center().x(), glyphs.top() - 20), QPoint(glyphs.center().x(), glyphs.bottom() + 20), 1, 0});
+    broken[0].rules.push_back(
+        {QPoint(glyphs.center().x(), glyphs.top() - 20), QPoint(glyphs.center().x(), glyphs.bottom() + 20), 1, 0});
     broken[0].covers.push_back({glyphs.adjusted(0, -1, 0, 1), broken[0].texts.front().order});
     ExpectCaught(broken, "crossed by a rule", "a rule broken behind a text too closely");
     main.close();
 }
-
 
 // With no print queue a report's print dialog says where the report goes;
 // Print then asks for the PDF file, and the status line names it. The
@@ -1371,13 +1400,18 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     };
     // The report's print dialog: what it says, then Print.
     const auto answerPrintDialog = [&] {
-        test::WhenShown([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
-                                        ? QApplication::activeModalWidget()
-                                        : nullptr; },
-                        [&](QWidget& window) {
-                            if (auto* label = window.findChild<QLabel*>("lbl_NoPrinter")) said.push_back(label->text().toStdString());
-                            static_cast<QDialog&>(window).accept();
-                        });
+        test::WhenShown(
+            [] {
+                return QApplication::activeModalWidget() &&
+                               QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
+                           ? QApplication::activeModalWidget()
+                           : nullptr;
+            },
+            [&](QWidget& window) {
+                if (auto* label = window.findChild<QLabel*>("lbl_NoPrinter"))
+                    said.push_back(label->text().toStdString());
+                static_cast<QDialog&>(window).accept();
+            });
     };
     const std::string folder = test::ArtefactFolder() + "/";
     const auto isPdf = [](const std::string& file) {
@@ -1412,11 +1446,12 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     allocation(4, folder + "irrigation-scheduling.pdf");
     // The history report opened again tells its own last run, not the other's.
     std::string reopened = "(not shown)";
-    test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
-        auto& form = static_cast<frm_Allocation&>(window);
-        reopened = form.Logic().View().status;
-        form.cmd_docmd[0]->click();
-    });
+    test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& form = static_cast<frm_Allocation&>(window);
+                        reopened = form.Logic().View().status;
+                        form.cmd_docmd[0]->click();
+                    });
     MenuItem(main, "mnu_Export", 3)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(reopened, "Written to the PDF file: " + folder + "irrigation-history.pdf");
@@ -1424,16 +1459,17 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     // File > Print and Export > Readings, Print.
     const std::string readingsFile = folder + "readings-report.pdf";
     std::filesystem::remove(readingsFile);
-    test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
-        answerPrintDialog();
-        answerPdfBox(readingsFile);
-        for (QPushButton* b : window.findChildren<QPushButton*>())
-            if (Plain(b->text()) == "Print") {
-                b->click();
-                break;
-            }
-        static_cast<QDialog&>(window).reject();
-    });
+    test::WhenShown([] { return QApplication::activeModalWidget(); },
+                    [&](QWidget& window) {
+                        answerPrintDialog();
+                        answerPdfBox(readingsFile);
+                        for (QPushButton* b : window.findChildren<QPushButton*>())
+                            if (Plain(b->text()) == "Print") {
+                                b->click();
+                                break;
+                            }
+                        static_cast<QDialog&>(window).reject();
+                    });
     MenuItem(main, "mnu_Export", 1)->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(isPdf(readingsFile));
@@ -1488,10 +1524,12 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     for (const draw::DrawnCall& c : printed)
         if (c.deviceName == printerName) {
             if (graphPages.empty() || c.call.op == "NewPage") graphPages.emplace_back();
-            if (c.call.op == "TextOut" || c.call.op == "DrawText" || c.call.op == "Print") graphPages.back().push_back(c);
+            if (c.call.op == "TextOut" || c.call.op == "DrawText" || c.call.op == "Print")
+                graphPages.back().push_back(c);
         }
     ASSERT_FALSE(graphPages.empty());
-    for (std::size_t i = 0; i < graphPages.size(); ++i) EXPECT_GT(graphPages[i].size(), 10U) << "page " << i + 1 << " draws its graphs";
+    for (std::size_t i = 0; i < graphPages.size(); ++i)
+        EXPECT_GT(graphPages[i].size(), 10U) << "page " << i + 1 << " draws its graphs";
     const std::string soilWaterFile = folder + "soil-water-report.pdf";
     std::filesystem::remove(soilWaterFile);
     for (QMenu* menu : main.menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
@@ -1499,13 +1537,14 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     for (QAction* a : main.findChildren<QAction*>("mnu_ExportOther"))
         if (a->text().contains("Soil water")) soilWater = a;
     ASSERT_NE(soilWater, nullptr);
-    test::WhenShown([] { return qobject_cast<frm_Export*>(QApplication::activeModalWidget()); }, [&](QWidget& window) {
-        auto& designer = static_cast<frm_Export&>(window);
-        answerPrintDialog();
-        answerPdfBox(soilWaterFile);
-        designer.cmd_Print->click();
-        designer.reject();
-    });
+    test::WhenShown([] { return qobject_cast<frm_Export*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& designer = static_cast<frm_Export&>(window);
+                        answerPrintDialog();
+                        answerPdfBox(soilWaterFile);
+                        designer.cmd_Print->click();
+                        designer.reject();
+                    });
     soilWater->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(isPdf(soilWaterFile));
@@ -1522,7 +1561,8 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
             {"readings-report.pdf", "Readings" + season},
             {"graph-print-time.pdf", "Graph of " + site + season},
             {"graph-print-both.pdf", "Graph of " + site + season},
-            {"print-graph-reports.pdf", (graphReport.empty() || graphReport == "None" ? "Graph reports" : graphReport) + season},
+            {"print-graph-reports.pdf",
+             (graphReport.empty() || graphReport == "None" ? "Graph reports" : graphReport) + season},
             {"soil-water-report.pdf", "Soil water" + season},
         };
         for (const auto& [file, title] : titles) {
@@ -1547,10 +1587,14 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
     int& boxes = pdfBoxes.shown;
     std::string& file = pdfBoxes.file;
     const auto answerPrintDialog = [] {
-        test::WhenShown([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
-                                        ? QApplication::activeModalWidget()
-                                        : nullptr; },
-                        [](QWidget& window) { static_cast<QDialog&>(window).accept(); });
+        test::WhenShown(
+            [] {
+                return QApplication::activeModalWidget() &&
+                               QApplication::activeModalWidget()->objectName() == "Frm_PrintToPdf"
+                           ? QApplication::activeModalWidget()
+                           : nullptr;
+            },
+            [](QWidget& window) { static_cast<QDialog&>(window).accept(); });
     };
     struct Case {
         const char* name;
@@ -1574,27 +1618,32 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
         int boxesAtCancel = -1;
         int untoldAfterCancel = -1;
         const int untold = UntoldMessages();
-        test::WhenShown([] { auto* w = QApplication::activeModalWidget(); return w && w->objectName() != "Frm_PrintToPdf" ? w : nullptr; },
-                        [&](QWidget& window) {
-                            boxes = 0;
-                            file.clear();
-                            messages_->boxes.clear();
-                            answerPrintDialog();
-                            c.print(window);
-                            boxesAtCancel = boxes;
-                            untoldAfterCancel = UntoldMessages();
-                            said = messages_->boxes;
-                            file = pdf;
-                            answerPrintDialog();
-                            c.print(window);
-                            static_cast<QDialog&>(window).reject();
-                        });
+        test::WhenShown(
+            [] {
+                auto* w = QApplication::activeModalWidget();
+                return w && w->objectName() != "Frm_PrintToPdf" ? w : nullptr;
+            },
+            [&](QWidget& window) {
+                boxes = 0;
+                file.clear();
+                messages_->boxes.clear();
+                answerPrintDialog();
+                c.print(window);
+                boxesAtCancel = boxes;
+                untoldAfterCancel = UntoldMessages();
+                said = messages_->boxes;
+                file = pdf;
+                answerPrintDialog();
+                c.print(window);
+                static_cast<QDialog&>(window).reject();
+            });
         c.open();
         QApplication::processEvents();
         EXPECT_EQ(boxesAtCancel, 1) << c.name << ": the PDF box after its Cancel";
         EXPECT_EQ(untoldAfterCancel, untold) << c.name << ": the cancel is no message for the log";
         ASSERT_EQ(said.size(), 1U) << c.name;
-        EXPECT_EQ(said[0].text.rfind("Nothing was printed: no file was chosen", 0), 0U) << c.name << ": " << said[0].text;
+        EXPECT_EQ(said[0].text.rfind("Nothing was printed: no file was chosen", 0), 0U)
+            << c.name << ": " << said[0].text;
         EXPECT_EQ(boxes, 2) << c.name << ": the next Print asks for its file";
         EXPECT_TRUE(std::filesystem::exists(pdf)) << c.name << ": the next Print writes it";
     }
@@ -1683,7 +1732,8 @@ TEST_F(PageTest, TheGraphPrintsKeepTheirKeysInsideTheFrame) {
         int keyed = 0;
         for (auto m = std::sregex_iterator(words.begin(), words.end(), word); m != std::sregex_iterator(); ++m) {
             if ((*m)[1] != keyColumn) continue;
-            const int top = static_cast<int>(std::stod((*m)[2]) * 100 / 72), bottom = static_cast<int>(std::stod((*m)[3]) * 100 / 72);
+            const int top = static_cast<int>(std::stod((*m)[2]) * 100 / 72),
+                      bottom = static_cast<int>(std::stod((*m)[3]) * 100 / 72);
             // A rule is a row dark over half the page's width.
             for (int y = std::max(0, top); y <= bottom && y < page.height(); ++y) {
                 int dark = 0;
@@ -1702,7 +1752,8 @@ TEST_F(PageTest, TheGraphPrintsKeepTheirKeysInsideTheFrame) {
 // What covers a text of the graph picture: a scale box or spin of the
 // window over a tick label, and two boxes on one another or so near that
 // they read as one (a box and its own spin touch).
-std::vector<std::string> ScaleBoxFaults(const std::string& where, frm_Graphs& graphs, const std::vector<PlacedText>& texts) {
+std::vector<std::string> ScaleBoxFaults(const std::string& where, frm_Graphs& graphs,
+                                        const std::vector<PlacedText>& texts) {
     struct Control {
         std::string name;
         QRect rect;
@@ -1713,13 +1764,15 @@ std::vector<std::string> ScaleBoxFaults(const std::string& where, frm_Graphs& gr
         const std::string n = std::to_string(i);
         if (QLineEdit* box = graphs.txt_scale[i]; box && box->isVisible())
             controls.push_back({"scale box " + n + " \"" + box->text().toStdString() + "\"", box->geometry(), i});
-        if (QWidget* spin = graphs.Pic_Spin[i]; spin && spin->isVisible()) controls.push_back({"spin " + n, spin->geometry(), i});
+        if (QWidget* spin = graphs.Pic_Spin[i]; spin && spin->isVisible())
+            controls.push_back({"spin " + n, spin->geometry(), i});
     }
     std::vector<std::string> faults;
     const QRect picture = graphs.pct_Graph->rect();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Control& c = controls[i];
-        const std::string at = where + ": " + c.name + " at " + std::to_string(c.rect.x()) + "," + std::to_string(c.rect.y());
+        const std::string at =
+            where + ": " + c.name + " at " + std::to_string(c.rect.x()) + "," + std::to_string(c.rect.y());
         if (!picture.contains(c.rect)) faults.push_back(at + " is not wholly on the picture");
         for (const PlacedText& t : texts) {
             const QRect both = c.rect.intersected(t.box);

@@ -16,11 +16,11 @@
 #include <QVBoxLayout>
 
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_picture_box.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
-#include "support/ui/demo_season.h"
 #include "support/ui/clicks.h"
-#include "runtime/ui/qt_picture_box.h"
+#include "support/ui/demo_season.h"
 #include "windows/command_window.h"
 #include "windows/get_big_loop.h"
 #include "windows/navigate.h"
@@ -86,12 +86,12 @@ TEST_F(NewUser, StepsThroughTheSitesWithTheBar) {
     view->grab().save(QString::fromStdString(test::ArtefactFolder() + "/navigation_dropdown.png"));
     const QRect heading = view->visualRect(view->model()->index(0, 0));
     const qreal ratio = shot.devicePixelRatio();
-    const QColor band = shot.pixelColor(QPoint(static_cast<int>((heading.right() - 4) * ratio),
-                                               static_cast<int>(heading.center().y() * ratio)));
+    const QColor band = shot.pixelColor(
+        QPoint(static_cast<int>((heading.right() - 4) * ratio), static_cast<int>(heading.center().y() * ratio)));
     EXPECT_EQ(band, QColor(0, 128, 128));
     const QRect site = view->visualRect(view->model()->index(2, 0));
-    const QColor paper = shot.pixelColor(QPoint(static_cast<int>((site.right() - 4) * ratio),
-                                                static_cast<int>(site.center().y() * ratio)));
+    const QColor paper = shot.pixelColor(
+        QPoint(static_cast<int>((site.right() - 4) * ratio), static_cast<int>(site.center().y() * ratio)));
     EXPECT_NE(paper, QColor(0, 128, 128));
     combo->hidePopup();
 }

@@ -46,7 +46,8 @@ struct Window {
 const Window kWindows[] = {
     {"chooser", [] { return std::unique_ptr<QWidget>(new Frm_GetBigLoop(ProgramBigLoop(), nullptr)); }},
     {"command", [] { return std::unique_ptr<QWidget>(new Frm_Command); }},
-    {"navigation", [] {
+    {"navigation",
+     [] {
          auto host = std::make_unique<QWidget>();
          host->setObjectName("NavigationHost");
          auto* layout = new QVBoxLayout(host.get());

@@ -21,8 +21,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -231,7 +231,9 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         ASSERT_TRUE(model->setData(model->index(0, 3), QString::number(kIntercept)));
         w.cmd_DoIt[0]->click();
     }
-    EXPECT_EQ(DCount(CalibrationsDatabaseName(), "*", "CALIBRATIONS", "Serial=" + std::to_string(kSerial) + " AND SoilType=1"), 1);
+    EXPECT_EQ(DCount(CalibrationsDatabaseName(), "*", "CALIBRATIONS",
+                     "Serial=" + std::to_string(kSerial) + " AND SoilType=1"),
+              1);
     NoErrorReports("calibration");
 
     // --- The first site, then a drip site copied from it.
@@ -444,7 +446,8 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
             ASSERT_TRUE(rec.Work) << rec.SiteID;
             const CPredict& p = rec.Work->Predict;
             for (int g = 1; g <= p.GainCount(); ++g) {
-                if (rec.SiteID == 1 && p.GainType(g) == 2 && std::fabs(p.GainStartDate(g) - due) < 1.0 / 24) blockA = true;
+                if (rec.SiteID == 1 && p.GainType(g) == 2 && std::fabs(p.GainStartDate(g) - due) < 1.0 / 24)
+                    blockA = true;
             }
             EXPECT_EQ(rec.Drip, rec.SiteID == 2) << rec.SiteID;
         }

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "comms/outbox/web_settings.h"
-#include "support/ui/first_start.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
@@ -30,10 +29,11 @@
 #include "reports/designer/ui/frm_export.h"
 #include "reports/readings_export/ui/frm_readings_export.h"
 #include "support/ui/clicks.h"
+#include "support/ui/first_start.h"
 #include "windows/child_windows.h"
+#include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
-#include "windows/graphs/ui/frm_graphs.h"
 #include "windows/sites/ui/frm_sites2.h"
 
 namespace terva {
@@ -200,29 +200,32 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     };
     // The graph's steps leave its walks on probe readings, its time graph
     // on every column: each run is started from both.
-    for (const Run& r : runs) for (const bool probesOnly : {false, true}) {
-        SCOPED_TRACE(std::string(r.what) + (probesOnly ? ", walks on probe readings" : ", walks on every column"));
-        CVCRData& held = *StoreOfSiteReadings(Seasons().Sites().Readings());
-        held.SetJustProbes(probesOnly);
-        const std::vector<long> walk = ColumnsAWalkVisits(held);
-        messages_->boxes.clear();
-        r.run();
-        QApplication::processEvents();
-        for (const Box& b : messages_->boxes) EXPECT_FALSE(IsErrorReport(b)) << b.text;
-        EXPECT_EQ(Seasons().RID(), season);
-        EXPECT_EQ(Seasons().Sites().CurrentRID(), site) << "now on " << Seasons().Sites().RName() << ", not " << name;
-        CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
-        EXPECT_EQ(store.SiteID(), site) << "the readings held are " << store.Name() << "'s";
-        EXPECT_EQ(ColumnsAWalkVisits(store), walk) << "a walk over the readings visits other columns than before";
-        EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), site);
-        EXPECT_EQ(sites->windowTitle(), sitesTitle);
-        const Shown after = WhatTheWindowShows(*readings);
-        EXPECT_EQ(after.dateEditor, before.dateEditor) << "the date's editor holds another site's date";
-        for (int g = 0; g < 2; ++g) EXPECT_TRUE(after.grid[g] == before.grid[g]) << "the grid shows other values, picture " << g;
-        const auto graphAfter = graphShown();
-        EXPECT_TRUE(graphAfter.first == graphBefore.first) << "the graph differs";
-        EXPECT_EQ(graphAfter.second, graphBefore.second);
-    }
+    for (const Run& r : runs)
+        for (const bool probesOnly : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (probesOnly ? ", walks on probe readings" : ", walks on every column"));
+            CVCRData& held = *StoreOfSiteReadings(Seasons().Sites().Readings());
+            held.SetJustProbes(probesOnly);
+            const std::vector<long> walk = ColumnsAWalkVisits(held);
+            messages_->boxes.clear();
+            r.run();
+            QApplication::processEvents();
+            for (const Box& b : messages_->boxes) EXPECT_FALSE(IsErrorReport(b)) << b.text;
+            EXPECT_EQ(Seasons().RID(), season);
+            EXPECT_EQ(Seasons().Sites().CurrentRID(), site)
+                << "now on " << Seasons().Sites().RName() << ", not " << name;
+            CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
+            EXPECT_EQ(store.SiteID(), site) << "the readings held are " << store.Name() << "'s";
+            EXPECT_EQ(ColumnsAWalkVisits(store), walk) << "a walk over the readings visits other columns than before";
+            EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), site);
+            EXPECT_EQ(sites->windowTitle(), sitesTitle);
+            const Shown after = WhatTheWindowShows(*readings);
+            EXPECT_EQ(after.dateEditor, before.dateEditor) << "the date's editor holds another site's date";
+            for (int g = 0; g < 2; ++g)
+                EXPECT_TRUE(after.grid[g] == before.grid[g]) << "the grid shows other values, picture " << g;
+            const auto graphAfter = graphShown();
+            EXPECT_TRUE(graphAfter.first == graphBefore.first) << "the graph differs";
+            EXPECT_EQ(graphAfter.second, graphBefore.second);
+        }
     main.close();
 }
 

@@ -15,31 +15,31 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <sqlite3.h>
-#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QRegion>
-#include <QTableView>
 #include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -48,36 +48,36 @@
 #include <string>
 #include <vector>
 
+#include "db/quillon.h"
+#include "draw/ui/frm_select_row.h"
 #include "draw/ui/qt_surfaces.h"
+#include "editors/comments/ui/frm_comments.h"
+#include "editors/groups/ui/frm_group_editor.h"
 #include "layouts/ui/frm_edit_spt.h"
 #include "platform/zip/zip_archive.h"
+#include "predict/predictions/ui/frm_predictions.h"
 #include "readings/site_readings_store.h"
+#include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/closing.h"
+#include "schedule/ui/frm_schedule.h"
+#include "seasons/ui/frm_seasons.h"
 #include "support/database_contents.h"
-#include "transfer/ui/frm_backup.h"
-#include "draw/ui/frm_select_row.h"
-#include "editors/comments/ui/frm_comments.h"
-#include "predict/predictions/ui/frm_predictions.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
-#include "support/ui/when_shown.h"
 #include "support/ui/first_start.h"
-#include "runtime/system/closing.h"
+#include "support/ui/when_shown.h"
+#include "transfer/ui/frm_backup.h"
 #include "windows/child_windows.h"
+#include "windows/get_big_loop.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
-#include "schedule/ui/frm_schedule.h"
-#include "seasons/ui/frm_seasons.h"
-#include "editors/groups/ui/frm_group_editor.h"
-#include "readings/ui/frm_update.h"
-#include "windows/get_big_loop.h"
 #include "windows/ui/frm_get_big_loop.h"
 #include "windows/ui/qt_child_window.h"
-#include "db/quillon.h"
 
 namespace terva {
 namespace {
@@ -135,9 +135,8 @@ TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
     // The list's first entry names the season and site; the readings follow.
     Drive("Find date: the first reading", [&] { readings->Cmb_GoToDate->setCurrentIndex(1); });
     EXPECT_EQ(readings->Logic().HScroll().value, 0) << "the first reading is the first column";
-    Drive("Find date: the last reading", [&] {
-        readings->Cmb_GoToDate->setCurrentIndex(readings->Cmb_GoToDate->count() - 1);
-    });
+    Drive("Find date: the last reading",
+          [&] { readings->Cmb_GoToDate->setCurrentIndex(readings->Cmb_GoToDate->count() - 1); });
     main.close();
 }
 
@@ -186,7 +185,8 @@ TEST_F(ReadingsDrive, EveryRowLabelLiesWhollyInsideItsCellOnTheScreen) {
         d.SetFontBold(r == logic.RZ1Row());
         EXPECT_LE(d.TextExtent(label).x, labels.InnerEnd - labels.InnerStart) << "the label is wider than its cell";
         d.SetFontBold(bold);
-        const QRect cell(labels.Start + 1, row.InnerStart, labels.InnerEnd - labels.Start - 1, row.InnerEnd - row.InnerStart);
+        const QRect cell(labels.Start + 1, row.InnerStart, labels.InnerEnd - labels.Start - 1,
+                         row.InnerEnd - row.InnerStart);
         if (!InView(picture).contains(cell)) continue;
         const QImage shown = OnScreen(picture, cell);
         const QRgb fill = shown.pixel(0, 0);
@@ -246,7 +246,8 @@ std::vector<draw::QtPictureSurface*> Pictures(QWidget& window) {
 TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule}) {
+    for (const char* name :
+         {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule}) {
         SCOPED_TRACE(name);
         ChildWindows().Open(name);
         QApplication::processEvents();
@@ -255,7 +256,10 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
         main.MdiArea()->setActiveSubWindow(sub);
         const std::size_t boxes = messages_->boxes.size();
         for (const char* state : {"maximised", "restored"}) {
-            if (std::string(state) == "maximised") sub->showMaximized(); else sub->showNormal();
+            if (std::string(state) == "maximised")
+                sub->showMaximized();
+            else
+                sub->showNormal();
             QApplication::processEvents();
             EXPECT_EQ(sub->isMaximized(), std::string(state) == "maximised") << state;
             for (draw::QtPictureSurface* p : Pictures(*sub->widget()))
@@ -411,36 +415,38 @@ TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
     ASSERT_NE(customise->menu(), nullptr);
     std::vector<std::string> layouts;
     for (QAction* a : customise->menu()->actions())
-        if (a->isVisible() && a->objectName() == "mnu_SitesUseLayout") layouts.push_back(QString(a->text()).remove('&').toStdString());
+        if (a->isVisible() && a->objectName() == "mnu_SitesUseLayout")
+            layouts.push_back(QString(a->text()).remove('&').toStdString());
     ASSERT_GE(layouts.size(), 2u) << "the demonstration season offers its layouts";
     // The questions Escape brought in the editor, after the change if any.
     const auto editAndEscape = [&](bool change) {
         messages_->boxes.clear();
         bool shown = false;
-        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
-            shown = true;
-            auto* editor = qobject_cast<Frm_EditSPT*>(&window);
-            ASSERT_NE(editor, nullptr) << window.windowTitle().toStdString();
-            QApplication::processEvents();
-            for (QListWidget* list : {editor->Lst_Layouts, editor->Lst_Items}) {
-                list->setFocus();
-                SendKey(*list, Qt::Key_Down);
-                SendKey(*list, Qt::Key_Up);
-            }
-            // Round the controls by Tab, as a keyboard user looks them over.
-            for (int i = 0; i < 40; ++i) {
-                QWidget* focus = QApplication::focusWidget();
-                if (focus == nullptr) break;
-                SendKey(*focus, Qt::Key_Tab);
-            }
-            if (change) editor->Chk_Active->click();
-            Escape(window);
-            QApplication::processEvents();
-            if (window.isVisible()) {
-                ADD_FAILURE() << "stays open after Escape";
-                window.hide();
-            }
-        });
+        test::WhenShown([] { return QApplication::activeModalWidget(); },
+                        [&](QWidget& window) {
+                            shown = true;
+                            auto* editor = qobject_cast<Frm_EditSPT*>(&window);
+                            ASSERT_NE(editor, nullptr) << window.windowTitle().toStdString();
+                            QApplication::processEvents();
+                            for (QListWidget* list : {editor->Lst_Layouts, editor->Lst_Items}) {
+                                list->setFocus();
+                                SendKey(*list, Qt::Key_Down);
+                                SendKey(*list, Qt::Key_Up);
+                            }
+                            // Round the controls by Tab, as a keyboard user looks them over.
+                            for (int i = 0; i < 40; ++i) {
+                                QWidget* focus = QApplication::focusWidget();
+                                if (focus == nullptr) break;
+                                SendKey(*focus, Qt::Key_Tab);
+                            }
+                            if (change) editor->Chk_Active->click();
+                            Escape(window);
+                            QApplication::processEvents();
+                            if (window.isVisible()) {
+                                ADD_FAILURE() << "stays open after Escape";
+                                window.hide();
+                            }
+                        });
         ItemAt(main, {"Sites", "Customise", "Edit..."})->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(shown) << "no editor";
@@ -458,7 +464,8 @@ TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
         QApplication::processEvents();
         EXPECT_EQ(editAndEscape(false), std::vector<std::string>{});
     }
-    EXPECT_EQ(editAndEscape(true), std::vector<std::string>{"Save changes: Screen layouts ?"}) << "a column made inactive";
+    EXPECT_EQ(editAndEscape(true), std::vector<std::string>{"Save changes: Screen layouts ?"})
+        << "a column made inactive";
     main.close();
 }
 
@@ -475,8 +482,8 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
     main.setGeometry(screen.adjusted(0, 0, -screen.width() / 10, 0));
     QApplication::processEvents();
     const std::vector<std::vector<const char*>> items = {
-        {"File", "Print GraphReports..."}, {"Probe", "Calibrations..."},   {"Probe", "Display Units..."},
-        {"Probe", "System Options..."},    {"Probe", "Formulas..."},       {"Graphs", "Options", "Global"},
+        {"File", "Print GraphReports..."}, {"Probe", "Calibrations..."}, {"Probe", "Display Units..."},
+        {"Probe", "System Options..."},    {"Probe", "Formulas..."},     {"Graphs", "Options", "Global"},
         {"Graphs", "Options", "Local"},    {"Graphs", "Field Lists..."},
     };
     for (const auto& path : items) {
@@ -487,39 +494,40 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
         QRect left;
         for (int opening = 0; opening < 2; ++opening) {
             QRect shown;
-            test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& dialog) {
-                // As laid out once shown.
-                QApplication::processEvents();
-                shown = dialog.geometry();
-                if (opening == 0) first = shown;
-                if (opening == 0) {
-                    // Made larger where the screen has room, else smaller.
-                    const QRect screen = dialog.screen()->availableGeometry();
-                    QSize size = shown.size();
-                    if (shown.right() + 24 <= screen.right()) size.rwidth() += 24;
-                    if (shown.bottom() + 16 <= screen.bottom()) size.rheight() += 16;
-                    dialog.resize(size == shown.size() ? size - QSize(24, 16) : size);
-                    QApplication::processEvents();
-                    left = dialog.geometry();
-                    EXPECT_NE(left.size(), shown.size()) << "cannot be resized";
-                }
-                // Some go at once: the graph reports delete themselves.
-                QPointer<QWidget> alive(&dialog);
-                Escape(dialog);
-                QApplication::processEvents();
-                if (alive && alive->isVisible()) {
-                    ADD_FAILURE() << "stays open after Escape";
-                    alive->close();
-                }
-            });
+            test::WhenShown([] { return QApplication::activeModalWidget(); },
+                            [&](QWidget& dialog) {
+                                // As laid out once shown.
+                                QApplication::processEvents();
+                                shown = dialog.geometry();
+                                if (opening == 0) first = shown;
+                                if (opening == 0) {
+                                    // Made larger where the screen has room, else smaller.
+                                    const QRect screen = dialog.screen()->availableGeometry();
+                                    QSize size = shown.size();
+                                    if (shown.right() + 24 <= screen.right()) size.rwidth() += 24;
+                                    if (shown.bottom() + 16 <= screen.bottom()) size.rheight() += 16;
+                                    dialog.resize(size == shown.size() ? size - QSize(24, 16) : size);
+                                    QApplication::processEvents();
+                                    left = dialog.geometry();
+                                    EXPECT_NE(left.size(), shown.size()) << "cannot be resized";
+                                }
+                                // Some go at once: the graph reports delete themselves.
+                                QPointer<QWidget> alive(&dialog);
+                                Escape(dialog);
+                                QApplication::processEvents();
+                                if (alive && alive->isVisible()) {
+                                    ADD_FAILURE() << "stays open after Escape";
+                                    alive->close();
+                                }
+                            });
             item->trigger();
             QApplication::processEvents();
             ASSERT_TRUE(shown.isValid()) << "opened no window";
             if (opening == 1) {
                 EXPECT_EQ(shown, left) << "first at " << first.x() << "," << first.y() << " " << first.width() << "x"
-                                       << first.height() << ", left at " << left.x() << "," << left.y() << " " << left.width() << "x"
-                                       << left.height() << ", opened again at " << shown.x() << "," << shown.y()
-                                       << " " << shown.width() << "x" << shown.height();
+                                       << first.height() << ", left at " << left.x() << "," << left.y() << " "
+                                       << left.width() << "x" << left.height() << ", opened again at " << shown.x()
+                                       << "," << shown.y() << " " << shown.width() << "x" << shown.height();
             }
         }
     }
@@ -538,7 +546,8 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
         Qt::Key key;
         const char* letter;
         const char* opens;
-    } cases[] = {{Qt::Key_R, "r", window_names::kReadings}, {Qt::Key_G, "g", window_names::kGraphs},
+    } cases[] = {{Qt::Key_R, "r", window_names::kReadings},
+                 {Qt::Key_G, "g", window_names::kGraphs},
                  {Qt::Key_S, "s", window_names::kSchedule}};
     for (const char* focus : {"grid", "farms box"}) {
         for (const auto& c : cases) {
@@ -583,8 +592,8 @@ TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
     QAction* file = ItemAt(main, {"File"});
     ASSERT_NE(file, nullptr);
     ASSERT_NE(file->menu(), nullptr);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule,
-                             window_names::kComments, window_names::kSummary}) {
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs,
+                             window_names::kSchedule, window_names::kComments, window_names::kSummary}) {
         for (const bool closeBox : {true, false}) {
             SCOPED_TRACE(std::string(name) + (closeBox ? ", its close box" : ", its Close button"));
             ChildWindows().Open(name);
@@ -615,8 +624,11 @@ TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
             QApplication::processEvents();
             QWidget* popup = QApplication::activePopupWidget();
             EXPECT_EQ(popup, file->menu())
-                << "opened " << (popup ? popup->objectName().toStdString() + " \"" + popup->windowTitle().toStdString() + "\"" : "nothing")
-                << ", the focus in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+                << "opened "
+                << (popup ? popup->objectName().toStdString() + " \"" + popup->windowTitle().toStdString() + "\""
+                          : "nothing")
+                << ", the focus in "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             main.menuBar()->setActiveAction(nullptr);
             ChildWindows().Unload(name);
@@ -671,15 +683,16 @@ TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
         QAction* item = ItemAt(main, d.item);
         ASSERT_NE(item, nullptr);
         bool shown = false;
-        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
-            shown = true;
-            QApplication::processEvents();
-            ExpectTabLeavesTheGrid(window, d.grid);
-            QPointer<QWidget> alive(&window);
-            Escape(window);
-            QApplication::processEvents();
-            if (alive && alive->isVisible()) alive->close();
-        });
+        test::WhenShown([] { return QApplication::activeModalWidget(); },
+                        [&](QWidget& window) {
+                            shown = true;
+                            QApplication::processEvents();
+                            ExpectTabLeavesTheGrid(window, d.grid);
+                            QPointer<QWidget> alive(&window);
+                            Escape(window);
+                            QApplication::processEvents();
+                            if (alive && alive->isVisible()) alive->close();
+                        });
         item->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(shown);
@@ -724,7 +737,8 @@ TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
                             predictions.TV_Sites->setCurrentItem(other);
                             emit predictions.TV_Sites->itemClicked(other, 0);
                             QApplication::processEvents();
-                            EXPECT_TRUE(OnScreen(chart, InView(chart)) != before) << "another site: the chart on the screen stays";
+                            EXPECT_TRUE(OnScreen(chart, InView(chart)) != before)
+                                << "another site: the chart on the screen stays";
                             EXPECT_EQ(StalePixels(chart), 0) << "another site";
                         } else {
                             ADD_FAILURE() << "the tree holds no other site";
@@ -740,7 +754,8 @@ TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 6));
     EXPECT_TRUE(driven) << "the predictions window opened";
     EXPECT_EQ(Frm_Predictions::Loaded(), nullptr) << "the close box unloads it";
-    for (std::size_t i = boxes; i < messages_->boxes.size(); ++i) ADD_FAILURE() << "asked: " << messages_->boxes[i].text;
+    for (std::size_t i = boxes; i < messages_->boxes.size(); ++i)
+        ADD_FAILURE() << "asked: " << messages_->boxes[i].text;
     main.close();
 }
 
@@ -752,12 +767,17 @@ TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
     Open(main);
     for (const int way : {0, 1, 2}) {
         const bool maximised = way == 1;
-        const std::string how = way == 2 ? "closed after Find date" : maximised ? "closed maximised" : "closed at its own size";
+        const std::string how = way == 2    ? "closed after Find date"
+                                : maximised ? "closed maximised"
+                                            : "closed at its own size";
         SCOPED_TRACE(how);
         // The user looks back at the first readings, then closes the window.
         if (maximised) sub->showMaximized();
         QApplication::processEvents();
-        if (way == 2) readings->Cmb_GoToDate->setCurrentIndex(1); else readings->HScroll1->setSliderPosition(0);
+        if (way == 2)
+            readings->Cmb_GoToDate->setCurrentIndex(1);
+        else
+            readings->HScroll1->setSliderPosition(0);
         QApplication::processEvents();
         ASSERT_EQ(readings->Logic().HScroll().value, 0);
         sub->close();
@@ -799,7 +819,8 @@ void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
         const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() + "\" at " +
                                   std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
                                   std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
-                                  " in an area of " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+                                  " in an area of " + std::to_string(room.width()) + "x" +
+                                  std::to_string(room.height());
         EXPECT_TRUE(room.contains(sub->geometry())) << where;
         if (!wholeContent || sub->widget()->minimumSize().isNull()) continue;
         const QSize least = sub->widget()->minimumSize().grownBy(sub->contentsMargins()).boundedTo(room.size());
@@ -848,8 +869,8 @@ TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
         ASSERT_NE(tile, nullptr);
         tile->trigger();
         QApplication::processEvents();
-        main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/mdi_tiled_evenly_" + std::to_string(item) +
-                                                ".png"));
+        main.grab().save(
+            QString::fromStdString(test::ArtefactFolder() + "/mdi_tiled_evenly_" + std::to_string(item) + ".png"));
         const QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::StackingOrder);
         ASSERT_GE(order.size(), 4) << "the seasons, sites, readings and graph windows";
         for (int i = 0; i < order.size(); ++i) {
@@ -882,8 +903,8 @@ TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
 TEST_F(DriveTest, TiledBothWaysEveryWindowKeepsItsLeastSizeWithEveryCaptionWhole) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kComments,
-                             window_names::kSummary, window_names::kSchedule})
+    for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs,
+                             window_names::kComments, window_names::kSummary, window_names::kSchedule})
         ChildWindows().Open(name);
     QApplication::processEvents();
     const QSize room = main.MdiArea()->viewport()->size();
@@ -988,8 +1009,8 @@ TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
         // The middle of its title bar lies under no window in front of it.
         const QPoint title = sub->geometry().topLeft() + QPoint(sub->width() / 2, sub->contentsMargins().top() / 2);
         for (int j = i + 1; j < order.size(); ++j) {
-            EXPECT_FALSE(order[j]->geometry().contains(title)) << where << " under \""
-                                                              << order[j]->windowTitle().toStdString() << "\"";
+            EXPECT_FALSE(order[j]->geometry().contains(title))
+                << where << " under \"" << order[j]->windowTitle().toStdString() << "\"";
         }
     }
     EXPECT_EQ(area.activeSubWindow(), front);
@@ -1016,8 +1037,8 @@ TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
             QApplication::processEvents();
             sub->showNormal();
             QApplication::processEvents();
-            EXPECT_EQ(sub->geometry(), placed) << arrange->text().toStdString() << ": \""
-                                               << sub->windowTitle().toStdString() << "\"";
+            EXPECT_EQ(sub->geometry(), placed)
+                << arrange->text().toStdString() << ": \"" << sub->windowTitle().toStdString() << "\"";
         }
     }
     main.close();
@@ -1059,12 +1080,15 @@ TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
     graphs->Cmd_DoCmd[0]->setEnabled(false);
     int pressed = 0;
     QObject::connect(printKey, &QAction::triggered, [&pressed] { ++pressed; });
-    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
+    const QKeySequence key =
+        QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
     const auto printKeyPressed = [&] {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         const QKeyCombination combination = key[0];
-        if (qt_sendShortcutOverrideEvent(focus, 0, combination.key(), combination.keyboardModifiers(), QString(), false, 1)) return;
+        if (qt_sendShortcutOverrideEvent(focus, 0, combination.key(), combination.keyboardModifiers(), QString(), false,
+                                         1))
+            return;
         QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
         QApplication::sendEvent(focus, &press);
     };
@@ -1081,7 +1105,8 @@ TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
     QApplication::processEvents();
     ASSERT_FALSE(file->isVisible());
     printKeyPressed();
-    EXPECT_EQ(pressed, 2) << "the key after the menu closed by Escape, focus on " << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(pressed, 2) << "the key after the menu closed by Escape, focus on "
+                          << QApplication::focusWidget()->objectName().toStdString();
     ChildWindows().Unload(window_names::kGraphs);
     main.close();
 }
@@ -1267,24 +1292,26 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
 
         std::string whenShown;
         const bool backup = c.item == 3;
-        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
-            whenShown = test::DatabaseContents(season);
-            if (auto* b = qobject_cast<Frm_Backup*>(&window)) {
-                b->Cmd_DoIt[1]->click();
-                b->Cmd_DoIt[0]->click();
-            } else {
-                window.close();
-            }
-        });
+        test::WhenShown([] { return QApplication::activeModalWidget(); },
+                        [&](QWidget& window) {
+                            whenShown = test::DatabaseContents(season);
+                            if (auto* b = qobject_cast<Frm_Backup*>(&window)) {
+                                b->Cmd_DoIt[1]->click();
+                                b->Cmd_DoIt[0]->click();
+                            } else {
+                                window.close();
+                            }
+                        });
         ASSERT_TRUE(ChooseMenuItem(main, "mnu_file", c.item));
 
         // The rows compared whole; a failure names the difference, not the rows.
         EXPECT_TRUE(whenShown != before) << "the window showed with the reading not in the season file";
-        EXPECT_TRUE(whenShown == test::DatabaseContents(season)) << "the reading reached the season file only afterwards";
+        EXPECT_TRUE(whenShown == test::DatabaseContents(season))
+            << "the reading reached the season file only afterwards";
         if (backup) {
             const std::string archived = ArchivedSeason(program.Home(), "2025DATA.MDB");
-            EXPECT_TRUE(archived == whenShown) << "the archive holds other rows than the season file: "
-                                               << archived.substr(0, 80);
+            EXPECT_TRUE(archived == whenShown)
+                << "the archive holds other rows than the season file: " << archived.substr(0, 80);
         }
         readings = OpenChild<Frm_Readings>(main);
         ASSERT_NE(readings, nullptr) << "the readings window comes back";
@@ -1575,7 +1602,6 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
     main.close();
 }
 
-
 // Another window moving the current site brings the readings window's site
 // box and grid along to it.
 TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
@@ -1625,7 +1651,6 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
     }
     main.close();
 }
-
 
 // With the option to ask before readings are saved, a run over sites started
 // with a reading typed asks first before it leaves the site: Cancel starts no
@@ -1753,9 +1778,8 @@ TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
         int sites;
         bool saved;
     } cases[] = {
-        {"Cancel", vbCancel, 1, 1, false},     {"No to all", vbNoToAll, 1, 12, false},
-        {"No", vbNo, 12, 12, false},           {"Yes", vbYes, 12, 12, true},
-        {"Yes to all", vbYesToAll, 1, 12, true},
+        {"Cancel", vbCancel, 1, 1, false}, {"No to all", vbNoToAll, 1, 12, false},  {"No", vbNo, 12, 12, false},
+        {"Yes", vbYes, 12, 12, true},      {"Yes to all", vbYesToAll, 1, 12, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1812,7 +1836,8 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
                         // The keys move the tree as a click does.
                         boxes.texts.clear();
                         predictions.TV_Sites->setFocus();
-                        SendKey(*predictions.TV_Sites, predictions.TV_Sites->currentItem() == other ? Qt::Key_Up : Qt::Key_End);
+                        SendKey(*predictions.TV_Sites,
+                                predictions.TV_Sites->currentItem() == other ? Qt::Key_Up : Qt::Key_End);
                         QApplication::processEvents();
                         EXPECT_EQ(boxes.texts.size(), 1u) << "the key's move asks once";
                         EXPECT_EQ(Seasons().Sites().CurrentRID(), start) << "the key's move changed the site at Cancel";
@@ -1938,8 +1963,8 @@ long AddSecondSeason(const std::string& home) {
     std::filesystem::copy_file(home + "2025DATA.MDB", home + "2026DATA.MDB");
     const std::string file = Seasons().GetFieldS("DatabaseName");
     const std::string copy = file.substr(0, file.size() - std::string("2025DATA.MDB").size()) + "2026DATA.MDB";
-    EXPECT_TRUE(DoActionQuery("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" +
-                                  std::to_string(id) + ", '2026', 'Second season', '" + copy + "')",
+    EXPECT_TRUE(DoActionQuery("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" + std::to_string(id) +
+                                  ", '2026', 'Second season', '" + copy + "')",
                               all));
     // The register reads its seasons again.
     Seasons().Sort();
@@ -1985,7 +2010,8 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
             wrong += "the seasons window shows " + (row ? row->text().toStdString() : std::string("nothing")) + "; ";
         for (const auto& [name, box] : {std::pair<const char*, QComboBox*>{"the sites list's", sites->Cmb_Season},
                                         {"the schedule's", schedule->Cmb_Season}})
-            if (box->currentData().toLongLong() != id) wrong += std::string(name) + " shows " + box->currentText().toStdString() + "; ";
+            if (box->currentData().toLongLong() != id)
+                wrong += std::string(name) + " shows " + box->currentText().toStdString() + "; ";
         return wrong;
     };
     struct Case {
@@ -2012,7 +2038,8 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
                                  editor.Cmb_Season->setCurrentIndex(i);
                                  QApplication::processEvents();
                                  EXPECT_EQ(editor.Cmb_Season->currentData().toLongLong(), Seasons().RID())
-                                     << "the group editor's season box shows " << editor.Cmb_Season->currentText().toStdString();
+                                     << "the group editor's season box shows "
+                                     << editor.Cmb_Season->currentText().toStdString();
                                  editor.reject();
                              });
              ShowGroupEditor(&main);

@@ -1,21 +1,21 @@
 // The windows that follow the current season and site, on a first start's
 // demonstration season: started again, each comes back on the site it
 // showed at exit.
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractItemModel>
-#include <QTableView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTimer>
 #include <QKeySequence>
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,20 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "db/quillon.h"
+#include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
-#include "support/ui/artefacts.h"
-#include "support/ui/first_start.h"
 #include "graphs/ui/frm_summary.h"
 #include "runtime/system/closing.h"
-#include "seasons/ui/frm_edit_season.h"
-#include "seasons/ui/frm_seasons.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "seasons/ui/frm_edit_season.h"
+#include "seasons/ui/frm_seasons.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/first_start.h"
 #include "windows/child_windows.h"
-#include "db/quillon.h"
-#include "draw/ui/qt_surfaces.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
@@ -201,15 +201,17 @@ TEST_F(FollowTest, ASeasonWithoutSitesShowsNoSiteInEveryWindow) {
         EXPECT_EQ(Seasons().Sites().CurrentRID(), 0);
         for (QWidget* w : std::initializer_list<QWidget*>{readings, graphs, comments, summary})
             EXPECT_EQ(w->windowTitle().toStdString(), "No site") << w->metaObject()->className();
-        for (const QComboBox* b : {readings->Cmb_ParentOD, readings->Cmb_GoToDate, graphs->Cmb_ParentOD, graphs->cmb_GoToDate,
-                                   comments->Cmb_Parent, comments->Cmb_GoToDate})
+        for (const QComboBox* b : {readings->Cmb_ParentOD, readings->Cmb_GoToDate, graphs->Cmb_ParentOD,
+                                   graphs->cmb_GoToDate, comments->Cmb_Parent, comments->Cmb_GoToDate})
             EXPECT_EQ(b->count(), 0) << b->objectName().toStdString() << " lists " << b->currentText().toStdString();
         // What the screen shows, painted again.
         for (int g = 0; g < 2; ++g)
-            EXPECT_TRUE(Blank(readings->Pic_Grid[static_cast<std::size_t>(g)]->grab().toImage())) << "readings grid " << g;
+            EXPECT_TRUE(Blank(readings->Pic_Grid[static_cast<std::size_t>(g)]->grab().toImage()))
+                << "readings grid " << g;
         EXPECT_FALSE(readings->txt_DataEntry->isVisible()) << "a cell of the site before can be edited";
         EXPECT_TRUE(Blank(summary->Pic_Report->grab().toImage())) << "the summary shows a site's figures";
-        for (const QLabel* label : graphs->lbl_Status) EXPECT_EQ(label->text().toStdString(), "") << "the graph's status strip";
+        for (const QLabel* label : graphs->lbl_Status)
+            EXPECT_EQ(label->text().toStdString(), "") << "the graph's status strip";
         EXPECT_EQ(comments->txt_Edit->toPlainText().toStdString(), "");
         EXPECT_FALSE(comments->txt_Edit->isEnabled()) << "a comment could be typed for no site";
         const std::string shot = std::string("/season-without-sites-") + (round == 1 ? "new" : "clicked");
@@ -293,7 +295,8 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
         EXPECT_EQ(GrowerRuns(*sites, farm), 1) << "the grower's sites stand together";
         EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
         EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1) << "the grower heads its sites once";
-        EXPECT_NE(sites->windowTitle().toStdString().find("[13]"), std::string::npos) << sites->windowTitle().toStdString();
+        EXPECT_NE(sites->windowTitle().toStdString().find("[13]"), std::string::npos)
+            << sites->windowTitle().toStdString();
     }
     ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(13, "TEST"));
     QApplication::processEvents();
@@ -343,7 +346,9 @@ TEST_P(SecondStart, ShowsTheWindowOnTheSiteItShowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWindow, SecondStart, testing::ValuesIn(kRestored),
-                         [](const testing::TestParamInfo<FollowingWindow>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FollowingWindow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace terva

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "base/kernel/program_context.h"
+#include "base/vb/rgb_colours.h"
 #include "comms/messages/sms.h"
 #include "comms/outbox/outbox_service.h"
 #include "comms/transfer/cftp.h"
@@ -31,7 +32,6 @@
 #include "editors/farms/frm_farms.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/files/file_lists.h"
-#include "base/vb/rgb_colours.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/shell.h"
 #include "runtime/ui/qt_captions.h"
@@ -75,7 +75,8 @@ std::vector<int> SelectedRows(QTreeWidget* list) {
 
 void Fill(QTreeWidget* list, const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& selected) {
     const QSignalBlocker block(list);
-    while (list->topLevelItemCount() > static_cast<int>(rows.size())) delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
+    while (list->topLevelItemCount() > static_cast<int>(rows.size()))
+        delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         QTreeWidgetItem* item = list->topLevelItem(static_cast<int>(r));
         if (!item) item = new QTreeWidgetItem(list);
@@ -147,8 +148,8 @@ Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox(
     LoadCaptions(this);
     // The lists and the port and security boxes in the program's colour.
     const QColor back(StandardBackColour & 0xFF, (StandardBackColour >> 8) & 0xFF, (StandardBackColour >> 16) & 0xFF);
-    for (QWidget* w : std::initializer_list<QWidget*>{ListView_FilesToSend, ListView_Emails, ListView_SMS,
-                                                       Cmb_SMTPPort, Cmb_UseSSL}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ListView_FilesToSend, ListView_Emails, ListView_SMS, Cmb_SMTPPort,
+                                                      Cmb_UseSSL}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, back);
         w->setPalette(p);
@@ -170,10 +171,14 @@ Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox(
     };
     logic_.focus = [this](std::string_view name) {
         const QString n = ToQt(name);
-        if (n == "Txt_EmailTo") Txt_EmailTo->setFocus();
-        else if (n == "txt_SMSNumber") txt_SMSNumber->setFocus();
-        else if (n == "Txt_ChangeToEmail") texts["Txt_ChangeToEmail"]->setFocus();
-        else if (n.startsWith("Cmb_Farm")) Cmb_Farm[n.endsWith("(1)") ? 1 : 0]->setFocus();
+        if (n == "Txt_EmailTo")
+            Txt_EmailTo->setFocus();
+        else if (n == "txt_SMSNumber")
+            txt_SMSNumber->setFocus();
+        else if (n == "Txt_ChangeToEmail")
+            texts["Txt_ChangeToEmail"]->setFocus();
+        else if (n.startsWith("Cmb_Farm"))
+            Cmb_Farm[n.endsWith("(1)") ? 1 : 0]->setFocus();
     };
     logic_.unload = [this] { Unload(); };
     logic_.hide = [this] {
@@ -241,7 +246,8 @@ QWidget* Frm_Internet::BuildFilesTab() {
 
 QWidget* Frm_Internet::BuildEmailTab() {
     auto* page = new QWidget;
-    ListView_Emails = Queue(page, "ListView_Emails", {"Grower", "Site", "To", "Subject", "Message", "GrowerID", "SiteID"});
+    ListView_Emails =
+        Queue(page, "ListView_Emails", {"Grower", "Site", "To", "Subject", "Message", "GrowerID", "SiteID"});
     Lbl_EmailCount = Named(new QLabel(page), "Lbl_EmailCount");
     Cmb_Farm[0] = Element(new QComboBox(page), "Cmb_Farm", 0);
     Cmd_Save[0] = Element(new QPushButton(page), "Cmd_Save", 0, 113);
@@ -564,8 +570,10 @@ QWidget* Frm_Internet::BuildOptionsTab() {
     a->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(archive);
-    const std::pair<const char*, int> flags[] = {{"Chk_TraceStatus", 59116},       {"Chk_TraceDetail", 59117},
-                                                 {"chk_ConfirmWithUser", 59118},   {"Chk_AutomaticTrace", 59119},
+    const std::pair<const char*, int> flags[] = {{"Chk_TraceStatus", 59116},
+                                                 {"Chk_TraceDetail", 59117},
+                                                 {"chk_ConfirmWithUser", 59118},
+                                                 {"Chk_AutomaticTrace", 59119},
                                                  {"chk_DisconnectIfWeConnectedz", 59120}};
     for (const auto& [name, tag] : flags) {
         checks[name] = Named(new QCheckBox(page), name, tag);
@@ -587,7 +595,8 @@ void Frm_Internet::Wire() {
     for (auto& [index, button] : Cmd_DoIt)
         connect(button, &QPushButton::clicked, this, [this, i = index] { Run([this, i] { logic_.Cmd_DoIt(i); }); });
     for (auto& [index, button] : Cmd_DoFile)
-        connect(button, &QPushButton::clicked, this, [this, i = index] { Run([this, i] { logic_.DoFileCommand(i); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, i = index] { Run([this, i] { logic_.DoFileCommand(i); }); });
     for (auto& [index, button] : Cmd_DoEmail)
         connect(button, &QPushButton::clicked, this, [this, i = index] { Run([this, i] { logic_.DoEmail(i); }); });
     for (auto& [index, button] : Cmd_DoSMS)
@@ -595,7 +604,8 @@ void Frm_Internet::Wire() {
     for (auto& [index, button] : Cmd_DoFTP)
         connect(button, &QPushButton::clicked, this, [this, i = index] { Run([this, i] { logic_.Connect(i == 0); }); });
     for (auto& [index, button] : Cmd_Save)
-        connect(button, &QPushButton::clicked, this, [this, i = index] { Run([this, i] { logic_.SaveEmailMobile(i); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, i = index] { Run([this, i] { logic_.SaveEmailMobile(i); }); });
     for (auto& [index, button] : Cmd_Test)
         connect(button, &QPushButton::clicked, this, [this, i = index] { Run([this, i] { logic_.SendTest(i); }); });
 
@@ -653,12 +663,14 @@ void Frm_Internet::Wire() {
     });
     for (const char* name : {"Chk_TraceStatus", "Chk_TraceDetail"}) {
         connect(checks[name], &QCheckBox::toggled, this, [this] {
-            Ftp().SetTrace(checks["Chk_TraceStatus"]->isChecked() ? 1 : 0, checks["Chk_TraceDetail"]->isChecked() ? 1 : 0);
+            Ftp().SetTrace(checks["Chk_TraceStatus"]->isChecked() ? 1 : 0,
+                           checks["Chk_TraceDetail"]->isChecked() ? 1 : 0);
         });
     }
     for (std::size_t i = 0; i < 2; ++i) {
         connect(Chk_ShowPassword[i], &QCheckBox::toggled, this, [this, i](bool on) {
-            texts[i == 0 ? "Txt_SMTPPassword" : "txt_SMSPassword"]->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
+            texts[i == 0 ? "Txt_SMTPPassword" : "txt_SMSPassword"]->setEchoMode(on ? QLineEdit::Normal
+                                                                                   : QLineEdit::Password);
         });
     }
     // Escape is "&Close" (reject); Enter sends nothing by itself.
@@ -686,7 +698,8 @@ void Frm_Internet::PullSettings() {
     s.KeepCopies = flag("Chk_KeepCopies");
     s.CountryPrefix = text("Txt_CountryPrefix");
     s.InternationalPrefix = text("Txt_InternationalPrefix");
-    s.SMSProvider = static_cast<std::int16_t>(Cmb_SMSProvider->currentIndex() < 0 ? -1 : Cmb_SMSProvider->currentData().toInt());
+    s.SMSProvider =
+        static_cast<std::int16_t>(Cmb_SMSProvider->currentIndex() < 0 ? -1 : Cmb_SMSProvider->currentData().toInt());
     s.SMSUserID = text("txt_SMSUserID");
     s.SMSPassword = text("txt_SMSPassword");
     s.SMSAPI_ID = text("Txt_SMSAPI_ID");
@@ -760,8 +773,9 @@ void Frm_Internet::PushSettings() {
 
 void Frm_Internet::ShowCounters() {
     const QString message = Txt_SMSMessage->toPlainText();
-    const int counts[2] = {static_cast<int>(message.toStdU32String().size()),
-                           static_cast<int>(message.left(Txt_SMSMessage->textCursor().position()).toStdU32String().size())};
+    const int counts[2] = {
+        static_cast<int>(message.toStdU32String().size()),
+        static_cast<int>(message.left(Txt_SMSMessage->textCursor().position()).toStdU32String().size())};
     for (std::size_t i = 0; i < 2; ++i) {
         QLabel* counter = Lbl_SMSCharacterCount[i];
         const bool over = InternetOutbox::OverSmsLength(counts[i]);

@@ -5,20 +5,10 @@
 #include <QDialog>
 #include <array>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 
@@ -64,8 +54,8 @@ public:
     QLineEdit* Txt_LocalDataRoot = nullptr;
     QLabel* lbl_WebDataRoot = nullptr;
     QLabel* lbl_CSSFile = nullptr;
-    std::map<std::string, QLineEdit*> texts;     // settings boxes by name
-    std::map<std::string, QCheckBox*> checks;    // check boxes by name
+    std::map<std::string, QLineEdit*> texts;   // settings boxes by name
+    std::map<std::string, QCheckBox*> checks;  // check boxes by name
     std::array<QLineEdit*, 2> Txt_Test{};
     std::array<QCheckBox*, 2> Chk_ShowPassword{};
     QButtonGroup* opt_SMTPSendMode = nullptr;

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -82,13 +82,16 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
     whole->addLayout(bottom);
 
     // Tab order: the list, the fields in their order, the browser, the buttons.
-    QWidget* order[] = {Lst_Services, Cmd_Doit[CmdAdd], Cmd_Doit[CmdRemove],
-                        Txt_Service[0], Cmb_Protocol, Txt_Service[1], Cmd_GetFolder, Txt_Service[6], Txt_Service[2],
-                        Txt_Service[3], Chk_Anonymous, Txt_Service[4], Txt_Service[5], Cmd_UseCurrentFolder,
-                        Chk_LowerCase, Chk_LogFilesSent, Chk_ZipFiles, Txt_Notes,
-                        ListView_RemoteFiles, Cmd_Doit[CmdList], Cmd_Doit[CmdDisconnect], Cmd_Doit[CmdDelete],
-                        Cmd_Doit[CmdNewFolder], Cmd_Doit[CmdRenameFolder], Cmd_Doit[CmdCancel],
-                        Cmd_Doit[CmdHelp], Cmd_Doit[CmdSave], Cmd_Doit[CmdOk]};
+    QWidget* order[] = {Lst_Services,         Cmd_Doit[CmdAdd],       Cmd_Doit[CmdRemove],
+                        Txt_Service[0],       Cmb_Protocol,           Txt_Service[1],
+                        Cmd_GetFolder,        Txt_Service[6],         Txt_Service[2],
+                        Txt_Service[3],       Chk_Anonymous,          Txt_Service[4],
+                        Txt_Service[5],       Cmd_UseCurrentFolder,   Chk_LowerCase,
+                        Chk_LogFilesSent,     Chk_ZipFiles,           Txt_Notes,
+                        ListView_RemoteFiles, Cmd_Doit[CmdList],      Cmd_Doit[CmdDisconnect],
+                        Cmd_Doit[CmdDelete],  Cmd_Doit[CmdNewFolder], Cmd_Doit[CmdRenameFolder],
+                        Cmd_Doit[CmdCancel],  Cmd_Doit[CmdHelp],      Cmd_Doit[CmdSave],
+                        Cmd_Doit[CmdOk]};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     WireLogic(ftp);
@@ -100,7 +103,8 @@ frm_FTPServices::frm_FTPServices(CFtp& ftp, QWidget* parent) : QDialog(parent) {
 
 // The chosen service's fields, a caption beside each.
 QGridLayout* frm_FTPServices::BuildServiceFields() {
-    for (int i = 0; i < 7; ++i) Txt_Service[static_cast<std::size_t>(i)] = Element(new QLineEdit(this), "Txt_Service", i);
+    for (int i = 0; i < 7; ++i)
+        Txt_Service[static_cast<std::size_t>(i)] = Element(new QLineEdit(this), "Txt_Service", i);
     Txt_Notes = Element(new QPlainTextEdit(this), "Txt_Service", 7);
     Txt_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Txt_Notes->setTabChangesFocus(true);
@@ -147,10 +151,10 @@ QGridLayout* frm_FTPServices::BuildServiceFields() {
 }
 
 void frm_FTPServices::BuildCommands() {
-    const std::pair<int, int> commands[] = {{CmdOk, 63301},        {CmdCancel, 63302},    {CmdAdd, 63303},
-                                            {CmdRemove, 63304},    {CmdList, 63305},      {CmdDisconnect, 63306},
-                                            {CmdDelete, 63307},    {CmdNewFolder, 63308}, {CmdRenameFolder, 63309},
-                                            {CmdHelp, 63310},      {CmdSave, 63311}};
+    const std::pair<int, int> commands[] = {{CmdOk, 63301},     {CmdCancel, 63302},    {CmdAdd, 63303},
+                                            {CmdRemove, 63304}, {CmdList, 63305},      {CmdDisconnect, 63306},
+                                            {CmdDelete, 63307}, {CmdNewFolder, 63308}, {CmdRenameFolder, 63309},
+                                            {CmdHelp, 63310},   {CmdSave, 63311}};
     for (const auto& [index, tag] : commands) {
         QPushButton* b = Element(new QPushButton(this), "Cmd_Doit", index, tag);
         b->setAutoDefault(false);
@@ -226,8 +230,9 @@ void frm_FTPServices::ConnectControls() {
     connect(ListView_RemoteFiles, &QTreeWidget::itemClicked, this, [this] { logic_->RemoteFiles_Click(); });
     // Queued: the new listing replaces the rows while the view still
     // handles the double click on one of them.
-    connect(ListView_RemoteFiles, &QTreeWidget::itemActivated, this, [this] { logic_->RemoteFiles_DblClick(); },
-            Qt::QueuedConnection);
+    connect(
+        ListView_RemoteFiles, &QTreeWidget::itemActivated, this, [this] { logic_->RemoteFiles_DblClick(); },
+        Qt::QueuedConnection);
 }
 
 frm_FTPServices::~frm_FTPServices() {

@@ -9,16 +9,7 @@
 
 #include "comms/transfer/ftp_services_editor.h"
 
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 
@@ -41,7 +32,7 @@ public:
 
     QListWidget* Lst_Services = nullptr;
     std::array<QLineEdit*, 7> Txt_Service{};  // 0 to 6; the notes are Txt_Notes
-    QPlainTextEdit* Txt_Notes = nullptr;       // Txt_Service(7)
+    QPlainTextEdit* Txt_Notes = nullptr;      // Txt_Service(7)
     QLabel* Lbl_Service1 = nullptr;
     QPushButton* Cmd_GetFolder = nullptr;
     QPushButton* Cmd_UseCurrentFolder = nullptr;

@@ -12,12 +12,12 @@
 #include <QShortcut>
 #include <cmath>
 
-#include "runtime/ui/qt_control_names.h"
-#include "runtime/ui/qt_paper.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_paper.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/ui/qt_navigation_bar.h"
@@ -207,7 +207,8 @@ void frm_Comments::Resize() {
     std::array<bool, 5> visible{};
     for (std::size_t i = 0; i < visible.size(); ++i) visible[i] = !Cmd_DoCommand[i]->isHidden();
     const comments::CommentsLayout l = comments::LayOutComments(TwX(width()), TwY(height()), 60, s, visible);
-    for (int i = 1; i <= 4; ++i) Place(cmd_GoToSite[static_cast<std::size_t>(i)], l.siteButtons[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 4; ++i)
+        Place(cmd_GoToSite[static_cast<std::size_t>(i)], l.siteButtons[static_cast<std::size_t>(i)]);
     Place(Cmb_Parent, l.parent);
     for (std::size_t i = 0; i < Cmd_DoCommand.size(); ++i) {
         Cmd_DoCommand[i]->setGeometry(PxX(l.commands[i].left), PxY(l.commands[i].top), PxX(l.commands[i].width),

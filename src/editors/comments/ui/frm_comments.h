@@ -10,11 +10,7 @@
 #include "editors/comments/comments_window.h"
 #include "windows/navigate.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

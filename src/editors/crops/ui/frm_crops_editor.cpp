@@ -60,8 +60,7 @@ QPointer<QWidget>& Owner() {
     return owner;
 }
 
-QRadioButton* Option(QWidget* parent, QButtonGroup* group, const char* name, int index, const char* caption,
-                     int tag) {
+QRadioButton* Option(QWidget* parent, QButtonGroup* group, const char* name, int index, const char* caption, int tag) {
     auto* o = WithTag(new QRadioButton(caption, parent), tag);
     o->setObjectName(name);
     SetIndex(o, index);
@@ -84,7 +83,9 @@ Frm_CropsEditor::Frm_CropsEditor(QWidget* parent) : EditorForm(parent) {
     setModal(true);
     Build();
     // Esc closes only a crop that has nothing to save; closing hides the one window.
-    SetClosing({[this] { if (logic_->CloseIsEscape()) logic_->DoCommand(0); },
+    SetClosing({[this] {
+                    if (logic_->CloseIsEscape()) logic_->DoCommand(0);
+                },
                 [this] { return logic_->QueryUnload(); }, "Crops"});
 
     CropsControls c;
@@ -190,21 +191,24 @@ void Frm_CropsEditor::Build() {
     const struct {
         int index;
         const char* caption;
-    } commands[] = {{0, "&Close"}, {1, "Sort"},     {2, "Create"}, {3, "&Copy"},  {4, "Clear copies"}, {5, "&Import"},
-                    {6, "&New"},   {7, "&Delete"}, {8, "&Save"},  {9, "Cancel"}, {10, "&Help"},       {14, "Calculate"}};
-    for (const auto& cmd : commands) cmd_doit[cmd.index] = Button(this, "cmd_doit", cmd.index, kFormID + 1 + cmd.index, cmd.caption);
+    } commands[] = {{0, "&Close"},       {1, "Sort"},    {2, "Create"}, {3, "&Copy"},
+                    {4, "Clear copies"}, {5, "&Import"}, {6, "&New"},   {7, "&Delete"},
+                    {8, "&Save"},        {9, "Cancel"},  {10, "&Help"}, {14, "Calculate"}};
+    for (const auto& cmd : commands)
+        cmd_doit[cmd.index] = Button(this, "cmd_doit", cmd.index, kFormID + 1 + cmd.index, cmd.caption);
     cmd_doit[5]->setToolTip("Import crop records from another MDB file");
     cmd_doit[3]->setToolTip("Copy the ticked values to the chosen sites");
 
     // The profile pages carry the copy boxes in their own column.
-    SSTab1 = SiteCropTabs(
-        this, kFormID + 30,
-        {MainTab(), IrrigationsTab(),
-         RootZonesPage([this](QWidget* page, int zone) { return CopyBox(page, 21 + zone); }).page,
-         DepthsPage("Depths", kFormID + 93, "Horizons", kFormID + 94, [this](QWidget*, int k) { return Chk_CopyDepth[k]; })
-             .page,
-         KeydataPage([this](QWidget*, int k) { return Chk_CopyKeydata[k]; }).page, FilesTab(), AssociatedTab(), MdbTab()},
-        "MDB file");
+    SSTab1 = SiteCropTabs(this, kFormID + 30,
+                          {MainTab(), IrrigationsTab(),
+                           RootZonesPage([this](QWidget* page, int zone) { return CopyBox(page, 21 + zone); }).page,
+                           DepthsPage("Depths", kFormID + 93, "Horizons", kFormID + 94,
+                                      [this](QWidget*, int k) { return Chk_CopyDepth[k]; })
+                               .page,
+                           KeydataPage([this](QWidget*, int k) { return Chk_CopyKeydata[k]; }).page, FilesTab(),
+                           AssociatedTab(), MdbTab()},
+                          "MDB file");
 
     Lbl_Editstatus = EditStatusLabel(this, "New crop");
     lbl_Count = Label(this, "", "lbl_Count");
@@ -254,8 +258,8 @@ QWidget* Frm_CropsEditor::MainTab() {
     add("&Name:", kFormID + 62, Txt_Crop[kCropBoxName], 29, Lbl_CropID);
     cmb_GraphReport = Combo(page, "cmb_GraphReport");
     add("Graph &Report:", kGraphReport, cmb_GraphReport, 30);
-    grid->addWidget(Caption(page, "This report will be printed if you choose to print %CropReport%", kFormID + 63), row++,
-                    1, 1, 3);
+    grid->addWidget(Caption(page, "This report will be printed if you choose to print %CropReport%", kFormID + 63),
+                    row++, 1, 1, 3);
     Lbl_DWU = Label(page, "", "Lbl_DWU");
     add("&DWU formula:", kFormID + 64, Txt_Crop[kCropBoxDwu], 31, Lbl_DWU);
     cmd_GetImageFile = Button(page, "cmd_GetImageFile", -1, kFormID + 42, "...");
@@ -333,8 +337,8 @@ QWidget* Frm_CropsEditor::IrrigationsTab() {
 
     Cmb_ScheduleWith = Combo(page, "Cmb_ScheduleWith");
     place("Schedule with:", kFormID + 86, Cmb_ScheduleWith, 35, 10, 0);
-    static constexpr const char* kRows[] = {"Irrigations", "Effective Irrigation:", "Rain:", "Effective Rain:",
-                                            "DWU formula in:", "ScheduleAmt in:"};
+    static constexpr const char* kRows[] = {
+        "Irrigations", "Effective Irrigation:", "Rain:", "Effective Rain:", "DWU formula in:", "ScheduleAmt in:"};
     for (int k = 0; k < 6; ++k) Cmb_KeyRow[k] = Combo(page, "Cmb_KeyRow", k);
     place(kRows[4], kFormID + 87, Cmb_KeyRow[4], 0, 10, 1);
     place(kRows[5], kFormID + 88, Cmb_KeyRow[5], 44, 11, 0);
@@ -471,7 +475,8 @@ void Frm_CropsEditor::Connect() {
     }
     for (int n = 1; n <= 46; ++n) {
         if (Chk_CopyOption[n])
-            connect(Chk_CopyOption[n], &QCheckBox::clicked, this, [this, n](bool on) { logic_->CopyOptionClick(n, on); });
+            connect(Chk_CopyOption[n], &QCheckBox::clicked, this,
+                    [this, n](bool on) { logic_->CopyOptionClick(n, on); });
     }
     for (auto& [n, box] : Chk_Option)
         connect(box, &QCheckBox::clicked, this, [this, n = n](bool on) { logic_->OptionClick(n, on); });
@@ -495,7 +500,8 @@ void Frm_CropsEditor::Connect() {
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { Plot(); });
     connect(cmd_GetImageFile, &QPushButton::clicked, this, [this] { logic_->GetImageFile(); });
     connect(cmd_GetFile18, &QPushButton::clicked, this, [this] { logic_->GetImportFile(); });
-    connect(cmd_Edit18, &QPushButton::clicked, this, [this] { ShellEdit(Txt_Crop[kCropBoxImportFile]->text().toStdString()); });
+    connect(cmd_Edit18, &QPushButton::clicked, this,
+            [this] { ShellEdit(Txt_Crop[kCropBoxImportFile]->text().toStdString()); });
     connect(cmd_GetMDBFile, &QPushButton::clicked, this, [this] { logic_->GetMDBFile(); });
 }
 

@@ -6,12 +6,7 @@
 
 #include "editors/crops/save_site_as_crop.h"
 
-class QButtonGroup;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

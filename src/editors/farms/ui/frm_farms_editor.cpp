@@ -38,9 +38,9 @@ using editor_widgets::Edit;
 using editor_widgets::Label;
 
 constexpr const char* kCaptions[kFarmBoxes] = {
-    "Number:", "Name:",       "Comments", "Address", "Address 2", "Town",   "Code",      "Country", "Telephone:",
-    "Telephone2:", "Fax:",    "State",    "Owner",   "Email:",    "Mobile:", "Folder:", "User name:", "Password:",
-    "Latitude:", "Longitude:"};
+    "Number:", "Name:",      "Comments",    "Address",   "Address 2", "Town",      "Code",
+    "Country", "Telephone:", "Telephone2:", "Fax:",      "State",     "Owner",     "Email:",
+    "Mobile:", "Folder:",    "User name:",  "Password:", "Latitude:", "Longitude:"};
 
 QPointer<frm_FarmsEditor>& TheEditor() {
     static QPointer<frm_FarmsEditor> editor;
@@ -84,7 +84,9 @@ frm_FarmsEditor::frm_FarmsEditor(QWidget* parent) : EditorForm(parent) {
     Build();
     // Esc presses Close only when nothing is left to save; the close box
     // saves what is being edited first (or stays), then releases the window.
-    SetClosing({[this] { if (logic_->CloseIsEscape()) logic_->DoCommand(0); },
+    SetClosing({[this] {
+                    if (logic_->CloseIsEscape()) logic_->DoCommand(0);
+                },
                 [this] {
                     if (!logic_->SaveRecordIfDirty()) return false;
                     logic_->Unload();

@@ -9,11 +9,7 @@
 #include "editors/farms/farms_window.h"
 #include "editors/ui/editor_form.h"
 
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

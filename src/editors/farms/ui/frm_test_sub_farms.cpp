@@ -70,9 +70,10 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
     auto* left = new QVBoxLayout;
     left->addWidget(Options("Terva style", "opt_TervaStyle", {"Current Season", "All Seasons", "Separate Season nodes"},
                             kFormID + 10, opt_TervaStyle, this));
-    left->addWidget(Options("Usage", "opt_Usage", {"Navigation", "BigLoop", "DropDown"}, kFormID + 20, opt_Usage, this));
-    left->addWidget(Options("Tree lines", "opt_LineStyle", {"Root Lines", "Tree lines"}, kFormID + 30, opt_LineStyle,
-                            this));
+    left->addWidget(
+        Options("Usage", "opt_Usage", {"Navigation", "BigLoop", "DropDown"}, kFormID + 20, opt_Usage, this));
+    left->addWidget(
+        Options("Tree lines", "opt_LineStyle", {"Root Lines", "Tree lines"}, kFormID + 30, opt_LineStyle, this));
     left->addWidget(Options("tvStyle", "opt_Style",
                             {"Text only 0", "PictureText 1", "PlusMinusText 2", "PlusPicureText 3", "TreeLinesText 4",
                              "TreeLlinesPictureText 5", "TreeLinesPlusMinusText 6", "Tree linesPlusMinusPictureText 7"},

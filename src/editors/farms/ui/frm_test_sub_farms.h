@@ -8,12 +8,7 @@
 
 #include "editors/farms/farm_tree.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

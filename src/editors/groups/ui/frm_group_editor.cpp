@@ -147,12 +147,16 @@ QWidget* Frm_GroupEditor::GroupsTab() {
     Cmd_DoCmd[4] = Button("Cmd_DoCmd", 4, kFormID + 14, "&New", "Add a new Group");
     Cmd_DoCmd[5] = Button("Cmd_DoCmd", 5, kFormID + 15, "&Delete", "Delete this group");
     Cmd_DoCmd[6] = Button("Cmd_DoCmd", 6, kFormID + 16, "Cop&y");
-    Cmd_DoCmd[7] = Button("Cmd_DoCmd", 7, kFormID + 17, "Change &Season", "Change the season of all items in this group");
+    Cmd_DoCmd[7] =
+        Button("Cmd_DoCmd", 7, kFormID + 17, "Change &Season", "Change the season of all items in this group");
     Cmb_ToSeason = Named(new QComboBox, "Cmb_ToSeason");
     Cmb_ToSeason->setMinimumContentsLength(14);
     const char* moves[] = {"First", "Up big", "Up", "Down", "Down big", "Last"};
-    const char* moveTips[] = {"Move selected sites to to first in group", "Move selected sites UP BIG",
-                              "Move selected sites UP", "Move selected sites DOWN", "Move selected sites DOWN BIG",
+    const char* moveTips[] = {"Move selected sites to to first in group",
+                              "Move selected sites UP BIG",
+                              "Move selected sites UP",
+                              "Move selected sites DOWN",
+                              "Move selected sites DOWN BIG",
                               "Move selected sites to last in group"};
     auto* moveColumn = new QVBoxLayout;
     moveColumn->addStretch();
@@ -276,15 +280,18 @@ QWidget* Frm_GroupEditor::OptionsTab() {
     fileRow->addWidget(cmd_Check);
     grid->addLayout(fileRow, 5, 0, 1, 3);
 
-    auto* frame1 = Named(new QGroupBox("Post Readings - Generate special Groups "), "Frame1", kFormID + 70, TagAs::Number);
+    auto* frame1 =
+        Named(new QGroupBox("Post Readings - Generate special Groups "), "Frame1", kFormID + 70, TagAs::Number);
     auto* f1 = new QGridLayout(frame1);
-    Chk_IncludeSites[0] = Element(new QCheckBox("Include sites with new readings"), "Chk_IncludeSites", 0, kFormID + 71, TagAs::Number);
-    Chk_IncludeSites[1] =
-        Element(new QCheckBox("Include sites with Comments not saved"), "Chk_IncludeSites", 1, kFormID + 72, TagAs::Number);
+    Chk_IncludeSites[0] =
+        Element(new QCheckBox("Include sites with new readings"), "Chk_IncludeSites", 0, kFormID + 71, TagAs::Number);
+    Chk_IncludeSites[1] = Element(new QCheckBox("Include sites with Comments not saved"), "Chk_IncludeSites", 1,
+                                  kFormID + 72, TagAs::Number);
     Chk_IncludeSites[0]->setToolTip("Include sites with IsNull(Readings.Comment3)");
     Chk_IncludeSites[1]->setToolTip("include sites with Sites.Comment <> Readings.Comment3");
     Cmd_ToDoList[0] = Button("Cmd_ToDoList", 0, kFormID + 76, "To &Do");
-    Cmd_ToDoList[3] = Button("Cmd_ToDoList", 3, kFormID + 77, "&Today", "Generate Group of all sites read at latest SITES.LPRBDATE");
+    Cmd_ToDoList[3] =
+        Button("Cmd_ToDoList", 3, kFormID + 77, "&Today", "Generate Group of all sites read at latest SITES.LPRBDATE");
     auto* note0 = Label("Normally Sites are added to Group as readings are posted", "lbl_ToolTip", 0, kFormID + 73);
     auto* note1 =
         Label("Normally: Sites are added to Group as readings posted on the same day ", "lbl_ToolTip", 1, kFormID + 74);

@@ -138,11 +138,24 @@ void Frm_EditSite::Build() {
     const struct {
         int index;
         const char* caption;
-    } commands[] = {{0, "&Close"},   {6, "&New"},         {7, "&Delete"},          {8, "&Save"},
-                    {9, "Cancel"},   {2, "&Save as..."},  {10, "&Help"},           {1, "Style1"},
-                    {11, "Style2"},  {14, "Calculate"},   {15, "Check Table"},     {16, "Delete Table"},
-                    {12, "Create New Table"}, {18, "Re-name table"}, {13, "SuggestName"}, {17, "SetGraphStyles"}};
-    for (const auto& cmd : commands) cmd_doit[cmd.index] = Button(this, "cmd_doit", cmd.index, 21001 + cmd.index, cmd.caption);
+    } commands[] = {{0, "&Close"},
+                    {6, "&New"},
+                    {7, "&Delete"},
+                    {8, "&Save"},
+                    {9, "Cancel"},
+                    {2, "&Save as..."},
+                    {10, "&Help"},
+                    {1, "Style1"},
+                    {11, "Style2"},
+                    {14, "Calculate"},
+                    {15, "Check Table"},
+                    {16, "Delete Table"},
+                    {12, "Create New Table"},
+                    {18, "Re-name table"},
+                    {13, "SuggestName"},
+                    {17, "SetGraphStyles"}};
+    for (const auto& cmd : commands)
+        cmd_doit[cmd.index] = Button(this, "cmd_doit", cmd.index, 21001 + cmd.index, cmd.caption);
     cmd_doit[2]->setToolTip("Save as a crop");
     cmd_Expand[0] = Button(this, "cmd_Expand", 0, 21020, "Sort");
 
@@ -189,8 +202,8 @@ void Frm_EditSite::Build() {
     buttons->addWidget(cmd_doit[1]);
     buttons->addWidget(cmd_doit[11]);
     // Tab goes down the button column as it stands.
-    QWidget* const column[] = {cmd_doit[8], cmd_doit[9], cmd_doit[6], cmd_doit[7], cmd_doit[2],
-                                     cmd_doit[0], cmd_doit[10], cmd_Expand[0], cmd_doit[1], cmd_doit[11]};
+    QWidget* const column[] = {cmd_doit[8], cmd_doit[9],  cmd_doit[6],   cmd_doit[7], cmd_doit[2],
+                               cmd_doit[0], cmd_doit[10], cmd_Expand[0], cmd_doit[1], cmd_doit[11]};
     for (std::size_t i = 1; i < std::size(column); ++i) {
         QWidget::setTabOrder(column[i - 1], column[i]);
     }
@@ -247,13 +260,14 @@ QWidget* Frm_EditSite::MainTab() {
     cmb_GraphReport = new QComboBox(page);
     cmb_GraphReport->setObjectName("cmb_GraphReport");
     add("Graph &Report:", kGraphReport, cmb_GraphReport);
-    form->addWidget(Caption(page, "This report will be used  if you choose to print %SiteReport% on FileMenu/GraphReports",
-                            kLabelID + 7),
-                    row++, 1, 1, 2);
+    form->addWidget(
+        Caption(page, "This report will be used  if you choose to print %SiteReport% on FileMenu/GraphReports",
+                kLabelID + 7),
+        row++, 1, 1, 2);
     for (int i : {12, 13, 42}) Txt_EditSite[i]->setVisible(false);
-    static constexpr const char* kDates[] = {"Season start:",     "Planting date:",    "Critical Date 1:",
-                                             "Critical Date 2:",  "Critical Date 3:",  "Critical Date 4:",
-                                             "Critical Date 5:",  "Critical Date 6:",  "Season end:"};
+    static constexpr const char* kDates[] = {
+        "Season start:",    "Planting date:",   "Critical Date 1:", "Critical Date 2:", "Critical Date 3:",
+        "Critical Date 4:", "Critical Date 5:", "Critical Date 6:", "Season end:"};
     auto* dates = new QGridLayout;
     for (int n = 0; n < 9; ++n) {
         lbl_CriticalDate[n] = Label(page, kDates[n], "lbl_CriticalDate", n);

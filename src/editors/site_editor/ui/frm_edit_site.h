@@ -12,16 +12,7 @@
 #include "editors/ui/profile_pages.h"
 #include "editors/ui/site_crop_widgets.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenuBar;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

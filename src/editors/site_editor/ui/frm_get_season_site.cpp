@@ -35,7 +35,7 @@ constexpr int kChooserChoiceTag = kChooserID + 10;  // + the check box's positio
 constexpr int kChooserFrameTag = kChooserID + 40;   // the Plot frames + their index, then the others
 constexpr int kChooserRowsTag = kChooserID + 50;    // + the option's index
 constexpr int kChooserColumnsTag = kChooserID + 54;
-constexpr int kChooserTabsTag = kChooserID + 60;    // the tabs from + 1
+constexpr int kChooserTabsTag = kChooserID + 60;  // the tabs from + 1
 
 // The "Plot" frame of the rows (0) or the profiles (1).
 QGroupBox* PlotFrame(QWidget* parent, int index) {
@@ -148,7 +148,8 @@ void Frm_GetSeasonSite::Build() {
     Frame_select[0] = PlotFrame(choose, 0);
     auto* rows = new QVBoxLayout(Frame_select[0]);
     rowGroup_ = new QButtonGroup(this);
-    AddPlotChoices(*rows, *rowGroup_, opt_PlotWhichRow, "opt_PlotWhichRow", kChooserRowsTag, {"All rows", "Rows", "List", "None"});
+    AddPlotChoices(*rows, *rowGroup_, opt_PlotWhichRow, "opt_PlotWhichRow", kChooserRowsTag,
+                   {"All rows", "Rows", "List", "None"});
     Cmb_FieldList = new QComboBox(Frame_select[0]);
     Cmb_FieldList->setObjectName("Cmb_FieldList");
     rows->addWidget(Cmb_FieldList);

@@ -277,8 +277,8 @@ QWidget* Frm_Import::BuildFormatTab() {
     auto* styleLayout = new QGridLayout(style);
     groups_[0] = new QButtonGroup(this);
     for (int i = 0; i < 8; ++i) {
-        auto* option = Element(new QRadioButton(QString::fromUtf8(DateStyleCaptions(i).caption)), "Opt_DateStyle", i,
-                               42033 + i);
+        auto* option =
+            Element(new QRadioButton(QString::fromUtf8(DateStyleCaptions(i).caption)), "Opt_DateStyle", i, 42033 + i);
         Opt_DateStyle[static_cast<std::size_t>(i)] = option;
         groups_[0]->addButton(option, i);
         styleLayout->addWidget(option, i % 4, i / 4);
@@ -387,7 +387,8 @@ QWidget* Frm_Import::BuildFrequencyTab() {
     groups_[2] = new QButtonGroup(this);
     const char* limits[4] = {"All", "On or before", "Between", "On or after"};
     for (int i = 0; i < 4; ++i) {
-        Opt_DateLimit[static_cast<std::size_t>(i)] = Element(new QRadioButton(limits[i]), "Opt_DateLimit", i, 42066 + i);
+        Opt_DateLimit[static_cast<std::size_t>(i)] =
+            Element(new QRadioButton(limits[i]), "Opt_DateLimit", i, 42066 + i);
         groups_[2]->addButton(Opt_DateLimit[static_cast<std::size_t>(i)], i);
         limitLayout->addWidget(Opt_DateLimit[static_cast<std::size_t>(i)], i, 0);
     }
@@ -447,9 +448,9 @@ QWidget* Frm_Import::BuildGainsTab() {
     deliverLayout->addWidget(Txt_Factor2, 0, 1);
     deliverLayout->addWidget(Caption("Use &DWU:", "Label_WhichDWU", 42089, Cmb_WhichDWU), 1, 0);
     deliverLayout->addWidget(Cmb_WhichDWU, 1, 1);
-    deliverLayout->addWidget(Element(new QLabel("Deliver = (DWU * days + RZ1 - PreviousRZ1)  * factor"), "lbl_ToolTip", 4,
-                                     42090),
-                             2, 0, 1, 2);
+    deliverLayout->addWidget(
+        Element(new QLabel("Deliver = (DWU * days + RZ1 - PreviousRZ1)  * factor"), "lbl_ToolTip", 4, 42090), 2, 0, 1,
+        2);
     grid->addWidget(deliver, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
@@ -488,7 +489,8 @@ void Frm_Import::Bind(IImportWindowSeason& season) {
     c.Cmb_IPTFile = combo(Cmb_IPTFile);
     c.Cmb_ImportDatafile = combo(Cmb_ImportDatafile);
     c.Cmb_ParseCharacter = combo(Cmb_ParseCharacter);
-    for (int k = 1; k <= 7; ++k) c.Cmb_Column[static_cast<std::size_t>(k)] = combo(Cmb_Column[static_cast<std::size_t>(k)]);
+    for (int k = 1; k <= 7; ++k)
+        c.Cmb_Column[static_cast<std::size_t>(k)] = combo(Cmb_Column[static_cast<std::size_t>(k)]);
     c.Cmb_SourceField = combo(Cmb_SourceField);
     c.Cmb_Destination = combo(Cmb_Destination);
     c.Cmb_ImportFormats = combo(Cmb_ImportFormats);
@@ -529,7 +531,8 @@ void Frm_Import::Connect() {
     on(cmd_LocateDataFile, &QPushButton::clicked, [&l] { l.LocateDataFile(); });
     on(cmd_Edit[1], &QPushButton::clicked, [&l] { l.EditFile(1); });
     on(cmd_Edit[4], &QPushButton::clicked, [&l] { l.EditFile(4); });
-    for (int i = 4; i <= 6; ++i) on(cmd_IPTCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, [&l, i] { l.DoIPTCommand(i); });
+    for (int i = 4; i <= 6; ++i)
+        on(cmd_IPTCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, [&l, i] { l.DoIPTCommand(i); });
     for (QCheckBox* box : {Chk_LatestDate, Chk_SaveSameDay, Chk_SaveOrphan, chk_Estimate, Chk_ItemOption1}) {
         on(box, &QCheckBox::clicked, [&l] { l.DefinitionEdited(); });
     }
@@ -537,10 +540,12 @@ void Frm_Import::Connect() {
     // Data format tab.
     on(groups_[0], &QButtonGroup::idClicked, [&l] { l.Opt_DateStyle_Click(); });
     on(Cmb_ParseCharacter, &QComboBox::activated, [&l] { l.FormatEdited(); });
-    for (int k = 1; k <= 7; ++k) on(Cmb_Column[static_cast<std::size_t>(k)], &QComboBox::activated, [&l] { l.FormatEdited(); });
+    for (int k = 1; k <= 7; ++k)
+        on(Cmb_Column[static_cast<std::size_t>(k)], &QComboBox::activated, [&l] { l.FormatEdited(); });
     // Items tab.
     on(Lst_Items, &QListWidget::currentRowChanged, [&l] { l.Lst_Items_Click(); });
-    for (int i = 0; i < 4; ++i) on(Cmd_EditCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, [&l, i] { l.EditCommand(i); });
+    for (int i = 0; i < 4; ++i)
+        on(Cmd_EditCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, [&l, i] { l.EditCommand(i); });
     on(Chk_Active, &QCheckBox::clicked, [&l] { l.FormatEdited(); });
     on(Cmb_ImportFormats, &QComboBox::activated, [&l] { l.FormatEdited(); });
     on(Cmb_SourceField, &QComboBox::activated, [&l] { l.Cmb_SourceField_Click(); });
@@ -591,9 +596,9 @@ void Frm_Import::Connect() {
         PlacePreview();
     });
     // Leaving a box stores it, as the user expects of these.
-    for (QWidget* w : std::initializer_list<QWidget*>{Cmb_ImportDatafile, Txt_Factor2, txt_FirstDataLine, Txt_MinValue,
-                                                      Txt_ArrayID, Cmb_ParseCharacter, Cmb_AutomaticThresholdFormula,
-                                                      Lbl_Editstatus}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Cmb_ImportDatafile, Txt_Factor2, txt_FirstDataLine, Txt_MinValue, Txt_ArrayID,
+                                         Cmb_ParseCharacter, Cmb_AutomaticThresholdFormula, Lbl_Editstatus}) {
         w->installEventFilter(this);
     }
 }
@@ -777,7 +782,8 @@ void RegisterImportWindow(MDIForm_Terva& main) {
     ChildWindows().SetOpener(kWindowName, [owner] {
         if (!owner) return;
         if (Frm_Import* loaded = Instance()) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(loaded->parentWidget())) owner->MdiArea()->setActiveSubWindow(sub);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(loaded->parentWidget()))
+                owner->MdiArea()->setActiveSubWindow(sub);
             return;
         }
         auto* window = new Frm_Import;

@@ -1,5 +1,6 @@
 #include "intake/keydata/ui/frm_import_keydata.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QActionGroup>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -29,8 +29,8 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
-#include "runtime/ui/qt_unbound_grid.h"
 #include "runtime/ui/qt_text_control.h"
+#include "runtime/ui/qt_unbound_grid.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
@@ -98,7 +98,8 @@ QWidget* frm_ImportKeydata::BuildSitesPage() {
     Cmb_Seasons = Named(new QComboBox, "Cmb_Seasons");
     auto* which = Named(new QGroupBox("Which sites"), "Frame_WhichSites", 37011);
     auto* whichLayout = new QHBoxLayout(which);
-    Opt_WhichSite = OptionButtons(this, "Opt_WhichSite", {"All", "Selected", "Current", "Group", "Farm", "Crop"}, 37012, whichLayout);
+    Opt_WhichSite = OptionButtons(this, "Opt_WhichSite", {"All", "Selected", "Current", "Group", "Farm", "Crop"}, 37012,
+                                  whichLayout);
     Cmb_Groups = Named(new QComboBox, "Cmb_Groups");
     Cmb_Farms = Named(new QComboBox, "Cmb_Farms");
     Cmb_Crops = Named(new QComboBox, "Cmb_Crops");
@@ -144,7 +145,8 @@ QWidget* frm_ImportKeydata::BuildOptionsPage() {
     auto* page = Element(new QWidget, "Frame_Tab", 1);
     Chk_AllowSizing = Named(new QCheckBox("Allow row height to be adjusted"), "Chk_AllowSizing", 37030);
     Chk_PostSameDay = Named(new QCheckBox("Post same day"), "Chk_PostSameDay", 37031);
-    auto* help = Element(new QLabel("Post to a readings column if already exists for the post date"), "Lbl_Help", 0, 37047);
+    auto* help =
+        Element(new QLabel("Post to a readings column if already exists for the post date"), "Lbl_Help", 0, 37047);
     Cmb_DateFormat = Named(new QComboBox, "Cmb_DateFormat");
     Cmb_DateFormat->setEditable(true);
     Cmb_Configuration = Named(new QComboBox, "Cmb_Configuration");
@@ -158,7 +160,8 @@ QWidget* frm_ImportKeydata::BuildOptionsPage() {
     auto* sort2 = Named(new QGroupBox("Then by site"), "Frame_Sort2", 37039);
     Opt_SortBySite = OptionButtons(this, "Opt_SortBySite", {"Number", "Name", "Date"}, 37040, new QVBoxLayout(sort2));
     auto* initial = Named(new QGroupBox("Initial which sites"), "Frame_InitialFilter", 37043);
-    Opt_InitialFilter = OptionButtons(this, "Opt_InitialFilter", {"Last selected", "Same as sites"}, 37044, new QVBoxLayout(initial));
+    Opt_InitialFilter =
+        OptionButtons(this, "Opt_InitialFilter", {"Last selected", "Same as sites"}, 37044, new QVBoxLayout(initial));
     auto* grid = new QGridLayout(page);
     grid->addWidget(Chk_AllowSizing, 0, 0, 1, 2);
     grid->addWidget(Chk_PostSameDay, 1, 0);
@@ -329,7 +332,9 @@ QMenuBar* frm_ImportKeydata::BuildMenus() {
         sort->addSeparator();
     }
     QMenu* help = menu("&Help", "mnu_Help", 37074);
-    item(help, "Keydata &help", "mnu_HelpTopic", 37075, [this] { DoCommand(5); })->setShortcut(QKeySequence::HelpContents);
+    item(help, "Keydata &help", "mnu_HelpTopic", 37075, [this] {
+        DoCommand(5);
+    })->setShortcut(QKeySequence::HelpContents);
     return bar;
 }
 

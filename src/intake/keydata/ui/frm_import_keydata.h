@@ -7,15 +7,7 @@
 #include <memory>
 #include <vector>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QMenuBar;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

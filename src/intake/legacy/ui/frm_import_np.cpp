@@ -48,7 +48,8 @@ QLabel* Caption(const char* name, const char* text, int tag, QWidget* buddy = nu
 }
 
 QPushButton* Ellipsis(const char* name, int index = -1) {
-    auto* b = index < 0 ? Named(new QPushButton("..."), name, 17033) : Element(new QPushButton("..."), name, index, 17033);
+    auto* b =
+        index < 0 ? Named(new QPushButton("..."), name, 17033) : Element(new QPushButton("..."), name, index, 17033);
     b->setFixedWidth(b->fontMetrics().horizontalAdvance("....") + 16);
     return b;
 }
@@ -98,7 +99,8 @@ frm_ImportCheck::frm_ImportCheck(legacy::ImportNPLogic& window, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     txt_SiteYear->setMinimumWidth(fontMetrics().horizontalAdvance(QString(28, 'M')));
-    for (int i = 0; i < 3; ++i) connect(cmd_doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Click(i); });
+    for (int i = 0; i < 3; ++i)
+        connect(cmd_doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Click(i); });
     connect(cmd_Help, &QPushButton::clicked, this, [] { ShowHelp(""); });
     LoadCaptions(this);
 }
@@ -244,7 +246,8 @@ QGridLayout* frm_ImportNP::BuildFilesGrid() {
     files->addWidget(Caption("lbl_File", "&File:", 17014, txt_File[0]), 0, 0);
     files->addWidget(txt_File[0], 0, 1, 1, 3);
     files->addWidget(cmd_browse[0], 0, 4);
-    files->addWidget(Caption("lbl_Settings", "VQ4 settings file (its folder holds the files):", 17015, txt_File[1]), 1, 0);
+    files->addWidget(Caption("lbl_Settings", "VQ4 settings file (its folder holds the files):", 17015, txt_File[1]), 1,
+                     0);
     files->addWidget(txt_File[1], 1, 1, 1, 3);
     files->addWidget(cmd_browse[1], 1, 4);
     files->addWidget(Caption("lbl_Extension", "Readings files extension", 17016, txt_File[3]), 2, 0);
@@ -316,7 +319,8 @@ void frm_ImportNP::Connect() {
     text(txt_SeasonNumber, logic.c.txt_SeasonNumber);
     text(Txt_SeasonName, logic.c.Txt_SeasonName);
     text(txt_DataBaseName, logic.c.txt_DataBaseName);
-    for (int i : {0, 1, 3, 4}) text(txt_File[static_cast<std::size_t>(i)], logic.c.txt_File[static_cast<std::size_t>(i)]);
+    for (int i : {0, 1, 3, 4})
+        text(txt_File[static_cast<std::size_t>(i)], logic.c.txt_File[static_cast<std::size_t>(i)]);
     text(txt_SiteTable, logic.c.txt_SiteTable);
     text(txt_FarmTable, logic.c.txt_FarmTable);
     text(txt_YearTable, logic.c.txt_YearTable);

@@ -6,17 +6,7 @@
 #include <array>
 #include <memory>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QVBoxLayout;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -20,10 +20,14 @@ namespace {
 
 constexpr int kFormId = 38120;
 
-const char* const kCaptions[] = {"Model:",         "Gauge:",
-                                 "Serial number:", "Units:",
-                                 "Standard count:", "Number of keydata items:",
-                                 "Number of readings:", "Options:"};
+const char* const kCaptions[] = {"Model:",
+                                 "Gauge:",
+                                 "Serial number:",
+                                 "Units:",
+                                 "Standard count:",
+                                 "Number of keydata items:",
+                                 "Number of readings:",
+                                 "Options:"};
 
 template <class W>
 W* Indexed(W* widget, const char* name, int index, int tag) {

@@ -9,10 +9,7 @@
 #include "intake/posting/check_np.h"
 #include "intake/posting/posting_run.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -26,9 +26,9 @@
 #include "readings/ui/frm_update.h"
 #include "readings/ui/qt_form_names.h"
 #include "readings/ui/qt_form_texts.h"
+#include "runtime/controls/choosers.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/system/shell.h"
-#include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
@@ -97,7 +97,8 @@ frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
     SSTab1->addTab(BuildDivinerTab(), "Diviner");
     SSTab1->addTab(BuildTraseTab(), "Trase");
 
-    const char* captions[10] = {"&Close", "&Post", "Sort", "&Alter", "&Pause", "&Help", "&Skip", nullptr, "Format IBIS", "&Upload"};
+    const char* captions[10] = {"&Close", "&Post", "Sort",  "&Alter",      "&Pause",
+                                "&Help",  "&Skip", nullptr, "Format IBIS", "&Upload"};
     const int tags[10] = {0, 38041, 38063, 38062, 38042, 38043, 38044, 0, 38064, 38045};
     for (int i = 0; i < 10; ++i)
         if (captions[i] && !cmd_doit[static_cast<std::size_t>(i)])
@@ -165,7 +166,8 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     Chk_Post[1] = Element(new QCheckBox("Irrigation"), "Chk_Post", 1, 38025);
     for (std::size_t i = 0; i < Lbl_Mode.size(); ++i) {
         Lbl_Mode[i] = Element(new QLabel, "Lbl_Mode", static_cast<int>(i));
-        Lbl_Mode[i]->setMinimumWidth(Lbl_Mode[i]->fontMetrics().horizontalAdvance("ID=0, so confirm date/time, dwu") + 12);
+        Lbl_Mode[i]->setMinimumWidth(Lbl_Mode[i]->fontMetrics().horizontalAdvance("ID=0, so confirm date/time, dwu") +
+                                     12);
     }
     Lbl_Mode[1]->setStyleSheet(kAttention);
     Lbl_Mode[2]->setStyleSheet(kAttention);
@@ -256,8 +258,9 @@ QWidget* frm_PostReadingsFile::BuildOptionsTab() {
 
     chk_PostStandardCount =
         Named(new QCheckBox("Post standard count instead of serial number"), "chk_PostStandardCount", 38217);
-    Chk_StripLineNumbers = Named(new QCheckBox("Strip line numbers from post file (if uploaded with another programme)"),
-                                 "Chk_StripLineNumbers", 38218);
+    Chk_StripLineNumbers =
+        Named(new QCheckBox("Strip line numbers from post file (if uploaded with another programme)"),
+              "Chk_StripLineNumbers", 38218);
     Chk_ReformatDate =
         Named(new QCheckBox("Reformat CPN dates (if not done when uploading)"), "Chk_ReformatDate", 38219);
     chk_IBISTube2K1 = Named(new QCheckBox("IBIS format: ID=SSSST; date in K1 as DMMY;StandardCount in K1 when ID=0"),
@@ -270,7 +273,8 @@ QWidget* frm_PostReadingsFile::BuildOptionsTab() {
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(Caption("Add to group:", "lbl_AddToGroup", 38222));
     for (int i = 0; i < 4; ++i) {
-        Chk_CreateGroup[static_cast<std::size_t>(i)] = Element(new QCheckBox(groups[i]), "Chk_CreateGroup", i, 38223 + i);
+        Chk_CreateGroup[static_cast<std::size_t>(i)] =
+            Element(new QCheckBox(groups[i]), "Chk_CreateGroup", i, 38223 + i);
         groupRow->addWidget(Chk_CreateGroup[static_cast<std::size_t>(i)]);
     }
     groupRow->addStretch();
@@ -370,7 +374,8 @@ QWidget* frm_PostReadingsFile::BuildAuditTab() {
     chk_audit = Named(new QCheckBox("Keep &audit trail"), "chk_audit", 38230);
     auto* frame = Named(new QGroupBox("Audit file name"), "Frame_AuditFileName", 38231);
     auto* grid = new QGridLayout(frame);
-    opt_AuditFileName = OptionButtons(this, "opt_AuditFileName", {"Same as post file name (with .AUD)", "Audit data file always..."}, 38232);
+    opt_AuditFileName = OptionButtons(this, "opt_AuditFileName",
+                                      {"Same as post file name (with .AUD)", "Audit data file always..."}, 38232);
     grid->addWidget(opt_AuditFileName->button(0), 0, 0, 1, 4);
     grid->addWidget(opt_AuditFileName->button(1), 1, 0, 1, 4);
     AddFileBox(grid, 2, 7, "Audit file:", 38234);

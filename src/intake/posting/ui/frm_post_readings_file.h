@@ -10,16 +10,7 @@
 
 #include "intake/posting/posting_options.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QLayout;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

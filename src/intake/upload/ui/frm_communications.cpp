@@ -15,15 +15,15 @@
 #include <QVBoxLayout>
 #include <chrono>
 
-#include "runtime/ui/qt_control_names.h"
-#include "runtime/ui/qt_paper.h"
 #include "base/kernel/errors.h"
 #include "intake/upload/ui/frm_settings.h"
 #include "platform/serial/termios_serial_port.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
+#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_text.h"
 #include "windows/command_window.h"
 
@@ -59,8 +59,9 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
         port = ownPort_.get();
     }
     serial_ = port;
-    logic_ = std::make_unique<Communications>(*serial_, clockMs ? std::move(clockMs) : std::function<double()>(SteadyMs),
-                                              [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    logic_ =
+        std::make_unique<Communications>(*serial_, clockMs ? std::move(clockMs) : std::function<double()>(SteadyMs),
+                                         [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     setObjectName(QStringLiteral("frm_Communications"));
     SetTag(this, kFormId);
     setWindowTitle(QStringLiteral("Upload from Hydroprobe"));
@@ -109,7 +110,8 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
                               {4, "&Edit", kFormId + 6},   {8, "&Post", kFormId + 7},  {1, "&Help", kFormId + 8}};
     auto* commandRow = new QHBoxLayout;
     for (const Button& b : buttons) {
-        auto* button = Element(new QPushButton(QString::fromLatin1(b.caption), this), "cmd_docmd", b.index, b.tag, TagAs::TextOrEmpty);
+        auto* button = Element(new QPushButton(QString::fromLatin1(b.caption), this), "cmd_docmd", b.index, b.tag,
+                               TagAs::TextOrEmpty);
         button->setAutoDefault(false);
         commands_[static_cast<std::size_t>(b.index)] = button;
         commandRow->addWidget(button);
@@ -117,11 +119,13 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
     }
 
     echo_ = Named(new QCheckBox(QStringLiteral("Echo"), this), "chk_Echo", kFormId + 9, TagAs::TextOrEmpty);
-    showText_ = Element(new QCheckBox(QStringLiteral("Text"), this), "chk_ShowUser", 1, kFormId + 10, TagAs::TextOrEmpty);
+    showText_ =
+        Element(new QCheckBox(QStringLiteral("Text"), this), "chk_ShowUser", 1, kFormId + 10, TagAs::TextOrEmpty);
     trace_ = Named(new QCheckBox(QStringLiteral("Trace"), this), "chk_debug", kFormId + 11, TagAs::TextOrEmpty);
     viewTrace_ = Named(new QPushButton(QStringLiteral("view"), this), "cmd_Trace", kFormId + 12, TagAs::TextOrEmpty);
     viewTrace_->setAutoDefault(false);
-    showLeds_ = Element(new QCheckBox(QStringLiteral("Leds"), this), "chk_ShowUser", 0, kFormId + 13, TagAs::TextOrEmpty);
+    showLeds_ =
+        Element(new QCheckBox(QStringLiteral("Leds"), this), "chk_ShowUser", 0, kFormId + 13, TagAs::TextOrEmpty);
     auto* lineRow = new QHBoxLayout;
     lineRow->addWidget(echo_);
     lineRow->addWidget(showText_);
@@ -135,9 +139,10 @@ frm_Communications::frm_Communications(QWidget* parent, SerialPort* port, std::f
         leds_[static_cast<std::size_t>(index)] = MakeLed(this, index, caption);
         lineRow->addWidget(leds_[static_cast<std::size_t>(index)]);
     }
-    for (const Button& b : {Button{6, "rts", kFormId + 14}, Button{12, "dtr", kFormId + 15},
-                            Button{5, "TerminalMode", kFormId + 16}}) {
-        auto* button = Element(new QPushButton(QString::fromLatin1(b.caption), this), "cmd_docmd", b.index, b.tag, TagAs::TextOrEmpty);
+    for (const Button& b :
+         {Button{6, "rts", kFormId + 14}, Button{12, "dtr", kFormId + 15}, Button{5, "TerminalMode", kFormId + 16}}) {
+        auto* button = Element(new QPushButton(QString::fromLatin1(b.caption), this), "cmd_docmd", b.index, b.tag,
+                               TagAs::TextOrEmpty);
         button->setAutoDefault(false);
         commands_[static_cast<std::size_t>(b.index)] = button;
         lineRow->addWidget(button);
@@ -244,9 +249,9 @@ void frm_Communications::ShowView() {
         if (leds_[i] == nullptr || shownLeds_[i] == v.leds[i]) continue;
         shownLeds_[i] = v.leds[i];
         // Black on the face and on green, white on the blue of a lit line.
-        leds_[i]->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                    .arg(Css(v.leds[i]), v.leds[i] == kLedTrue ? QStringLiteral("white")
-                                                                                : QStringLiteral("black")));
+        leds_[i]->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2;")
+                .arg(Css(v.leds[i]), v.leds[i] == kLedTrue ? QStringLiteral("white") : QStringLiteral("black")));
     }
     // Received text goes after what is there, typed keys included; when the
     // area was emptied it starts again.
@@ -261,10 +266,11 @@ void frm_Communications::ShowView() {
         shownTerminal_ = v.terminal;
     }
     postFile_->setText(logic_->PostFileText().empty() ? QStringLiteral("PostFile") : ToQt(logic_->PostFileText()));
-    postFile_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                 .arg(Css(v.postFileBack), InkOn(QColor(v.postFileBack & 0xFF, (v.postFileBack >> 8) & 0xFF,
-                                                                        (v.postFileBack >> 16) & 0xFF))
-                                                                     .name()));
+    postFile_->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2;")
+            .arg(Css(v.postFileBack),
+                 InkOn(QColor(v.postFileBack & 0xFF, (v.postFileBack >> 8) & 0xFF, (v.postFileBack >> 16) & 0xFF))
+                     .name()));
     port_->setText(QStringLiteral("Port %1").arg(ToQt(v.portCaption)));
     port_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(Css(v.portBack), Css(v.portFore)));
     commands_[2]->setText(ToQt(v.uploadCaption));
@@ -308,38 +314,44 @@ bool frm_Communications::eventFilter(QObject* watched, QEvent* event) {
 void frm_Communications::DoCommand(int index) {
     Guarded("FCommunications:DoCommand()" + std::to_string(index), [&] {
         switch (index) {
-        case 0:
-            logic_->ClosePort();
-            close();
-            return;
-        case 1: ShowHelp("DRCommunications"); break;
-        case 2:
-            logic_->UploadOrCancel();
-            if (logic_->CloseWanted()) {
+            case 0:
+                logic_->ClosePort();
+                close();
+                return;
+            case 1: ShowHelp("DRCommunications"); break;
+            case 2:
+                logic_->UploadOrCancel();
+                if (logic_->CloseWanted()) {
+                    close();
+                    return;
+                }
+                break;
+            case 3:
+                logic_->ClosePort();
+                if (showSettings) showSettings();
+                logic_->Controls_Save();
+                logic_->OpenCommunications();
+                break;
+            case 4: ShellEdit(logic_->PostFilePath()); break;
+            case 6:
+                logic_->SwitchRts();
+                logic_->DisplayMSCOMMStatus();
+                break;
+            case 12:
+                logic_->SwitchDtr();
+                logic_->DisplayMSCOMMStatus();
+                break;
+            case 8: {
+                logic_->Controls_Save();
+                IPostReadingsWindow* post = PostReadingsWindow();
+                if (post != nullptr) {
+                    if (!logic_->PostFilePath().empty()) post->SelectPostFile(logic_->PostFilePath());
+                    post->ShowModal();
+                }
                 close();
                 return;
             }
-            break;
-        case 3:
-            logic_->ClosePort();
-            if (showSettings) showSettings();
-            logic_->Controls_Save();
-            logic_->OpenCommunications();
-            break;
-        case 4: ShellEdit(logic_->PostFilePath()); break;
-        case 6: logic_->SwitchRts(); logic_->DisplayMSCOMMStatus(); break;
-        case 12: logic_->SwitchDtr(); logic_->DisplayMSCOMMStatus(); break;
-        case 8: {
-            logic_->Controls_Save();
-            IPostReadingsWindow* post = PostReadingsWindow();
-            if (post != nullptr) {
-                if (!logic_->PostFilePath().empty()) post->SelectPostFile(logic_->PostFilePath());
-                post->ShowModal();
-            }
-            close();
-            return;
-        }
-        default: break;
+            default: break;
         }
         logic_->DisplayPortStatus();
         logic_->DisplayCommandStatus();

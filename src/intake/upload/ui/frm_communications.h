@@ -11,13 +11,7 @@
 
 #include "intake/upload/communications.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QSocketNotifier;
-class QTimer;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

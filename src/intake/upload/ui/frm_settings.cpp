@@ -31,7 +31,8 @@ QGroupBox* Options(QWidget* parent, const char* frame, int frameTag, const char*
     group = new QButtonGroup(box);
     int n = 0;
     for (const auto& [index, caption] : options) {
-        auto* option = Element(new QRadioButton(QString::fromLatin1(caption), box), name, index, firstTag + n, TagAs::TextOrEmpty);
+        auto* option =
+            Element(new QRadioButton(QString::fromLatin1(caption), box), name, index, firstTag + n, TagAs::TextOrEmpty);
         group->addButton(option, index);
         grid->addWidget(option, n / columns, n % columns);
         ++n;
@@ -58,18 +59,21 @@ frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(own
     setWindowTitle(QStringLiteral("Communication Settings"));
     setModal(true);
 
-    auto* comms = Element(new QGroupBox(QStringLiteral("Communications"), this), "Frame_Options", 1, kFormId + 1, TagAs::TextOrEmpty);
+    auto* comms = Element(new QGroupBox(QStringLiteral("Communications"), this), "Frame_Options", 1, kFormId + 1,
+                          TagAs::TextOrEmpty);
     auto* grid = new QGridLayout(comms);
     ports_ = Named(new QComboBox(comms), "Cmb_Port", 0, TagAs::TextOrEmpty);
     for (int p = 1; p <= SettingsDialogLogic::kListedPorts; ++p) ports_->addItem(QStringLiteral("COM%1").arg(p), p);
-    auto* portCaption = Element(new QLabel(QStringLiteral("&Port"), comms), "Label", 0, kFormId + 2, TagAs::TextOrEmpty);
+    auto* portCaption =
+        Element(new QLabel(QStringLiteral("&Port"), comms), "Label", 0, kFormId + 2, TagAs::TextOrEmpty);
     portCaption->setBuddy(ports_);
     auto* find = Named(new QPushButton(QStringLiteral("find"), comms), "Cmd_FindPort", kFormId + 3, TagAs::TextOrEmpty);
     find->setAutoDefault(false);
     bauds_ = Named(new QComboBox(comms), "Cmb_Baud", 0, TagAs::TextOrEmpty);
     QLocale locale(QLocale::English);
     for (int b : SettingsDialogLogic::kBauds) bauds_->addItem(locale.toString(b), b);
-    auto* baudCaption = Element(new QLabel(QStringLiteral("&Baud Rate"), comms), "Label", 1, kFormId + 4, TagAs::TextOrEmpty);
+    auto* baudCaption =
+        Element(new QLabel(QStringLiteral("&Baud Rate"), comms), "Label", 1, kFormId + 4, TagAs::TextOrEmpty);
     baudCaption->setBuddy(bauds_);
     grid->addWidget(portCaption, 0, 0);
     grid->addWidget(ports_, 0, 1);
@@ -79,18 +83,22 @@ frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(own
     auto* lineBoxes = new QHBoxLayout;
     lineBoxes->addWidget(Options(comms, "&Parity", kFormId + 5, "opt_parity", {{0, "None"}, {1, "Odd"}, {2, "Even"}},
                                  kFormId + 6, parity_));
-    lineBoxes->addWidget(Options(comms, "&Data Bits", kFormId + 9, "opt_data", {{0, "7"}, {1, "8"}}, kFormId + 10, data_));
-    lineBoxes->addWidget(Options(comms, "&Stop Bits", kFormId + 12, "opt_stop", {{1, "1"}, {2, "2"}}, kFormId + 13, stop_));
+    lineBoxes->addWidget(
+        Options(comms, "&Data Bits", kFormId + 9, "opt_data", {{0, "7"}, {1, "8"}}, kFormId + 10, data_));
+    lineBoxes->addWidget(
+        Options(comms, "&Stop Bits", kFormId + 12, "opt_stop", {{1, "1"}, {2, "2"}}, kFormId + 13, stop_));
     lineBoxes->addWidget(Options(comms, "&Flow Control", kFormId + 15, "opt_handshaking",
                                  {{0, "None"}, {1, "Xon/Xoff"}, {2, "RTS"}, {3, "Xon/RTS"}}, kFormId + 16, flow_));
     grid->addLayout(lineBoxes, 2, 0, 1, 3);
     pause_ = Named(new QLineEdit(comms), "txt_pause", 0, TagAs::TextOrEmpty);
-    auto* pauseCaption = Element(new QLabel(QStringLiteral("Interline delay:"), comms), "Label", 2, kFormId + 20, TagAs::TextOrEmpty);
+    auto* pauseCaption =
+        Element(new QLabel(QStringLiteral("Interline delay:"), comms), "Label", 2, kFormId + 20, TagAs::TextOrEmpty);
     pauseCaption->setBuddy(pause_);
     auto* pauseRow = new QHBoxLayout;
     pauseRow->addWidget(pauseCaption);
     pauseRow->addWidget(pause_);
-    pauseRow->addWidget(Element(new QLabel(QStringLiteral("milliseconds"), comms), "Label", 3, kFormId + 21, TagAs::TextOrEmpty));
+    pauseRow->addWidget(
+        Element(new QLabel(QStringLiteral("milliseconds"), comms), "Label", 3, kFormId + 21, TagAs::TextOrEmpty));
     pauseRow->addStretch(1);
     grid->addLayout(pauseRow, 3, 0, 1, 3);
     pauseProblem_ = Named(new QLabel(comms), "Lbl_PauseProblem", 0, TagAs::TextOrEmpty);
@@ -99,28 +107,30 @@ frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(own
     settingsText_ = Named(new QLabel(comms), "Lbl_Settings", 0, TagAs::TextOrEmpty);
     grid->addWidget(settingsText_, 5, 0, 1, 3);
 
-    auto* upload = Element(new QGroupBox(QStringLiteral("Upload options"), this), "Frame_Options", 0, kFormId + 22, TagAs::TextOrEmpty);
+    auto* upload = Element(new QGroupBox(QStringLiteral("Upload options"), this), "Frame_Options", 0, kFormId + 22,
+                           TagAs::TextOrEmpty);
     auto* uploadLayout = new QVBoxLayout(upload);
     std::vector<std::pair<int, const char*>> models;
-    static const char* kModels[] = {"Any logger", "Original (8 cals)", "503DR", "503DR (Model 3)", "503TDR",
-                                    "CNC", "Delta-T ProfileProbe", "Waterman", "Elite"};
+    static const char* kModels[] = {
+        "Any logger",           "Original (8 cals)", "503DR", "503DR (Model 3)", "503TDR", "CNC",
+        "Delta-T ProfileProbe", "Waterman",          "Elite"};
     for (int i = 0; i < kLoggerModels; ++i) models.emplace_back(i, kModels[i]);
     uploadLayout->addWidget(Options(upload, "Model", kFormId + 23, "opt_DRType", models, kFormId + 24, models_, 3));
-    const std::pair<const char*, const char*> checks[] = {
-        {"chk_CRCCheck", "Use error checking with PRINT CD mode"},
-        {"chk_printaswell", "Output to printer as well"},
-        {"Chk_StripLineNumbers", "Strip line numbers"},
-        {"Chk_ReformatDate", "Reformat date and time"}};
+    const std::pair<const char*, const char*> checks[] = {{"chk_CRCCheck", "Use error checking with PRINT CD mode"},
+                                                          {"chk_printaswell", "Output to printer as well"},
+                                                          {"Chk_StripLineNumbers", "Strip line numbers"},
+                                                          {"Chk_ReformatDate", "Reformat date and time"}};
     for (int i = 0; i < 4; ++i) {
-        checks_[static_cast<std::size_t>(i)] =
-            Named(new QCheckBox(QString::fromLatin1(checks[i].second), upload), checks[i].first, kFormId + 33 + i, TagAs::TextOrEmpty);
+        checks_[static_cast<std::size_t>(i)] = Named(new QCheckBox(QString::fromLatin1(checks[i].second), upload),
+                                                     checks[i].first, kFormId + 33 + i, TagAs::TextOrEmpty);
         uploadLayout->addWidget(checks_[static_cast<std::size_t>(i)]);
         connect(checks_[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this] { Changed(); });
     }
 
     status_ = Named(new QLabel(this), "Lbl_Status", 0, TagAs::TextOrEmpty);
     auto* ok = Named(new QPushButton(QStringLiteral("&Ok"), this), "cmd_ok", kFormId + 37, TagAs::TextOrEmpty);
-    auto* cancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "cmd_cancel", kFormId + 38, TagAs::TextOrEmpty);
+    auto* cancel =
+        Named(new QPushButton(QStringLiteral("&Cancel"), this), "cmd_cancel", kFormId + 38, TagAs::TextOrEmpty);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);

@@ -6,11 +6,7 @@
 
 #include "intake/upload/settings_dialog.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -99,7 +99,7 @@ QHBoxLayout* ComboWithFiles(const char* name, int index, int button) {
 }
 
 QButtonGroup* MakeGroup(QWidget* owner, const char* name, std::initializer_list<std::pair<const char*, int>> buttons,
-                    std::vector<QRadioButton*>& made) {
+                        std::vector<QRadioButton*>& made) {
     auto* group = new QButtonGroup(owner);
     group->setObjectName(QString::fromLatin1(name));
     int index = 0;
@@ -144,7 +144,7 @@ Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
     std::vector<QRadioButton*> units;
     auto* checker = Frame("Units", "Frame_CheckIrriUnits", 34020);
     MakeGroup(this, "Opt_IrrigationUnitsCopy", {{"Depth", 34021}, {"Vol", 34022}, {"Time", 34023}, {"Vol/Emit", 34024}},
-          units);
+              units);
     auto* cg = new QHBoxLayout(checker);
     for (QRadioButton* b : units) cg->addWidget(b);
     auto* depth = Box("Txt_Depth");
@@ -225,8 +225,8 @@ QWidget* Frm_Predictions::BuildTreePane() {
     const std::pair<const char*, int> expand[] = {{"refresh", 34017}, {"+/-", 34018}, {"+/-", 34019}};
     const int expandIndex[] = {0, 2, 3};
     for (int k = 0; k < 3; ++k) {
-        buttons->addWidget(
-            Element(new QPushButton(QString::fromUtf8(expand[k].first)), "cmd_Expand", expandIndex[k], expand[k].second));
+        buttons->addWidget(Element(new QPushButton(QString::fromUtf8(expand[k].first)), "cmd_Expand", expandIndex[k],
+                                   expand[k].second));
     }
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
@@ -245,8 +245,8 @@ QWidget* Frm_Predictions::BuildScheduleTab() {
     Slider_Drip->setFixedHeight(80);
     Slider_Drip->move(4, 4);
 
-    const char* boxes[] = {"DWU", "Dates", "Units", "Limit labels", "Values", "Today",
-                           "Grid", "Drip", "Shade", "Kcrop", "ET", "Ksoil"};
+    const char* boxes[] = {"DWU",  "Dates", "Units", "Limit labels", "Values", "Today",
+                           "Grid", "Drip",  "Shade", "Kcrop",        "ET",     "Ksoil"};
     auto* options = new QGridLayout;
     for (int i = 0; i < 12; ++i) {
         options->addWidget(Element(new QCheckBox(QString::fromUtf8(boxes[i])), "Chk_Option", i, 34050 + i), i / 6,
@@ -265,7 +265,7 @@ QWidget* Frm_Predictions::BuildScheduleTab() {
     std::vector<QRadioButton*> made;
     auto* unitsFrame = Frame("Units", "Frame_Units", 34062);
     MakeGroup(this, "Opt_IrrigationUnits", {{"Depth", 34063}, {"Vol", 34064}, {"Time", 34065}, {"Vol/Emit", 34066}},
-          made);
+              made);
     auto* ug = new QVBoxLayout(unitsFrame);
     for (QRadioButton* b : made) ug->addWidget(b);
 
@@ -279,9 +279,13 @@ QWidget* Frm_Predictions::BuildScheduleTab() {
 
     auto* with = Frame("Schedule with...", "Frame_ScheduleWith", 34068);
     MakeGroup(this, "Opt_ScheduleWith",
-          {{"Probe:", 34069}, {"Estimated:", 34070}, {"Historical:", 34071}, {"Crop:", 34072}, {"Keydata:", 34073},
-           {"Forecast ET:", 34074}},
-          made);
+              {{"Probe:", 34069},
+               {"Estimated:", 34070},
+               {"Historical:", 34071},
+               {"Crop:", 34072},
+               {"Keydata:", 34073},
+               {"Forecast ET:", 34074}},
+              made);
     auto* wg = new QGridLayout(with);
     const int dwuLabel[] = {0, -1, 2, 4, 5, 6};
     for (int i = 0; i < 6; ++i) {
@@ -337,7 +341,8 @@ QWidget* Frm_Predictions::BuildStateTab() {
     cg->addWidget(Value("Lbl_Value"), 2, 1);
 
     auto* limits = new QGridLayout;
-    limits->addWidget(Caption("Upper and lower limits for root zone 1", ids::kLimitUpperLower, "lbl_Limit", 2), 0, 0, 1, 4);
+    limits->addWidget(Caption("Upper and lower limits for root zone 1", ids::kLimitUpperLower, "lbl_Limit", 2), 0, 0, 1,
+                      4);
     limits->addWidget(Caption("Upper limit:", 34087, "lbl_Limit", 0), 1, 0);
     limits->addLayout(ComboWithFiles("Cmb_Limits", 0, 2), 1, 1);
     limits->addWidget(Element(new QPushButton("calculate"), "cmd_Calculate", 0, 34083), 1, 2);
@@ -350,9 +355,9 @@ QWidget* Frm_Predictions::BuildStateTab() {
     auto* state = Frame("Latest State", "Frame_LatestState", 34088);
     auto* sg = new QGridLayout(state);
     const std::tuple<const char*, int, int, int> rows[] = {
-        {"Date:", 34089, 0, -1},           {"Root Zone 1:", 34090, 1, -1}, {"Full point:", 34091, 2, -1},
-        {"Refill point:", 34092, 3, -1},  {"PWP:", 34093, 15, -1},        {"Last Irrigation", 34094, 4, 5},
-        {"Last Probe", 34095, 6, 7},      {"Previous Probe", 34096, 8, 9},
+        {"Date:", 34089, 0, -1},         {"Root Zone 1:", 34090, 1, -1},  {"Full point:", 34091, 2, -1},
+        {"Refill point:", 34092, 3, -1}, {"PWP:", 34093, 15, -1},         {"Last Irrigation", 34094, 4, 5},
+        {"Last Probe", 34095, 6, 7},     {"Previous Probe", 34096, 8, 9},
     };
     int r = 0;
     for (const auto& [text, tag, amount, date] : rows) {
@@ -384,10 +389,10 @@ QWidget* Frm_Predictions::BuildGainsTab() {
     grid->addWidget(Caption("Rain", 34101), 0, 2);
     grid->addWidget(Caption("Total", 34102), 0, 3);
     const std::tuple<const char*, int, int, int, int> rows[] = {
-        {"Effective:", 34103, 2, 3, 1},   {"Volume:", 34104, 10, 11, 12}, {"Share:", 34105, 18, 19, 20},
-        {"Time:", 34106, 16, -1, -1},     {"Delivered:", 34107, 5, 6, 8}, {"Volume:", 34108, 13, 14, 15},
-        {"Share:", 34109, 21, 22, 23},    {"Time:", 34110, 17, -1, -1},   {"Efficiency:", 34111, 24, 25, -1},
-        {"Factor:", 34112, 27, 28, -1},   {"Number:", 34113, 4, 7, 9},
+        {"Effective:", 34103, 2, 3, 1}, {"Volume:", 34104, 10, 11, 12}, {"Share:", 34105, 18, 19, 20},
+        {"Time:", 34106, 16, -1, -1},   {"Delivered:", 34107, 5, 6, 8}, {"Volume:", 34108, 13, 14, 15},
+        {"Share:", 34109, 21, 22, 23},  {"Time:", 34110, 17, -1, -1},   {"Efficiency:", 34111, 24, 25, -1},
+        {"Factor:", 34112, 27, 28, -1}, {"Number:", 34113, 4, 7, 9},
     };
     int r = 1;
     for (const auto& [text, tag, a, b, c] : rows) {
@@ -409,7 +414,7 @@ QWidget* Frm_Predictions::BuildDeliveryTab() {
     auto* dg = new QGridLayout(drip);
     dg->addWidget(Caption("Defaults:", 34122), 0, 2);
     const std::tuple<const char*, int, int, int> geometry[] = {
-        {"Emitter rate:", 34117, 5, 0},   {"Row spacing:", 34118, 3, 1}, {"Emitter spacing:", 34119, 4, 2},
+        {"Emitter rate:", 34117, 5, 0},  {"Row spacing:", 34118, 3, 1},  {"Emitter spacing:", 34119, 4, 2},
         {"Plant spacing:", 34120, 6, 3}, {"Wetted width:", 34121, 7, 4},
     };
     int r = 1;
@@ -446,12 +451,18 @@ QWidget* Frm_Predictions::BuildDeliveryTab() {
     auto* figures = Frame("Calculated", "Frame_Calculated", 34211);
     auto* fg = new QGridLayout(figures);
     const std::tuple<const char*, const char*, int> outputs[] = {
-        {"Equivalent depth:", "lbl_Calculated", 0},      {"Effective depth:", "lbl_Calculated", 3},
-        {"Volume per hour:", "lbl_Calculated", 1},       {"Amount per hour:", "lbl_Calculated", 2},
-        {"Volume per day:", "lbl_Calculated", 4},        {"Amount per day:", "lbl_Calculated", 5},
-        {"Wetted area:", "lbl_Calculated", 6},           {"Emitters:", "lbl_EmitterCount", -1},
-        {"Wetted area per emitter:", "lbl_BowlArea", -1}, {"Emitters per plant:", "lbl_EmittersPerPlant", -1},
-        {"Per plant:", "lbl_VolumePerPlant", -1},        {"Available:", "lbl_Current", 12},
+        {"Equivalent depth:", "lbl_Calculated", 0},
+        {"Effective depth:", "lbl_Calculated", 3},
+        {"Volume per hour:", "lbl_Calculated", 1},
+        {"Amount per hour:", "lbl_Calculated", 2},
+        {"Volume per day:", "lbl_Calculated", 4},
+        {"Amount per day:", "lbl_Calculated", 5},
+        {"Wetted area:", "lbl_Calculated", 6},
+        {"Emitters:", "lbl_EmitterCount", -1},
+        {"Wetted area per emitter:", "lbl_BowlArea", -1},
+        {"Emitters per plant:", "lbl_EmittersPerPlant", -1},
+        {"Per plant:", "lbl_VolumePerPlant", -1},
+        {"Available:", "lbl_Current", 12},
     };
     int row = 0;
     int outputTag = 34212;
@@ -507,9 +518,11 @@ QWidget* Frm_Predictions::BuildOptionsTab() {
     std::vector<QRadioButton*> made;
     auto* available = Frame("Available water", "Frame_Available", 34136);
     MakeGroup(this, "Opt_AvailableMode",
-          {{"Refill=0%, Full=100%", 34137}, {"Full=100%, Refill= 0%", 34138}, {"Full=100%,  PWP=0%", 34139},
-           {"PWP= 100%, Full= 0%", 34140}},
-          made);
+              {{"Refill=0%, Full=100%", 34137},
+               {"Full=100%, Refill= 0%", 34138},
+               {"Full=100%,  PWP=0%", 34139},
+               {"PWP= 100%, Full= 0%", 34140}},
+              made);
     auto* ag = new QVBoxLayout(available);
     for (QRadioButton* b : made) ag->addWidget(b);
     auto* layout = new QVBoxLayout(page);
@@ -527,9 +540,11 @@ QWidget* Frm_Predictions::BuildModeTab() {
     mg->addWidget(Named(new QCheckBox("Use today if below lower limit"), "Chk_UseNow", 34142), 0, 0, 1, 2);
     auto* corrections = Frame("Corrections for drip", "Frame_Corrections", 34143);
     MakeGroup(this, "Opt_CorrectForLimits",
-          {{"None", 34150}, {"Maintain between Upper and Lower", 34151}, {"Maintain at average of Upper and Lower", 34152},
-           {"Correct for change in measured RZ1", 34153}},
-          made);
+              {{"None", 34150},
+               {"Maintain between Upper and Lower", 34151},
+               {"Maintain at average of Upper and Lower", 34152},
+               {"Correct for change in measured RZ1", 34153}},
+              made);
     auto* cg = new QVBoxLayout(corrections);
     for (QRadioButton* b : made) cg->addWidget(b);
     mg->addWidget(corrections, 1, 0, 1, 2);
@@ -602,7 +617,8 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
     pg->addWidget(Caption("High:", 34181), 1, 0);
     pg->addLayout(ComboWithFiles("Cmb_DWULimit", 1, 5), 1, 1);
     pg->addWidget(Value("Lbl_DWULimit", 1), 1, 2);
-    MakeGroup(this, "Opt_CorrectPDWU", {{"No change", 34182}, {"Use EDWU", 34183}, {"Use Historical DWU", 34184}}, made);
+    MakeGroup(this, "Opt_CorrectPDWU", {{"No change", 34182}, {"Use EDWU", 34183}, {"Use Historical DWU", 34184}},
+              made);
     for (int i = 0; i < 3; ++i) pg->addWidget(made[static_cast<std::size_t>(i)], 2 + i, 0, 1, 3);
 
     auto* edit = Frame("Allow changing amount and date", "Frame_AllowEdit", 34185);
@@ -617,7 +633,8 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
     vg->addWidget(Combo("Cmb_KeyRow", 1, false));
 
     auto* until = Frame("Schedule Untill", "Frame_ShowUntill", 34191);
-    MakeGroup(this, "Opt_ShowUntill", {{"Next Irrigation", 34192}, {"Season end", 34193}, {"Irrigations:", 34194}}, made);
+    MakeGroup(this, "Opt_ShowUntill", {{"Next Irrigation", 34192}, {"Season end", 34193}, {"Irrigations:", 34194}},
+              made);
     auto* ug = new QGridLayout(until);
     for (int i = 0; i < 3; ++i) ug->addWidget(made[static_cast<std::size_t>(i)], i, 0);
     auto* days = Box("Txt_NumDays");
@@ -853,14 +870,16 @@ void Frm_Predictions::Connect() {
     }
     for (const char* box : {"Chk_ChopToFull", "chk_ShadeLimits", "Chk_UseForecastRain", "Chk_UseKSoil"})
         connect(qobject_cast<QCheckBox*>(Control(box)), &QCheckBox::clicked, this, [&l] { l.SiteParameter_Click(); });
-    for (const char* group : {"Opt_CorrectForLimits", "Opt_CorrectPDWU", "Opt_CropType", "Opt_ShowUntill", "Opt_ScheduleLocal"})
+    for (const char* group :
+         {"Opt_CorrectForLimits", "Opt_CorrectPDWU", "Opt_CropType", "Opt_ShowUntill", "Opt_ScheduleLocal"})
         connect(Group(group), &QButtonGroup::idClicked, this, [&l](int) { l.SiteParameter_Click(); });
     for (const char* group : {"Opt_AllowEdit", "Opt_IrrigationUnitsCopy"})
         connect(Group(group), &QButtonGroup::idClicked, this, [&l](int) { l.Refresh_Click(); });
     connect(Group("Opt_AvailableMode"), &QButtonGroup::idClicked, this, [&l](int i) { l.Opt_AvailableMode_Click(i); });
     connect(Group("Opt_IrrigationUnits"), &QButtonGroup::idClicked, this,
             [&l](int i) { l.Opt_IrrigationUnits_Click(i); });
-    connect(Group("Opt_IrrigationMode"), &QButtonGroup::idClicked, this, [&l](int i) { l.Opt_IrrigationMode_Click(i); });
+    connect(Group("Opt_IrrigationMode"), &QButtonGroup::idClicked, this,
+            [&l](int i) { l.Opt_IrrigationMode_Click(i); });
     connect(Group("Opt_IrrigationModeCopy"), &QButtonGroup::idClicked, this,
             [&l](int i) { l.Opt_IrrigationModeCopy_Click(i); });
     connect(Group("Opt_ScheduleWith"), &QButtonGroup::idClicked, this, [&l](int) { l.Opt_ScheduleWith_Click(); });
@@ -917,7 +936,8 @@ void Frm_Predictions::Connect() {
     siteBox(qobject_cast<QLineEdit*>(Control("Txt_Deliver", 3)), &PredictionsLogic::Txt_Deliver_Change);
     // Their value boxes see the typing, so what is saved is what was typed.
     for (const PredictionsBoxTag& t : PredictionsBoxTags()) {
-        if (auto* box = qobject_cast<QLineEdit*>(Control(t.name, t.index))) new QtFormattedTextBoxLink(box, l.Box(t.name, t.index));
+        if (auto* box = qobject_cast<QLineEdit*>(Control(t.name, t.index)))
+            new QtFormattedTextBoxLink(box, l.Box(t.name, t.index));
     }
 
     for (int style : {2, 74, 78, 85}) {

@@ -10,12 +10,7 @@
 
 #include "predict/predictions/predictions_window.h"
 
-class QButtonGroup;
-class QMenu;
-class QMenuBar;
-class QSlider;
-class QTabWidget;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -24,7 +24,6 @@
 #include "base/kernel/errors.h"
 #include "comms/outbox/outbox_service.h"
 #include "comms/outbox/ui/frm_internet.h"
-#include "runtime/controls/common_dialog.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/frm_graph_style.h"
 #include "draw/ui/frm_preview_reports.h"
@@ -33,6 +32,7 @@
 #include "readings/ui/qt_form_texts.h"
 #include "reports/allocation/allocation_window.h"
 #include "runtime/controls/choosers.h"
+#include "runtime/controls/common_dialog.h"
 #include "runtime/controls/controls.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
@@ -73,7 +73,8 @@ void ShowColour(QLabel* box, std::int32_t colour, const std::string& tip) {
 }
 
 QPushButton* Dots(const char* name, int index, int tag) {
-    auto* button = index >= 0 ? Element(new QPushButton("..."), name, index, tag) : Named(new QPushButton("..."), name, tag);
+    auto* button =
+        index >= 0 ? Element(new QPushButton("..."), name, index, tag) : Named(new QPushButton("..."), name, tag);
     button->setMaximumWidth(button->fontMetrics().horizontalAdvance("....") + 16);
     return button;
 }
@@ -138,13 +139,15 @@ void frm_Allocation::Build() {
     Pic_Status = Named(new QtPictureBox, "Pic_Status");
     Pic_Status->setMinimumHeight(fontMetrics().height() + 6);
     Pic_Status->setMinimumWidth(150);
-    const std::array<std::pair<int, const char*>, 4> bottom{{{2, "&Help"}, {4, "Pre&view"}, {1, "&Print"}, {0, "&Close"}}};
+    const std::array<std::pair<int, const char*>, 4> bottom{
+        {{2, "&Help"}, {4, "Pre&view"}, {1, "&Print"}, {0, "&Close"}}};
     const std::array<int, 4> bottomTags{50277, 50275, 50276, 0};
     auto* row = new QHBoxLayout;
     row->addWidget(Pic_Status, 1);
     for (std::size_t i = 0; i < bottom.size(); ++i) {
         const auto [index, caption] = bottom[i];
-        cmd_docmd[static_cast<std::size_t>(index)] = Element(new QPushButton(caption), "cmd_docmd", index, bottomTags[i]);
+        cmd_docmd[static_cast<std::size_t>(index)] =
+            Element(new QPushButton(caption), "cmd_docmd", index, bottomTags[i]);
         row->addWidget(cmd_docmd[static_cast<std::size_t>(index)]);
     }
     auto* layout = new QVBoxLayout(this);
@@ -210,7 +213,8 @@ QWidget* frm_Allocation::BuildMainTab() {
     auto* seasonLayout = new QVBoxLayout(season);
     auto* seasonOptions = new QHBoxLayout;
     groups_[0] = OptionButtons(this, "Opt_WhichSeason", {"All", "Select", "Current"}, 50182, seasonOptions);
-    for (int i = 0; i < 3; ++i) Opt_WhichSeason[static_cast<std::size_t>(i)] = static_cast<QRadioButton*>(groups_[0]->button(i));
+    for (int i = 0; i < 3; ++i)
+        Opt_WhichSeason[static_cast<std::size_t>(i)] = static_cast<QRadioButton*>(groups_[0]->button(i));
     Opt_WhichSeason[2]->setChecked(true);
     seasonLayout->addLayout(seasonOptions);
     lbl_CurrentSeason = Named(new QLabel, "lbl_CurrentSeason");
@@ -271,8 +275,14 @@ QWidget* frm_Allocation::BuildFileTab() {
     grid->addWidget(chk_Append, 1, 1);
     auto* frame = Named(new QGroupBox("When output to file or clipboard..."), "Frame_FileOptions", 50194);
     auto* options = new QGridLayout(frame);
-    const char* captions[8] = {"", "Delimited with", "Quotes around text", "Quotes around date", "Formatted numbers",
-                               "Field Names in first line", "Option 6", "Option 7"};
+    const char* captions[8] = {"",
+                               "Delimited with",
+                               "Quotes around text",
+                               "Quotes around date",
+                               "Formatted numbers",
+                               "Field Names in first line",
+                               "Option 6",
+                               "Option 7"};
     for (int i = 1; i <= 7; ++i) {
         chk_Option2[static_cast<std::size_t>(i)] = Element(new QCheckBox(captions[i]), "chk_Option2", i, 50194 + i);
         options->addWidget(chk_Option2[static_cast<std::size_t>(i)], i - 1, 0);
@@ -296,8 +306,8 @@ QWidget* frm_Allocation::BuildFileTab() {
 QWidget* frm_Allocation::BuildPrintTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    const char* margins[6] = {"Left margin:", "Right margin", "Top margin:", "Bottom margin:", "Page Header Height:",
-                              "Page Footer Height:"};
+    const char* margins[6] = {
+        "Left margin:", "Right margin", "Top margin:", "Bottom margin:", "Page Header Height:", "Page Footer Height:"};
     for (int i = 0; i < 6; ++i) {
         Txt_margin[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_margin", i);
         Txt_margin[static_cast<std::size_t>(i)]->setMaximumWidth(80);
@@ -379,9 +389,10 @@ QWidget* frm_Allocation::BuildTypeTab() {
     grid->addWidget(type, 0, 0);
     auto* using_ = Named(new QGroupBox("Using"), "Frame_Using", 50232);
     auto* ul = new QVBoxLayout(using_);
-    groups_[3] = Options(this, "opt_WhichDWU",
-                         {{0, "Probe DWU"}, {1, "Estimated DWU"}, {2, "Historical DWU"}, {3, "Schedule DWU"}, {10, "Site selected"}},
-                         50233, ul, opt_WhichDWU.data());
+    groups_[3] = Options(
+        this, "opt_WhichDWU",
+        {{0, "Probe DWU"}, {1, "Estimated DWU"}, {2, "Historical DWU"}, {3, "Schedule DWU"}, {10, "Site selected"}},
+        50233, ul, opt_WhichDWU.data());
     grid->addWidget(using_, 0, 1);
     Chk_Option[8] = Element(new QCheckBox("Delivery rates"), "Chk_Option", 8, 50238);
     chk_Option2[9] = Element(new QCheckBox("Units note at end of report"), "chk_Option2", 9, 50239);
@@ -400,14 +411,17 @@ QWidget* frm_Allocation::BuildUnitsTab() {
         layout->addWidget(box);
         return new QVBoxLayout(box);
     };
-    groups_[4] = Options(this, "opt_SiteIrrUnits", {{0, "&Volume"}, {1, "&Time (HH:MM)"}, {2, "&Depth"}, {3, "&Vol/Emitter"}}, 0,
-                         frame("Site Irrigations in", "Frame_SiteIrrUnits", 50240), opt_SiteIrrUnits.data());
-    groups_[5] = Options(this, "opt_FarmIrrUnits", {{0, "&Volume"}, {1, "&Time (HH:MM)"}, {4, "&Volume"}, {22, "&Depth (mm)"}}, 0,
-                         frame("Total Irrigations in", "Frame_FarmIrrUnits", 50241), opt_FarmIrrUnits.data());
+    groups_[4] =
+        Options(this, "opt_SiteIrrUnits", {{0, "&Volume"}, {1, "&Time (HH:MM)"}, {2, "&Depth"}, {3, "&Vol/Emitter"}}, 0,
+                frame("Site Irrigations in", "Frame_SiteIrrUnits", 50240), opt_SiteIrrUnits.data());
+    groups_[5] =
+        Options(this, "opt_FarmIrrUnits", {{0, "&Volume"}, {1, "&Time (HH:MM)"}, {4, "&Volume"}, {22, "&Depth (mm)"}},
+                0, frame("Total Irrigations in", "Frame_FarmIrrUnits", 50241), opt_FarmIrrUnits.data());
     groups_[6] = Options(this, "opt_SiteRainUnits", {{0, "&Volume"}, {1, "&Time (hh:nn)"}, {2, "&Depth"}}, 0,
                          frame("Site Rainfalls in", "Frame_SiteRainUnits", 50242), opt_SiteRainUnits.data());
-    groups_[7] = Options(this, "opt_FarmRainUnits", {{0, "&Volume"}, {4, "&Volume"}, {11, "&Time (hh:nn)"}, {22, "&Depth (mm)"}}, 0,
-                         frame("Total Rainfalls in", "Frame_FarmRainUnits", 50243), opt_FarmRainUnits.data());
+    groups_[7] =
+        Options(this, "opt_FarmRainUnits", {{0, "&Volume"}, {4, "&Volume"}, {11, "&Time (hh:nn)"}, {22, "&Depth (mm)"}},
+                0, frame("Total Rainfalls in", "Frame_FarmRainUnits", 50243), opt_FarmRainUnits.data());
     groups_[8] = Options(this, "opt_Rate", {{0, "per &Day"}, {1, "per &Hour"}, {2, "per &Minute"}}, 50245,
                          frame("Delivery rate", "Frame_Rate", 50244), opt_Rate.data());
     return page;
@@ -419,7 +433,8 @@ QWidget* frm_Allocation::BuildOptionsTab() {
     const char* formats[2] = {"Column date format:", "Due date format:"};
     for (int i = 0; i < 2; ++i) {
         Txt_DateFormat[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_DateFormat", i);
-        grid->addWidget(Caption(formats[i], "Label_DateFormat", i == 0 ? 50249 : 50248, Txt_DateFormat[static_cast<std::size_t>(i)]),
+        grid->addWidget(Caption(formats[i], "Label_DateFormat", i == 0 ? 50249 : 50248,
+                                Txt_DateFormat[static_cast<std::size_t>(i)]),
                         1 - i, 0);
         grid->addWidget(Txt_DateFormat[static_cast<std::size_t>(i)], 1 - i, 1);
     }
@@ -427,7 +442,9 @@ QWidget* frm_Allocation::BuildOptionsTab() {
     for (int i = 0; i < 3; ++i) {
         Txt_HeightFactor[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_HeightFactor", i);
         Txt_HeightFactor[static_cast<std::size_t>(i)]->setMaximumWidth(60);
-        grid->addWidget(Caption(heights[i], "Label_HeightFactor", 50250 + i, Txt_HeightFactor[static_cast<std::size_t>(i)]), 2 + i, 0);
+        grid->addWidget(
+            Caption(heights[i], "Label_HeightFactor", 50250 + i, Txt_HeightFactor[static_cast<std::size_t>(i)]), 2 + i,
+            0);
         grid->addWidget(Txt_HeightFactor[static_cast<std::size_t>(i)], 2 + i, 1);
     }
     chk_Option2[8] = Element(new QCheckBox("Vertical lines"), "chk_Option2", 8, 50253);
@@ -543,9 +560,11 @@ void frm_Allocation::Connect() {
         Event([&l, node] { l.TV_Sites_NodeClick(node); });
     });
     on(cmd_DeselectAll, &QPushButton::clicked, [&l] { l.cmd_DeselectAll_Click(); });
-    for (int i = 3; i < 6; ++i) on(cmd_EditFGC[static_cast<std::size_t>(i)], &QPushButton::clicked, [&l, i] { l.cmd_EditFGC_Click(i); });
+    for (int i = 3; i < 6; ++i)
+        on(cmd_EditFGC[static_cast<std::size_t>(i)], &QPushButton::clicked, [&l, i] { l.cmd_EditFGC_Click(i); });
     on(groups_[2], &QButtonGroup::idClicked, [&l, this] { l.opt_ReportType_Click(groups_[2]->checkedId()); });
-    for (int i = 0; i < 4; ++i) on(Cmd_Date[static_cast<std::size_t>(i)], &QPushButton::clicked, [&l, i] { l.Cmd_Date_Click(i); });
+    for (int i = 0; i < 4; ++i)
+        on(Cmd_Date[static_cast<std::size_t>(i)], &QPushButton::clicked, [&l, i] { l.Cmd_Date_Click(i); });
     for (int i = 0; i < 6; ++i)
         on(Cmd_DateChange[static_cast<std::size_t>(i)], &QToolButton::clicked, [&l, i] { l.Cmd_DateChange_Click(i); });
     for (int t = 0; t < 2; ++t) {
@@ -565,7 +584,9 @@ void frm_Allocation::Connect() {
             Event([this, &box, i] {
                 Guarded("FAllocation:GetColour", [&] {
                     if (ChooseColourIntoControl(box)) {
-                        logic_->SetColour(i, static_cast<std::int32_t>(FromQColor(lbl_Colour[static_cast<std::size_t>(i)]->palette().color(QPalette::Window))));
+                        logic_->SetColour(
+                            i, static_cast<std::int32_t>(FromQColor(
+                                   lbl_Colour[static_cast<std::size_t>(i)]->palette().color(QPalette::Window))));
                     }
                 });
             });
@@ -583,7 +604,8 @@ void frm_Allocation::Connect() {
     });
     connect(cmd_GetFile, &QPushButton::clicked, this, [this] {
         QtTextControl box(txt_File);
-        Guarded("FAllocation:GetFile", [&] { BrowseFileIntoControl(chk_Append->isChecked() ? BrowseLocate : BrowseNew, box); });
+        Guarded("FAllocation:GetFile",
+                [&] { BrowseFileIntoControl(chk_Append->isChecked() ? BrowseLocate : BrowseNew, box); });
     });
     connect(cmd_Edit, &QPushButton::clicked, this, [this] { ShellEdit(txt_File->text().toStdString()); });
     for (int i = 0; i < 9; ++i) {
@@ -650,8 +672,10 @@ void frm_Allocation::TakeValues() {
     id(groups_[11], v.HTMLFileMode);
     for (std::size_t i = 0; i < Chk_Option.size(); ++i) v.Option[i] = Chk_Option[i]->isChecked();
     for (std::size_t i = 0; i < 2; ++i) {
-        if (i == 0) v.ColumnDateFormat = text(Txt_DateFormat[0]);
-        else v.DueDateFormat = text(Txt_DateFormat[1]);
+        if (i == 0)
+            v.ColumnDateFormat = text(Txt_DateFormat[0]);
+        else
+            v.DueDateFormat = text(Txt_DateFormat[1]);
     }
     for (std::size_t i = 0; i < 3; ++i) v.HeightFactor[i] = text(Txt_HeightFactor[i]);
     for (std::size_t i = 1; i < Chk_ShowGuides.size(); ++i) v.ShowGuides[i] = Chk_ShowGuides[i]->isChecked();
@@ -709,7 +733,9 @@ void frm_Allocation::ShowState() {
     for (std::size_t i = 1; i < Chk_ShowGuides.size(); ++i) Chk_ShowGuides[i]->setChecked(v.ShowGuides[i]);
     SetText(txt_SymbolScaleFactor, v.SymbolScaleFactor);
     Chk_MakeNarrower->setChecked(w.MakeNarrower);
-    for (int i : {0, 1, 2, 4}) ShowColour(lbl_Colour[static_cast<std::size_t>(i)], w.Colour[static_cast<std::size_t>(i)], s.colourTip[static_cast<std::size_t>(i)]);
+    for (int i : {0, 1, 2, 4})
+        ShowColour(lbl_Colour[static_cast<std::size_t>(i)], w.Colour[static_cast<std::size_t>(i)],
+                   s.colourTip[static_cast<std::size_t>(i)]);
     for (std::size_t i = 0; i < 6; ++i) ShowColour(Lbl_StyleColour[i], s.styleColour[i], s.styleTip[i]);
     SetText(Lbl_LocalDataRoot, s.rootFolder);
     // Unit captions with the user's units.

@@ -10,18 +10,7 @@
 
 #include "readings/ui/qt_window_events.h"
 
-class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
-class QTreeWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 
@@ -33,7 +22,7 @@ class QtPictureBox;
 namespace draw {
 class QtImageSurface;
 class QtPictureSurface;
-}
+}  // namespace draw
 namespace allocation {
 class AllocationWindowLogic;
 class IAllocationSource;

@@ -38,8 +38,6 @@ inline QLabel* Label(int id, QWidget* parent, QWidget* buddy = nullptr) {
     return label;
 }
 
-inline std::string Std(const QString& text) {
-    return text.toStdString();
-}
+inline std::string Std(const QString& text) { return text.toStdString(); }
 
 }  // namespace terva::export_ui

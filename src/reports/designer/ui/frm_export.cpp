@@ -11,13 +11,13 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QProgressBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -26,11 +26,9 @@
 #include <QVBoxLayout>
 
 #include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
-#include "runtime/language/language.h"
-#include "runtime/system/monitors.h"
-#include "base/paths/file_paths.h"
 #include "base/vb/vb_number.h"
 #include "draw/do_printer.h"
 #include "draw/ui/frm_preview_reports.h"
@@ -41,6 +39,8 @@
 #include "reports/report_keys.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
+#include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
@@ -466,7 +466,8 @@ QWidget* frm_Export::WebTab() {
     {
         int place = 0;
         for (int n : {1, 0, 5, 7, 6, 4, 2, 3, 8, 9, 10, 11}) {
-            chk_Web[static_cast<std::size_t>(n)] = Tagged(new QCheckBox(Caption(23170 + n), outputs), 23170 + n, "chk_Web", n);
+            chk_Web[static_cast<std::size_t>(n)] =
+                Tagged(new QCheckBox(Caption(23170 + n), outputs), 23170 + n, "chk_Web", n);
             outputsLayout->addWidget(chk_Web[static_cast<std::size_t>(n)], place % 6, place / 6);
             ++place;
         }
@@ -605,9 +606,7 @@ void frm_Export::FileMenu(int index) {
             logic.Editing().NewReportDefinition();
             ShowControls();
             break;
-        case 1:
-            logic.Editing().OpenReportDefinition();
-            break;
+        case 1: logic.Editing().OpenReportDefinition(); break;
         case 3:
             logic.Editing().SaveReportDefinitionAs();
             ShowControls();
@@ -616,20 +615,11 @@ void frm_Export::FileMenu(int index) {
             logic.Writer().SaveReportDefinition();
             ShowControls();
             break;
-        case 5:
-            logic.DoCommand(1);
-            break;
-        case 6:
-            logic.DoCommand(2);
-            break;
-        case 8:
-            logic.DoPrintSetup();
-            break;
-        case 10:
-            close();
-            break;
-        default:
-            break;
+        case 5: logic.DoCommand(1); break;
+        case 6: logic.DoCommand(2); break;
+        case 8: logic.DoPrintSetup(); break;
+        case 10: close(); break;
+        default: break;
     }
 }
 
@@ -709,8 +699,8 @@ void frm_Export::ConnectSitesTab() {
         });
     }
     const std::pair<QComboBox*, void (ExportLogic::*)(long)> picks[] = {{Cmb_Groups, &ExportLogic::GroupChosen},
-                                                                          {Cmb_Farms, &ExportLogic::FarmChosen},
-                                                                          {Cmb_Crops, &ExportLogic::CropChosen}};
+                                                                        {Cmb_Farms, &ExportLogic::FarmChosen},
+                                                                        {Cmb_Crops, &ExportLogic::CropChosen}};
     for (const auto& [combo, chosen] : picks) {
         connect(combo, &QComboBox::activated, this, [this, combo = combo, chosen = chosen](int i) {
             if (logic_->SettingUp()) return;

@@ -12,24 +12,7 @@ class QProgressBar;
 
 #include "reports/designer/designer_editing.h"
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QMenuBar;
-class QPlainTextEdit;
-class QObject;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QTabWidget;
-class QTreeWidget;
-class QGridLayout;
-class QVBoxLayout;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -11,8 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,13 +22,13 @@
 
 #include <functional>
 
+#include "base/kernel/errors.h"
+#include "base/paths/file_paths.h"
 #include "graphs/reports/graph_reports.h"
 #include "layouts/op_codes.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/export_parts.h"
 #include "reports/designer/ui/frm_export.h"
-#include "base/kernel/errors.h"
-#include "base/paths/file_paths.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
@@ -61,7 +61,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             clicked_();
             return true;
         }
@@ -150,9 +151,7 @@ private:
 
 }  // namespace
 
-std::span<const Text> export_ui::ItemsTexts() {
-    return kTexts;
-}
+std::span<const Text> export_ui::ItemsTexts() { return kTexts; }
 
 QWidget* frm_Export::ItemsPanel(QWidget* tab) {
     auto* panel = new QWidget(tab);
@@ -262,7 +261,8 @@ QGridLayout* frm_Export::SectionGrid(QWidget* panel) {
     section->addWidget(Lbl_ActualHeight, 0, 2);
     section->addWidget(Label(23201, panel, Cmb_CSSClasses[0]), 0, 3);
     section->addWidget(Cmb_CSSClasses[0], 0, 4);
-    for (int n = 1; n <= 5; ++n) section->addWidget(Chk_SectionOption[static_cast<std::size_t>(n)], 1 + (n - 1) / 3, (n - 1) % 3);
+    for (int n = 1; n <= 5; ++n)
+        section->addWidget(Chk_SectionOption[static_cast<std::size_t>(n)], 1 + (n - 1) / 3, (n - 1) % 3);
     Lbl_ColumnHeaders = Label(23255, panel, Cmb_ColumnHeadersPosition);
     Lbl_ColumnHeaders->setObjectName("Lbl_ColumnHeaders");
     section->addWidget(Lbl_ColumnHeaders, 2, 2, Qt::AlignRight);

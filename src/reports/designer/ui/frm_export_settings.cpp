@@ -120,21 +120,21 @@ void SetText(QLineEdit* edit, const std::string& text) {
 
 }  // namespace
 
-std::span<const Text> export_ui::SettingsTexts() {
-    return kTexts;
-}
+std::span<const Text> export_ui::SettingsTexts() { return kTexts; }
 
 QWidget* frm_Export::LookupFrame(QWidget* tab) {
     Frame_Lookup = Tagged(new QGroupBox(Caption(23117), tab), 23117, "Frame_Lookup");
     QWidget* f = Frame_Lookup;
     Lbl_File[2] = FileLabel(f, 2);
     Cmd_GetFile = Dots(f, "Cmd_GetFile", 2, 23156);
-    for (int n : {0, 2}) Cmd_Edit[static_cast<std::size_t>(n)] = Tagged(new QPushButton(Caption(23124), f), 23124, "Cmd_Edit", n);
+    for (int n : {0, 2})
+        Cmd_Edit[static_cast<std::size_t>(n)] = Tagged(new QPushButton(Caption(23124), f), 23124, "Cmd_Edit", n);
     chk_Alter = Check(f, 23118, "chk_Alter");
     chk_Outer = Check(f, 23119, "chk_Outer");
     chk_FirstLine = Check(f, 23120, "chk_FirstLine");
     Txt_LookupHeaderLines = Line(f, "Txt_LookupHeaderLines");
-    Txt_LookupHeaderLines->setMaximumWidth(Txt_LookupHeaderLines->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    Txt_LookupHeaderLines->setMaximumWidth(
+        Txt_LookupHeaderLines->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     for (int n = 0; n < 4; ++n) {
         cmb_Join[static_cast<std::size_t>(n)] = Tagged(new QComboBox(f), 0, "cmb_Join", n);
         cmb_Join[static_cast<std::size_t>(n)]->setEditable(true);
@@ -238,7 +238,8 @@ QWidget* frm_Export::WebSettingsColumn(QWidget* tab) {
 QWidget* frm_Export::PrinterSettingsColumn(QWidget* tab) {
     auto* column = new QWidget(tab);
     lbl_DefaultPrinter = Tagged(new QLabel(column), 0, "lbl_DefaultPrinter");
-    for (int n = 0; n < 2; ++n) Lbl_PageSize[static_cast<std::size_t>(n)] = Tagged(new QLabel(column), 0, "Lbl_PageSize", n);
+    for (int n = 0; n < 2; ++n)
+        Lbl_PageSize[static_cast<std::size_t>(n)] = Tagged(new QLabel(column), 0, "Lbl_PageSize", n);
     Txt_FontName[0] = Line(column, "Txt_FontName", 0);
     txt_FontSize[0] = Line(column, "txt_FontSize", 0);
     txt_FontSize[0]->setMaximumWidth(txt_FontSize[0]->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
@@ -336,7 +337,8 @@ QWidget* frm_Export::PicturesTab() {
 void frm_Export::ShowColour(int box) {
     QPushButton* swatch = Pic_Colour[static_cast<std::size_t>(box)];
     if (!swatch) return;
-    const QColor colour = ToQColor(static_cast<std::uint32_t>(logic_->Controls().Colours[static_cast<std::size_t>(box)]));
+    const QColor colour =
+        ToQColor(static_cast<std::uint32_t>(logic_->Controls().Colours[static_cast<std::size_t>(box)]));
     swatch->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
     swatch->setToolTip(ToQt(ColourDescription(logic_->Controls().Colours[static_cast<std::size_t>(box)])));
 }
@@ -378,7 +380,8 @@ void frm_Export::ShowSettings() {
     SetText(Txt_FontName[0], d.FontName);
     SetText(txt_FontSize[0], d.FontSize);
     SetText(Txt_FontName[1], c.WebFont);
-    if (NumberOrZero(Std(txt_FontSize[1]->text())) != c.WebFontSize) SetText(txt_FontSize[1], NumberText(c.WebFontSize));
+    if (NumberOrZero(Std(txt_FontSize[1]->text())) != c.WebFontSize)
+        SetText(txt_FontSize[1], NumberText(c.WebFontSize));
     for (std::size_t n = 0; n < 2; ++n) Chk_PrinterShading[n]->setChecked(c.PrinterShading[n]);
     Chk_AutomaticColumnWidths->setChecked(d.AutomaticColumnWidths != 0);
     const OutputSettings& o = logic_->Writer().Output();

@@ -38,9 +38,7 @@ constexpr Text kTexts[] = {
     {23116, "Edit the chosen group, farm or crop"},
 };
 
-QString SitesCaption(int id) {
-    return CaptionIn(kTexts, id);
-}
+QString SitesCaption(int id) { return CaptionIn(kTexts, id); }
 
 }  // namespace
 
@@ -59,8 +57,8 @@ void frm_Export::AddSiteTree(QGridLayout* frame) {
     QWidget* parent = Frame_Which[1];
     QComboBox* lists[6] = {nullptr, nullptr, nullptr, Cmb_Groups, Cmb_Farms, Cmb_Crops};
     for (int n = 3; n <= 5; ++n) {
-        cmd_EditFGC[static_cast<std::size_t>(n)] = Tagged(new QPushButton(QStringLiteral("..."), parent), 0,
-                                                          "cmd_EditFGC", n);
+        cmd_EditFGC[static_cast<std::size_t>(n)] =
+            Tagged(new QPushButton(QStringLiteral("..."), parent), 0, "cmd_EditFGC", n);
         cmd_EditFGC[static_cast<std::size_t>(n)]->setToolTip(SitesCaption(23116));
         cmd_EditFGC[static_cast<std::size_t>(n)]->setFixedWidth(
             cmd_EditFGC[static_cast<std::size_t>(n)]->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
@@ -107,8 +105,9 @@ void frm_Export::ConnectSiteMarks() {
     connect(TV_Sites, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         logic_->SiteNodeClick(siteMarks_->sites, siteMarks_->sites.NumberOf(item));
     });
-    OnCurrentMovedByKey(TV_Sites,
-                        [this] { logic_->SiteNodeClick(siteMarks_->sites, siteMarks_->sites.NumberOf(TV_Sites->currentItem())); });
+    OnCurrentMovedByKey(TV_Sites, [this] {
+        logic_->SiteNodeClick(siteMarks_->sites, siteMarks_->sites.NumberOf(TV_Sites->currentItem()));
+    });
     connect(cmd_DeselectAll, &QPushButton::clicked, this, [this] { logic_->DeselectAllSites(siteMarks_->sites); });
     for (int n = 3; n <= 5; ++n) {
         connect(cmd_EditFGC[static_cast<std::size_t>(n)], &QPushButton::clicked, this, [this, n] {

@@ -77,14 +77,16 @@ Frm_ExportMDB::Frm_ExportMDB(QWidget* parent)
     auto* dateFrame = Named(new QGroupBox("And where"), "Frame_AndWhere", 46405);
     auto* dateBox = new QGridLayout(dateFrame);
     auto* dateOptions = new QVBoxLayout;
-    Opt_WhichDate = OptionButtons(this, "Opt_WhichDate", {"All", "Dates on or &before", "Between", "Dates on or &after"},
-                                  46423, dateOptions);
+    Opt_WhichDate = OptionButtons(this, "Opt_WhichDate",
+                                  {"All", "Dates on or &before", "Between", "Dates on or &after"}, 46423, dateOptions);
     dateBox->addLayout(dateOptions, 0, 0, 2, 1);
     for (int i = 0; i < 2; ++i) {
         Txt_Date[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_Date", i);
         // Room for a whole date and time: the layout alone leaves only its end in view.
         Txt_Date[static_cast<std::size_t>(i)]->setMinimumWidth(
-            Txt_Date[static_cast<std::size_t>(i)]->fontMetrics().horizontalAdvance(QStringLiteral("30 May 2026 00:00")) + 16);
+            Txt_Date[static_cast<std::size_t>(i)]->fontMetrics().horizontalAdvance(
+                QStringLiteral("30 May 2026 00:00")) +
+            16);
         dateBox->addWidget(Txt_Date[static_cast<std::size_t>(i)], i, 1);
     }
     columnBox->addWidget(dateFrame, 1, 0, 1, 2);
@@ -127,7 +129,8 @@ Frm_ExportMDB::Frm_ExportMDB(QWidget* parent)
     };
 
     for (int i = 0; i < 4; ++i) {
-        connect(Cmd_DoIt[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { logic_->Cmd_DoIt_Click(i); });
+        connect(Cmd_DoIt[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { logic_->Cmd_DoIt_Click(i); });
     }
     connect(Opt_WhichSeason, &QButtonGroup::idClicked, this, [this](int id) {
         if (!showing_) logic_->WhichSeasonClick(id);
@@ -149,7 +152,8 @@ Frm_ExportMDB::Frm_ExportMDB(QWidget* parent)
     ConnectSeasonSiteFrames(this, std::move(handlers));
     for (std::size_t i = 0; i < 2; ++i) {
         new QtFormattedTextBoxLink(Txt_Date[i], logic.DateBox(static_cast<int>(i)));
-        connect(Txt_Date[i], &QLineEdit::editingFinished, this, [&logic, i] { logic.DateBox(static_cast<int>(i)).LostFocus(); });
+        connect(Txt_Date[i], &QLineEdit::editingFinished, this,
+                [&logic, i] { logic.DateBox(static_cast<int>(i)).LostFocus(); });
     }
     WindowLoadState(this, kPlaceSection, 9000, 6600, 0);
 }

@@ -9,11 +9,7 @@
 
 #include "reports/readings_export/ui/season_site_frames.h"
 
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

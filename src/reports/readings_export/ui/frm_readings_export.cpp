@@ -96,7 +96,7 @@ Frm_ReadingsExport::Frm_ReadingsExport(QWidget* parent)
     SSTab1->addTab(BuildPageTab(), "Page");
     SSTab1->addTab(BuildTextTab(), "Text");
 
-    const std::pair<const char*, int> commands[7] = {{"&Close", 46180},     {"&Print", 46181},   {"&Help", 46182},
+    const std::pair<const char*, int> commands[7] = {{"&Close", 46180},       {"&Print", 46181},   {"&Help", 46182},
                                                      {"Print &Setup", 46183}, {"Pre&view", 46184}, {"&File", 46185},
                                                      {"Clip&board", 46186}};
     QHBoxLayout* buttons = CommandRow(this, Pic_Status, "cmd_docmd", commands, {2, 3, 4, 1, 5, 6, 0}, cmd_docmd);
@@ -208,7 +208,8 @@ QWidget* Frm_ReadingsExport::BuildPageTab() {
         Txt_ColWidth[static_cast<std::size_t>(i)] = Element(new QLineEdit, "Txt_ColWidth", i);
         Txt_ColWidth[static_cast<std::size_t>(i)]->setMaximumWidth(90);
         const std::string name = "lbl_ColWidth" + std::to_string(i);
-        marginBox->addWidget(Label(widths[i], name.c_str(), 46171 + i, Txt_ColWidth[static_cast<std::size_t>(i)]), 6 + i, 0);
+        marginBox->addWidget(Label(widths[i], name.c_str(), 46171 + i, Txt_ColWidth[static_cast<std::size_t>(i)]),
+                             6 + i, 0);
         marginBox->addWidget(Txt_ColWidth[static_cast<std::size_t>(i)], 6 + i, 1);
     }
     txt_Font = Named(new QLineEdit, "txt_Font");
@@ -266,8 +267,8 @@ QWidget* Frm_ReadingsExport::BuildTextTab() {
     fileBox->addWidget(Cmd_GetFile, 0, 2);
     fileBox->addWidget(Cmd_Edit, 0, 3);
     auto* fileOptions = new QVBoxLayout;
-    opt_FileOption = OptionButtons(this, "opt_FileOption", {"All readings in same file", "Separate file each site in folder"},
-                                   46132, fileOptions);
+    opt_FileOption = OptionButtons(
+        this, "opt_FileOption", {"All readings in same file", "Separate file each site in folder"}, 46132, fileOptions);
     fileBox->addLayout(fileOptions, 1, 0, 1, 4);
     Lbl_SeasonDataFolder = Named(new QLabel, "Lbl_SeasonDataFolder");
     Lbl_SeasonDataFolder->setWordWrap(true);
@@ -372,16 +373,15 @@ void Frm_ReadingsExport::Connect() {
     for (std::size_t i = 0; i < Txt_margin.size(); ++i) {
         new QtFormattedTextBoxLink(Txt_margin[i], logic.Margin(static_cast<int>(i)));
         connect(Txt_margin[i], &QLineEdit::textEdited, this, [&logic, i] { logic.MarginChange(static_cast<int>(i)); });
-        connect(Txt_margin[i], &QLineEdit::editingFinished, this, [&logic, i] {
-            logic.Margin(static_cast<int>(i)).LostFocus();
-        });
+        connect(Txt_margin[i], &QLineEdit::editingFinished, this,
+                [&logic, i] { logic.Margin(static_cast<int>(i)).LostFocus(); });
     }
     for (std::size_t i = 0; i < Txt_ColWidth.size(); ++i) {
         new QtFormattedTextBoxLink(Txt_ColWidth[i], logic.ColWidth(static_cast<int>(i)));
-        connect(Txt_ColWidth[i], &QLineEdit::textEdited, this, [&logic, i] { logic.ColWidthChange(static_cast<int>(i)); });
-        connect(Txt_ColWidth[i], &QLineEdit::editingFinished, this, [&logic, i] {
-            logic.ColWidth(static_cast<int>(i)).LostFocus();
-        });
+        connect(Txt_ColWidth[i], &QLineEdit::textEdited, this,
+                [&logic, i] { logic.ColWidthChange(static_cast<int>(i)); });
+        connect(Txt_ColWidth[i], &QLineEdit::editingFinished, this,
+                [&logic, i] { logic.ColWidth(static_cast<int>(i)).LostFocus(); });
     }
 }
 
@@ -403,8 +403,10 @@ void Frm_ReadingsExport::ShowChoices() {
     txt_File->setText(QString::fromStdString(c.file));
     txt_Font->setText(QString::fromStdString(c.font));
     txt_FontSize->setText(QString::fromStdString(c.fontSize));
-    for (int i = 1; i <= 9; ++i) chk_PrintOption[static_cast<std::size_t>(i)]->setChecked(c.printOption[static_cast<std::size_t>(i)]);
-    for (int i = 1; i <= 5; ++i) Chk_ShowGuides[static_cast<std::size_t>(i)]->setChecked(c.showGuides[static_cast<std::size_t>(i)] != 0);
+    for (int i = 1; i <= 9; ++i)
+        chk_PrintOption[static_cast<std::size_t>(i)]->setChecked(c.printOption[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 5; ++i)
+        Chk_ShowGuides[static_cast<std::size_t>(i)]->setChecked(c.showGuides[static_cast<std::size_t>(i)] != 0);
     chk_Keydata->setChecked(c.keydata);
     Chk_PrintSN->setChecked(c.printSN);
     Chk_ShowPWP->setChecked(c.showPWP);
@@ -424,8 +426,10 @@ void Frm_ReadingsExport::Take() {
     c.file = txt_File->text().toStdString();
     c.font = txt_Font->text().toStdString();
     c.fontSize = txt_FontSize->text().toStdString();
-    for (int i = 1; i <= 9; ++i) c.printOption[static_cast<std::size_t>(i)] = chk_PrintOption[static_cast<std::size_t>(i)]->isChecked();
-    for (int i = 1; i <= 5; ++i) c.showGuides[static_cast<std::size_t>(i)] = Chk_ShowGuides[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
+    for (int i = 1; i <= 9; ++i)
+        c.printOption[static_cast<std::size_t>(i)] = chk_PrintOption[static_cast<std::size_t>(i)]->isChecked();
+    for (int i = 1; i <= 5; ++i)
+        c.showGuides[static_cast<std::size_t>(i)] = Chk_ShowGuides[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
     c.keydata = chk_Keydata->isChecked();
     c.printSN = Chk_PrintSN->isChecked();
     c.showPWP = Chk_ShowPWP->isChecked();

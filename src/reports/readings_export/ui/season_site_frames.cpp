@@ -76,12 +76,13 @@ void SeasonSiteFrames::ConnectSeasonSiteFrames(QWidget* owner, SeasonSiteHandler
         QObject::connect(combo, &QComboBox::activated, owner, [this, choice = choice] {
             if (!showing_ && handlers_.filterClick) handlers_.filterClick(choice);
         });
-        QObject::connect(cmd_EditFGC[static_cast<std::size_t>(choice)], &QPushButton::clicked, owner, [this, choice = choice] {
-            if (handlers_.beforeEdit) handlers_.beforeEdit();
-            showing_ = true;
-            Seasons().EditFarmsGroupsCrops(handlers_.whichSeason(), choice, *farms_, *groups_, *crops_);
-            showing_ = false;
-        });
+        QObject::connect(
+            cmd_EditFGC[static_cast<std::size_t>(choice)], &QPushButton::clicked, owner, [this, choice = choice] {
+                if (handlers_.beforeEdit) handlers_.beforeEdit();
+                showing_ = true;
+                Seasons().EditFarmsGroupsCrops(handlers_.whichSeason(), choice, *farms_, *groups_, *crops_);
+                showing_ = false;
+            });
     }
     QObject::connect(Lst_Seasons, &QListWidget::itemChanged, owner, [this](QListWidgetItem* item) {
         if (showing_ || handlers_.loading() || item == nullptr) return;
@@ -109,8 +110,8 @@ void SeasonSiteFrames::ConnectSeasonSiteFrames(QWidget* owner, SeasonSiteHandler
 void SeasonSiteFrames::LoadSeasonSiteLists(int whichSeason) {
     const bool was = showing_;
     showing_ = true;
-    Seasons().LoadSeasonSitesFarmsGroupsCropsCombos(whichSeason, currentSeason_.get(), *seasonList_, *siteTree_, *farms_,
-                                                    *groups_, *crops_);
+    Seasons().LoadSeasonSitesFarmsGroupsCropsCombos(whichSeason, currentSeason_.get(), *seasonList_, *siteTree_,
+                                                    *farms_, *groups_, *crops_);
     showing_ = was;
 }
 
@@ -126,7 +127,8 @@ QHBoxLayout* CommandRow(QWidget* owner, QtPictureBox*& status, const char* name,
     row->addWidget(status, 1);
     for (int i : order) {
         const auto index = static_cast<std::size_t>(i);
-        buttons[index] = Element(new QPushButton(QString::fromUtf8(commands[index].first)), name, i, commands[index].second);
+        buttons[index] =
+            Element(new QPushButton(QString::fromUtf8(commands[index].first)), name, i, commands[index].second);
         buttons[index]->setAutoDefault(false);
         row->addWidget(buttons[index]);
     }

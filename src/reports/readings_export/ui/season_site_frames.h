@@ -11,15 +11,7 @@
 #include <span>
 #include <utility>
 
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

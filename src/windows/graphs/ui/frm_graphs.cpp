@@ -21,8 +21,8 @@
 
 #include "base/kernel/errors.h"
 #include "draw/ui/frm_preview.h"
-#include "graphs/ui/frm_edit_gpt_file.h"
 #include "draw/ui/qt_surfaces.h"
+#include "graphs/ui/frm_edit_gpt_file.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
@@ -165,9 +165,7 @@ frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavi
     toolTip_->DelayTime(2, 20000);
     toolTip_->AddTool(pct_Graph, "");
     spots.setToolTip = [this](const std::string& text) { toolTip_->ToolText(pct_Graph, text); };
-    spots.setPointer = [this](int shape) {
-        pct_Graph->setCursor(shape == 14 ? Qt::WhatsThisCursor : Qt::ArrowCursor);
-    };
+    spots.setPointer = [this](int shape) { pct_Graph->setCursor(shape == 14 ? Qt::WhatsThisCursor : Qt::ArrowCursor); };
     LoadCaptions(this);
     KeepLeastSize();
     logic_->Load(GetLocalSettingNumber(keys::GraphsStatusOption) != 0);
@@ -239,7 +237,8 @@ QWidget* frm_Graphs::MakeTopPanel() {
     };
     for (const Command c : {Command{0, "&Print"}, Command{1, "Pre&view"}, Command{7, "&Time"}, Command{8, "&Depth"},
                             Command{9, "&Both"}, Command{3, "&Sites"}, Command{2, "&Close"}}) {
-        QPushButton* b = Button(top, "Cmd_DoCmd", c.caption, c.index <= 3 ? 28001 + c.index : 28005 + c.index - 7, c.index);
+        QPushButton* b =
+            Button(top, "Cmd_DoCmd", c.caption, c.index <= 3 ? 28001 + c.index : 28005 + c.index - 7, c.index);
         Cmd_DoCmd[static_cast<std::size_t>(c.index)] = b;
         row1->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i = c.index] { logic_->DoCommand(i); });
@@ -483,7 +482,9 @@ int frm_Graphs::ScaleWidth(int box) { return txt_scale.at(static_cast<std::size_
 int frm_Graphs::ScaleHeight(int box) { return txt_scale.at(static_cast<std::size_t>(box))->height(); }
 int frm_Graphs::SpinWidth() { return kSpinWidth; }
 
-void frm_Graphs::PlaceScale(int box, int left, int top) { txt_scale.at(static_cast<std::size_t>(box))->move(left, top); }
+void frm_Graphs::PlaceScale(int box, int left, int top) {
+    txt_scale.at(static_cast<std::size_t>(box))->move(left, top);
+}
 void frm_Graphs::PlaceSpin(int box, int left, int top) {
     if (QWidget* spin = Pic_Spin.at(static_cast<std::size_t>(box))) {
         spin->move(left, top);
@@ -531,11 +532,21 @@ void frm_Graphs::SetSiteListTip(const std::string& tip) {
 void frm_Graphs::SetCommandEnabled(int index, bool enabled) {
     if (QPushButton* b = Cmd_DoCmd.at(static_cast<std::size_t>(index))) b->setEnabled(enabled);
 }
-void frm_Graphs::SetScrollEnabled(int index, bool enabled) { Cmd_Scroll.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
-void frm_Graphs::SetShadeEnabled(int index, bool enabled) { Cmd_Shade.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
-void frm_Graphs::SetVCREnabled(int index, bool enabled) { Cmd_VCR.at(static_cast<std::size_t>(index))->setEnabled(enabled); }
-void frm_Graphs::SetLabel(int index, const std::string& text) { lbl_Status.at(static_cast<std::size_t>(index))->setText(ToQt(text)); }
-std::string frm_Graphs::Label(int index) { return lbl_Status.at(static_cast<std::size_t>(index))->text().toStdString(); }
+void frm_Graphs::SetScrollEnabled(int index, bool enabled) {
+    Cmd_Scroll.at(static_cast<std::size_t>(index))->setEnabled(enabled);
+}
+void frm_Graphs::SetShadeEnabled(int index, bool enabled) {
+    Cmd_Shade.at(static_cast<std::size_t>(index))->setEnabled(enabled);
+}
+void frm_Graphs::SetVCREnabled(int index, bool enabled) {
+    Cmd_VCR.at(static_cast<std::size_t>(index))->setEnabled(enabled);
+}
+void frm_Graphs::SetLabel(int index, const std::string& text) {
+    lbl_Status.at(static_cast<std::size_t>(index))->setText(ToQt(text));
+}
+std::string frm_Graphs::Label(int index) {
+    return lbl_Status.at(static_cast<std::size_t>(index))->text().toStdString();
+}
 bool frm_Graphs::StatusOption() { return Chk_SoilMoistureStatus->isChecked(); }
 void frm_Graphs::SetStatusOption(bool ticked) { Chk_SoilMoistureStatus->setChecked(ticked); }
 bool frm_Graphs::PaintTraceOn() { return Chk_PaintTrace->isChecked(); }

@@ -12,12 +12,7 @@
 #include "graphs/ui/graph_window_port.h"
 #include "windows/graphs/graphs_window.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimer;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -34,7 +34,8 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
 
     auto* side = new QVBoxLayout;
     auto* boxes = new QGridLayout;
-    static const char* const captions[] = {"Maximum VSW:", "Minimum VSW:", "VSW1 Positiion top:", "VSW8 Positiion bottom:"};
+    static const char* const captions[] = {
+        "Maximum VSW:", "Minimum VSW:", "VSW1 Positiion top:", "VSW8 Positiion bottom:"};
     for (int i = 0; i < 4; ++i) {
         auto* label = Element(new QLabel(QString::fromLatin1(captions[i]), this), "lbl_Box", i, 28502 + i);
         auto* box = new QLineEdit(this);
@@ -61,8 +62,7 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
     pic_Readouts = new QWidget(this);
     pic_Readouts->setObjectName(QStringLiteral("pic_Readouts"));
     for (int i = 0; i < 2; ++i) {
-        Lbl_RelativePosition[static_cast<std::size_t>(i)] =
-            Element(new QLabel(this), "Lbl_RelativePosition", i);
+        Lbl_RelativePosition[static_cast<std::size_t>(i)] = Element(new QLabel(this), "Lbl_RelativePosition", i);
         Lbl_VSW[static_cast<std::size_t>(i)] = Element(new QLabel(this), "Lbl_VSW", i);
     }
     Pic_Graph = new draw::QtPictureSurface(this);
@@ -136,9 +136,9 @@ void frm_Stack::BoxesToLogic() {
 void frm_Stack::PlaceReadouts() {
     const int height = Lbl_RelativePosition[0]->sizeHint().height();
     const int top = Pic_Graph->mapTo(this, QPoint(0, 0)).y();
-    const StackReadoutTops tops = PlaceStackReadouts(
-        top, Pic_Graph->height(), height, Lbl_RelativePosition[0]->text().toStdString(),
-        Lbl_RelativePosition[1]->text().toStdString(), logic_->TickedCount() > 0, Lbl_VSW[1]->y());
+    const StackReadoutTops tops =
+        PlaceStackReadouts(top, Pic_Graph->height(), height, Lbl_RelativePosition[0]->text().toStdString(),
+                           Lbl_RelativePosition[1]->text().toStdString(), logic_->TickedCount() > 0, Lbl_VSW[1]->y());
     const int positionX = lbl_PositionCaption->mapTo(this, QPoint(0, 0)).x();
     const int vswX = lbl_VSWCaption->mapTo(this, QPoint(0, 0)).x();
     for (std::size_t i = 0; i < 2; ++i) {

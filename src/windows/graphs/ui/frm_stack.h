@@ -7,10 +7,7 @@
 
 #include "windows/graphs/stack_window.h"
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -148,17 +148,19 @@ Frm_DeleteColumns::Frm_DeleteColumns(QWidget* parent)
     buttons->insertStretch(0);
     layout->addLayout(buttons, 3, 0, 1, 2);
 
-    Frm_DeleteColumnsLogic::Controls controls{panel_.Controls(&whichColumn_), &whichDate_, &types_, &current_, &date0_,
-                                              &date1_};
+    Frm_DeleteColumnsLogic::Controls controls{
+        panel_.Controls(&whichColumn_), &whichDate_, &types_, &current_, &date0_, &date1_};
     logic_ = std::make_unique<Frm_DeleteColumnsLogic>(
         Seasons(), controls,
-        ColumnFormView{[this] { Refresh(); }, [this](int box) { txtDate[static_cast<std::size_t>(box & 1)]->setFocus(); }});
+        ColumnFormView{[this] { Refresh(); },
+                       [this](int box) { txtDate[static_cast<std::size_t>(box & 1)]->setFocus(); }});
     panel_.Connect(logic_->Panel());
     connect(columnGroup_, &QButtonGroup::idClicked, this, [this](int) { logic_->ColumnOptionClick(); });
     connect(dateGroup_, &QButtonGroup::idClicked, this, [this](int) { logic_->DateOptionClick(); });
     connect(cmbColumnTypes, &QComboBox::activated, this, [this](int) { logic_->ColumnTypeClick(); });
     for (int i = 0; i < 2; ++i) {
-        connect(txtDate[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this, [this, i] { logic_->DateChanged(i); });
+        connect(txtDate[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
+                [this, i] { logic_->DateChanged(i); });
         connect(txtDate[static_cast<std::size_t>(i)], &QLineEdit::editingFinished, this,
                 [this, i] { logic_->DateLostFocus(i); });
     }
@@ -212,7 +214,9 @@ Frm_InsertColumns::Frm_InsertColumns(QWidget* parent)
         grid->addWidget(label, i, 0);
         grid->addWidget(fields[i], i, 1);
     }
-    chkLatestSerial = Element(new QCheckBox(QStringLiteral("&Serial number of each site's latest probe reading"), frame), "Chk_LatestSerial", 55007);
+    chkLatestSerial =
+        Element(new QCheckBox(QStringLiteral("&Serial number of each site's latest probe reading"), frame),
+                "Chk_LatestSerial", 55007);
     Named(lblLatestSerial, "Lbl_LatestSerial");
     grid->addWidget(chkLatestSerial, 4, 0, 1, 2);
     auto* layout = new QGridLayout(this);
@@ -234,10 +238,13 @@ Frm_InsertColumns::Frm_InsertColumns(QWidget* parent)
                                               [this] { return chkLatestSerial->isChecked() ? 1 : 0; },
                                               [this](int ticked) { chkLatestSerial->setChecked(ticked != 0); },
                                               &serialNote_};
-    logic_ = std::make_unique<Frm_InsertColumnsLogic>(Seasons(), controls, ColumnFormView{[this] { Refresh(); }, [this](int box) {
-                                                          QLineEdit* boxes[] = {txtStartDate, txtIncrement, txtNumber};
-                                                          boxes[box % 3]->setFocus();
-                                                      }});
+    logic_ = std::make_unique<Frm_InsertColumnsLogic>(
+        Seasons(), controls,
+        ColumnFormView{[this] { Refresh(); },
+                       [this](int box) {
+                           QLineEdit* boxes[] = {txtStartDate, txtIncrement, txtNumber};
+                           boxes[box % 3]->setFocus();
+                       }});
     panel_.Connect(logic_->Panel());
     connect(txtStartDate, &QLineEdit::textEdited, this, [this] { logic_->StartChanged(); });
     connect(cmbColumnTypes, &QComboBox::currentIndexChanged, this, [this] {
@@ -287,8 +294,8 @@ frm_Average::frm_Average(QWidget* parent)
     const char* columnCaptions[] = {"Current", "All"};
     const int columnTags[] = {216, 205};
     for (int i = 0; i < 2; ++i) {
-        optWhichColumn[static_cast<std::size_t>(i)] =
-            Element(new QRadioButton(QString::fromLatin1(columnCaptions[i]), columns), "Opt_WhichColumn", i, columnTags[i]);
+        optWhichColumn[static_cast<std::size_t>(i)] = Element(
+            new QRadioButton(QString::fromLatin1(columnCaptions[i]), columns), "Opt_WhichColumn", i, columnTags[i]);
         columnGroup_->addButton(optWhichColumn[static_cast<std::size_t>(i)], i);
         columnLayout->addWidget(optWhichColumn[static_cast<std::size_t>(i)]);
     }
@@ -304,12 +311,15 @@ frm_Average::frm_Average(QWidget* parent)
     }
     optWhichColumn[1]->setChecked(true);
     optKeydata[0]->setChecked(true);
-    chkDeleteOriginal = Element(new QCheckBox(QStringLiteral("Delete tube columns after averaging"), this), "chk_DeleteOriginal", 53015);
-    auto* before = Element(new QLabel(QStringLiteral("Adjacent 'Tube' columns will be averaged if their dates are less than:"),
-                                   this), "Label1", 1, 53019);
+    chkDeleteOriginal = Element(new QCheckBox(QStringLiteral("Delete tube columns after averaging"), this),
+                                "chk_DeleteOriginal", 53015);
+    auto* before = Element(
+        new QLabel(QStringLiteral("Adjacent 'Tube' columns will be averaged if their dates are less than:"), this),
+        "Label1", 1, 53019);
     auto* after = Element(new QLabel(QStringLiteral("hh:mm apart"), this), "Label1", 2, 53018);
     before->setBuddy(txtDeltaDate);
-    auto* tip = Element(new QLabel(QStringLiteral("Readings posted as separate tubes can be 'averaged'"), this), "Lbl_ToolTiptext", 53020);
+    auto* tip = Element(new QLabel(QStringLiteral("Readings posted as separate tubes can be 'averaged'"), this),
+                        "Lbl_ToolTiptext", 53020);
 
     auto* options = new QVBoxLayout;
     options->addWidget(tip);
@@ -336,8 +346,8 @@ frm_Average::frm_Average(QWidget* parent)
                                         &gap_,
                                         &status_,
                                         &bar_};
-    logic_ = std::make_unique<frm_AverageLogic>(Seasons(), controls,
-                                                ColumnFormView{[this] { Refresh(); }, [this](int) { txtDeltaDate->setFocus(); }});
+    logic_ = std::make_unique<frm_AverageLogic>(
+        Seasons(), controls, ColumnFormView{[this] { Refresh(); }, [this](int) { txtDeltaDate->setFocus(); }});
     panel_.Connect(logic_->Panel());
     connect(columnGroup_, &QButtonGroup::idClicked, this, [this](int) { logic_->ColumnOptionClick(); });
     LoadCaptions(this);

@@ -12,15 +12,7 @@
 #include "windows/readings/column_forms.h"
 #include "windows/readings/ui/qt_choice_panel.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

@@ -107,7 +107,8 @@ void Frm_Readings::MakeControls() {
     }
     cmd_doit[5]->hide();
     for (int i : {2, 3}) {
-        auto* b = Element(new QPushButton(i == 2 ? QStringLiteral("<") : QStringLiteral(">"), Pic_Controls), "cmd_GoToSitez", i, 26106 + i);
+        auto* b = Element(new QPushButton(i == 2 ? QStringLiteral("<") : QStringLiteral(">"), Pic_Controls),
+                          "cmd_GoToSitez", i, 26106 + i);
         cmd_GoToSitez[static_cast<std::size_t>(i)] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { logic_->cmd_GoToSitez_Click(i); });
     }
@@ -177,7 +178,8 @@ void Frm_Readings::PlaceControls() {
     // Never smaller than the two rows of controls and a few grid rows; when
     // this grows the window, the resize comes back here once with the same
     // minimum.
-    const QSize smallest(std::max(buttonsEnd, lbl_Status->x() + lbl_Status->width()) + 4, kControlsHeight + kGridRowsAtLeast);
+    const QSize smallest(std::max(buttonsEnd, lbl_Status->x() + lbl_Status->width()) + 4,
+                         kControlsHeight + kGridRowsAtLeast);
     if (minimumSize() != smallest) setMinimumSize(smallest);
 }
 
@@ -322,8 +324,8 @@ void Frm_Readings::SetVScroll(const ScrollBarState& s) {
 void Frm_Readings::SetCaption(const std::string& text) { setWindowTitle(ToQt(text)); }
 
 void Frm_Readings::SetPointer(int shape) {
-    for (QWidget* w : {static_cast<QWidget*>(Pic_Grid[0]), static_cast<QWidget*>(Pic_Grid[1]), Pic_ViewPort[0],
-                       Pic_ViewPort[1]})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Pic_Grid[0]), static_cast<QWidget*>(Pic_Grid[1]), Pic_ViewPort[0], Pic_ViewPort[1]})
         w->setCursor(Shape(shape));
 }
 
@@ -373,7 +375,9 @@ void Frm_Readings::SetTypeComboVisible(bool visible) {
 IControl* Frm_Readings::SiteList() { return siteList_.get(); }
 IListControl* Frm_Readings::GoToDate() { return dates_.get(); }
 void Frm_Readings::SetGoToDateTip(const std::string& tip) { Cmb_GoToDate->setToolTip(ToQt(tip)); }
-void Frm_Readings::SetButton(int index, bool enabled) { cmd_doit[static_cast<std::size_t>(index)]->setEnabled(enabled); }
+void Frm_Readings::SetButton(int index, bool enabled) {
+    cmd_doit[static_cast<std::size_t>(index)]->setEnabled(enabled);
+}
 
 void Frm_Readings::SetButtonShown(int index, bool visible, const std::string& caption) {
     QPushButton* b = cmd_doit[static_cast<std::size_t>(index)];

@@ -11,11 +11,7 @@
 #include "windows/navigate.h"
 #include "windows/readings/readings_grid.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

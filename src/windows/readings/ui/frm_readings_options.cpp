@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/vb/vb_format.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "runtime/controls/choosers.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
-#include "runtime/controls/choosers.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
@@ -32,7 +32,7 @@ constexpr int kStripTop = 1695;
 constexpr int kStripHeight = 2295;
 constexpr int kRowTops[11] = {0, 0, 0, 0, 0, 0, 0, 3015, 3615, 0, 1800};
 // Captions of the colour strips, by index.
-constexpr const char* kTitles[10] = {"Title",     "Full",  "Refill",    "Estimate", "Rain",
+constexpr const char* kTitles[10] = {"Title",      "Full",  "Refill",    "Estimate",  "Rain",
                                      "Irrigation", "Probe", "RootZone1", "Sections:", "PWP"};
 
 }  // namespace
@@ -51,7 +51,8 @@ frm_ReadingsOptions::frm_ReadingsOptions(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 10; ++i) {
         const bool row = i == 7 || i == 8;
         Lbl_Title[static_cast<std::size_t>(i)] =
-            Element(new QLabel(QString::fromLatin1(kTitles[i]), this), row ? "Label1" : "Lbl_Title", row ? (i == 7 ? 10 : 2) : i, 26510 + i);
+            Element(new QLabel(QString::fromLatin1(kTitles[i]), this), row ? "Label1" : "Lbl_Title",
+                    row ? (i == 7 ? 10 : 2) : i, 26510 + i);
         auto* button = Element(new QPushButton(QStringLiteral("..."), this), "cmd_GetColor", i, 26520);
         button->setFixedSize(PxX(300), PxY(285));
         connect(button, &QPushButton::clicked, this, [this, i] {
@@ -105,7 +106,8 @@ frm_ReadingsOptions::frm_ReadingsOptions(QWidget* parent) : QDialog(parent) {
     // Wide enough for every caption and button as they stand now.
     int right = minimumRight_;
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!w->isHidden() && w->objectName() != "lbl_Colour") right = std::max(right, w->geometry().right() + 1 + PxX(120));
+        if (!w->isHidden() && w->objectName() != "lbl_Colour")
+            right = std::max(right, w->geometry().right() + 1 + PxX(120));
     }
     setFixedSize(right, buttonsBottom_ + PxY(175));
 }
@@ -131,11 +133,16 @@ void frm_ReadingsOptions::PlaceCaptions() {
         Txt_ColumnWidth[static_cast<std::size_t>(i)]->resize(PxX(600), PxY(300));
         Txt_RowHeight[static_cast<std::size_t>(i)]->resize(PxX(600), PxY(300));
     }
-    row({{widthCaption_[1], PxX(1185)}, {Txt_ColumnWidth[1], PxX(2085)}, {widthCaption_[2], PxX(2400)},
+    row({{widthCaption_[1], PxX(1185)},
+         {Txt_ColumnWidth[1], PxX(2085)},
+         {widthCaption_[2], PxX(2400)},
          {Txt_ColumnWidth[2], PxX(3300)}},
         PxY(420), PxY(390));
-    row({{heightCaption_[1], PxX(120)}, {Txt_RowHeight[1], PxX(1000)}, {heightCaption_[2], PxX(1920)},
-         {Txt_RowHeight[2], PxX(2800)}, {chk_ShowPWP, PxX(3900)}},
+    row({{heightCaption_[1], PxX(120)},
+         {Txt_RowHeight[1], PxX(1000)},
+         {heightCaption_[2], PxX(1920)},
+         {Txt_RowHeight[2], PxX(2800)},
+         {chk_ShowPWP, PxX(3900)}},
         PxY(1200), PxY(1170));
     int boxesBottom = 0;
     for (QWidget* w : {static_cast<QWidget*>(heightCaption_[1]), static_cast<QWidget*>(heightCaption_[2]),
@@ -158,7 +165,8 @@ void frm_ReadingsOptions::PlaceCaptions() {
         formatTop + PxY(40), formatTop);
     lbl_ReadingsDateFormat->move(lbl_ReadingsDateFormat->x(), formatTop);
     // Below the date sample at the grid's default date-row height.
-    const int buttonsTop = std::max(PxY(4850) + sampleDy_, formatTop + std::max(Cmb_ReadingsDateFormat->height(), 36) + kAfterCaption);
+    const int buttonsTop =
+        std::max(PxY(4850) + sampleDy_, formatTop + std::max(Cmb_ReadingsDateFormat->height(), 36) + kAfterCaption);
     int right = 0;
     for (int i = 0; i < 4; ++i) {
         QPushButton* b = cmd_doit[static_cast<std::size_t>(i)];
@@ -184,7 +192,8 @@ void frm_ReadingsOptions::SetColour(int index, std::int32_t colour) {
 void frm_ReadingsOptions::Show(const ReadingsOptionsValues& v) {
     for (int i = 0; i < 10; ++i) SetColour(i, v.colours[static_cast<std::size_t>(i)]);
     for (int i = 1; i <= 2; ++i) {
-        Txt_RowHeight[static_cast<std::size_t>(i)]->setText(QString::fromStdString(v.rowHeight[static_cast<std::size_t>(i)]));
+        Txt_RowHeight[static_cast<std::size_t>(i)]->setText(
+            QString::fromStdString(v.rowHeight[static_cast<std::size_t>(i)]));
         Txt_ColumnWidth[static_cast<std::size_t>(i)]->setText(
             QString::fromStdString(v.columnWidth[static_cast<std::size_t>(i)]));
     }
@@ -215,7 +224,8 @@ void frm_ReadingsOptions::SetColumnSizes() {
     // those after it right, so that every title reads whole. The PWP strip
     // counts also while hidden: showing it moves no other strip.
     std::array<int, 11> left{};
-    for (int i = 0; i <= 10; ++i) left[static_cast<std::size_t>(i)] = PxX(m.strip[static_cast<std::size_t>(i)].left) + sampleDx_;
+    for (int i = 0; i <= 10; ++i)
+        left[static_cast<std::size_t>(i)] = PxX(m.strip[static_cast<std::size_t>(i)].left) + sampleDx_;
     int shift = 0;
     int titleRight = -1;
     for (int i : {0, 1, 2, 9, 3, 4, 5, 6}) {
@@ -257,7 +267,8 @@ void frm_ReadingsOptions::SetColumnSizes() {
     lbl_Colour[7]->raise();
     lbl_Colour[8]->raise();
     lbl_Colour[10]->raise();
-    lbl_ReadingsDateFormat->resize(m.sampleWidth > 0 ? PxX(m.sampleWidth) : 0, m.sampleHeight > 0 ? PxY(m.sampleHeight) : 0);
+    lbl_ReadingsDateFormat->resize(m.sampleWidth > 0 ? PxX(m.sampleWidth) : 0,
+                                   m.sampleHeight > 0 ? PxY(m.sampleHeight) : 0);
     QPalette p = lbl_ReadingsDateFormat->palette();
     p.setColor(QPalette::Window, ToQColor(static_cast<std::uint32_t>(lbl_Colour[6]->text().toInt())));
     lbl_ReadingsDateFormat->setPalette(p);

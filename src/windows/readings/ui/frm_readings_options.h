@@ -7,11 +7,7 @@
 
 #include "windows/readings/readings_options.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

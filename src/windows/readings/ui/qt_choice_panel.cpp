@@ -52,7 +52,8 @@ QtChoicePanel::QtChoicePanel(QWidget* dialog)
     const char* siteCaptions[] = {"All", "Select", "Current", "Group", "Farm", "Crop"};
     QComboBox* combos[] = {cmbGroups, cmbFarms, cmbCrops};
     for (int i = 0; i < 6; ++i) {
-        auto* option = Element(new QRadioButton(QString::fromLatin1(siteCaptions[i]), frameWhichSite), "Opt_WhichSite", i);
+        auto* option =
+            Element(new QRadioButton(QString::fromLatin1(siteCaptions[i]), frameWhichSite), "Opt_WhichSite", i);
         siteOptions[static_cast<std::size_t>(i)] = option;
         optWhichSite->addButton(option, i);
         siteLayout->addWidget(option, i, 0);
@@ -96,8 +97,10 @@ void QtChoicePanel::Connect(ChoicePanel& panel) {
 void QtChoicePanel::Enable(bool frames, const std::function<bool(int option)>& optionEnabled) {
     frameWhichSeason->setEnabled(frames);
     frameWhichSite->setEnabled(frames);
-    for (int i = 0; i < 3; ++i) seasonOptions[static_cast<std::size_t>(i)]->setEnabled(!optionEnabled || optionEnabled(i));
-    for (int i = 0; i < 6; ++i) siteOptions[static_cast<std::size_t>(i)]->setEnabled(!optionEnabled || optionEnabled(i));
+    for (int i = 0; i < 3; ++i)
+        seasonOptions[static_cast<std::size_t>(i)]->setEnabled(!optionEnabled || optionEnabled(i));
+    for (int i = 0; i < 6; ++i)
+        siteOptions[static_cast<std::size_t>(i)]->setEnabled(!optionEnabled || optionEnabled(i));
 }
 
 }  // namespace terva

@@ -8,15 +8,7 @@
 #include "runtime/ui/qt_text_control.h"
 #include "windows/readings/choice_panel.h"
 
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
-class QWidget;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

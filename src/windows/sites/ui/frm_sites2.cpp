@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -14,10 +15,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -101,14 +101,16 @@ public:
         if (!quiet_) emit dataChanged(index(row, column), index(row, column));
     }
     const SitesCell& At(int row, int column) const {
-        if (row < 0 || row >= rows_ || column < 0 || column >= columns_) Raise(vberr::Subscript, "Subscript out of range");
+        if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
+            Raise(vberr::Subscript, "Subscript out of range");
         return cells_[static_cast<std::size_t>(row * columns_ + column)];
     }
     SitesCell& At(int row, int column) { return const_cast<SitesCell&>(std::as_const(*this).At(row, column)); }
     void SetAlignment(int column, int alignment) { alignment_.at(static_cast<std::size_t>(column)) = alignment; }
     // While quiet, cells change without a signal each; one reset at the end.
     void SetQuiet(bool quiet) {
-        if (quiet_ && !quiet && rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+        if (quiet_ && !quiet && rows_ > 0 && columns_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
         quiet_ = quiet;
     }
 
@@ -178,7 +180,8 @@ protected:
         option.font = table_.font();
         option.state &= ~QStyle::State_Selected;
         table_.itemDelegate()->paint(painter, option, model_.index(0, logicalIndex));
-        const auto rule = static_cast<QRgb>(table_.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &table_));
+        const auto rule =
+            static_cast<QRgb>(table_.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &table_));
         painter->save();
         painter->setPen(QColor::fromRgba(rule));
         painter->drawLine(rect.topRight(), rect.bottomRight());
@@ -419,7 +422,10 @@ void frm_Sites2::Build() {
         int index;
         const char* caption;
         int tag;
-    } buttons[] = {{0, "&Close", 107}, {1, "&Readings", 25001}, {2, "&Graphs", 25002}, {4, "&Schedule", 25004},
+    } buttons[] = {{0, "&Close", 107},
+                   {1, "&Readings", 25001},
+                   {2, "&Graphs", 25002},
+                   {4, "&Schedule", 25004},
                    {5, "Refresh", 25005}};
     Cmb_Season = new QComboBox(pic_Controls);
     Cmb_Season->setObjectName("Cmb_Season");
@@ -485,7 +491,8 @@ void frm_Sites2::Build() {
                 // a click on them keeps the row chosen. Only the window itself
                 // points at them, when no row is the current site's.
                 if (!settingCell_ && current.row() == 0 && previous.isValid() && previous.row() >= 1) {
-                    const QModelIndex back = model_->index(pressing_ ? previous.row() : 1, std::max(0, current.column()));
+                    const QModelIndex back =
+                        model_->index(pressing_ ? previous.row() : 1, std::max(0, current.column()));
                     // After the view has selected what it moved to.
                     QMetaObject::invokeMethod(
                         this, [this, back] { MSHFlexGrid_Sites->setCurrentIndex(back); }, Qt::QueuedConnection);
@@ -505,7 +512,8 @@ void frm_Sites2::Build() {
             if (!logic_) return;
             const QWidget* port = MSHFlexGrid_Sites->viewport();
             const QPoint at = port->mapTo(this, QPoint(0, 0));
-            logic_->GridScrolled({ToTwipsX(at.x()), ToTwipsY(at.y()), ToTwipsX(port->width()), ToTwipsY(port->height())});
+            logic_->GridScrolled(
+                {ToTwipsX(at.x()), ToTwipsY(at.y()), ToTwipsX(port->width()), ToTwipsY(port->height())});
         });
     }
     for (int i = 0; i < 2; ++i) {
@@ -534,7 +542,6 @@ void frm_Sites2::Build() {
     pictures_[0] = std::make_unique<draw::QtImageSurface>("Pic_CheckBox", sites::kCheckBoxPx, sites::kCheckBoxPx);
     pictures_[1] = std::make_unique<draw::QtImageSurface>("Pic_CheckBox", sites::kCheckBoxPx, sites::kCheckBoxPx);
     pictures_[2] = std::make_unique<draw::QtImageSurface>("Pic_Temp", 19, kRowHeightPx);
-
 }
 
 void frm_Sites2::Activate() { logic_->Activate(); }
@@ -635,7 +642,8 @@ void frm_Sites2::SetCaption(const std::string& caption) { setWindowTitle(QString
 
 void frm_Sites2::SetStatus(const std::string& text) {
     lbl_status->setText(QString::fromStdString(text));
-    lbl_status->setStyleSheet(QStringLiteral("background-color: %1; color: black").arg(Colour(StandardBackColour).name()));
+    lbl_status->setStyleSheet(
+        QStringLiteral("background-color: %1; color: black").arg(Colour(StandardBackColour).name()));
 }
 
 void frm_Sites2::SetRefreshToolTip(const std::string& text) { Cmd_DoIt[5]->setToolTip(QString::fromStdString(text)); }
@@ -706,7 +714,9 @@ void frm_Sites2::ShowEditor(int index, bool show) {
     }
 }
 
-bool frm_Sites2::EditorShown(int index) const { return Txt_CellEditor[index]->isVisible() || !Txt_CellEditor[index]->isHidden(); }
+bool frm_Sites2::EditorShown(int index) const {
+    return Txt_CellEditor[index]->isVisible() || !Txt_CellEditor[index]->isHidden();
+}
 
 // --- ISitesGrid ----------------------------------------------------------------
 
@@ -758,7 +768,8 @@ void frm_Sites2::SetColumn(const sites::GridColumnSpec& spec) {
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     int widest = 0;
-    for (const QString& word : QString::fromStdString(spec.heading).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    for (const QString& word :
+         QString::fromStdString(spec.heading).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word));
     const int width = ToPixelsX(spec.widthTwips);
     table_->SetWidth(spec.column, width > 0 && widest > 0 ? std::max(width, widest + 6) : width);
@@ -809,10 +820,9 @@ void RegisterSitesWindow(MDIForm_Terva& main) {
         QMdiSubWindow* sub = owner->AddChild(window);
         // Heard before the state is loaded: a window loaded maximised is made
         // active there.
-        QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window,
-                         [window, sub](QMdiSubWindow* active) {
-                             if (active == sub) window->Activate();
-                         });
+        QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
+            if (active == sub) window->Activate();
+        });
         // First opened, it takes most of the main window: the headings and
         // a season's rows in sight.
         WindowLoadState(sub, kSitesPlace, 0, 0, 0);

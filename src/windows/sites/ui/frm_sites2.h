@@ -10,13 +10,7 @@
 
 #include "windows/sites/sites_window.h"
 
-class QComboBox;
-class QLabel;
-class QMdiArea;
-class QMdiSubWindow;
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
+#include "runtime/ui/qt_widgets_fwd.h"
 
 namespace terva {
 

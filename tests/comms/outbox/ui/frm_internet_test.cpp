@@ -34,8 +34,8 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
-#include "support/ui/when_shown.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/when_shown.h"
 
 namespace terva {
 namespace {
@@ -124,7 +124,8 @@ TEST_F(InternetWindowTest, NewUserAddsPagesChoosesAGrowerAndSeesEachTab) {
     ASSERT_EQ(w.ListView_FilesToSend->topLevelItemCount(), 2);
     EXPECT_EQ(w.ListView_FilesToSend->topLevelItem(0)->text(0), "north7/weekly.htm");
     EXPECT_EQ(w.ListView_FilesToSend->topLevelItem(0)->text(1), "1,500");
-    EXPECT_EQ(w.Lbl_FileCount->text(), "2 files (4,000 b) ready for uploading to: ftp.example.test:htdocs www/growers/");
+    EXPECT_EQ(w.Lbl_FileCount->text(),
+              "2 files (4,000 b) ready for uploading to: ftp.example.test:htdocs www/growers/");
     EXPECT_TRUE(w.Cmd_DoFile[0]->isEnabled());
     EXPECT_FALSE(w.Cmd_DoFile[1]->isEnabled());  // nothing selected yet
     w.ListView_FilesToSend->topLevelItem(1)->setSelected(true);

@@ -99,10 +99,9 @@ protected:
         for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (c->isHidden()) continue;
             EXPECT_GE(c->width(), 0) << c->objectName().toStdString();
-            EXPECT_TRUE(inner.contains(c->geometry())) << c->objectName().toStdString() << " at "
-                                                       << c->geometry().x() << "," << c->geometry().y() << " "
-                                                       << c->width() << "x" << c->height() << " in " << inner.width()
-                                                       << "x" << inner.height();
+            EXPECT_TRUE(inner.contains(c->geometry()))
+                << c->objectName().toStdString() << " at " << c->geometry().x() << "," << c->geometry().y() << " "
+                << c->width() << "x" << c->height() << " in " << inner.width() << "x" << inner.height();
         }
     }
     std::string SiteText(const char* field) { return Seasons().Sites().GetFieldS(field); }
@@ -122,7 +121,8 @@ TEST_F(CommentsNewUser, OpensFromTheSitesPopUpAndShowsEachCommentOfTheCurrentSit
     // It opens on the site's newest reading (gains may follow it).
     CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(window->Cmb_GoToDate->currentIndex(), window->Cmb_GoToDate->findData(static_cast<int>(store->LastProbeID())));
+    EXPECT_EQ(window->Cmb_GoToDate->currentIndex(),
+              window->Cmb_GoToDate->findData(static_cast<int>(store->LastProbeID())));
     for (int i = 0; i < window->Cmb_GoToDate->count(); ++i) {
         EXPECT_FALSE(window->Cmb_GoToDate->itemText(i).startsWith("NT")) << i;
     }
@@ -173,13 +173,18 @@ TEST_F(CommentsNewUser, SavedTextIsStoredExactlyAndCancelGoesBack) {
     EXPECT_EQ(TextOf(window), before) << "Cancel reloads without a question";
     EXPECT_TRUE(program.Messages().shown.empty());
 
-    const std::string exact = "Don't \"over\" water\r\ncaf\xC3\xA9 \xE2\x82\xAC" "5";
-    window->txt_Edit->setPlainText(QString::fromUtf8("Don't \"over\" water\ncaf\xC3\xA9 \xE2\x82\xAC" "5"));
+    const std::string exact =
+        "Don't \"over\" water\r\ncaf\xC3\xA9 \xE2\x82\xAC"
+        "5";
+    window->txt_Edit->setPlainText(
+        QString::fromUtf8("Don't \"over\" water\ncaf\xC3\xA9 \xE2\x82\xAC"
+                          "5"));
     EXPECT_EQ(window->lbl_Status->text(), "changed");
     window->Cmd_DoCommand[1]->click();
     EXPECT_EQ(window->Logic().EditStatus(), StatusClean);
     const long site = Seasons().Sites().CurrentRID();
-    EXPECT_EQ(DLookUp(Seasons().RDatabaseNameFull(), "COMMENT", "SITES", "SITE=" + std::to_string(site)).ToText(), exact);
+    EXPECT_EQ(DLookUp(Seasons().RDatabaseNameFull(), "COMMENT", "SITES", "SITE=" + std::to_string(site)).ToText(),
+              exact);
 
     // A reading's comment, on the date before the one it opened on.
     window->Cmb_Source->setCurrentIndex(0);

@@ -108,7 +108,8 @@ TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
     EXPECT_FALSE(w.Chk_CopyDepth[8]->isChecked());
     for (int i : {0, 6, 7, 8, 9}) EXPECT_EQ(w.cmd_doit[i]->isEnabled(), i != 8 && i != 9) << i;
 
-    static const char* kTabs[] = {"main", "irrigations", "root_zones", "depths", "keydata", "files", "associated", "mdb"};
+    static const char* kTabs[] = {"main",    "irrigations", "root_zones", "depths",
+                                  "keydata", "files",       "associated", "mdb"};
     for (int tab = 0; tab < 8; ++tab) {
         w.SSTab1->setCurrentIndex(tab);
         QApplication::processEvents();

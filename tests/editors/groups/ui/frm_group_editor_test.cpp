@@ -6,11 +6,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -65,7 +65,8 @@ protected:
         for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
             EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
         }
-        for (QLabel* l : w.findChildren<QLabel*>()) EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+        for (QLabel* l : w.findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
     }
 };
 
@@ -183,7 +184,8 @@ TEST_F(GroupEditorNewUser, FarmTreeShowsTheGrowersAndChangesSite) {
     const std::string key = w.Tree().NodeKey(node);
     w.tv_Navigation->setCurrentItem(site);
     emit w.tv_Navigation->itemClicked(site, 0);
-    EXPECT_EQ(w.Lbl_Status->text().toStdString(), "RID=" + std::to_string(Seasons().RID()) + "/" + key.substr(0, key.find(':')));
+    EXPECT_EQ(w.Lbl_Status->text().toStdString(),
+              "RID=" + std::to_string(Seasons().RID()) + "/" + key.substr(0, key.find(':')));
     Save(w, "Frm_TestSubFarms_demo");
     w.opt_TervaStyle->button(1)->click();
     // All seasons: the one season at the root with its growers under it.

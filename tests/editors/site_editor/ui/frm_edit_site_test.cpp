@@ -24,11 +24,11 @@
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
 #include "readings/site_readings_store.h"
-#include "seasons/season_register_source.h"
-#include "seasons/sites/site_source.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/units.h"
+#include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -88,8 +88,10 @@ TEST_F(EditSiteNewUser, SeesTheSitesByGrowerAndEveryTab) {
     EXPECT_TRUE(w.txt_Depth[last]->text().startsWith("100")) << w.txt_Depth[last]->text().toStdString();
     const char* zones[] = {"0", "20", "0", "60", "60", "100"};
     for (int k = 1; k <= 6; ++k)
-        EXPECT_TRUE(w.txt_RootZone[k]->text().startsWith(zones[k - 1])) << k << " " << w.txt_RootZone[k]->text().toStdString();
-    for (QLabel* l : w.findChildren<QLabel*>()) EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+        EXPECT_TRUE(w.txt_RootZone[k]->text().startsWith(zones[k - 1]))
+            << k << " " << w.txt_RootZone[k]->text().toStdString();
+    for (QLabel* l : w.findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
     // Every name in the tree whole at the window's smallest width, and no
     // packed option letters anywhere on the Irrigations tab.
     const QSize kept = w.size();
@@ -109,7 +111,8 @@ TEST_F(EditSiteNewUser, SeesTheSitesByGrowerAndEveryTab) {
     QApplication::processEvents();
     EXPECT_FALSE(w.Txt_EditSite[21]->isVisible());
 
-    static const char* kTabs[] = {"main", "irrigations", "root_zones", "depths", "keydata", "files", "associated", "new_site"};
+    static const char* kTabs[] = {"main",    "irrigations", "root_zones", "depths",
+                                  "keydata", "files",       "associated", "new_site"};
     for (int tab = 0; tab < 8; ++tab) {
         w.SSTab1->setCurrentIndex(tab);
         QApplication::processEvents();
@@ -255,8 +258,7 @@ TEST_F(EditSiteNewUser, ChoosesAnAssociatedSiteAndComesBackToTheSeasonAndSiteOfB
     w.Txt_Associated[0]->setText(QString("%1:5").arg(season));
     w.cmd_FindAssociated[0]->click();
     EXPECT_NE(opened.find("[5]"), std::string::npos) << opened;
-    EXPECT_EQ(w.Txt_Associated[0]->text().toStdString(),
-              std::to_string(season) + ":5::0:0:" + std::string(40, 'G'));
+    EXPECT_EQ(w.Txt_Associated[0]->text().toStdString(), std::to_string(season) + ":5::0:0:" + std::string(40, 'G'));
     EXPECT_EQ(w.Logic().EditMode(), kSiteEdited);
     EXPECT_EQ(Seasons().RID(), season);
     EXPECT_EQ(Seasons().Sites().CurrentRID(), site);

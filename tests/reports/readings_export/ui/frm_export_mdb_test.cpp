@@ -18,17 +18,17 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "reports/readings_export/export_mdb.h"
 #include "runtime/controls/formatted_text_box.h"
 #include "runtime/language/language.h"
-#include "base/text/line_parsing.h"
-#include "base/text/text_helpers.h"
 #include "runtime/settings/settings.h"
 #include "seasons/season_register_source.h"
-#include "seasons/sites/site_source.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -87,8 +87,9 @@ protected:
             const std::string site = sites->Value(0).ToText();
             RecordsetPtr rs;
             long n = 0;
-            if (!OpenRecordset(season, "SELECT TYPE, [DATE] FROM [" + sites->Value(1).ToText() + "] WHERE " + condition +
-                                           " ORDER BY [DATE], ID",
+            if (!OpenRecordset(season,
+                               "SELECT TYPE, [DATE] FROM [" + sites->Value(1).ToText() + "] WHERE " + condition +
+                                   " ORDER BY [DATE], ID",
                                db::dbOpenSnapshot, n, rs)) {
                 rows.push_back("no readings " + site);
                 continue;
@@ -145,7 +146,8 @@ TEST_F(FrmExportMDBTest, FirstLookShowsTheStoredChoicesOfAFirstStart) {
     for (QGroupBox* g : window->findChildren<QGroupBox*>()) EXPECT_FALSE(g->title().startsWith("NT"));
     EXPECT_FALSE(program.Shown("Cannot find form ID"));
     const QImage shot = Grab("first-look");
-    EXPECT_GT(test::DarkPixels(shot, test::AreaInGrab(*window, window->TV_Sites->viewport())), 200) << "the demo's sites";
+    EXPECT_GT(test::DarkPixels(shot, test::AreaInGrab(*window, window->TV_Sites->viewport())), 200)
+        << "the demo's sites";
     EXPECT_GT(test::DarkPixels(shot, test::AreaInGrab(*window, window->Lst_Seasons->viewport())), 50) << "its season";
     const QPoint button = window->Cmd_DoIt[2]->geometry().center();
     EXPECT_EQ(window->childAt(window->Cmd_DoIt[2]->parentWidget()->mapTo(window.get(), button)), window->Cmd_DoIt[2]);

@@ -29,8 +29,8 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
-#include "seasons/sites/site_source.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/site_source.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -100,7 +100,8 @@ TEST_F(FrmReadingsExportTest, FirstLookShowsTheDefaultsAndTheSample) {
     EXPECT_TRUE(window->chk_PrintOption[9]->isChecked());
     EXPECT_FALSE(window->Chk_ShowPWP->isChecked());
     EXPECT_GT(window->TV_Sites->topLevelItemCount(), 0);
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(b->text().startsWith("NT")) << b->objectName().toStdString();
     for (QLabel* l : window->findChildren<QLabel*>()) EXPECT_FALSE(l->text().startsWith("NT"));
     EXPECT_FALSE(program.Shown("Cannot find form ID"));
 
@@ -112,7 +113,8 @@ TEST_F(FrmReadingsExportTest, FirstLookShowsTheDefaultsAndTheSample) {
 
     window->SSTab1->setCurrentIndex(2);
     const QImage shot = Grab(*window, "page-tab");
-    const QRect sample(window->Pic_Sample->mapTo(window.get(), QPoint(0, 0)), window->Pic_Sample->size() * shot.devicePixelRatio());
+    const QRect sample(window->Pic_Sample->mapTo(window.get(), QPoint(0, 0)),
+                       window->Pic_Sample->size() * shot.devicePixelRatio());
     EXPECT_GT(test::DarkPixels(shot, sample), 100) << "the sample's lines";
     // The page header's foot is drawn in blue.
     const QImage& image = static_cast<draw::QtPictureSurface*>(window->Pic_Sample)->grab().toImage();
@@ -199,7 +201,8 @@ TEST_F(FrmReadingsExportTest, CloseDuringPrintingLeavesNoDocumentInTheQueue) {
 TEST_F(FrmReadingsExportTest, APrintedSitesLaterPagesNameTheSite) {
     if (test::CommandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string pdf = program.Home() + "readings.pdf";
-    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
     const std::string site = Seasons().Sites().RName();
     ASSERT_FALSE(site.empty());
     test::ScriptedDialogs dialogs;

@@ -1,8 +1,8 @@
 // The graph window as a new user meets it on the demonstration season: real
 // widgets offscreen, the mouse as events, the grab checked at points.
-#include <set>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <set>
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +28,7 @@
 #include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/engine/vq_graph.h"
+#include "graphs/ui/graph_window_port.h"
 #include "options/graph_options.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
@@ -40,7 +41,6 @@
 #include "support/ui/demo_season.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/graphs/ui/frm_stack.h"
-#include "graphs/ui/graph_window_port.h"
 
 namespace terva {
 namespace {
@@ -102,7 +102,8 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     // The scale boxes show the site's stored time scales.
     const std::string tgraph = Seasons().Sites().TGRAPH();
     if (!tgraph.empty()) {
-        EXPECT_THAT(tgraph, HasSubstr(w.txt_scale[3]->text().toStdString() + "~" + w.txt_scale[4]->text().toStdString()));
+        EXPECT_THAT(tgraph,
+                    HasSubstr(w.txt_scale[3]->text().toStdString() + "~" + w.txt_scale[4]->text().toStdString()));
     }
     EXPECT_TRUE(w.txt_scale[3]->isVisible());
     EXPECT_FALSE(w.txt_scale[7]->isVisible());
@@ -167,7 +168,8 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
 
     // Print to a PDF printer: one page.
     const std::string pdf = program.Home() + "graph.pdf";
-    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
     w.Cmd_DoCmd[0]->click();
     ReleaseProgramPrinter();
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -188,9 +190,11 @@ TEST_F(GraphsWindowUser, ThePrintKeyPressesTheWindowsPrintButton) {
     w.activateWindow();
     QApplication::processEvents();
     const std::string pdf = program.Home() + "key.pdf";
-    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
     // One action holds the key: a second would make it ambiguous.
-    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
+    const QKeySequence key =
+        QKeySequence::keyBindings(QKeySequence::Print).value(0, QKeySequence(Qt::CTRL | Qt::Key_P));
     int bound = 0;
     for (QAction* a : w.findChildren<QAction*>()) bound += a->shortcuts().contains(key) ? 1 : 0;
     EXPECT_EQ(bound, 1);
@@ -218,7 +222,8 @@ TEST_F(GraphsWindowUser, ButtonsHaveTheirShippedCaptionsAndBothGraphsShowTheirBo
     w.show();
     w.Activate();
     for (QPushButton* b : w.findChildren<QPushButton*>())
-        EXPECT_THAT(b->text().toStdString(), ::testing::Not(::testing::StartsWith("NT"))) << b->objectName().toStdString();
+        EXPECT_THAT(b->text().toStdString(), ::testing::Not(::testing::StartsWith("NT")))
+            << b->objectName().toStdString();
     EXPECT_EQ(w.Cmd_DoCmd[9]->text(), QStringLiteral("&Both"));
     w.Cmd_DoCmd[9]->click();
     QCoreApplication::processEvents();
@@ -246,8 +251,8 @@ int InkOnPage(const frm_Preview& preview, const QImage& grab) {
 
 TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterRefresh) {
     SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
-    std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/Reports/TERVA.GPT", program.Home() + "Reports/TERVA.GPT",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/Reports/TERVA.GPT",
+                               program.Home() + "Reports/TERVA.GPT", std::filesystem::copy_options::overwrite_existing);
     // The shipped reports name their items by the operation codes.
     std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/OPCODES2.TXT", program.Home() + "OPCODES2.TXT",
                                std::filesystem::copy_options::overwrite_existing);
@@ -303,7 +308,8 @@ TEST_F(GraphsWindowUser, SmallestSizeKeepsEveryControlInside) {
     }
     for (QPushButton* b : w.findChildren<QPushButton*>()) {
         if (b->isVisible()) {
-            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&'))) << b->objectName().toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&')))
+                << b->objectName().toStdString();
         }
     }
     Save(w, "graphs_smallest.png");

@@ -20,12 +20,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "base/kernel/message_box.h"
-#include "options/graph_options.h"
 #include "base/dates/date_helpers.h"
+#include "base/kernel/message_box.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "db/quillon.h"
+#include "options/graph_options.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -229,7 +229,7 @@ TEST_F(ColumnDialogsTest, NothingIsCutOffAtTheSmallestSize) {
         int checked = 0;
         for (QWidget* c : w->findChildren<QWidget*>()) {
             if (!c->isVisibleTo(w) || (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLabel*>(c) &&
-                                      !qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c))) {
+                                       !qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c))) {
                 continue;
             }
             EXPECT_TRUE(inside.contains(Within(*w, c))) << c->objectName().toStdString();

@@ -8,23 +8,25 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
-#include "draw/ui/qt_surfaces.h"
+#include "base/kernel/message_box.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
+#include "draw/ui/qt_surfaces.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
@@ -33,12 +35,10 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "windows/readings/readings_grid.h"
-#include "windows/readings_graphs_menus.h"
-#include "windows/season_site_menus.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/readings/ui/frm_readings_options.h"
-#include "runtime/settings/settings.h"
-#include "base/kernel/message_box.h"
+#include "windows/readings_graphs_menus.h"
+#include "windows/season_site_menus.h"
 
 namespace terva {
 namespace {
@@ -101,7 +101,8 @@ protected:
             for (int x = 0; x < a.width(); ++x) {
                 if ((a.pixel(x, y) & 0xFFFFFF) == (b.pixel(x, y) & 0xFFFFFF)) continue;
                 ++count;
-                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+                bottom = std::max(bottom, y);
             }
         }
         if (count == 0) return "";
@@ -252,10 +253,19 @@ TEST_F(ReadingsWindowUser, AnArrowMoveLeavesThePicturesAsTheWholeGridsLinesDo) {
     logic.SetCell(Frm_ReadingsLogic::fi_FirstScrollRow + 1, last);
     logic.PopulateGrid();
     const std::pair<int, int> walk[] = {
-        {Qt::Key_Left, 2},  {Qt::Key_Up, 3},   {Qt::Key_Right, 2}, {Qt::Key_Down, 4},
-        {Qt::Key_Left, 3},  {Qt::Key_Down, 30}, {Qt::Key_Up, 2},    {Qt::Key_Right, 1},
+        {Qt::Key_Left, 2},
+        {Qt::Key_Up, 3},
+        {Qt::Key_Right, 2},
+        {Qt::Key_Down, 4},
+        {Qt::Key_Left, 3},
+        {Qt::Key_Down, 30},
+        {Qt::Key_Up, 2},
+        {Qt::Key_Right, 1},
         // Beside the thick line after the fixed columns, and into them.
-        {Qt::Key_Home, 1},  {Qt::Key_Right, 1}, {Qt::Key_Left, 3},  {Qt::Key_Right, 3},
+        {Qt::Key_Home, 1},
+        {Qt::Key_Right, 1},
+        {Qt::Key_Left, 3},
+        {Qt::Key_Right, 3},
     };
     int step = 0;
     for (const auto& [key, times] : walk) {
@@ -389,7 +399,8 @@ TEST_F(ReadingsOptionsDialog, NoCaptionOrBoxLiesOverAnother) {
             if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) {
                 EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
             } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 4) << b->objectName().toStdString();
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 4)
+                    << b->objectName().toStdString();
             }
             items.push_back(w);
         }
@@ -399,13 +410,16 @@ TEST_F(ReadingsOptionsDialog, NoCaptionOrBoxLiesOverAnother) {
         };
         for (std::size_t i = 0; i < items.size(); ++i) {
             for (std::size_t j = i + 1; j < items.size(); ++j) {
-                EXPECT_FALSE(items[i]->geometry().intersects(items[j]->geometry())) << name(items[i]) << " / " << name(items[j]);
+                EXPECT_FALSE(items[i]->geometry().intersects(items[j]->geometry()))
+                    << name(items[i]) << " / " << name(items[j]);
             }
             for (QWidget* strip : strips) {
-                EXPECT_FALSE(items[i]->geometry().intersects(strip->geometry())) << name(items[i]) << " / " << name(strip);
+                EXPECT_FALSE(items[i]->geometry().intersects(strip->geometry()))
+                    << name(items[i]) << " / " << name(strip);
             }
         }
-        dialog.grab().save(QString::fromStdString(test::ArtefactFolder() + "/readings_options_" + (pwp ? "pwp" : "plain") + ".png"));
+        dialog.grab().save(
+            QString::fromStdString(test::ArtefactFolder() + "/readings_options_" + (pwp ? "pwp" : "plain") + ".png"));
     }
 }
 

@@ -19,9 +19,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
 #include "base/vb/rgb_colours.h"
-#include "base/kernel/message_box.h"
 #include "db/quillon.h"
 #include "layouts/screens.h"
 #include "layouts/ui/frm_edit_spt.h"
@@ -34,9 +34,9 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
+#include "windows/child_windows.h"
 #include "windows/main_window_fakes.h"
 #include "windows/sites/ui/frm_sites2.h"
-#include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -120,8 +120,10 @@ TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
     ASSERT_GT(full, refill);
     const int yc = static_cast<int>(std::nearbyint(3 + (current - full) * 18 / (refill - full)));
     const QRect cell = grid->visualRect(model->index(row, 3));
-    const QPoint picture = grid->viewport()->mapTo(&window, QPoint(cell.center().x() - 19 / 2 + 1, cell.center().y() - 15 + 1));
-    EXPECT_EQ(At(image, picture + QPoint(8, std::min(yc, 21) + 1)), current < refill ? QColor(255, 64, 64) : QColor(96, 96, 255));
+    const QPoint picture =
+        grid->viewport()->mapTo(&window, QPoint(cell.center().x() - 19 / 2 + 1, cell.center().y() - 15 + 1));
+    EXPECT_EQ(At(image, picture + QPoint(8, std::min(yc, 21) + 1)),
+              current < refill ? QColor(255, 64, 64) : QColor(96, 96, 255));
     if (yc > 5) {
         EXPECT_EQ(At(image, picture + QPoint(8, 4)), QColor(255, 128, 0));
     }
@@ -133,8 +135,8 @@ TEST_F(SitesNewUser, SeesTheSeasonsSitesByGrowerAndChoosesOne) {
     const QPoint at = CellCentre(grid, stony, 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &press);
     QApplication::sendEvent(grid->viewport(), &release);
     const long stonyID = window.Logic().Rows()[static_cast<std::size_t>(stony)].SiteID;
@@ -300,7 +302,8 @@ TEST_F(SitesNewUser, ALayoutNobodyChangedIsNeverOfferedForSaving) {
     window->close();
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_NE(program.Messages().shown[0].text.find("Screen layouts"), std::string::npos) << program.Messages().shown[0].text;
+    EXPECT_NE(program.Messages().shown[0].text.find("Screen layouts"), std::string::npos)
+        << program.Messages().shown[0].text;
     EXPECT_TRUE(Screens().Dirty());
     program.Messages().answers = {vbNo};
     window->close();

@@ -7,6 +7,7 @@
 // the wheel and the keys.
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -17,7 +18,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QEventLoop>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,10 +33,10 @@
 #include "seasons/ui/frm_sites_order.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
+#include "support/ui/first_start.h"
 #include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
 #include "windows/sites/ui/frm_sites2.h"
-#include "support/ui/first_start.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -204,7 +204,8 @@ protected:
         }
         test::PressKey(Grid(), Qt::Key_End, Qt::ControlModifier);
         const std::vector<int> inSight = RowsInSight();
-        EXPECT_FALSE(inSight.empty() || inSight.back() != Grid().model()->rowCount() - 1) << "Ctrl+End: the last row out of sight";
+        EXPECT_FALSE(inSight.empty() || inSight.back() != Grid().model()->rowCount() - 1)
+            << "Ctrl+End: the last row out of sight";
         EXPECT_EQ(Grid().currentIndex().row(), Grid().model()->rowCount() - 1);
         CheckRowsInSight(what + ", Ctrl+End");
     }
@@ -247,7 +248,7 @@ protected:
 
 TEST_F(SitesGridDrive, EveryOrderShowsEachSiteBesideItsOwnFiguresAndWithinReach) {
     ExpectRowsOfTheirOwnSites("opened", All());
-    const char* options[] = {"",           "Farm Number",   "Farm Name",  "Site Number", "Site Name",
+    const char* options[] = {"",           "Farm Number",   "Farm Name", "Site Number", "Site Name",
                              "Global DWU", "Estimated DWU", "Probe dwu", "Schedule dwu"};
     for (int option = 1; option <= 8; ++option) {
         for (const bool descending : {false, true}) {
@@ -284,8 +285,9 @@ TEST_F(SitesGridDrive, AWindowThatCutsARowStillBringsEverySiteIntoSight) {
 TEST_F(SitesGridDrive, AFilterChosenShowsAtOnceWithTheCaptionAndFarmBoxAgreeing) {
     // The demonstration groups of this season, from the file that keeps them.
     std::map<long, std::set<long>> groups;
-    RecordsetPtr items = OpenReadOnlyQuery(
-        GroupsDatabaseName(), "SELECT GID, GSiteID FROM GROUPITEMS WHERE GSEASONID = " + std::to_string(Seasons().RID()));
+    RecordsetPtr items =
+        OpenReadOnlyQuery(GroupsDatabaseName(),
+                          "SELECT GID, GSiteID FROM GROUPITEMS WHERE GSEASONID = " + std::to_string(Seasons().RID()));
     for (; !items->Eof(); items->MoveNext())
         groups[std::lround(items->Value(0).Number())].insert(std::lround(items->Value(1).Number()));
     struct Kind {
@@ -320,7 +322,8 @@ TEST_F(SitesGridDrive, AFilterChosenShowsAtOnceWithTheCaptionAndFarmBoxAgreeing)
                 EXPECT_EQ(sites->cmb_farm->currentIndex(), 0) << what << ": the farm box";
             }
             sites->Cmd_DoIt[5]->click();
-            ExpectRowsOfTheirOwnSites(what + ", refreshed", Names([&](const StoredSite& s) { return kind.passes(s, id); }));
+            ExpectRowsOfTheirOwnSites(what + ", refreshed",
+                                      Names([&](const StoredSite& s) { return kind.passes(s, id); }));
             showAll();
             ++chosen;
         }
@@ -354,13 +357,14 @@ TEST_F(SitesGridDrive, TheLayoutEditorAndOtherWindowsLeaveEachRowItsOwnSite) {
     test::PressKey(Grid(), Qt::Key_End, Qt::ControlModifier);
     // Sites > Customise > Edit..., left by Escape.
     bool edited = false;
-    test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& editor) {
-        edited = true;
-        QApplication::processEvents();
-        QWidget* focus = editor.focusWidget() != nullptr ? editor.focusWidget() : &editor;
-        test::PressKey(*focus, Qt::Key_Escape);
-        if (editor.isVisible()) editor.hide();
-    });
+    test::WhenShown([] { return QApplication::activeModalWidget(); },
+                    [&](QWidget& editor) {
+                        edited = true;
+                        QApplication::processEvents();
+                        QWidget* focus = editor.focusWidget() != nullptr ? editor.focusWidget() : &editor;
+                        test::PressKey(*focus, Qt::Key_Escape);
+                        if (editor.isVisible()) editor.hide();
+                    });
     MenuItem(main, "mnu_SitesLayoutEdit", 1)->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(edited);
@@ -380,12 +384,13 @@ TEST_F(SitesGridDrive, TheLayoutEditorAndOtherWindowsLeaveEachRowItsOwnSite) {
     // Readings > Scheduling... and Probe > Weather/Forecast..., each closed.
     for (const auto& [menu, index] : {std::pair{"mnu_Readings", 6}, std::pair{"mnu_Probe", 14}}) {
         bool shown = false;
-        test::WhenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget& window) {
-            shown = true;
-            QApplication::processEvents();
-            window.close();
-            if (window.isVisible()) window.hide();
-        });
+        test::WhenShown([] { return QApplication::activeModalWidget(); },
+                        [&](QWidget& window) {
+                            shown = true;
+                            QApplication::processEvents();
+                            window.close();
+                            if (window.isVisible()) window.hide();
+                        });
         MenuItem(main, menu, index)->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(shown) << menu << " " << index;
@@ -414,7 +419,8 @@ TEST_F(SitesGridDrive, TheHighlightedRowAndTheStatusLineAreTheCurrentSites) {
         const std::vector<int> inSight = RowsInSight();
         EXPECT_NE(std::find(inSight.begin(), inSight.end(), row), inSight.end()) << "the highlighted row in sight";
         const QRect cell = Grid().visualRect(Grid().model()->index(row, kAmountColumns[0]));
-        const QModelIndex drawn = CellAt({ColumnCentreX(kSiteColumn), Grid().viewport()->mapTo(sites, cell.center()).y()});
+        const QModelIndex drawn =
+            CellAt({ColumnCentreX(kSiteColumn), Grid().viewport()->mapTo(sites, cell.center()).y()});
         EXPECT_EQ(drawn.data().toString().toStdString(), name);
         // Cleared after a reload, or naming the site.
         const std::string label = sites->lbl_status->text().toStdString();
