@@ -396,11 +396,7 @@ public:
         ++lowerAsked[date];
         return 60 + (date - 45000);
     }
-    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {
-        factor = 0.5 + (amount - lower) / 200;
-        drainage = 0;
-        return true;
-    }
+    SoilCorrection CorrectionFactor(double amount, double lower) override { return {0.5 + (amount - lower) / 200, 0}; }
 };
 
 TEST_F(NonDrip, EachDaysSoilCorrectionTakesTheLimitOfItsStartAskedOncePerPrediction) {
@@ -436,11 +432,9 @@ public:
             default: return FakePredictionInputs::ExtraValue(series, date);
         }
     }
-    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {
-        if (amount > lower + 30) return false;
-        factor = 0.5 + (amount - lower) / 60;
-        drainage = 0.1;
-        return true;
+    SoilCorrection CorrectionFactor(double amount, double lower) override {
+        if (amount > lower + 30) return {};
+        return {0.5 + (amount - lower) / 60, 0.1};
     }
 };
 
