@@ -208,7 +208,9 @@ void CPredict::PredictNonDrip(int predict) {
             try {
                 while (day < last) {
                     const double next = date + step;
-                    if (next + step > end || !(rainAfter > next)) break;
+                    // A day with rain, or the season's last, is started here
+                    // and goes on the whole way.
+                    const bool whole = next + step > end || !(rainAfter > next);
                     if (useSeries != 0) {
                         ks = 1.0;
                         drainage = 0;
@@ -227,7 +229,7 @@ void CPredict::PredictNonDrip(int predict) {
                     const double d = next - date;
                     const double moved = amount + d * (pump - drainage - dwu);
                     day = k;
-                    if (!ClearlyAbove(date, amount, -dwu, lower, next, lowerNext) || moved > over) {
+                    if (whole || !ClearlyAbove(date, amount, -dwu, lower, next, lowerNext) || moved > over) {
                         started = true;
                         break;
                     }
@@ -285,8 +287,21 @@ void CPredict::PredictNonDrip(int predict) {
             bool onRow = false;
             // Most days only step: those go through QuietDays, which hands
             // back any day it starts but cannot end.
+            // A stretch's first day on the rows asks where its water use
+            // comes from before it may step as the others do.
+            bool useFailed = false;
+            if (rows && useIrrigations != r.NumIrrigations && days < rows->count) {
+                try {
+                    useSeries = DayUseSeries(r, predict);
+                    useIrrigations = r.NumIrrigations;
+                    if (useSeries != 0) rows->ReadUse(*inputs_, useSeries, days);
+                } catch (...) {
+                    Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
+                    useFailed = true;
+                }
+            }
             const bool started =
-                rows && shortcut && cropType_ != 0 && useIrrigations == r.NumIrrigations && quietDays();
+                !useFailed && rows && shortcut && cropType_ != 0 && useIrrigations == r.NumIrrigations && quietDays();
             if (started) {
                 nextDate = r.DayDate + StepDays;
                 onRow = true;
@@ -298,7 +313,7 @@ void CPredict::PredictNonDrip(int predict) {
                 onRow = rows && days <= rows->count;
                 nextLower = cropType_ == 0 ? Refill : onRow ? rows->lower[days] : SiteLowerOn(nextDate);
             }
-            if (started) {
+            if (started || useFailed) {
             } else if (tracedUse) {
                 CalculatedDWUValue(predict, gain, 3);
             } else {
