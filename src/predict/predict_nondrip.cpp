@@ -203,7 +203,7 @@ void CPredict::PredictNonDrip(int predict) {
             double dwu = useSeries != 0 ? r.DayDWU : r.DWU;
             double lower = dayLower_;
             bool useKs = r.DayUseKs;
-            bool started = false, failed = false;
+            bool started = false;
             int day = days;
             try {
                 while (day < last) {
@@ -257,7 +257,8 @@ void CPredict::PredictNonDrip(int predict) {
                 et = rows->et[day];
                 kc = rows->kc[day];
                 ++day;
-                started = failed = true;
+                started = true;
+                Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
             }
             if (day == days) return false;
             // The steps made: all but a day started.
@@ -279,7 +280,6 @@ void CPredict::PredictNonDrip(int predict) {
             dayLowerDate_ = date;
             dayLower_ = lower;
             days = day;
-            if (failed) Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
             return started;
         };
         while (done == 0) {
