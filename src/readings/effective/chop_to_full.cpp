@@ -257,6 +257,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         cache->Begin(key, store);
     }
     CLinear line;
+    const CVCRData::RowNumbers irrigations = store.Numbers(g.eiRow), rains = store.Numbers(g.erRow);
     // Kept across columns: a column whose previous one has no RZ1 tests its
     // rain against the start examined before.
     double rz1Start = 0;
@@ -282,13 +283,13 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         look.rz1Ok = store.GetRZ1(p, rz1Start);
         if (!look.rz1Ok) error = true;
         double irrigation = 0;
-        const bool haveIrrigation = store.GetGainInKeyRow(g.eiRow, c, irrigation);
+        const bool haveIrrigation = irrigations.Gain(c, irrigation);
         double application = 0, depletion = 0;
         ApplicationAndDepletionRates(g.drip, irrigation, days, crop, application, depletion);
         const double lineEnd = rz1Start - depletion * days;
         const bool overStart = over(rz1Start), overEnd = over(lineEnd);
         double rain = 0;
-        if (store.GetGainInKeyRow(g.erRow, c, rain)) {
+        if (rains.Gain(c, rain)) {
             look.usedCarry = !look.rz1Ok;
             look.depletionDays = depletion * days;
             look.rain = rain;

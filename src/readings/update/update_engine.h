@@ -138,6 +138,11 @@ public:
     // Grows with every InitialiseUpdate: what a step remembers of the
     // columns holds within one pass.
     std::uint64_t PassSerial() const { return passSerial_; }
+    // Grows before and after each run of the summary steps (a repetition of
+    // the pass): the site summary made once may be made again from what it
+    // was within one run only.
+    std::uint64_t SummarySerial() const { return summarySerial_; }
+    void NewSummary() { ++summarySerial_; }
 
 private:
     void SetFullFrom(const Variant& full);
@@ -157,6 +162,7 @@ private:
     bool fullOK_ = false;
     double fullRZ1_ = 0;
     std::uint64_t passSerial_ = 0;
+    std::uint64_t summarySerial_ = 0;
     // Depth values of the column DoProbe works on; NaN for a missing one.
     std::array<double, 17> depthValue_{};
 

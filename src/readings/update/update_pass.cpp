@@ -116,6 +116,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
             FinalCleanup();
 
+            NewSummary();
             UpdateStepHooks().TotalGains(*this);
             // The predictions read the site's summary: it must be this pass's,
             // not the last one's, or each run moves what the next one starts from.
@@ -131,6 +132,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                                      TraceDetail1);
             }
             UpdateStepHooks().UpdateSiteData(*this);
+            NewSummary();
         }
         CloseTraceFile();
         // Without a repetition nothing was recomputed: the changed columns
