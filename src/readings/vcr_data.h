@@ -247,6 +247,10 @@ public:
     // --- Gains in the cell write ---------------------------------------------
     // Runs before a value is stored; it may change the value.
     void HandleDeliveredGain(int row, long column, Variant& value, bool& result);
+    // True when HandleDeliveredGain would leave the value and write no line:
+    // a row that holds no delivered gain, and no detail trace
+    // (tracingDetail: the readings' detail-2 lines are written).
+    bool DeliveredGainUntouched(int row, long column, bool tracingDetail) const;
     // 0 an edit, 1 skips the delivered-gain handling, 2 a special function.
     std::int16_t HandleDeliveredGainSource() const { return handleDeliveredGainSource_; }
     void SetHandleDeliveredGainSource(std::int16_t source) { handleDeliveredGainSource_ = source; }

@@ -257,7 +257,8 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         cache->Begin(key, store);
     }
     CLinear line;
-    const CVCRData::RowNumbers irrigations = store.Numbers(g.eiRow), rains = store.Numbers(g.erRow);
+    const CVCRData::RowNumbers irrigations = store.Numbers(g.eiRow), rains = store.Numbers(g.erRow),
+                               rz1s = store.Numbers(store.RZ1Row());
     // Kept across columns: a column whose previous one has no RZ1 tests its
     // rain against the start examined before.
     double rz1Start = 0;
@@ -280,7 +281,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         if (!(days > 0)) return;
         look.positive = true;
         const double crop = g.Dwu(p, choice);
-        look.rz1Ok = store.GetRZ1(p, rz1Start);
+        look.rz1Ok = rz1s.Get(p, rz1Start);
         if (!look.rz1Ok) error = true;
         double irrigation = 0;
         const bool haveIrrigation = irrigations.Gain(c, irrigation);
