@@ -257,6 +257,11 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         cache->Begin(key, store);
     }
     CLinear line;
+    // Asked once a chop, not at every column.
+    const bool traceLog = UpdateTracing(3), traceDetail = UpdateTracing(4);
+    auto traceIf = [](bool on, int type, auto&& text) {
+        if (on) UpdateProcedureTrace(type, text());
+    };
     const CVCRData::RowNumbers irrigations = store.Numbers(g.eiRow), rains = store.Numbers(g.erRow),
                                rz1s = store.Numbers(store.RZ1Row());
     // Kept across columns: a column whose previous one has no RZ1 tests its
@@ -275,7 +280,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         const double end = store.ColumnDate(c);
         const double start = c == 1 ? end - 7 : store.ColumnDate(p);
         const double days = end - start;
-        TraceIf(4, [&] {
+        traceIf(traceDetail, 4, [&] {
             return "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) + " :days=" + Num(days);
         });
         if (!(days > 0)) return;
@@ -305,7 +310,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             }
             if (rainChopped > -99) {
                 save(g.erRow, rainChopped);
-                TraceIf(3, [&] {
+                traceIf(traceLog, 3, [&] {
                     return "HandleChopToFull():RAIN chopped:column=" + std::to_string(c) +
                            " :EffectiveRain was=" + Num(rain) + " :chopped=" + Num(rainChopped);
                 });
@@ -336,7 +341,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         }
         if (!error && irrigationChopped > -99) {
             save(g.eiRow, irrigationChopped);
-            TraceIf(3, [&] {
+            traceIf(traceLog, 3, [&] {
                 return "HandleChopToFull():IrrigationSave:Column=" + std::to_string(c) +
                        " :EffectiveIrrigation was=" + Num(irrigation) + " :chopped=" + Num(irrigationChopped);
             });

@@ -90,8 +90,12 @@ public:
     void UpdateTrace(std::string_view text);
     // Whether UpdateTrace writes anywhere: its lines are built only then.
     bool UpdateTraceWanted() const;
-    // Whether the trace writes update lines of the type.
-    bool Tracing(int lineType) const;
+    // Whether the trace writes update lines of the type. Within a pass the
+    // answers read at its start: the pass asks at every column.
+    bool Tracing(int lineType) const {
+        if (passTracing_ >= 0 && lineType >= 0 && lineType < 16) return ((passTracing_ >> lineType) & 1) != 0;
+        return TracingNow(lineType);
+    }
     // The same lines, built only when they are written: the pass traces
     // every column, and the trace is mostly off.
     template <class Text>
@@ -146,6 +150,7 @@ public:
 
 private:
     void SetFullFrom(const Variant& full);
+    bool TracingNow(int lineType) const;
 
     CVCRData* readings_ = nullptr;
     ISiteSource* sites_ = nullptr;
@@ -163,6 +168,9 @@ private:
     double fullRZ1_ = 0;
     std::uint64_t passSerial_ = 0;
     std::uint64_t summarySerial_ = 0;
+    // The trace's answers for line types 0 to 15 during a pass, a bit each;
+    // -1 outside one.
+    int passTracing_ = -1;
     // Depth values of the column DoProbe works on; NaN for a missing one.
     std::array<double, 17> depthValue_{};
 
