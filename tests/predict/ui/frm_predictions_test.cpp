@@ -33,6 +33,7 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
+#include "runtime/trace/trace_file.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -52,6 +53,9 @@ namespace {
 class FrmPredictionsTest : public test::ProgramTest {
 protected:
     void FirstStart() {
+        // The program's own trace file at its own levels, as a first start
+        // writes it: recording every line would double the making of the set.
+        Program().SetTraceSink(std::make_unique<TraceFile>());
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
         ASSERT_TRUE(demo::InstallDemoSeason());
         Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
