@@ -33,11 +33,11 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
-#include "runtime/trace/trace_file.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/program_trace_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -53,9 +53,7 @@ namespace {
 class FrmPredictionsTest : public test::ProgramTest {
 protected:
     void FirstStart() {
-        // The program's own trace file at its own levels, as a first start
-        // writes it: recording every line would double the making of the set.
-        Program().SetTraceSink(std::make_unique<TraceFile>());
+        test::TraceAsTheProgramDoes();
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
         ASSERT_TRUE(demo::InstallDemoSeason());
         Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
