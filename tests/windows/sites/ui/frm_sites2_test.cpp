@@ -30,7 +30,6 @@
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/ui/frm_sites_order.h"
-#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
@@ -46,7 +45,6 @@ namespace {
 class SitesNewUser : public test::ProgramTest {
 protected:
     void SetUp() override {
-        test::TraceAsTheProgramDoes();
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         LoadAlignCodes();
