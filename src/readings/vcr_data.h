@@ -378,7 +378,9 @@ public:
     std::int16_t ColumnType() const;
     void SetColumnType(std::int16_t type);
 
-    void MarkDirty(long column);
+    // changed false: the write left the cell as it was; the column is marked
+    // changed all the same, but keeps its stamp.
+    void MarkDirty(long column, bool changed = true);
     bool ColumnDirty(long column) const;
     void SetColumnDirty(long column, bool dirty);
     bool ColumnPopulated(long column) const;

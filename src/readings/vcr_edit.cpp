@@ -1,7 +1,9 @@
 // Everything that changes a cell goes through the one write; typed text is
 // read back under the display mode into what the store keeps (counts,
 // soil water, amounts in standard units, depths of irrigation).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -57,18 +59,26 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
     const long p = Physical(column);
     if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return;
     try {
+        const bool dropsRecorded = row == effectiveRow_ && recordedRow_ > 0;
+        const GridCell before = At(dataRow, p);
         if (DeliveredGainUntouched(row, column, tracing)) {
             // Most writes: stored as given, without a copy.
-            if (row == effectiveRow_ && recordedRow_ > 0) DropRecordedGain(column, p, value);
+            if (dropsRecorded) DropRecordedGain(column, p, value);
             Put(dataRow, p, value);
         } else {
             Variant stored = value;
             bool handled = false;
             HandleDeliveredGain(row, column, stored, handled);
-            if (row == effectiveRow_ && recordedRow_ > 0) DropRecordedGain(column, p, stored);
+            if (dropsRecorded) DropRecordedGain(column, p, stored);
             Put(dataRow, p, stored);
         }
-        MarkDirty(column);
+        // The pass writes back most cells as they were: such a write marks
+        // the column changed, as every write does, but leaves its stamp, so
+        // that steps repeating their work over the columns pass it by.
+        const GridCell& after = At(dataRow, p);
+        const bool same = !dropsRecorded && before.kind == after.kind && after.kind != Variant::Kind::Text &&
+                          std::bit_cast<std::uint64_t>(before.number) == std::bit_cast<std::uint64_t>(after.number);
+        MarkDirty(column, !same);
         if (tracing) Trace(TraceReadings, TraceDetail2, "/Let Data()");
     } catch (...) {
         Report("Let Data(row=" + std::to_string(row) + ":column=" + std::to_string(column) +

@@ -244,12 +244,17 @@ void CVCRData::SetColumnType(std::int16_t type) { SetCell(typeRow_, current_, Va
 
 // ------------------------------------------------------ changed columns
 
-void CVCRData::MarkDirty(long column) {
+void CVCRData::MarkDirty(long column, bool changed) {
     const long p = Physical(column);
     if (p != kNoColumn) {
         populated_[static_cast<std::size_t>(p + 3)] = 0;
         dirty_[static_cast<std::size_t>(p + 3)] = 1;
-        Restamp(p, column);
+        // The latest stamp still grows: a cancelled save question is asked
+        // again after any write.
+        if (changed)
+            Restamp(p, column);
+        else
+            ++stampCounter_;
     }
     if (column < firstDirty_) firstDirty_ = column;
     if (column <= 0) fixedDirty_ = true;

@@ -77,5 +77,36 @@ TEST_F(ChangedColumnsTest, TakingBackAChangedMarkShows) {
     }
 }
 
+TEST_F(ChangedColumnsTest, AWriteThatLeavesTheCellAsItWasIsNoChange) {
+    AddReadings({1, 1, 1});
+    Load();
+    struct Case {
+        const char* what;
+        double before;
+        Variant value;
+        bool listed;
+    } cases[] = {
+        {"the same number", 5, Variant(5.0), false},
+        {"another number", 5, Variant(5.5), true},
+        {"the same number as a date", 5, Variant::Date(5.0), true},
+        {"minus zero over zero", 0, Variant(-0.0), true},
+        {"a Null", 5, Variant::Null(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(2, c.before);
+        store.SetColumnDirty(2, false);
+        store.SetFirstDirty(CVCRData::kNoneDirty);
+        const std::uint64_t stamp = store.LatestStamp();
+        store.SetCell(store.RZ1Row(), 2, c.value);
+        EXPECT_EQ(!ChangedSince(stamp).empty(), c.listed);
+        // Either way the column is marked changed, and a kept save question
+        // is asked again.
+        EXPECT_TRUE(store.ColumnDirty(2));
+        EXPECT_EQ(store.FirstDirty(), 2);
+        EXPECT_GT(store.LatestStamp(), stamp);
+    }
+}
+
 }  // namespace
 }  // namespace terva
