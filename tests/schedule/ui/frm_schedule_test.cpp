@@ -67,6 +67,19 @@ protected:
         QApplication::processEvents();
         return window.Logic();
     }
+    // A click on the row's site cell, which gives the panes the keys.
+    static void ClickRow(frm_Schedule& window, const ScheduleWindowLogic& logic, std::int32_t row) {
+        QApplication::setActiveWindow(&window);
+        QWidget* pane = window.Pic_ListBox[2];
+        const ScheduleRecord& rec = logic.Record(row);
+        const QPointF at(5, (rec.Top + rec.Bottom) / 2.0);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pane, &mouse);
+        }
+        QApplication::processEvents();
+    }
     static QImage Grab(QWidget& w, const std::string& name) {
         QApplication::processEvents();
         const QImage image = w.grab().toImage();
@@ -423,15 +436,7 @@ TEST_F(ScheduleNewUser, KeysAfterAPressOnARowLeaveTheFarmAlone) {
     window.cmb_Farm->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(window.cmb_Farm->hasFocus());
     const int farm = window.cmb_Farm->currentIndex();
-    QWidget* pane = window.Pic_ListBox[2];
-    const ScheduleRecord& second = logic.Record(2);
-    const QPointF at(5, (second.Top + second.Bottom) / 2.0);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(pane, &mouse);
-    }
-    QApplication::processEvents();
+    ClickRow(window, logic, 2);
     EXPECT_EQ(logic.CurrentRecord(), 2);
     QWidget* keys = QApplication::focusWidget();
     ASSERT_NE(keys, nullptr);
@@ -454,16 +459,7 @@ TEST_F(ScheduleNewUser, TheKeysScrollEverySitesRowsWithTheirDiagram) {
     ASSERT_EQ(logic.RecordCount(), 12);
     QScrollBar& rows = *window.VScroll_Sites;
     ASSERT_GT(rows.maximum(), 0) << "every row in view";
-    QApplication::setActiveWindow(&window);
-    QWidget* pane = window.Pic_ListBox[2];
-    const ScheduleRecord& first = logic.Record(1);
-    const QPointF at(5, (first.Top + first.Bottom) / 2.0);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(pane, &mouse);
-    }
-    QApplication::processEvents();
+    ClickRow(window, logic, 1);
     QWidget* keys = QApplication::focusWidget();
     ASSERT_NE(keys, nullptr);
     const int farm = window.cmb_Farm->currentIndex();
@@ -518,16 +514,8 @@ TEST_F(ScheduleNewUser, ScrolledToTheEndTheLastRowAndTotalsMeetTheEdgesAndAnArro
     QScrollBar& across = *window.HScroll1;
     ASSERT_GT(rows.maximum(), 0);
     ASSERT_TRUE(totals.isEnabled() && totals.maximum() > 0) << "the totals fit";
-    QApplication::setActiveWindow(&window);
-    QWidget* names = window.Pic_ListBox[2];
-    const ScheduleRecord& first = logic.Record(1);
-    const QPointF at(5, (first.Top + first.Bottom) / 2.0);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent mouse(type, at, names->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(names, &mouse);
-    }
-    QApplication::processEvents();
+    ClickRow(window, logic, 1);
+    const QWidget* names = window.Pic_ListBox[2];
     QWidget* keys = QApplication::focusWidget();
     ASSERT_NE(keys, nullptr);
     const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
