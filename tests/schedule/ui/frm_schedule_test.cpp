@@ -36,6 +36,7 @@
 #include "seasons/season_copy.h"
 #include "seasons/seasons.h"
 #include "support/fake_controls.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -48,6 +49,7 @@ namespace {
 class ScheduleNewUser : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         // The style table the main window reads at its start, whose colours
