@@ -794,6 +794,13 @@ inline bool CVCRData::PlainType(long column) const {
            n == static_cast<double>(static_cast<int>(n));
 }
 
+// Every write asks this first: here, so that it is inlined.
+inline bool CVCRData::DeliveredGainUntouched(int row, long column, bool tracingDetail) const {
+    if (handleDeliveredGainSource_ == 1 || parent_ == nullptr || column < 1) return true;
+    const bool keyRow = (drRow_ > 0 && row == drRow_) || (diRow_ > 0 && row == diRow_);
+    return !keyRow && !(deliveredRow_ > 0 && row == deliveredRow_) && !tracingDetail && PlainType(column);
+}
+
 inline double CVCRData::ColumnDate(long column) const {
     const GridCell* cell = CellAt(dateRow_, column);
     if (!cell) return 0.0;
