@@ -126,11 +126,9 @@ public:
     bool InitialiseKSoil(const std::string&, double, double, int) override { return use_ = true; }
     void SetUseCorrection(bool use) override { use_ = use; }
     bool UseCorrection() override { return use_; }
-    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {
-        if (amount > lower + 20) return false;
-        factor = 0.6 + 0.4 * (amount - lower) / 20;
-        drainage = 0;
-        return true;
+    terva::SoilCorrection CorrectionFactor(double amount, double lower) override {
+        if (amount > lower + 20) return {};
+        return {0.6 + 0.4 * (amount - lower) / 20, 0};
     }
     bool InitialiseForecast(long, int, double, double) override { return true; }
     bool SelectScenario(long, int) override { return true; }

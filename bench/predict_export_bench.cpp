@@ -80,7 +80,7 @@ public:
     bool InitialiseKSoil(const std::string&, double, double, int) override { return false; }
     void SetUseCorrection(bool) override {}
     bool UseCorrection() override { return false; }
-    bool CorrectionFactor(double, double, double&, double&) override { return false; }
+    terva::SoilCorrection CorrectionFactor(double, double) override { return {}; }
     bool InitialiseForecast(long, int, double, double) override { return false; }
     bool SelectScenario(long, int) override { return false; }
     bool NextRain(double, double, double&, double&, int&) override { return false; }

@@ -279,6 +279,13 @@ void Season() {
         bench::NeedQtApplication();
         char name[] = "/tmp/terva-schedule-bench-XXXXXX";
         if (!::mkdtemp(name)) std::abort();
+        // The season is some 200 MB: it goes with the run, after the
+        // program started below has ended.
+        static const std::string folder = name;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
         const std::string home = std::string(name) + "/";
         StartProgram(home).SetTraceSink(std::make_unique<bench::QuietTrace>());
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());

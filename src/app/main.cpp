@@ -49,6 +49,13 @@ void OnTerminate(int) {
     errno = saved;
 }
 
+// The signal may come while a box or a modal window waits in its own loop,
+// or while long work lets events through: the closing (databases closed,
+// settings written, objects released) must not run under the command that
+// is still on its way. Every loop is left instead: a box still up answers
+// as its Cancel, one asked for meanwhile answers so at once, and the
+// command runs to its end over open databases. The closing runs after,
+// from a main loop with nothing under it.
 void CatchTerminateSignals(QApplication& qapp) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &qapp);
@@ -61,11 +68,7 @@ void CatchTerminateSignals(QApplication& qapp) {
         // A second signal while the run ends ends it at once.
         ::signal(SIGTERM, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);
-        {
-            terva::SettingsWriteBatch batch;
-            QApplication::closeAllWindows();
-        }
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = OnTerminate;
@@ -98,14 +101,23 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
         // it ends the run (with "/X" as soon as the start is over).
         terva::MDIForm_Terva window;
         window.Load(commandLine);
+        int code = g_terminating ? 0 : qapp.exec();
         if (g_terminating) {
-            // A signal came during the start.
+            // Everything the signal came under has ended: the closing runs
+            // at the first turn of a fresh loop, where its own questions can
+            // be answered, and the run ends after it.
+            // A closing that the signal cut short of its end is run again;
+            // one that ended (the window gone) is not.
             QTimer::singleShot(0, &window, [&window] {
-                terva::SettingsWriteBatch batch;
-                window.close();
+                if (window.isVisible()) {
+                    terva::SettingsWriteBatch batch;
+                    window.close();
+                }
+                QCoreApplication::exit(0);
             });
+            code = qapp.exec();
         }
-        return qapp.exec();
+        return code;
     } catch (...) {
         terva::ErrorReport("Main:Main");
         return 1;

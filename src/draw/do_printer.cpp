@@ -1,6 +1,7 @@
 #include "draw/do_printer.h"
 
 #include <cctype>
+#include <exception>
 #include <functional>
 
 #include "base/kernel/errors.h"
@@ -13,11 +14,13 @@ namespace terva {
 
 namespace {
 
-void Quietly(const std::function<void()>& step) {
+// One refused setting does not stop the others; the first refusal is kept
+// to be said once, when all have been tried.
+void Quietly(std::exception_ptr& first, const std::function<void()>& step) {
     try {
         step();
     } catch (...) {
-        // One refused setting does not stop the others.
+        if (!first) first = std::current_exception();
     }
 }
 
@@ -173,8 +176,11 @@ bool CDoPrinter::DoPrinterSetup(std::intptr_t al_hWnd, std::int16_t ai_Specific,
     Guarded("CDoPrinter:DoPrinterSetup", [&] {
         SaveCurrentPrinter();
         if (!as_Name.empty() && ai_Specific != 0) SetPrinter(as_Name);
-        Quietly([&] { PrinterKeeper().SetOrientation(ai_Orientation); });
-        Quietly([&] { PrinterKeeper().SetPaperSize(ai_PaperSize); });
+        // Only what the dialog opens with: a refused preset shows there as the
+        // printer kept it, and the choice made is applied with its reports.
+        std::exception_ptr preset;
+        Quietly(preset, [&] { PrinterKeeper().SetOrientation(ai_Orientation); });
+        Quietly(preset, [&] { PrinterKeeper().SetPaperSize(ai_PaperSize); });
         if (!PrintSetup(al_hWnd)) return;
         IPrinterKeeper& printer = PrinterKeeper();
         SpecificOrientation_ = printer.Orientation();
@@ -222,7 +228,8 @@ bool CDoPrinter::GetPrinter(std::intptr_t al_hWnd, std::int32_t al_Flags, std::i
     ai_FromPage = dialog.fromPage;
     ai_ToPage = dialog.toPage;
     ab_ToFile = (dialog.flags & PrintToFileFlag) != 0;
-    Quietly([&] {
+    std::exception_ptr refused;
+    Quietly(refused, [&] {
         IPrinterKeeper& printer = PrinterKeeper();
         for (const PrinterInfo& p : printer.Printers()) {
             if (EqualNoCase(p.deviceName, dialog.deviceName)) {
@@ -231,13 +238,21 @@ bool CDoPrinter::GetPrinter(std::intptr_t al_hWnd, std::int32_t al_Flags, std::i
             }
         }
     });
-    Quietly([&] { PrinterKeeper().SetCopies(dialog.copies); });
-    Quietly([&] { PrinterKeeper().SetOrientation(dialog.orientation); });
-    Quietly([&] { PrinterKeeper().SetPaperSize(dialog.paperSize); });
-    Quietly([&] { PrinterKeeper().SetPaperBin(dialog.paperBin); });
-    Quietly([&] { PrinterKeeper().SetColorMode(dialog.colorMode); });
-    Quietly([&] { PrinterKeeper().SetDuplex(dialog.duplex); });
-    Quietly([&] { PrinterKeeper().SetPrintQuality(dialog.printQuality); });
+    Quietly(refused, [&] { PrinterKeeper().SetCopies(dialog.copies); });
+    Quietly(refused, [&] { PrinterKeeper().SetOrientation(dialog.orientation); });
+    Quietly(refused, [&] { PrinterKeeper().SetPaperSize(dialog.paperSize); });
+    Quietly(refused, [&] { PrinterKeeper().SetPaperBin(dialog.paperBin); });
+    Quietly(refused, [&] { PrinterKeeper().SetColorMode(dialog.colorMode); });
+    Quietly(refused, [&] { PrinterKeeper().SetDuplex(dialog.duplex); });
+    Quietly(refused, [&] { PrinterKeeper().SetPrintQuality(dialog.printQuality); });
+    // The print goes on as confirmed, but not quite as chosen: the user hears why.
+    if (refused) {
+        try {
+            std::rethrow_exception(refused);
+        } catch (...) {
+            ErrorReport("CDoPrinter:GetPrinter", true, true);
+        }
+    }
     return true;
 }
 

@@ -364,11 +364,9 @@ private:
         r.DayKs = 1.0;
         r.DayDrainage = 0;
         if (use) {
-            double factor = 1.0, drainage = 0;
-            if (inputs_->CorrectionFactor(r.DayAmount, SiteLowerOn(r.DayDate), factor, drainage)) {
-                r.DayKs = factor;
-                r.DayDrainage = drainage;
-            }
+            const SoilCorrection c = inputs_->CorrectionFactor(r.DayAmount, SiteLowerOn(r.DayDate));
+            r.DayKs = c.factor;
+            r.DayDrainage = c.drainage;
         }
         r.DayUseKs = use;
         return r.DayKs;
@@ -495,9 +493,10 @@ private:
     }
     double& FigureToSetElsewhere(PredictGain& g, std::size_t step, PredictSteps::Figure figure);
     // The day's flags as the figure a step keeps: looked up, not converted.
-    static double FlagsFigure(const PredictRecord& r) {
+    static double FlagsFigure(const PredictRecord& r) { return FlagsFigure(r.DayUseCropFactor, r.DayUseKs); }
+    static double FlagsFigure(bool useCropFactor, bool useKs) {
         static constexpr double kFlags[4] = {0, 1, 2, 3};
-        return kFlags[static_cast<unsigned>(r.DayUseCropFactor) + 2U * static_cast<unsigned>(r.DayUseKs)];
+        return kFlags[static_cast<unsigned>(useCropFactor) + 2U * static_cast<unsigned>(useKs)];
     }
     // The texts of a step written from the day state: the last pair while
     // the day names the same source and no note, without comparing them.

@@ -3,6 +3,8 @@
 // the upper limit where it meets the lower limit.
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "predict/crossing.h"
@@ -162,13 +164,157 @@ void CPredict::PredictNonDrip(int predict) {
         int useSeries = 0, useIrrigations = -1;
         int days = 0;
         int done = 0;
+        // The days that only step, in a loop over the day state held in
+        // registers: no rain within the day, the soil clearly above its
+        // limit and under any cut back, the day's source and rows read, the
+        // open gain with room for the step and no note. It stops before a
+        // day it cannot tell is one of them (false), or where the day it
+        // started, its water use worked out, turns out not to be (true: the
+        // whole way goes on from there). Each day's sums are those of the
+        // whole way, in the same order.
+        const auto quietDays = [&]() -> bool {
+            if (!dayLowerKnown_ || dayLowerDate_ != r.DayDate || dayLower_ != lastLower || !cutBackKnown_ || !open_ ||
+                gain != openGain_ || &r != openRecord_ || !open_->dayPlain || !GainNote.empty() || !DayNote.empty())
+                return false;
+            if (useSeries != 0 && !useCorrectionKnown_) return false;
+            PredictStepRows& c = *open_;
+            PredictGain& g = *openGainRecord_;
+            const auto firstStep = static_cast<std::size_t>(g.LastStep) + 1;
+            if (firstStep != c.made || firstStep >= c.limit) return false;
+            // Where the rain list says at once that a day has none: while
+            // the days move on from here, only the next rain's date counts.
+            double rainAfter = std::numeric_limits<double>::infinity();
+            if (useRain) {
+                if (!rains || !rains->NoneWithin(r.DayDate, r.DayDate, rainCursor)) return false;
+                rainAfter = rains->NextDate();
+            }
+            // The last day the loop may step: the open rows' room, the rows
+            // read, and the last day, which the whole way ends.
+            int last = rows->count < kMaxDays - 1 ? rows->count : kMaxDays - 1;
+            if (last <= days) return false;
+            const std::size_t room = c.limit - firstStep;
+            if (static_cast<std::size_t>(last - days) > room) last = days + static_cast<int>(room);
+            const bool use = useSeries != 0 ? useCorrection_ : r.DayUseKs;
+            const double pump = r.DayPump, step = StepDays, end = fd_ScheduleEndDate, over = cutBackOver_;
+            const double flags = FlagsFigure(r.DayUseCropFactor, use);
+            const auto pair = static_cast<std::uint16_t>(c.pairCount - 1);
+            double date = r.DayDate, amount = r.DayAmount, required = r.RequiredAmount;
+            double et = r.DayET, kc = r.DayKc, ks = r.DayKs, drainage = r.DayDrainage;
+            double dwu = useSeries != 0 ? r.DayDWU : r.DWU;
+            double lower = dayLower_;
+            bool useKs = r.DayUseKs;
+            bool started = false;
+            int day = days;
+            try {
+                while (day < last) {
+                    const double next = date + step;
+                    // A day with rain, or the season's last, is started here
+                    // and goes on the whole way.
+                    const bool whole = next + step > end || !(rainAfter > next);
+                    if (useSeries != 0) {
+                        ks = 1.0;
+                        drainage = 0;
+                        if (use) {
+                            const SoilCorrection found = inputs_->CorrectionFactor(amount, lower);
+                            ks = found.factor;
+                            drainage = found.drainage;
+                        }
+                        useKs = use;
+                        et = rows->et[day];
+                        kc = rows->kc[day];
+                        dwu = et * kc * ks;
+                    }
+                    const int k = day + 1;
+                    const double lowerNext = rows->lower[k];
+                    const double d = next - date;
+                    const double moved = amount + d * (pump - drainage - dwu);
+                    day = k;
+                    if (whole || !ClearlyAbove(date, amount, -dwu, lower, next, lowerNext) || moved > over) {
+                        started = true;
+                        break;
+                    }
+                    required += d * pump;
+                    date = next;
+                    amount = moved;
+                    lower = lowerNext;
+                    const std::size_t at = firstStep + static_cast<std::size_t>(day - days - 1);
+                    auto& f = c.rows[at];
+                    f[PredictSteps::kDate] = date;
+                    f[PredictSteps::kAmount] = amount;
+                    f[PredictSteps::kDWU] = dwu;
+                    f[PredictSteps::kET] = et;
+                    f[PredictSteps::kCropFactor] = kc;
+                    f[PredictSteps::kKs] = ks;
+                    f[PredictSteps::kPump] = pump;
+                    f[PredictSteps::kDrainage] = drainage;
+                    f[PredictSteps::kFlags] = flags;
+                    c.texts[at] = pair;
+                }
+            } catch (...) {
+                // Only the soil correction throws: as the whole way fails
+                // it, the day goes on from there with no factor, its rows
+                // read.
+                et = rows->et[day];
+                kc = rows->kc[day];
+                ++day;
+                started = true;
+                Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
+            }
+            if (day == days) return false;
+            // The steps made: all but a day started.
+            const auto made = static_cast<std::size_t>(day - days - (started ? 1 : 0));
+            g.LastStep = static_cast<int>(firstStep + made) - 1;
+            c.made = firstStep + made;
+            r.DayDate = date;
+            r.DayAmount = amount;
+            r.RequiredAmount = required;
+            if (useSeries != 0) {
+                r.DayET = et;
+                r.DayKc = kc;
+                r.DayKs = ks;
+                r.DayDrainage = drainage;
+                r.DayUseKs = useKs;
+            }
+            r.DayDWU = dwu;
+            lastLower = lower;
+            dayLowerDate_ = date;
+            dayLower_ = lower;
+            days = day;
+            return started;
+        };
         while (done == 0) {
-            ++days;
-            const double nextDate = r.DayDate + StepDays;
-            // The day's start is the last day's end, the date its row was read for.
-            const bool onRow = rows && days <= rows->count;
-            const double nextLower = cropType_ == 0 ? Refill : onRow ? rows->lower[days] : SiteLowerOn(nextDate);
-            if (tracedUse) {
+            double nextDate = 0, nextLower = 0;
+            bool onRow = false;
+            // Most days only step: those go through QuietDays, which hands
+            // back any day it starts but cannot end.
+            // A stretch's first day on the rows asks where its water use
+            // comes from before it may step as the others do.
+            bool useFailed = false;
+            if (rows && useIrrigations != r.NumIrrigations && days < rows->count) {
+                try {
+                    useSeries = DayUseSeries(r, predict);
+                    useIrrigations = r.NumIrrigations;
+                    if (useSeries != 0) rows->ReadUse(*inputs_, useSeries, days);
+                } catch (...) {
+                    Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
+                    useFailed = true;
+                }
+            }
+            const bool started =
+                !useFailed && rows && shortcut && cropType_ != 0 && useIrrigations == r.NumIrrigations && quietDays();
+            if (started) {
+                nextDate = r.DayDate + StepDays;
+                onRow = true;
+                nextLower = rows->lower[days];
+            } else {
+                ++days;
+                nextDate = r.DayDate + StepDays;
+                // The day's start is the last day's end, the date its row was read for.
+                onRow = rows && days <= rows->count;
+                nextLower = cropType_ == 0 ? Refill : onRow ? rows->lower[days] : SiteLowerOn(nextDate);
+            }
+            if (started || useFailed) {
+            } else if (tracedUse) {
                 CalculatedDWUValue(predict, gain, 3);
             } else {
                 try {

@@ -9,6 +9,14 @@
 
 namespace terva {
 
+// The soil correction at an amount: its factor and drainage rate, 1 and 0
+// where no band holds the amount. Two numbers come back in registers, which
+// the day steps wait on every day.
+struct SoilCorrection {
+    double factor = 1.0;
+    double drainage = 0;
+};
+
 class IPredictionInputs {
 public:
     virtual ~IPredictionInputs() = default;
@@ -79,8 +87,8 @@ public:
     virtual bool InitialiseKSoil(const std::string& file, double full, double refill, int cropType) = 0;
     virtual void SetUseCorrection(bool use) = 0;
     virtual bool UseCorrection() = 0;
-    // True when a band was found; factor and drainage then hold its values.
-    virtual bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) = 0;
+    // The band's factor and drainage; the default ones where none is found.
+    virtual SoilCorrection CorrectionFactor(double amount, double lower) = 0;
 
     // Weather scenarios: type 0 rain, 1 ET.
     virtual bool InitialiseForecast(long location, int type, double start, double days) = 0;

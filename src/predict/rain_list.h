@@ -24,9 +24,17 @@ public:
     // itself for an index it did not hand out.
     bool Next(IPredictionInputs& inputs, double start, double end, double& date, double& amount, int& index) {
         // Mostly the day lies between the same two events still to come.
-        if (index == index_ && after_ > end && before_ < start) return false;
+        if (NoneWithin(start, end, index)) return false;
         return Around(inputs, start, end, date, amount, index);
     }
+    // True where Next of the window would answer no rain at once, changing
+    // nothing; false may still have none.
+    bool NoneWithin(double start, double end, int index) const {
+        return index == index_ && after_ > end && before_ < start;
+    }
+    // Past a NoneWithin that holds, the date from which it no longer does:
+    // Next is not asked before a window that reaches it.
+    double NextDate() const { return after_; }
 
 private:
     static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);

@@ -98,11 +98,9 @@ bool CSitePredictionInputs::InitialiseKSoil(const std::string& file, double full
 }
 void CSitePredictionInputs::SetUseCorrection(bool use) { KSoil().SetUseCorrection(use); }
 bool CSitePredictionInputs::UseCorrection() { return KSoil().UseCorrection(); }
-bool CSitePredictionInputs::CorrectionFactor(double amount, double lower, double& factor, double& drainage) {
-    const bool found = KSoil().CorrectionFactor(amount, lower);
-    factor = KSoil().Factor();
-    drainage = KSoil().DrainageRate();
-    return found;
+SoilCorrection CSitePredictionInputs::CorrectionFactor(double amount, double lower) {
+    if (!KSoil().CorrectionFactor(amount, lower)) return {};
+    return {KSoil().Factor(), KSoil().DrainageRate()};
 }
 
 bool CSitePredictionInputs::InitialiseForecast(long location, int type, double start, double days) {

@@ -56,7 +56,7 @@ public:
     bool InitialiseKSoil(const std::string& file, double full, double refill, int cropType) override;
     void SetUseCorrection(bool use) override;
     bool UseCorrection() override;
-    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override;
+    SoilCorrection CorrectionFactor(double amount, double lower) override;
 
     bool InitialiseForecast(long location, int type, double start, double days) override;
     bool SelectScenario(long location, int type) override;

@@ -247,6 +247,10 @@ public:
     // --- Gains in the cell write ---------------------------------------------
     // Runs before a value is stored; it may change the value.
     void HandleDeliveredGain(int row, long column, Variant& value, bool& result);
+    // True when HandleDeliveredGain would leave the value and write no line:
+    // a row that holds no delivered gain, and no detail trace
+    // (tracingDetail: the readings' detail-2 lines are written).
+    bool DeliveredGainUntouched(int row, long column, bool tracingDetail) const;
     // 0 an edit, 1 skips the delivered-gain handling, 2 a special function.
     std::int16_t HandleDeliveredGainSource() const { return handleDeliveredGainSource_; }
     void SetHandleDeliveredGainSource(std::int16_t source) { handleDeliveredGainSource_ = source; }
@@ -389,6 +393,41 @@ public:
     std::uint64_t LayoutStamp() const { return layoutStamp_; }
     // The stamp of the latest change of any kind.
     std::uint64_t LatestStamp() const { return stampCounter_; }
+    // One row's numbers along the columns, as GetValueRC reads them: a walk
+    // over many columns finds the row's place once, not at every cell. Kept
+    // only while the store's layout stays (no load, sort or added column).
+    class RowNumbers {
+    public:
+        RowNumbers(CVCRData& store, int row);
+        // As GetValueRC(row, column, value).
+        bool Get(long column, double& value) const;
+        // As GetGainInKeyRow(row, column, amount).
+        bool Gain(long column, double& amount) const {
+            amount = 0;
+            if (row_ <= 0) return false;
+            double value = 0;
+            if (!Get(column, value)) return false;
+            amount = value;
+            return true;
+        }
+        // As ColType(column), for the type row.
+        std::int16_t Type(long column) const;
+
+    private:
+        CVCRData* store_;
+        int row_;
+        // The row's first cell in the grid; -1 when each cell goes through
+        // GetValueRC (a calibrated, formula or percent row).
+        std::ptrdiff_t start_ = -1;
+    };
+    RowNumbers Numbers(int row) { return RowNumbers(*this, row); }
+    RowNumbers Types() { return RowNumbers(*this, typeRow_); }
+    // Whether GetValueRC reads the row's cells as they are stored, in every
+    // display mode (no formula, calibration or percent): what it answers then
+    // changes only with the cells. True for no row (0 or less).
+    bool ReadsStoredCells(int row) const {
+        return row < 1 || (static_cast<std::size_t>(row) < rows_.size() && ModeFree(row));
+    }
     // The columns whose cells changed after the stamp, each once or more and
     // in no order, so that such a step need not look at every column to find
     // them; false when the store no longer knows (the layout changed since,
@@ -783,11 +822,54 @@ inline bool CVCRData::GetValueRC(int row, long column, double& value) {
                 value = cellValue_;
                 return true;
             }
+            // Most cells of a gain or keydata row are empty: told in place.
+            if (cell && (cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null)) return false;
             return StoredValueOther(Stored(row, column), value);
         }
         if (line.DataType == 0 && line.CalType != 0) return CalibratedValueRC(row, column, value);
     }
     return ShownValueRC(row, column, value);
+}
+
+inline CVCRData::RowNumbers::RowNumbers(CVCRData& store, int row) : store_(&store), row_(row) {
+    if (row < 1 || row > store.fieldCount_ || static_cast<std::size_t>(row) >= store.rows_.size()) return;
+    const CGraphLine& line = store.rows_[static_cast<std::size_t>(row)];
+    if (line.DataType != 0 || line.CalType != 0 || (store.RootZoneRow(row) && PercentModeShown())) return;
+    const int dataRow = line.DataRow;
+    if (dataRow < 0 || dataRow >= store.gridRows_) return;
+    start_ = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(dataRow) * store.gridStride_ + 3);
+}
+
+inline bool CVCRData::RowNumbers::Get(long column, double& value) const {
+    if (start_ >= 0 && column >= 1) {
+        const long p = store_->Physical(column);
+        if (p != kNoColumn) {
+            const GridCell& cell = store_->grid_[static_cast<std::size_t>(start_ + p)];
+            if (cell.kind == Variant::Kind::Number || cell.kind == Variant::Kind::Date) {
+                store_->cellValue_ = cell.number;
+                if (!IsReasonableValue(cell.number)) return false;
+                value = cell.number;
+                return true;
+            }
+            if (cell.kind == Variant::Kind::Empty || cell.kind == Variant::Kind::Null) return false;
+        }
+    }
+    return store_->GetValueRC(row_, column, value);
+}
+
+inline std::int16_t CVCRData::RowNumbers::Type(long column) const {
+    if (start_ >= 0) {
+        const long p = store_->Physical(column);
+        if (p == kNoColumn) return 0;
+        const GridCell& cell = store_->grid_[static_cast<std::size_t>(start_ + p)];
+        if (cell.kind == Variant::Kind::Empty) return 0;
+        if (cell.kind == Variant::Kind::Number) {
+            const double n = cell.number;
+            if (n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n)))
+                return static_cast<std::int16_t>(n);
+        }
+    }
+    return store_->TypeOf(column);
 }
 
 }  // namespace terva

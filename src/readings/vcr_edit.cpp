@@ -57,11 +57,17 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
     const long p = Physical(column);
     if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return;
     try {
-        Variant stored = value;
-        bool handled = false;
-        HandleDeliveredGain(row, column, stored, handled);
-        if (row == effectiveRow_ && recordedRow_ > 0) DropRecordedGain(column, p, stored);
-        Put(dataRow, p, stored);
+        if (DeliveredGainUntouched(row, column, tracing)) {
+            // Most writes: stored as given, without a copy.
+            if (row == effectiveRow_ && recordedRow_ > 0) DropRecordedGain(column, p, value);
+            Put(dataRow, p, value);
+        } else {
+            Variant stored = value;
+            bool handled = false;
+            HandleDeliveredGain(row, column, stored, handled);
+            if (row == effectiveRow_ && recordedRow_ > 0) DropRecordedGain(column, p, stored);
+            Put(dataRow, p, stored);
+        }
         MarkDirty(column);
         if (tracing) Trace(TraceReadings, TraceDetail2, "/Let Data()");
     } catch (...) {

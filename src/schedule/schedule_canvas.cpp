@@ -437,6 +437,24 @@ draw::RectI ScheduleCanvas::PatchAt(draw::Device& d, std::string_view text, std:
     return patch;
 }
 
+bool ScheduleCanvas::LiesOnLabelOrObstacle(draw::Device& d, std::int32_t x, std::int32_t y, std::int32_t width) const {
+    const draw::RectI& room = labelRoom_;
+    if (width <= 0 || width > room.right - room.left) return false;
+    // A one-line text's height is the font's, whatever the text. A box
+    // narrower than the text, placed and moved into the room as the text
+    // would be, lies wholly inside the text's own box.
+    const std::int32_t height = d.TextExtent("0").y;
+    if (height > room.bottom - room.top) return false;
+    const std::int32_t px = std::clamp(Nearest(x - width / 2.0), room.left, room.right - width);
+    const std::int32_t py = std::clamp(y - height, room.top, room.bottom - height);
+    const draw::RectI box{px, py, px + width, py + height};
+    for (const draw::RectI& other : labelsPlaced_)
+        if (Overlap(box, other)) return true;
+    for (const draw::RectI& other : labelObstacles_)
+        if (Overlap(box, other)) return true;
+    return false;
+}
+
 void ScheduleCanvas::HoldLabels() {
     holdingLabels_ = true;
     heldLabels_.clear();
@@ -488,7 +506,7 @@ void ScheduleCanvas::DrawHeldLabels() {
 }
 
 bool ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
-                                     std::int16_t alignment, const std::string& info) {
+                                     std::int16_t alignment, const std::string& info, std::int32_t leastWidth) {
     const draw::Rgb kept = fl_ForeColor;
     SetForeColor(colour);
     std::int32_t px = x, py = y;
@@ -496,6 +514,7 @@ bool ScheduleCanvas::PlotTextAtXYDev(std::string_view text, std::int32_t x, std:
     if (CreateFont(100, 0, false)) {
         Step(errorReport, "PlotTextAtXYDev", [&] {
             draw::Device& d = Destination();
+            if (keepApart_ && alignment == 8 && LiesOnLabelOrObstacle(d, x, y, leastWidth)) return;
             const draw::PointI at = TextPlace(d, text, x, y, alignment);
             px = at.x;
             py = at.y;

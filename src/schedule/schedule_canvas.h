@@ -141,9 +141,12 @@ public:
     // With labels kept apart, a text that would reach past the room moves
     // in to lie wholly inside it, and one that would then lie on a label
     // placed before or on an obstacle is left out (false). A held text is
-    // placed so at once and written later.
+    // placed so at once and written later. A caller that knows the text is
+    // at least leastWidth pixels wide lets a label centred above its point
+    // (alignment 8) be left out unmeasured when a box that wide already
+    // lies on a label or an obstacle: the text's own box would hold it.
     bool PlotTextAtXYDev(std::string_view text, std::int32_t x, std::int32_t y, draw::Rgb colour,
-                         std::int16_t alignment, const std::string& info = {});
+                         std::int16_t alignment, const std::string& info = {}, std::int32_t leastWidth = 0);
     // Pages and web pictures: from HoldLabels on, texts at points wait for
     // DrawHeldLabels, which writes them over everything drawn meanwhile,
     // each on a patch of the paper a little larger than itself, so no line
@@ -244,6 +247,9 @@ private:
     // Two points of paper round a text placed at (px, py), short of any
     // obstacle beside it.
     draw::RectI PatchAt(draw::Device& d, std::string_view text, std::int32_t px, std::int32_t py) const;
+    // Whether a box that wide, placed as a label centred above (x, y) is,
+    // lies on a label placed or an obstacle.
+    bool LiesOnLabelOrObstacle(draw::Device& d, std::int32_t x, std::int32_t y, std::int32_t width) const;
     bool holdingLabels_ = false;
     std::vector<HeldLabel> heldLabels_;
 };

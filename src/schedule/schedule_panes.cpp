@@ -103,7 +103,10 @@ ScrollLayout LayOutScrollBars(const ScrollInputs& in) {
     if (std::int64_t{out.splitter} + h4 <= H) {
         out.subTotals.height = h4;
     } else {
-        out.subTotals.height = in.innerHeight - in.topStripHeight - in.bottomStripHeight - out.subTotals.top;
+        // Down to the viewport's foot, where the totals end when scrolled
+        // to their last line: a bar reaching less far scrolled them up off
+        // an empty band.
+        out.subTotals.height = in.viewportTop + H - out.subTotals.top;
     }
     out.subTotals.height = std::max(0, out.subTotals.height);
     out.trace.push_back("--VScroll_Sites.top=" + std::to_string(out.sites.top) +
@@ -122,6 +125,15 @@ ScrollLayout LayOutScrollBars(const ScrollInputs& in) {
     out.horizontalMax = in.pane0.width + in.pane1.width - in.viewportWidth;
     out.sitesMax = in.pane2.height - out.sites.height;
     out.subTotalsMax = in.pane4.height - out.subTotals.height;
+    // A step of a share of the whole is thousands of rows in a large season.
+    if (in.rowHeight > 0) {
+        out.sitesStep = in.rowHeight;
+        out.sitesPage = std::max(in.rowHeight, out.sites.height);
+    }
+    if (in.dayWidth > 0) {
+        out.horizontalStep = in.dayWidth;
+        out.horizontalPage = std::max(in.dayWidth, in.viewportWidth - in.pane0.width);
+    }
     out.trace.push_back("--HScroll1:difference=" + std::to_string(out.horizontalMax));
     out.trace.push_back("--VScroll_Sites Difference:" + std::to_string(out.sitesMax));
     return out;

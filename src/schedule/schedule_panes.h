@@ -63,10 +63,13 @@ struct ScrollInputs {
     std::int32_t hBarHeight = 0;
     PaneBox pane0, pane1, pane2, pane4;
     std::int32_t rowHeight = 0;
+    std::int32_t dayWidth = 0;  // a day column of the diagram; 0 without one
 };
 
 // The three bars' places and ranges (minimum 0; a maximum not above 0
-// disables the bar).
+// disables the bar). The rows' bar steps a row and pages the rows in view,
+// the bar across steps a day column and pages the dated columns in view;
+// a step of 0 leaves the bar its share of its range.
 struct ScrollLayout {
     std::int32_t splitter = 0;
     PaneBox sites, subTotals, horizontal;
@@ -74,6 +77,8 @@ struct ScrollLayout {
     std::int32_t sitesMax = 0;
     std::int32_t subTotalsMax = 0;
     std::int32_t horizontalMax = 0;
+    std::int32_t sitesStep = 0, sitesPage = 0;
+    std::int32_t horizontalStep = 0, horizontalPage = 0;
     std::vector<std::string> trace;
 };
 ScrollLayout LayOutScrollBars(const ScrollInputs& in);

@@ -247,7 +247,32 @@ void ScheduleWindowLogic::PlotScheduleRates() {
             return overlaps(left, top, left + width, bottom);
         };
         std::unordered_map<std::string, std::int32_t> widths;
-        const auto labelAt = [&](float rate, std::int32_t lx, std::int32_t ly) -> std::optional<std::string> {
+        const auto widthOf = [&](const std::string& text) {
+            auto known = widths.find(text);
+            if (known == widths.end()) known = widths.emplace(text, canvas_.MyTextWidth(text)).first;
+            return known->second;
+        };
+        // Nor is a label wider than its characters' own widths side by side
+        // with a pixel of rounding each: where a box that wide lies on no
+        // label drawn, neither does the label, unmeasured. Each character is
+        // measured once a drawing.
+        std::array<std::int32_t, 128> charWidths{};
+        const auto widestOf = [&](const std::string& text) -> std::optional<std::int32_t> {
+            std::int32_t sum = 1;
+            for (const char c : text) {
+                const auto code = static_cast<unsigned char>(c);
+                if (code >= charWidths.size()) return std::nullopt;
+                std::int32_t& w = charWidths[code];
+                if (w == 0) w = canvas_.MyTextWidth(std::string_view(&c, 1));
+                sum += w + 1;
+            }
+            return sum;
+        };
+        struct Candidate {
+            std::string text;
+            std::int32_t leastWidth;  // of the text's own box, which is a pixel narrower
+        };
+        const auto labelAt = [&](float rate, std::int32_t lx, std::int32_t ly) -> std::optional<Candidate> {
             const std::int32_t labelTop = ly - labelHeight;
             if (coveredAt(narrowest, lx, labelTop, ly)) return std::nullopt;
             std::string text = FormatRate(rate, false);
@@ -255,12 +280,15 @@ void ScheduleWindowLogic::PlotScheduleRates() {
                 std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
             if (digits > 1 && coveredAt(std::max(narrowest, digits * (narrowest - 1)), lx, labelTop, ly))
                 return std::nullopt;
-            auto known = widths.find(text);
-            if (known == widths.end()) known = widths.emplace(text, canvas_.MyTextWidth(text)).first;
-            const std::int32_t width = known->second;
-            const std::int32_t left = lx - width / 2, right = left + width;
-            if (overlaps(left, labelTop, right, ly)) return std::nullopt;
-            return text;
+            const std::optional<std::int32_t> widest = widestOf(text);
+            if (!widest || coveredAt(*widest, lx, labelTop, ly)) {
+                const std::int32_t width = widthOf(text);
+                const std::int32_t left = lx - width / 2, right = left + width;
+                if (overlaps(left, labelTop, right, ly)) return std::nullopt;
+            }
+            // The box's own width, a pixel under the text's, each digit at
+            // least the narrowest less a pixel of rounding.
+            return Candidate{std::move(text), std::max(0, digits * (narrowest - 2))};
         };
         // The bars first, then the labels of their peaks where they lie on
         // no bar: a peak's label drawn with its bar stood on the bars after it.
@@ -313,9 +341,10 @@ void ScheduleWindowLogic::PlotScheduleRates() {
             const LabelsApart apart(canvas_, {fl_ScheduleLeft, top, fl_ScheduleRight, bottom});
             for (const draw::RectI& b : bars) canvas_.AddLabelObstacle(b);
             for (const Peak& peak : peaks) {
-                const std::optional<std::string> label = labelAt(peak.rate, peak.x, peak.y);
-                if (!label || !canvas_.PlotTextAtXYDev(*label, peak.x, peak.y, kBlack, 8)) continue;
-                const std::int32_t width = widths.at(*label), left = peak.x - width / 2;
+                const std::optional<Candidate> label = labelAt(peak.rate, peak.x, peak.y);
+                if (!label || !canvas_.PlotTextAtXYDev(label->text, peak.x, peak.y, kBlack, 8, {}, label->leastWidth))
+                    continue;
+                const std::int32_t width = widthOf(label->text), left = peak.x - width / 2;
                 labelled.push_back({left, peak.y - labelHeight, left + width, peak.y});
             }
         }

@@ -1099,6 +1099,8 @@ void ScheduleWindowLogic::ConfigureScrollBars() {
         in.pane2 = PaneRect(2);
         in.pane4 = PaneRect(4);
         in.rowHeight = fl_RowHeight;
+        const double days = fd_ScheduleEndDate - fd_ScheduleStartDate;
+        if (fi_ScheduleColumn > 0 && days > 0) in.dayWidth = std::max(1, Nearest(fl_ScheduleWidth / days));
         // A previewed page scrolls as a whole in the viewport.
         const ScrollLayout out =
             fb_Previewing ? LayOutPreviewScrollBars(in, PaneRect(0).width, PaneRect(0).height) : LayOutScrollBars(in);
@@ -1110,6 +1112,21 @@ void ScheduleWindowLogic::ConfigureScrollBars() {
         ConfigureScrollRange(view_.Bar(kBarHorizontal), 0, out.horizontalMax);
         ConfigureScrollRange(view_.Bar(kBarSites), 0, out.sitesMax);
         ConfigureScrollRange(view_.Bar(kBarSubTotals), 0, out.subTotalsMax);
+        // A bar turned off, everything in view, scrolls back to its start:
+        // left where it was, it kept the panes moved off an empty band.
+        for (const auto& [bar, maximum] :
+             {std::pair{kBarSites, out.sitesMax}, std::pair{kBarSubTotals, out.subTotalsMax},
+              std::pair{kBarHorizontal, out.horizontalMax}}) {
+            if (maximum <= 0 && view_.BarValue(bar) != 0) view_.SetBarValue(bar, 0);
+        }
+        if (out.sitesStep > 0 && out.sitesMax > 0) {
+            view_.Bar(kBarSites).SetSmallChange(out.sitesStep);
+            view_.Bar(kBarSites).SetLargeChange(out.sitesPage);
+        }
+        if (out.horizontalStep > 0 && out.horizontalMax > 0) {
+            view_.Bar(kBarHorizontal).SetSmallChange(out.horizontalStep);
+            view_.Bar(kBarHorizontal).SetLargeChange(out.horizontalPage);
+        }
     } catch (...) {
         FormErrorReport("ConfigureScrollBars");
     }

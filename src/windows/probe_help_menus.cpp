@@ -84,17 +84,12 @@ void ProbeHelpMenus::mnu_Probe_Click(int index) {
         target_.ShowModal(window);
     });
     if (!ok) return;
-    try {
-        if (target_.ShowTraceIfMessages()) target_.SetBackFromOtherForm();
-    } catch (...) {
-        ErrorReport("MDI:MenuProbe(" + std::to_string(index) + ")");
+    if (!Guarded("MDI:MenuProbe(" + std::to_string(index) + ")", [&] {
+            if (target_.ShowTraceIfMessages()) target_.SetBackFromOtherForm();
+        }))
         return;
-    }
-    try {
-        target_.RefreshOpenWindows("Main menu");
-    } catch (...) {
-        // A window without MyRefresh, or none at all, leaves nothing to refresh.
-    }
+    // No window to refresh is nothing to do; a refresh that fails is said.
+    Guarded("MDI:MenuProbe(" + std::to_string(index) + ")", [&] { target_.RefreshOpenWindows("Main menu"); });
 }
 
 void ProbeHelpMenus::mnu_fileImport_Click(int index) {

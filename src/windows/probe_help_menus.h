@@ -25,7 +25,9 @@ public:
     virtual void SetBackFromOtherForm() = 0;
     // MyRefresh of every open child window, the active one last, so that
     // what the command posted or updated shows at once wherever the site
-    // shows; throws when no window could be refreshed.
+    // shows. No window, or none with MyRefresh, is nothing to do; a window
+    // whose refresh fails does not stop the others, and the first failure
+    // is thrown once all have had theirs.
     virtual void RefreshOpenWindows(const std::string& reason) = 0;
 };
 

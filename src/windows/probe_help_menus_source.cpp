@@ -1,11 +1,11 @@
 // The Probe, Edit and Help menus' view of the program: the child-window
 // registry and the message log.
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "base/kernel/errors.h"
 #include "runtime/trace/trace_file.h"
 #include "windows/child_windows.h"
 #include "windows/probe_help_menus.h"
@@ -29,23 +29,20 @@ public:
         IChildWindow* active = ChildWindows().active ? ChildWindows().active() : nullptr;
         // A window refreshed may load or unload another: the list as it stood.
         const std::vector<IChildWindow*> open = ChildWindows().Loaded();
-        bool any = false;
-        for (IChildWindow* window : open) {
+        std::exception_ptr failed;
+        auto refresh = [&](IChildWindow* window) {
             const std::vector<IChildWindow*>& now = ChildWindows().Loaded();
-            if (window == active || std::find(now.begin(), now.end(), window) == now.end()) continue;
+            if (std::find(now.begin(), now.end(), window) == now.end()) return;
             try {
                 window->MyRefresh(reason);
-                any = true;
             } catch (...) {
-                // One without MyRefresh has nothing to show again.
+                if (!failed) failed = std::current_exception();
             }
-        }
-        const std::vector<IChildWindow*>& now = ChildWindows().Loaded();
-        if (active != nullptr && std::find(now.begin(), now.end(), active) != now.end()) {
-            active->MyRefresh(reason);
-            any = true;
-        }
-        if (!any) Raise(vberr::InvalidCall, "No window to refresh");
+        };
+        for (IChildWindow* window : open)
+            if (window != active) refresh(window);
+        if (active != nullptr) refresh(active);
+        if (failed) std::rethrow_exception(failed);
     }
 
 private:

@@ -1,11 +1,14 @@
 #pragma once
 // Starting the real program as a separate process, and reading what it left.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -61,12 +64,27 @@ inline Child StartProgram(const std::vector<std::string>& args, const std::strin
 // Waits up to the limit; -1 when the process is still running.
 inline int WaitExit(pid_t pid, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
+    // The process's descriptor turns readable as it ends: the wait ends with
+    // it, not at the next look of a poll loop.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    int code = -1;
+    for (;;) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        } else {
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(50)));
+        }
     }
-    return -1;
+    if (fd >= 0) ::close(fd);
+    return code;
 }
 
 inline std::string ReadAll(const std::string& path) {

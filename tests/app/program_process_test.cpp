@@ -41,7 +41,8 @@ bool WaitUntilLocked(const fs::path& lockFile, std::chrono::seconds limit) {
             close(fd);
             if (held) return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A lock taken sends no event to wait on: looked at often instead.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
 }

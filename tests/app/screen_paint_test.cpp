@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +92,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 5);
         posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "xvfb.txt").c_str(), O_WRONLY | O_CREAT, 0644);
-        const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+        const std::string screen = screenSize_;
         std::vector<std::string> args = {"Xvfb", "-displayfd", "5", "-screen", "0", screen, "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -170,6 +171,7 @@ protected:
     }
 
     fs::path folder_;
+    std::string screenSize_ = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
     std::string display_;
     std::vector<pid_t> children_;
 };
@@ -216,6 +218,88 @@ TEST_F(ScreenPaint, AMenuLeavesAsLongWorkStartsAndTheBoxAtItsEndIsDrawnAtOnce) {
     });
     ASSERT_GE(boxed, 0) << "the box was not drawn within 3 s of the work's end";
     EXPECT_LT(boxed - end, 500) << "the box was drawn " << boxed - end << " ms after the work";
+}
+
+// The real program on a screen of its own: a signal that comes while the
+// schedule's "Send n files now ?" waits in its own loop ends the run as
+// closing the main window does, once the Build Web under it has ended, and
+// no step of the closing runs under the box. The closing used to run inside
+// the box's loop, and Build Web then went on over closed databases and a
+// window already gone, now and then to a crash.
+class ProgramOnScreen : public ScreenPaint {
+protected:
+    ProgramOnScreen() { screenSize_ = "1280x900x24"; }
+    std::string Log() const {
+        std::ifstream in(folder_ / "terva.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Visible windows of the program's title: the main window, and a box.
+    int Titled() const {
+        const std::string ids = Output("xdotool search --onlyvisible --name '^Veldamo$'");
+        return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
+    }
+};
+
+TEST_F(ProgramOnScreen, ASignalUnderTheSendQuestionOfBuildWebEndsTheRunWithNothingLeftHalfDone) {
+    const fs::path home = folder_ / "home";
+    for (int run = 1; run <= 6; ++run) {
+        fs::remove(folder_ / "terva.txt");
+        const pid_t program = Start({TERVA_BINARY, "--home", home.string()}, "terva.txt");
+        ASSERT_GT(program, 0);
+        // The first start makes the demonstration season: its sites window,
+        // then its schedule, then the schedule's output and Build Web.
+        ASSERT_TRUE(Until(90000, [&] { return Titled() >= 1; })) << "run " << run << "\n" << Log();
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        Output("xdotool key alt+s");
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        Output("xdotool mousemove 759 119 click 1");
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        Output("xdotool mousemove 283 837 click 1");
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        Output("xdotool key alt+b");
+        ASSERT_TRUE(Until(60000, [&] { return Titled() >= 2; }))
+            << "run " << run << ": the send question never showed\n"
+            << Log();
+        kill(program, SIGTERM);
+        int status = 0;
+        pid_t ended = 0;
+        Until(60000, [&] { return (ended = waitpid(program, &status, WNOHANG)) == program; });
+        if (ended != program) {
+            kill(program, SIGKILL);
+            waitpid(program, &status, 0);
+        }
+        std::erase(children_, program);
+        ASSERT_EQ(ended, program) << "run " << run << ": the program did not end\n" << Log();
+        ASSERT_TRUE(WIFEXITED(status)) << "run " << run << ": ended by signal " << WTERMSIG(status) << "\n" << Log();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "run " << run << "\n" << Log();
+        // Nothing was reported on the way out, nor opened after the closing.
+        EXPECT_EQ(Log().find("DatabaseOpen"), std::string::npos) << "run " << run << "\n" << Log();
+        EXPECT_EQ(Log().find("ERROR"), std::string::npos) << "run " << run << "\n" << Log();
+        std::ifstream in(home / "TERVA2.INI");
+        std::stringstream ini;
+        ini << in.rdbuf();
+        for (const char* saved : {"[MDITerva]", "[GraphOptions]", "DisplayMode="})
+            EXPECT_NE(ini.str().find(saved), std::string::npos) << "run " << run << " " << saved;
+        if (run > 1) {
+            // This run's trace: Build Web ended before the closing began.
+            std::ifstream traceFile(home / "TRACE.TXT");
+            std::stringstream all;
+            all << traceFile.rdbuf();
+            const std::string trace = all.str().substr(all.str().rfind("Messages on:"));
+            const std::size_t built = trace.find("/DoOutput()");
+            const std::size_t closing = trace.find("QueryUnload()");
+            EXPECT_NE(closing, std::string::npos) << "run " << run << "\n" << trace;
+            EXPECT_LT(built, closing) << "run " << run << ": the closing ran under Build Web\n" << trace;
+        } else {
+            // From the next run on, the trace tells the order of the steps.
+            std::string text = ini.str();
+            text.insert(text.find('\n', text.find("[General]")) + 1, "SEASONS_TraceLog=9\nSCHEDULE_TraceLog=9\n");
+            std::ofstream(home / "TERVA2.INI", std::ios::trunc) << text;
+        }
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace

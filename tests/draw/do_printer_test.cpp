@@ -131,6 +131,21 @@ TEST_F(DoPrinterTest, GetPrinterHandsBackTheChoice) {
     EXPECT_FALSE(printer->trackDefault);
 }
 
+TEST_F(DoPrinterTest, GetPrinterSaysOnceWhatThePrinterRefusedAndPrintsOn) {
+    std::int16_t copies = 1, from = 1, to = 9999;
+    bool toFile = false;
+    // An open document keeps its orientation and paper.
+    printer->PrinterDevice().LineTo(3, 3);
+    dialogs.answers.push_back(Choose("Laser1", 2, 11));
+    EXPECT_TRUE(d.GetPrinter(0, 524556, copies, toFile, from, to));
+    EXPECT_EQ(copies, 4);
+    EXPECT_EQ(printer->copies, 4);
+    EXPECT_EQ(printer->orientation, 1);
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_NE(program.Messages().shown[0].text.find("CDoPrinter:GetPrinter"), std::string::npos)
+        << program.Messages().shown[0].text;
+}
+
 TEST_F(DoPrinterTest, OrientationIsRefusedNotKilledWhileADocumentIsOpen) {
     printer->PrinterDevice().LineTo(3, 3);
     d.ChangePrinter(0, "", 2, 9);

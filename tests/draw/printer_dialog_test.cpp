@@ -80,7 +80,7 @@ TEST_F(PrinterDialogTest, PrinterChoiceReachesKeeperAndOptions) {
     EXPECT_EQ(GOptions().PaperSize(), 8);
 }
 
-TEST_F(PrinterDialogTest, KeeperFailureAfterAConfirmedPrinterChoiceStillAnswersTrue) {
+TEST_F(PrinterDialogTest, KeeperFailureAfterAConfirmedPrinterChoiceIsSaidAndStillAnswersTrue) {
     SetPrinterKeeper(std::make_unique<RefusingPrinter>());
     DialogAnswer answer;
     PrinterDialogSettings chosen;
@@ -94,7 +94,10 @@ TEST_F(PrinterDialogTest, KeeperFailureAfterAConfirmedPrinterChoiceStillAnswersT
     EXPECT_TRUE(window.GetPrinter(0, copies, toFile, from, to));
     EXPECT_EQ(copies, 2);
     EXPECT_FALSE(toFile);
-    EXPECT_TRUE(Boxes().empty());
+    // The print goes on, on a printer other than the one chosen: said once.
+    ASSERT_EQ(Boxes().size(), 1U);
+    EXPECT_NE(Boxes()[0].find("FCommonDialogue:OpenPrinter"), std::string::npos) << Boxes()[0];
+    EXPECT_NE(Boxes()[0].find("Printer not available"), std::string::npos) << Boxes()[0];
 }
 
 TEST_F(PrinterDialogTest, PrintSetupReportsAKeeperFailure) {

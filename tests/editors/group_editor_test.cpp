@@ -443,9 +443,13 @@ TEST_F(MoveTest, FortyThousandItemsMove) {
     ASSERT_TRUE(OpenDatabase(groups, db));
     {
         db::Transaction tx(*db);
+        db::Statement insert(
+            *db,
+            db->Translate("INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (4, 1, ?1, ?1)").sql);
         for (int s = 1; s <= 40000; ++s) {
-            db->RunAction("INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID, OutputOrder) VALUES (4, 1, " +
-                          std::to_string(s) + ", " + std::to_string(s) + ")");
+            insert.Bind(1, Variant(static_cast<long>(s)));
+            insert.Step();
+            insert.Reset();
         }
         tx.Commit();
     }

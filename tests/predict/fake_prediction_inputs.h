@@ -98,11 +98,9 @@ public:
     }
     void SetUseCorrection(bool use) override { kSoilInUse = use; }
     bool UseCorrection() override { return kSoilInUse; }
-    bool CorrectionFactor(double amount, double, double& factor, double& drainage) override {
-        if (amount >= ksBelow) return false;
-        factor = ksFactor;
-        drainage = ksDrainage;
-        return true;
+    SoilCorrection CorrectionFactor(double amount, double) override {
+        if (amount >= ksBelow) return {};
+        return {ksFactor, ksDrainage};
     }
     bool InitialiseForecast(long, int, double, double) override { return true; }
     bool SelectScenario(long, int) override { return true; }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -396,11 +397,7 @@ public:
         ++lowerAsked[date];
         return 60 + (date - 45000);
     }
-    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {
-        factor = 0.5 + (amount - lower) / 200;
-        drainage = 0;
-        return true;
-    }
+    SoilCorrection CorrectionFactor(double amount, double lower) override { return {0.5 + (amount - lower) / 200, 0}; }
 };
 
 TEST_F(NonDrip, EachDaysSoilCorrectionTakesTheLimitOfItsStartAskedOncePerPrediction) {
@@ -436,13 +433,29 @@ public:
             default: return FakePredictionInputs::ExtraValue(series, date);
         }
     }
-    bool CorrectionFactor(double amount, double lower, double& factor, double& drainage) override {
-        if (amount > lower + 30) return false;
-        factor = 0.5 + (amount - lower) / 60;
-        drainage = 0.1;
-        return true;
+    SoilCorrection CorrectionFactor(double amount, double lower) override {
+        if (amount > lower + 30) return {};
+        return {0.5 + (amount - lower) / 60, 0.1};
     }
 };
+
+// Every gain's figures and its steps', prediction by prediction.
+std::vector<std::vector<double>> AllSteps(const CPredict& predict) {
+    std::vector<std::vector<double>> all;
+    for (int p = 0; p < 4; ++p) {
+        const PredictRecord& r = predict.Record(p);
+        for (int g = 0; g <= r.LastGain; ++g) {
+            const PredictGain& gain = r.Gains.at(static_cast<std::size_t>(g));
+            all.push_back({double(p), double(g), gain.PredictDate, gain.LowestAmount, gain.HighestAmount,
+                           gain.DeliverAmount, gain.LowerLimit});
+            for (int s = 0; s <= gain.LastStep; ++s) {
+                const PredictStep st = gain.Steps[static_cast<std::size_t>(s)];
+                all.push_back({st.Date, st.Amount, st.DWU, st.ET, st.CropFactor, st.Ks, st.Drainage});
+            }
+        }
+    }
+    return all;
+}
 
 // A quiet run reads the site's rows for its days before the day loop, a
 // traced one asks them day by day: both give each day the rows of its own
@@ -455,27 +468,11 @@ TEST_F(NonDrip, AQuietRunTakesEachDaysRowsAsATracedRunAsksThem) {
     dated.seasonEnd = kStart + 90;
     dated.rains = {{kStart + 6.25, 12}, {kStart + 30.5, 20}, {kStart + 17, 8}};
     predict.SetInputs(&dated);
-    const auto steps = [&] {
-        std::vector<std::vector<double>> all;
-        for (int p = 0; p < 4; ++p) {
-            const PredictRecord& r = predict.Record(p);
-            for (int g = 0; g <= r.LastGain; ++g) {
-                const PredictGain& gain = Gain(p, g);
-                all.push_back({double(p), double(g), gain.PredictDate, gain.LowestAmount, gain.HighestAmount,
-                               gain.DeliverAmount, gain.LowerLimit});
-                for (int s = 0; s <= gain.LastStep; ++s) {
-                    const PredictStep st = gain.Steps[static_cast<std::size_t>(s)];
-                    all.push_back({st.Date, st.Amount, st.DWU, st.ET, st.CropFactor, st.Ks, st.Drainage});
-                }
-            }
-        }
-        return all;
-    };
     ASSERT_TRUE(predict.DoPredictions()) << status;
-    const auto traced = steps();
+    const auto traced = AllSteps(predict);
     Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
     ASSERT_TRUE(predict.DoPredictions()) << status;
-    const auto quiet = steps();
+    const auto quiet = AllSteps(predict);
     ASSERT_GT(traced.size(), 300U);
     ASSERT_EQ(quiet.size(), traced.size());
     for (std::size_t i = 0; i < traced.size(); ++i) EXPECT_EQ(quiet[i], traced[i]) << "row " << i;
@@ -487,6 +484,51 @@ TEST_F(NonDrip, AQuietRunTakesEachDaysRowsAsATracedRunAsksThem) {
         const PredictStep end = first.Steps[static_cast<std::size_t>(s)];
         EXPECT_EQ(end.ET, dated.ExtraValue(2, start.Date)) << "step " << s;
         EXPECT_EQ(end.CropFactor, dated.ExtraValue(4, start.Date)) << "step " << s;
+    }
+}
+
+// The same site, whose soil correction fails once, on the question it was
+// asked as the failing one.
+class FailingCorrectionSite : public DatedRowsSite {
+public:
+    int asked = 0, failOn = 0;
+    SoilCorrection CorrectionFactor(double amount, double lower) override {
+        if (++asked == failOn) throw std::runtime_error("no band");
+        return DatedRowsSite::CorrectionFactor(amount, lower);
+    }
+};
+
+// A failing soil correction is reported once and the run goes on as the
+// error routine leaves it, in a quiet run as in a traced one, whichever
+// question fails.
+TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
+    FailingCorrectionSite failing;
+    failing.useKSoil = true;
+    failing.scheduleWith = 3;
+    failing.seasonEnd = kStart + 60;
+    failing.rains = {{kStart + 6.25, 12}, {kStart + 30.5, 20}};
+    predict.SetInputs(&failing);
+    for (const int failOn : {1, 2, 9, 40, 120}) {
+        SCOPED_TRACE(failOn);
+        std::vector<std::vector<double>> runs[2];
+        std::string reported[2];
+        for (const bool quiet : {false, true}) {
+            if (quiet)
+                Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+            else
+                Program().SetTraceSink(std::make_unique<RecordingTrace>());
+            failing.asked = 0;
+            failing.failOn = failOn;
+            program.Messages().shown.clear();
+            predict.DoPredictions();
+            ASSERT_GE(failing.asked, failOn);
+            ASSERT_EQ(program.Messages().shown.size(), 1U);
+            reported[quiet] = program.Messages().shown[0].text;
+            runs[quiet] = AllSteps(predict);
+        }
+        EXPECT_EQ(reported[1], reported[0]);
+        ASSERT_EQ(runs[1].size(), runs[0].size());
+        for (std::size_t i = 0; i < runs[0].size(); ++i) EXPECT_EQ(runs[1][i], runs[0][i]) << "row " << i;
     }
 }
 

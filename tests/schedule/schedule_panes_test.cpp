@@ -117,6 +117,35 @@ TEST(SchedulePanesTest, ThousandsOfRowsNeedNo16BitFigures) {
     EXPECT_EQ(out.sitesMax, 60000 - out.sites.height);
 }
 
+// Scrolled to its end each bar shows the last of what it scrolls at the
+// edge of the view, and an arrow moves a row or a day column however many
+// rows there are, a page what is in view.
+TEST(SchedulePanesTest, EachBarEndsAtTheLastOfWhatItScrollsAndStepsARowOrADay) {
+    ScrollInputs in = Inputs(1000);
+    in.pane2.height = 5000 * 25;  // rows
+    in.pane4.height = 450;        // totals taller than the room below three rows
+    in.dayWidth = 30;
+    const ScrollLayout out = LayOutScrollBars(in);
+    ASSERT_EQ(out.splitter, 20 + 3 * 25);
+    // The rows' pane at its bar's end: its foot at the splitter.
+    const std::int32_t rowsTop = in.pane0.height - out.sitesMax;
+    EXPECT_EQ(rowsTop + in.pane2.height, out.splitter);
+    // The totals at their bar's end: their foot at the viewport's foot.
+    ASSERT_GT(out.subTotalsMax, 0);
+    EXPECT_EQ(out.subTotals.top + out.subTotals.height, in.viewportTop + in.viewportHeight);
+    const std::int32_t totalsTop = out.splitter + 1 - out.subTotalsMax;
+    EXPECT_EQ(totalsTop + in.pane4.height, in.viewportHeight);
+    // The columns at their bar's end: the last at the viewport's right edge.
+    EXPECT_EQ(in.pane0.width + in.pane1.width - out.horizontalMax, in.viewportWidth);
+    EXPECT_EQ(out.sitesStep, 25);
+    EXPECT_EQ(out.sitesPage, out.sites.height);
+    EXPECT_EQ(out.horizontalStep, 30);
+    EXPECT_EQ(out.horizontalPage, in.viewportWidth - in.pane0.width);
+    // Without a diagram the bar across keeps its share of its range.
+    in.dayWidth = 0;
+    EXPECT_EQ(LayOutScrollBars(in).horizontalStep, 0);
+}
+
 TEST(SchedulePanesTest, RepositionBringsARowIntoViewWithinTheBarsRange) {
     // Viewport 500 high, totals 50, header 20: rows show from 0 to 430.
     EXPECT_EQ(RepositionValue(0, 1000, 500, 50, 20, 440, 480), std::optional<std::int32_t>(50));

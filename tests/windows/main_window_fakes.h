@@ -237,7 +237,10 @@ public:
         return type_;
     }
     bool FormLoaded() const override { return visible; }
-    void MyRefresh(const std::string& reason) override { Note("MyRefresh " + name_ + " " + reason); }
+    void MyRefresh(const std::string& reason) override {
+        if (refreshFails) Raise(vberr::PathNotFound, "Path not found: " + name_ + ".MDB");
+        Note("MyRefresh " + name_ + " " + reason);
+    }
     IForm& Form() override { return form; }
     TwipRect Placement() const override { return place; }
     void MoveNormal(const TwipRect& p) override {
@@ -254,6 +257,7 @@ public:
     }
     bool visible = true;
     bool refuseUnload = false;
+    bool refreshFails = false;
     TwipRect place;
     FakeForm form;
 

@@ -15,6 +15,8 @@
 #include "support/fake_forms.h"
 #include "support/recording_opener.h"
 #include "support/test_program.h"
+#include "windows/child_windows.h"
+#include "windows/main_window_fakes.h"
 #include "windows/probe_help_menus.h"
 
 namespace terva {
@@ -37,8 +39,8 @@ public:
     }
     void SetBackFromOtherForm() override { Log("back from other form"); }
     void RefreshOpenWindows(const std::string& reason) override {
-        if (!activeRefreshes) Raise(438, "Object doesn't support this property or method");
-        Log("refresh " + reason);
+        if (refreshFails) Raise(vberr::PathNotFound, "Path not found: 2025DATA.MDB");
+        if (activeRefreshes) Log("refresh " + reason);
     }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
@@ -46,6 +48,7 @@ public:
     int activeType = 0;
     bool messagesWritten = false;
     bool activeRefreshes = true;
+    bool refreshFails = false;
     bool modalFails = false;
 };
 
@@ -127,12 +130,57 @@ TEST_F(ProbeHelpMenusTest, TheCommonEndingShowsTheLogAndRefreshesTheActiveWindow
     EXPECT_EQ(Take(), (Lines{"modal Frm_Crops", "message log", "back from other form"}));
     EXPECT_TRUE(program.Messages().shown.empty());
 
+    // A refresh that fails is said once, with its reason.
+    target.refreshFails = true;
+    program.Messages().answers = {vbOK};
+    menus.mnu_Probe_Click(10);
+    EXPECT_EQ(Take(), (Lines{"modal Frm_Crops", "message log", "back from other form"}));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("MDI:MenuProbe(10)"));
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("Path not found: 2025DATA.MDB"));
+    program.Messages().shown.clear();
+    target.refreshFails = false;
+
     target.modalFails = true;
     program.Messages().answers = {vbOK};
     menus.mnu_Probe_Click(9);
     EXPECT_EQ(Take(), (Lines{"modal frm_SystemOptions"}));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("MDI:MenuProbe(9)"));
+}
+
+// The program's refresh: every open window, the active one last; no
+// window is nothing to do, and a window whose refresh fails stops neither
+// the others nor goes unsaid.
+TEST_F(ProbeHelpMenusTest, TheProgramRefreshesEveryOpenWindowAndSaysOnceWhichFailed) {
+    Lines log;
+    test::FakeChildren children{log};
+    auto program_target = MakeProgramProbeHelpTarget(nullptr);
+    ProbeHelpMenus programMenus{*program_target};
+    ChildWindows().SetOpener("Frm_Crops", [] {});
+
+    programMenus.mnu_Probe_Click(10);
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    test::FakeChildWindow& sites = children.Make("frm_Sites2", kWindowSites);
+    children.Make("Frm_Readings", kWindowReadings);
+    children.Make("frm_Graphs", kWindowGraphs);
+    ChildWindows().active = [&] { return &sites; };
+    programMenus.mnu_Probe_Click(10);
+    EXPECT_EQ(log, (Lines{"MyRefresh Frm_Readings Main menu", "MyRefresh frm_Graphs Main menu",
+                          "MyRefresh frm_Sites2 Main menu"}));
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    log.clear();
+    children.windows["Frm_Readings"]->refreshFails = true;
+    sites.refreshFails = true;
+    program.Messages().answers = {vbOK};
+    programMenus.mnu_Probe_Click(10);
+    EXPECT_EQ(log, (Lines{"MyRefresh frm_Graphs Main menu"}));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("MDI:MenuProbe(10)"));
+    EXPECT_THAT(program.Messages().shown[0].text, ::testing::HasSubstr("Path not found: Frm_Readings.MDB"));
+    ChildWindows().active = nullptr;
 }
 
 TEST_F(ProbeHelpMenusTest, AllocationReportsAndReportFilesSetWhatTheirWindowOpensWith) {

@@ -469,10 +469,13 @@ void CAxis::PlotGrids() {
             const double start = grids.start();
             const std::int16_t position = grids.TickLabelPosition();
             const double top = grids.TickTextTopY();
+            const int stride = position != 0 ? LabelStride(grid, start, step) : 1;
             if (position == 1 && start > fd_LeftProblem) {
                 std::int16_t align = grids.TickTextAlign();
                 double x = 0;
                 std::string text;
+                // Where the first whole interval's label begins.
+                double next = fd_RightProblem;
                 if (start > fd_RightProblem) {
                     x = (fd_LeftProblem + fd_RightProblem) / 2;
                     text = GridTickText(grid, x);
@@ -483,11 +486,20 @@ void CAxis::PlotGrids() {
                         x = start;
                         align = 5;
                     }
+                    const double centre =
+                        start + step > fd_RightProblem ? (start + fd_RightProblem) / 2 : start + step / 2;
+                    next = centre - std::abs(c.TextWidth(GridTickText(grid, start))) / 2;
                 }
-                c.SetForeColor(grids.TickLabelColour());
-                Label(text, x, top, align);
+                // The part interval before the first tick is labelled only
+                // where its label fits: inside the axis, clear of the value
+                // labels left of it and of the next label, at any width.
+                const double width = std::abs(c.TextWidth(text));
+                const double from = align == 5 ? x - width : x - width / 2;
+                if (from >= fd_LeftProblem && from + width <= next) {
+                    c.SetForeColor(grids.TickLabelColour());
+                    Label(text, x, top, align);
+                }
             }
-            const int stride = position != 0 ? LabelStride(grid, start, step) : 1;
             double date = start;
             for (int n = 0; date <= fd_RightProblem; ++n) {
                 if (date > fd_LeftProblem) {
@@ -509,8 +521,14 @@ void CAxis::PlotGrids() {
                                 }
                             }
                         }
-                        c.SetForeColor(grids.TickLabelColour());
-                        Label(text, x, top, align);
+                        // One that would start left of the axis would run
+                        // into the value labels there: the next one shows.
+                        const double width = std::abs(c.TextWidth(text));
+                        const double from = align == 5 ? x - width : align == 3 ? x : x - width / 2;
+                        if (from >= fd_LeftProblem) {
+                            c.SetForeColor(grids.TickLabelColour());
+                            Label(text, x, top, align);
+                        }
                         if (grids.DoDivider()) {
                             c.SetForeColor(grids.Colour());
                             Line(date, top, date, grids.TickTextBottomY());

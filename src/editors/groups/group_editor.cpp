@@ -1052,17 +1052,27 @@ bool GroupEditor::SetAllItemsOrder() {
                               ":SeasonSiteCount=" + Id(static_cast<long>(rows_.size())));
         CMousePointer pointer;
         pointer.MousePointer(vbHourglass);
-        const bool ok = AllOrNothing(seasonDatabase_, [&] {
-            for (std::size_t i = 0; i < rows_.size(); ++i) {
-                const SeasonSite& e = rows_[i];
-                if (e.site <= 0) continue;
-                sql = "UPDATE GroupItems SET OutputOrder = " + Id(static_cast<long>(i) + 1) +
-                      " WHERE (GSITEID = " + Id(e.site) + ") AND (GSEASONID = " + Id(e.season) +
-                      ") AND (GID = " + Id(currentGroup_) + ")";
-                if (!DoActionQuery(sql, seasonDatabase_)) return false;
+        // One statement made once for every row: a group of thousands of
+        // sites moves without a translation per row.
+        Database db;
+        if (!OpenDatabase(seasonDatabase_, db)) return false;
+        db::Transaction tx(*db);
+        sql = "UPDATE GroupItems SET OutputOrder = ?1 WHERE (GSITEID = ?2) AND (GSEASONID = ?3) AND (GID = " +
+              Id(currentGroup_) + ")";
+        Trace(TraceLog, "SetAllItemsOrder():sql=" + sql);
+        db::Statement st(*db, db->Translate(sql).sql);
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const SeasonSite& e = rows_[i];
+            if (e.site <= 0) continue;
+            st.Bind(1, Variant(static_cast<long>(i) + 1));
+            st.Bind(2, Variant(e.site));
+            st.Bind(3, Variant(e.season));
+            while (st.Step()) {
             }
-            return true;
-        });
+            st.Reset();
+        }
+        tx.Commit();
+        const bool ok = true;
         Trace(TraceExit, "/SetAllItemsOrder(");
         return ok;
     } catch (...) {

@@ -257,6 +257,13 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         cache->Begin(key, store);
     }
     CLinear line;
+    // Asked once a chop, not at every column.
+    const bool traceLog = UpdateTracing(3), traceDetail = UpdateTracing(4);
+    auto traceIf = [](bool on, int type, auto&& text) {
+        if (on) UpdateProcedureTrace(type, text());
+    };
+    const CVCRData::RowNumbers irrigations = store.Numbers(g.eiRow), rains = store.Numbers(g.erRow),
+                               rz1s = store.Numbers(store.RZ1Row());
     // Kept across columns: a column whose previous one has no RZ1 tests its
     // rain against the start examined before.
     double rz1Start = 0;
@@ -273,22 +280,22 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         const double end = store.ColumnDate(c);
         const double start = c == 1 ? end - 7 : store.ColumnDate(p);
         const double days = end - start;
-        TraceIf(4, [&] {
+        traceIf(traceDetail, 4, [&] {
             return "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) + " :days=" + Num(days);
         });
         if (!(days > 0)) return;
         look.positive = true;
         const double crop = g.Dwu(p, choice);
-        look.rz1Ok = store.GetRZ1(p, rz1Start);
+        look.rz1Ok = rz1s.Get(p, rz1Start);
         if (!look.rz1Ok) error = true;
         double irrigation = 0;
-        const bool haveIrrigation = store.GetGainInKeyRow(g.eiRow, c, irrigation);
+        const bool haveIrrigation = irrigations.Gain(c, irrigation);
         double application = 0, depletion = 0;
         ApplicationAndDepletionRates(g.drip, irrigation, days, crop, application, depletion);
         const double lineEnd = rz1Start - depletion * days;
         const bool overStart = over(rz1Start), overEnd = over(lineEnd);
         double rain = 0;
-        if (store.GetGainInKeyRow(g.erRow, c, rain)) {
+        if (rains.Gain(c, rain)) {
             look.usedCarry = !look.rz1Ok;
             look.depletionDays = depletion * days;
             look.rain = rain;
@@ -303,7 +310,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             }
             if (rainChopped > -99) {
                 save(g.erRow, rainChopped);
-                TraceIf(3, [&] {
+                traceIf(traceLog, 3, [&] {
                     return "HandleChopToFull():RAIN chopped:column=" + std::to_string(c) +
                            " :EffectiveRain was=" + Num(rain) + " :chopped=" + Num(rainChopped);
                 });
@@ -334,7 +341,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         }
         if (!error && irrigationChopped > -99) {
             save(g.eiRow, irrigationChopped);
-            TraceIf(3, [&] {
+            traceIf(traceLog, 3, [&] {
                 return "HandleChopToFull():IrrigationSave:Column=" + std::to_string(c) +
                        " :EffectiveIrrigation was=" + Num(irrigation) + " :chopped=" + Num(irrigationChopped);
             });

@@ -44,32 +44,35 @@ bool TotalGains(CUpdateEngine& engine) {
         t = GainTotals{};
         const long n = engine.NumCols();
         if (engine.GainsSavedInKeyRow()) {
+            const CVCRData::RowNumbers di = store.Numbers(engine.DIRow()), ei = store.Numbers(engine.EIRow()),
+                                       dr = store.Numbers(engine.DRRow()), er = store.Numbers(engine.ERRow());
             for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
                 double g = 0;
-                bool present = store.GetGainInKeyRow(engine.DIRow(), c, g);
+                bool present = di.Gain(c, g);
                 t.lastDeliveredIrrigation = g;
                 if (present) {
                     ++t.irrigations;
                     t.deliveredIrrigation += std::fabs(g);
                 }
-                present = store.GetGainInKeyRow(engine.EIRow(), c, g);
+                present = ei.Gain(c, g);
                 t.lastEffectiveIrrigation = g;
                 if (present) t.effectiveIrrigation += g;
-                present = store.GetGainInKeyRow(engine.DRRow(), c, g);
+                present = dr.Gain(c, g);
                 t.lastDeliveredRain = g;
                 if (present) {
                     ++t.rains;
                     t.deliveredRain += std::fabs(g);
                 }
-                present = store.GetGainInKeyRow(engine.ERRow(), c, g);
+                present = er.Gain(c, g);
                 t.lastEffectiveRain = g;
                 if (present) t.effectiveRain += g;
             }
         } else {
+            const CVCRData::RowNumbers types = store.Types();
             for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
-                const std::int16_t type = store.ColType(c);
+                const std::int16_t type = types.Type(c);
                 if (IsGainColumnType(type)) {
                     const bool rain = type == 3;
                     if (rain) {
@@ -106,6 +109,161 @@ bool TotalGains(CUpdateEngine& engine) {
     }
 }
 
+namespace {
+
+// The summary's pairs from the store and the totals, in place order.
+FieldPairs SummaryPairs(CUpdateEngine& engine, CVCRData& store) {
+    ISiteSource* sites = store.ParentSites();
+    const long n = engine.NumCols();
+    const int rz1 = store.RZ1Row();
+    const int date = store.DateRow();
+    FieldPairs places(kSummaryPlaces + 1);  // index = place, 0 unused
+    auto put = [&places](int place, const char* name, Variant value) {
+        places[static_cast<std::size_t>(place)] = FieldPair{Variant(name), std::move(value)};
+    };
+    // Without reading columns there is no current column: the fixed
+    // records and the store's filler for column 1 are no site values.
+    auto latest = [&](int row) { return n >= 1 ? store.ValueV(row, n) : Variant::Null(); };
+
+    put(1, "CRNTAMT", latest(rz1));
+    put(2, "CRNTDATE", latest(date));
+    put(3, "PROBEDWU", latest(store.PDwuRow()));
+    put(4, "ESTDWU", latest(store.EDwuRow()));
+
+    put(5, "LIRRAMT", Variant::Null());
+    put(6, "LIRRDATE", Variant::Null());
+    put(26, "LIRREAMT", Variant::Null());
+    put(27, "LIRRDAMT", Variant::Null());
+    put(28, "LIRRERAIN", Variant::Null());
+    put(29, "LIRRDRAIN", Variant::Null());
+    float rainEffective = 0, rainDelivered = 0;
+    const CVCRData::RowNumbers types = store.Types(), dr = store.Numbers(engine.DRRow()),
+                               er = store.Numbers(engine.ERRow()), di = store.Numbers(engine.DIRow()),
+                               ei = store.Numbers(engine.EIRow());
+    for (long c = n; c >= 1; --c) {
+        engine.SetCol(c);
+        bool irrigation = false;
+        if (engine.GainsSavedInKeyRow()) {
+            double g = 0;
+            if (dr.Gain(c, g)) {
+                rainDelivered += static_cast<float>(std::fabs(g));
+                if (er.Gain(c, g)) rainEffective += static_cast<float>(std::fabs(g));
+            }
+            if (di.Gain(c, g)) {
+                irrigation = true;
+                put(27, "LIRRDAMT", Variant(g));
+                double e = 0;
+                if (ei.Gain(c, e)) put(26, "LIRREAMT", Variant(e));
+            }
+        } else {
+            const std::int16_t type = types.Type(c);
+            if (type == 2 || type == 26) {
+                irrigation = true;
+                put(26, "LIRREAMT", store.ValueV(store.EffectiveRow(), c));
+                put(27, "LIRRDAMT", store.ValueV(store.DeliveredRow(), c));
+            } else if (type == 3) {
+                rainEffective += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.EffectiveRow(), c))));
+                rainDelivered += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.DeliveredRow(), c))));
+            }
+        }
+        if (irrigation) {
+            put(5, "LIRRAMT", store.ValueV(rz1, c));
+            put(6, "LIRRDATE", store.ValueV(date, c));
+            put(28, "LIRRERAIN", Variant(static_cast<double>(rainEffective)));
+            put(29, "LIRRDRAIN", Variant(static_cast<double>(rainDelivered)));
+            break;
+        }
+    }
+
+    put(7, "LPRBAMT", Variant::Null());
+    put(8, "LPRBDATE", Variant::Null());
+    put(9, "PREVAMT", Variant::Null());
+    put(10, "PREVDATE", Variant::Null());
+    for (long c = n; c >= 1; --c) {
+        if (!IsProbeLikeColumnType(types.Type(c))) continue;
+        put(7, "LPRBAMT", store.ValueV(rz1, c));
+        put(8, "LPRBDATE", store.ValueV(date, c));
+        for (long p = c - 1; p >= 0; --p) {
+            if (!IsProbeLikeColumnType(types.Type(p))) continue;
+            put(9, "PREVAMT", store.ValueV(rz1, p));
+            put(10, "PREVDATE", store.ValueV(date, p));
+            break;
+        }
+        break;
+    }
+
+    put(11, "REFILL", store.ValueV(rz1, -1));
+    put(12, "FULL", store.ValueV(rz1, -2));
+    const GainTotals& t = LastGainTotals();
+    put(14, "DelivIrri", Variant(t.deliveredIrrigation));
+    put(15, "EffIrri", Variant(t.effectiveIrrigation));
+    put(16, "DelivRain", Variant(t.deliveredRain));
+    put(17, "EffRain", Variant(t.effectiveRain));
+    put(18, "NumIrri", Variant(static_cast<int>(t.irrigations)));
+    put(19, "NumRain", Variant(static_cast<int>(t.rains)));
+    put(20, "PWP", store.ValueV(rz1, 0));
+
+    FieldArray zones(4);
+    int count = 0;
+    Parse(sites ? sites->GetFieldS("ZONES") : std::string(), '~', zones, count);
+    auto zone = [&](int k) { return k <= count ? zones[static_cast<std::size_t>(k)] : std::string(); };
+    static const char* const labels[] = {"RZTEXT1", "RZTEXT2", "RZTEXT3"};
+    for (int k = 1; k <= 3; ++k) put(20 + k, labels[k - 1], Variant(FormatDepthLabel(zone(k), true)));
+
+    put(24, "RZAMT2", latest(rz1 + 1));
+    put(25, "RZAMT3", latest(rz1 + 2));
+
+    const std::string first = zone(1);
+    const auto dash = first.find('-');
+    if (dash != std::string::npos) {
+        const std::string rest = first.substr(dash + 1);
+        put(50, "RZ1Top", Variant(Val(first.substr(0, dash))));
+        put(51, "RZ1Bottom", Variant(Val(rest.substr(0, rest.find('-')))));
+    }
+
+    put(31, "RZ1START", n >= 1 ? store.ValueV(rz1, 1) : Variant::Null());
+
+    for (int i = 1; i <= store.NumKeys(); ++i) {
+        if (i > kKeyPlaces) {
+            UpdateProcedureTrace(kTraceDetail, "UpdateSiteData():keydata item " + std::to_string(i) +
+                                                   " and later not saved: only " + std::to_string(kKeyPlaces) +
+                                                   " have a place");
+            break;
+        }
+        const std::string name = "KEY" + std::to_string(i);
+        places[static_cast<std::size_t>(31 + i)] = FieldPair{Variant(name), latest(store.KeyRow() + i - 1)};
+    }
+    put(49, "YEAR", Variant(sites ? sites->Season() : 0L));
+
+    return FieldPairs(places.begin() + 1, places.end());
+}
+
+// What the summary was made from. The pass makes it twice, before and after
+// the predictions and special functions, which seldom change a cell it
+// reads: the second then takes the first's pairs (its walks and zone labels
+// are most of its time). Only within one pass or one PredictAndUpdateSiteData,
+// so that a setting changed in between (units of the labels) is seen.
+struct SummaryMemo {
+    std::uint64_t serial = 0, stamp = 0;
+    const CVCRData* store = nullptr;
+    ISiteSource* sites = nullptr;
+    long rid = 0, season = 0, columns = 0;
+    std::string zones;
+    bool keyRows = false;
+    int dr = 0, er = 0, di = 0, ei = 0, mode = 0;
+    GainTotals totals;
+    bool operator==(const SummaryMemo&) const = default;
+};
+
+struct SummaryKept {
+    SummaryMemo made;
+    FieldPairs pairs;
+    // The column the walks leave the engine at.
+    long column = 0;
+};
+
+}  // namespace
+
 bool UpdateSiteData(CUpdateEngine& engine) {
     UpdateProcedureTrace(kTraceStart,
                          "UpdateSiteData():fb_GainsSavedInKeyRow=" + TrueFalse(engine.GainsSavedInKeyRow()) +
@@ -113,126 +271,40 @@ bool UpdateSiteData(CUpdateEngine& engine) {
     try {
         if (!engine.Readings()) return false;
         CVCRData& store = *engine.Readings();
-        ISiteSource* sites = store.ParentSites();
-        const long n = engine.NumCols();
-        const int rz1 = store.RZ1Row();
-        const int date = store.DateRow();
-        FieldPairs places(kSummaryPlaces + 1);  // index = place, 0 unused
-        auto put = [&places](int place, const char* name, Variant value) {
-            places[static_cast<std::size_t>(place)] = FieldPair{Variant(name), std::move(value)};
-        };
-        // Without reading columns there is no current column: the fixed
-        // records and the store's filler for column 1 are no site values.
-        auto latest = [&](int row) { return n >= 1 ? store.ValueV(row, n) : Variant::Null(); };
-
-        put(1, "CRNTAMT", latest(rz1));
-        put(2, "CRNTDATE", latest(date));
-        put(3, "PROBEDWU", latest(store.PDwuRow()));
-        put(4, "ESTDWU", latest(store.EDwuRow()));
-
-        put(5, "LIRRAMT", Variant::Null());
-        put(6, "LIRRDATE", Variant::Null());
-        put(26, "LIRREAMT", Variant::Null());
-        put(27, "LIRRDAMT", Variant::Null());
-        put(28, "LIRRERAIN", Variant::Null());
-        put(29, "LIRRDRAIN", Variant::Null());
-        float rainEffective = 0, rainDelivered = 0;
-        for (long c = n; c >= 1; --c) {
-            engine.SetCol(c);
-            bool irrigation = false;
-            if (engine.GainsSavedInKeyRow()) {
-                double g = 0;
-                if (store.GetGainInKeyRow(engine.DRRow(), c, g)) {
-                    rainDelivered += static_cast<float>(std::fabs(g));
-                    if (store.GetGainInKeyRow(engine.ERRow(), c, g)) rainEffective += static_cast<float>(std::fabs(g));
-                }
-                if (store.GetGainInKeyRow(engine.DIRow(), c, g)) {
-                    irrigation = true;
-                    put(27, "LIRRDAMT", Variant(g));
-                    double e = 0;
-                    if (store.GetGainInKeyRow(engine.EIRow(), c, e)) put(26, "LIRREAMT", Variant(e));
-                }
-            } else {
-                const std::int16_t type = store.ColType(c);
-                if (type == 2 || type == 26) {
-                    irrigation = true;
-                    put(26, "LIRREAMT", store.ValueV(store.EffectiveRow(), c));
-                    put(27, "LIRRDAMT", store.ValueV(store.DeliveredRow(), c));
-                } else if (type == 3) {
-                    rainEffective += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.EffectiveRow(), c))));
-                    rainDelivered += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.DeliveredRow(), c))));
-                }
-            }
-            if (irrigation) {
-                put(5, "LIRRAMT", store.ValueV(rz1, c));
-                put(6, "LIRRDATE", store.ValueV(date, c));
-                put(28, "LIRRERAIN", Variant(static_cast<double>(rainEffective)));
-                put(29, "LIRRDRAIN", Variant(static_cast<double>(rainDelivered)));
-                break;
-            }
+        SummaryMemo memo;
+        memo.serial = engine.SummarySerial();
+        memo.stamp = store.LatestStamp();
+        memo.store = &store;
+        memo.sites = store.ParentSites();
+        if (memo.sites) {
+            memo.rid = memo.sites->CurrentRID();
+            memo.season = memo.sites->Season();
+            memo.zones = memo.sites->GetFieldS("ZONES");
         }
-
-        put(7, "LPRBAMT", Variant::Null());
-        put(8, "LPRBDATE", Variant::Null());
-        put(9, "PREVAMT", Variant::Null());
-        put(10, "PREVDATE", Variant::Null());
-        for (long c = n; c >= 1; --c) {
-            if (!IsProbeLikeColumnType(store.ColType(c))) continue;
-            put(7, "LPRBAMT", store.ValueV(rz1, c));
-            put(8, "LPRBDATE", store.ValueV(date, c));
-            for (long p = c - 1; p >= 0; --p) {
-                if (!IsProbeLikeColumnType(store.ColType(p))) continue;
-                put(9, "PREVAMT", store.ValueV(rz1, p));
-                put(10, "PREVDATE", store.ValueV(date, p));
-                break;
-            }
-            break;
+        memo.columns = engine.NumCols();
+        memo.keyRows = engine.GainsSavedInKeyRow();
+        memo.dr = engine.DRRow();
+        memo.er = engine.ERRow();
+        memo.di = engine.DIRow();
+        memo.ei = engine.EIRow();
+        memo.mode = ReadingsDisplayMode();
+        memo.totals = LastGainTotals();
+        // The gain rows read through their display; the keydata beyond the
+        // places traces a line each time.
+        const bool keepable = store.NumKeys() <= kKeyPlaces &&
+                              (!memo.keyRows || (store.ReadsStoredCells(memo.dr) && store.ReadsStoredCells(memo.er) &&
+                                                 store.ReadsStoredCells(memo.di) && store.ReadsStoredCells(memo.ei)));
+        SummaryKept& kept = Program().Object<SummaryKept>();
+        if (!keepable || !(kept.made == memo)) {
+            kept.made = SummaryMemo{};
+            kept.pairs = SummaryPairs(engine, store);
+            kept.column = engine.Col();
+            if (keepable) kept.made = memo;
+        } else {
+            engine.SetCol(kept.column);
         }
-
-        put(11, "REFILL", store.ValueV(rz1, -1));
-        put(12, "FULL", store.ValueV(rz1, -2));
-        const GainTotals& t = LastGainTotals();
-        put(14, "DelivIrri", Variant(t.deliveredIrrigation));
-        put(15, "EffIrri", Variant(t.effectiveIrrigation));
-        put(16, "DelivRain", Variant(t.deliveredRain));
-        put(17, "EffRain", Variant(t.effectiveRain));
-        put(18, "NumIrri", Variant(static_cast<int>(t.irrigations)));
-        put(19, "NumRain", Variant(static_cast<int>(t.rains)));
-        put(20, "PWP", store.ValueV(rz1, 0));
-
-        FieldArray zones(4);
-        int count = 0;
-        Parse(sites ? sites->GetFieldS("ZONES") : std::string(), '~', zones, count);
-        auto zone = [&](int k) { return k <= count ? zones[static_cast<std::size_t>(k)] : std::string(); };
-        static const char* const labels[] = {"RZTEXT1", "RZTEXT2", "RZTEXT3"};
-        for (int k = 1; k <= 3; ++k) put(20 + k, labels[k - 1], Variant(FormatDepthLabel(zone(k), true)));
-
-        put(24, "RZAMT2", latest(rz1 + 1));
-        put(25, "RZAMT3", latest(rz1 + 2));
-
-        const std::string first = zone(1);
-        const auto dash = first.find('-');
-        if (dash != std::string::npos) {
-            const std::string rest = first.substr(dash + 1);
-            put(50, "RZ1Top", Variant(Val(first.substr(0, dash))));
-            put(51, "RZ1Bottom", Variant(Val(rest.substr(0, rest.find('-')))));
-        }
-
-        put(31, "RZ1START", n >= 1 ? store.ValueV(rz1, 1) : Variant::Null());
-
-        for (int i = 1; i <= store.NumKeys(); ++i) {
-            if (i > kKeyPlaces) {
-                UpdateProcedureTrace(kTraceDetail, "UpdateSiteData():keydata item " + std::to_string(i) +
-                                                       " and later not saved: only " + std::to_string(kKeyPlaces) +
-                                                       " have a place");
-                break;
-            }
-            const std::string name = "KEY" + std::to_string(i);
-            places[static_cast<std::size_t>(31 + i)] = FieldPair{Variant(name), latest(store.KeyRow() + i - 1)};
-        }
-        put(49, "YEAR", Variant(sites ? sites->Season() : 0L));
-
-        const FieldPairs pairs(places.begin() + 1, places.end());
+        ISiteSource* sites = memo.sites;
+        const FieldPairs& pairs = kept.pairs;
         if (SiteSummarySave()) {
             SiteSummarySave()(sites, pairs, kSummaryPlaces);
         } else {
@@ -249,11 +321,14 @@ bool UpdateSiteData(CUpdateEngine& engine) {
 }
 
 bool PredictAndUpdateSiteData(CUpdateEngine& engine) {
-    if (!TotalGains(engine)) return false;
+    engine.NewSummary();
+    bool ok = TotalGains(engine);
     // The predictions start from this summary, not from the one before it.
-    if (!UpdateSiteData(engine)) return false;
-    if (!UpdateStepHooks().DoPredictions(engine)) return false;
-    return UpdateSiteData(engine);
+    ok = ok && UpdateSiteData(engine);
+    ok = ok && UpdateStepHooks().DoPredictions(engine);
+    ok = ok && UpdateSiteData(engine);
+    engine.NewSummary();
+    return ok;
 }
 
 }  // namespace terva

@@ -20,6 +20,7 @@ struct GainTotals {
     // Gains of the latest period, also handed to the formulas.
     double lastDeliveredRain = 0, lastEffectiveRain = 0;
     double lastDeliveredIrrigation = 0, lastEffectiveIrrigation = 0;
+    bool operator==(const GainTotals&) const = default;
 };
 
 // Number of places of the summary; the site record writes the named ones.

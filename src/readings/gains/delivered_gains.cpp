@@ -60,6 +60,12 @@ bool IsPlainNumber(const std::string& text, double& value) {
 
 }  // namespace
 
+bool CVCRData::DeliveredGainUntouched(int row, long column, bool tracingDetail) const {
+    if (handleDeliveredGainSource_ == 1 || parent_ == nullptr || column < 1) return true;
+    const bool keyRow = (drRow_ > 0 && row == drRow_) || (diRow_ > 0 && row == diRow_);
+    return !keyRow && !(deliveredRow_ > 0 && row == deliveredRow_) && PlainType(column) && !tracingDetail;
+}
+
 void CVCRData::HandleDeliveredGain(int row, long column, Variant& value, bool& result) {
     result = false;
     if (handleDeliveredGainSource_ == 1) return;

@@ -90,8 +90,12 @@ public:
     void UpdateTrace(std::string_view text);
     // Whether UpdateTrace writes anywhere: its lines are built only then.
     bool UpdateTraceWanted() const;
-    // Whether the trace writes update lines of the type.
-    bool Tracing(int lineType) const;
+    // Whether the trace writes update lines of the type. Within a pass the
+    // answers read at its start: the pass asks at every column.
+    bool Tracing(int lineType) const {
+        if (passTracing_ >= 0 && lineType >= 0 && lineType < 16) return ((passTracing_ >> lineType) & 1) != 0;
+        return TracingNow(lineType);
+    }
     // The same lines, built only when they are written: the pass traces
     // every column, and the trace is mostly off.
     template <class Text>
@@ -138,9 +142,15 @@ public:
     // Grows with every InitialiseUpdate: what a step remembers of the
     // columns holds within one pass.
     std::uint64_t PassSerial() const { return passSerial_; }
+    // Grows before and after each run of the summary steps (a repetition of
+    // the pass): the site summary made once may be made again from what it
+    // was within one run only.
+    std::uint64_t SummarySerial() const { return summarySerial_; }
+    void NewSummary() { ++summarySerial_; }
 
 private:
     void SetFullFrom(const Variant& full);
+    bool TracingNow(int lineType) const;
 
     CVCRData* readings_ = nullptr;
     ISiteSource* sites_ = nullptr;
@@ -157,6 +167,10 @@ private:
     bool fullOK_ = false;
     double fullRZ1_ = 0;
     std::uint64_t passSerial_ = 0;
+    std::uint64_t summarySerial_ = 0;
+    // The trace's answers for line types 0 to 15 during a pass, a bit each;
+    // -1 outside one.
+    int passTracing_ = -1;
     // Depth values of the column DoProbe works on; NaN for a missing one.
     std::array<double, 17> depthValue_{};
 

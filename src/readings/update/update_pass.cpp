@@ -30,6 +30,25 @@ namespace {
 
 std::string N(double value, int places = 2) { return MyFormat(Variant(value), static_cast<std::int16_t>(places)); }
 
+// The trace's answers read once for the pass, and read live again after it
+// (also when a step throws).
+class PassTracing {
+public:
+    explicit PassTracing(int& bits) : bits_(bits), saved_(bits) {
+        int read = 0;
+        for (int type = 0; type < 16; ++type)
+            if (UpdateTracing(type)) read |= 1 << type;
+        bits_ = read;
+    }
+    ~PassTracing() { bits_ = saved_; }
+    PassTracing(const PassTracing&) = delete;
+    PassTracing& operator=(const PassTracing&) = delete;
+
+private:
+    int& bits_;
+    int saved_;
+};
+
 // Marks the store clean-of-update state even when a step throws midway: the
 // display mode always goes back to what the user chose.
 class DisplayModeGuard {
@@ -67,6 +86,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
     hourglass.MousePointer(vbHourglass);
     try {
         DisplayModeGuard displayMode;
+        PassTracing tracing(passTracing_);
         wholeSeason_ = wholeSeason;
         if (!InitialiseUpdate()) {
             UpdateProcedureTrace("/UpdateReadingsPrivate():fv_Readings.FirstDirty=", TraceExit);
@@ -116,6 +136,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
             FinalCleanup();
 
+            NewSummary();
             UpdateStepHooks().TotalGains(*this);
             // The predictions read the site's summary: it must be this pass's,
             // not the last one's, or each run moves what the next one starts from.
@@ -131,6 +152,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                                      TraceDetail1);
             }
             UpdateStepHooks().UpdateSiteData(*this);
+            NewSummary();
         }
         CloseTraceFile();
         // Without a repetition nothing was recomputed: the changed columns
@@ -370,9 +392,9 @@ void CUpdateEngine::UpdateTrace(std::string_view text) {
     if (traceFile_ > 0) PrintLine(traceFile_, text);
 }
 
-bool CUpdateEngine::UpdateTraceWanted() const { return traceOptions_.Any() || UpdateTracing(TraceRaw); }
+bool CUpdateEngine::UpdateTraceWanted() const { return traceOptions_.Any() || Tracing(TraceRaw); }
 
-bool CUpdateEngine::Tracing(int lineType) const { return UpdateTracing(lineType); }
+bool CUpdateEngine::TracingNow(int lineType) const { return UpdateTracing(lineType); }
 
 void CUpdateEngine::GainDWUTrace(std::string_view text) {
     if (traceOptions_.gainDWUTrace != 0) UpdateTrace(text);

@@ -104,9 +104,10 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
     long previous = 0;
     try {
         CVCRData& store = *readings_;
+        const CVCRData::RowNumbers types = store.Types();
         if (!gainsInKeyRow_) {
             for (long c = col_ - 1; c >= 1; --c) {
-                const int type = store.ColType(c);
+                const int type = types.Type(c);
                 if (IsProbeLike(type)) {
                     previous = c;
                     break;
@@ -120,14 +121,15 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 }
             }
         } else {
+            const CVCRData::RowNumbers rows[] = {store.Numbers(eiRow_), store.Numbers(erRow_)};
             for (long c = col_; c >= 1; --c) {
-                if (c < col_ && IsProbeLike(store.ColType(c))) {
+                if (c < col_ && IsProbeLike(types.Type(c))) {
                     previous = c;
                     break;
                 }
-                for (const int row : {eiRow_, erRow_}) {
+                for (const CVCRData::RowNumbers& row : rows) {
                     double gain = 0;
-                    if (row > 0 && store.GetGainInKeyRow(row, c, gain)) {
+                    if (row.Gain(c, gain)) {
                         ++numGains;
                         periodGain += gain;
                     }
@@ -542,14 +544,15 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
         if (deltaDate > 0) {
             double pointGain = 0, evenGain = 0;
             bool flood = false;
+            const CVCRData::RowNumbers types = store.Types();
+            const CVCRData::RowNumbers rows[] = {store.Numbers(erRow_), store.Numbers(eiRow_)};
             for (long c = startColumn + 1; c <= col_; ++c) {
-                const int type = store.ColType(c);
+                const int type = types.Type(c);
                 if (gainsInKeyRow_) {
                     if (type == 1 || type == 17 || type == 18 || type == 12) {
-                        for (const int row : {erRow_, eiRow_}) {
+                        for (const CVCRData::RowNumbers& row : rows) {
                             double gain = 0;
-                            if (row > 0 && store.GetGainInKeyRow(row, c, gain))
-                                (type == 12 ? pointGain : evenGain) += gain;
+                            if (row.Gain(c, gain)) (type == 12 ? pointGain : evenGain) += gain;
                         }
                     }
                 } else if (type == 2 || type == 3) {
@@ -581,7 +584,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
             double rz1 = startRZ1;
             flood = false;
             for (long c = startColumn + 1; c <= col_; ++c) {
-                const int type = store.ColType(c);
+                const int type = types.Type(c);
                 const double date = store.ColumnDate(c);
                 deltaDate = date - previousDate;
                 if (c == col_ && flood && deltaDate > 0) {

@@ -184,7 +184,9 @@ bool Frm_CommonDialog::GetPrinter(std::intptr_t owner, std::int16_t& ai_Copies, 
             printer.apply(dialog);
             printer.setCopies(dialog.copies);
         } catch (...) {
-            // The choice is confirmed; a printer that refuses a setting keeps its own.
+            // The choice is confirmed and the print goes on, but on a printer
+            // that refused part of it: the user hears which and why.
+            FormErrorReport("OpenPrinter");
         }
         return true;
     } catch (...) {

@@ -36,6 +36,16 @@ std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
     return value;
 }
 
+// The copy without its own report: a cut whose copy failed must not go on
+// to remove the selection, or the text would be nowhere. The selection is
+// read first, so a failed read leaves the clipboard as it was.
+void CopySelection(IEditHost& host) {
+    // No focused control, or one without text to offer, puts the empty text there.
+    const std::string text = host.HasFocusedText() ? host.SelectedText() : std::string();
+    host.ClearClipboard();
+    host.SetClipboardText(text);
+}
+
 }  // namespace
 
 void SetEditHost(IEditHost* host) { EditHost() = host; }
@@ -77,16 +87,7 @@ void CWindow::Position(IForm& a_Form) {
 
 void CWindow::EditCopy() {
     try {
-        IEditHost* host = EditHost();
-        if (host == nullptr) return;
-        host->ClearClipboard();
-        std::string text;
-        try {
-            if (host->HasFocusedText()) text = host->SelectedText();
-        } catch (...) {
-            // A control without a selection gives the empty text.
-        }
-        host->SetClipboardText(text);
+        if (IEditHost* host = EditHost()) CopySelection(*host);
     } catch (...) {
         CWindowErrorReport("EditCopy");
     }
@@ -94,14 +95,10 @@ void CWindow::EditCopy() {
 
 void CWindow::EditCut() {
     try {
-        EditCopy();
         IEditHost* host = EditHost();
         if (host == nullptr) return;
-        try {
-            if (host->HasFocusedText()) host->ReplaceSelection(std::string());
-        } catch (...) {
-            // With no selection to write over, the cut leaves the control as it was.
-        }
+        CopySelection(*host);
+        if (host->HasFocusedText()) host->ReplaceSelection(std::string());
     } catch (...) {
         CWindowErrorReport("EditCut");
     }
@@ -111,12 +108,9 @@ void CWindow::EditPaste() {
     try {
         IEditHost* host = EditHost();
         if (host == nullptr) return;
+        // With no focused control the paste does nothing.
         const std::string text = host->ClipboardText();
-        try {
-            if (host->HasFocusedText()) host->ReplaceSelection(text);
-        } catch (...) {
-            // With no focused control, or one without a selection, the paste does nothing.
-        }
+        if (host->HasFocusedText()) host->ReplaceSelection(text);
     } catch (...) {
         CWindowErrorReport("EditPaste");
     }

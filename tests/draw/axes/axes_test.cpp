@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "draw/axes/axis_grids.h"
 #include "draw/axes/graph_site.h"
 #include "draw/canvas/canvas_fixture.h"
@@ -335,6 +336,62 @@ TEST_F(AxesTest, WeekLabelsThinOutWhenTheyWouldTouchButEveryTickStays) {
             EXPECT_EQ(stride & (stride - 1), 0) << stride;
             for (std::size_t i = 1; i < labels.size(); ++i) {
                 EXPECT_NEAR(labels[i].first - labels[i - 1].first, stride * week, 2) << labels[i].second;
+            }
+        }
+    }
+}
+
+// Each text drawn, as the box it covers on the picture.
+struct TextBox {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+std::vector<TextBox> TextBoxes(draw::RecordingSurface& surface) {
+    std::vector<TextBox> boxes;
+    for (const draw::DeviceCall& c : surface.Recorder().Calls()) {
+        if (c.op != "TextOut") continue;
+        const std::size_t comma = c.args.find(',');
+        const std::size_t quote = c.args.find('"');
+        const std::string text = c.args.substr(quote + 1, c.args.find('"', quote + 1) - quote - 1);
+        const double x = std::stoi(c.args);
+        const double y = std::stoi(c.args.substr(comma + 1));
+        boxes.push_back({text, x, y, x + surface.Dev().TextWidth(text), y + surface.Dev().TextHeight(text)});
+    }
+    return boxes;
+}
+
+// However narrow the graph, no two texts of the axes are drawn over each
+// other: the date labels thin out or step aside by their measured width.
+TEST_F(AxesTest, NoTwoLabelsOverlapAtAnyWidth) {
+    struct Span {
+        double first, last;
+    } spans[] = {
+        {DateSerial(2004, 3, 1), DateSerial(2004, 3, 8)},   {DateSerial(2004, 3, 1), DateSerial(2004, 3, 31)},
+        {DateSerial(2004, 2, 20), DateSerial(2004, 5, 10)}, {DateSerial(2025, 9, 1), DateSerial(2026, 4, 30)},
+        {DateSerial(2024, 7, 1), DateSerial(2026, 6, 30)},
+    };
+    for (const int width : {300, 480, 1200}) {
+        draw::RecordingSurface surface{"picGraph", width, 300, 96};
+        canvas.SetCanvas(&surface);
+        ASSERT_TRUE(canvas.InitialisePort());
+        ASSERT_TRUE(canvas.OpenPort());
+        for (const Span& span : spans) {
+            Graph(span.first, span.last, true);
+            surface.Recorder().ClearLog();
+            axes.Plot();
+            const std::vector<TextBox> boxes = TextBoxes(surface);
+            ASSERT_GE(boxes.size(), 3U) << width << "\n" << surface.Recorder().Text();
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const TextBox& a = boxes[i];
+                    const TextBox& b = boxes[j];
+                    const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                    EXPECT_FALSE(overlap)
+                        << width << " px, " << Format(Variant::Date(span.first), "d mmm yyyy") << " to "
+                        << Format(Variant::Date(span.last), "d mmm yyyy") << ": \"" << a.text << "\" at " << a.left
+                        << "," << a.top << " runs into \"" << b.text << "\" at " << b.left << "," << b.top;
+                }
             }
         }
     }

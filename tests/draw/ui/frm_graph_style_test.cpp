@@ -21,6 +21,7 @@
 #include "graphs/ui/graph_window_port.h"
 #include "runtime/system/monitors.h"
 #include "seasons/seasons.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "windows/start_up.h"
@@ -38,6 +39,7 @@ public:
 class FrmGraphStyleTest : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         SetPrinterKeeper(std::make_unique<MemoryPrinterKeeper>());
         demo::RegisterDemoInstall();

@@ -34,6 +34,7 @@
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
 #include "seasons/seasons.h"
+#include "support/program_trace_file.h"
 #include "support/recording_opener.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -72,6 +73,7 @@ std::string ForecastsFile() {
 class FrmForecastTest : public test::ProgramTest {
 protected:
     void FirstStart() {
+        test::TraceAsTheProgramDoes();
         ASSERT_TRUE(test::UseDemoSeason(program));
         std::filesystem::create_directories(program.Home() + "Shared");
         program.WriteFile("Shared/forecasts.txt", ForecastsFile());

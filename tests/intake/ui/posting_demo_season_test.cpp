@@ -26,6 +26,7 @@
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
 #include "support/kill_midway.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
 
@@ -70,6 +71,7 @@ StoredColumns ReadStored(std::int32_t site) {
 class PostingDemoSeasonTest : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         ASSERT_TRUE(test::UseDemoSeason(program));
         // The store moves through the program's register, as a started program's does.
         BindProgramSeasonRegister();

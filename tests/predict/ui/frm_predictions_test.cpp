@@ -37,6 +37,7 @@
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/program_trace_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -52,6 +53,7 @@ namespace {
 class FrmPredictionsTest : public test::ProgramTest {
 protected:
     void FirstStart() {
+        test::TraceAsTheProgramDoes();
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
         ASSERT_TRUE(demo::InstallDemoSeason());
         Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));

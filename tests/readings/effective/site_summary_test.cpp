@@ -2,7 +2,10 @@
 // totals and latest-period variables behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "formulas/evaluate.h"
 #include "gains_fixture.h"
@@ -217,6 +220,61 @@ TEST_F(SiteSummaryTest, PredictionsStartFromThisPassesSummary) {
     EXPECT_EQ(savesSeen, 2);
     EXPECT_EQ(saves, 3);
 }
+
+// The summary after the predictions is made from what they left: a cell it
+// reads, the site's zones, the keydata rows' gains, or nothing changed.
+struct PredictionsChange {
+    enum Kind { LatestRootZone, Zones, KeydataIrrigation, Nothing } kind;
+    const char* field;
+    double after;
+    // Fields the change moves too.
+    std::vector<std::string> moved;
+};
+
+class SummaryAfterPredictionsTest : public SiteSummaryTest, public ::testing::WithParamInterface<PredictionsChange> {};
+
+TEST_P(SummaryAfterPredictionsTest, ShowsWhatTheyChanged) {
+    const PredictionsChange& c = GetParam();
+    const bool keyRows = c.kind == PredictionsChange::KeydataIrrigation;
+    sites.Set(10, "ZONES", "0-100~20-60~0-100");
+    if (keyRows) UseKeyRows();
+    Build({{1, 0}, {23, 2}, {1, 4}});
+    Set(RZ1(), 3, 66);
+    if (keyRows) Set(store.KeyRow() + 2, 2, 20);
+    UpdateEngine().SetReadings(store);
+    std::map<std::string, Variant> before;
+    UpdateStepHooks().doPredictions = [&](CUpdateEngine&) {
+        before = saved;
+        switch (c.kind) {
+            case PredictionsChange::LatestRootZone: Set(RZ1(), 3, 77); break;
+            case PredictionsChange::Zones: sites.Set(10, "ZONES", "10-40~20-60~0-100"); break;
+            case PredictionsChange::KeydataIrrigation: Set(store.KeyRow() + 2, 2, 35); break;
+            case PredictionsChange::Nothing: break;
+        }
+        return true;
+    };
+    ASSERT_TRUE(PredictAndUpdateSiteData(UpdateEngine()));
+    ASSERT_EQ(saves, 2);
+    EXPECT_DOUBLE_EQ(Number(c.field), c.after);
+    // Everything else as the first summary had it.
+    for (const auto& [field, value] : before) {
+        const bool moved = std::find(c.moved.begin(), c.moved.end(), field) != c.moved.end();
+        if (field == c.field || moved) {
+            if (c.kind != PredictionsChange::Nothing) {
+                EXPECT_FALSE(saved[field] == value) << field;
+            }
+        } else {
+            EXPECT_TRUE(saved[field] == value) << field;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SummaryAfterPredictionsTest,
+    ::testing::Values(PredictionsChange{PredictionsChange::LatestRootZone, "CRNTAMT", 77, {"LPRBAMT"}},
+                      PredictionsChange{PredictionsChange::Zones, "RZ1Top", 10, {"RZ1Bottom", "RZTEXT1"}},
+                      PredictionsChange{PredictionsChange::KeydataIrrigation, "LIRRDAMT", 35, {}},
+                      PredictionsChange{PredictionsChange::Nothing, "CRNTAMT", 66, {}}));
 
 TEST_F(SiteSummaryTest, UpdatePassAndStoreRequestWriteTheSummary) {
     WireReadingsLayer();

@@ -35,6 +35,7 @@
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -47,6 +48,7 @@ using test::DarkPixels;
 class FrmPostGainsTest : public test::ProgramTest {
 protected:
     void FirstStart() {
+        test::TraceAsTheProgramDoes();
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
         ASSERT_TRUE(demo::InstallDemoSeason());
         Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));

@@ -38,6 +38,7 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -49,6 +50,7 @@ namespace {
 class AllocationNewUser : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         LoadFormatCodes();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/kernel/errors.h"
 #include "runtime/controls/cwindow.h"
 #include "runtime/system/monitors.h"
 #include "support/fake_forms.h"
@@ -193,9 +194,15 @@ public:
     std::string selected;
     std::string text;
     std::string clipboard = "old";
+    bool readFails = false;
+    bool writeFails = false;
     bool HasFocusedText() const override { return focused; }
-    std::string SelectedText() const override { return selected; }
+    std::string SelectedText() const override {
+        if (readFails) Raise(vberr::PermissionDenied, "The selection cannot be read");
+        return selected;
+    }
     void ReplaceSelection(const std::string& t) override {
+        if (writeFails) Raise(vberr::PermissionDenied, "The text box is locked");
         text.replace(text.find(selected), selected.size(), t);
         selected.clear();
     }
@@ -224,6 +231,38 @@ TEST_F(CWindowTest, EditCopyCutAndPaste) {
     CWindow().EditPaste();
     EXPECT_EQ(edit.text, "one  two");
     SetEditHost(nullptr);
+}
+
+// A selection that cannot be read or written is said once, under the
+// command; a cut whose copy failed leaves the text where it was, and the
+// clipboard keeps what it held.
+TEST_F(CWindowTest, AFailedReadOrWriteOfTheSelectionIsSaidAndLosesNoText) {
+    struct Case {
+        const char* command;
+        bool readFails, writeFails;
+        const char* clipboard;
+    };
+    for (const Case& c : {Case{"EditCopy", true, false, "old"}, Case{"EditCut", true, false, "old"},
+                          Case{"EditCut", false, true, "two"}, Case{"EditPaste", false, true, "old"}}) {
+        program.Messages().shown.clear();
+        FakeEdit edit;
+        SetEditHost(&edit);
+        edit.text = "one two three";
+        edit.selected = "two";
+        edit.readFails = c.readFails;
+        edit.writeFails = c.writeFails;
+        const std::string command = c.command;
+        if (command == "EditCopy") CWindow().EditCopy();
+        if (command == "EditCut") CWindow().EditCut();
+        if (command == "EditPaste") CWindow().EditPaste();
+        EXPECT_EQ(edit.text, "one two three") << command;
+        EXPECT_EQ(edit.clipboard, c.clipboard) << command;
+        ASSERT_EQ(program.Messages().shown.size(), 1u) << command;
+        EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("CWindow:" + command));
+        EXPECT_THAT(program.Messages().shown[0].text,
+                    HasSubstr(c.readFails ? "The selection cannot be read" : "The text box is locked"));
+        SetEditHost(nullptr);
+    }
 }
 
 }  // namespace

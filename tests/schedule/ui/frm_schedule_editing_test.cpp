@@ -23,6 +23,7 @@
 #include "schedule/ui/frm_edit_site_irrigations.h"
 #include "schedule/ui/frm_schedule.h"
 #include "seasons/seasons.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
@@ -53,6 +54,7 @@ void Keys(QWidget* w, const QString& text) {
 class ScheduleEditing : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         LoadAlignCodes();

@@ -34,6 +34,7 @@
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
 #include "seasons/seasons.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -60,6 +61,7 @@ public:
 class ScheduleOutputNewUser : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         ASSERT_TRUE(PlotStyles().Initialise());

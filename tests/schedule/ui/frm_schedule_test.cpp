@@ -36,6 +36,7 @@
 #include "seasons/season_copy.h"
 #include "seasons/seasons.h"
 #include "support/fake_controls.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -48,6 +49,7 @@ namespace {
 class ScheduleNewUser : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         // The style table the main window reads at its start, whose colours
@@ -66,6 +68,19 @@ protected:
         window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
         QApplication::processEvents();
         return window.Logic();
+    }
+    // A click on the row's site cell, which gives the panes the keys.
+    static void ClickRow(frm_Schedule& window, const ScheduleWindowLogic& logic, std::int32_t row) {
+        QApplication::setActiveWindow(&window);
+        QWidget* pane = window.Pic_ListBox[2];
+        const ScheduleRecord& rec = logic.Record(row);
+        const QPointF at(5, (rec.Top + rec.Bottom) / 2.0);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pane, &mouse);
+        }
+        QApplication::processEvents();
     }
     static QImage Grab(QWidget& w, const std::string& name) {
         QApplication::processEvents();
@@ -423,15 +438,7 @@ TEST_F(ScheduleNewUser, KeysAfterAPressOnARowLeaveTheFarmAlone) {
     window.cmb_Farm->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(window.cmb_Farm->hasFocus());
     const int farm = window.cmb_Farm->currentIndex();
-    QWidget* pane = window.Pic_ListBox[2];
-    const ScheduleRecord& second = logic.Record(2);
-    const QPointF at(5, (second.Top + second.Bottom) / 2.0);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(pane, &mouse);
-    }
-    QApplication::processEvents();
+    ClickRow(window, logic, 2);
     EXPECT_EQ(logic.CurrentRecord(), 2);
     QWidget* keys = QApplication::focusWidget();
     ASSERT_NE(keys, nullptr);
@@ -454,16 +461,7 @@ TEST_F(ScheduleNewUser, TheKeysScrollEverySitesRowsWithTheirDiagram) {
     ASSERT_EQ(logic.RecordCount(), 12);
     QScrollBar& rows = *window.VScroll_Sites;
     ASSERT_GT(rows.maximum(), 0) << "every row in view";
-    QApplication::setActiveWindow(&window);
-    QWidget* pane = window.Pic_ListBox[2];
-    const ScheduleRecord& first = logic.Record(1);
-    const QPointF at(5, (first.Top + first.Bottom) / 2.0);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(pane, &mouse);
-    }
-    QApplication::processEvents();
+    ClickRow(window, logic, 1);
     QWidget* keys = QApplication::focusWidget();
     ASSERT_NE(keys, nullptr);
     const int farm = window.cmb_Farm->currentIndex();
@@ -503,6 +501,83 @@ TEST_F(ScheduleNewUser, TheKeysScrollEverySitesRowsWithTheirDiagram) {
     EXPECT_EQ(window.cmb_Farm->currentIndex(), farm);
     EXPECT_EQ(window.VScroll_SubTotals->value(), totals);
     EXPECT_EQ(logic.RecordCount(), 12);
+}
+
+// Scrolled to the end, by a bar or by End and Ctrl+End, the last row stands
+// on the totals and the totals' last line on the viewport's foot, with no
+// empty band under either, even once the window grew to show every row; an
+// arrow moves one row.
+TEST_F(ScheduleNewUser, ScrolledToTheEndTheLastRowAndTotalsMeetTheEdgesAndAnArrowMovesARow) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 760, 420);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    QScrollBar& rows = *window.VScroll_Sites;
+    QScrollBar& totals = *window.VScroll_SubTotals;
+    QScrollBar& across = *window.HScroll1;
+    ASSERT_GT(rows.maximum(), 0);
+    ASSERT_TRUE(totals.isEnabled() && totals.maximum() > 0) << "the totals fit";
+    ClickRow(window, logic, 1);
+    const QWidget* names = window.Pic_ListBox[2];
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(keys, &down);
+        QApplication::processEvents();
+    };
+    const QWidget& port = *window.Pic_ViewPort;
+    const QWidget* totalsPane = window.Pic_ListBox[4];
+    const QColor green(0, 128, 0);
+    const double ratio = window.devicePixelRatio();
+    const auto pixel = [&](const QImage& image, const QWidget* pane, int x, int y) {
+        const QPoint p = pane->mapTo(&window, QPoint(x, y));
+        return image.pixelColor(static_cast<int>(p.x() * ratio), static_cast<int>(p.y() * ratio));
+    };
+    // The last row's foot: its line just above the totals.
+    const auto lastRowOnTheTotals = [&](const std::string& name) {
+        const QImage image = Grab(window, name);
+        const std::int32_t foot = logic.Record(12).Bottom;
+        EXPECT_EQ(names->mapTo(&port, QPoint(0, foot)).y(), totalsPane->mapTo(&port, QPoint(0, 0)).y() - 1);
+        EXPECT_EQ(pixel(image, names, 20, foot - 1), green) << "the last row's line";
+        EXPECT_TRUE(logic.RecordDrawn(12));
+    };
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(rows.value(), logic.fl_RowHeight) << "Down moves one row";
+    press(Qt::Key_Up);
+    EXPECT_EQ(rows.value(), 0);
+    rows.setValue(rows.maximum());
+    lastRowOnTheTotals("frm_Schedule_end_bar");
+    press(Qt::Key_Home);
+    ASSERT_EQ(rows.value(), 0);
+    press(Qt::Key_End);
+    EXPECT_EQ(rows.value(), rows.maximum());
+    lastRowOnTheTotals("frm_Schedule_end_key");
+    press(Qt::Key_Home);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(rows.value(), rows.maximum());
+    lastRowOnTheTotals("frm_Schedule_end_ctrl_key");
+
+    totals.setValue(totals.maximum());
+    const QImage down = Grab(window, "frm_Schedule_totals_end");
+    EXPECT_EQ(totalsPane->mapTo(&port, QPoint(0, totalsPane->height())).y(), port.height())
+        << "the totals' foot at the viewport's";
+    EXPECT_EQ(pixel(down, totalsPane, 20, totalsPane->height() - 1), green) << "the totals' last line in view";
+
+    // Scrolled to the end, then made tall enough for every row: the rows
+    // come back under the headings, each bar turned off at its start (the
+    // columns fit across at this width; a value left on that bar held them
+    // off their place too).
+    ASSERT_FALSE(across.isEnabled());
+    across.setValue(across.maximum());
+    window.resize(window.width(), 1000);
+    QApplication::processEvents();
+    ASSERT_FALSE(rows.isEnabled()) << "rows still out of view";
+    EXPECT_EQ(rows.value(), 0);
+    EXPECT_EQ(across.value(), 0);
+    EXPECT_EQ(names->mapTo(&port, QPoint(0, 0)).y(), window.Pic_ListBox[0]->height()) << "a band over the first row";
+    const QImage whole = Grab(window, "frm_Schedule_end_then_taller");
+    EXPECT_EQ(pixel(whole, names, 20, logic.Record(12).Bottom - 1), green) << "the last row's line";
 }
 
 // Counts the paints a widget is given while a flag is up.

@@ -62,6 +62,7 @@
 #include "seasons/sites/sites.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "support/database_contents.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
@@ -135,6 +136,7 @@ CVCRData& Store() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
 class OwnSeason : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         // A first start: the demonstration season and the template file.
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);

@@ -35,6 +35,7 @@
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
+#include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
@@ -56,6 +57,7 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt:
 class GraphsWindowUser : public test::ProgramTest {
 protected:
     void SetUp() override {
+        test::TraceAsTheProgramDoes();
         for (const char* folder : {"Shared", "Reports"}) std::filesystem::create_directories(program.Home() + folder);
         program.WriteFile("Shared/GRAPH.INI", "");
         if (!test::UseDemoSeason(program)) GTEST_SKIP() << "no demonstration season in this build";
