@@ -3,6 +3,7 @@
 // with a drip gain carrying what the period delivered.
 #include <cmath>
 #include <fmt/format.h>
+#include <string_view>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -19,7 +20,11 @@ constexpr int kMaxPasses = 32767;
 // rounding.
 constexpr double kSameDate = 1e-6;
 
-void AddLine(std::string& note, const std::string& text) { note = note.empty() ? text : note + "\r\n" + text; }
+// Every drip period of every run closes with a line: no copy of it first.
+void AddLine(std::string& note, std::string_view text) {
+    if (!note.empty()) note += "\r\n";
+    note += text;
+}
 
 }  // namespace
 

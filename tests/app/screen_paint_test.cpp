@@ -19,9 +19,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,9 +48,11 @@ bool Installed(const char* tool) {
 // One screenshot of the whole screen, 3 bytes a pixel.
 struct Screen {
     std::string rgb;
+    int width = kWidth;
+    int height = kHeight;
     bool Is(int x, int y, int r, int g, int b) const {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return false;
-        const auto at = static_cast<std::size_t>((y * kWidth + x) * 3);
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const auto at = static_cast<std::size_t>((y * width + x) * 3);
         const auto c = [&](std::size_t i) { return static_cast<unsigned char>(rgb[at + i]); };
         return std::abs(c(0) - r) < 8 && std::abs(c(1) - g) < 8 && std::abs(c(2) - b) < 8;
     }
@@ -56,6 +60,12 @@ struct Screen {
         int n = 0;
         for (int y = top; y < top + height; ++y)
             for (int x = left; x < left + width; ++x) n += Is(x, y, r, g, b) ? 1 : 0;
+        return n;
+    }
+    int Differs(const Screen& other) const {
+        int n = 0;
+        for (std::size_t at = 0; at + 2 < rgb.size() && at + 2 < other.rgb.size(); at += 3)
+            n += rgb.compare(at, 3, other.rgb, at, 3) != 0 ? 1 : 0;
         return n;
     }
 };
@@ -92,7 +102,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 5);
         posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "xvfb.txt").c_str(), O_WRONLY | O_CREAT, 0644);
-        const std::string screen = screenSize_;
+        const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
         std::vector<std::string> args = {"Xvfb", "-displayfd", "5", "-screen", "0", screen, "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -145,8 +155,9 @@ protected:
     }
 
     Screen Shot() const {
-        Screen s{Output("import -window root -depth 8 rgb:-")};
-        if (s.rgb.size() != static_cast<std::size_t>(kWidth * kHeight * 3)) s.rgb.assign(kWidth * kHeight * 3, '\0');
+        Screen s{Output("import -window root -depth 8 rgb:-"), width_, height_};
+        const auto size = static_cast<std::size_t>(width_ * height_ * 3);
+        if (s.rgb.size() != size) s.rgb.assign(size, '\0');
         return s;
     }
 
@@ -171,7 +182,8 @@ protected:
     }
 
     fs::path folder_;
-    std::string screenSize_ = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    int width_ = kWidth;
+    int height_ = kHeight;
     std::string display_;
     std::vector<pid_t> children_;
 };
@@ -226,78 +238,145 @@ TEST_F(ScreenPaint, AMenuLeavesAsLongWorkStartsAndTheBoxAtItsEndIsDrawnAtOnce) {
 // no step of the closing runs under the box. The closing used to run inside
 // the box's loop, and Build Web then went on over closed databases and a
 // window already gone, now and then to a crash.
+// Every step waits for what it needs, not for a time: the trace line of the
+// window the step opens (or the top-level window), then a screen that holds
+// still. A slow machine only waits longer.
 class ProgramOnScreen : public ScreenPaint {
 protected:
-    ProgramOnScreen() { screenSize_ = "1280x900x24"; }
-    std::string Log() const {
-        std::ifstream in(folder_ / "terva.txt");
+    ProgramOnScreen() {
+        width_ = 1280;
+        height_ = 900;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    // Visible windows of the program's title: the main window, and a box.
-    int Titled() const {
-        const std::string ids = Output("xdotool search --onlyvisible --name '^Veldamo$'");
+    std::string Log() const { return Read(folder_ / "terva.txt"); }
+    std::string Trace() const { return Read(folder_ / "home" / "TRACE.TXT"); }
+    // Visible windows of the title: the program's own title is the main
+    // window's and its boxes'.
+    int Titled(const std::string& title = "Veldamo") const {
+        const std::string ids = Output("xdotool search --onlyvisible --name '^" + title + "$'");
         return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
+    }
+    // A line of the trace written after `from` that holds the parts in order.
+    bool Traced(std::size_t from, std::initializer_list<std::string_view> parts) const {
+        const std::string trace = Trace();
+        if (trace.size() <= from) return false;
+        std::istringstream lines(trace.substr(from));
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t at = 0;
+            bool all = true;
+            for (std::string_view part : parts) {
+                at = line.find(part, at);
+                if (at == std::string::npos) {
+                    all = false;
+                    break;
+                }
+                at += part.size();
+            }
+            if (all) return true;
+        }
+        return false;
+    }
+    // Drawn: the screen holds still for half a second, but for a text
+    // cursor's blink.
+    bool Still(int limitMs) const {
+        Screen last = Shot();
+        auto since = Clock::now();
+        return Until(limitMs, [&] {
+            Screen now = Shot();
+            if (now.Differs(last) > 64) {
+                last = std::move(now);
+                since = Clock::now();
+                return false;
+            }
+            return Clock::now() - since >= std::chrono::milliseconds(500);
+        });
+    }
+    // The window a step opens has told the trace it is up, and is drawn.
+    bool Opened(std::size_t from, std::initializer_list<std::string_view> parts) const {
+        return Until(90000, [&] { return Traced(from, parts); }) && Still(90000);
     }
 };
 
 TEST_F(ProgramOnScreen, ASignalUnderTheSendQuestionOfBuildWebEndsTheRunWithNothingLeftHalfDone) {
     const fs::path home = folder_ / "home";
-    for (int run = 1; run <= 6; ++run) {
-        fs::remove(folder_ / "terva.txt");
-        const pid_t program = Start({TERVA_BINARY, "--home", home.string()}, "terva.txt");
-        ASSERT_GT(program, 0);
-        // The first start makes the demonstration season: its sites window,
-        // then its schedule, then the schedule's output and Build Web.
-        ASSERT_TRUE(Until(90000, [&] { return Titled() >= 1; })) << "run " << run << "\n" << Log();
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        Output("xdotool key alt+s");
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        Output("xdotool mousemove 759 119 click 1");
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        Output("xdotool mousemove 283 837 click 1");
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        Output("xdotool key alt+b");
-        ASSERT_TRUE(Until(60000, [&] { return Titled() >= 2; }))
-            << "run " << run << ": the send question never showed\n"
-            << Log();
-        kill(program, SIGTERM);
-        int status = 0;
-        pid_t ended = 0;
-        Until(60000, [&] { return (ended = waitpid(program, &status, WNOHANG)) == program; });
-        if (ended != program) {
+    const auto ended = [&](pid_t program, int& status) {
+        pid_t gone = 0;
+        Until(90000, [&] { return (gone = waitpid(program, &status, WNOHANG)) == program; });
+        if (gone != program) {
             kill(program, SIGKILL);
             waitpid(program, &status, 0);
         }
         std::erase(children_, program);
-        ASSERT_EQ(ended, program) << "run " << run << ": the program did not end\n" << Log();
+        return gone == program;
+    };
+    // The first start makes the demonstration season and, with /X, ends by
+    // itself. The settings file it leaves takes the trace levels that tell
+    // the runs below when each window is up and in what order the steps ran.
+    {
+        const pid_t first = Start({TERVA_BINARY, "--home", home.string(), "/X"}, "terva.txt");
+        ASSERT_GT(first, 0);
+        int status = 0;
+        ASSERT_TRUE(ended(first, status)) << "the first start did not end\n" << Log();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first start failed\n" << Log();
+        std::string ini = Read(home / "TERVA2.INI");
+        const std::size_t general = ini.find("[General]");
+        ASSERT_NE(general, std::string::npos) << ini;
+        ini.insert(ini.find('\n', general) + 1,
+                   "GENERAL_TraceLog=9\nSEASONS_TraceLog=9\nSites_TraceLog=9\nSCHEDULE_TraceLog=9\n"
+                   "Synchronise_TraceLog=9\n");
+        std::ofstream(home / "TERVA2.INI", std::ios::binary | std::ios::trunc) << ini;
+    }
+    // The closing inside the box's loop showed in the trace of every run. Two
+    // runs: one from the settings of a plain start, one from what a closing
+    // after the signal saved.
+    for (int run = 1; run <= 2; ++run) {
+        fs::remove(folder_ / "terva.txt");
+        const std::size_t start = Trace().size();
+        const pid_t program = Start({TERVA_BINARY, "--home", home.string()}, "terva.txt");
+        ASSERT_GT(program, 0);
+        ASSERT_TRUE(Opened(start, {"\tMDIForm\t/Activate()"}) && Titled() >= 1)
+            << "run " << run << ": the main window never showed\n"
+            << Log();
+        // The seasons window's Sites, the sites window's Schedule, the
+        // schedule's Print and the output window's Build Web.
+        std::size_t mark = Trace().size();
+        Output("xdotool key alt+s");
+        ASSERT_TRUE(Opened(mark, {"\tSites\tActivate"})) << "run " << run << ": the sites window never showed\n"
+                                                         << Log();
+        mark = Trace().size();
+        Output("xdotool mousemove 759 119 click 1");
+        ASSERT_TRUE(Opened(mark, {":FSchedule:EX:", "/Activate()"})) << "run " << run << ": the schedule never showed\n"
+                                                                     << Log();
+        Output("xdotool mousemove 283 837 click 1");
+        ASSERT_TRUE(Until(90000, [&] { return Titled("Terva: Schedule Output") == 1; }) && Still(90000))
+            << "run " << run << ": the output window never showed\n"
+            << Log();
+        Output("xdotool key alt+b");
+        ASSERT_TRUE(Until(90000, [&] { return Titled() >= 2; }))
+            << "run " << run << ": the send question never showed\n"
+            << Log();
+        kill(program, SIGTERM);
+        int status = 0;
+        ASSERT_TRUE(ended(program, status)) << "run " << run << ": the program did not end\n" << Log();
         ASSERT_TRUE(WIFEXITED(status)) << "run " << run << ": ended by signal " << WTERMSIG(status) << "\n" << Log();
         EXPECT_EQ(WEXITSTATUS(status), 0) << "run " << run << "\n" << Log();
         // Nothing was reported on the way out, nor opened after the closing.
         EXPECT_EQ(Log().find("DatabaseOpen"), std::string::npos) << "run " << run << "\n" << Log();
         EXPECT_EQ(Log().find("ERROR"), std::string::npos) << "run " << run << "\n" << Log();
-        std::ifstream in(home / "TERVA2.INI");
-        std::stringstream ini;
-        ini << in.rdbuf();
+        const std::string ini = Read(home / "TERVA2.INI");
         for (const char* saved : {"[MDITerva]", "[GraphOptions]", "DisplayMode="})
-            EXPECT_NE(ini.str().find(saved), std::string::npos) << "run " << run << " " << saved;
-        if (run > 1) {
-            // This run's trace: Build Web ended before the closing began.
-            std::ifstream traceFile(home / "TRACE.TXT");
-            std::stringstream all;
-            all << traceFile.rdbuf();
-            const std::string trace = all.str().substr(all.str().rfind("Messages on:"));
-            const std::size_t built = trace.find("/DoOutput()");
-            const std::size_t closing = trace.find("QueryUnload()");
-            EXPECT_NE(closing, std::string::npos) << "run " << run << "\n" << trace;
-            EXPECT_LT(built, closing) << "run " << run << ": the closing ran under Build Web\n" << trace;
-        } else {
-            // From the next run on, the trace tells the order of the steps.
-            std::string text = ini.str();
-            text.insert(text.find('\n', text.find("[General]")) + 1, "SEASONS_TraceLog=9\nSCHEDULE_TraceLog=9\n");
-            std::ofstream(home / "TERVA2.INI", std::ios::trunc) << text;
-        }
+            EXPECT_NE(ini.find(saved), std::string::npos) << "run " << run << " " << saved;
+        // This run's trace: Build Web ended before the closing began.
+        const std::string trace = Trace().substr(start);
+        const std::size_t built = trace.find("/DoOutput()");
+        const std::size_t closing = trace.find("QueryUnload()");
+        EXPECT_NE(closing, std::string::npos) << "run " << run << "\n" << trace;
+        EXPECT_LT(built, closing) << "run " << run << ": the closing ran under Build Web\n" << trace;
         if (HasFailure()) break;
     }
 }

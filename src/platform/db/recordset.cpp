@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -339,18 +340,49 @@ void Recordset::IndexColumnNames() {
         folded[i] = LowerAscii(columns_[i].name);
         ++uses[folded[i]];
     }
-    bool renamed = false;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         Column& col = columns_[i];
-        if (uses[folded[i]] > 1 && col.table >= 0) {
+        if (uses[folded[i]] > 1 && col.table >= 0)
             col.name = tables_[static_cast<std::size_t>(col.table)].alias + "." + col.origin;
-            renamed = true;
+    }
+    std::size_t slots = 16;
+    while (slots < 2 * columns_.size()) slots *= 2;
+    nameSlots_.assign(slots, -1);
+    nameHashes_.resize(columns_.size());
+    const std::size_t mask = slots - 1;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const std::string& name = columns_[i].name;
+        const std::uint32_t h = NameHash(name);
+        nameHashes_[i] = h;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const int held = nameSlots_[at];
+            if (held < 0) {
+                nameSlots_[at] = static_cast<int>(i);
+                break;
+            }
+            // A later field of the same name is never found by it.
+            if (nameHashes_[static_cast<std::size_t>(held)] == h &&
+                EqualNoCase(columns_[static_cast<std::size_t>(held)].name, name))
+                break;
         }
     }
-    names_.clear();
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        names_.emplace(renamed ? LowerAscii(columns_[i].name) : std::move(folded[i]), static_cast<int>(i));
+}
+
+std::uint32_t Recordset::NameHash(std::string_view name) noexcept {
+    // Eight bytes at a time with bit 5 set: names equal but for ASCII case
+    // hash alike (so do a few others, told apart by the comparison).
+    std::uint64_t h = name.size() * 0x9E3779B97F4A7C15ULL;
+    std::size_t at = 0;
+    while (at < name.size()) {
+        std::uint64_t word = 0;
+        const std::size_t n = std::min<std::size_t>(8, name.size() - at);
+        std::memcpy(&word, name.data() + at, n);
+        word |= 0x2020202020202020ULL >> (8 * (8 - n));
+        h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 29;
+        at += n;
     }
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 void Recordset::ReadRows(void* stmt, std::size_t ridCount) {
@@ -992,8 +1024,17 @@ int Recordset::FieldCount() const {
 
 int Recordset::FieldIndex(std::string_view name) const {
     // The first field of the name, as a scan with SameText finds it.
-    const auto it = names_.find(LowerAscii(name));
-    if (it != names_.end()) return it->second;
+    if (!nameSlots_.empty()) {
+        const std::uint32_t h = NameHash(name);
+        const std::size_t mask = nameSlots_.size() - 1;
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
+            const int held = nameSlots_[at];
+            if (held < 0) break;
+            if (nameHashes_[static_cast<std::size_t>(held)] == h &&
+                EqualNoCase(columns_[static_cast<std::size_t>(held)].name, name))
+                return held;
+        }
+    }
     // "TABLE.COL" also finds a field known by its plain name.
     const auto dot = name.find('.');
     if (dot != std::string_view::npos) {

@@ -253,8 +253,13 @@ private:
     long rowsWritten_ = 0;
     Mark mark_;
     bool marked_ = false;
-    // Field index by folded name; the first of equal names.
-    std::unordered_map<std::string, int> names_;
+    // Field index by name without regard to ASCII case, the first of equal
+    // names: an open table of column numbers (-1 free) a power of two long,
+    // and each column's hash. Callers ask by name for every cell, so a
+    // look-up folds no copy and divides nothing.
+    static std::uint32_t NameHash(std::string_view name) noexcept;
+    std::vector<int> nameSlots_;
+    std::vector<std::uint32_t> nameHashes_;
 };
 
 }  // namespace terva::db

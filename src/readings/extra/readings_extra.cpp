@@ -137,15 +137,19 @@ bool CReadingsExtra::Initialise() {
         const long season = site.Season();
         if (season != fl_SeasonID) {
             fb_CalculateRequired = true;
-            Trace("recalculate:SeasonID=" + std::to_string(season) + " NEQ OldSeasonID=" + std::to_string(fl_SeasonID),
-                  TraceDetail1);
+            TraceIf(TraceDetail1, [&] {
+                return "recalculate:SeasonID=" + std::to_string(season) +
+                       " NEQ OldSeasonID=" + std::to_string(fl_SeasonID);
+            });
             fl_SeasonID = season;
         }
         const long rid = site.CurrentRID();
         if (rid != fl_SiteID) {
             fb_CalculateRequired = true;
-            Trace("recalculate:Sites.CurrentRID=" + std::to_string(rid) + " NEQ OldSiteID=" + std::to_string(fl_SiteID),
-                  TraceDetail1);
+            TraceIf(TraceDetail1, [&] {
+                return "recalculate:Sites.CurrentRID=" + std::to_string(rid) +
+                       " NEQ OldSiteID=" + std::to_string(fl_SiteID);
+            });
             fl_SiteID = rid;
         }
         const struct {
@@ -156,9 +160,10 @@ bool CReadingsExtra::Initialise() {
             const double v = site.GetFieldD(a.field);
             if (v != *a.value) {
                 fb_CalculateRequired = true;
-                Trace(std::string("recalculate:") + a.field + "=" + FormatG(v) + " NEQ Old" + a.field + "=" +
-                          FormatG(*a.value),
-                      TraceDetail1);
+                TraceIf(TraceDetail1, [&] {
+                    return std::string("recalculate:") + a.field + "=" + FormatG(v) + " NEQ Old" + a.field + "=" +
+                           FormatG(*a.value);
+                });
                 *a.value = v;
             }
         }
@@ -168,13 +173,15 @@ bool CReadingsExtra::Initialise() {
         const double end = site.SeasonEnd();
         if (end > fd_EndDate) {
             fb_CalculateRequired = true;
-            Trace("recalculate:SeasonEnd=" + FormatDateOrInvalid(Variant(end), false) +
-                      " NEQ existing EndDate=" + FormatDateOrInvalid(Variant(fd_EndDate), false),
-                  TraceDetail1);
+            TraceIf(TraceDetail1, [&] {
+                return "recalculate:SeasonEnd=" + FormatDateOrInvalid(Variant(end), false) +
+                       " NEQ existing EndDate=" + FormatDateOrInvalid(Variant(fd_EndDate), false);
+            });
         }
         fd_EndDate = end;
         if (fb_CalculateRequired) {
-            Trace("--set 0 to " + std::to_string(fi_NumExtras) + " extras .CalculateRequired = True", TraceDetail1);
+            TraceIf(TraceDetail1,
+                    [&] { return "--set 0 to " + std::to_string(fi_NumExtras) + " extras .CalculateRequired = True"; });
             for (int i = 0; i <= fi_NumExtras; ++i) Extras[static_cast<std::size_t>(i)].CalculateRequired = true;
         }
         fb_CalculateRequired = false;
@@ -192,7 +199,7 @@ bool CReadingsExtra::InitialiseExtra(int row) {
         TraceIf(TraceStart, [&] { return "InitialiseExtra():extra=" + std::to_string(row); });
         IExtraSite& site = ExtraSite();
         CEvaluate& vq = VQ();
-        vq.SetScope(177, "CReadingsExtra.InitialisExtra(" + std::to_string(row) + ")");
+        vq.SetScope(177);
         ExtraRow& r = At(row);
         if (row == ExtraRow_HistoricalDWU) {
             f = site.SiteDWUFormula();
@@ -212,7 +219,8 @@ bool CReadingsExtra::InitialiseExtra(int row) {
         }
         if (f != r.Formula) {
             r.CalculateRequired = true;
-            Trace("formula=" + r.Formula + " <> NewFormula=" + f + ", and .CalculateRequired=True", TraceDetail1);
+            TraceIf(TraceDetail1,
+                    [&] { return "formula=" + r.Formula + " <> NewFormula=" + f + ", and .CalculateRequired=True"; });
             r.Formula = f;
         }
         std::string global = f, alias, format;
@@ -243,7 +251,7 @@ bool CReadingsExtra::InitialiseExtra(int row) {
         } else if (vq.IsSimpleFormula(r.Formula, field) != 0) {
             r.FormulaStyle = ExtraStyle_Simple;
             r.PointCount = 2;
-            Trace("IsSimpleFormula:formula=" + r.Formula + ":PointCount=2", TraceDetail1);
+            TraceIf(TraceDetail1, [&] { return "IsSimpleFormula:formula=" + r.Formula + ":PointCount=2"; });
         } else if (IsRDIFile(row)) {
             CDWU& dwu = DWUs().DWU(r.DWUIndex);
             r.PointCount = dwu.PointCount();
@@ -262,7 +270,9 @@ bool CReadingsExtra::InitialiseExtra(int row) {
                 } else {
                     r.PointCount = 0;
                 }
-                Trace("ComplexFormula= " + r.Formula + ", so PointCount=" + std::to_string(r.PointCount), TraceDetail1);
+                TraceIf(TraceDetail1, [&] {
+                    return "ComplexFormula= " + r.Formula + ", so PointCount=" + std::to_string(r.PointCount);
+                });
             } else {
                 ok = false;
             }
@@ -341,7 +351,7 @@ bool CReadingsExtra::CalculateExtra(int row, std::string_view calledBy) {
 bool CReadingsExtra::CalculatePoints(int row) {
     CEvaluate& vq = VQ();
     ExtraRow& r = At(row);
-    vq.SetScope(177, "CReadingsExtra.CalculateExtra(" + std::to_string(row) + ")");
+    vq.SetScope(177);
     vq.SetLogical(false);
     switch (r.FormulaStyle) {
         case ExtraStyle_Simple: {
@@ -349,7 +359,8 @@ bool CReadingsExtra::CalculatePoints(int row) {
             const double v = vq.Evaluate(r.Formula, false);
             r.PointData[1] = {v, fd_StartDate, 0};
             r.PointData[2] = {v, fd_EndDate, 0};
-            Trace("SimpleFormula:extra=" + std::to_string(row) + " :formula=" + r.Formula, TraceDetail1);
+            TraceIf(TraceDetail1,
+                    [&] { return "SimpleFormula:extra=" + std::to_string(row) + " :formula=" + r.Formula; });
             break;
         }
         case ExtraStyle_RDI: {

@@ -45,14 +45,12 @@ bool CSites::GetFieldNumber(std::string_view name, int& number) {
             }
         }
         if (!RecordsetOK("GetFieldNumber", 0)) return false;
-        const int count = rs_->FieldCount();
-        for (int i = 0; i < count; ++i) {
-            if (EqualNoCase(rs_->FieldName(i), name)) {
-                number = i;
-                return true;
-            }
-        }
-        return false;
+        // The first field of the name itself: not a "TABLE.COL" that only
+        // the query's own look-up also takes for a plain name.
+        const int i = rs_->FieldIndex(name);
+        if (i < 0 || !EqualNoCase(rs_->FieldName(i), name)) return false;
+        number = i;
+        return true;
     } catch (...) {
         ErrorReport("GetFieldNumber: " + std::string(name));
         return false;

@@ -88,12 +88,21 @@ int CSites::SiteOption(int n) {
 
 void CSites::SetSiteOption(int n, int value) {
     if (value + kZero < 0 || value + kZero > 255) Raise(vberr::InvalidCall, "Option value " + std::to_string(value));
-    auto chars = Characters(ROptions());
-    Pad(chars);
-    if (n < 1 || n > static_cast<int>(chars.size())) Raise(vberr::InvalidCall, "Option " + std::to_string(n));
-    chars[static_cast<std::size_t>(n - 1)] = CharacterOf(value + kZero);
-    std::string text;
-    for (const auto& c : chars) text += c;
+    std::string text = ROptions();
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // Plain ASCII, as options usually are: a character is a byte. A
+        // prediction sets two options on every site it saves to.
+        if (static_cast<int>(text.size()) < kOptionLength) text.resize(static_cast<std::size_t>(kOptionLength), 'G');
+        if (n < 1 || n > static_cast<int>(text.size())) Raise(vberr::InvalidCall, "Option " + std::to_string(n));
+        text.replace(static_cast<std::size_t>(n - 1), 1, CharacterOf(value + kZero));
+    } else {
+        auto chars = Characters(text);
+        Pad(chars);
+        if (n < 1 || n > static_cast<int>(chars.size())) Raise(vberr::InvalidCall, "Option " + std::to_string(n));
+        chars[static_cast<std::size_t>(n - 1)] = CharacterOf(value + kZero);
+        text.clear();
+        for (const auto& c : chars) text += c;
+    }
     // The record holds these options already: a run sets the same options
     // on every site it goes over, and a write of the same text is a write
     // of the season file for nothing.

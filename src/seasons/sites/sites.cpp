@@ -559,7 +559,9 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
     // no record to stand on.
     if (!RecordsetOK("SaveData", adding ? 0 : 1)) return false;
     if (!adding && !currentRecord_) return false;
-    std::string field, value;
+    // The pair in hand, named only in a failure's message: a prediction
+    // saves thirteen figures to every site it runs on.
+    const FieldPair* pair = nullptr;
     try {
         if (adding) {
             rs_->AddNew();
@@ -569,9 +571,8 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
         const int n = std::min<int>(count, static_cast<int>(pairs.size()));
         for (int i = 0; i < n; ++i) {
             if (SkippedFieldName(pairs[static_cast<std::size_t>(i)].name)) continue;
-            field = pairs[static_cast<std::size_t>(i)].name.ToText();
-            value = pairs[static_cast<std::size_t>(i)].value.ToText();
-            rs_->SetValue(field, NullIfEmpty(pairs[static_cast<std::size_t>(i)].value));
+            pair = &pairs[static_cast<std::size_t>(i)];
+            rs_->SetValue(pair->name.ToText(), NullIfEmpty(pair->value));
         }
         rs_->Update();
         if (adding) {
@@ -586,7 +587,8 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
         } catch (...) {
             // The failure is reported next; a cancel that fails too adds nothing to it.
         }
-        ErrorReport("SaveData():field= " + field + " :value= " + value);
+        ErrorReport("SaveData():field= " + (pair ? pair->name.ToText() : std::string()) +
+                    " :value= " + (pair ? pair->value.ToText() : std::string()));
         saveFailureTold_ = true;
         return false;
     }

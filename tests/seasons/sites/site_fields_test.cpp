@@ -28,6 +28,10 @@ TEST_F(SiteFieldsTest, NamesResolveToPseudoNumbersFirstThenQueryColumns) {
         {"LocationName", true, 987},
         {"ScheduleDWUInformation", true, 986},
         {"SITE", true, 0},
+        {"site", true, 0},
+        // A formula names a field as the query holds it: the table's name
+        // before it finds none.
+        {"SITES.SITE", false, -5},
         {"nosuchfield", false, -5},
     };
     for (const Case& c : cases) {
