@@ -113,8 +113,7 @@ constexpr int kRangeSites = 300;
 
 terva::test::FakeAllocationSource& RangeSites() {
     static terva::test::FakeAllocationSource source = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         terva::StartProgram(name);
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         terva::test::FakeAllocationSource s;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/program_objects.h"
 #include "base/kernel/message_box.h"
@@ -77,16 +78,39 @@ public:
     void SetMousePointer(int) override {}
 };
 
+// A new folder "terva-bench-<pid>-XXXXXX" under `under`, removed with all
+// it holds when the program ends (by returning from main or std::exit):
+// a season per run soon fills a shared disk, and the pid lets scripts/bench
+// find a folder a run left. The program context ends first, so nothing it
+// holds writes there afterwards; remove_all takes a link in it away, not
+// what the link points to. The folder, without a closing "/".
+inline std::string FreshFolder(const std::filesystem::path& under = "/tmp") {
+    static auto* made = new std::vector<std::string>;  // outlives every exit handler
+    std::string name = (under / ("terva-bench-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+    if (!::mkdtemp(name.data())) std::abort();
+    if (made->empty()) {
+        std::atexit([] {
+            // Still current only when it was started before the first folder.
+            if (detail::currentProgram) EndProgramContext();
+            for (const std::string& folder : *made) {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+            }
+        });
+    }
+    made->push_back(name);
+    return name;
+}
+
 // The program started once per run in a new temporary folder, its trace
 // quiet and its boxes answered by QuietUi; the folder, ending in "/".
 inline const std::string& QuietProgramFolder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = FreshFolder();
         StartProgram(name);
         Program().SetTraceSink(std::make_unique<QuietTrace>());
         Program().SetUi(std::make_unique<QuietUi>());
-        return std::string(name) + "/";
+        return name + "/";
     }();
     return folder;
 }
@@ -128,9 +152,7 @@ inline void AgeFiles(const std::string& dir) {
 // The program started in a fresh folder under /tmp, its Shared folder made,
 // with a quiet trace; `home` gets the folder, ending in "/".
 inline ProgramContext& StartInFreshFolder(std::string& home) {
-    char folder[] = "/tmp/terva-bench-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
-    home = std::string(folder) + "/";
+    home = FreshFolder() + "/";
     std::filesystem::create_directories(home + "Shared");
     ProgramContext& program = StartProgram(home);
     program.SetTraceSink(std::make_unique<QuietTrace>());
@@ -152,9 +174,7 @@ inline void Table(const std::string& file, const char* table, const char* def) {
 // The program started in a new temporary folder holding the shared files and
 // an all-seasons file with empty YEARS and FARMS; the folder, ending in "/".
 inline std::string StartSeasonsFolder() {
-    char folder[] = "/tmp/terva-bench-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
-    const std::string home = std::string(folder) + "/";
+    const std::string home = FreshFolder() + "/";
     StartProgram(home);
     SystemOptions().dataFolder = home;
     Table(home + "VQLOCAL.MDB", "GROUPNAMES", "GROUPNAMES.DEF");

@@ -96,8 +96,7 @@ struct Window {
 
 std::string& CropsFile() {
     static std::string file = [] {
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         const std::string home = std::string(folder) + "/";
         terva::StartProgram(home);
         terva::Program().SetUi(std::make_unique<QuietUi>());

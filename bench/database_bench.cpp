@@ -42,8 +42,7 @@ long CountRows(const std::string& file) {
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         terva::StartProgram(name);
         return std::string(name);
     }();

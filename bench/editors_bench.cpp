@@ -103,8 +103,7 @@ void Fill(const std::string& file, const std::vector<std::string>& statements) {
 Fixture& Files() {
     static Fixture f = [] {
         Fixture x;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         x.folder = std::string(folder) + "/";
         terva::StartProgram(x.folder);
         terva::Program().SetUi(std::make_unique<QuietUi>());

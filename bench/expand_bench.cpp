@@ -30,9 +30,9 @@ std::string Page() {
 }
 
 void ExpandPage(benchmark::State& state) {
-    const auto home = std::filesystem::temp_directory_path() / "terva-bench";
-    std::filesystem::create_directories(home);
-    terva::StartProgram(home.string()).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+    // One folder for every run of this benchmark, not one a run.
+    static const std::string home = terva::bench::FreshFolder();
+    terva::StartProgram(home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     terva::CEvaluate& vq = terva::VQ();
     vq.SetScope(terva::scope::Dictionary);
     for (int i = 0; i < 50; ++i) vq.AssignValue("V" + std::to_string(i), i * 1.25);

@@ -55,8 +55,7 @@ void Touch(const std::string& path, long long n) {
 const Fixture& Files() {
     static Fixture fixture = [] {
         Fixture f;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         f.folder = std::string(folder) + "/";
         ::mkdir((f.folder + "Shared").c_str(), 0700);
         terva::ProgramContext& p = terva::StartProgram(f.folder);

@@ -22,9 +22,7 @@ terva::CEvaluate& Parser() {
     static bool started = false;
     if (!started) {
         started = true;
-        const auto home = std::filesystem::temp_directory_path() / "terva-bench";
-        std::filesystem::create_directories(home);
-        terva::StartProgram(home.string()).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
+        terva::StartProgram(terva::bench::FreshFolder()).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     }
     return terva::VQ();
 }

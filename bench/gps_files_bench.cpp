@@ -54,8 +54,7 @@ struct Files {
 const Files& Made() {
     static const Files f = [] {
         Files x;
-        char folder[] = "/tmp/terva-gps-files-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         x.folder = std::string(folder) + "/";
         terva::StartProgram(x.folder);
         terva::Program().SetUi(std::make_unique<YesUi>());

@@ -17,6 +17,7 @@
 
 #include "app/program_objects.h"
 #include "base/kernel/message_box.h"
+#include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "editors/groups/frm_groups.h"
@@ -75,8 +76,7 @@ std::string N(long n) { return std::to_string(n); }
 Fixture& Files() {
     static Fixture* made = [] {
         auto* x = new Fixture;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         x->folder = std::string(folder) + "/";
         terva::StartProgram(x->folder);
         terva::Program().SetUi(std::make_unique<QuietUi>());

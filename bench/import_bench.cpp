@@ -69,8 +69,7 @@ struct Setup {
 Setup& Files() {
     static Setup* setup = [] {
         auto* s = new Setup;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         s->folder = std::string(folder) + "/";
         terva::StartProgram(s->folder).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         s->site.file = s->folder + "SEASON.MDB";

@@ -33,8 +33,7 @@ public:
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         const std::string home = std::string(name) + "/";
         terva::ProgramContext& p = terva::StartProgram(home);
         p.SetUi(std::make_unique<SilentUi>());

@@ -34,8 +34,7 @@ constexpr int kLayoutsPerFile = 3;
 constexpr int kLayoutColumns = 50;
 
 std::string StartFolder() {
-    char folder[] = "/tmp/terva-bench-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
+    const std::string folder = terva::bench::FreshFolder();
     const std::string home = std::string(folder) + "/";
     terva::ProgramContext& program = terva::StartProgram(home);
     program.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());

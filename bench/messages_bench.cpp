@@ -108,9 +108,9 @@ void StartProgramOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    const auto home = fs::temp_directory_path() / ("terva-bench-messages-home-" + std::to_string(::getpid()));
-    fs::create_directories(home / "Shared");
-    terva::ProgramContext& program = terva::StartProgram(home.string() + "/");
+    const std::string home = terva::bench::FreshFolder();
+    fs::create_directories(home + "/Shared");
+    terva::ProgramContext& program = terva::StartProgram(home + "/");
     program.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     program.SetUi(std::make_unique<SilentUi>());
     const Peers& peers = ThePeers();

@@ -28,8 +28,7 @@ struct Folder {
     std::string home;
     std::string web;
     Folder() {
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         home = std::string(folder) + "/";
         web = home + "web/";
         for (int i = 0; i < kFiles; ++i) {

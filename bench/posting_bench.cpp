@@ -153,8 +153,7 @@ const Files& Prepared(int sites) {
     static std::map<int, Files> made;
     if (const auto it = made.find(sites); it != made.end()) return it->second;
     static const std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         terva::ProgramContext& program = terva::StartProgram(std::string(name) + "/");
         program.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         program.SetUi(std::make_unique<SilentMessages>());

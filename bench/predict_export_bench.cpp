@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/program_objects.h"
+#include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "predict/predict.h"
@@ -24,8 +25,7 @@ constexpr double kStart = 45000;
 
 const std::string& SeasonFile() {
     static const std::string file = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         terva::StartProgram(name);
         const std::string f = std::string(name) + "/SEASON.MDB";
         if (!terva::CheckTableAndDatabase("SCHEDULE", "SCHEDULE.DEF", f) ||

@@ -32,8 +32,7 @@ using namespace terva;
 
 void DemoSeason() {
     static const bool ready = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         StartProgram(name).SetTraceSink(std::make_unique<bench::QuietTrace>());
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
         if (!demo::InstallDemoSeason()) std::abort();

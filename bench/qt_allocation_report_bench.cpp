@@ -46,8 +46,7 @@ struct Report {
 
     Report() {
         bench::NeedQtApplication();
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         home = name;
         StartProgram(home);
         Program().SetTraceSink(std::make_unique<bench::QuietTrace>());

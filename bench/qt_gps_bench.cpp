@@ -16,6 +16,7 @@
 
 #include "app/program_objects.h"
 #include "base/kernel/message_box.h"
+#include "bench_support.h"
 #include "db/quillon.h"
 #include "draw/ui/qt_surfaces.h"
 #include "gps/gps_window.h"
@@ -56,8 +57,7 @@ void Positions(const Fixture& f) {
 const Fixture& Files() {
     static const Fixture f = [] {
         Fixture x;
-        char folder[] = "/tmp/terva-gps-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         x.folder = std::string(folder) + "/";
         terva::StartProgram(x.folder);
         terva::Program().SetUi(std::make_unique<YesUi>());

@@ -72,8 +72,7 @@ struct Grid {
 Grid& TheGrid() {
     static Grid* grid = [] {
         terva::bench::NeedQtApplication();
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         terva::StartProgram(std::string(folder) + "/");
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         auto* g = new Grid;

@@ -277,15 +277,8 @@ double storyEnd = 0;
 void Season() {
     static const bool ready = [] {
         bench::NeedQtApplication();
-        char name[] = "/tmp/terva-schedule-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
-        // The season is some 200 MB: it goes with the run, after the
-        // program started below has ended.
-        static const std::string folder = name;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
+        // The season is some 200 MB: it goes with the run.
+        const std::string name = bench::FreshFolder();
         const std::string home = std::string(name) + "/";
         StartProgram(home).SetTraceSink(std::make_unique<bench::QuietTrace>());
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());

@@ -92,8 +92,7 @@ const Files& Season() {
         // it takes the pointing device the windows made with it after the
         // toolkit's own statics have gone.
         new QApplication(argc, argv);
-        char folder[] = "/tmp/terva-sites-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         const std::string home = std::string(folder) + "/";
         StartProgram(home).SetTraceSink(std::make_unique<bench::QuietTrace>());
         Program().SetUi(std::make_unique<bench::QuietUi>());

@@ -25,8 +25,7 @@ constexpr int kColumns = 5000;
 terva::bench::BenchSite& Season() {
     static terva::bench::BenchSite site = [] {
         terva::bench::BenchSite s;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         terva::StartProgram(folder);
         s.file = std::string(folder) + "/SEASON.MDB";
         terva::Database db;

@@ -39,8 +39,7 @@ constexpr int kColumns = 5000;
 terva::bench::BenchSite& Season() {
     static terva::bench::BenchSite site = [] {
         terva::bench::BenchSite s;
-        char folder[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
+        const std::string folder = terva::bench::FreshFolder();
         terva::StartProgram(folder);
         terva::Program().SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         // The display formats' codes and units, as the program loads them at its start.

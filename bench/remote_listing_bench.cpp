@@ -56,8 +56,7 @@ bool Less(const terva::RemoteEntry& a, const terva::RemoteEntry& b) {
 void BM_ListFolderFtp(benchmark::State& state) {
     terva::bench::PeerServers& peers = terva::bench::ThePeerServers();
     MakeFolder(peers.dir + "/ftp/root");
-    char home[] = "/tmp/terva-bench-list-XXXXXX";
-    if (!::mkdtemp(home)) std::abort();
+    const std::string home = terva::bench::FreshFolder();
     terva::StartProgram(std::string(home) + "/").SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     fs::create_directories(fs::path(terva::SharedFullPath("x")).parent_path());
     terva::FTPService s;

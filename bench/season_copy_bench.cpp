@@ -25,8 +25,7 @@ using terva::bench::SeasonTables;
 
 std::string Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         terva::StartProgram(name);
         return std::string(name) + "/";
     }();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/program_objects.h"
+#include "bench_support.h"
 #include "runtime/settings/settings.h"
 
 namespace {
@@ -32,8 +33,7 @@ struct Fixture {
     std::vector<std::pair<std::string, std::string>> keys;
 
     Fixture() {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         folder = name;
         file = folder + "/TERVA2.INI";
         std::ofstream out(file, std::ios::binary);

@@ -25,8 +25,7 @@ struct Fixture {
     std::vector<std::string> files;
 
     Fixture() {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         folder = name;
         for (int i = 0; i < kFiles; ++i) {
             files.push_back(folder + "/post" + std::to_string(i) + ".txt");

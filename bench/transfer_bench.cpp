@@ -57,8 +57,7 @@ std::string RunFolder() {
 
 void Publish(benchmark::State& state, const std::string& peer, std::int16_t protocol) {
     Peers& peers = ThePeers();
-    char folder[] = "/tmp/terva-bench-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
+    const std::string folder = terva::bench::FreshFolder();
     const std::string home = std::string(folder) + "/";
     terva::StartProgram(home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     fs::create_directories(fs::path(terva::SharedFullPath("x")).parent_path());

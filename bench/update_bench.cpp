@@ -74,16 +74,8 @@ std::string Folder() {
         // In memory where there is a memory file system: the update run and
         // its floor both save every site, and the disk's sync times vary by
         // more than the run's own cost, which is what they are compared for.
-        char shm[] = "/dev/shm/terva-bench-XXXXXX";
-        char tmp[] = "/tmp/terva-bench-XXXXXX";
-        char* name = std::filesystem::is_directory("/dev/shm") && ::mkdtemp(shm) ? shm : tmp;
-        if (name == tmp && !::mkdtemp(tmp)) std::abort();
-        static char made[sizeof shm];
-        std::snprintf(made, sizeof made, "%s", name);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(made, ec);
-        });
+        const bool memory = std::filesystem::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0;
+        const std::string name = terva::bench::FreshFolder(memory ? "/dev/shm" : "/tmp");
         // The settings file lives in the shared folder.
         std::filesystem::create_directories(std::string(name) + "/Shared");
         terva::StartProgram(name).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());

@@ -50,8 +50,7 @@ public:
 
 std::string& Folder() {
     static std::string folder = [] {
-        char name[] = "/tmp/terva-bench-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         // The trace off, as in normal use: only error lines are built.
         terva::StartProgram(name).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         terva::UpdateSettings().SetDefaultUpdateSettings();

@@ -24,8 +24,7 @@ constexpr int kRows = 200;
 struct Folder {
     std::string path;
     Folder() {
-        char name[] = "/tmp/terva-bench-web-XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
+        const std::string name = terva::bench::FreshFolder();
         path = std::string(name) + "/";
         terva::StartProgram(path).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     }
