@@ -124,10 +124,18 @@ std::string ScheduleWhereName(const std::string& databaseFile, std::int16_t wher
     }
 }
 
+// The sites are counted from the FARM index alone: joining SITES itself read
+// every wide row of the season. Rows without a site number are taken off
+// again (through the SITE index), so the count stays that of SITE.
 std::string ScheduleFarmsSQL() {
-    return std::string("SELECT FARMS.ID, FARMS.FarmName, FARMS.FarmNumber, Count(SITES.SITE) AS SiteCount") + kCRLF +
-           "FROM FARMS INNER JOIN SITES ON FARMS.ID=SITES.FARM" + kCRLF +
-           "GROUP BY FARMS.ID, FARMS.FarmName, FARMS.FarmNumber" + kCRLF + "ORDER BY " + SystemOptions().FarmsOrder();
+    return std::string(
+               "SELECT FARMS.ID, FARMS.FarmName, FARMS.FarmNumber, "
+               "FarmSites.SiteRows-(SELECT Count(*) FROM SITES AS Unnumbered "
+               "WHERE Unnumbered.SITE IS NULL AND Unnumbered.FARM=FARMS.ID) AS SiteCount") +
+           kCRLF +
+           "FROM FARMS INNER JOIN (SELECT SITES.FARM, Count(*) AS SiteRows FROM SITES GROUP BY SITES.FARM) AS FarmSites "
+           "ON FARMS.ID=FarmSites.FARM" +
+           kCRLF + "ORDER BY " + SystemOptions().FarmsOrder();
 }
 
 std::string ScheduleGroupsSQL() {

@@ -89,6 +89,20 @@ TEST_F(ScheduleCombosTest, FarmsThenGroupsWithThisSeasonsCounts) {
     EXPECT_EQ(combo.List(1), "12:Hillside [3]");
 }
 
+// Count(SITE) leaves out rows without a site number, and a farm whose only
+// rows have none is still listed, with no sites.
+TEST_F(ScheduleCombosTest, RowsWithoutASiteNumberAreNotCounted) {
+    Run(all, "INSERT INTO FARMS (ID, FarmName, FarmNumber) VALUES (5, 'Dry', 9), (6, 'Bare', 10)");
+    Run(season, "INSERT INTO SITES (SITE, YEAR, FARM) VALUES (NULL, 1, 3), (NULL, 1, 3), (NULL, 1, 5)");
+    FakeListControl combo(ListKind::ComboBox);
+    ASSERT_TRUE(LoadScheduleFarmNames(combo, Seasons().RDatabaseNameFull()));
+    ASSERT_GE(combo.ListCount(), 3);
+    EXPECT_EQ(combo.List(0), "Creek [2]");
+    EXPECT_EQ(combo.List(1), "Dry [0]");
+    EXPECT_EQ(combo.List(2), "Hillside [3]");
+    EXPECT_EQ(combo.List(3), "--Groups--");
+}
+
 TEST_F(ScheduleCombosTest, ListingsOfAFarmAGroupAndAllSites) {
     const std::string file = Seasons().RDatabaseNameFull();
     auto farm = QueryScheduleSites(file, kWhereFarm, 4);
