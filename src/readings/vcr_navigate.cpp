@@ -244,8 +244,9 @@ void CVCRData::SetColumnType(std::int16_t type) { SetCell(typeRow_, current_, Va
 
 // ------------------------------------------------------ changed columns
 
-void CVCRData::MarkDirty(long column, bool changed) {
-    const long p = Physical(column);
+void CVCRData::MarkDirty(long column, bool changed) { MarkDirtyAt(Physical(column), column, changed); }
+
+void CVCRData::MarkDirtyAt(long p, long column, bool changed) {
     if (p != kNoColumn) {
         populated_[static_cast<std::size_t>(p + 3)] = 0;
         dirty_[static_cast<std::size_t>(p + 3)] = 1;

@@ -49,6 +49,18 @@ private:
     int saved_;
 };
 
+// The store's column table for the pass, given back also when a step throws.
+class PassColumns {
+public:
+    explicit PassColumns(CVCRData& store) : store_(store) { store_.BeginPassColumns(); }
+    ~PassColumns() { store_.EndPassColumns(); }
+    PassColumns(const PassColumns&) = delete;
+    PassColumns& operator=(const PassColumns&) = delete;
+
+private:
+    CVCRData& store_;
+};
+
 // Marks the store clean-of-update state even when a step throws midway: the
 // display mode always goes back to what the user chose.
 class DisplayModeGuard {
@@ -93,6 +105,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             return false;
         }
         CVCRData& store = *readings_;
+        PassColumns columns(store);
         store.SortReadings("DATE");
         numCols_ = store.RecordCount();
         ReCalculateEffectiveGains();
@@ -245,6 +258,14 @@ bool CUpdateEngine::OKCol(long column) {
 
 void CUpdateEngine::SetDeficit() {
     if (!fullOK_) return;
+    // Most RZ1 cells hold a number or nothing: read in place.
+    double stored = 0;
+    switch (readings_->StoredNumber(readings_->RZ1Row(), col_, stored)) {
+        case CVCRData::StoredKind::Number:
+            return readings_->SetNumber(readings_->DeficitRow(), col_, fullRZ1_ - stored);
+        case CVCRData::StoredKind::Blank: return readings_->SetNull(readings_->DeficitRow(), col_);
+        case CVCRData::StoredKind::Other: break;
+    }
     const Variant rz1 = readings_->ValueV(readings_->RZ1Row(), col_);
     Variant deficit = Variant::Null();
     if (!rz1.IsNull() && !rz1.IsEmpty()) deficit = Variant(fullRZ1_ - CDbl(rz1));

@@ -49,20 +49,22 @@ void CUpdateEngine::DoProbe() {
     }
     if (someMissing && !allMissing) FillMissingDepthValues();
     for (int k = 1; k <= 3; ++k) {
-        Variant rz = Variant::Null();
-        if (!allMissing && depths > 0) {
-            double sum = 0;
+        const bool known = !allMissing && depths > 0;
+        double sum = 0;
+        if (known) {
             for (int i = 1; i <= depths; ++i) {
                 const double increment = store.DepthIncrement(k, i);
                 if (increment != 0) sum += depthValue_[static_cast<std::size_t>(i)] * increment * 0.1;
             }
-            rz = Variant(sum);
         }
         const int row = store.RZ1Row() + k - 1;
-        store.SetValue(row, col_, rz);
+        if (known)
+            store.SetNumber(row, col_, sum);
+        else
+            store.SetNull(row, col_);
         UpdateProcedureTraceIf(TraceDetail1, [&] {
             return "li_Zone=" + std::to_string(k) + " :value(" + std::to_string(row) + "," + L(col_) +
-                   ")=" + (rz.IsNull() ? std::string("Null") : N(rz.Number()));
+                   ")=" + (known ? N(sum) : std::string("Null"));
         });
     }
     UpdateProcedureTraceIf(TraceExit, [&] { return "/DoProbe():fl_Col=" + L(col_); });
@@ -270,9 +272,9 @@ void CUpdateEngine::DoEstimate() {
     UpdateProcedureTraceIf(TraceStart, [&] { return "DoEstimate():fl_Col=" + L(col_); });
     CVCRData& store = *readings_;
     const long c = col_;
-    for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) store.SetValue(r, c, Variant::Null());
-    store.SetValue(store.RZ1Row() + 1, c, Variant::Null());
-    store.SetValue(store.RZ1Row() + 2, c, Variant::Null());
+    for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) store.SetNull(r, c);
+    store.SetNull(store.RZ1Row() + 1, c);
+    store.SetNull(store.RZ1Row() + 2, c);
     if (c >= 3 && IsProbeLike(store.ColType(c - 1)) && IsProbeLike(store.ColType(c - 2))) {
         for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) EstimateCell(r, c - 2, c - 1);
         EstimateCell(store.RZ1Row() + 1, c - 2, c - 1);
@@ -307,7 +309,7 @@ void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
     const double difference = amount2 - amount1;
     // A small rise between the two readings is noise, not a trend.
     const double rate = difference == 0 || (difference > -0.5 && difference < 0) ? 0 : difference / deltaTime;
-    store.SetValue(row, col_, Variant(amount1 - (d - d1) * rate));
+    store.SetNumber(row, col_, amount1 - (d - d1) * rate);
     UpdateProcedureTraceIf(TraceDetail1, [&] {
         return "ld_Amount1=" + N(amount1) + " :ld_Amount2=" + N(amount2) + " :ld_WaterUseRate=" + N(rate);
     });
@@ -325,7 +327,7 @@ void CUpdateEngine::CopyEstimatedDWU() {
         UpdateProcedureTraceIf(TraceDetail1,
                                [&] { return "GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1); });
         if (store.GetValueRC(store.EDwuRow(), col_ - 1, value)) {
-            store.SetValue(store.EDwuRow(), col_, Variant(value));
+            store.SetNumber(store.EDwuRow(), col_, value);
         } else {
             UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC(EDWUrow," + L(col_ - 1) + ")fail"; });
         }
@@ -358,7 +360,7 @@ bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floo
                 });
             }
         }
-        store.SetValue(store.PDwuRow(), column, Variant(dwu));
+        store.SetNumber(store.PDwuRow(), column, dwu);
         return true;
     } catch (...) {
         UpdateErrorReport("DoWaterType()");
@@ -376,15 +378,14 @@ bool CUpdateEngine::DoFloodType(long column, double dwu, double& rz1) {
         CVCRData& store = *readings_;
         for (int k = 0; k < 3; ++k) {
             double full = 0;
-            if (store.GetValueRC(store.RZ1Row() + k, -2, full))
-                store.SetValue(store.RZ1Row() + k, column, Variant(full));
+            if (store.GetValueRC(store.RZ1Row() + k, -2, full)) store.SetNumber(store.RZ1Row() + k, column, full);
         }
         const double amount = fullRZ1_ - rz1;
         UpdateTraceIf([&] { return "--Full=" + N(fullRZ1_) + " :ld_Effective = Full-Current=" + N(amount); });
         SaveGain(0, 1, column, amount);
-        if (!gainsInKeyRow_) store.SetValue(store.EffectiveRow() + 1, column, Variant(0.0));
-        store.SetValue(store.PDwuRow(), column, Variant(dwu));
-        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+        if (!gainsInKeyRow_) store.SetNumber(store.EffectiveRow() + 1, column, 0.0);
+        store.SetNumber(store.PDwuRow(), column, dwu);
+        store.SetNumber(store.RZ1Row(), column, rz1);
         rz1 += amount;
         return true;
     } catch (...) {
@@ -440,7 +441,7 @@ bool CUpdateEngine::SaveGain(int effective, int irrigation, long column, double 
             // gain handling again.
             readings_->SaveDeliveredGain(row, column, gain);
         } else {
-            readings_->SetValue(row, column, Variant(gain));
+            readings_->SetNumber(row, column, gain);
         }
         return true;
     } catch (...) {
@@ -471,10 +472,10 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
             // No cut this time (chop turned off, an earlier reading changed):
             // the effective amount is the recorded one again.
             if (!cut && effective != recorded) SaveGain(1, irrigation, column, recorded);
-            store.SetValue(recordedRow, column, Variant(cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0));
+            store.SetNumber(recordedRow, column, cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0);
         }
-        store.SetValue(store.PDwuRow(), column, Variant(dwu));
-        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+        store.SetNumber(store.PDwuRow(), column, dwu);
+        store.SetNumber(store.RZ1Row(), column, rz1);
         return true;
     } catch (...) {
         UpdateErrorReport("DoGainType()");
@@ -495,18 +496,18 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
                 // Rain goes first: irrigation is what the grower controls.
                 double excess = before + irrigation + rain - fullRZ1_;
                 const double choppedRain = std::max(0.0, rain - excess);
-                store.SetValue(erRow_, column, Variant(choppedRain));
+                store.SetNumber(erRow_, column, choppedRain);
                 double choppedIrrigation = irrigation;
                 if (IsOverFull(before + irrigation + choppedRain)) {
                     excess = before + irrigation + choppedRain - fullRZ1_;
                     choppedIrrigation = std::max(0.0, irrigation - excess);
-                    store.SetValue(eiRow_, column, Variant(choppedIrrigation));
+                    store.SetNumber(eiRow_, column, choppedIrrigation);
                 }
                 rz1 = before + choppedRain + choppedIrrigation;
             }
         }
-        store.SetValue(store.PDwuRow(), column, Variant(dwu));
-        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+        store.SetNumber(store.PDwuRow(), column, dwu);
+        store.SetNumber(store.RZ1Row(), column, rz1);
     } catch (...) {
         UpdateErrorReport("DoKeydataType()");
     }
@@ -514,8 +515,8 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
 
 void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
     try {
-        readings_->SetValue(readings_->PDwuRow(), column, Variant(dwu));
-        readings_->SetValue(readings_->RZ1Row(), column, Variant(rz1));
+        readings_->SetNumber(readings_->PDwuRow(), column, dwu);
+        readings_->SetNumber(readings_->RZ1Row(), column, rz1);
     } catch (...) {
         UpdateErrorReport("SaveDWUAndRZ1()");
     }
