@@ -217,6 +217,10 @@ void CVCRData::BeginPassColumns() {
     passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
     passTypeDataRow_ = dataRowOf(typeRow_);
     passDateDataRow_ = dataRowOf(dateRow_);
+    const auto plain = [&](int row) {
+        return static_cast<std::size_t>(row) < rows_.size() && dataRowOf(row) >= 0 && ModeFree(row);
+    };
+    passRowsPlain_ = plain(typeRow_) && plain(dateRow_);
     table.columns.resize(static_cast<std::size_t>(dataCountUsed_ + 4));
     passColumns_ = table.columns.data();
     for (long p = -3; p <= dataCountUsed_; ++p) SetPassColumn(p);

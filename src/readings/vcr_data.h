@@ -426,6 +426,10 @@ public:
     // one table, held by one store at a time.
     void BeginPassColumns();
     void EndPassColumns();
+    // GetValueRC(TypeRow(), column, type) and GetValueRC(DateRow(), column,
+    // date), both true with a type other than 0, answered from the pass's
+    // table; false when the cells must be asked.
+    bool PassTypeAndDate(long column, int& type, double& date);
     // One row's numbers along the columns, as GetValueRC reads them: a walk
     // over many columns finds the row's place once, not at every cell. Kept
     // only while the store's layout stays (no load, sort or added column).
@@ -616,6 +620,8 @@ private:
     void SetCellFormatText(std::string_view text);
     void SetCellFormatOfCode(std::int16_t code, bool withLabel);
     void SetCellFormat(int row, long column);
+    // Whether the row's cells, none of them a text, are in the sort's order.
+    bool InOrderWithoutTexts(int row) const;
     bool IsGainAmountCell(int row, long column);
     bool IsPercentCell(int row, long column);
     void DoPercentTawStuff(int row, long column);
@@ -762,6 +768,8 @@ private:
     int passDateDataRow_ = -1;
     // The readings' detail-2 lines during the pass, read at its start.
     bool passTracingDetail_ = false;
+    // The type and date rows read as stored (GetValueRC's plain path).
+    bool passRowsPlain_ = false;
 };
 
 // The cell accessors the update pass calls for every column: here, so that
@@ -831,6 +839,21 @@ inline CVCRData::StoredKind CVCRData::StoredNumber(int row, long column, double&
         case Variant::Kind::Text: break;
     }
     return StoredKind::Other;
+}
+
+inline bool CVCRData::PassTypeAndDate(long column, int& type, double& date) {
+    if (!passColumns_ || !passRowsPlain_ || column < 1) return false;
+    const long p = Physical(column);
+    if (p == kNoColumn) return false;
+    const PassColumn& known = passColumns_[p + 3];
+    // A type of 0 or one not in the table, or a date that is no number, is
+    // told by the cells with its error.
+    if (known.type == 0 || known.type == kTypeInCell) return false;
+    if (known.dateKind != Variant::Kind::Number && known.dateKind != Variant::Kind::Date) return false;
+    if (!IsReasonableValue(known.date)) return false;
+    type = known.type;
+    date = cellValue_ = known.date;
+    return true;
 }
 
 inline std::uint64_t CVCRData::ColumnStamp(long column) const {

@@ -85,6 +85,9 @@ public:
     bool SaveGain(int effective, int irrigation, long column, double gain);
     double GetGain(int effective, int irrigation, long column);
     bool IsOverFull(double amount) const { return amount > fullRZ1_ + 1; }
+    // The settings' chop to Full; within a walk between two probe readings,
+    // as read at its start.
+    bool ChopToFull() const;
 
     // --- Trace and services ------------------------------------------------------
     void UpdateTrace(std::string_view text);
@@ -171,6 +174,8 @@ private:
     // The trace's answers for line types 0 to 15 during a pass, a bit each;
     // -1 outside one.
     int passTracing_ = -1;
+    // The chop setting during a walk of InsertRZ1andPDWU; -1 outside one.
+    int chopToFull_ = -1;
     // Depth values of the column DoProbe works on; NaN for a missing one.
     std::array<double, 17> depthValue_{};
 

@@ -236,6 +236,7 @@ bool CUpdateEngine::InitialiseUpdate() {
 }
 
 bool CUpdateEngine::OKCol(long column) {
+    if (readings_->PassTypeAndDate(column, colType_, colDate_)) return true;
     std::string error;
     double type = 0, date = 0;
     if (!readings_->GetValueRC(readings_->TypeRow(), column, type)) {

@@ -27,6 +27,19 @@ std::string L(long value) { return std::to_string(value); }
 
 bool IsProbeLike(int type) { return IsProbeLikeColumnType(static_cast<std::int16_t>(type)); }
 
+// The chop setting as read for one walk; read live again after it.
+class ChopRead {
+public:
+    ChopRead(int& held, bool chop) : held_(held), saved_(held) { held_ = chop ? 1 : 0; }
+    ~ChopRead() { held_ = saved_; }
+    ChopRead(const ChopRead&) = delete;
+    ChopRead& operator=(const ChopRead&) = delete;
+
+private:
+    int& held_;
+    int saved_;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------- root zones
@@ -400,7 +413,7 @@ bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, i
         bool result = false;
         // A gain of 0 or less brings no water that could take the soil over
         // Full.
-        if (UpdateSettings().ChopToFull() != 0 && fullOK_ && gain > 0 && IsOverFull(newRZ1)) {
+        if (ChopToFull() && fullOK_ && gain > 0 && IsOverFull(newRZ1)) {
             newRZ1 = fullRZ1_;
             result = SaveGain(1, irrigation, column, fullRZ1_ - rz1);
         }
@@ -411,6 +424,10 @@ bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, i
                           " :ad_Effective=" + N(gain));
         return false;
     }
+}
+
+bool CUpdateEngine::ChopToFull() const {
+    return chopToFull_ >= 0 ? chopToFull_ != 0 : UpdateSettings().ChopToFull() != 0;
 }
 
 void GetGainPositions(bool drip, int type, double& rainFactor, double& irrigationFactor) {
@@ -492,7 +509,7 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
             if (eiRow_ > 0) store.GetGainInKeyRow(eiRow_, column, irrigation);
             const double before = rz1;
             rz1 = rz1 + rain + irrigation;
-            if (UpdateSettings().ChopToFull() != 0 && IsOverFull(before + irrigation + rain)) {
+            if (ChopToFull() && IsOverFull(before + irrigation + rain)) {
                 // Rain goes first: irrigation is what the grower controls.
                 double excess = before + irrigation + rain - fullRZ1_;
                 const double choppedRain = std::max(0.0, rain - excess);
@@ -543,6 +560,8 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
             return "Insert PDWU and RZ1 in all columns from column=" + L(startColumn + 1) + " to column=" + L(col_);
         });
         if (deltaDate > 0) {
+            // Nothing the walk below calls changes the setting: read once.
+            const ChopRead chop(chopToFull_, UpdateSettings().ChopToFull() != 0);
             double pointGain = 0, evenGain = 0;
             bool flood = false;
             const CVCRData::RowNumbers types = store.Types();
