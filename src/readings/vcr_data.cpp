@@ -35,6 +35,7 @@ constexpr std::array<long, 8> kColumnCodes{-2, -1, 0, -4, -5, -6, -7, -8};
 struct PassTable {
     CVCRData* holder = nullptr;
     std::vector<ReadingsPassColumn> columns;
+    std::vector<std::int16_t> writeRows;
 };
 
 PassTable& ThePassTable() {
@@ -224,6 +225,16 @@ void CVCRData::BeginPassColumns() {
     table.columns.resize(static_cast<std::size_t>(dataCountUsed_ + 4));
     passColumns_ = table.columns.data();
     for (long p = -3; p <= dataCountUsed_; ++p) SetPassColumn(p);
+    table.writeRows.assign(static_cast<std::size_t>(std::max<int>(fieldCount_, 0)) + 1, -1);
+    for (int row = 1; row <= fieldCount_; ++row) {
+        const int dataRow = dataRowOf(row);
+        const bool gainRow = row == deliveredRow_ || row == drRow_ || row == diRow_;
+        if (dataRow < 0 || gainRow || (row == effectiveRow_ && recordedRow_ > 0) || dataRow == passTypeDataRow_ ||
+            dataRow == passDateDataRow_)
+            continue;
+        table.writeRows[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(dataRow);
+    }
+    if (!passTracingDetail_) passWriteRows_ = table.writeRows.data();
 }
 
 void CVCRData::EndPassColumns() {

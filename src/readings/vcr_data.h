@@ -758,12 +758,19 @@ private:
     // The pass's column table (BeginPassColumns); null outside a pass.
     using PassColumn = ReadingsPassColumn;
     static constexpr std::int32_t kTypeInCell = ReadingsPassColumn::kTypeInCell;
-    void DropPassColumns() { passColumns_ = nullptr; }
+    void DropPassColumns() {
+        passColumns_ = nullptr;
+        passWriteRows_ = nullptr;
+    }
     // SetNumber and SetNull: the cell when the write may go in place, else null.
     GridCell* PlainWriteCell(int row, long column, long& physical);
     void MarkDirtyAt(long physical, long column, bool changed);
     void SetPassColumn(long physical);
     PassColumn* passColumns_ = nullptr;
+    // By row during the pass: the data row of a row whose numbers go in
+    // place (no gain handling, recorded gain or table to keep), else -1;
+    // null when the detail trace is on.
+    const std::int16_t* passWriteRows_ = nullptr;
     int passTypeDataRow_ = -1;
     int passDateDataRow_ = -1;
     // The readings' detail-2 lines during the pass, read at its start.
@@ -854,6 +861,22 @@ inline bool CVCRData::PassTypeAndDate(long column, int& type, double& date) {
     type = known.type;
     date = cellValue_ = known.date;
     return true;
+}
+
+inline void CVCRData::MarkDirtyAt(long p, long column, bool changed) {
+    if (p != kNoColumn) {
+        populated_[static_cast<std::size_t>(p + 3)] = 0;
+        dirty_[static_cast<std::size_t>(p + 3)] = 1;
+        // The latest stamp still grows: a cancelled save question is asked
+        // again after any write.
+        if (changed)
+            Restamp(p, column);
+        else
+            ++stampCounter_;
+    }
+    if (column < firstDirty_) firstDirty_ = column;
+    if (column <= 0) fixedDirty_ = true;
+    readingsDirty_ = true;
 }
 
 inline std::uint64_t CVCRData::ColumnStamp(long column) const {

@@ -89,15 +89,16 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
 void CVCRData::SetValue(int row, long column, const Variant& value) { SetCell(row, column, value); }
 
 GridCell* CVCRData::PlainWriteCell(int row, long column, long& physical) {
-    // Outside a pass the trace's level is asked at every write, as SetCell does.
-    if (!passColumns_ || passTracingDetail_) return nullptr;
-    if (row < 1 || row > fieldCount_ || (row == effectiveRow_ && recordedRow_ > 0)) return nullptr;
-    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    // Outside a pass, or with the detail trace, each write goes through
+    // SetCell, which asks the trace's level.
+    if (!passWriteRows_ || row < 1 || row > fieldCount_) return nullptr;
+    const int dataRow = passWriteRows_[row];
+    if (dataRow < 0) return nullptr;
     physical = Physical(column);
-    if (physical == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return nullptr;
-    // The type and date rows keep the pass's table in step through Put.
-    if (dataRow == passTypeDataRow_ || dataRow == passDateDataRow_) return nullptr;
-    if (!DeliveredGainUntouched(row, column, false)) return nullptr;
+    if (physical == kNoColumn) return nullptr;
+    // The gain handling looks at a column whose type is not a plain number.
+    if (column >= 1 && handleDeliveredGainSource_ != 1 && parent_ && passColumns_[physical + 3].type == kTypeInCell)
+        return nullptr;
     GridCell& cell = At(dataRow, physical);
     return cell.text < 0 ? &cell : nullptr;
 }

@@ -363,7 +363,8 @@ bool CUpdateEngine::CalculateRZ1(long column) {
 // ------------------------------------------------------- trace and services
 
 void CUpdateEngine::UpdateProcedureTrace(std::string_view text, int lineType) {
-    ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text);
+    // The trace writes only what it admits: within a pass that is known.
+    if (Tracing(lineType)) ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text);
 }
 
 bool CUpdateEngine::UpdateErrorReport(std::string_view procedure) {

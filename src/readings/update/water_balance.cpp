@@ -42,6 +42,55 @@ private:
 
 }  // namespace
 
+// The gain reads kept for one CalculateDWU; nothing kept after it, also when
+// it throws.
+class GainReadScope {
+public:
+    explicit GainReadScope(CUpdateEngine& engine) : engine_(engine), open_(engine.gainScopeOpen_) {
+        ++engine_.gainScope_;
+        engine_.gainScopeOpen_ = true;
+    }
+    ~GainReadScope() {
+        engine_.gainScopeOpen_ = open_;
+        ++engine_.gainScope_;
+    }
+    GainReadScope(const GainReadScope&) = delete;
+    GainReadScope& operator=(const GainReadScope&) = delete;
+
+private:
+    CUpdateEngine& engine_;
+    bool open_;
+};
+
+bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+    CVCRData& store = *readings_;
+    const auto read = [&] {
+        effective = 0;
+        effectiveOK = store.GetValueRC(store.EffectiveRow(), column, effective);
+        if (!effectiveOK) effective = 0;
+        recorded = store.RecordedGain(column, effective);
+    };
+    double number = 0;
+    const auto plain = [&](int row) {
+        return row <= 0 || store.StoredNumber(row, column, number) != CVCRData::StoredKind::Other;
+    };
+    // A cell of another kind is read each time, with whatever it reports.
+    if (!gainScopeOpen_ || column < 1 || !plain(store.EffectiveRow()) || !plain(store.RecordedGainRow())) {
+        read();
+        return effectiveOK;
+    }
+    if (gainReads_.size() <= static_cast<std::size_t>(column)) gainReads_.resize(static_cast<std::size_t>(column) + 64);
+    GainRead& known = gainReads_[static_cast<std::size_t>(column)];
+    if (known.scope != gainScope_) {
+        read();
+        known = {gainScope_, effectiveOK, effective, recorded};
+    }
+    effectiveOK = known.effectiveOK;
+    effective = known.effective;
+    recorded = known.recorded;
+    return effectiveOK;
+}
+
 // ------------------------------------------------------------- root zones
 
 void CUpdateEngine::DoProbe() {
@@ -128,11 +177,11 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                     break;
                 }
                 if (type == 26) flood = true;
-                double gain = 0;
-                if (IsGainColumnType(static_cast<std::int16_t>(type)) &&
-                    store.GetValueRC(store.EffectiveRow(), c, gain)) {
+                bool ok = false;
+                double gain = 0, recorded = 0;
+                if (IsGainColumnType(static_cast<std::int16_t>(type)) && ReadGain(c, ok, gain, recorded)) {
                     ++numGains;
-                    periodGain += store.RecordedGain(c, gain);
+                    periodGain += recorded;
                 }
             }
         } else {
@@ -168,6 +217,7 @@ void CUpdateEngine::CalculateDWU() {
     double pdwu = 0;
     try {
         if (col_ > 1) {
+            const GainReadScope gains(*this);
             CVCRData& store = *readings_;
             const int irrigDWU = UpdateSettings().IrrigDWU();
             const double date1 = colDate_;
@@ -480,8 +530,13 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
         const int irrigation = type == 3 ? 0 : 1;
         // Cut from what was recorded, never from an earlier pass's cut, so
         // that a pass run again leaves every gain as the first left it.
-        const double effective = GetGain(1, irrigation, column);
-        const double recorded = gainsInKeyRow_ ? effective : readings_->RecordedGain(column, effective);
+        double effective = 0, recorded = 0;
+        if (gainsInKeyRow_) {
+            recorded = effective = GetGain(1, irrigation, column);
+        } else {
+            bool ok = false;
+            ReadGain(column, ok, effective, recorded);
+        }
         const bool cut = HandleOverFullPoint(rz1, recorded, column, irrigation);
         CVCRData& store = *readings_;
         const int recordedRow = store.RecordedGainRow();
@@ -578,7 +633,10 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                 } else if (type == 2 || type == 3) {
                     // The recorded amounts, not what an earlier pass cut them
                     // to: every pass then works out the same water use.
-                    pointGain += store.RecordedGain(c);
+                    bool ok = false;
+                    double effective = 0, recorded = 0;
+                    ReadGain(c, ok, effective, recorded);
+                    pointGain += recorded;
                 } else if (type == 26) {
                     flood = true;
                 }
