@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "base/kernel/program_context.h"
@@ -293,7 +294,8 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         key.drip = g.drip;
         cache->Begin(key, store);
     }
-    CLinear line;
+    // Made at the first crossing: most chops have none.
+    std::optional<CLinear> crossing;
     const bool traceLog = tracing.log, traceDetail = tracing.detail;
     auto traceIf = [](bool on, int type, auto&& text) {
         if (on) UpdateProcedureTrace(type, text());
@@ -359,6 +361,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             return;
         } else {
             // Where the depletion line crosses Full splits the period.
+            CLinear& line = crossing ? *crossing : crossing.emplace();
             line.SetX1(1, start);
             line.SetY1(1, rz1Start);
             line.SetX2(1, end);

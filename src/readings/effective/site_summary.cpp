@@ -167,11 +167,15 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
             const std::int16_t type = types.Type(c);
             if (type == 2 || type == 26) {
                 irrigation = true;
+                // The rains after it, in the same order, read only now: a
+                // site without irrigations reads none of them.
+                for (long r = n; r > c; --r) {
+                    if (types.Type(r) != 3) continue;
+                    rainEffective += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.EffectiveRow(), r))));
+                    rainDelivered += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.DeliveredRow(), r))));
+                }
                 put(26, "LIRREAMT", store.ValueV(store.EffectiveRow(), c));
                 put(27, "LIRRDAMT", store.ValueV(store.DeliveredRow(), c));
-            } else if (type == 3) {
-                rainEffective += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.EffectiveRow(), c))));
-                rainDelivered += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.DeliveredRow(), c))));
             }
         }
         if (irrigation) {
