@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <string>
 
 #include "base/kernel/program_context.h"
@@ -294,8 +293,6 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         key.drip = g.drip;
         cache->Begin(key, store);
     }
-    // Made at the first crossing: most chops have none.
-    std::optional<CLinear> crossing;
     const bool traceLog = tracing.log, traceDetail = tracing.detail;
     auto traceIf = [](bool on, int type, auto&& text) {
         if (on) UpdateProcedureTrace(type, text());
@@ -361,7 +358,9 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             return;
         } else {
             // Where the depletion line crosses Full splits the period.
-            CLinear& line = crossing ? *crossing : crossing.emplace();
+            // Made here, not once a chop: most periods do not cross, and
+            // what a crossing reads is all set below.
+            CLinear line;
             line.SetX1(1, start);
             line.SetY1(1, rz1Start);
             line.SetX2(1, end);
