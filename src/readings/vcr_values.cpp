@@ -351,6 +351,12 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
         const std::int16_t type = TypeOf(column);
         return IsGainColumnType(type) || type == TypeEstimate;
     };
+    // An empty cell has no value in any mode; the totals read thousands of
+    // them in the delivered rows. Its format is set as the long path sets it.
+    if (cell && (cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null)) {
+        SetCellFormat(row, column);
+        return false;
+    }
     if (mode_ != 0 || !cell || cell->kind != Variant::Kind::Number) return ShownValueRC(row, column, value);
     cellValue_ = cell->number;
     // A gain's amount in the plain mode is the stored number itself: the
