@@ -337,6 +337,17 @@ bool CVCRData::StoredValueOther(const Variant& v, double& value) {
 bool CVCRData::ShownValueRC(int row, long column, double& value) {
     mode_ = ReadingsDisplayMode();
     SetCellFormat(row, column);
+    // A fixed record's number outside the percent modes is the stored one:
+    // the chop reads the Full record after every period.
+    if (column >= -3 && column <= 0 && (mode_ < 2 || mode_ > 5) && row >= 1 &&
+        static_cast<std::size_t>(row) < rows_.size()) {
+        const GridCell* cell = CellAt(row, column);
+        if (cell && (cell->kind == Variant::Kind::Number || cell->kind == Variant::Kind::Date)) {
+            cellValue_ = cell->number;
+            value = cellValue_;
+            return true;
+        }
+    }
     if (DoValue(row, column) != kResultValue) return false;
     value = cellValue_;
     return true;
