@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/kernel/trace.h"
 #include "base/vb/variant.h"
 
 namespace terva {
@@ -93,7 +94,7 @@ public:
     // --- Trace and services ------------------------------------------------------
     void UpdateTrace(std::string_view text);
     // Whether UpdateTrace writes anywhere: its lines are built only then.
-    bool UpdateTraceWanted() const;
+    bool UpdateTraceWanted() const { return traceOptions_.Any() || Tracing(TraceRaw); }
     // Whether the trace writes update lines of the type. Within a pass the
     // answers read at its start: the pass asks at every column.
     bool Tracing(int lineType) const {
@@ -115,7 +116,10 @@ public:
         if (traceOptions_.gainDWUTrace != 0) UpdateTrace(text());
     }
     void GainDWUTrace(std::string_view text);
-    void UpdateProcedureTrace(std::string_view text, int lineType);
+    // Asked here, not at the call: the walks end every column with a line.
+    void UpdateProcedureTrace(std::string_view text, int lineType) {
+        if (Tracing(lineType)) WriteProcedureTrace(text, lineType);
+    }
     bool UpdateErrorReport(std::string_view procedure);
     double UserChoiceDWU(long column, int choice);
     // Closes UPDATE.TXT; the next traced line opens it with a new header.
@@ -155,6 +159,7 @@ public:
 private:
     void SetFullFrom(const Variant& full);
     bool TracingNow(int lineType) const;
+    void WriteProcedureTrace(std::string_view text, int lineType);
 
     CVCRData* readings_ = nullptr;
     ISiteSource* sites_ = nullptr;

@@ -362,9 +362,8 @@ bool CUpdateEngine::CalculateRZ1(long column) {
 
 // ------------------------------------------------------- trace and services
 
-void CUpdateEngine::UpdateProcedureTrace(std::string_view text, int lineType) {
-    // The trace writes only what it admits: within a pass that is known.
-    if (Tracing(lineType)) ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text);
+void CUpdateEngine::WriteProcedureTrace(std::string_view text, int lineType) {
+    ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text);
 }
 
 bool CUpdateEngine::UpdateErrorReport(std::string_view procedure) {
@@ -414,8 +413,6 @@ void CUpdateEngine::UpdateTrace(std::string_view text) {
     }
     if (traceFile_ > 0) PrintLine(traceFile_, text);
 }
-
-bool CUpdateEngine::UpdateTraceWanted() const { return traceOptions_.Any() || Tracing(TraceRaw); }
 
 bool CUpdateEngine::TracingNow(int lineType) const { return UpdateTracing(lineType); }
 
