@@ -275,6 +275,24 @@ bool Recordset::ReadsBackAsSet(const Variant& value, const Column& col) {
     return false;
 }
 
+bool Recordset::HoldsAlready(const Variant& held, const Variant& value, const Column& col) {
+    switch (value.kind()) {
+        case Variant::Kind::Null: return held.IsNull();
+        case Variant::Kind::Number:
+        case Variant::Kind::Date: {
+            // A number type stores a number of a value as one storage class
+            // only; a column without a type keeps whether it was bound whole,
+            // and a whole number past 2^53 reads back rounded.
+            const double d = value.Number();
+            return col.affinity == Column::Affinity::Numeric && ReadsBackAsSet(value, col) && std::fabs(d) < 9.0e15 &&
+                   held.kind() == value.kind() && held.Number() == d;
+        }
+        // A Yes/No read as True may hold any number but 0, and a text may be
+        // held as a blob: the row cannot tell.
+        default: return false;
+    }
+}
+
 // The statement's columns after the row ids: their names, base tables and
 // types.
 void Recordset::ReadColumns(void* stmt, std::size_t ridCount) {
@@ -988,6 +1006,29 @@ void Recordset::Update() {
     rows_.push_back(std::move(row));
     if (atEnd) pos_ = static_cast<long>(rows_.size());
     editMode_ = dbEditNone;
+}
+
+bool Recordset::UpdateChanged() {
+    CheckOpen();
+    if (editMode_ == dbEditInProgress) {
+        const Row& row = Current();
+        bool same = true;
+        for (const std::size_t i : changedList_) {
+            const Column& col = columns_[i];
+            // A row not in its table raises as Update does.
+            same =
+                row.rowids[static_cast<std::size_t>(col.table)] != 0 && HoldsAlready(row.values[i], pending_[i], col);
+            if (!same) break;
+        }
+        if (same && StillCurrent()) {
+            rowsWritten_ = 0;
+            lastModified_ = row.key;
+            editMode_ = dbEditNone;
+            return false;
+        }
+    }
+    Update();
+    return true;
 }
 
 void Recordset::Delete() {

@@ -95,6 +95,13 @@ public:
     void Edit();
     void AddNew();
     void Update();
+    // Update, unless the edit would leave the file as it is: each field set
+    // holds already what the write would store, of a kind the row tells the
+    // file's storage of exactly (a number in a column of a number type, or
+    // Null), and the rows still hold what the file holds. Then nothing is
+    // written (RowsWritten() is 0) and the edit ends as Update ends it.
+    // Answers whether it wrote.
+    bool UpdateChanged();
     void CancelUpdate();
     int EditMode() const { return editMode_; }
     void Delete();
@@ -141,6 +148,9 @@ private:
     static Column::Affinity AffinityOf(std::string_view declared);
     // Whether the column reads the value back exactly as set, kind and all.
     static bool ReadsBackAsSet(const Variant& value, const Column& col);
+    // Whether a write of value would leave the cell read as held, storage
+    // class and all.
+    static bool HoldsAlready(const Variant& held, const Variant& value, const Column& col);
     struct Table {
         std::string alias, schema, source;
         std::string key;  // the connection's key of its written rows

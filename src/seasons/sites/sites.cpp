@@ -574,7 +574,12 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
             pair = &pairs[static_cast<std::size_t>(i)];
             rs_->SetValue(pair->name.ToText(), NullIfEmpty(pair->value));
         }
-        rs_->Update();
+        // A save of what the record holds writes nothing: SQLite would
+        // rewrite the whole wide row for it.
+        if (adding)
+            rs_->Update();
+        else
+            rs_->UpdateChanged();
         if (adding) {
             indexValid_ = false;
             // The query holds the new record: the count says so, as a deletion's does.
