@@ -23,6 +23,7 @@ namespace terva::db {
 namespace {
 
 std::atomic<std::uint64_t> g_nextRecordsetId{1};
+std::atomic<std::uint64_t> g_nextRowsStamp{1};
 
 bool IsBareName(std::string_view sql) {
     if (sql.empty()) return false;
@@ -168,6 +169,7 @@ void Recordset::Close() {
     if (connection_) connection_->Unregister(this);
     rows_.clear();
     store_.Clear();
+    rowsStamp_ = g_nextRowsStamp++;
     editMode_ = dbEditNone;
 }
 
@@ -177,6 +179,7 @@ void Recordset::Invalidate() {
     statements_.clear();
     rows_.clear();
     store_.Clear();
+    rowsStamp_ = g_nextRowsStamp++;
     editMode_ = dbEditNone;
 }
 
@@ -436,6 +439,7 @@ void Recordset::ReadRows(void* stmt, std::size_t ridCount) {
 
 void Recordset::Load() {
     Connection& c = *connection_;
+    rowsStamp_ = g_nextRowsStamp++;
     // The names looked up, the mark taken and the rows read in one read
     // transaction: one lock of the file instead of one a statement, and the
     // mark and the rows are of the same state of it. It ends here, so no
@@ -935,6 +939,7 @@ void Recordset::Update() {
         }
         if (tx) tx->Commit();
         NoteOwnWrites(wasCurrent);
+        rowsStamp_ = g_nextRowsStamp++;
         for (const std::size_t i : changedList_) row.values[i] = std::move(pending_[i]);
         lastModified_ = row.key;
         editMode_ = dbEditNone;
@@ -967,6 +972,7 @@ void Recordset::Update() {
         NoteOwnWrites(wasCurrent);
     }
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
+    rowsStamp_ = g_nextRowsStamp++;
 
     // The new row as stored (defaults, the counter), added at the end.
     Row row = store_.Allocate(nextKey_++);
@@ -1047,6 +1053,7 @@ void Recordset::Delete() {
         NoteOwnWrites(wasCurrent);
     }
     rows_.erase(rows_.begin() + pos_);
+    rowsStamp_ = g_nextRowsStamp++;
     afterDelete_ = true;
     editMode_ = dbEditNone;
 }

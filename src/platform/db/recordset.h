@@ -108,6 +108,10 @@ public:
     void Requery();
     // Rows the last Update wrote: 0 when the edited row is gone from its table.
     long RowsWritten() const { return rowsWritten_; }
+    // Moves with every change of the rows held (a read, a write, an
+    // addition, a deletion) and is never another recordset's: equal stamps
+    // hold equal rows.
+    std::uint64_t RowsStamp() const { return rowsStamp_; }
     // Whether the rows still hold what the base tables hold: since the read
     // nothing wrote to those tables but this recordset's own edits, through
     // this connection or another, nothing was rolled back and no schema
@@ -261,6 +265,7 @@ private:
     std::vector<UpdateKey> updates_;
     std::vector<std::size_t> updateColumns_;
     long rowsWritten_ = 0;
+    std::uint64_t rowsStamp_ = 0;
     Mark mark_;
     bool marked_ = false;
     // Field index by name without regard to ASCII case, the first of equal

@@ -467,6 +467,15 @@ void CSites::LoadRecord() { Seasons().Windows().SummaryRefreshIfVisible(); }
 
 // -------------------------------------------------------------------- fields
 
+CSites::RecordStamp CSites::CurrentRecordStamp() const {
+    try {
+        if (rs_ && rs_->IsOpen()) return {rs_->RowsStamp(), rs_->AbsolutePosition(), currentSiteID_};
+    } catch (...) {
+        // A query whose file closed reads no field: as no query.
+    }
+    return {0, -1, currentSiteID_};
+}
+
 Variant CSites::GetField(std::string_view name) {
     try {
         if (!RecordsetOK("GetField", 1)) return Variant();
