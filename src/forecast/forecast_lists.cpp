@@ -2,6 +2,7 @@
 // menu. Item data hold IDs, so a refilled list selects the same record
 // after it moved.
 #include "base/kernel/errors.h"
+#include "base/kernel/trace.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
@@ -100,7 +101,10 @@ void CForecast::LoadMenuWithScenarioNames(IScenarioMenu& a_Menu, int ai_First) {
                 try {
                     a_Menu.Load(item);
                 } catch (...) {
-                    // A failure to load is ignored: the scenario is left off the menu.
+                    // The scenario is left off the menu, as the menu's own
+                    // failure allows; the trace says which and why.
+                    TraceLine("LoadMenuWithScenarioNames: scenario " + std::to_string(s) +
+                              " left off the menu: " + CurrentError().description);
                 }
                 if (item > a_Menu.UBound()) continue;
             }

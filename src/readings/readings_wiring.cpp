@@ -48,6 +48,10 @@ GainState GainsOf(CUpdateEngine& engine) {
     gains.startColumn = engine.StartCol() > 0 ? engine.StartCol() : 1;
     gains.columnType = static_cast<std::int16_t>(engine.ColType());
     gains.pass = engine.PassSerial();
+    // The steps run after every period: they ask what the pass read.
+    gains.tracing = 0;
+    for (int type = 0; type < 16; ++type)
+        if (engine.Tracing(type)) gains.tracing |= 1 << type;
     gains.dwu = [&engine](long column, int choice) { return engine.UserChoiceDWU(column, choice); };
     return gains;
 }

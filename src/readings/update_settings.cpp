@@ -351,12 +351,6 @@ double CUpdateSettings::ApplyKeepPositive(double value) const { return value < 0
 
 CUpdateSettings& UpdateSettings() { return Program().Object<CUpdateSettings>(); }
 
-std::int16_t ReadingsDisplayMode() {
-    if (!ProgramStarted()) return 0;
-    const CUpdateSettings* settings = Program().Existing<CUpdateSettings>();
-    return settings ? settings->DisplayMode() : std::int16_t{0};
-}
-
 bool UpdateErrorReport(std::string_view text) { return ErrorReport("MUpdate:" + std::string(text), true, true); }
 
 void UpdateProcedureTrace(int lineType, std::string_view text) {

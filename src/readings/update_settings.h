@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/kernel/program_context.h"
 #include "formulas/formula_sources.h"
 
 namespace terva {
@@ -137,8 +138,13 @@ private:
 
 // The program-wide update settings.
 CUpdateSettings& UpdateSettings();
-// The readings display mode; 0 before the settings exist.
-std::int16_t ReadingsDisplayMode();
+// The readings display mode; 0 before the settings exist. Inline: the store
+// asks at every cell it converts.
+inline std::int16_t ReadingsDisplayMode() {
+    ProgramContext* program = detail::currentProgram;
+    const CUpdateSettings* settings = program ? program->Existing<CUpdateSettings>() : nullptr;
+    return settings ? settings->DisplayMode() : std::int16_t{0};
+}
 
 // The update engine's error report: "MUpdate:" + the text, shown and traced.
 bool UpdateErrorReport(std::string_view text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/vb/vb_date.h"
 #include "forecast_fixture.h"
 #include "support/fake_controls.h"
@@ -110,6 +112,13 @@ TEST_F(ForecastTest, TheScenarioMenuShowsTheCurrentLocationsScenarios) {
     f->LoadMenuWithScenarioNames(full, 0);  // items that cannot be loaded are left out
     EXPECT_EQ(full.items[1].caption, "Rain (Average)");
     EXPECT_TRUE(program.Messages().shown.empty());
+    // Not silently: the trace names the scenario left off and why.
+    const auto& lines = program.Trace().lines;
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.find("scenario 3 left off the menu: no more items") != std::string::npos;
+                           }),
+              lines.end());
 }
 
 TEST_F(ForecastTest, EventListsMarkTheEventsOfTheLastPeriod) {

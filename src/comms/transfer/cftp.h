@@ -5,6 +5,7 @@
 // the status texts, traces and error reports of it all. Ftp() makes it on
 // first use in the program context.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <set>
@@ -254,6 +255,10 @@ private:
     bool inProgressCall_ = false;
     bool disconnectPending_ = false;
     double lastPump_ = 0;
+    // What a window's handler threw inside the progress call: it cannot pass
+    // through the library, so the transfer stops and it is reported after.
+    std::exception_ptr pumpFailure_;
+    bool ReportPumpFailure(std::string_view context);
     void DisconnectIfCancelled();
     std::string currentFolder_;
     int transferState_ = 0;

@@ -186,6 +186,7 @@ bool CFtp::Connect() {
                         try {
                             PumpEvents();
                         } catch (...) {
+                            if (!pumpFailure_) pumpFailure_ = std::current_exception();
                             userCancel_ = true;
                         }
                         inProgressCall_ = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -144,6 +145,18 @@ bool CFtp::FtpClassError(std::string_view context) {
         return false;
     }
     return ErrorReport("Cftp:" + std::string(context));
+}
+
+bool CFtp::ReportPumpFailure(std::string_view context) {
+    if (!pumpFailure_) return false;
+    const std::exception_ptr failure = std::exchange(pumpFailure_, nullptr);
+    lastTransferProblem_ = "unexpected error";
+    try {
+        std::rethrow_exception(failure);
+    } catch (...) {
+        FtpClassError(context);
+    }
+    return true;
 }
 
 std::string CFtp::GetECode(long code, std::string_view lastResponse) {

@@ -183,6 +183,7 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
     if (inProgressCall_) return false;
     try {
         userCancel_ = false;
+        pumpFailure_ = nullptr;
         lastTransferProblem_.clear();
         if (!ConnectIfNotConnected()) {
             LogStatus("Could not connect");
@@ -226,7 +227,10 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
                 received = carrier_->Get(remote, local);
                 if (received) transferBytes_ = expectedSize_;
             }
-            if (!received && !web && userCancel_) {
+            const bool handlerFailed = ReportPumpFailure("GetFile():remote=" + remote);
+            if (!received && !web && handlerFailed) {
+                // Reported with what the handler threw: no Cancel of the user's.
+            } else if (!received && !web && userCancel_) {
                 lastTransferProblem_ = "cancelled";
             } else if (!received && !web) {
                 lastTransferProblem_ = carrier_->LastErrorText();
@@ -264,6 +268,7 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
     if (inProgressCall_) return false;
     try {
         userCancel_ = false;
+        pumpFailure_ = nullptr;
         if (!ConnectIfNotConnected()) return false;
         if (FolderNameRefused(as_Remote, "PutFile")) return false;
         if (ab_CheckFolders && !CheckDirectory(as_Remote)) return false;
@@ -286,8 +291,11 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
         TraceCftp("StartSend:" + context, 4);
         if (TransfersFiles(connectProtocol_) && carrier_) {
             sent = carrier_->Put(local, remote);
+            const bool handlerFailed = ReportPumpFailure("PutFile:" + local + "=>" + remote);
             if (sent) {
                 transferBytes_ = expectedSize_;
+            } else if (handlerFailed) {
+                // Reported with what the handler threw: no Cancel of the user's.
             } else if (userCancel_) {
                 // The user's own Cancel is no failure to report.
                 ShowStatus("cancelled: " + std::string(as_Remote), 3);

@@ -22,25 +22,61 @@ std::string Num(double v) {
     return buf;
 }
 
-// The line is built only when the trace writes it.
-template <class Text>
-void TraceIf(int type, Text&& text) {
-    if (UpdateTracing(type)) UpdateProcedureTrace(type, text());
-}
-
 // A skipped column writes no line: the cache is used only while the
 // sections a column's work traces in (the pass, the store's cells, unit
 // conversions) write nothing but errors.
-bool ColumnLinesQuiet() {
-    const ITraceSink& sink = Program().TraceSink();
-    for (const int section : {TraceUpdate, TraceReadings, TraceGeneral}) {
-        for (int type = TraceStart; type <= TraceDetail4; ++type) {
-            if (sink.Admits(section, type)) return false;
-        }
-        if (sink.Admits(section, TraceRaw)) return false;
+constexpr int kColumnSections[] = {TraceUpdate, TraceReadings, TraceGeneral};
+
+bool SectionQuiet(const ITraceSink& sink, int section) {
+    for (int type = TraceStart; type <= TraceDetail4; ++type) {
+        if (sink.Admits(section, type)) return false;
     }
-    return true;
+    return !sink.Admits(section, TraceRaw);
 }
+
+// The store's and the conversions' sections, asked once a pass as the pass
+// asks its own: the pass chops after every period.
+bool OtherSectionsQuiet(std::uint64_t pass) {
+    struct Asked {
+        std::uint64_t pass = 0;
+        const ITraceSink* sink = nullptr;
+        bool quiet = false;
+    };
+    const ITraceSink& sink = Program().TraceSink();
+    Asked& asked = Program().Object<Asked>();
+    if (asked.pass != pass || asked.sink != &sink) {
+        asked.pass = pass;
+        asked.sink = &sink;
+        asked.quiet = SectionQuiet(sink, TraceReadings) && SectionQuiet(sink, TraceGeneral);
+    }
+    return asked.quiet;
+}
+
+// What the chop traces: from the answers the pass read at its start, or
+// asked now outside a pass.
+struct ChopTracing {
+    bool start = false, exit = false, log = false, detail = false, quiet = false;
+
+    explicit ChopTracing(const GainState& g) {
+        if (g.tracing < 0) {
+            start = UpdateTracing(1);
+            exit = UpdateTracing(2);
+            log = UpdateTracing(3);
+            detail = UpdateTracing(4);
+            const ITraceSink& sink = Program().TraceSink();
+            quiet = true;
+            for (const int section : kColumnSections) quiet = quiet && SectionQuiet(sink, section);
+            return;
+        }
+        auto admits = [&g](int type) { return ((g.tracing >> type) & 1) != 0; };
+        start = admits(1);
+        exit = admits(2);
+        log = admits(3);
+        detail = admits(4);
+        quiet = !admits(TraceRaw) && OtherSectionsQuiet(g.pass);
+        for (int type = TraceStart; type <= TraceDetail4; ++type) quiet = quiet && !admits(type);
+    }
+};
 
 }  // namespace
 
@@ -219,11 +255,12 @@ void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, 
 }
 
 bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
+    const ChopTracing tracing(g);
     double full = 0;
     const bool fullOK = store.GetRZ1(-2, full);
-    TraceIf(1, [&] { return "HandleChopToFull():Full=" + Num(full); });
+    if (tracing.start) UpdateProcedureTrace(1, "HandleChopToFull():Full=" + Num(full));
     if (!g.inKeyRows || !UpdateSettings().ChopToFull() || !fullOK) {
-        UpdateProcedureTrace(2, "/HandleChopToFull()");
+        if (tracing.exit) UpdateProcedureTrace(2, "/HandleChopToFull()");
         return true;
     }
     auto over = [full](double amount) { return amount > full + 1; };
@@ -234,7 +271,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     const int choice = UpdateSettings().EffectiveDWU(0);
     // The site's scheduling water use (choice 2) comes from a formula whose
     // date may move during the pass: not remembered.
-    const bool useCache = cache != nullptr && choice != 2 && ColumnLinesQuiet();
+    const bool useCache = cache != nullptr && choice != 2 && tracing.quiet;
     if (useCache) {
         ChopCache::Key key;
         key.store = &store;
@@ -256,9 +293,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         key.drip = g.drip;
         cache->Begin(key, store);
     }
-    CLinear line;
-    // Asked once a chop, not at every column.
-    const bool traceLog = UpdateTracing(3), traceDetail = UpdateTracing(4);
+    const bool traceLog = tracing.log, traceDetail = tracing.detail;
     auto traceIf = [](bool on, int type, auto&& text) {
         if (on) UpdateProcedureTrace(type, text());
     };
@@ -323,6 +358,9 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             return;
         } else {
             // Where the depletion line crosses Full splits the period.
+            // Made here, not once a chop: most periods do not cross, and
+            // what a crossing reads is all set below.
+            CLinear line;
             line.SetX1(1, start);
             line.SetY1(1, rz1Start);
             line.SetX2(1, end);
@@ -374,7 +412,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         UpdateErrorReport("HandleChopToFull()");
         return false;
     }
-    UpdateProcedureTrace(2, "/HandleChopToFull()");
+    if (tracing.exit) UpdateProcedureTrace(2, "/HandleChopToFull()");
     return true;
 }
 

@@ -20,6 +20,9 @@ struct GainState {
     std::int16_t columnType = 0;
     // The update pass that gathered these gains (0 outside a pass).
     std::uint64_t pass = 0;
+    // The trace's answers for update lines of types 0-15 as the pass read
+    // them at its start, a bit a type; -1: asked when needed.
+    int tracing = -1;
     // Daily water use of a column by a DWU choice code; 0 when not given.
     std::function<double(long column, int choice)> dwu;
 

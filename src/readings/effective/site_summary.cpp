@@ -111,15 +111,23 @@ bool TotalGains(CUpdateEngine& engine) {
 
 namespace {
 
-// The summary's pairs from the store and the totals, in place order.
-FieldPairs SummaryPairs(CUpdateEngine& engine, CVCRData& store) {
+// The summary's pairs from the store and the totals, in place order, into
+// places (place 1 first). The pairs of the last summary are written over, so
+// that their texts keep their room: a pass makes a summary for every site.
+void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     ISiteSource* sites = store.ParentSites();
     const long n = engine.NumCols();
     const int rz1 = store.RZ1Row();
     const int date = store.DateRow();
-    FieldPairs places(kSummaryPlaces + 1);  // index = place, 0 unused
+    places.resize(kSummaryPlaces);
+    for (FieldPair& pair : places) {
+        pair.name = Variant();
+        pair.value = Variant();
+    }
     auto put = [&places](int place, const char* name, Variant value) {
-        places[static_cast<std::size_t>(place)] = FieldPair{Variant(name), std::move(value)};
+        FieldPair& pair = places[static_cast<std::size_t>(place - 1)];
+        pair.name = Variant(name);
+        pair.value = std::move(value);
     };
     // Without reading columns there is no current column: the fixed
     // records and the store's filler for column 1 are no site values.
@@ -159,11 +167,15 @@ FieldPairs SummaryPairs(CUpdateEngine& engine, CVCRData& store) {
             const std::int16_t type = types.Type(c);
             if (type == 2 || type == 26) {
                 irrigation = true;
+                // The rains after it, in the same order, read only now: a
+                // site without irrigations reads none of them.
+                for (long r = n; r > c; --r) {
+                    if (types.Type(r) != 3) continue;
+                    rainEffective += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.EffectiveRow(), r))));
+                    rainDelivered += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.DeliveredRow(), r))));
+                }
                 put(26, "LIRREAMT", store.ValueV(store.EffectiveRow(), c));
                 put(27, "LIRRDAMT", store.ValueV(store.DeliveredRow(), c));
-            } else if (type == 3) {
-                rainEffective += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.EffectiveRow(), c))));
-                rainDelivered += static_cast<float>(std::fabs(NumberOrZero(store.ValueV(store.DeliveredRow(), c))));
             }
         }
         if (irrigation) {
@@ -230,12 +242,11 @@ FieldPairs SummaryPairs(CUpdateEngine& engine, CVCRData& store) {
                                                    " have a place");
             break;
         }
-        const std::string name = "KEY" + std::to_string(i);
-        places[static_cast<std::size_t>(31 + i)] = FieldPair{Variant(name), latest(store.KeyRow() + i - 1)};
+        FieldPair& pair = places[static_cast<std::size_t>(30 + i)];
+        pair.name = Variant("KEY" + std::to_string(i));
+        pair.value = latest(store.KeyRow() + i - 1);
     }
     put(49, "YEAR", Variant(sites ? sites->Season() : 0L));
-
-    return FieldPairs(places.begin() + 1, places.end());
 }
 
 // What the summary was made from. The pass makes it twice, before and after
@@ -265,9 +276,11 @@ struct SummaryKept {
 }  // namespace
 
 bool UpdateSiteData(CUpdateEngine& engine) {
-    UpdateProcedureTrace(kTraceStart,
-                         "UpdateSiteData():fb_GainsSavedInKeyRow=" + TrueFalse(engine.GainsSavedInKeyRow()) +
-                             " :fb_Drip=" + TrueFalse(engine.Drip()));
+    // Built only when written: the pass makes the summary twice.
+    if (engine.Tracing(kTraceStart))
+        UpdateProcedureTrace(kTraceStart,
+                             "UpdateSiteData():fb_GainsSavedInKeyRow=" + TrueFalse(engine.GainsSavedInKeyRow()) +
+                                 " :fb_Drip=" + TrueFalse(engine.Drip()));
     try {
         if (!engine.Readings()) return false;
         CVCRData& store = *engine.Readings();
@@ -297,7 +310,7 @@ bool UpdateSiteData(CUpdateEngine& engine) {
         SummaryKept& kept = Program().Object<SummaryKept>();
         if (!keepable || !(kept.made == memo)) {
             kept.made = SummaryMemo{};
-            kept.pairs = SummaryPairs(engine, store);
+            SummaryPairs(engine, store, kept.pairs);
             kept.column = engine.Col();
             if (keepable) kept.made = memo;
         } else {
@@ -312,7 +325,7 @@ bool UpdateSiteData(CUpdateEngine& engine) {
                 if (!SkippedFieldName(pair.name)) engine.SiteServices().SaveField(pair.name.ToText(), pair.value);
             }
         }
-        UpdateProcedureTrace(kTraceExit, "/UpdateSiteData()");
+        if (engine.Tracing(kTraceExit)) UpdateProcedureTrace(kTraceExit, "/UpdateSiteData()");
         return true;
     } catch (...) {
         UpdateErrorReport("UpdateSiteData");

@@ -30,17 +30,22 @@ bool DoSpecialFunctions(CVCRData& store, long startColumn) {
         store.SetJustProbes(false);
         // A row formula in error is traced per row; one box at most per pass.
         FormulaErrorBatch batch(vq);
+        // Asked once, not at every row: most rows have no formula, and their
+        // lines are built only when written.
+        const bool traceDetail = UpdateTracing(4), traceDetail2 = UpdateTracing(5);
+        std::string formula;
         for (int r = 1; r <= store.FieldCount(); ++r) {
-            std::string formula;
             if (!store.GetFormula(r, formula)) {
-                UpdateProcedureTrace(4,
-                                     "DoSpecialFunctions():row=" + std::to_string(r) + " - not a formula=" + formula);
+                if (traceDetail)
+                    UpdateProcedureTrace(
+                        4, "DoSpecialFunctions():row=" + std::to_string(r) + " - not a formula=" + formula);
                 continue;
             }
             formula = Trim(formula, blanks::kSpaceTab);
             const VarRef slot = vq.GetSlot(formula);
             const bool self = slot.kind == VarKind::Readings && slot.index == r;
-            UpdateProcedureTrace(4, "DoSpecialFunctions():row=" + std::to_string(r) + " :formula=" + formula);
+            if (traceDetail)
+                UpdateProcedureTrace(4, "DoSpecialFunctions():row=" + std::to_string(r) + " :formula=" + formula);
             if (slot.Found() && !self) {
                 // One current value copied into every column.
                 double value = 0;
@@ -51,12 +56,14 @@ bool DoSpecialFunctions(CVCRData& store, long startColumn) {
                         store.SetCell(r, c, Variant(value));
                     }
                 }
-                UpdateProcedureTrace(5, "--SingleSlot:value=" + Plain(value) + " inserted into col=" +
-                                            std::to_string(startColumn) + " to col=" + std::to_string(last));
+                if (traceDetail2)
+                    UpdateProcedureTrace(5, "--SingleSlot:value=" + Plain(value) + " inserted into col=" +
+                                                std::to_string(startColumn) + " to col=" + std::to_string(last));
                 continue;
             }
-            UpdateProcedureTrace(5, "--ComplexFormula:row=" + std::to_string(r) + " :field=" + store.FieldName(r) +
-                                        " :formula=" + formula);
+            if (traceDetail2)
+                UpdateProcedureTrace(5, "--ComplexFormula:row=" + std::to_string(r) + " :field=" + store.FieldName(r) +
+                                            " :formula=" + formula);
             if (startColumn > last) continue;
             vq.SetLogical(false);
             store.SetCurrentColumn(static_cast<int>(startColumn));

@@ -95,6 +95,10 @@ bool CSites::ErrorReport(std::string_view text, bool show) {
 }
 
 void CSites::Trace(std::string_view text, int lineType, int section) {
+    // The name is built only for a line that is written: a site asked for
+    // its fields in a loop traces at every call.
+    const bool knownSection = section >= 0 && section < TraceSectionCount;
+    if (knownSection && !TraceAdmits(section, lineType)) return;
     ProcedureTraceL(section, "CSites(" + std::to_string(singleSite_) + ")", lineType, text);
 }
 
@@ -245,13 +249,15 @@ std::optional<CSites::KeptQuery> CSites::TakeKeptQuery(const std::string& databa
 bool CSites::RecordsetOK(std::string_view calledBy, int option) {
     try {
         if (!rs_ || !rs_->IsOpen() || !rs_->Bookmarkable()) {
-            Trace("RecordsetOK():no query:CalledBy=" + std::string(calledBy), TraceDetail1);
+            if (TraceAdmits(2, TraceDetail1))
+                Trace("RecordsetOK():no query:CalledBy=" + std::string(calledBy), TraceDetail1);
             return false;
         }
         if (option != 1) return true;
         if (rs_->RecordCount() > 0 && rs_->Bof()) rs_->MoveFirst();
         if (rs_->AbsolutePosition() >= 0) return true;
-        Trace("RecordsetOK():no record:CalledBy=" + std::string(calledBy), TraceDetail1);
+        if (TraceAdmits(2, TraceDetail1))
+            Trace("RecordsetOK():no record:CalledBy=" + std::string(calledBy), TraceDetail1);
         return false;
     } catch (...) {
         ErrorReport("RecordsetOK():CalledBy=" + std::string(calledBy));

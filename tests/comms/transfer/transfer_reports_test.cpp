@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "base/paths/file_paths.h"
@@ -146,6 +148,67 @@ TEST_F(TransferErrorTest, FirstComponentFailureSwitchesTheTraceOnOnce) {
     EXPECT_EQ(again.find("pw1234"), std::string::npos);
     for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("pw1234"), std::string::npos) << line;
     for (const auto& m : program.Messages().shown) EXPECT_EQ(m.text.find("pw1234"), std::string::npos);
+}
+
+// A carrier that moves a file in steps and stops when its progress call
+// says so, as libcurl does.
+class SteppingCarrier : public RefusingCarrier {
+public:
+    bool Connect(const CarrierLogin&) override { return true; }
+    bool Connected() const override { return true; }
+    bool DirectoryExists(const std::string&) override { return true; }
+    bool FileSize(const std::string&, double& size) override {
+        size = 4000;
+        return true;
+    }
+    bool Get(const std::string&, const std::string&) override { return Move(); }
+    bool Put(const std::string&, const std::string&) override { return Move(); }
+    std::string LastErrorText() const override { return "aborted by callback"; }
+
+private:
+    bool Move() {
+        for (int percent = 0; percent <= 100; percent += 25)
+            if (progress && !progress(percent)) return false;
+        return true;
+    }
+};
+
+// A window's handler that fails while a file moves stops the transfer; the
+// failure is told once, with its reason, and is not taken for the user's
+// Cancel.
+TEST_F(TransferErrorTest, AHandlerFailingInsideATransferIsReportedNotTakenForACancel) {
+    CFtp::SetCarrierFactory([](std::int16_t) { return std::make_unique<SteppingCarrier>(); });
+    const std::string upload = program.Home() + "up.csv";
+    std::ofstream(upload, std::ios::binary) << "1,2,3\r\n";
+    struct Case {
+        const char* name;
+        std::function<bool(CFtp&)> transfer;
+    } cases[] = {
+        {"get", [&](CFtp& ftp) { return ftp.GetFile("week.csv", program.Home() + "week.csv"); }},
+        {"put", [&](CFtp& ftp) { return ftp.PutFile(upload, "up.csv"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFtp ftp;
+        ASSERT_TRUE(ftp.ConfigureService("North", true));
+        program.Messages().shown.clear();
+        int pumps = 0;
+        ftp.PumpEvents = [&] {
+            ++pumps;
+            throw std::runtime_error("the grid's row is gone");
+        };
+        EXPECT_FALSE(c.transfer(ftp));
+        ftp.PumpEvents = nullptr;
+        EXPECT_EQ(pumps, 1);
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        EXPECT_NE(program.Messages().shown[0].text.find("the grid's row is gone"), std::string::npos)
+            << program.Messages().shown[0].text;
+        EXPECT_EQ(ftp.LastTransferProblem(), "unexpected error");
+        // The next transfer starts clean.
+        program.Messages().shown.clear();
+        EXPECT_TRUE(c.transfer(ftp));
+        EXPECT_TRUE(program.Messages().shown.empty());
+    }
 }
 
 TEST_F(TransferErrorTest, UnknownProtocolAndNoNetworkFailWithoutConnecting) {

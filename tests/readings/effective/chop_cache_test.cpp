@@ -172,6 +172,22 @@ TEST_F(ChopCacheTest, TraceOnLooksAtEveryColumn) {
     EXPECT_GT(looks, settled);
 }
 
+// Within a pass the chop goes by what the pass read of the trace at its
+// start; the next pass asks again, so a section switched on in between
+// makes its chops look at every column.
+TEST_F(ChopCacheTest, TheNextPassSeesASectionSwitchedOn) {
+    RainPeriod();
+    gains.tracing = 0;
+    ASSERT_TRUE(Chop());
+    ASSERT_TRUE(Chop());
+    trace->quiet = false;
+    gains.pass = 2;
+    ASSERT_TRUE(Chop());
+    const int first = looks;
+    ASSERT_TRUE(Chop());
+    EXPECT_GT(looks, first);
+}
+
 // Whole passes over a season of probe readings and keydata gains, some
 // cut at Full: the same cells with the trace off (remembered columns) as
 // with the trace on (every column looked at every time).
