@@ -440,6 +440,7 @@ void Recordset::ReadRows(void* stmt, std::size_t ridCount) {
 void Recordset::Load() {
     Connection& c = *connection_;
     rowsStamp_ = g_nextRowsStamp++;
+    seenStale_ = false;
     // The names looked up, the mark taken and the rows read in one read
     // transaction: one lock of the file instead of one a statement, and the
     // mark and the rows are of the same state of it. It ends here, so no
@@ -1026,11 +1027,16 @@ bool Recordset::UpdateChanged() {
                 row.rowids[static_cast<std::size_t>(col.table)] != 0 && HoldsAlready(row.values[i], pending_[i], col);
             if (!same) break;
         }
-        if (same && StillCurrent()) {
-            rowsWritten_ = 0;
-            lastModified_ = row.key;
-            editMode_ = dbEditNone;
-            return false;
+        if (same && !seenStale_) {
+            if (StillCurrent()) {
+                rowsWritten_ = 0;
+                lastModified_ = row.key;
+                editMode_ = dbEditNone;
+                return false;
+            }
+            // Until read again the rows are taken as not the file's: asking
+            // each save again would cost a look at the file for nothing.
+            seenStale_ = true;
         }
     }
     Update();

@@ -266,6 +266,8 @@ private:
     std::vector<std::size_t> updateColumns_;
     long rowsWritten_ = 0;
     std::uint64_t rowsStamp_ = 0;
+    // An UpdateChanged found the rows no longer current since the read.
+    bool seenStale_ = false;
     Mark mark_;
     bool marked_ = false;
     // Field index by name without regard to ASCII case, the first of equal
