@@ -220,6 +220,29 @@ bool CVCRData::FindYSAndAppendRecord(long season, long site, const ReadingRecord
 
 // ---------------------------------------------------------------- sorting
 
+bool CVCRData::InOrderWithoutTexts(int row) const {
+    // The keys SortKey::Of gives, read from the cells without a copy: every
+    // pass sorts a season that is mostly in order already.
+    double previous = 0;
+    for (long c = 1; c <= recordCount_; ++c) {
+        const GridCell* cell = CellAt(row, c);
+        double key = 1E9;
+        if (cell) {
+            switch (cell->kind) {
+                case Variant::Kind::Empty:
+                case Variant::Kind::Null: break;
+                case Variant::Kind::Number:
+                case Variant::Kind::Date: key = cell->number; break;
+                case Variant::Kind::Boolean: key = cell->number != 0 ? -1.0 : 0.0; break;
+                case Variant::Kind::Text: return false;
+            }
+        }
+        if (std::isnan(key) || (c > 1 && key < previous)) return false;
+        previous = key;
+    }
+    return true;
+}
+
 void CVCRData::SortReadings(std::string_view field) {
     try {
         const std::int16_t row = RowNumber(field);
@@ -231,6 +254,10 @@ void CVCRData::SortReadings(std::string_view field) {
         pointer.MousePointer(vbHourglass);
         const long n = recordCount_;
         if (n < 2) return;
+        if (InOrderWithoutTexts(row)) {
+            NewLayout();
+            return;
+        }
         std::vector<SortKey> keys(static_cast<std::size_t>(n) + 1);
         for (long c = 1; c <= n; ++c) keys[static_cast<std::size_t>(c)] = SortKey::Of(Cell(row, c));
         // In order already, as at every update pass but the first after a

@@ -31,6 +31,18 @@ std::vector<CVCRData*>& Stores() {
 // Codes of the column words of a cell reference, by position.
 constexpr std::array<long, 8> kColumnCodes{-2, -1, 0, -4, -5, -6, -7, -8};
 
+// The pass's column table, reused from pass to pass, and the store holding it.
+struct PassTable {
+    CVCRData* holder = nullptr;
+    std::vector<ReadingsPassColumn> columns;
+    std::vector<std::int16_t> writeRows;
+};
+
+PassTable& ThePassTable() {
+    static auto* table = new PassTable;
+    return *table;
+}
+
 }  // namespace
 
 CVCRData::CVCRData() {
@@ -51,6 +63,7 @@ CVCRData::CVCRData() {
 }
 
 CVCRData::~CVCRData() {
+    EndPassColumns();
     auto& stores = Stores();
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
     // The parser must not keep a store that is gone.
@@ -120,6 +133,7 @@ bool CVCRData::Report(std::string_view procedure) const {
 // ------------------------------------------------------------------ storage
 
 void CVCRData::RedimArrays(bool keep) {
+    DropPassColumns();
     try {
         if (!keep) {
             dataCountUsed_ = recordCount_;
@@ -186,6 +200,68 @@ void CVCRData::Put(int dataRow, long physical, const Variant& value) {
         cell.number = value.Number();
     }
     cell.kind = value.kind();
+    if (passColumns_ && (dataRow == passTypeDataRow_ || dataRow == passDateDataRow_)) SetPassColumn(physical);
+}
+
+void CVCRData::BeginPassColumns() {
+    PassTable& table = ThePassTable();
+    // A pass begun on another store inside this one's takes the table: the
+    // outer store reads its cells again.
+    if (table.holder && table.holder != this) table.holder->DropPassColumns();
+    table.holder = this;
+    DropPassColumns();
+    const auto dataRowOf = [&](int row) {
+        if (row < 1 || row > fieldCount_) return -1;
+        const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+        return dataRow >= 0 && dataRow < gridRows_ ? dataRow : -1;
+    };
+    passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
+    passTypeDataRow_ = dataRowOf(typeRow_);
+    passDateDataRow_ = dataRowOf(dateRow_);
+    const auto plain = [&](int row) {
+        return static_cast<std::size_t>(row) < rows_.size() && dataRowOf(row) >= 0 && ModeFree(row);
+    };
+    passRowsPlain_ = plain(typeRow_) && plain(dateRow_);
+    table.columns.resize(static_cast<std::size_t>(dataCountUsed_ + 4));
+    passColumns_ = table.columns.data();
+    for (long p = -3; p <= dataCountUsed_; ++p) SetPassColumn(p);
+    table.writeRows.assign(static_cast<std::size_t>(std::max<int>(fieldCount_, 0)) + 1, -1);
+    for (int row = 1; row <= fieldCount_; ++row) {
+        const int dataRow = dataRowOf(row);
+        const bool gainRow = row == deliveredRow_ || row == drRow_ || row == diRow_;
+        if (dataRow < 0 || gainRow || (row == effectiveRow_ && recordedRow_ > 0) || dataRow == passTypeDataRow_ ||
+            dataRow == passDateDataRow_)
+            continue;
+        table.writeRows[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(dataRow);
+    }
+    if (!passTracingDetail_) passWriteRows_ = table.writeRows.data();
+}
+
+void CVCRData::EndPassColumns() {
+    PassTable& table = ThePassTable();
+    if (table.holder == this) table.holder = nullptr;
+    DropPassColumns();
+}
+
+void CVCRData::SetPassColumn(long physical) {
+    PassColumn& known = passColumns_[physical + 3];
+    known.type = 0;
+    if (passTypeDataRow_ >= 0) {
+        const GridCell& cell = At(passTypeDataRow_, physical);
+        const double n = cell.number;
+        if (cell.kind == Variant::Kind::Number && n >= -32768 && n <= 32767 &&
+            n == static_cast<double>(static_cast<int>(n)))
+            known.type = static_cast<std::int32_t>(n);
+        else if (cell.kind != Variant::Kind::Empty)
+            known.type = kTypeInCell;
+    }
+    known.date = 0;
+    known.dateKind = Variant::Kind::Empty;
+    if (passDateDataRow_ >= 0) {
+        const GridCell& cell = At(passDateDataRow_, physical);
+        known.dateKind = cell.kind;
+        if (cell.kind == Variant::Kind::Number || cell.kind == Variant::Kind::Date) known.date = cell.number;
+    }
 }
 
 void CVCRData::ClearContents() {
@@ -303,6 +379,7 @@ std::int16_t CVCRData::RowCol_Row(std::string_view name) {
 }
 
 void CVCRData::SetFieldNumbers() {
+    DropPassColumns();
     try {
         idRow_ = RowNumber("ID");
         typeRow_ = RowNumber("TYPE");

@@ -52,6 +52,16 @@ struct GridCell {
     Variant::Kind kind = Variant::Kind::Empty;
 };
 
+// A column of the update pass's table (CVCRData::BeginPassColumns).
+struct ReadingsPassColumn {
+    static constexpr std::int32_t kTypeInCell = -0x10000;
+    double date = 0;
+    // TypeOf's answer; kTypeInCell when only the cell's conversion tells.
+    std::int32_t type = 0;
+    // The date cell's kind: a text date is read from the cell.
+    Variant::Kind dateKind = Variant::Kind::Empty;
+};
+
 class CVCRData : public IReadingsStore {
 public:
     // FirstDirty after a load: no column changed.
@@ -176,6 +186,12 @@ public:
     // value is stored and the column marked changed. A write outside the field
     // rows or the stored columns is ignored.
     void SetCell(int row, long column, const Variant& value);
+    // SetCell(row, column, Variant(value)) and SetCell(row, column,
+    // Variant::Null()): the pass writes numbers and Nulls to most cells of
+    // its rows, and these store them in place when no gain handling, trace
+    // line or recorded gain is concerned.
+    void SetNumber(int row, long column, double value);
+    void SetNull(int row, long column);
     // A new empty column after the last; the column number.
     long AddColumn();
 
@@ -185,6 +201,11 @@ public:
     // RecordCount read -99; rows outside the field rows read Empty.
     Variant Data(int row, long column);
     Variant ValueV(int row, long column) { return Data(row, column); }
+    // What Data(row, column) holds, for a caller that wants its number:
+    // Number for a number, date or boolean (value set), Blank for Null or
+    // Empty, Other for anything Data must be asked for.
+    enum class StoredKind { Number, Blank, Other };
+    StoredKind StoredNumber(int row, long column, double& value) const;
     // The row's formula text when it is a formula.
     bool GetFormula(int row, std::string& formula);
     long ID(long column);
@@ -314,7 +335,10 @@ public:
     bool ValuesToDictionary_Z() { return true; }
     void SetFieldNumbers();
     std::int16_t FieldCount() const { return fieldCount_; }
-    void SetFieldCount(std::int16_t count) { fieldCount_ = count; }
+    void SetFieldCount(std::int16_t count) {
+        DropPassColumns();
+        fieldCount_ = count;
+    }
     // The row's alias.
     std::string FieldName(int row) const;
     std::int16_t GraphFieldCount() const;
@@ -395,6 +419,17 @@ public:
     std::uint64_t LayoutStamp() const { return layoutStamp_; }
     // The stamp of the latest change of any kind.
     std::uint64_t LatestStamp() const { return stampCounter_; }
+    // An update pass reads each column's type and date at nearly every step:
+    // while it runs they are read from one table made here, by physical
+    // column (so a sort leaves it right), and kept in step by every write to
+    // the type and date rows. A change of layout drops it; the program has
+    // one table, held by one store at a time.
+    void BeginPassColumns();
+    void EndPassColumns();
+    // GetValueRC(TypeRow(), column, type) and GetValueRC(DateRow(), column,
+    // date), both true with a type other than 0, answered from the pass's
+    // table; false when the cells must be asked.
+    bool PassTypeAndDate(long column, int& type, double& date);
     // One row's numbers along the columns, as GetValueRC reads them: a walk
     // over many columns finds the row's place once, not at every cell. Kept
     // only while the store's layout stays (no load, sort or added column).
@@ -563,6 +598,7 @@ private:
     bool FindNextProbe(int direction);
     long ColumnID(long column) const;
     std::int16_t TypeOf(long column) const;
+    std::int16_t TypeOfCell(long column) const;
     // The column's type is read without a conversion that could fail.
     bool PlainType(long column) const;
 
@@ -584,6 +620,8 @@ private:
     void SetCellFormatText(std::string_view text);
     void SetCellFormatOfCode(std::int16_t code, bool withLabel);
     void SetCellFormat(int row, long column);
+    // Whether the row's cells, none of them a text, are in the sort's order.
+    bool InOrderWithoutTexts(int row) const;
     bool IsGainAmountCell(int row, long column);
     bool IsPercentCell(int row, long column);
     void DoPercentTawStuff(int row, long column);
@@ -716,6 +754,29 @@ private:
 
     std::int16_t handleDeliveredGainSource_ = 0;
     bool calculateEffectiveRequired_ = false;
+
+    // The pass's column table (BeginPassColumns); null outside a pass.
+    using PassColumn = ReadingsPassColumn;
+    static constexpr std::int32_t kTypeInCell = ReadingsPassColumn::kTypeInCell;
+    void DropPassColumns() {
+        passColumns_ = nullptr;
+        passWriteRows_ = nullptr;
+    }
+    // SetNumber and SetNull: the cell when the write may go in place, else null.
+    GridCell* PlainWriteCell(int row, long column, long& physical);
+    void MarkDirtyAt(long physical, long column, bool changed);
+    void SetPassColumn(long physical);
+    PassColumn* passColumns_ = nullptr;
+    // By row during the pass: the data row of a row whose numbers go in
+    // place (no gain handling, recorded gain or table to keep), else -1;
+    // null when the detail trace is on.
+    const std::int16_t* passWriteRows_ = nullptr;
+    int passTypeDataRow_ = -1;
+    int passDateDataRow_ = -1;
+    // The readings' detail-2 lines during the pass, read at its start.
+    bool passTracingDetail_ = false;
+    // The type and date rows read as stored (GetValueRC's plain path).
+    bool passRowsPlain_ = false;
 };
 
 // The cell accessors the update pass calls for every column: here, so that
@@ -769,12 +830,71 @@ inline Variant CVCRData::Stored(int row, long column) const {
     return Get(dataRow, p);
 }
 
+inline CVCRData::StoredKind CVCRData::StoredNumber(int row, long column, double& value) const {
+    if (row < 1 || row > fieldCount_) return StoredKind::Blank;
+    const long p = column == -5 ? kNoColumn : Physical(column);
+    if (p == kNoColumn) return StoredKind::Other;
+    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow < 0 || dataRow >= gridRows_) return StoredKind::Blank;
+    const GridCell& cell = At(dataRow, p);
+    switch (cell.kind) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: return StoredKind::Blank;
+        case Variant::Kind::Number:
+        case Variant::Kind::Date: value = cell.number; return StoredKind::Number;
+        case Variant::Kind::Boolean: value = cell.number != 0 ? -1.0 : 0.0; return StoredKind::Number;
+        case Variant::Kind::Text: break;
+    }
+    return StoredKind::Other;
+}
+
+inline bool CVCRData::PassTypeAndDate(long column, int& type, double& date) {
+    if (!passColumns_ || !passRowsPlain_ || column < 1) return false;
+    const long p = Physical(column);
+    if (p == kNoColumn) return false;
+    const PassColumn& known = passColumns_[p + 3];
+    // A type of 0 or one not in the table, or a date that is no number, is
+    // told by the cells with its error.
+    if (known.type == 0 || known.type == kTypeInCell) return false;
+    if (known.dateKind != Variant::Kind::Number && known.dateKind != Variant::Kind::Date) return false;
+    if (!IsReasonableValue(known.date)) return false;
+    type = known.type;
+    date = cellValue_ = known.date;
+    return true;
+}
+
+inline void CVCRData::MarkDirtyAt(long p, long column, bool changed) {
+    if (p != kNoColumn) {
+        populated_[static_cast<std::size_t>(p + 3)] = 0;
+        dirty_[static_cast<std::size_t>(p + 3)] = 1;
+        // The latest stamp still grows: a cancelled save question is asked
+        // again after any write.
+        if (changed)
+            Restamp(p, column);
+        else
+            ++stampCounter_;
+    }
+    if (column < firstDirty_) firstDirty_ = column;
+    if (column <= 0) fixedDirty_ = true;
+    readingsDirty_ = true;
+}
+
 inline std::uint64_t CVCRData::ColumnStamp(long column) const {
     const long p = Physical(column);
     return p == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(p + 3)];
 }
 
 inline std::int16_t CVCRData::TypeOf(long column) const {
+    if (passColumns_) {
+        const long p = Physical(column);
+        if (p == kNoColumn) return 0;
+        const std::int32_t type = passColumns_[p + 3].type;
+        if (type != kTypeInCell) return static_cast<std::int16_t>(type);
+    }
+    return TypeOfCell(column);
+}
+
+inline std::int16_t CVCRData::TypeOfCell(long column) const {
     const GridCell* cell = CellAt(typeRow_, column);
     if (!cell || cell->kind == Variant::Kind::Empty) return 0;
     // A whole number is itself: the pass asks for column types often.
@@ -787,6 +907,10 @@ inline std::int16_t CVCRData::TypeOf(long column) const {
 }
 
 inline bool CVCRData::PlainType(long column) const {
+    if (passColumns_) {
+        const long p = Physical(column);
+        return p == kNoColumn || passColumns_[p + 3].type != kTypeInCell;
+    }
     const GridCell* cell = CellAt(typeRow_, column);
     if (!cell || cell->kind == Variant::Kind::Empty) return true;
     const double n = cell->number;
@@ -802,6 +926,12 @@ inline bool CVCRData::DeliveredGainUntouched(int row, long column, bool tracingD
 }
 
 inline double CVCRData::ColumnDate(long column) const {
+    if (passColumns_) {
+        const long p = Physical(column);
+        if (p == kNoColumn) return 0.0;
+        const PassColumn& known = passColumns_[p + 3];
+        if (known.dateKind != Variant::Kind::Text) return known.date;
+    }
     const GridCell* cell = CellAt(dateRow_, column);
     if (!cell) return 0.0;
     if (cell->kind == Variant::Kind::Number || cell->kind == Variant::Kind::Date) return cell->number;
@@ -867,7 +997,7 @@ inline bool CVCRData::RowNumbers::Get(long column, double& value) const {
 }
 
 inline std::int16_t CVCRData::RowNumbers::Type(long column) const {
-    if (start_ >= 0) {
+    if (start_ >= 0 && !store_->passColumns_) {
         const long p = store_->Physical(column);
         if (p == kNoColumn) return 0;
         const GridCell& cell = store_->grid_[static_cast<std::size_t>(start_ + p)];

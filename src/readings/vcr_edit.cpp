@@ -46,8 +46,8 @@ bool Tracing(int lineType) { return Program().TraceSink().Admits(TraceReadings, 
 // ---------------------------------------------------------------- the write
 
 void CVCRData::SetCell(int row, long column, const Variant& value) {
-    // Asked once: the update pass writes many cells.
-    const bool tracing = Tracing(TraceDetail2);
+    // Asked once, or once a pass: the update pass writes many cells.
+    const bool tracing = passColumns_ ? passTracingDetail_ : Tracing(TraceDetail2);
     if (tracing) {
         Trace(TraceReadings, TraceDetail2,
               "Let Data():row=" + std::to_string(row) + " :col=" + std::to_string(column) +
@@ -87,6 +87,42 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
 }
 
 void CVCRData::SetValue(int row, long column, const Variant& value) { SetCell(row, column, value); }
+
+GridCell* CVCRData::PlainWriteCell(int row, long column, long& physical) {
+    // Outside a pass, or with the detail trace, each write goes through
+    // SetCell, which asks the trace's level.
+    if (!passWriteRows_ || row < 1 || row > fieldCount_) return nullptr;
+    const int dataRow = passWriteRows_[row];
+    if (dataRow < 0) return nullptr;
+    physical = Physical(column);
+    if (physical == kNoColumn) return nullptr;
+    // The gain handling looks at a column whose type is not a plain number.
+    if (column >= 1 && handleDeliveredGainSource_ != 1 && parent_ && passColumns_[physical + 3].type == kTypeInCell)
+        return nullptr;
+    GridCell& cell = At(dataRow, physical);
+    return cell.text < 0 ? &cell : nullptr;
+}
+
+void CVCRData::SetNumber(int row, long column, double value) {
+    long p = 0;
+    GridCell* cell = PlainWriteCell(row, column, p);
+    if (!cell) return SetCell(row, column, Variant(value));
+    const bool same = cell->kind == Variant::Kind::Number &&
+                      std::bit_cast<std::uint64_t>(cell->number) == std::bit_cast<std::uint64_t>(value);
+    cell->number = value;
+    cell->kind = Variant::Kind::Number;
+    MarkDirtyAt(p, column, !same);
+}
+
+void CVCRData::SetNull(int row, long column) {
+    long p = 0;
+    GridCell* cell = PlainWriteCell(row, column, p);
+    if (!cell) return SetCell(row, column, Variant::Null());
+    const bool same = cell->kind == Variant::Kind::Null && std::bit_cast<std::uint64_t>(cell->number) == 0;
+    cell->number = 0;
+    cell->kind = Variant::Kind::Null;
+    MarkDirtyAt(p, column, !same);
+}
 
 // ---------------------------------------------------------------- typed text
 

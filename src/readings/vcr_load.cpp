@@ -245,6 +245,7 @@ bool CVCRData::LoadReadingsData(int special) {
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
     try {
+        DropPassColumns();
         Trace(TraceSynchronise, TraceLog, "LoadReadingsData():ai_Special=" + std::to_string(special));
         if (!LoadParentData()) return LoadFailed("LoadParentData()");
         fieldCount_ = 0;

@@ -244,22 +244,7 @@ void CVCRData::SetColumnType(std::int16_t type) { SetCell(typeRow_, current_, Va
 
 // ------------------------------------------------------ changed columns
 
-void CVCRData::MarkDirty(long column, bool changed) {
-    const long p = Physical(column);
-    if (p != kNoColumn) {
-        populated_[static_cast<std::size_t>(p + 3)] = 0;
-        dirty_[static_cast<std::size_t>(p + 3)] = 1;
-        // The latest stamp still grows: a cancelled save question is asked
-        // again after any write.
-        if (changed)
-            Restamp(p, column);
-        else
-            ++stampCounter_;
-    }
-    if (column < firstDirty_) firstDirty_ = column;
-    if (column <= 0) fixedDirty_ = true;
-    readingsDirty_ = true;
-}
+void CVCRData::MarkDirty(long column, bool changed) { MarkDirtyAt(Physical(column), column, changed); }
 
 void CVCRData::SetFirstDirty(long column) {
     if (column > firstDirty_) ++cleanStamp_;

@@ -365,8 +365,14 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     // A serial that is a number is read in place; the mode is the plain one here.
     const GridCell* serial = CellAt(snRow_, column);
     CCalibrations& calibrations = Calibrations();
+    // No serial (the usual) is told without a copy of the cell.
+    static const Variant kNoSerial;
+    static const Variant kNullSerial = Variant::Null();
+    const Variant& blank = serial && serial->kind == Variant::Kind::Null ? kNullSerial : kNoSerial;
     const bool converted = serial && serial->kind == Variant::Kind::Number
                                ? calibrations.CalibratedCount(cellValue_, serial->number, depthRow)
+                           : !serial || serial->kind == Variant::Kind::Empty || serial->kind == Variant::Kind::Null
+                               ? calibrations.CalibratedValue(cellValue_, blank, depthRow)
                                : calibrations.CalibratedValue(cellValue_, Cell(snRow_, column), depthRow);
     if (!converted) return false;
     value = cellValue_;

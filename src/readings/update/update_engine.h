@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/vb/variant.h"
 
@@ -85,6 +86,9 @@ public:
     bool SaveGain(int effective, int irrigation, long column, double gain);
     double GetGain(int effective, int irrigation, long column);
     bool IsOverFull(double amount) const { return amount > fullRZ1_ + 1; }
+    // The settings' chop to Full; within a walk between two probe readings,
+    // as read at its start.
+    bool ChopToFull() const;
 
     // --- Trace and services ------------------------------------------------------
     void UpdateTrace(std::string_view text);
@@ -171,6 +175,26 @@ private:
     // The trace's answers for line types 0 to 15 during a pass, a bit each;
     // -1 outside one.
     int passTracing_ = -1;
+    // The chop setting during a walk of InsertRZ1andPDWU; -1 outside one.
+    int chopToFull_ = -1;
+    // A gain column's amounts as the probe water use reads them three times
+    // (the previous probe's search and both walks of InsertRZ1andPDWU): read
+    // once within one CalculateDWU, where none of those cells is written
+    // before its last read. Kept only for cells that are numbers or empty.
+    struct GainRead {
+        std::uint64_t scope = 0;
+        bool effectiveOK = false;
+        double effective = 0;
+        // RecordedGain(column, the effective amount or 0).
+        double recorded = 0;
+    };
+    friend class GainReadScope;
+    // The effective amount (GetValueRC of the effective row) and the
+    // recorded one of a column of a site with its gains in columns.
+    bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded);
+    std::vector<GainRead> gainReads_;
+    std::uint64_t gainScope_ = 0;
+    bool gainScopeOpen_ = false;
     // Depth values of the column DoProbe works on; NaN for a missing one.
     std::array<double, 17> depthValue_{};
 

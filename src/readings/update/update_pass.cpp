@@ -49,6 +49,18 @@ private:
     int saved_;
 };
 
+// The store's column table for the pass, given back also when a step throws.
+class PassColumns {
+public:
+    explicit PassColumns(CVCRData& store) : store_(store) { store_.BeginPassColumns(); }
+    ~PassColumns() { store_.EndPassColumns(); }
+    PassColumns(const PassColumns&) = delete;
+    PassColumns& operator=(const PassColumns&) = delete;
+
+private:
+    CVCRData& store_;
+};
+
 // Marks the store clean-of-update state even when a step throws midway: the
 // display mode always goes back to what the user chose.
 class DisplayModeGuard {
@@ -93,6 +105,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             return false;
         }
         CVCRData& store = *readings_;
+        PassColumns columns(store);
         store.SortReadings("DATE");
         numCols_ = store.RecordCount();
         ReCalculateEffectiveGains();
@@ -223,6 +236,7 @@ bool CUpdateEngine::InitialiseUpdate() {
 }
 
 bool CUpdateEngine::OKCol(long column) {
+    if (readings_->PassTypeAndDate(column, colType_, colDate_)) return true;
     std::string error;
     double type = 0, date = 0;
     if (!readings_->GetValueRC(readings_->TypeRow(), column, type)) {
@@ -245,6 +259,14 @@ bool CUpdateEngine::OKCol(long column) {
 
 void CUpdateEngine::SetDeficit() {
     if (!fullOK_) return;
+    // Most RZ1 cells hold a number or nothing: read in place.
+    double stored = 0;
+    switch (readings_->StoredNumber(readings_->RZ1Row(), col_, stored)) {
+        case CVCRData::StoredKind::Number:
+            return readings_->SetNumber(readings_->DeficitRow(), col_, fullRZ1_ - stored);
+        case CVCRData::StoredKind::Blank: return readings_->SetNull(readings_->DeficitRow(), col_);
+        case CVCRData::StoredKind::Other: break;
+    }
     const Variant rz1 = readings_->ValueV(readings_->RZ1Row(), col_);
     Variant deficit = Variant::Null();
     if (!rz1.IsNull() && !rz1.IsEmpty()) deficit = Variant(fullRZ1_ - CDbl(rz1));
@@ -341,7 +363,8 @@ bool CUpdateEngine::CalculateRZ1(long column) {
 // ------------------------------------------------------- trace and services
 
 void CUpdateEngine::UpdateProcedureTrace(std::string_view text, int lineType) {
-    ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text);
+    // The trace writes only what it admits: within a pass that is known.
+    if (Tracing(lineType)) ProcedureTraceL(TraceUpdate, "MUpdate", lineType, text);
 }
 
 bool CUpdateEngine::UpdateErrorReport(std::string_view procedure) {

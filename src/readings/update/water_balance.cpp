@@ -27,7 +27,69 @@ std::string L(long value) { return std::to_string(value); }
 
 bool IsProbeLike(int type) { return IsProbeLikeColumnType(static_cast<std::int16_t>(type)); }
 
+// The chop setting as read for one walk; read live again after it.
+class ChopRead {
+public:
+    ChopRead(int& held, bool chop) : held_(held), saved_(held) { held_ = chop ? 1 : 0; }
+    ~ChopRead() { held_ = saved_; }
+    ChopRead(const ChopRead&) = delete;
+    ChopRead& operator=(const ChopRead&) = delete;
+
+private:
+    int& held_;
+    int saved_;
+};
+
 }  // namespace
+
+// The gain reads kept for one CalculateDWU; nothing kept after it, also when
+// it throws.
+class GainReadScope {
+public:
+    explicit GainReadScope(CUpdateEngine& engine) : engine_(engine), open_(engine.gainScopeOpen_) {
+        ++engine_.gainScope_;
+        engine_.gainScopeOpen_ = true;
+    }
+    ~GainReadScope() {
+        engine_.gainScopeOpen_ = open_;
+        ++engine_.gainScope_;
+    }
+    GainReadScope(const GainReadScope&) = delete;
+    GainReadScope& operator=(const GainReadScope&) = delete;
+
+private:
+    CUpdateEngine& engine_;
+    bool open_;
+};
+
+bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+    CVCRData& store = *readings_;
+    const auto read = [&] {
+        effective = 0;
+        effectiveOK = store.GetValueRC(store.EffectiveRow(), column, effective);
+        if (!effectiveOK) effective = 0;
+        recorded = store.RecordedGain(column, effective);
+    };
+    double number = 0;
+    const auto plain = [&](int row) {
+        return row <= 0 || store.StoredNumber(row, column, number) != CVCRData::StoredKind::Other;
+    };
+    // A cell of another kind is read each time, with whatever it reports.
+    if (!gainScopeOpen_ || column < 1 || !plain(store.EffectiveRow()) || !plain(store.RecordedGainRow())) {
+        read();
+        return effectiveOK;
+    }
+    if (gainReads_.size() <= static_cast<std::size_t>(column)) gainReads_.resize(static_cast<std::size_t>(column) + 64);
+    GainRead& known = gainReads_[static_cast<std::size_t>(column)];
+    if (known.scope != gainScope_) {
+        read();
+        known = {gainScope_, effectiveOK, effective, recorded};
+    }
+    effectiveOK = known.effectiveOK;
+    effective = known.effective;
+    recorded = known.recorded;
+    return effectiveOK;
+}
 
 // ------------------------------------------------------------- root zones
 
@@ -49,20 +111,22 @@ void CUpdateEngine::DoProbe() {
     }
     if (someMissing && !allMissing) FillMissingDepthValues();
     for (int k = 1; k <= 3; ++k) {
-        Variant rz = Variant::Null();
-        if (!allMissing && depths > 0) {
-            double sum = 0;
+        const bool known = !allMissing && depths > 0;
+        double sum = 0;
+        if (known) {
             for (int i = 1; i <= depths; ++i) {
                 const double increment = store.DepthIncrement(k, i);
                 if (increment != 0) sum += depthValue_[static_cast<std::size_t>(i)] * increment * 0.1;
             }
-            rz = Variant(sum);
         }
         const int row = store.RZ1Row() + k - 1;
-        store.SetValue(row, col_, rz);
+        if (known)
+            store.SetNumber(row, col_, sum);
+        else
+            store.SetNull(row, col_);
         UpdateProcedureTraceIf(TraceDetail1, [&] {
             return "li_Zone=" + std::to_string(k) + " :value(" + std::to_string(row) + "," + L(col_) +
-                   ")=" + (rz.IsNull() ? std::string("Null") : N(rz.Number()));
+                   ")=" + (known ? N(sum) : std::string("Null"));
         });
     }
     UpdateProcedureTraceIf(TraceExit, [&] { return "/DoProbe():fl_Col=" + L(col_); });
@@ -113,11 +177,11 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                     break;
                 }
                 if (type == 26) flood = true;
-                double gain = 0;
-                if (IsGainColumnType(static_cast<std::int16_t>(type)) &&
-                    store.GetValueRC(store.EffectiveRow(), c, gain)) {
+                bool ok = false;
+                double gain = 0, recorded = 0;
+                if (IsGainColumnType(static_cast<std::int16_t>(type)) && ReadGain(c, ok, gain, recorded)) {
                     ++numGains;
-                    periodGain += store.RecordedGain(c, gain);
+                    periodGain += recorded;
                 }
             }
         } else {
@@ -153,6 +217,7 @@ void CUpdateEngine::CalculateDWU() {
     double pdwu = 0;
     try {
         if (col_ > 1) {
+            const GainReadScope gains(*this);
             CVCRData& store = *readings_;
             const int irrigDWU = UpdateSettings().IrrigDWU();
             const double date1 = colDate_;
@@ -270,9 +335,9 @@ void CUpdateEngine::DoEstimate() {
     UpdateProcedureTraceIf(TraceStart, [&] { return "DoEstimate():fl_Col=" + L(col_); });
     CVCRData& store = *readings_;
     const long c = col_;
-    for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) store.SetValue(r, c, Variant::Null());
-    store.SetValue(store.RZ1Row() + 1, c, Variant::Null());
-    store.SetValue(store.RZ1Row() + 2, c, Variant::Null());
+    for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) store.SetNull(r, c);
+    store.SetNull(store.RZ1Row() + 1, c);
+    store.SetNull(store.RZ1Row() + 2, c);
     if (c >= 3 && IsProbeLike(store.ColType(c - 1)) && IsProbeLike(store.ColType(c - 2))) {
         for (int r = store.FirstProbeRow(); r > 0 && r <= store.LastProbeRow(); ++r) EstimateCell(r, c - 2, c - 1);
         EstimateCell(store.RZ1Row() + 1, c - 2, c - 1);
@@ -307,7 +372,7 @@ void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
     const double difference = amount2 - amount1;
     // A small rise between the two readings is noise, not a trend.
     const double rate = difference == 0 || (difference > -0.5 && difference < 0) ? 0 : difference / deltaTime;
-    store.SetValue(row, col_, Variant(amount1 - (d - d1) * rate));
+    store.SetNumber(row, col_, amount1 - (d - d1) * rate);
     UpdateProcedureTraceIf(TraceDetail1, [&] {
         return "ld_Amount1=" + N(amount1) + " :ld_Amount2=" + N(amount2) + " :ld_WaterUseRate=" + N(rate);
     });
@@ -325,7 +390,7 @@ void CUpdateEngine::CopyEstimatedDWU() {
         UpdateProcedureTraceIf(TraceDetail1,
                                [&] { return "GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1); });
         if (store.GetValueRC(store.EDwuRow(), col_ - 1, value)) {
-            store.SetValue(store.EDwuRow(), col_, Variant(value));
+            store.SetNumber(store.EDwuRow(), col_, value);
         } else {
             UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC(EDWUrow," + L(col_ - 1) + ")fail"; });
         }
@@ -358,7 +423,7 @@ bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floo
                 });
             }
         }
-        store.SetValue(store.PDwuRow(), column, Variant(dwu));
+        store.SetNumber(store.PDwuRow(), column, dwu);
         return true;
     } catch (...) {
         UpdateErrorReport("DoWaterType()");
@@ -376,15 +441,14 @@ bool CUpdateEngine::DoFloodType(long column, double dwu, double& rz1) {
         CVCRData& store = *readings_;
         for (int k = 0; k < 3; ++k) {
             double full = 0;
-            if (store.GetValueRC(store.RZ1Row() + k, -2, full))
-                store.SetValue(store.RZ1Row() + k, column, Variant(full));
+            if (store.GetValueRC(store.RZ1Row() + k, -2, full)) store.SetNumber(store.RZ1Row() + k, column, full);
         }
         const double amount = fullRZ1_ - rz1;
         UpdateTraceIf([&] { return "--Full=" + N(fullRZ1_) + " :ld_Effective = Full-Current=" + N(amount); });
         SaveGain(0, 1, column, amount);
-        if (!gainsInKeyRow_) store.SetValue(store.EffectiveRow() + 1, column, Variant(0.0));
-        store.SetValue(store.PDwuRow(), column, Variant(dwu));
-        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+        if (!gainsInKeyRow_) store.SetNumber(store.EffectiveRow() + 1, column, 0.0);
+        store.SetNumber(store.PDwuRow(), column, dwu);
+        store.SetNumber(store.RZ1Row(), column, rz1);
         rz1 += amount;
         return true;
     } catch (...) {
@@ -399,7 +463,7 @@ bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, i
         bool result = false;
         // A gain of 0 or less brings no water that could take the soil over
         // Full.
-        if (UpdateSettings().ChopToFull() != 0 && fullOK_ && gain > 0 && IsOverFull(newRZ1)) {
+        if (ChopToFull() && fullOK_ && gain > 0 && IsOverFull(newRZ1)) {
             newRZ1 = fullRZ1_;
             result = SaveGain(1, irrigation, column, fullRZ1_ - rz1);
         }
@@ -410,6 +474,10 @@ bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, i
                           " :ad_Effective=" + N(gain));
         return false;
     }
+}
+
+bool CUpdateEngine::ChopToFull() const {
+    return chopToFull_ >= 0 ? chopToFull_ != 0 : UpdateSettings().ChopToFull() != 0;
 }
 
 void GetGainPositions(bool drip, int type, double& rainFactor, double& irrigationFactor) {
@@ -440,7 +508,7 @@ bool CUpdateEngine::SaveGain(int effective, int irrigation, long column, double 
             // gain handling again.
             readings_->SaveDeliveredGain(row, column, gain);
         } else {
-            readings_->SetValue(row, column, Variant(gain));
+            readings_->SetNumber(row, column, gain);
         }
         return true;
     } catch (...) {
@@ -462,8 +530,13 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
         const int irrigation = type == 3 ? 0 : 1;
         // Cut from what was recorded, never from an earlier pass's cut, so
         // that a pass run again leaves every gain as the first left it.
-        const double effective = GetGain(1, irrigation, column);
-        const double recorded = gainsInKeyRow_ ? effective : readings_->RecordedGain(column, effective);
+        double effective = 0, recorded = 0;
+        if (gainsInKeyRow_) {
+            recorded = effective = GetGain(1, irrigation, column);
+        } else {
+            bool ok = false;
+            ReadGain(column, ok, effective, recorded);
+        }
         const bool cut = HandleOverFullPoint(rz1, recorded, column, irrigation);
         CVCRData& store = *readings_;
         const int recordedRow = store.RecordedGainRow();
@@ -471,10 +544,10 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
             // No cut this time (chop turned off, an earlier reading changed):
             // the effective amount is the recorded one again.
             if (!cut && effective != recorded) SaveGain(1, irrigation, column, recorded);
-            store.SetValue(recordedRow, column, Variant(cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0));
+            store.SetNumber(recordedRow, column, cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0);
         }
-        store.SetValue(store.PDwuRow(), column, Variant(dwu));
-        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+        store.SetNumber(store.PDwuRow(), column, dwu);
+        store.SetNumber(store.RZ1Row(), column, rz1);
         return true;
     } catch (...) {
         UpdateErrorReport("DoGainType()");
@@ -491,22 +564,22 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
             if (eiRow_ > 0) store.GetGainInKeyRow(eiRow_, column, irrigation);
             const double before = rz1;
             rz1 = rz1 + rain + irrigation;
-            if (UpdateSettings().ChopToFull() != 0 && IsOverFull(before + irrigation + rain)) {
+            if (ChopToFull() && IsOverFull(before + irrigation + rain)) {
                 // Rain goes first: irrigation is what the grower controls.
                 double excess = before + irrigation + rain - fullRZ1_;
                 const double choppedRain = std::max(0.0, rain - excess);
-                store.SetValue(erRow_, column, Variant(choppedRain));
+                store.SetNumber(erRow_, column, choppedRain);
                 double choppedIrrigation = irrigation;
                 if (IsOverFull(before + irrigation + choppedRain)) {
                     excess = before + irrigation + choppedRain - fullRZ1_;
                     choppedIrrigation = std::max(0.0, irrigation - excess);
-                    store.SetValue(eiRow_, column, Variant(choppedIrrigation));
+                    store.SetNumber(eiRow_, column, choppedIrrigation);
                 }
                 rz1 = before + choppedRain + choppedIrrigation;
             }
         }
-        store.SetValue(store.PDwuRow(), column, Variant(dwu));
-        store.SetValue(store.RZ1Row(), column, Variant(rz1));
+        store.SetNumber(store.PDwuRow(), column, dwu);
+        store.SetNumber(store.RZ1Row(), column, rz1);
     } catch (...) {
         UpdateErrorReport("DoKeydataType()");
     }
@@ -514,8 +587,8 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
 
 void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
     try {
-        readings_->SetValue(readings_->PDwuRow(), column, Variant(dwu));
-        readings_->SetValue(readings_->RZ1Row(), column, Variant(rz1));
+        readings_->SetNumber(readings_->PDwuRow(), column, dwu);
+        readings_->SetNumber(readings_->RZ1Row(), column, rz1);
     } catch (...) {
         UpdateErrorReport("SaveDWUAndRZ1()");
     }
@@ -542,6 +615,8 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
             return "Insert PDWU and RZ1 in all columns from column=" + L(startColumn + 1) + " to column=" + L(col_);
         });
         if (deltaDate > 0) {
+            // Nothing the walk below calls changes the setting: read once.
+            const ChopRead chop(chopToFull_, UpdateSettings().ChopToFull() != 0);
             double pointGain = 0, evenGain = 0;
             bool flood = false;
             const CVCRData::RowNumbers types = store.Types();
@@ -558,7 +633,10 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                 } else if (type == 2 || type == 3) {
                     // The recorded amounts, not what an earlier pass cut them
                     // to: every pass then works out the same water use.
-                    pointGain += store.RecordedGain(c);
+                    bool ok = false;
+                    double effective = 0, recorded = 0;
+                    ReadGain(c, ok, effective, recorded);
+                    pointGain += recorded;
                 } else if (type == 26) {
                     flood = true;
                 }

@@ -450,6 +450,39 @@ TEST_F(UpdatePassTest, ResultStepsRunInOrderEachRepetition) {
     EXPECT_EQ(steps, expected);
 }
 
+// The pass keeps the columns' types and dates at hand: one a step writes
+// between two repetitions must be what the next repetition reads.
+TEST_F(UpdatePassTest, ATypeOrDateWrittenByAStepIsReadByTheNextRepetition) {
+    struct Case {
+        const char* what;
+        int row;  // 0 the type row, 1 the date row
+        long column;
+        Variant value;
+        double pdwu;
+    } cases[] = {
+        // The rain becomes an estimate: no gain in the period.
+        {"type", 0, 2, Variant(14), (150.0 - 100) / 10},
+        // The second reading ten days later: the same fall over twenty days.
+        {"date", 1, 4, Variant::Date(45020), (150.0 - 100 + 20) / 20},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Columns({{1, 0, 15}, {3, 2}, {14, 6}, {1, 10, 10}});
+        store.SetCell(store.EffectiveRow(), 2, Variant(20.0));
+        int calls = 0;
+        UpdateStepHooks().specialFunctions = [&](CUpdateEngine& e) {
+            if (calls++ == 0) {
+                CVCRData& s = *e.Readings();
+                s.SetCell(c.row == 0 ? s.TypeRow() : s.DateRow(), c.column, c.value);
+            }
+        };
+        UpdateSettings().SetMultipleUpdates(2);
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(calls, 2) << c.what;
+        EXPECT_NEAR(At(store.PDwuRow(), 4), c.pdwu, 1e-9) << c.what;
+    }
+}
+
 TEST_F(UpdatePassTest, ColumnWithoutTypeIsSkippedAndTraced) {
     Columns({{1, 0, 15}, {3, 1}, {1, 2, 14}});
     store.SetCell(store.TypeRow(), 2, Variant::Null());
