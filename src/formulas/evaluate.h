@@ -205,6 +205,9 @@ public:
     std::string FindTextVariable(std::string_view name);
 
     // --- The dictionary ---
+    // Whether the name, blanks trimmed, is a variable: in the dictionary's
+    // scope it is found before any field of that name.
+    bool HasVariable(std::string_view name) const;
     int AssignText(std::string_view name, std::string_view text);
     int AssignValue(std::string_view name, double value, std::string_view format = {});
     void PutAnyText(std::string_view text, const VarRef& ref);

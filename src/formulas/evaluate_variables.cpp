@@ -23,6 +23,8 @@ void CEvaluate::SetScope(int mask, std::string_view) {
     usedSources_ = 0;
 }
 
+bool CEvaluate::HasVariable(std::string_view name) const { return InDictionary(TrimView(name)) > 0; }
+
 int CEvaluate::InDictionary(std::string_view name) const {
     if (name.empty()) return -99;
     const auto it = names_.find(name);

@@ -209,13 +209,14 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
             FormTrace("--already calculated", TraceDetail2);
             if (rec.ExtraReady) p.PublishScheduleFigures();
         } else {
+            const int messages = MessageCount();
             rec.ExtraReady = rec.Work->Extra.CalculateAll("frm_Schedule.InitialiseSchedule()");
             if (rec.ExtraReady) {
                 // One run in mode 1: a run in mode 0 first would only be
                 // overwritten by it.
                 FormTrace("--call .Predict.DoPredictions()", TraceDetail2);
                 p.SetMode(1);
-                p.DoPredictions();
+                rec.Work->PredictOnExtras(messages);
                 ++predictionRuns_;
                 FormTrace("---back from DoPredictions for SITE= " + std::to_string(rec.SiteID), TraceDetail2);
                 rec.Calculated = true;

@@ -761,5 +761,84 @@ TEST_F(RecordsetTest, EditOfARowGoneFromItsTableWritesNoRow) {
     EXPECT_EQ(rs->RowsWritten(), 0);
 }
 
+// The cell of T's one row as SQLite holds it: its storage class and value.
+std::string Stored(const std::string& file, const std::string& column) {
+    sqlite3* db = nullptr;
+    std::string cell = "?";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "SELECT typeof(" + column + ") || ' ' || Coalesce(" + column + ", '') FROM T";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            cell = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return cell;
+}
+
+// An edit that sets what the file holds already writes nothing; the file's
+// storage class counts, so where the row cannot tell it the edit writes.
+TEST_F(RecordsetTest, AnEditOfWhatTheFileHoldsWritesNothing) {
+    struct Case {
+        const char* column;
+        const char* held;  // as SQLite literal
+        Variant value;
+        bool written;
+        const char* after;  // typeof and value in the file after
+    };
+    const Case cases[] = {
+        {"D", "2.5", Variant(2.5), false, "real 2.5"},
+        {"D", "2.5", Variant(2.75), true, "real 2.75"},
+        {"D", "NULL", Variant::Null(), false, "null "},
+        {"D", "NULL", Variant(0.0), true, "real 0.0"},
+        {"I", "7", Variant(7), false, "integer 7"},
+        {"W", "45000.5", Variant::Date(45000.5), false, "real 45000.5"},
+        {"W", "45000", Variant::Date(45000), false, "integer 45000"},
+        // A column without a type keeps whether the number was bound whole.
+        {"N", "5.0", Variant(5), true, "integer 5"},
+        // Read as True, but the file holds 5.
+        {"B", "5", Variant(true), true, "integer 1"},
+        // Read as the same text, but the file holds a blob.
+        {"X", "x'616263'", Variant("abc"), true, "text abc"},
+        {"X", "'abc'", Variant("abd"), true, "text abd"},
+        {"X", "'abc'", Variant(5), true, "text 5"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file =
+            Make("HOLDS" + std::to_string(++n) + ".MDB",
+                 {"CREATE TABLE T (ID INTEGER, D DOUBLE, I INTEGER, W DATETIME, N, B YESNO,"
+                  " X TEXT(20) COLLATE NOCASE)",
+                  "INSERT INTO T (ID) VALUES (1)", std::string("UPDATE T SET ") + c.column + " = " + c.held});
+        auto rs = Open(file, "SELECT * FROM T");
+        ASSERT_TRUE(rs);
+        rs->Edit();
+        rs->SetValue(c.column, c.value);
+        EXPECT_EQ(rs->UpdateChanged(), c.written) << c.column << " " << c.held;
+        EXPECT_EQ(rs->EditMode(), db::dbEditNone);
+        EXPECT_EQ(rs->StillCurrent(), true) << c.column << " " << c.held;
+        EXPECT_EQ(Stored(file, c.column), c.after) << c.column << " " << c.held;
+    }
+}
+
+// A row another connection may have changed is written, even with the
+// values the read gave.
+TEST_F(RecordsetTest, AnEditAfterAnotherWriteOfItsTableIsWritten) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    ASSERT_TRUE(DoActionQuery("UPDATE SITES SET NAME = 'Other' WHERE SITE = 14", file));
+    rs->Edit();
+    rs->SetValue("FARM", Variant(1));
+    EXPECT_TRUE(rs->UpdateChanged());
+    EXPECT_EQ(rs->RowsWritten(), 1);
+    // Read again, it stands for the file: the same value then writes nothing.
+    rs->Requery();
+    rs->Edit();
+    rs->SetValue("FARM", Variant(1));
+    EXPECT_FALSE(rs->UpdateChanged());
+    EXPECT_EQ(rs->RowsWritten(), 0);
+    EXPECT_EQ(rs->Value("FARM").Number(), 1);
+}
+
 }  // namespace
 }  // namespace terva

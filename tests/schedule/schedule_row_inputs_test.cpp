@@ -2,8 +2,13 @@
 // run asks them for many dates at once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
+#include <memory>
 
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "formulas/evaluate.h"
 #include "schedule/schedule_prediction.h"
 #include "schedule_fixture.h"
 #include "seasons/seasons.h"
@@ -34,6 +39,48 @@ TEST_F(ScheduleSeasonTest, ARowsRowsForManyDatesAreEachDatesRow) {
         }
     }
     EXPECT_TRUE(anyRow);
+}
+
+// A trace that takes only errors, as a user's usually does.
+class ErrorsOnly : public ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return lineType == TraceError; }
+};
+
+// The run works the row's extra rows out again unless nothing they read can
+// have changed since the row did: the rows then hold what they read now.
+TEST_F(ScheduleSeasonTest, ARunTakesTheRowsExtraRowsOnlyWhileWhatTheyReadStands) {
+    Program().SetTraceSink(std::make_unique<ErrorsOnly>());
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(2, false));
+    const FieldPairs pairs = {{Variant("REFILL"), Variant(60.0)},
+                              {Variant("CRNTDATE"), Variant(45000.0)},
+                              {Variant("UPPER"), Variant("FULL")},
+                              {Variant("LOWER"), Variant("REFILL")}};
+    ASSERT_TRUE(sites.SaveData(pairs, static_cast<int>(pairs.size())));
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        double upper;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 150},
+        {"the field saved", [&] { sites.SaveField("FULL", Variant(170.0)); }, 170},
+        {"a variable of the field's name", [] { VQ().AssignValue("FULL", 99); }, 99},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sites.SaveField("FULL", Variant(150.0)));
+        CReadingsExtra extra;
+        ScheduleRowInputs row(extra);
+        const int messages = MessageCount();
+        ASSERT_TRUE(extra.CalculateAll("row"));
+        row.ExtrasCalculated(messages);
+        c.between();
+        ASSERT_TRUE(row.CalculateAllExtras()) << c.what;
+        EXPECT_EQ(extra.YValueByDate(ExtraRow_Upper, 45000), c.upper) << c.what;
+        VQ().ClearVariable("FULL");
+    }
 }
 
 }  // namespace

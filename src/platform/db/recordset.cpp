@@ -23,6 +23,7 @@ namespace terva::db {
 namespace {
 
 std::atomic<std::uint64_t> g_nextRecordsetId{1};
+std::atomic<std::uint64_t> g_nextRowsStamp{1};
 
 bool IsBareName(std::string_view sql) {
     if (sql.empty()) return false;
@@ -168,6 +169,7 @@ void Recordset::Close() {
     if (connection_) connection_->Unregister(this);
     rows_.clear();
     store_.Clear();
+    rowsStamp_ = g_nextRowsStamp++;
     editMode_ = dbEditNone;
 }
 
@@ -177,6 +179,7 @@ void Recordset::Invalidate() {
     statements_.clear();
     rows_.clear();
     store_.Clear();
+    rowsStamp_ = g_nextRowsStamp++;
     editMode_ = dbEditNone;
 }
 
@@ -273,6 +276,24 @@ bool Recordset::ReadsBackAsSet(const Variant& value, const Column& col) {
         case Variant::Kind::Empty: return false;
     }
     return false;
+}
+
+bool Recordset::HoldsAlready(const Variant& held, const Variant& value, const Column& col) {
+    switch (value.kind()) {
+        case Variant::Kind::Null: return held.IsNull();
+        case Variant::Kind::Number:
+        case Variant::Kind::Date: {
+            // A number type stores a number of a value as one storage class
+            // only; a column without a type keeps whether it was bound whole,
+            // and a whole number past 2^53 reads back rounded.
+            const double d = value.Number();
+            return col.affinity == Column::Affinity::Numeric && ReadsBackAsSet(value, col) && std::fabs(d) < 9.0e15 &&
+                   held.kind() == value.kind() && held.Number() == d;
+        }
+        // A Yes/No read as True may hold any number but 0, and a text may be
+        // held as a blob: the row cannot tell.
+        default: return false;
+    }
 }
 
 // The statement's columns after the row ids: their names, base tables and
@@ -418,6 +439,8 @@ void Recordset::ReadRows(void* stmt, std::size_t ridCount) {
 
 void Recordset::Load() {
     Connection& c = *connection_;
+    rowsStamp_ = g_nextRowsStamp++;
+    seenStale_ = false;
     // The names looked up, the mark taken and the rows read in one read
     // transaction: one lock of the file instead of one a statement, and the
     // mark and the rows are of the same state of it. It ends here, so no
@@ -917,6 +940,7 @@ void Recordset::Update() {
         }
         if (tx) tx->Commit();
         NoteOwnWrites(wasCurrent);
+        rowsStamp_ = g_nextRowsStamp++;
         for (const std::size_t i : changedList_) row.values[i] = std::move(pending_[i]);
         lastModified_ = row.key;
         editMode_ = dbEditNone;
@@ -949,6 +973,7 @@ void Recordset::Update() {
         NoteOwnWrites(wasCurrent);
     }
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
+    rowsStamp_ = g_nextRowsStamp++;
 
     // The new row as stored (defaults, the counter), added at the end.
     Row row = store_.Allocate(nextKey_++);
@@ -990,6 +1015,34 @@ void Recordset::Update() {
     editMode_ = dbEditNone;
 }
 
+bool Recordset::UpdateChanged() {
+    CheckOpen();
+    if (editMode_ == dbEditInProgress) {
+        const Row& row = Current();
+        bool same = true;
+        for (const std::size_t i : changedList_) {
+            const Column& col = columns_[i];
+            // A row not in its table raises as Update does.
+            same =
+                row.rowids[static_cast<std::size_t>(col.table)] != 0 && HoldsAlready(row.values[i], pending_[i], col);
+            if (!same) break;
+        }
+        if (same && !seenStale_) {
+            if (StillCurrent()) {
+                rowsWritten_ = 0;
+                lastModified_ = row.key;
+                editMode_ = dbEditNone;
+                return false;
+            }
+            // Until read again the rows are taken as not the file's: asking
+            // each save again would cost a look at the file for nothing.
+            seenStale_ = true;
+        }
+    }
+    Update();
+    return true;
+}
+
 void Recordset::Delete() {
     if (readOnly_ || tables_.empty()) {
         CheckOpen();
@@ -1006,6 +1059,7 @@ void Recordset::Delete() {
         NoteOwnWrites(wasCurrent);
     }
     rows_.erase(rows_.begin() + pos_);
+    rowsStamp_ = g_nextRowsStamp++;
     afterDelete_ = true;
     editMode_ = dbEditNone;
 }

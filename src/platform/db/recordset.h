@@ -95,12 +95,23 @@ public:
     void Edit();
     void AddNew();
     void Update();
+    // Update, unless the edit would leave the file as it is: each field set
+    // holds already what the write would store, of a kind the row tells the
+    // file's storage of exactly (a number in a column of a number type, or
+    // Null), and the rows still hold what the file holds. Then nothing is
+    // written (RowsWritten() is 0) and the edit ends as Update ends it.
+    // Answers whether it wrote.
+    bool UpdateChanged();
     void CancelUpdate();
     int EditMode() const { return editMode_; }
     void Delete();
     void Requery();
     // Rows the last Update wrote: 0 when the edited row is gone from its table.
     long RowsWritten() const { return rowsWritten_; }
+    // Moves with every change of the rows held (a read, a write, an
+    // addition, a deletion) and is never another recordset's: equal stamps
+    // hold equal rows.
+    std::uint64_t RowsStamp() const { return rowsStamp_; }
     // Whether the rows still hold what the base tables hold: since the read
     // nothing wrote to those tables but this recordset's own edits, through
     // this connection or another, nothing was rolled back and no schema
@@ -141,6 +152,9 @@ private:
     static Column::Affinity AffinityOf(std::string_view declared);
     // Whether the column reads the value back exactly as set, kind and all.
     static bool ReadsBackAsSet(const Variant& value, const Column& col);
+    // Whether a write of value would leave the cell read as held, storage
+    // class and all.
+    static bool HoldsAlready(const Variant& held, const Variant& value, const Column& col);
     struct Table {
         std::string alias, schema, source;
         std::string key;  // the connection's key of its written rows
@@ -251,6 +265,9 @@ private:
     std::vector<UpdateKey> updates_;
     std::vector<std::size_t> updateColumns_;
     long rowsWritten_ = 0;
+    std::uint64_t rowsStamp_ = 0;
+    // An UpdateChanged found the rows no longer current since the read.
+    bool seenStale_ = false;
     Mark mark_;
     bool marked_ = false;
     // Field index by name without regard to ASCII case, the first of equal

@@ -227,6 +227,7 @@ bool CReadingsExtra::InitialiseExtra(int row) {
         GlobalFormulas().ReplaceWithGlobalFormula(global, alias, format);
         r.CalculateRequired = true;
         r.FormulaStyle = ExtraStyle_None;
+        r.SimpleField.clear();
         r.DWUIndex = -1;
         r.Draggable = false;
         IExtraForecast* forecast = ExtraHooks().forecast ? ExtraHooks().forecast() : nullptr;
@@ -250,6 +251,7 @@ bool CReadingsExtra::InitialiseExtra(int row) {
             }
         } else if (vq.IsSimpleFormula(r.Formula, field) != 0) {
             r.FormulaStyle = ExtraStyle_Simple;
+            r.SimpleField = field;
             r.PointCount = 2;
             TraceIf(TraceDetail1, [&] { return "IsSimpleFormula:formula=" + r.Formula + ":PointCount=2"; });
         } else if (IsRDIFile(row)) {
@@ -302,6 +304,18 @@ bool CReadingsExtra::IsRDIFile(int row) {
         Report("IsRDIFile():extra=" + std::to_string(row));
         return false;
     }
+}
+
+bool CReadingsExtra::ReadsOnlyTheSite() const {
+    const CEvaluate& vq = VQ();
+    for (int i = 0; i <= fi_NumExtras && i < static_cast<int>(Extras.size()); ++i) {
+        const ExtraRow& r = Extras[static_cast<std::size_t>(i)];
+        if (r.FormulaStyle == ExtraStyle_None) continue;
+        // A variable of that name is read before the field.
+        if (r.FormulaStyle != ExtraStyle_Simple || (!r.SimpleField.empty() && vq.HasVariable(r.SimpleField)))
+            return false;
+    }
+    return true;
 }
 
 bool CReadingsExtra::CalculateAll(std::string_view calledBy) {

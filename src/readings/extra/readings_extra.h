@@ -43,6 +43,8 @@ struct ExtraRow {
     std::string Formula;
     std::string Source;
     int FormulaStyle = ExtraStyle_None;
+    // A simple formula's name (none for a number).
+    std::string SimpleField;
     bool Draggable = false;
     int VOMAFormatCode = 0;
     std::string VOMAFormat;
@@ -90,6 +92,10 @@ public:
     double YValueByDate(int row, double date);
     double YValueAggregateByDate(int row, double start, double days, int method);
     int DWUIndex(int row) const { return IsValidExtra(row) ? At(row).DWUIndex : 0; }
+    // Whether what the rows hold was read from the site's record alone:
+    // each row empty, a number or a field of the site (no variable of the
+    // formulas', no file, no weather scenario).
+    bool ReadsOnlyTheSite() const;
     // The formula language's read of a row by name or number.
     double ValueByDate(std::string_view row, double date) override;
 

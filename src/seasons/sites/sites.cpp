@@ -473,6 +473,15 @@ void CSites::LoadRecord() { Seasons().Windows().SummaryRefreshIfVisible(); }
 
 // -------------------------------------------------------------------- fields
 
+CSites::RecordStamp CSites::CurrentRecordStamp() const {
+    try {
+        if (rs_ && rs_->IsOpen()) return {rs_->RowsStamp(), rs_->AbsolutePosition(), currentSiteID_};
+    } catch (...) {
+        // A query whose file closed reads no field: as no query.
+    }
+    return {0, -1, currentSiteID_};
+}
+
 Variant CSites::GetField(std::string_view name) {
     try {
         if (!RecordsetOK("GetField", 1)) return Variant();
@@ -580,7 +589,12 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
             pair = &pairs[static_cast<std::size_t>(i)];
             rs_->SetValue(pair->name.ToText(), NullIfEmpty(pair->value));
         }
-        rs_->Update();
+        // A save of what the record holds writes nothing: SQLite would
+        // rewrite the whole wide row for it.
+        if (adding)
+            rs_->Update();
+        else
+            rs_->UpdateChanged();
         if (adding) {
             indexValid_ = false;
             // The query holds the new record: the count says so, as a deletion's does.

@@ -82,6 +82,15 @@ public:
 
     // --- The current site --------------------------------------------------
     long CurrentRID() const { return currentSiteID_; }
+    // What the current record's fields are read from: the query's rows as
+    // held and the record among them. Equal stamps read equal fields.
+    struct RecordStamp {
+        std::uint64_t rows = 0;
+        long position = -1;
+        long site = 0;
+        friend bool operator==(const RecordStamp&, const RecordStamp&) = default;
+    };
+    RecordStamp CurrentRecordStamp() const;
     bool FindRID(long rid, bool trace);
     // Finds the site, remembers it in the season register and asks the
     // other windows to follow; the menus are reconfigured either way.

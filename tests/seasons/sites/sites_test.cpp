@@ -91,6 +91,28 @@ TEST_F(SitesTest, SaveDataWritesNullForEmptyTextsAndSkipsEmptyNames) {
     EXPECT_TRUE(Shown("SaveData():field= NOSUCHFIELD"));
 }
 
+// A prediction saves its figures to every site it runs on: a save of what
+// the site holds already leaves the file alone, and a failure still tells.
+TEST_F(SitesTest, ASecondSaveOfTheSameValuesWritesNothing) {
+    const auto changes = [this] {
+        Database db;
+        EXPECT_TRUE(OpenDatabase(file, db));
+        return db ? db->ChangeStamp().changes : -1;
+    };
+    ASSERT_TRUE(Sites().FindRID(2, false));
+    const FieldPairs pairs = {{"PPIAMT", 12.5}, {"PPIDATE", Variant::Date(45000)}, {"CROP", ""}};
+    EXPECT_TRUE(Sites().SaveData(pairs, 3));
+    const auto first = changes();
+    EXPECT_TRUE(Sites().SaveData(pairs, 3));
+    EXPECT_EQ(changes(), first);
+    EXPECT_TRUE(Sites().SaveData({{"PPIAMT", 13.0}, {"PPIDATE", Variant::Date(45000)}}, 2));
+    EXPECT_EQ(changes(), first + 1);
+    EXPECT_EQ(DLookUp(file, "PPIAMT", "SITES", "SITE=2").Number(), 13);
+    program.Messages().shown.clear();
+    EXPECT_FALSE(Sites().SaveData({{"PPIAMT", 13.0}, {"NOSUCHFIELD", 1.0}}, 2));
+    EXPECT_TRUE(Shown("SaveData():field= NOSUCHFIELD"));
+}
+
 // A season without a site takes its first one; a plain edit still needs a site in hand.
 TEST_F(SeasonsTest, TheFirstSiteOfAnEmptySeasonIsAdded) {
     AddSeason(2, "Empty", "S2.MDB");
