@@ -48,10 +48,9 @@ GainState GainsOf(CUpdateEngine& engine) {
     gains.startColumn = engine.StartCol() > 0 ? engine.StartCol() : 1;
     gains.columnType = static_cast<std::int16_t>(engine.ColType());
     gains.pass = engine.PassSerial();
-    // The steps run after every period: they ask what the pass read.
-    gains.tracing = 0;
-    for (int type = 0; type < 16; ++type)
-        if (engine.Tracing(type)) gains.tracing |= 1 << type;
+    // The steps run after every period: they take what the pass read (outside
+    // a pass they ask the trace themselves).
+    gains.tracing = engine.PassTracingBits();
     gains.dwu = [&engine](long column, int choice) { return engine.UserChoiceDWU(column, choice); };
     return gains;
 }

@@ -101,6 +101,8 @@ public:
         if (passTracing_ >= 0 && lineType >= 0 && lineType < 16) return ((passTracing_ >> lineType) & 1) != 0;
         return TracingNow(lineType);
     }
+    // The answers read at the pass's start, a bit a line type; -1 outside a pass.
+    int PassTracingBits() const { return passTracing_; }
     // The same lines, built only when they are written: the pass traces
     // every column, and the trace is mostly off.
     template <class Text>
