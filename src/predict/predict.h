@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/kernel/trace.h"
+#include "predict/note_text.h"
 #include "predict/predict_memory.h"
 #include "predict/predict_steps.h"
 #include "predict/prediction_inputs.h"
@@ -37,7 +38,7 @@ struct PredictGain {
     double GainDWU = 0, AverageDWU = 0, AverageET = 0, AverageKc = 0, AverageKs = 0;
     std::string ETSource;
     double Pump = 0, Drainage = 0;
-    std::string Note;
+    NoteText Note;
     int NoteStatus = 0;
     int LastStep = 0;
     double Kc = 0;

@@ -20,12 +20,6 @@ constexpr int kMaxPasses = 32767;
 // rounding.
 constexpr double kSameDate = 1e-6;
 
-// Every drip period of every run closes with a line: no copy of it first.
-void AddLine(std::string& note, std::string_view text) {
-    if (!note.empty()) note += "\r\n";
-    note += text;
-}
-
 }  // namespace
 
 void CPredict::PredictDrip(int predict) {
@@ -146,10 +140,10 @@ bool CPredict::CloseDripPeriod(int predict, int& gain, double periodStart, doubl
     }
     std::string message;
     if (inputs_->CheckDelivered(g.DeliverAmount, message)) {
-        AddLine(g.Note, message);
+        g.Note.AddLine(message);
         g.NoteStatus = 3;
     } else {
-        AddLine(g.Note, "PredictDrip()CheckDelivered()");
+        g.Note.AddFixedLine("PredictDrip()CheckDelivered()");
     }
     FigureToSet(g, 0, PredictSteps::kAmount) = g.HighestAmount;
     FigureToSet(g, 0, PredictSteps::kDate) = g.EndDate;

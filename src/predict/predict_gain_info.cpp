@@ -297,7 +297,10 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
                 s + "Maximum pump=" + Dwu(Factor2 != 0 ? fd_MaxApplicationRate / Factor2 : fd_MaxApplicationRate, true);
         }
     }
-    if (!g->Note.empty()) t += s + g->Note;
+    if (!g->Note.empty()) {
+        t += s;
+        t += g->Note.view();
+    }
     return t;
 }
 
@@ -326,7 +329,7 @@ std::string CPredict::GainStatusInformation(int ai_gain) {
     const int n = ScheduleGainIndex(ai_gain);
     const PredictGain* g = n > 0 ? ValidGain(n) : nullptr;
     if (!g) return fmt::format("GainIndex={}", n);
-    return g->NoteStatus == 0 ? "ok" : g->Note;
+    return g->NoteStatus == 0 ? "ok" : std::string(g->Note.view());
 }
 
 std::string CPredict::ScheduleDWUInformation(int ai_option) {

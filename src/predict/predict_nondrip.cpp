@@ -500,7 +500,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
         std::string message;
         if (inputs_->CheckDelivered(g.DeliverAmount, message)) {
             if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--CheckDelivered:" + message);
-            g.Note = g.Note.empty() ? message : g.Note + "\r\n" + message;
+            g.Note.AddLine(message);
             g.NoteStatus = 3;
         }
         if (IrrigationMode == 1) r.DripEnd = r.DayDate + fn_DripDays;

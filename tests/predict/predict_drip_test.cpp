@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/vb/variant.h"
@@ -8,11 +9,11 @@
 namespace terva::test {
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& tail) {
+bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Prediction 0 runs on the site's PROBEDWU (5 mm a day) throughout.
 class Drip : public PredictTest {
@@ -164,7 +165,7 @@ TEST_F(Drip, TargetFarBelowTheSoilWaterStopsTheWater) {
     EXPECT_DOUBLE_EQ(g.EffectiveAmount, 0);
     EXPECT_DOUBLE_EQ(g.DeliverAmount, 0);
     EXPECT_NEAR(g.LowestAmount, 75, 1e-9);
-    EXPECT_TRUE(EndsWith(g.Note, "PredictDrip()CheckDelivered()")) << g.Note;
+    EXPECT_TRUE(EndsWith(g.Note, "PredictDrip()CheckDelivered()")) << g.Note.view();
     EXPECT_EQ(g.NoteStatus, 0);
 }
 
@@ -179,7 +180,7 @@ TEST_F(Drip, TooSmallADeliveryIsZeroedWithItsMessage) {
     EXPECT_DOUBLE_EQ(g.DeliverAmount, 0);
     EXPECT_NEAR(g.EffectiveAmount, 5, 1e-9);
     EXPECT_EQ(g.NoteStatus, 3);
-    EXPECT_TRUE(EndsWith(g.Note, "Too little to deliver")) << g.Note;
+    EXPECT_TRUE(EndsWith(g.Note, "Too little to deliver")) << g.Note.view();
 }
 
 struct RateCase {
@@ -210,7 +211,7 @@ TEST_F(Drip, RatesNearOrAboveTheMaximum) {
         EXPECT_NEAR(g1.EffectiveAmount, 5 * rate, 1e-9);
         const std::string note = MyFormatN(Variant(9.0), "", 10, true) + " required, but above maximum " +
                                  MyFormatN(Variant(c.maxRate), "", 10, true);
-        EXPECT_EQ(Has(g1.Note, note), c.note) << g1.Note;
+        EXPECT_EQ(Has(g1.Note, note), c.note) << g1.Note.view();
         for (int s = 1; s <= g0.LastStep; ++s) EXPECT_EQ(Has(g0.Steps[static_cast<std::size_t>(s)].Note, note), c.note);
         // The next period needs less and says nothing.
         for (int s = 1; s <= g1.LastStep; ++s)
@@ -315,7 +316,7 @@ TEST_F(Drip, TwoRainsInOnePassAndOneCutBackToFull) {
     EXPECT_EQ(first.NoteStatus, 0);
     EXPECT_EQ(second.NoteStatus, 2);
     EXPECT_DOUBLE_EQ(second.HighestAmount, 105);
-    EXPECT_EQ(second.Note.rfind("RZ1 ", 0), 0u) << second.Note;
+    EXPECT_EQ(second.Note.view().rfind("RZ1 ", 0), 0u) << second.Note.view();
     EXPECT_TRUE(EndsWith(second.Note, "), and not usingKSoil, so cut back to full"));
     EXPECT_EQ(first.LastStep, 1);  // the moment up to the second rain
     EXPECT_GE(second.LastStep, 1);
