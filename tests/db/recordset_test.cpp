@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "base/text/case_text.h"
 #include "base/vb/vb_date.h"
 #include "db/db_fixture.h"
 #include "db/quillon.h"
@@ -645,6 +647,36 @@ TEST_F(RecordsetTest, NamesDifferingInCaseFindTheFirstField) {
     EXPECT_EQ(rs->FieldIndex("A"), 0);
     EXPECT_EQ(rs->FieldIndex("a"), 0);
     EXPECT_EQ(rs->Value("A").Number(), 12);
+}
+
+// A field is found by its name in any case at every length of name (the
+// look-up reads a name in words, its end in loads that may overlap), and a
+// name a letter off is not found.
+TEST_F(RecordsetTest, AFieldOfAnyLengthOfNameIsFoundInAnyCase) {
+    const auto file = MakeSites();
+    std::vector<std::string> names;
+    std::string sql = "SELECT ";
+    for (int n = 1; n <= 20; ++n) {
+        std::string name;
+        for (int i = 0; i < n; ++i) name += static_cast<char>('a' + (i * 7 + n) % 26);
+        sql += (n > 1 ? ", " : "") + std::to_string(n) + " AS " + name;
+        names.push_back(std::move(name));
+    }
+    auto rs = Open(file, sql + " FROM SITES WHERE SITE = 12");
+    ASSERT_TRUE(rs);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        std::string mixed = name;
+        for (std::size_t k = 0; k < mixed.size(); k += 2) mixed[k] = static_cast<char>(mixed[k] - 'a' + 'A');
+        for (const std::string& asked : {name, UpperAscii(name), mixed})
+            EXPECT_EQ(rs->FieldIndex(asked), static_cast<int>(i)) << asked;
+        for (const std::size_t k : {name.size() / 2, name.size() - 1}) {
+            std::string off = name;
+            off[k] = off[k] == 'z' ? 'a' : static_cast<char>(off[k] + 1);
+            EXPECT_EQ(rs->FieldIndex(off), -1) << off;
+        }
+    }
+    EXPECT_EQ(rs->Value(UpperAscii(names[9])).Number(), 10);
 }
 
 TEST_F(RecordsetTest, ManyRowsReadBackWhole) {

@@ -368,40 +368,62 @@ void Recordset::IndexColumnNames() {
     }
     std::size_t slots = 16;
     while (slots < 2 * columns_.size()) slots *= 2;
-    nameSlots_.assign(slots, -1);
-    nameHashes_.resize(columns_.size());
+    nameSlots_.assign(slots, NameSlot{});
     const std::size_t mask = slots - 1;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const std::string& name = columns_[i].name;
         const std::uint32_t h = NameHash(name);
-        nameHashes_[i] = h;
         for (std::size_t at = h & mask;; at = (at + 1) & mask) {
-            const int held = nameSlots_[at];
-            if (held < 0) {
-                nameSlots_[at] = static_cast<int>(i);
+            NameSlot& slot = nameSlots_[at];
+            if (slot.index < 0) {
+                slot = {h, static_cast<int>(i)};
                 break;
             }
             // A later field of the same name is never found by it.
-            if (nameHashes_[static_cast<std::size_t>(held)] == h &&
-                EqualNoCase(columns_[static_cast<std::size_t>(held)].name, name))
-                break;
+            if (slot.hash == h && EqualNoCase(columns_[static_cast<std::size_t>(slot.index)].name, name)) break;
         }
     }
 }
 
+namespace {
+
+template <class Word>
+Word LoadBytes(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+}  // namespace
+
 std::uint32_t Recordset::NameHash(std::string_view name) noexcept {
     // Eight bytes at a time with bit 5 set: names equal but for ASCII case
-    // hash alike (so do a few others, told apart by the comparison).
-    std::uint64_t h = name.size() * 0x9E3779B97F4A7C15ULL;
-    std::size_t at = 0;
-    while (at < name.size()) {
-        std::uint64_t word = 0;
-        const std::size_t n = std::min<std::size_t>(8, name.size() - at);
-        std::memcpy(&word, name.data() + at, n);
-        word |= 0x2020202020202020ULL >> (8 * (8 - n));
+    // hash alike (so do a few others, told apart by the comparison). The
+    // last bytes are read in fixed-size loads that may overlap, never
+    // copied out a byte count at a time.
+    const char* at = name.data();
+    std::size_t n = name.size();
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
+    const auto mix = [&h](std::uint64_t word, std::size_t bytes) {
+        word |= 0x2020202020202020ULL >> (8 * (8 - bytes));
         h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
         h ^= h >> 29;
-        at += n;
+    };
+    for (; n >= 8; at += 8, n -= 8) mix(LoadBytes<std::uint64_t>(at), 8);
+    if (n > 0) {
+        std::uint64_t word = 0;
+        if (name.size() >= 8) {
+            word = LoadBytes<std::uint64_t>(at + n - 8) >> (8 * (8 - n));
+        } else if (n >= 4) {
+            word = LoadBytes<std::uint32_t>(at) |
+                   (static_cast<std::uint64_t>(LoadBytes<std::uint32_t>(at + n - 4)) << (8 * (n - 4)));
+        } else {
+            const auto byte = [at](std::size_t i) {
+                return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i]));
+            };
+            word = byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+        }
+        mix(word, n);
     }
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
@@ -1082,11 +1104,14 @@ int Recordset::FieldIndex(std::string_view name) const {
         const std::uint32_t h = NameHash(name);
         const std::size_t mask = nameSlots_.size() - 1;
         for (std::size_t at = h & mask;; at = (at + 1) & mask) {
-            const int held = nameSlots_[at];
-            if (held < 0) break;
-            if (nameHashes_[static_cast<std::size_t>(held)] == h &&
-                EqualNoCase(columns_[static_cast<std::size_t>(held)].name, name))
-                return held;
+            const NameSlot slot = nameSlots_[at];
+            if (slot.index < 0) break;
+            if (slot.hash != h) continue;
+            // Callers mostly spell a name as the query does.
+            const std::string& held = columns_[static_cast<std::size_t>(slot.index)].name;
+            if (held.size() == name.size() &&
+                (std::memcmp(held.data(), name.data(), name.size()) == 0 || EqualNoCase(held, name)))
+                return slot.index;
         }
     }
     // "TABLE.COL" also finds a field known by its plain name.
@@ -1156,11 +1181,13 @@ const Variant* Recordset::CurrentValues() const {
     return rows_[static_cast<std::size_t>(pos_)].values;
 }
 
-Variant Recordset::Value(std::string_view name) const {
+Variant Recordset::Value(std::string_view name) const { return ValueRef(name); }
+
+const Variant& Recordset::ValueRef(std::string_view name) const {
     CheckOpen();
     const int i = FieldIndex(name);
     if (i < 0) dberr::Raise(dberr::ItemNotFound, name);
-    return Value(i);
+    return ValueRef(i);
 }
 
 }  // namespace terva::db

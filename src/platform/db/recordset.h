@@ -135,6 +135,8 @@ public:
     // edit, whose fields ValueRef gives.
     const Variant* CurrentValues() const;
     Variant Value(std::string_view name) const;
+    // The same without a copy, good until the recordset next changes.
+    const Variant& ValueRef(std::string_view name) const;
     void SetValue(int index, const Variant& value);
     void SetValue(std::string_view name, const Variant& value);
 
@@ -271,12 +273,16 @@ private:
     Mark mark_;
     bool marked_ = false;
     // Field index by name without regard to ASCII case, the first of equal
-    // names: an open table of column numbers (-1 free) a power of two long,
-    // and each column's hash. Callers ask by name for every cell, so a
-    // look-up folds no copy and divides nothing.
+    // names: an open table of column numbers (-1 free) with their names'
+    // hashes, a power of two long. Callers ask by name for every cell, so a
+    // look-up folds no copy, divides nothing and finds the hash beside the
+    // number.
     static std::uint32_t NameHash(std::string_view name) noexcept;
-    std::vector<int> nameSlots_;
-    std::vector<std::uint32_t> nameHashes_;
+    struct NameSlot {
+        std::uint32_t hash = 0;
+        int index = -1;
+    };
+    std::vector<NameSlot> nameSlots_;
 };
 
 }  // namespace terva::db

@@ -482,18 +482,21 @@ CSites::RecordStamp CSites::CurrentRecordStamp() const {
     return {0, -1, currentSiteID_};
 }
 
-Variant CSites::GetField(std::string_view name) {
+const Variant& CSites::FieldRef(std::string_view name) {
+    static const Variant kNone;
     try {
-        if (!RecordsetOK("GetField", 1)) return Variant();
-        if (rs_->RecordCount() <= 0 || rs_->AbsolutePosition() < 0) return Variant();
-        return rs_->Value(name);
+        if (!RecordsetOK("GetField", 1)) return kNone;
+        if (rs_->RecordCount() <= 0 || rs_->AbsolutePosition() < 0) return kNone;
+        return rs_->ValueRef(name);
     } catch (...) {
         ErrorReport("GetField(" + std::string(name) + ")", false);
-        return Variant();
+        return kNone;
     }
 }
 
-std::string CSites::GetFieldS(std::string_view name) { return Trim(GetField(name).ToText()); }
+Variant CSites::GetField(std::string_view name) { return FieldRef(name); }
+
+std::string CSites::GetFieldS(std::string_view name) { return Trim(FieldRef(name).ToText()); }
 
 std::string CSites::ROptions() {
     try {
@@ -510,10 +513,10 @@ std::string CSites::ROptions() {
         return GetFieldS("Options");
     }
 }
-std::int16_t CSites::GetFieldI(std::string_view name) { return CInt(Num(GetField(name))); }
-float CSites::GetFieldN(std::string_view name) { return static_cast<float>(Num(GetField(name))); }
-double CSites::GetFieldD(std::string_view name) { return Num(GetField(name)); }
-long CSites::GetFieldL(std::string_view name) { return CLng(Num(GetField(name))); }
+std::int16_t CSites::GetFieldI(std::string_view name) { return CInt(Num(FieldRef(name))); }
+float CSites::GetFieldN(std::string_view name) { return static_cast<float>(Num(FieldRef(name))); }
+double CSites::GetFieldD(std::string_view name) { return Num(FieldRef(name)); }
+long CSites::GetFieldL(std::string_view name) { return CLng(Num(FieldRef(name))); }
 
 Variant CSites::RFarmName() { return Variant(GetField("FarmName").ToText()); }
 Variant CSites::RFarmNumber() { return Variant(GetFieldL("FarmNumber")); }

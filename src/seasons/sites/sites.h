@@ -319,6 +319,10 @@ public:
     Variant GetFieldByNumber(int number) override;
 
 private:
+    // GetField's value read in place, an empty one on failure: good until
+    // the query next changes. The number and text readers take it without
+    // a copy.
+    const Variant& FieldRef(std::string_view name);
     bool LoadData();
     void CloseRecordset();
     bool ErrorReport(std::string_view text, bool show = true);
