@@ -34,24 +34,56 @@ std::int32_t SiteNumber(const Variant& value) {
 
 }  // namespace
 
+namespace {
+
+// The records stably sorted by before: a record is large, so the sort
+// orders their numbers and then moves each record once, in place, a cycle
+// of the order at a time.
+template <class Before>
+void SortByNumbers(std::vector<ScheduleRecord>& records, Before before) {
+    const std::size_t n = records.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return before(records[a], records[b]); });
+    std::vector<bool> placed(n, false);
+    for (std::size_t start = 0; start < n; ++start) {
+        if (placed[start] || order[start] == start) continue;
+        ScheduleRecord first = std::move(records[start]);
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = order[at];
+            if (from == start) {
+                records[at] = std::move(first);
+                break;
+            }
+            records[at] = std::move(records[from]);
+            at = from;
+        }
+    }
+}
+
+}  // namespace
+
 void SortScheduleRecords(std::vector<ScheduleRecord>& records, int sortIndex) {
     // A stable sort keeps records equal in every key in the query's order
     // (by site number), whatever their number.
     switch (sortIndex) {
-        case kSortName: std::stable_sort(records.begin(), records.end(), NameBefore); break;
+        case kSortName: SortByNumbers(records, NameBefore); break;
         case kSortLatestReading:
-            std::stable_sort(records.begin(), records.end(), [](const ScheduleRecord& a, const ScheduleRecord& b) {
+            SortByNumbers(records, [](const ScheduleRecord& a, const ScheduleRecord& b) {
                 return DateThenNameBefore(a.CurrentDate, b.CurrentDate, a, b);
             });
             break;
         case kSortScheduleDate:
-            std::stable_sort(records.begin(), records.end(), [](const ScheduleRecord& a, const ScheduleRecord& b) {
+            SortByNumbers(records, [](const ScheduleRecord& a, const ScheduleRecord& b) {
                 return DateThenNameBefore(a.ScheduleDate, b.ScheduleDate, a, b);
             });
             break;
         case kSortSite:
-            std::stable_sort(records.begin(), records.end(),
-                             [](const ScheduleRecord& a, const ScheduleRecord& b) { return a.SiteID < b.SiteID; });
+            SortByNumbers(records,
+                          [](const ScheduleRecord& a, const ScheduleRecord& b) { return a.SiteID < b.SiteID; });
             break;
         default: break;
     }
