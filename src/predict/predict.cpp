@@ -152,10 +152,11 @@ bool CPredict::DoPredictions() {
         useCorrectionKnown_ = true;
         useRain_ = inputs_->SiteOption(SiteOptForecastRain) != 0;
         useRainKnown_ = true;
-        // The day steps read the rains from a copy, unless the forecast's
-        // own walk through them is traced.
+        // The day steps and the drip periods read the rains from a copy,
+        // unless the forecast's own walk through them is traced. A drip run
+        // walks them even when it does not use them, for the rain total.
         ThreadRainList().Forget();
-        if (!Drip && useRain_ && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
+        if ((Drip || useRain_) && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
             ThreadRainList().Read(*inputs_, this);
         for (int p = PredictProbe; p < kPredictionCount; ++p) {
             if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));

@@ -254,6 +254,9 @@ public:
     bool AddIrrigation(int predict, int& gain, double date, double amount, int type);
     bool AddRain(int predict, int& gain, double rainDate, double rainAmount, int event);
     double ForecastRain(double startDate, double endDate);
+    // The inputs' NextRain, answered from the run's copy of the rains where
+    // the run read one.
+    bool RunNextRain(double start, double end, double& date, double& amount, int& index);
     bool DWUIsCalculated(int predict, int gain);
     double CalculatedDWUValue(int predict, int gain, int mode);
     double KSoilFactor(int predict);

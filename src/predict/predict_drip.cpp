@@ -200,7 +200,7 @@ int CPredict::HandleDripRain(int predict, int& gain, int& event, double nextDate
         PredictRecord& r = P(predict);
         const bool useRain = UseForecastRain();
         double rainDate = 0, rainAmount = 0;
-        while (inputs_->NextRain(r.DayDate, nextDate, rainDate, rainAmount, event)) {
+        while (RunNextRain(r.DayDate, nextDate, rainDate, rainAmount, event)) {
             ++count;
             if (Tracing(TraceDetail2))
                 Trace(TraceDetail2, fmt::format("--rain {} on {}:event={}", rainAmount, rainDate, event));

@@ -553,6 +553,12 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
     }
 }
 
+bool CPredict::RunNextRain(double start, double end, double& date, double& amount, int& index) {
+    RainList& rains = ThreadRainList();
+    return rains.ReadFor(this) ? rains.Next(*inputs_, start, end, date, amount, index)
+                               : inputs_->NextRain(start, end, date, amount, index);
+}
+
 double CPredict::ForecastRain(double startDate, double endDate) {
     try {
         if (!UseForecastRain()) {
@@ -567,7 +573,7 @@ double CPredict::ForecastRain(double startDate, double endDate) {
         }
         double total = 0, date = 0, amount = 0;
         int cursor = 0;
-        while (inputs_->NextRain(startDate, endDate, date, amount, cursor)) {
+        while (RunNextRain(startDate, endDate, date, amount, cursor)) {
             total += amount;
             startDate = date + 0.01;
         }

@@ -1,6 +1,7 @@
 #include "predict/rain_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace terva {
@@ -61,7 +62,10 @@ void RainList::Locate(double start, std::size_t from) {
 
 bool RainList::Around(IPredictionInputs& inputs, double start, double end, double& date, double& amount, int& index) {
     const std::size_t from = Position(index);
-    if (from == kUnknown) return inputs.NextRain(start, end, date, amount, index);
+    // A window without bounds finds nothing in the inputs' walk, while the
+    // dates' order here would take every event for one.
+    if (from == kUnknown || std::isnan(start) || std::isnan(end))
+        return inputs.NextRain(start, end, date, amount, index);
     Locate(start, from);
     index_ = index;
     if (!(after_ <= end)) return false;

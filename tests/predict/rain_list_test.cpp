@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_prediction_inputs.h"
@@ -91,6 +93,22 @@ TEST(RainList, MostDaysAskTheInputsNothing) {
     EXPECT_EQ(inputs.asked, 1);
     EXPECT_EQ(date, 45001.5);
     EXPECT_EQ(index, 2);
+}
+
+// A window without a date finds nothing in the inputs' walk, nor in the list.
+TEST(RainList, AWindowWithoutADateFindsWhatTheInputsFind) {
+    CountedRains inputs;
+    inputs.rains = {{45001.5, 4}, {45003, 6}};
+    RainList list;
+    ASSERT_TRUE(list.Read(inputs, &inputs));
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [start, end] : {std::pair{none, 45010.0}, std::pair{45000.0, none}, std::pair{none, none}}) {
+        int listIndex = 0, inputsIndex = 0;
+        double date = 0, amount = 0;
+        EXPECT_EQ(list.Next(inputs, start, end, date, amount, listIndex),
+                  inputs.NextRain(start, end, date, amount, inputsIndex));
+        EXPECT_EQ(listIndex, inputsIndex);
+    }
 }
 
 // A walk that does not move on would go round for ever: nothing is kept.
