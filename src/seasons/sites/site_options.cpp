@@ -4,10 +4,12 @@
 // characters, not bytes.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/text/text_codec.h"
+#include "base/text/trim_text.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
@@ -70,6 +72,15 @@ void Pad(std::vector<std::string>& chars) {
 }  // namespace
 
 int CSites::SiteOption(int n) {
+    // The predictions ask for an option at every turn: a text held in the
+    // query is read in place, as ROptions would give it.
+    if (const Variant* held = OptionsHeld(); held != nullptr && held->IsText()) {
+        const std::string_view options = TrimView(held->TextValue());
+        if (n >= 1 && static_cast<std::size_t>(n) <= options.size() &&
+            std::all_of(options.begin(), options.begin() + n,
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return static_cast<unsigned char>(options[static_cast<std::size_t>(n - 1)]) - kZero;
+    }
     const std::string options = ROptions();
     // The usual options are plain ASCII up to n: the character is the byte,
     // whatever follows it.

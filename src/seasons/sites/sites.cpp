@@ -498,20 +498,24 @@ Variant CSites::GetField(std::string_view name) { return FieldRef(name); }
 
 std::string CSites::GetFieldS(std::string_view name) { return Trim(FieldRef(name).ToText()); }
 
-std::string CSites::ROptions() {
+const Variant* CSites::OptionsHeld() {
     try {
-        if (!rs_ || !rs_->IsOpen() || rs_->RecordCount() <= 0 || rs_->AbsolutePosition() < 0)
-            return GetFieldS("Options");
+        if (!rs_ || !rs_->IsOpen() || rs_->RecordCount() <= 0 || rs_->AbsolutePosition() < 0) return nullptr;
         // By its number, found again when the query is another one.
         if (optionsField_ < 0 || optionsField_ >= rs_->FieldCount() ||
             !EqualNoCase(rs_->FieldName(optionsField_), "Options")) {
             optionsField_ = rs_->FieldIndex("Options");
-            if (optionsField_ < 0) return GetFieldS("Options");
+            if (optionsField_ < 0) return nullptr;
         }
-        return Trim(rs_->Value(optionsField_).ToText());
+        return &rs_->ValueRef(optionsField_);
     } catch (...) {
-        return GetFieldS("Options");
+        return nullptr;
     }
+}
+
+std::string CSites::ROptions() {
+    const Variant* held = OptionsHeld();
+    return held != nullptr ? Trim(held->ToText()) : GetFieldS("Options");
 }
 std::int16_t CSites::GetFieldI(std::string_view name) { return CInt(Num(FieldRef(name))); }
 float CSites::GetFieldN(std::string_view name) { return static_cast<float>(Num(FieldRef(name))); }

@@ -323,6 +323,9 @@ private:
     // the query next changes. The number and text readers take it without
     // a copy.
     const Variant& FieldRef(std::string_view name);
+    // The current record's options field in place, or nullptr where ROptions
+    // reads it by name.
+    const Variant* OptionsHeld();
     bool LoadData();
     void CloseRecordset();
     bool ErrorReport(std::string_view text, bool show = true);

@@ -249,6 +249,10 @@ TEST_F(SitesTest, OptionStrings) {
     Sites().SetROptions("GEe");
     EXPECT_EQ(Sites().SiteOption(2), -2);
     EXPECT_EQ(Sites().SiteOption(3), 30);
+    // The options are read without the spaces about them.
+    Sites().SetROptions("  GEe ");
+    EXPECT_EQ(Sites().SiteOption(2), -2);
+    EXPECT_EQ(Sites().SiteOption(3), 30);
 
     const std::string long80 = std::string(70, 'G') + "ABCDEFGHIJ";
     Sites().SetROptions(long80);
