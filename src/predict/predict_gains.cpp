@@ -1,6 +1,7 @@
 // Gains, day steps, the day state's moves and the day's target.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -142,7 +143,11 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         if (gain > upper - 2) {
             // The open rows may lie in a gain's block, which moves.
             if (open_) open_->ToOwn();
-            gains.resize(static_cast<std::size_t>(gain + 11));
+            // Each growth moves every gain: the first makes room for a
+            // run's usual count at once, the others double it.
+            const auto size = static_cast<std::size_t>(gain + 11);
+            if (gains.capacity() < size) gains.reserve(std::max<std::size_t>({size, 2 * gains.capacity(), 32}));
+            gains.resize(size);
             for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i) gains[i].Steps.Renew(11);
         } else {
             gains[static_cast<std::size_t>(gain)].Steps.Renew(11);
