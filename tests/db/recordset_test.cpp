@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -677,6 +678,33 @@ TEST_F(RecordsetTest, AFieldOfAnyLengthOfNameIsFoundInAnyCase) {
         }
     }
     EXPECT_EQ(rs->Value(UpperAscii(names[9])).Number(), 10);
+}
+
+// A name asked again from the same place in memory is found anew when the
+// text there is another name, or when another query asks it.
+TEST_F(RecordsetTest, ANameAskedFromTheSamePlaceIsFoundForWhatItSaysNow) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT 1 AS alpha, 2 AS gamma FROM SITES WHERE SITE = 12");
+    auto other = Open(file, "SELECT 3 AS gamma, 4 AS alpha, 5 AS omega FROM SITES WHERE SITE = 12");
+    ASSERT_TRUE(rs && other);
+    char text[] = "alpha";
+    const std::string_view asked(text, 5);
+    EXPECT_EQ(rs->FieldIndex(asked), 0);
+    EXPECT_EQ(other->FieldIndex(asked), 1);
+    EXPECT_EQ(rs->FieldIndex(asked), 0);
+    std::memcpy(text, "GAMMA", 5);
+    EXPECT_EQ(rs->FieldIndex(asked), 1);
+    std::memcpy(text, "omega", 5);
+    EXPECT_EQ(rs->FieldIndex(asked), -1);
+    EXPECT_EQ(other->FieldIndex(asked), 2);
+    // Where two fields differ only in case, the first is found, whatever
+    // another query found for the same text.
+    auto twice = Open(file, "SELECT 1 AS b, 2 AS B FROM SITES WHERE SITE = 12");
+    auto once = Open(file, "SELECT 3 AS c, 4 AS B FROM SITES WHERE SITE = 12");
+    ASSERT_TRUE(twice && once);
+    char upper[] = "B";
+    EXPECT_EQ(once->FieldIndex(std::string_view(upper, 1)), 1);
+    EXPECT_EQ(twice->FieldIndex(std::string_view(upper, 1)), 0);
 }
 
 TEST_F(RecordsetTest, ManyRowsReadBackWhole) {

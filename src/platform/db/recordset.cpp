@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -24,6 +25,24 @@ namespace {
 
 std::atomic<std::uint64_t> g_nextRecordsetId{1};
 std::atomic<std::uint64_t> g_nextRowsStamp{1};
+std::atomic<std::uint64_t> g_nextColumnsStamp{1};
+
+// The fields last found by name, by where the name's text lies: callers ask
+// by the same literals again and again. An entry answers only for the same
+// columns and only while its field is still named as the text asked: any
+// text of that name has that answer.
+struct AskedName {
+    std::uint64_t columns = 0;
+    const char* text = nullptr;
+    std::size_t size = 0;
+    int index = -1;
+};
+thread_local std::array<AskedName, 256> t_askedNames{};
+
+AskedName& AskedSlot(std::string_view name) {
+    const auto at = reinterpret_cast<std::uintptr_t>(name.data());
+    return t_askedNames[((at >> 3) ^ (at >> 11) ^ name.size()) & 255];
+}
 
 bool IsBareName(std::string_view sql) {
     if (sql.empty()) return false;
@@ -355,6 +374,7 @@ void Recordset::ReadColumns(void* stmt, std::size_t ridCount) {
 
 // A name found in two tables is known only as TABLE.COL.
 void Recordset::IndexColumnNames() {
+    columnsStamp_ = g_nextColumnsStamp++;
     std::vector<std::string> folded(columns_.size());
     std::unordered_map<std::string_view, int> uses;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -1099,6 +1119,16 @@ int Recordset::FieldCount() const {
 }
 
 int Recordset::FieldIndex(std::string_view name) const {
+    // Callers mostly spell a name as the query does.
+    const auto named = [&](int index) {
+        const std::string& held = columns_[static_cast<std::size_t>(index)].name;
+        return held.size() == name.size() &&
+               (std::memcmp(held.data(), name.data(), name.size()) == 0 || EqualNoCase(held, name));
+    };
+    AskedName& asked = AskedSlot(name);
+    if (asked.columns == columnsStamp_ && asked.text == name.data() && asked.size == name.size() && asked.index >= 0 &&
+        static_cast<std::size_t>(asked.index) < columns_.size() && named(asked.index))
+        return asked.index;
     // The first field of the name, as a scan with SameText finds it.
     if (!nameSlots_.empty()) {
         const std::uint32_t h = NameHash(name);
@@ -1106,12 +1136,10 @@ int Recordset::FieldIndex(std::string_view name) const {
         for (std::size_t at = h & mask;; at = (at + 1) & mask) {
             const NameSlot slot = nameSlots_[at];
             if (slot.index < 0) break;
-            if (slot.hash != h) continue;
-            // Callers mostly spell a name as the query does.
-            const std::string& held = columns_[static_cast<std::size_t>(slot.index)].name;
-            if (held.size() == name.size() &&
-                (std::memcmp(held.data(), name.data(), name.size()) == 0 || EqualNoCase(held, name)))
+            if (slot.hash == h && named(slot.index)) {
+                asked = {columnsStamp_, name.data(), name.size(), slot.index};
                 return slot.index;
+            }
         }
     }
     // "TABLE.COL" also finds a field known by its plain name.

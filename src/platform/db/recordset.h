@@ -283,6 +283,9 @@ private:
         int index = -1;
     };
     std::vector<NameSlot> nameSlots_;
+    // Never another set of columns': the names' look-ups remembered by
+    // FieldIndex hold for it alone.
+    std::uint64_t columnsStamp_ = 0;
 };
 
 }  // namespace terva::db
