@@ -171,6 +171,54 @@ protected:
     long season_ = 0;
 };
 
+// Seasons > New with "Create a new, empty Datafile", saved: one box says the
+// datafile was made, or one says what failed, naming the file and the reason;
+// the checks on the way report only into it.
+TEST_F(OwnSeason, SavingANewSeasonSaysOnceWhatBecameOfItsDatafile) {
+    struct Case {
+        const char* name;
+        bool brokenDefinition;  // the schedule details' table cannot be made
+        const char* box;        // the start of the one box
+        const char* reason;     // a part of it saying what became of the file
+    };
+    const Case cases[] = {
+        {"made", false, "Season datafile: ", " has been created"},
+        {"a table it cannot make", true, "Problem with file: ", "SCHDETAIL.DEF defines no fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The program's own folder is searched first for a definition.
+        const std::string definition = program.Home() + "SCHDETAIL.DEF";
+        if (c.brokenDefinition) test::WriteBytes(definition, "");
+        std::string file;
+        {
+            frm_EditSeason w;
+            w.show();
+            QApplication::processEvents();
+            w.cmd_doit[6]->click();
+            ASSERT_EQ(w.Logic().Mode(), kEditNew);
+            program.Messages().shown.clear();  // New's own hint to fill in the boxes
+            file = DataFullPath(w.txt_Seasons[kBoxDatafile]->text().toStdString());
+            w.txt_Seasons[kBoxName]->setText(QString("Own ") + c.name);
+            w.Opt_Copy[1]->setChecked(true);
+            w.cmd_doit[8]->click();
+            w.cmd_doit[0]->click();
+        }
+        std::filesystem::remove(definition);
+        const auto& shown = program.Messages().shown;
+        ASSERT_EQ(shown.size(), 1u) << [&] {
+            std::string all;
+            for (const auto& box : shown) all += "[" + box.text + "] ";
+            return all;
+        }();
+        EXPECT_EQ(shown[0].text.rfind(c.box, 0), 0u) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(file), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(c.reason), std::string::npos) << shown[0].text;
+        EXPECT_EQ(shown[0].buttons & (vbExclamation | vbInformation),
+                  c.brokenDefinition ? vbExclamation : vbInformation);
+    }
+}
+
 TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     // --- The season: a new, empty datafile.
     {
