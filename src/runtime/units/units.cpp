@@ -96,6 +96,8 @@ private:
 
 }  // namespace
 
+const FormatCodeTable& FormatCodes() { return Table(); }
+
 void SetUnitsParser(IParserUnitsHook* parser) { Table().parser = parser; }
 void SetSiteIrrigation(ISiteIrrigation* sites) { Table().sites = sites; }
 ISiteIrrigation* SiteIrrigation() { return Table().sites; }
