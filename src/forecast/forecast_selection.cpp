@@ -27,10 +27,6 @@ namespace {
 
 std::string DateText(double date) { return FormatDateOrInvalid(Variant(date), false); }
 
-// A date whose text cannot fail: a line holding others is made also when it
-// is not written, so that the failure stays.
-bool SafeDateText(double date) { return date >= MinDateSerial && date <= MaxDateSerial; }
-
 }  // namespace
 
 void CForecast::PublishVariables(std::int32_t al_TypeID, double ad_Value, const std::string& as_Text) {
@@ -93,7 +89,7 @@ bool CForecast::Initialise(std::int32_t al_LocationID, std::int32_t al_TypeID, d
             periodActualDays_ = 0;
             startDate_ = ad_StartDate;
             endDate_ = startDate_ + RoundHalfEven(ad_Days);
-            if (Tracing(TraceDetail1) || !SafeDateText(startDate_) || !SafeDateText(endDate_))
+            if (Tracing(TraceDetail1) || !DateOrInvalidCannotFail(startDate_) || !DateOrInvalidCannotFail(endDate_))
                 Trace("period " + DateText(startDate_) + " to " + DateText(endDate_), TraceDetail1);
             useLocation_ = 0;
             useScenario_ = 0;
@@ -178,11 +174,11 @@ bool CForecast::AdjustDates(int ai_Location, int ai_Scenario) {
             int shift = 0;
             const bool detail = Tracing(TraceDetail1);
             if (first - 1 > startDate_) {
-                if (detail || !SafeDateText(startDate_) || !SafeDateText(first))
+                if (detail || !DateOrInvalidCannotFail(startDate_) || !DateOrInvalidCannotFail(first))
                     Trace(DateText(startDate_) + ") *before* FirstDate (" + DateText(first), TraceDetail1);
                 for (double d = first; d > startDate_; d = DateAdd("yyyy", -1, d)) --shift;
             } else if (startDate_ > last) {
-                if (detail || !SafeDateText(startDate_) || !SafeDateText(last))
+                if (detail || !DateOrInvalidCannotFail(startDate_) || !DateOrInvalidCannotFail(last))
                     Trace(DateText(startDate_) + ") *after* LastDate (" + DateText(last), TraceDetail1);
                 for (double d = first; d < startDate_; d = DateAdd("yyyy", 1, d)) ++shift;
                 --shift;
