@@ -31,7 +31,6 @@ struct LocaleProfile {
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::array<std::string, 7> dayLong{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     std::array<std::string, 7> dayShort{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    bool operator==(const LocaleProfile&) const = default;
 };
 
 // Takes the month and day names of a locale of the system ("" for the

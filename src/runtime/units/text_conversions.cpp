@@ -126,6 +126,36 @@ std::string MakeDepthLabel(std::string_view text, bool withUnits) {
            FormatTimeOrValue(Variant(bottom), Variant("DEPTH"), withUnits);
 }
 
+// Short texts compared in place: the profile's forty-odd names are compared
+// at every label, and a call of memcmp for each costs more than the label.
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool SameTexts(const std::array<std::string, N>& a, const std::array<std::string, N>& b) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!SameText(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+// A field added to the profile must be compared below.
+static_assert(sizeof(LocaleProfile) == 8 + 43 * sizeof(std::string));
+
+bool SameLocale(const LocaleProfile& a, const LocaleProfile& b) {
+    return a.decimal == b.decimal && a.thousands == b.thousands && a.dateSeparator == b.dateSeparator &&
+           a.timeSeparator == b.timeSeparator && a.dateOrder == b.dateOrder && SameText(a.shortDate, b.shortDate) &&
+           SameText(a.longDate, b.longDate) && SameText(a.longTime, b.longTime) && SameText(a.amText, b.amText) &&
+           SameText(a.pmText, b.pmText) && SameTexts(a.monthLong, b.monthLong) &&
+           SameTexts(a.monthShort, b.monthShort) && SameTexts(a.dayLong, b.dayLong) &&
+           SameTexts(a.dayShort, b.dayShort);
+}
+
 // The update pass labels the zones of every site it passes, mostly the same
 // few. A label is kept with everything its text is made from, and that is
 // compared at every call: no setter has to remember to drop it.
@@ -147,7 +177,7 @@ struct DepthLabels {
 
     bool MadeFrom(std::int16_t depthCode, const FormatCodeTable& table, const LocaleProfile& now) const {
         return code == depthCode && rows[0] == table.rows[static_cast<std::size_t>(depthCode)] &&
-               rows[1] == table.rows[FormatCodeVolume] && locale == now;
+               rows[1] == table.rows[FormatCodeVolume] && SameLocale(locale, now);
     }
     void Restart(std::int16_t depthCode, const FormatCodeTable& table, const LocaleProfile& now) {
         code = depthCode;

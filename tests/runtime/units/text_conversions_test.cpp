@@ -206,6 +206,20 @@ TEST_F(TextConversionsTest, DepthLabelsFollowEveryChangeOfWhatTheyAreMadeFrom) {
          },
          "0-10 cm",
          "38353-10 cm"},
+        // Then the order tells the day from the year: 1 January 2005 or
+        // 5 January 2001.
+        {"date order", "0.00001-10",
+         [] {
+             LocaleProfile named;
+             named.monthShort[0] = "E";
+             SetLocale(named);
+         },
+         [] {
+             LocaleProfile named = Locale();
+             named.dateOrder = DateOrder::YMD;
+             SetLocale(named);
+         },
+         "38353-10 cm", "36896-10 cm"},
     };
     for (const Case& c : cases) {
         SetLocale(LocaleProfile{});
