@@ -165,6 +165,14 @@ protected:
         }
         program.Messages().shown.clear();
     }
+    // The schedule at a size that shows its rows, on every site of the season.
+    static void ShowEverySite(frm_Schedule& w) {
+        w.resize(1500, 700);
+        w.show();
+        w.Activate();
+        w.cmb_Farm->setCurrentIndex(w.cmb_Farm->findText("--Groups--"));
+        QApplication::processEvents();
+    }
     CSites& Sites() { return Seasons().Sites(); }
     std::string SeasonFile() { return Sites().RDatabaseName().ToText(); }
 
@@ -256,11 +264,7 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsKeepEachGaugeInItsRow) {
     NoErrorReports("sites");
 
     frm_Schedule w;
-    w.resize(1500, 700);
-    w.show();
-    w.Activate();
-    w.cmb_Farm->setCurrentIndex(w.cmb_Farm->findText("--Groups--"));
-    QApplication::processEvents();
+    ShowEverySite(w);
     ScheduleWindowLogic& logic = w.Logic();
     ASSERT_EQ(logic.RecordCount(), 4);
     const QImage image = w.grab().toImage();
@@ -556,11 +560,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     // the drip site's periods.
     {
         frm_Schedule w;
-        w.resize(1500, 700);
-        w.show();
-        w.Activate();
-        w.cmb_Farm->setCurrentIndex(w.cmb_Farm->findText("--Groups--"));
-        QApplication::processEvents();
+        ShowEverySite(w);
         ScheduleWindowLogic& logic = w.Logic();
         ASSERT_EQ(logic.RecordCount(), 2);
         bool blockA = false;
