@@ -1,5 +1,6 @@
 #include "db/season_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -65,13 +66,15 @@ bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
         std::string problems;
         auto note = [&](const std::string& text) { problems += kCrLf + text; };
 
+        // The shared tables' checks report only into the one box below: a
+        // box of their own, for a success or a problem, says part of it again.
         if (level == 3 || level == 4) {
             std::string error;
-            if (!CheckGroupsTables(3, msg, error)) note(error);
+            if (!CheckGroupsTables(3, 0, error)) note(error);
             error.clear();
-            if (!CheckFarmsTable(3, msg, error)) note(error);
+            if (!CheckFarmsTable(3, 0, error)) note(error);
             error.clear();
-            if (!CheckCropsTable(3, msg, error)) note(error);
+            if (!CheckCropsTable(3, 0, error)) note(error);
         }
         // Links are written only into a season file: below the levels that
         // make SITES, a file without it gets nothing.
@@ -151,7 +154,10 @@ bool CreateVQDataBaseDB(std::string_view file, Database& db, int msg) {
         const std::string path = DataFullPath(file);
         if (FileThere(path)) throw VbError(3204, "Database already exists: " + path);
         if (!CreateDatabaseFile(path, db)) return false;
-        if (!CheckVQDataBaseDB(db, 4, msg)) return false;
+        // The check of the new file shows only its one box of problems, the
+        // links' among them; its success is the creation's, said once below.
+        const QuietAttachMessages quiet;
+        if (!CheckVQDataBaseDB(db, 4, std::min(msg, 1))) return false;
         if (msg == 2) MyMsgBox(GetLanguageText(116) + ": " + path + " " + GetLanguageText(141), vbInformation);
         return true;
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -693,9 +694,21 @@ int ScheduleWindowLogic::PlotGauge(int mode, std::int32_t r, std::int32_t c) {
             x = Nearest(DateScale.AnswerX(previous ? rec.PreviousDate : rec.CurrentDate));
         }
         const double a = previous ? rec.PreviousAmount : rec.CurrentAmount;
+        const double date = previous ? rec.PreviousDate : rec.CurrentDate;
+        // Without Full above Refill the row's amount scale has no height, and
+        // without a reading there is no water to show: either way the gauge
+        // would be a bar of no meaning, out of the row, so the cell stays empty.
+        const bool limits = rec.UpperAmount > rec.LowerAmount && rec.LowerAmount != MissingValue;
+        if (!limits || date <= 0 || a == MissingValue) {
+            canvas_.SetCanvasDefaults();
+            return 0;
+        }
         state = a > rec.UpperAmount ? 1 : (a < rec.LowerAmount ? 2 : 0);
-        const std::int32_t yFull = AmountToY(r, rec.UpperAmount);
-        const std::int32_t yAmount = AmountToY(r, a);
+        // An amount far past Full or below the scale's foot stops at the
+        // row's edge: a cell's gauge has no clip of its own.
+        const auto inRow = [&](std::int32_t y) { return std::clamp(y, rec.Top, rec.Bottom); };
+        const std::int32_t yFull = inRow(AmountToY(r, rec.UpperAmount));
+        const std::int32_t yAmount = inRow(AmountToY(r, a));
         const std::int32_t left = x - w / 2;
         const std::int32_t right = left + w;
         canvas_.SetDrawWidthPoints(1);

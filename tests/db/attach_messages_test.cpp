@@ -74,6 +74,20 @@ TEST_F(AttachMessagesTest, TheSeasonCheckAtLevelMinusOneShowsNothing) {
     EXPECT_EQ(ShownCount(attachText), 1);
 }
 
+// A new datafile whose crops cannot be linked: the link's problem is shown
+// once, inside the creation's one box that names the new file.
+TEST_F(AttachMessagesTest, ANewDatafileShowsItsLinksProblemsInItsOneBox) {
+    Hooks().checkCropsTable = [](int, int, std::string&) { return true; };
+    const std::string file = program.Home() + "NEW.MDB";
+    Database db;
+    EXPECT_FALSE(CreateVQDataBaseDB(file, db, 2));
+    const auto& shown = program.Messages().shown;
+    ASSERT_EQ(shown.size(), 1u) << shown.front().text;
+    EXPECT_EQ(shown[0].text.rfind("Problem with file: " + file, 0), 0u) << shown[0].text;
+    EXPECT_NE(shown[0].text.find(attachText), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(Traced(attachText));
+}
+
 TEST_F(AttachMessagesTest, ABatchOfSeasonsShowsEachAttachProblemOnce) {
     const std::string files[] = {MakeSites("S1.MDB"), MakeSites("S2.MDB"), MakeSites("S3.MDB")};
     {

@@ -300,6 +300,7 @@ TEST_F(ScheduleRowsTest, TheGaugeShowsTheSoilWaterBetweenItsLimits) {
     ScheduleRecord& rec = ReadyRow(w, 1);
     rec.UpperAmount = 40;
     rec.LowerAmount = 20;
+    rec.CurrentDate = At(5, 3, 2026);  // the reading shown
     struct Case {
         double amount;
         int state;
@@ -313,6 +314,54 @@ TEST_F(ScheduleRowsTest, TheGaugeShowsTheSoilWaterBetweenItsLimits) {
         const auto boxes = Ops(Pane(3), "Rectangle");
         ASSERT_EQ(boxes.size(), 2u) << c.amount;
         EXPECT_NE(boxes[1].find(std::string("brush=solid/") + c.water), std::string::npos) << boxes[1];
+    }
+}
+
+// A gauge cell has no clip: a site without Full and Refill, or without a
+// reading, draws none (its flat scale put the bar down over the rows
+// below), and an amount far past the scale stops at the row's edges.
+TEST_F(ScheduleRowsTest, AGaugeCellStaysInItsRowAndASiteWithoutReadingsHasNone) {
+    ScheduleWindowLogic& w = Load();
+    ScheduleRecord& rec = ReadyRow(w, 1);
+    ASSERT_GE(w.fi_ColumnCount, 1);
+    LayoutColumn& column = w.MutableColumns()[0];
+    column.Left = 10;
+    column.Right = 30;
+    column.Source = "CRNTAMT";
+    struct Case {
+        const char* name;
+        double upper, lower, date, amount;
+        std::size_t boxes;
+    } const cases[] = {
+        {"a site made from nothing", 0, 0, 0, 0, 0},
+        {"limits but no reading", 40, 20, 0, 0, 0},
+        {"a missing amount", 40, 20, At(5, 3, 2026), MissingValue, 0},
+        {"no Refill", 40, MissingValue, At(5, 3, 2026), 30, 0},
+        {"far above Full", 40, 20, At(5, 3, 2026), 500, 2},
+        {"far below the scale", 40, 20, At(5, 3, 2026), -400, 2},
+        {"between the limits", 40, 20, At(5, 3, 2026), 30, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.AmountScale.SetOriginalScale(0, c.lower, 99, c.upper);
+        rec.AmountScale.SetAnswerScale(0, rec.BandBottom, 99, rec.BandTop, "Amount?");
+        rec.UpperAmount = c.upper;
+        rec.LowerAmount = c.lower;
+        rec.CurrentDate = c.date;
+        rec.CurrentAmount = c.amount;
+        w.Canvas().fi_Canvas = 2;
+        Pane(2).ClearLog();
+        w.PlotGauge(0, 1, 1);
+        const auto boxes = Ops(Pane(2), "Rectangle");
+        ASSERT_EQ(boxes.size(), c.boxes);
+        for (const auto& b : boxes) {
+            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            ASSERT_EQ(std::sscanf(b.c_str(), "%d,%d-%d,%d", &x1, &y1, &x2, &y2), 4) << b;
+            for (int y : {y1, y2}) {
+                EXPECT_GE(y, rec.Top) << b;
+                EXPECT_LE(y, rec.Bottom) << b;
+            }
+        }
     }
 }
 

@@ -61,6 +61,7 @@
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
 #include "seasons/ui/frm_edit_season.h"
+#include "draw/ui/qt_surfaces.h"
 #include "support/database_contents.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
@@ -164,12 +165,136 @@ protected:
         }
         program.Messages().shown.clear();
     }
+    // The schedule at a size that shows its rows, on every site of the season.
+    static void ShowEverySite(frm_Schedule& w) {
+        w.resize(1500, 700);
+        w.show();
+        w.Activate();
+        w.cmb_Farm->setCurrentIndex(w.cmb_Farm->findText("--Groups--"));
+        QApplication::processEvents();
+    }
     CSites& Sites() { return Seasons().Sites(); }
     std::string SeasonFile() { return Sites().RDatabaseName().ToText(); }
 
     std::string demo_, demoBefore_;
     long season_ = 0;
 };
+
+// Seasons > New with "Create a new, empty Datafile", saved: one box says the
+// datafile was made, or one says what failed, naming the file and the reason;
+// the checks on the way report only into it.
+TEST_F(OwnSeason, SavingANewSeasonSaysOnceWhatBecameOfItsDatafile) {
+    struct Case {
+        const char* name;
+        bool brokenDefinition;  // the schedule details' table cannot be made
+        const char* box;        // the start of the one box
+        const char* reason;     // a part of it saying what became of the file
+    };
+    const Case cases[] = {
+        {"made", false, "Season datafile: ", " has been created"},
+        {"a table it cannot make", true, "Problem with file: ", "SCHDETAIL.DEF defines no fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The program's own folder is searched first for a definition.
+        const std::string definition = program.Home() + "SCHDETAIL.DEF";
+        if (c.brokenDefinition) test::WriteBytes(definition, "");
+        std::string file;
+        {
+            frm_EditSeason w;
+            w.show();
+            QApplication::processEvents();
+            w.cmd_doit[6]->click();
+            ASSERT_EQ(w.Logic().Mode(), kEditNew);
+            program.Messages().shown.clear();  // New's own hint to fill in the boxes
+            file = DataFullPath(w.txt_Seasons[kBoxDatafile]->text().toStdString());
+            w.txt_Seasons[kBoxName]->setText(QString("Own ") + c.name);
+            w.Opt_Copy[1]->setChecked(true);
+            w.cmd_doit[8]->click();
+            w.cmd_doit[0]->click();
+        }
+        std::filesystem::remove(definition);
+        const auto& shown = program.Messages().shown;
+        ASSERT_EQ(shown.size(), 1u) << [&] {
+            std::string all;
+            for (const auto& box : shown) all += "[" + box.text + "] ";
+            return all;
+        }();
+        EXPECT_EQ(shown[0].text.rfind(c.box, 0), 0u) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(file), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(c.reason), std::string::npos) << shown[0].text;
+        EXPECT_EQ(shown[0].buttons & (vbExclamation | vbInformation),
+                  c.brokenDefinition ? vbExclamation : vbInformation);
+    }
+}
+
+// Four sites of a season made from nothing, none with a reading: each row's
+// soil-water gauge stays inside its own row, on the screen as in the drawing.
+TEST_F(OwnSeason, FourSitesWithoutReadingsKeepEachGaugeInItsRow) {
+    {
+        frm_EditSeason w;
+        w.show();
+        QApplication::processEvents();
+        w.cmd_doit[6]->click();
+        w.txt_Seasons[kBoxName]->setText("Bare 2026-27");
+        w.Opt_Copy[1]->setChecked(true);
+        w.cmd_doit[8]->click();
+        ASSERT_EQ(w.Logic().Mode(), kEditViewing);
+        season_ = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
+        w.cmd_doit[0]->click();
+    }
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(season_, "test"));
+    ASSERT_TRUE(Sites().RefreshSites());
+    {
+        Frm_EditSite w;
+        w.resize(1100, 640);
+        w.Opt_Create[0]->setChecked(true);
+        w.show();
+        QApplication::processEvents();
+        for (int s = 1; s <= 4; ++s) {
+            if (s > 1) w.cmd_doit[6]->click();
+            ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
+            Type(w.Txt_EditSite[kSiteBoxName], QString("Block %1").arg(s));
+            w.cmd_doit[8]->click();
+            ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+        }
+        w.cmd_doit[0]->click();
+    }
+    ASSERT_EQ(DCount(SeasonFile(), "*", "SITES"), 4);
+    NoErrorReports("sites");
+
+    frm_Schedule w;
+    ShowEverySite(w);
+    ScheduleWindowLogic& logic = w.Logic();
+    ASSERT_EQ(logic.RecordCount(), 4);
+    const QImage image = w.grab().toImage();
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/own-season-bare-schedule.png"));
+    std::vector<const LayoutColumn*> gauges;
+    for (const LayoutColumn& c : logic.Columns()) {
+        if (c.OpCode == 36) gauges.push_back(&c);
+    }
+    ASSERT_FALSE(gauges.empty()) << "the layout has a soil-water gauge column";
+    const QColor blue(0, 0, 255), red(255, 0, 0);
+    const double ratio = image.devicePixelRatio();
+    for (const LayoutColumn* c : gauges) {
+        const std::size_t index = static_cast<std::size_t>(c - logic.Columns().data());
+        const QWidget* pane = w.Pic_ListBox[static_cast<std::int32_t>(index) + 1 > logic.fi_FixedColumns ? 3 : 2];
+        const QPoint at = pane->mapTo(&w, QPoint(0, 0));
+        // Down the gauge column, every pixel of the water's colours lies in a
+        // row's band: no bar runs past its row's box into the next.
+        int outside = 0;
+        for (int y = 0; y < std::min(pane->height(), 4 * logic.fl_RowHeight); ++y) {
+            const ScheduleRecord& rec = logic.Record(std::min<std::int32_t>(y / logic.fl_RowHeight + 1, 4));
+            for (int x = c->Left + 1; x < c->Right; ++x) {
+                const QPoint p(static_cast<int>((at.x() + x) * ratio), static_cast<int>((at.y() + y) * ratio));
+                if (p.x() >= image.width() || p.y() >= image.height()) continue;
+                const QColor seen = image.pixelColor(p);
+                if ((seen == blue || seen == red) && (y < rec.BandTop || y > rec.BandBottom)) ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << c->Source;
+    }
+}
 
 TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     // --- The season: a new, empty datafile.
@@ -435,11 +560,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     // the drip site's periods.
     {
         frm_Schedule w;
-        w.resize(1500, 700);
-        w.show();
-        w.Activate();
-        w.cmb_Farm->setCurrentIndex(w.cmb_Farm->findText("--Groups--"));
-        QApplication::processEvents();
+        ShowEverySite(w);
         ScheduleWindowLogic& logic = w.Logic();
         ASSERT_EQ(logic.RecordCount(), 2);
         bool blockA = false;
