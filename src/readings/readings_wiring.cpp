@@ -52,6 +52,7 @@ GainState GainsOf(CUpdateEngine& engine) {
     // a pass they ask the trace themselves).
     gains.tracing = engine.PassTracingBits();
     gains.dwu = [&engine](long column, int choice) { return engine.UserChoiceDWU(column, choice); };
+    gains.dwuReadsRows = !engine.UpdateTraceWanted();
     return gains;
 }
 

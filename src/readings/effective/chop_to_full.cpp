@@ -230,7 +230,8 @@ bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::ui
     return true;
 }
 
-void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, double rz1Start, const Look& look) {
+void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
+                         std::uint64_t previousStamp) {
     if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return;
     Column& k = Own(c);
     // A column whose gains changed is looked at again: a drip site's chop
@@ -242,8 +243,8 @@ void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, 
     k.usedCarry = look.usedCarry;
     k.depletionDays = look.depletionDays;
     k.rain = look.rain;
-    k.stamp = store.ColumnStamp(c);
-    k.previousStamp = store.ColumnStamp(p);
+    k.stamp = stamp;
+    k.previousStamp = previousStamp;
     k.carryIn = carryIn;
     k.rz1 = rz1Start;
     k.enter = carryIn;
@@ -298,10 +299,29 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         if (on) UpdateProcedureTrace(type, text());
     };
     const CVCRData::RowNumbers irrigations = store.Numbers(g.eiRow), rains = store.Numbers(g.erRow),
-                               rz1s = store.Numbers(store.RZ1Row());
+                               rz1s = store.Numbers(store.RZ1Row()), pdwus = store.Numbers(store.PDwuRow()),
+                               edwus = store.Numbers(store.EDwuRow());
+    // The pass's water use of choices 0 and 1 read here, as it reads it:
+    // the chop asks at every column it looks at.
+    const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
+    auto dwuOf = [&](long p) {
+        if (!dwuFromRows) return g.Dwu(p, choice);
+        double dwu = 0;
+        if (choice == 0) {
+            pdwus.Get(p, dwu);
+            if (dwu >= 0) return dwu;
+            dwu = 0;
+        }
+        edwus.Get(p, dwu);
+        return dwu;
+    };
     // Kept across columns: a column whose previous one has no RZ1 tests its
     // rain against the start examined before.
     double rz1Start = 0;
+    // The date of the column before, read at the last step when it was that
+    // step's column (the chop writes no date).
+    long datedColumn = 0;
+    double datedEnd = 0;
     // One column's chop; look says what it read and saved.
     auto chopColumn = [&](long p, ChopCache::Look& look) {
         double rainChopped = -999, irrigationChopped = -999;
@@ -313,14 +333,16 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             if (!(store.Cell(row, c) == before)) look.changed = true;
         };
         const double end = store.ColumnDate(c);
-        const double start = c == 1 ? end - 7 : store.ColumnDate(p);
+        const double start = c == 1 ? end - 7 : datedColumn == p ? datedEnd : store.ColumnDate(p);
+        datedColumn = c;
+        datedEnd = end;
         const double days = end - start;
         traceIf(traceDetail, 4, [&] {
             return "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) + " :days=" + Num(days);
         });
         if (!(days > 0)) return;
         look.positive = true;
-        const double crop = g.Dwu(p, choice);
+        const double crop = dwuOf(p);
         look.rz1Ok = rz1s.Get(p, rz1Start);
         if (!look.rz1Ok) error = true;
         double irrigation = 0;
@@ -386,16 +408,25 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         }
     };
     try {
+        // The stamp of the column before, kept from the step that had it as
+        // its column: only a look's save changes one.
+        long stampedColumn = 0;
+        std::uint64_t stampedStamp = 0;
         while (c <= last) {
             const long p = c == 1 ? 1 : c - 1;
             const double carryIn = rz1Start;
+            std::uint64_t stamp = 0, previousStamp = 0;
             if (useCache) {
                 if (cache->PassTail(c, rz1Start)) break;
                 if (!cache->Due(c, rz1Start)) {
                     c = cache->PassBy(c, rz1Start);
                     continue;
                 }
-                if (cache->Skip(store, c, store.ColumnStamp(c), store.ColumnStamp(p), rz1Start)) {
+                stamp = store.ColumnStamp(c);
+                previousStamp = stampedColumn == p ? stampedStamp : store.ColumnStamp(p);
+                stampedColumn = c;
+                stampedStamp = stamp;
+                if (cache->Skip(store, c, stamp, previousStamp, rz1Start)) {
                     cache->Skipped(c, carryIn, rz1Start);
                     ++c;
                     continue;
@@ -403,7 +434,13 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             }
             ChopCache::Look look;
             chopColumn(p, look);
-            if (useCache) cache->Remember(store, c, p, carryIn, rz1Start, look);
+            if (useCache) {
+                if (look.wrote) {
+                    stampedStamp = stamp = store.ColumnStamp(c);
+                    previousStamp = store.ColumnStamp(p);
+                }
+                cache->Remember(c, carryIn, rz1Start, look, stamp, previousStamp);
+            }
             ++c;
         }
         if (useCache) cache->End(store);
