@@ -304,15 +304,15 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     // The pass's water use of choices 0 and 1 read here, as it reads it:
     // the chop asks at every column it looks at.
     const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
-    auto dwuOf = [&](long p) {
-        if (!dwuFromRows) return g.Dwu(p, choice);
+    auto dwuOf = [&](const CVCRData::Place& at) {
+        if (!dwuFromRows) return g.Dwu(at.column, choice);
         double dwu = 0;
         if (choice == 0) {
-            pdwus.Get(p, dwu);
+            pdwus.GetAt(at, dwu);
             if (dwu >= 0) return dwu;
             dwu = 0;
         }
-        edwus.Get(p, dwu);
+        edwus.GetAt(at, dwu);
         return dwu;
     };
     // Kept across columns: a column whose previous one has no RZ1 tests its
@@ -322,8 +322,10 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     // step's column (the chop writes no date).
     long datedColumn = 0;
     double datedEnd = 0;
-    // One column's chop; look says what it read and saved.
-    auto chopColumn = [&](long p, ChopCache::Look& look) {
+    // One column's chop, at here with before the column before (itself at
+    // the first); look says what it read and saved.
+    auto chopColumn = [&](const CVCRData::Place& here, const CVCRData::Place& before, ChopCache::Look& look) {
+        const long p = before.column;
         double rainChopped = -999, irrigationChopped = -999;
         bool error = false;
         auto save = [&](int row, double amount) {
@@ -332,8 +334,8 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             look.wrote = true;
             if (!(store.Cell(row, c) == before)) look.changed = true;
         };
-        const double end = store.ColumnDate(c);
-        const double start = c == 1 ? end - 7 : datedColumn == p ? datedEnd : store.ColumnDate(p);
+        const double end = store.DateAt(here);
+        const double start = c == 1 ? end - 7 : datedColumn == p ? datedEnd : store.DateAt(before);
         datedColumn = c;
         datedEnd = end;
         const double days = end - start;
@@ -342,17 +344,17 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         });
         if (!(days > 0)) return;
         look.positive = true;
-        const double crop = dwuOf(p);
-        look.rz1Ok = rz1s.Get(p, rz1Start);
+        const double crop = dwuOf(before);
+        look.rz1Ok = rz1s.GetAt(before, rz1Start);
         if (!look.rz1Ok) error = true;
         double irrigation = 0;
-        const bool haveIrrigation = irrigations.Gain(c, irrigation);
+        const bool haveIrrigation = irrigations.GainAt(here, irrigation);
         double application = 0, depletion = 0;
         ApplicationAndDepletionRates(g.drip, irrigation, days, crop, application, depletion);
         const double lineEnd = rz1Start - depletion * days;
         const bool overStart = over(rz1Start), overEnd = over(lineEnd);
         double rain = 0;
-        if (rains.Gain(c, rain)) {
+        if (rains.GainAt(here, rain)) {
             look.usedCarry = !look.rz1Ok;
             look.depletionDays = depletion * days;
             look.rain = rain;
@@ -408,8 +410,9 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         }
     };
     try {
-        // The stamp of the column before, kept from the step that had it as
-        // its column: only a look's save changes one.
+        // The place and stamp of the column before, kept from the step that
+        // had it as its column: only a look's save changes a stamp.
+        CVCRData::Place prior;
         long stampedColumn = 0;
         std::uint64_t stampedStamp = 0;
         while (c <= last) {
@@ -422,8 +425,13 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
                     c = cache->PassBy(c, rz1Start);
                     continue;
                 }
-                stamp = store.ColumnStamp(c);
-                previousStamp = stampedColumn == p ? stampedStamp : store.ColumnStamp(p);
+            }
+            const CVCRData::Place here = store.PlaceOf(c);
+            const CVCRData::Place before = p == c ? here : prior.column == p ? prior : store.PlaceOf(p);
+            prior = here;
+            if (useCache) {
+                stamp = store.StampAt(here);
+                previousStamp = stampedColumn == p ? stampedStamp : store.StampAt(before);
                 stampedColumn = c;
                 stampedStamp = stamp;
                 if (cache->Skip(store, c, stamp, previousStamp, rz1Start)) {
@@ -433,11 +441,11 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
                 }
             }
             ChopCache::Look look;
-            chopColumn(p, look);
+            chopColumn(here, before, look);
             if (useCache) {
                 if (look.wrote) {
-                    stampedStamp = stamp = store.ColumnStamp(c);
-                    previousStamp = store.ColumnStamp(p);
+                    stampedStamp = stamp = store.StampAt(here);
+                    previousStamp = store.StampAt(before);
                 }
                 cache->Remember(c, carryIn, rz1Start, look, stamp, previousStamp);
             }
