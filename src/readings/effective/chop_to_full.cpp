@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "base/kernel/program_context.h"
@@ -298,21 +299,31 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     auto traceIf = [](bool on, int type, auto&& text) {
         if (on) UpdateProcedureTrace(type, text());
     };
-    const CVCRData::RowNumbers irrigations = store.Numbers(g.eiRow), rains = store.Numbers(g.erRow),
-                               rz1s = store.Numbers(store.RZ1Row()), pdwus = store.Numbers(store.PDwuRow()),
-                               edwus = store.Numbers(store.EDwuRow());
+    // The rows a look reads, found at the first look: most chops of a
+    // pass look at no column.
+    struct Rows {
+        CVCRData::RowNumbers irrigations, rains, rz1s, pdwus, edwus;
+    };
+    std::optional<Rows> rows;
+    auto rowsRead = [&]() -> const Rows& {
+        if (!rows)
+            rows.emplace(Rows{store.Numbers(g.eiRow), store.Numbers(g.erRow), store.Numbers(store.RZ1Row()),
+                              store.Numbers(store.PDwuRow()), store.Numbers(store.EDwuRow())});
+        return *rows;
+    };
     // The pass's water use of choices 0 and 1 read here, as it reads it:
     // the chop asks at every column it looks at.
     const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
+    // Asked by a look, once its rows are found.
     auto dwuOf = [&](const CVCRData::Place& at) {
         if (!dwuFromRows) return g.Dwu(at.column, choice);
         double dwu = 0;
         if (choice == 0) {
-            pdwus.GetAt(at, dwu);
+            rows->pdwus.GetAt(at, dwu);
             if (dwu >= 0) return dwu;
             dwu = 0;
         }
-        edwus.GetAt(at, dwu);
+        rows->edwus.GetAt(at, dwu);
         return dwu;
     };
     // Kept across columns: a column whose previous one has no RZ1 tests its
@@ -326,6 +337,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     // the first); look says what it read and saved.
     auto chopColumn = [&](const CVCRData::Place& here, const CVCRData::Place& before, ChopCache::Look& look) {
         const long p = before.column;
+        const Rows& cells = rowsRead();
         double rainChopped = -999, irrigationChopped = -999;
         bool error = false;
         auto save = [&](int row, double amount) {
@@ -345,16 +357,16 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         if (!(days > 0)) return;
         look.positive = true;
         const double crop = dwuOf(before);
-        look.rz1Ok = rz1s.GetAt(before, rz1Start);
+        look.rz1Ok = cells.rz1s.GetAt(before, rz1Start);
         if (!look.rz1Ok) error = true;
         double irrigation = 0;
-        const bool haveIrrigation = irrigations.GainAt(here, irrigation);
+        const bool haveIrrigation = cells.irrigations.GainAt(here, irrigation);
         double application = 0, depletion = 0;
         ApplicationAndDepletionRates(g.drip, irrigation, days, crop, application, depletion);
         const double lineEnd = rz1Start - depletion * days;
         const bool overStart = over(rz1Start), overEnd = over(lineEnd);
         double rain = 0;
-        if (rains.GainAt(here, rain)) {
+        if (cells.rains.GainAt(here, rain)) {
             look.usedCarry = !look.rz1Ok;
             look.depletionDays = depletion * days;
             look.rain = rain;
