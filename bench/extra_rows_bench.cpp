@@ -18,6 +18,8 @@
 #include "readings/extra/extra_sources.h"
 #include "readings/extra/readings_extra.h"
 
+#include "bench_support.h"
+
 namespace {
 
 using namespace terva;
@@ -64,9 +66,7 @@ Site& StartOnce() {
     static bool started = false;
     if (!started) {
         started = true;
-        const auto home = std::filesystem::temp_directory_path() / "terva-extra-rows-bench";
-        std::filesystem::create_directories(home);
-        StartProgram(home.string()).SetTraceSink(std::make_unique<NoTrace>());
+        StartProgram(bench::FreshFolder()).SetTraceSink(std::make_unique<NoTrace>());
         ExtraSiteSource() = [] { return &site; };
     }
     return site;

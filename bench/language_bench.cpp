@@ -31,11 +31,7 @@ void WriteLanguageFile(const std::string& folder) {
 }
 
 void BM_LoadLanguageAndLookUp(benchmark::State& state) {
-    char folder[] = "/tmp/terva-bench-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+    const std::string folder = terva::bench::FreshFolder();
     terva::ProgramContext& program = terva::StartProgram(folder);
     program.SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     WriteLanguageFile(folder);
@@ -55,11 +51,7 @@ BENCHMARK(BM_LoadLanguageAndLookUp)->Unit(benchmark::kMillisecond);
 
 // Each line's number and caption into a map, then the same look-ups.
 void BM_LoadLanguageAndLookUpFloor(benchmark::State& state) {
-    char folder[] = "/tmp/terva-bench-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+    const std::string folder = terva::bench::FreshFolder();
     WriteLanguageFile(folder);
     const std::string file = std::string(folder) + "/ENG.LNG";
     std::size_t length = 0;

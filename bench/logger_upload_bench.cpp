@@ -65,9 +65,7 @@ void ScriptDump(test::LoggerSimulator& sim, int lines) {
 // The program once, in a folder of this run; boxes answered OK.
 void StartOnce() {
     static const bool started = [] {
-        const auto home = std::filesystem::temp_directory_path() / ("terva-upload-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        ProgramContext& program = StartProgram(home.string() + "/");
+        ProgramContext& program = StartProgram(bench::FreshFolder() + "/");
         program.SetTraceSink(std::make_unique<bench::QuietTrace>());
         program.SetUi(std::make_unique<ConsoleMessageUi>());
         return true;

@@ -20,6 +20,8 @@
 #include "base/vb/vb_date.h"
 #include "lookups/lookups.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kLookups = 100'000;
@@ -31,13 +33,17 @@ public:
     bool Admits(int, int) const override { return false; }
 };
 
+// The run's folder: the program's home and the tables' files.
+const std::filesystem::path& Scratch() {
+    static const std::filesystem::path folder = terva::bench::FreshFolder();
+    return folder;
+}
+
 void StartOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    const auto home = std::filesystem::temp_directory_path() / "terva-lookup-bench";
-    std::filesystem::create_directories(home);
-    terva::StartProgram(home.string()).SetTraceSink(std::make_unique<NoTrace>());
+    terva::StartProgram(Scratch().string()).SetTraceSink(std::make_unique<NoTrace>());
 }
 
 // A table of one row per day from 1 Jan 2000, dates written d/m/yyyy.
@@ -83,7 +89,7 @@ const std::string& DailyTable(int rows) {
     static std::string paths[2];
     std::string& path = paths[rows > 1000 ? 1 : 0];
     if (!path.empty()) return path;
-    const auto file = std::filesystem::temp_directory_path() / ("terva-lookup-bench-" + std::to_string(rows) + ".txt");
+    const auto file = Scratch() / ("daily-" + std::to_string(rows) + ".txt");
     std::ofstream out(file, std::ios::binary);
     const double first = terva::DateSerial(2000, 1, 1);
     for (int i = 0; i < rows; ++i) {
@@ -141,7 +147,7 @@ const std::string& ReversedTable() {
         std::ifstream in(DailyTable(32000), std::ios::binary);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        const auto file = std::filesystem::temp_directory_path() / "terva-lookup-bench-reversed.txt";
+        const auto file = Scratch() / "reversed.txt";
         std::ofstream out(file, std::ios::binary);
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) out << *it << '\n';
         return file.string();

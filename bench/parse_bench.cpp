@@ -14,6 +14,8 @@
 #include "runtime/files/file_lines.h"
 #include "runtime/files/file_numbers.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kLines = 1'000'000;
@@ -21,7 +23,11 @@ constexpr int kFieldsPerLine = 10;
 
 const std::string& NumbersFile() {
     static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path() / "terva-parse-bench.csv";
+        // The program's files are looked up in its folder: the run's own,
+        // not a shared one under a fixed name.
+        const std::string folder = terva::bench::FreshFolder();
+        terva::StartProgramContext(folder + "/");
+        const auto file = std::filesystem::path(folder) / "numbers.csv";
         std::ofstream out(file, std::ios::binary);
         std::string line;
         for (int i = 0; i < kLines; ++i) {

@@ -24,6 +24,8 @@
 #include "draw/styles/plot_style_table.h"
 #include "draw/ui/qt_surfaces.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kWidth = 1200;
@@ -70,10 +72,7 @@ void NeedProgram() {
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
-    const auto home = std::filesystem::temp_directory_path() / "terva-axes-bench";
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    Home() = home.string() + "/";
+    Home() = terva::bench::FreshFolder() + "/";
     terva::ProgramContext& p = terva::StartProgramContext(Home());
     p.SetTraceSink(std::make_unique<QuietTrace>());
     p.SetUi(std::make_unique<SilentUi>());

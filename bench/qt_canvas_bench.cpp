@@ -23,6 +23,8 @@
 #include "draw/recording_device.h"
 #include "draw/ui/qt_surfaces.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kDepths = 16;
@@ -45,9 +47,7 @@ void NeedProgram() {
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
-    const auto home = std::filesystem::temp_directory_path() / "terva-canvas-bench";
-    std::filesystem::create_directories(home);
-    terva::StartProgramContext(home.string() + "/").SetTraceSink(std::make_unique<QuietTrace>());
+    terva::StartProgramContext(terva::bench::FreshFolder() + "/").SetTraceSink(std::make_unique<QuietTrace>());
 }
 
 double Value(int depth, int day) { return 20 + 4 * depth + 8 * std::sin(day / 20.0 + depth); }

@@ -33,7 +33,11 @@ constexpr double kDpi = 96;
 constexpr int kCellW = 76;  // 2 cm at 96 dpi
 constexpr int kCellH = 38;  // 1 cm
 
-fs::path Home() { return fs::temp_directory_path() / "terva-pictures-bench"; }
+// The run's own folder, made at the first call.
+const fs::path& Home() {
+    static const fs::path home = terva::bench::FreshFolder();
+    return home;
+}
 
 void NeedProgram() {
     static bool started = false;

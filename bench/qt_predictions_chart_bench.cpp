@@ -35,9 +35,7 @@ double Amount(int day) { return 80 + 25 * std::sin(day / 15.0); }
 void NeedProgram() {
     static const bool ready = [] {
         bench::NeedQtApplication();
-        const auto home = std::filesystem::temp_directory_path() / "terva-prediction-chart-bench";
-        std::filesystem::create_directories(home);
-        StartProgramContext(home.string() + "/").SetTraceSink(std::make_unique<bench::QuietTrace>());
+        StartProgramContext(bench::FreshFolder() + "/").SetTraceSink(std::make_unique<bench::QuietTrace>());
         InitialiseUnits();
         draw::BindPlotStyleTable([]() -> draw::IPlotStyleTable* { return &PlotStyles(); });
         return true;

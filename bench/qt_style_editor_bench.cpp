@@ -28,8 +28,7 @@ constexpr int kStyles = 150;
 
 terva::MPlotStyles& Table() {
     static terva::MPlotStyles& styles = [&]() -> terva::MPlotStyles& {
-        const fs::path dir = fs::temp_directory_path() / "terva-style-editor-bench";
-        fs::remove_all(dir);
+        const fs::path dir = terva::bench::FreshFolder();
         fs::create_directories(dir / "Shared");
         terva::StartProgram(dir.string()).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
         terva::GOptions().Initialise();

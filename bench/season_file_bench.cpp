@@ -17,6 +17,8 @@
 #include "formulas/evaluate.h"
 #include "readings/seasonfiles/season_files.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kDays = 365;
@@ -31,9 +33,9 @@ void StartOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    const auto home = std::filesystem::temp_directory_path() / "terva-season-file-bench";
-    std::filesystem::create_directories(home / "Shared");
-    terva::StartProgram(home.string()).SetTraceSink(std::make_unique<NoTrace>());
+    const std::string home = terva::bench::FreshFolder();
+    std::filesystem::create_directories(home + "/Shared");
+    terva::StartProgram(home).SetTraceSink(std::make_unique<NoTrace>());
 }
 
 // A start line and one row every `step` days through the year.

@@ -33,8 +33,7 @@ std::string StyleLine(int n, int type) {
 
 const std::string& Home() {
     static const std::string home = [] {
-        const fs::path dir = fs::temp_directory_path() / "terva-styles-bench";
-        fs::remove_all(dir);
+        const fs::path dir = terva::bench::FreshFolder();
         fs::create_directories(dir / "Shared");
         fs::create_directories(dir / "Reports");
         // An installed program has its settings file; without one every

@@ -16,6 +16,8 @@
 #include "options/system_options.h"
 #include "runtime/trace/trace_file.h"
 
+#include "bench_support.h"
+
 namespace {
 
 // A current season with the text of a real one.
@@ -33,9 +35,7 @@ constexpr int kLines = 100000;
 
 void BM_TraceFileLines(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / "terva-trace-bench";
-    fs::remove_all(home);
-    fs::create_directories(home);
+    const fs::path home = terva::bench::FreshFolder();
     terva::StartProgram(home.string());
     terva::Program().SetTraceSink(std::make_unique<terva::TraceFile>());
     terva::SystemOptions().SaveTraceLog(terva::TraceGeneral, 9);
@@ -60,9 +60,7 @@ BENCHMARK(BM_TraceFileLines)->Unit(benchmark::kMillisecond);
 // The lines the trace wrote, read back, then written again one by one.
 void BM_TraceFileLinesFloor(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / "terva-trace-bench-floor";
-    fs::remove_all(home);
-    fs::create_directories(home);
+    const fs::path home = terva::bench::FreshFolder();
     terva::StartProgram(home.string());
     terva::Program().SetTraceSink(std::make_unique<terva::TraceFile>());
     terva::SystemOptions().SaveTraceLog(terva::TraceGeneral, 9);

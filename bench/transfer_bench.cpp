@@ -35,12 +35,10 @@ struct Peers {
     std::string dir = servers.dir;
     std::string local;  // the files to send
     Peers() {
-        local = "/tmp/terva-bench-files-" + std::to_string(::getpid()) + "/";
-        fs::create_directories(local);
+        local = terva::bench::FreshFolder() + "/";
         const std::string bytes(kFileBytes, 'w');
         for (int f = 0; f < kFilesPerFolder; ++f) std::ofstream(local + std::to_string(f) + ".htm") << bytes;
     }
-    ~Peers() { fs::remove_all(local); }
     std::string File(const std::string& peer, const char* name) const { return servers.File(peer, name); }
 };
 

@@ -132,6 +132,56 @@ TEST_F(ProgramProcess, TerminateAndInterruptEndTheRunWithItsSettingsSaved) {
     }
 }
 
+// Waits until the file holds the text; false after the limit.
+bool WaitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ReadAll(file.string()).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Every closing runs the one shut-down, whatever starts it: once it has
+// released the program's objects nothing makes new ones (the seasons
+// window's going made the seasons again, with their sites and readings,
+// and wrote them into a trace file opened anew).
+TEST_F(ProgramProcess, AClosingBySignalOrSwitchMakesNoStoreObjectOnItsWayOut) {
+    Child first = Start({"--home", home.string(), "/X"}, (home / "first.txt").string());
+    ASSERT_EQ(WaitExit(first.pid, std::chrono::seconds(60)), 0) << ReadAll(first.errFile);
+    // The objects' making is traced with the window events.
+    const fs::path ini = home / "TERVA2.INI";
+    std::string settings = ReadAll(ini.string());
+    const std::size_t general = settings.find("[General]");
+    ASSERT_NE(general, std::string::npos) << settings;
+    settings.insert(settings.find('\n', general) + 1, "Synchronise_TraceLog=9\r\n");
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << settings;
+    const fs::path traceFile = home / "TRACE.TXT";
+    for (const int signal : {SIGTERM, SIGINT, 0}) {
+        SCOPED_TRACE(signal == 0 ? std::string("/X") : "signal " + std::to_string(signal));
+        fs::remove(traceFile);
+        Child c = Start(signal == 0 ? std::vector<std::string>{"--home", home.string(), "/X"}
+                                    : std::vector<std::string>{"--home", home.string()},
+                        (home / "err.txt").string());
+        ASSERT_GT(c.pid, 0);
+        if (signal != 0) {
+            // Started whole, the seasons window open.
+            ASSERT_TRUE(WaitForText(traceFile, "MDIForm\t/Load()", std::chrono::seconds(60))) << ReadAll(c.errFile);
+            kill(c.pid, signal);
+        }
+        EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(60)), 0) << ReadAll(c.errFile);
+        const std::string trace = ReadAll(traceFile.string());
+        const std::size_t closing = trace.find("MDIForm\tQueryUnload()");
+        // An event line itself: the events are traced.
+        ASSERT_NE(closing, std::string::npos) << trace;
+        const std::string after = trace.substr(closing);
+        for (const char* made : {"CSites\tClass_Initialize()", "CReadings\tClass_Initialize()", "Messages on:"}) {
+            EXPECT_EQ(after.find(made), std::string::npos) << made << "\n" << after;
+        }
+        EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
+    }
+}
+
 TEST_F(ProgramProcess, AProgramFolderThatCannotBeMadeIsSaidAndEnds) {
     // A plain file stands where the folder's parent should be.
     std::ofstream(home / "file") << "x";

@@ -81,8 +81,9 @@ protected:
         StartServer();
         ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
         Start({"openbox"}, "openbox.txt");
-        // The window manager is up once it names itself on the root window.
-        ASSERT_TRUE(Until(10000, [&] {
+        // The window manager is up once it names itself on the root window;
+        // polled, and a loaded machine can take many seconds to start it.
+        ASSERT_TRUE(Until(60000, [&] {
             return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
         })) << "openbox did not start";
     }

@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -51,6 +53,39 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption, int tag) {
     auto* label = Named(new QLabel(caption, parent), name, tag, TagAs::Number);
     return label;
 }
+
+// The panes' ground where no pane reaches: below a short list the totals'
+// own colours go on down to the bar across, elsewhere the rows' white. The
+// window's grey there stood as a gap between the panes and the bar. A
+// previewed page lies on the grey, as a page does.
+class ScheduleViewport : public QWidget {
+public:
+    ScheduleViewport(QWidget* parent, const std::array<draw::QtPictureSurface*, kPaneCount>& panes)
+        : QWidget(parent), panes_(panes) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        draw::QtPictureSurface* rows = panes_[3];
+        if (!rows || rows->isHidden()) {
+            painter.fillRect(event->rect(), palette().window());
+            return;
+        }
+        painter.fillRect(event->rect(), ToQColor(static_cast<std::uint32_t>(rows->Dev().BackColor())));
+        for (const int pane : {4, 5}) {
+            draw::QtPictureSurface* totals = panes_[static_cast<std::size_t>(pane)];
+            const QRect box = totals->geometry();
+            if (totals->isHidden() || box.bottom() + 1 >= height()) continue;
+            painter.fillRect(QRect(box.left(), box.bottom() + 1, box.width(), height() - box.bottom() - 1),
+                             ToQColor(static_cast<std::uint32_t>(totals->Dev().BackColor())));
+        }
+    }
+
+private:
+    const std::array<draw::QtPictureSurface*, kPaneCount>& panes_;
+};
 
 }  // namespace
 
@@ -146,13 +181,12 @@ void frm_Schedule::Build() {
         if (!b) continue;
         const int index = b->property("Index").toInt();
         connect(b, &QPushButton::clicked, this, [this, index] { logic_->DoCommand(index); });
+        // Up and Down are not for moving along a row of buttons.
+        b->installEventFilter(this);
     }
 
-    Pic_ViewPort = new QWidget(this);
+    Pic_ViewPort = new ScheduleViewport(this, Pic_ListBox);
     Pic_ViewPort->setObjectName("Pic_ViewPort");
-    // Where no pane reaches (right of the last column, below a short
-    // list) the window's own background shows.
-    Pic_ViewPort->setAutoFillBackground(true);
     for (int i = 0; i < kPaneCount; ++i) {
         // Pane 6 is drawn on off the screen.
         auto* pane = new draw::QtPictureSurface(i == 6 ? static_cast<QWidget*>(this) : Pic_ViewPort);

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -373,6 +374,13 @@ bool frm_Schedule::eventFilter(QObject* watched, QEvent* event) {
             logic_->Txt_DataEntry_LostFocus(watched == Txt_DataEntry0 ? 0 : 1);
         }
         return false;
+    }
+    // Qt moves the focus along a row of buttons with every arrow; the
+    // strips lie across the window, so only Left and Right go along them.
+    // Up and Down do nothing there, as keys in the window do.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton*>(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) return true;
     }
     for (int p = 0; p < 6; ++p) {
         if (watched != Pic_ListBox[static_cast<std::size_t>(p)]) continue;

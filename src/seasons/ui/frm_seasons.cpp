@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/program_context.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
@@ -129,9 +130,14 @@ frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
 }
 
 frm_Seasons::~frm_Seasons() {
-    Seasons().Windows().Unregister(SeasonsWindowLogic::kName);
-    Seasons().WindowHooks().status = nullptr;
-    Seasons().WindowHooks().synchroniseCurrentRecord = nullptr;
+    // The program's closing releases the seasons before this window goes:
+    // asked for here, they were made again, with their sites and readings,
+    // only to be unhooked from.
+    if (CSeasons* seasons = Program().Existing<CSeasons>()) {
+        seasons->Windows().Unregister(SeasonsWindowLogic::kName);
+        seasons->WindowHooks().status = nullptr;
+        seasons->WindowHooks().synchroniseCurrentRecord = nullptr;
+    }
     logic_->Unload();
 }
 

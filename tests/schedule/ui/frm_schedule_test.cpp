@@ -704,6 +704,79 @@ TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {
     EXPECT_EQ(options.Logic().FromDate(), 3);
 }
 
+// A grower of four sites leaves room under the rows and totals: the
+// panes' ground goes on down to the bar across at the window's foot, with no
+// strip of the window's grey between, at any size the window is made.
+TEST_F(ScheduleNewUser, UnderAShortListThePanesGroundReachesTheBarAtTheFoot) {
+    frm_Schedule window;
+    window.resize(1100, 560);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_EQ(logic.RecordCount(), 4);
+    const QColor grey = window.palette().window().color();
+    const struct {
+        int width, height;
+    } sizes[] = {{1100, 560}, {1100, 900}, {1500, 1000}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        window.resize(size.width, size.height);
+        QApplication::processEvents();
+        const QImage image = Grab(window, "frm_Schedule_short_" + std::to_string(size.height));
+        const double ratio = image.devicePixelRatio();
+        // The bar across lies on the bottom strip, the viewport's foot on it.
+        const int barTop = window.HScroll1->mapTo(&window, QPoint(0, 0)).y();
+        EXPECT_EQ(barTop + window.HScroll1->height(), window.Pic_Controls[1]->y());
+        EXPECT_EQ(window.Pic_ViewPort->mapTo(&window, QPoint(0, window.Pic_ViewPort->height())).y(), barTop);
+        const QWidget* totals = window.Pic_ListBox[4];
+        const int totalsFoot = totals->mapTo(&window, QPoint(0, totals->height())).y();
+        ASSERT_LT(totalsFoot + 20, barTop) << "no room under the totals";
+        // Down the fixed columns, the diagram and past the last column.
+        for (const int x : {totals->width() / 2, window.Pic_ListBox[5]->mapTo(&window, QPoint(40, 0)).x(),
+                            window.Pic_ViewPort->width() - 3}) {
+            int greyRows = 0;
+            for (int y = totalsFoot; y < barTop; ++y) {
+                if (image.pixelColor(QPoint(x, y) * ratio) == grey) ++greyRows;
+            }
+            EXPECT_EQ(greyRows, 0) << "x=" << x << " from " << totalsFoot << " to " << barTop;
+        }
+    }
+}
+
+// Up and Down on a button of either strip leave the focus where it is:
+// the buttons lie across, and the window's keys do nothing there. Left and
+// Right still go along the row.
+TEST_F(ScheduleNewUser, UpAndDownOnAButtonRowKeepTheFocus) {
+    frm_Schedule window;
+    window.resize(1100, 560);
+    window.show();
+    window.Activate();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    const auto press = [](QWidget* w, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &up);
+        QApplication::processEvents();
+    };
+    for (const int index : {6, 4, 5, 0, 3}) {
+        QPushButton* button = window.cmd_doit[static_cast<std::size_t>(index)];
+        for (const int key : {Qt::Key_Down, Qt::Key_Up}) {
+            SCOPED_TRACE(button->text().toStdString() + (key == Qt::Key_Down ? " Down" : " Up"));
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(button->hasFocus());
+            press(button, key);
+            EXPECT_EQ(QApplication::focusWidget(), button);
+        }
+    }
+    window.cmd_doit[6]->setFocus(Qt::TabFocusReason);
+    press(window.cmd_doit[6], Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), window.cmd_doit[4]);
+    EXPECT_FALSE(window.Options().isVisible()) << "a key pressed a button";
+}
+
 TEST_F(ScheduleNewUser, NothingIsCutOffAtTheSmallestSize) {
     frm_Schedule window;
     window.show();
