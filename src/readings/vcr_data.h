@@ -452,14 +452,7 @@ public:
         // As Get(at.column, value).
         bool GetAt(const Place& at, double& value) const;
         // As GetGainInKeyRow(row, column, amount).
-        bool Gain(long column, double& amount) const {
-            amount = 0;
-            if (row_ <= 0) return false;
-            double value = 0;
-            if (!Get(column, value)) return false;
-            amount = value;
-            return true;
-        }
+        bool Gain(long column, double& amount) const { return GainAt(store_->PlaceOf(column), amount); }
         bool GainAt(const Place& at, double& amount) const {
             amount = 0;
             if (row_ <= 0) return false;
@@ -1003,20 +996,7 @@ inline CVCRData::RowNumbers::RowNumbers(CVCRData& store, int row) : store_(&stor
 }
 
 inline bool CVCRData::RowNumbers::Get(long column, double& value) const {
-    if (start_ >= 0 && column >= 1) {
-        const long p = store_->Physical(column);
-        if (p != kNoColumn) {
-            const GridCell& cell = store_->grid_[static_cast<std::size_t>(start_ + p)];
-            if (cell.kind == Variant::Kind::Number || cell.kind == Variant::Kind::Date) {
-                store_->cellValue_ = cell.number;
-                if (!IsReasonableValue(cell.number)) return false;
-                value = cell.number;
-                return true;
-            }
-            if (cell.kind == Variant::Kind::Empty || cell.kind == Variant::Kind::Null) return false;
-        }
-    }
-    return store_->GetValueRC(row_, column, value);
+    return GetAt(store_->PlaceOf(column), value);
 }
 
 inline bool CVCRData::RowNumbers::GetAt(const Place& at, double& value) const {
