@@ -68,10 +68,14 @@ bool CForecast::Initialise(std::int32_t al_LocationID, std::int32_t al_TypeID, d
     std::int32_t publishedType = al_TypeID;
     for (;;) {
         try {
-            Trace("Initialise():LocationID=" + std::to_string(al_LocationID) + ":TypeID=" + std::to_string(al_TypeID) +
-                      ":Start=" + NumberText(ad_StartDate) + ":Days=" + NumberText(ad_Days) +
-                      ":Scenario=" + std::to_string(ai_Scenario) + ":CalledFrom=" + std::string(as_CalledFrom),
-                  TraceStart);
+            // The lines are made only when written: a schedule and an update
+            // set up the forecast for every site.
+            if (Tracing(TraceStart))
+                Trace("Initialise():LocationID=" + std::to_string(al_LocationID) +
+                          ":TypeID=" + std::to_string(al_TypeID) + ":Start=" + NumberText(ad_StartDate) +
+                          ":Days=" + NumberText(ad_Days) + ":Scenario=" + std::to_string(ai_Scenario) +
+                          ":CalledFrom=" + std::string(as_CalledFrom),
+                      TraceStart);
             std::int32_t usedID = 0;
             const bool named = namedLocationID_ > 0;
             if (named) {
@@ -85,7 +89,8 @@ bool CForecast::Initialise(std::int32_t al_LocationID, std::int32_t al_TypeID, d
             periodActualDays_ = 0;
             startDate_ = ad_StartDate;
             endDate_ = startDate_ + RoundHalfEven(ad_Days);
-            Trace("period " + DateText(startDate_) + " to " + DateText(endDate_), TraceDetail1);
+            if (Tracing(TraceDetail1) || !DateOrInvalidCannotFail(startDate_) || !DateOrInvalidCannotFail(endDate_))
+                Trace("period " + DateText(startDate_) + " to " + DateText(endDate_), TraceDetail1);
             useLocation_ = 0;
             useScenario_ = 0;
             if (!named) {
@@ -113,7 +118,8 @@ bool CForecast::Initialise(std::int32_t al_LocationID, std::int32_t al_TypeID, d
                     }
                     if (s.Loaded != 0) {
                         state = 1;
-                        Trace("already loaded:count=" + std::to_string(s.Events.size()), TraceDetail1);
+                        if (Tracing(TraceDetail1))
+                            Trace("already loaded:count=" + std::to_string(s.Events.size()), TraceDetail1);
                     } else if (LoadFile(l, sc)) {
                         state = 1;
                     }
@@ -132,12 +138,14 @@ bool CForecast::Initialise(std::int32_t al_LocationID, std::int32_t al_TypeID, d
                         value = r.AggregateAmount;
                         text = r.AggregateText;
                     }
-                    Trace("LocationID=" + std::to_string(locationID) + ":location " + std::to_string(l) + ":scenario " +
-                              std::to_string(sc) + ":" + text,
-                          TraceDetail1);
+                    if (Tracing(TraceDetail1))
+                        Trace("LocationID=" + std::to_string(locationID) + ":location " + std::to_string(l) +
+                                  ":scenario " + std::to_string(sc) + ":" + text,
+                              TraceDetail1);
                 }
             }
-            if (state != 1) Trace("state=" + std::to_string(state) + ": file not loaded", TraceDetail1);
+            if (state != 1 && Tracing(TraceDetail1))
+                Trace("state=" + std::to_string(state) + ": file not loaded", TraceDetail1);
             // Without a forecast the variables say so, rather than keep the
             // previous site's figures.
             if (state == 1 || FindTypeIndex(publishedType) > 0) PublishVariables(publishedType, value, text);
@@ -164,11 +172,14 @@ bool CForecast::AdjustDates(int ai_Location, int ai_Scenario) {
             const double first = s.Events.front().Date;
             const double last = s.Events.back().Date;
             int shift = 0;
+            const bool detail = Tracing(TraceDetail1);
             if (first - 1 > startDate_) {
-                Trace(DateText(startDate_) + ") *before* FirstDate (" + DateText(first), TraceDetail1);
+                if (detail || !DateOrInvalidCannotFail(startDate_) || !DateOrInvalidCannotFail(first))
+                    Trace(DateText(startDate_) + ") *before* FirstDate (" + DateText(first), TraceDetail1);
                 for (double d = first; d > startDate_; d = DateAdd("yyyy", -1, d)) --shift;
             } else if (startDate_ > last) {
-                Trace(DateText(startDate_) + ") *after* LastDate (" + DateText(last), TraceDetail1);
+                if (detail || !DateOrInvalidCannotFail(startDate_) || !DateOrInvalidCannotFail(last))
+                    Trace(DateText(startDate_) + ") *after* LastDate (" + DateText(last), TraceDetail1);
                 for (double d = first; d < startDate_; d = DateAdd("yyyy", 1, d)) ++shift;
                 --shift;
             } else {

@@ -207,13 +207,16 @@ void CPredict::KeepResults() {
 bool CPredict::OkToPredict() {
     try {
         bool ok = true;
+        // The message goes only to a status line: without one it is not
+        // made, but for a date whose text fails, as that failure is reported.
+        const bool told = static_cast<bool>(parent_);
         std::string message;
-        auto add = [&](const std::string& text) {
-            message += "\r\n" + text;
+        auto add = [&](auto&& text) {
+            if (told) message += "\r\n" + text();
             ok = false;
         };
         if (!(CurrentDate >= 10)) {
-            message = "CurrentDate=" + DateText(CurrentDate);
+            if (told || !DateOrInvalidCannotFail(CurrentDate)) message = "CurrentDate=" + DateText(CurrentDate);
             ok = false;
         } else if (!inputs_->CalculateAllExtras()) {
             message = "Failed to calculate all extras";
@@ -222,11 +225,18 @@ bool CPredict::OkToPredict() {
             UpperAmount = inputs_->ExtraValue(0, CurrentDate);
             LowerAmount = inputs_->ExtraValue(1, CurrentDate);
         }
-        if (UpperAmount < 0) add(fmt::format("Upper={}", UpperAmount));
-        if (LowerAmount < 0) add(fmt::format("Lower={}", LowerAmount));
+        if (UpperAmount < 0) add([&] { return fmt::format("Upper={}", UpperAmount); });
+        if (LowerAmount < 0) add([&] { return fmt::format("Lower={}", LowerAmount); });
         fd_ScheduleEndDate = inputs_->SeasonEnd();
-        if (CurrentDate > fd_ScheduleEndDate)
-            add("CurrentDate (" + DateText(CurrentDate) + ") is past SeasonEnd (" + DateText(fd_ScheduleEndDate) + ")");
+        if (CurrentDate > fd_ScheduleEndDate) {
+            const auto past = [&] {
+                return "CurrentDate (" + DateText(CurrentDate) + ") is past SeasonEnd (" +
+                       DateText(fd_ScheduleEndDate) + ")";
+            };
+            if (!told && (!DateOrInvalidCannotFail(CurrentDate) || !DateOrInvalidCannotFail(fd_ScheduleEndDate)))
+                past();
+            add(past);
+        }
         // A value that is not a number would run the days on as nonsense.
         const std::pair<const char*, double> values[] = {{"CurrentAmount", CurrentAmount},
                                                          {"Upper", UpperAmount},
@@ -245,8 +255,8 @@ bool CPredict::OkToPredict() {
                                                          {"WaterRate", WaterRateKnown ? WaterRate : 0.0},
                                                          {"Area", Area}};
         for (const auto& [name, value] : values)
-            if (!std::isfinite(value)) add(fmt::format("{}={}", name, value));
-        if (!ok) Status("Cannot calculate predictions: " + message);
+            if (!std::isfinite(value)) add([&] { return fmt::format("{}={}", name, value); });
+        if (!ok && told) Status("Cannot calculate predictions: " + message);
         return ok;
     } catch (...) {
         Fail("OkTopredict()");

@@ -98,6 +98,30 @@ TEST_F(ForecastDataTest, OneLocationCanServeEveryCaller) {
     EXPECT_EQ(f->UseLocation(), 1);
 }
 
+class ErrorsOnlyTrace : public ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return lineType == TraceError; }
+};
+
+// The set-up's lines are made only for a trace that takes them; a period
+// beyond the calendar still fails, traced or not.
+TEST_F(ForecastDataTest, APeriodBeyondTheCalendarFailsWhetherTracedOrNot) {
+    Data("r.csv", "1 Jun 2024,3\r\n");
+    auto f = Store({{.file = "r.csv"}});
+    ASSERT_TRUE(Select(*f, At(2024, 6, 1), 2));
+    EXPECT_TRUE(program.Traced("CForecast", "Initialise():LocationID=3:TypeID=0:Start=45444:Days=2:Scenario=0"));
+    EXPECT_TRUE(program.Traced("CForecast", "period 01 Jun 2024 00:00 to 03 Jun 2024 00:00"));
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "traced");
+        if (quiet) Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+        program.Messages().shown.clear();
+        EXPECT_FALSE(Select(*f, 1e7, 2));
+        EXPECT_TRUE(program.Shown("CForecast:Initialise()"));
+        EXPECT_TRUE(Select(*f, At(2024, 6, 1), 2));
+    }
+}
+
 TEST_F(ForecastDataTest, TheStoreIsTheParsersForecastSource) {
     Data("r.csv", "1 Jun 2024,3\r\n2 Jun 2024,4\r\n");
     program.WriteFile("Shared/forecasts.txt", "LOCATION,1,3,Home\r\n" + ScenarioLine{.file = "r.csv"}.Text(1));

@@ -34,6 +34,30 @@ TEST_F(PredictRun, RefusedPastTheSeasonEnd) {
     EXPECT_NE(status.find("Cannot calculate predictions: \r\nCurrentDate ("), std::string::npos) << status;
 }
 
+// Without a status line the refusal's message is not made, but a date whose
+// text cannot be written is still reported, as with one.
+TEST_F(PredictRun, ADateBeyondTheCalendarIsReportedWithOrWithoutAStatusLine) {
+    struct Case {
+        const char* name;
+        double current, seasonEnd;
+    } cases[] = {{"current date", -1e20, 45100}, {"past the season end", 1e8, 45100}, {"season end", 45000, -1e20}};
+    for (const Case& c : cases) {
+        for (const bool told : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (told ? ", told" : ", untold"));
+            FakePredictionInputs fresh;
+            fresh.fields["CRNTDATE"] = c.current;
+            fresh.seasonEnd = c.seasonEnd;
+            CPredict p(&fresh);
+            std::string text;
+            if (told) p.SetParent([&](const std::string& s) { text = s; });
+            program.Messages().shown.clear();
+            EXPECT_FALSE(p.DoPredictions());
+            EXPECT_TRUE(program.Shown("OkTopredict()"));
+            EXPECT_EQ(text, "");
+        }
+    }
+}
+
 TEST_F(PredictRun, RefusedForUnusableValues) {
     struct Case {
         const char* field;

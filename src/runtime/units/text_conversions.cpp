@@ -1,15 +1,18 @@
 #include "runtime/units/text_conversions.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
 #include "base/text/replace_text.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "platform/spell/spell_checker.h"
@@ -113,12 +116,108 @@ std::string FormatDepthRange(const Variant& av_Top, const Variant& av_Bottom, bo
     return Format(Variant(top)) + "-" + Format(Variant(bottom));
 }
 
-std::string FormatDepthLabel(std::string_view as_Text, bool ab_WithUnits) {
+namespace {
+
+std::string MakeDepthLabel(std::string_view text, bool withUnits) {
     double top = 0;
     double bottom = 0;
-    if (!ParseDepthRange(as_Text, top, bottom, false)) return {};
+    if (!ParseDepthRange(text, top, bottom, false)) return {};
     return FormatTimeOrValue(Variant(top), Variant("DEPTH"), false) + "-" +
-           FormatTimeOrValue(Variant(bottom), Variant("DEPTH"), ab_WithUnits);
+           FormatTimeOrValue(Variant(bottom), Variant("DEPTH"), withUnits);
+}
+
+// Short texts compared in place: the profile's forty-odd names are compared
+// at every label, and a call of memcmp for each costs more than the label.
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool SameTexts(const std::array<std::string, N>& a, const std::array<std::string, N>& b) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!SameText(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+// A field added to the profile must be compared below.
+static_assert(sizeof(LocaleProfile) == 8 + 43 * sizeof(std::string));
+
+bool SameLocale(const LocaleProfile& a, const LocaleProfile& b) {
+    return a.decimal == b.decimal && a.thousands == b.thousands && a.dateSeparator == b.dateSeparator &&
+           a.timeSeparator == b.timeSeparator && a.dateOrder == b.dateOrder && SameText(a.shortDate, b.shortDate) &&
+           SameText(a.longDate, b.longDate) && SameText(a.longTime, b.longTime) && SameText(a.amText, b.amText) &&
+           SameText(a.pmText, b.pmText) && SameTexts(a.monthLong, b.monthLong) &&
+           SameTexts(a.monthShort, b.monthShort) && SameTexts(a.dayLong, b.dayLong) &&
+           SameTexts(a.dayShort, b.dayShort);
+}
+
+// The update pass labels the zones of every site it passes, mostly the same
+// few. A label is kept with everything its text is made from, and that is
+// compared at every call: no setter has to remember to drop it.
+struct DepthLabels {
+    // The code the format table gives "DEPTH" (none: a date pattern), its
+    // row, and the volume row a conversion also reads.
+    std::int16_t code = -1;
+    std::array<FormatCodeRow, 2> rows;
+    LocaleProfile locale;
+    struct Label {
+        std::string zone;
+        bool withUnits = false;
+        std::string text;
+    };
+    std::vector<Label> labels;
+    std::size_t next = 0;
+
+    static constexpr std::size_t kKept = 8;
+
+    bool MadeFrom(std::int16_t depthCode, const FormatCodeTable& table, const LocaleProfile& now) const {
+        return code == depthCode && rows[0] == table.rows[static_cast<std::size_t>(depthCode)] &&
+               rows[1] == table.rows[FormatCodeVolume] && SameLocale(locale, now);
+    }
+    void Restart(std::int16_t depthCode, const FormatCodeTable& table, const LocaleProfile& now) {
+        code = depthCode;
+        rows = {table.rows[static_cast<std::size_t>(depthCode)], table.rows[FormatCodeVolume]};
+        locale = now;
+        labels.clear();
+        next = 0;
+    }
+};
+
+}  // namespace
+
+std::string FormatDepthLabel(std::string_view as_Text, bool ab_WithUnits) {
+    const LocaleProfile& locale = Locale();
+    // A number's text with another decimal mark can read as a day and month
+    // of the clock's year, which no key here holds.
+    if (locale.decimal != '.' && locale.decimal != ',') return MakeDepthLabel(as_Text, ab_WithUnits);
+    const FormatCodeTable& table = FormatCodes();
+    const std::int16_t code = FormatCodeWithText("DEPTH", 10, 25);
+    DepthLabels& kept = Program().Object<DepthLabels>();
+    if (!kept.MadeFrom(code, table, locale)) {
+        kept.Restart(code, table, locale);
+    } else {
+        for (const DepthLabels::Label& label : kept.labels) {
+            if (label.withUnits == ab_WithUnits && label.zone == as_Text) return label.text;
+        }
+    }
+    // A failure reported on the way is reported again at the next call; the
+    // units trace nothing for "DEPTH", which names no irrigation code.
+    const int messages = MessageCount();
+    std::string text = MakeDepthLabel(as_Text, ab_WithUnits);
+    if (MessageCount() != messages) return text;
+    DepthLabels::Label label{std::string(as_Text), ab_WithUnits, text};
+    if (kept.labels.size() < DepthLabels::kKept) {
+        kept.labels.push_back(std::move(label));
+    } else {
+        kept.labels[kept.next] = std::move(label);
+        kept.next = (kept.next + 1) % DepthLabels::kKept;
+    }
+    return text;
 }
 
 std::string SpellCheck(std::string_view as_Text) {

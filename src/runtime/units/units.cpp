@@ -96,6 +96,8 @@ private:
 
 }  // namespace
 
+const FormatCodeTable& FormatCodes() { return Table(); }
+
 void SetUnitsParser(IParserUnitsHook* parser) { Table().parser = parser; }
 void SetSiteIrrigation(ISiteIrrigation* sites) { Table().sites = sites; }
 ISiteIrrigation* SiteIrrigation() { return Table().sites; }
@@ -118,8 +120,9 @@ std::int16_t FormatCodeWithText(std::string_view text, int first, int last) {
     const FormatCodeTable& table = Table();
     for (int code = first; code <= last; ++code) {
         if (code < 0 || code >= FormatCodeCount) Raise(vberr::Subscript);
-        if (EqualNoCase(text, table.rows[static_cast<std::size_t>(code)].formatText))
-            return static_cast<std::int16_t>(code);
+        const std::string& rowText = table.rows[static_cast<std::size_t>(code)].formatText;
+        // Most rows differ in length: no call for them.
+        if (rowText.size() == text.size() && EqualNoCase(text, rowText)) return static_cast<std::int16_t>(code);
     }
     return 0;
 }

@@ -80,6 +80,7 @@ struct FormatCodeRow {
     // PlacesFormat(decimals) once the places have been set; "" before.
     std::string numberFormat;
     double factor = 0;
+    bool operator==(const FormatCodeRow&) const = default;
 };
 
 // The program-wide table and the settings that go with it; one per program
@@ -96,6 +97,9 @@ struct FormatCodeTable {
     // The readings display mode (6 raw data); 0 when no source is set.
     std::function<int()> displayMode;
 };
+
+// The table as it stands, for a reader that keeps what it made from it.
+const FormatCodeTable& FormatCodes();
 
 // Installing the neighbours (not owned: they must outlive their use).
 void SetUnitsParser(IParserUnitsHook* parser);

@@ -281,6 +281,8 @@ std::string FormatDateOrInvalid(const Variant& value, bool showNumber) {
     return text;
 }
 
+bool DateOrInvalidCannotFail(double date) { return date >= MinDateSerial && date <= MaxDateSerial; }
+
 std::string FormatPeriod(double first, double second) {
     const char* pattern = Year(first) != Year(second) ? "d mmm yyyy" : Month(first) != Month(second) ? "d mmm" : "d";
     return Format(first, pattern) + " - " + Format(second, "d mmm yyyy");

@@ -81,6 +81,10 @@ std::string FormatDateValue(const Variant& value, const Variant& format);
 // "Null", "InvalidLow", "InvalidHigh1", else "dd mmm yyyy HH:MM" (and the
 // serial in brackets with showNumber).
 std::string FormatDateOrInvalid(const Variant& value, bool showNumber);
+// True when FormatDateOrInvalid of the date cannot fail. A line made only
+// when it is written is still made for any other date, so that its failure
+// is reported as before.
+bool DateOrInvalidCannotFail(double date);
 // "3 - 9 Mar 2024", "28 Feb - 6 Mar 2024", "28 Dec 2023 - 3 Jan 2024".
 std::string FormatPeriod(double first, double second);
 // "3-9 Mar 2024": the first date without its month when both have the same

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/kernel/errors.h"
+#include "base/vb/locale_profile.h"
+#include "base/vb/vb_date.h"
 #include "platform/spell/spell_checker.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/text_conversions.h"
@@ -127,6 +129,128 @@ TEST_F(TextConversionsTest, DepthLabelsAndRangesInInches) {
     ASSERT_TRUE(ParseDepthRange("4-12", top, bottom, false));
     EXPECT_DOUBLE_EQ(top, 4);
     EXPECT_EQ(FormatDepthRange(Variant(4), Variant(12), true), "10.16-30.48");
+}
+
+// A label asked for again is kept, so each thing its text is made from is
+// changed between two calls: the second call must show the change.
+TEST_F(TextConversionsTest, DepthLabelsFollowEveryChangeOfWhatTheyAreMadeFrom) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        std::function<void()> before;
+        std::function<void()> change;
+        const char* first;
+        const char* second;
+        const char* secondZone = nullptr;
+        bool secondWithUnits = true;
+    } cases[] = {
+        {"zone", "10-30", {}, {}, "10-30 cm", "10-40 cm", "10-40"},
+        {"with units", "10-30", {}, {}, "10-30 cm", "10-30", nullptr, false},
+        {"depth label", "10-30", {}, [] { SetUnitLabel(FormatCodeDepth, "mm"); }, "10-30 cm", "10-30 mm"},
+        {"depth places", "10-30", {}, [] { SetUnitDecimals(FormatCodeDepth, 1); }, "10-30 cm", "10.0-30.0 cm"},
+        {"depth factor", "10-30", {}, [] { SetUnitFactor(FormatCodeDepth, 2.5); }, "10-30 cm", "4-12 cm"},
+        // Units not yet read leave the value as it is stored.
+        {"volume factor", "10-30", [] { SetUnitFactor(FormatCodeDepth, 2.5); },
+         [] { SetUnitFactor(FormatCodeVolume, 0); }, "4-12 cm", "10-30 cm"},
+        // Without "DEPTH" in the table the text is a date pattern, though
+        // the row it is read from is the same as the depth row.
+        {"depth code gone", "10-300",
+         [] {
+             SetFormatCodeFormatText(0, "DEPTH");
+             SetUnitLabel(0, "cm");
+             SetUnitDecimals(0, 0);
+             SetUnitFactor(0, 1);
+         },
+         [] { SetFormatCodeFormatText(FormatCodeDepth, "DEPTHS"); }, "10-300 cm", "--26EPT0"},
+        {"earlier code named so",
+         "10-30",
+         {},
+         [] { SetFormatCodeFormatText(FormatCodeVsw, "depth"); },
+         "10-30 cm",
+         "10.0-30.0 %"},
+        {"pumping label", "24-48",
+         [] {
+             SetFormatCodeFormatText(FormatCodeDepth, "");
+             SetFormatCodeFormatText(FormatCodePumpRate, "DEPTH");
+         },
+         [] { SetUnitLabel(FormatCodePumpRate, "day"); }, "1.0-2.0 Kl/hr", "1.0-2.0 Kl/day"},
+        {"volume label", "24-48",
+         [] {
+             SetFormatCodeFormatText(FormatCodeDepth, "");
+             SetFormatCodeFormatText(FormatCodePumpRate, "DEPTH");
+         },
+         [] { SetUnitLabel(FormatCodeVolume, "ML"); }, "1.0-2.0 Kl/hr", "1.0-2.0 ML/hr"},
+        {"decimal mark", "10-30", [] { SetUnitDecimals(FormatCodeDepth, 1); },
+         [] {
+             LocaleProfile comma;
+             comma.decimal = ',';
+             comma.thousands = '.';
+             SetLocale(comma);
+         },
+         "10.0-30.0 cm", "10,0-30,0 cm"},
+        {"thousands mark", "1000-3000", [] { SetUnitDecimals(FormatCodeDepth, 1); },
+         [] {
+             LocaleProfile blank;
+             blank.thousands = ' ';
+             SetLocale(blank);
+         },
+         "1,000.0-3,000.0 cm", "1 000.0-3 000.0 cm"},
+        // The text of 0.00001 is "1E-05": a date once "E" names a month.
+        {"month names",
+         "0.00001-10",
+         {},
+         [] {
+             LocaleProfile named;
+             named.monthShort[0] = "E";
+             SetLocale(named);
+         },
+         "0-10 cm",
+         "38353-10 cm"},
+        // Then the order tells the day from the year: 1 January 2005 or
+        // 5 January 2001.
+        {"date order", "0.00001-10",
+         [] {
+             LocaleProfile named;
+             named.monthShort[0] = "E";
+             SetLocale(named);
+         },
+         [] {
+             LocaleProfile named = Locale();
+             named.dateOrder = DateOrder::YMD;
+             SetLocale(named);
+         },
+         "38353-10 cm", "36896-10 cm"},
+    };
+    for (const Case& c : cases) {
+        SetLocale(LocaleProfile{});
+        StartUnits();
+        if (c.before) c.before();
+        EXPECT_EQ(FormatDepthLabel(c.zone, true), c.first) << c.name;
+        EXPECT_EQ(FormatDepthLabel(c.zone, true), c.first) << c.name;
+        if (c.change) c.change();
+        EXPECT_EQ(FormatDepthLabel(c.secondZone ? c.secondZone : c.zone, c.secondWithUnits), c.second) << c.name;
+    }
+    EXPECT_EQ(Shown(), 0u);
+}
+
+TEST_F(TextConversionsTest, DepthLabelsReportAFailureAndReadTheClockEveryTime) {
+    StartUnits();
+    SetUnitFactor(FormatCodeDepth, 0);
+    EXPECT_EQ(FormatDepthLabel("10-30", true), "0-0 cm");
+    const size_t once = Shown();
+    EXPECT_GT(once, 0u);
+    EXPECT_EQ(FormatDepthLabel("10-30", true), "0-0 cm");
+    EXPECT_EQ(Shown(), 2 * once);
+
+    // With "/" as decimal mark 12.5 reads as 12 May of the clock's year.
+    SetUnitFactor(FormatCodeDepth, 1);
+    LocaleProfile slash;
+    slash.decimal = '/';
+    SetLocale(slash);
+    program.SetNow(DateSerial(2025, 6, 1));
+    EXPECT_EQ(FormatDepthLabel("12.5-30", true), "45789-30 cm");
+    program.SetNow(DateSerial(2026, 6, 1));
+    EXPECT_EQ(FormatDepthLabel("12.5-30", true), "46154-30 cm");
 }
 
 TEST_F(TextConversionsTest, KilometresPerDegreeOfLongitude) {
