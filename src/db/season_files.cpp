@@ -53,9 +53,10 @@ std::vector<std::string> ColumnNames(db::Connection& c, const std::string& schem
     return st.ColumnNames();
 }
 
-}  // namespace
-
-bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
+// The season file's check; ownBoxes shows its own box of problems or of
+// success, which a caller that says it in one box of its own leaves off.
+bool CheckSeasonDatabase(const Database& db, int level, int msg, bool ownBoxes, std::string& problems) {
+    problems.clear();
     try {
         if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         const std::string file = db->Name();
@@ -63,7 +64,6 @@ bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
         // included; they still reach the trace and the problem text.
         std::optional<QuietAttachMessages> quiet;
         if (msg <= 0) quiet.emplace();
-        std::string problems;
         auto note = [&](const std::string& text) { problems += kCrLf + text; };
 
         // The shared tables' checks report only into the one box below: a
@@ -118,15 +118,23 @@ bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
         if (!problems.empty()) {
             QuillonTrace("Problem with file: " + file + problems, TraceLog, TraceSql);
             SetLastDatabaseError("Problem with file: " + file + problems);
-            if (msg >= 1) MyMsgBox("Problem with file: " + file + problems, vbExclamation);
+            if (ownBoxes && msg >= 1) MyMsgBox("Problem with file: " + file + problems, vbExclamation);
             return false;
         }
-        if (msg == 2) MyMsgBox("Data file: " + file + " ok - (tables attached and SITES ok) ", vbInformation);
+        if (ownBoxes && msg == 2)
+            MyMsgBox("Data file: " + file + " ok - (tables attached and SITES ok) ", vbInformation);
         return true;
     } catch (...) {
         QuillonErrorReport("CheckVQDataBaseDB");
         return false;
     }
+}
+
+}  // namespace
+
+bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
+    std::string problems;
+    return CheckSeasonDatabase(db, level, msg, true, problems);
 }
 
 bool CheckVQDataBase(std::string_view file, int level, int msg) {
@@ -140,8 +148,11 @@ bool CheckVQDataBase(std::string_view file, int level, int msg) {
         if (!OpenDatabase(path, db)) {
             reason = LastDatabaseError();
         } else {
-            ok = CheckVQDataBaseDB(db, level, msg);
-            if (!ok) reason = LastTableProblem();
+            // One box below says what became of the check, every reason in it.
+            std::string problems;
+            ok = CheckSeasonDatabase(db, level, msg, false, problems);
+            const std::size_t lead = std::string_view(kCrLf).size();
+            if (!ok) reason = problems.size() > lead ? problems.substr(lead) : LastTableProblem();
         }
     }
     if (!ok && (msg == 1 || msg == 2)) MyMsgBox("Problem with: " + path + " - " + reason, vbExclamation);

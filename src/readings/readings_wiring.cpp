@@ -26,6 +26,7 @@
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
+#include "runtime/files/file_lists.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_services.h"
@@ -52,6 +53,7 @@ GainState GainsOf(CUpdateEngine& engine) {
     // a pass they ask the trace themselves).
     gains.tracing = engine.PassTracingBits();
     gains.dwu = [&engine](long column, int choice) { return engine.UserChoiceDWU(column, choice); };
+    gains.dwuReadsRows = !engine.UpdateTraceWanted();
     return gains;
 }
 
@@ -65,10 +67,13 @@ void RegisterEffectiveSteps() {
     steps.chopKeydataGainsToFull = [](CUpdateEngine& engine) {
         // The pass chops after every period: the program's cache keeps it
         // to the columns that changed. The engine's own trace file wants
-        // every column.
-        if (engine.Readings())
-            HandleChopToFull(*engine.Readings(), GainsOf(engine),
-                             engine.TraceOptions().Any() ? nullptr : &Program().Object<ChopCache>());
+        // every column. The chop after the last probe reading, once a pass,
+        // places the rains otherwise: through the cache it would only make
+        // it forget the periods' chops.
+        if (engine.Readings()) {
+            const bool cached = !engine.TraceOptions().Any() && IsProbeColumnType(engine.ColType());
+            HandleChopToFull(*engine.Readings(), GainsOf(engine), cached ? &Program().Object<ChopCache>() : nullptr);
+        }
     };
     steps.specialFunctions = [](CUpdateEngine& engine) {
         if (engine.Readings()) DoSpecialFunctions(*engine.Readings(), GainsOf(engine).startColumn);

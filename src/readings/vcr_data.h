@@ -430,6 +430,17 @@ public:
     // date), both true with a type other than 0, answered from the pass's
     // table; false when the cells must be asked.
     bool PassTypeAndDate(long column, int& type, double& date);
+    // A column and where its cells lie, found once for the several rows a
+    // walk reads there. Kept only while the store's layout stays (no load,
+    // sort or added column).
+    struct Place {
+        long column = 0;
+        long physical = kNoColumn;
+    };
+    Place PlaceOf(long column) const { return {column, Physical(column)}; }
+    // ColumnStamp(at.column) and ColumnDate(at.column).
+    std::uint64_t StampAt(const Place& at) const;
+    double DateAt(const Place& at) const;
     // One row's numbers along the columns, as GetValueRC reads them: a walk
     // over many columns finds the row's place once, not at every cell. Kept
     // only while the store's layout stays (no load, sort or added column).
@@ -438,12 +449,15 @@ public:
         RowNumbers(CVCRData& store, int row);
         // As GetValueRC(row, column, value).
         bool Get(long column, double& value) const;
+        // As Get(at.column, value).
+        bool GetAt(const Place& at, double& value) const;
         // As GetGainInKeyRow(row, column, amount).
-        bool Gain(long column, double& amount) const {
+        bool Gain(long column, double& amount) const { return GainAt(store_->PlaceOf(column), amount); }
+        bool GainAt(const Place& at, double& amount) const {
             amount = 0;
             if (row_ <= 0) return false;
             double value = 0;
-            if (!Get(column, value)) return false;
+            if (!GetAt(at, value)) return false;
             amount = value;
             return true;
         }
@@ -451,6 +465,8 @@ public:
         std::int16_t Type(long column) const;
 
     private:
+        // A cell the row's place does not answer.
+        bool GetOther(long column, double& value) const;
         CVCRData* store_;
         int row_;
         // The row's first cell in the grid; -1 when each cell goes through
@@ -980,20 +996,33 @@ inline CVCRData::RowNumbers::RowNumbers(CVCRData& store, int row) : store_(&stor
 }
 
 inline bool CVCRData::RowNumbers::Get(long column, double& value) const {
-    if (start_ >= 0 && column >= 1) {
-        const long p = store_->Physical(column);
-        if (p != kNoColumn) {
-            const GridCell& cell = store_->grid_[static_cast<std::size_t>(start_ + p)];
-            if (cell.kind == Variant::Kind::Number || cell.kind == Variant::Kind::Date) {
-                store_->cellValue_ = cell.number;
-                if (!IsReasonableValue(cell.number)) return false;
-                value = cell.number;
-                return true;
-            }
-            if (cell.kind == Variant::Kind::Empty || cell.kind == Variant::Kind::Null) return false;
+    return GetAt(store_->PlaceOf(column), value);
+}
+
+inline bool CVCRData::RowNumbers::GetAt(const Place& at, double& value) const {
+    if (start_ >= 0 && at.column >= 1 && at.physical != kNoColumn) {
+        const GridCell& cell = store_->grid_[static_cast<std::size_t>(start_ + at.physical)];
+        if (cell.kind == Variant::Kind::Number || cell.kind == Variant::Kind::Date) {
+            store_->cellValue_ = cell.number;
+            if (!IsReasonableValue(cell.number)) return false;
+            value = cell.number;
+            return true;
         }
+        if (cell.kind == Variant::Kind::Empty || cell.kind == Variant::Kind::Null) return false;
     }
-    return store_->GetValueRC(row_, column, value);
+    return GetOther(at.column, value);
+}
+
+inline std::uint64_t CVCRData::StampAt(const Place& at) const {
+    return at.physical == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(at.physical + 3)];
+}
+
+inline double CVCRData::DateAt(const Place& at) const {
+    if (passColumns_ && at.physical != kNoColumn) {
+        const PassColumn& known = passColumns_[at.physical + 3];
+        if (known.dateKind != Variant::Kind::Text) return known.date;
+    }
+    return ColumnDate(at.column);
 }
 
 inline std::int16_t CVCRData::RowNumbers::Type(long column) const {

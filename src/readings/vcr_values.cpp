@@ -326,6 +326,10 @@ double CVCRData::ValueD(int row, int column) {
     return v.IsNull() ? 0.0 : v.Number();
 }
 
+bool CVCRData::RowNumbers::GetOther(long column, double& value) const {
+    return store_->GetValueRC(row_, column, value);
+}
+
 bool CVCRData::StoredValueOther(const Variant& v, double& value) {
     if (Blank(v)) return false;
     cellValue_ = AsNumber(v);

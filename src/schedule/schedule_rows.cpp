@@ -48,6 +48,10 @@ std::int16_t Short(std::int32_t value) {
 
 double SiteN(CSites& sites, std::string_view field) { return static_cast<double>(sites.GetFieldN(field)); }
 
+// Below this a stored date is none: the day numbering's first days are
+// what an empty field reads as.
+constexpr double kFirstDate = 10;
+
 }  // namespace
 
 // --- Date window ------------------------------------------------------------------
@@ -541,6 +545,14 @@ std::string ScheduleWindowLogic::CellText(std::int32_t r, std::int32_t c) {
     canvas_.SetForeColor(0);
     column.TextColour = 0;
     column.CssClass.clear();
+    // A site with nothing to predict from (no reading yet) has no next
+    // irrigation: its stored date 0 would read "30 Dec" and past, and its
+    // amount 0 as one planned. An amount typed by hand is still shown.
+    if ((c == fi_ScheduleDateColumn || c == fi_ScheduleAmtColumn) && Seasons().RID() > 0) {
+        CSites& sites = Seasons().Sites();
+        const bool typed = c == fi_ScheduleAmtColumn && sites.SiteOption(SiteOptScheduleAmountManual) != 0;
+        if (!typed && !(SiteN(sites, "ScheduleDate") >= kFirstDate)) return "-";
+    }
     if (!numeric || column.SpecialFormat == 0 || value < -32000 || value >= 1E10) return text;
     const bool web = canvas_.fi_Destination == kOutputWeb;
     const bool flagged = column.IsDate ? value < FixedNowValue() : value < 0;

@@ -140,10 +140,13 @@ TEST_F(LinksTest, AttachTable2RefusesLocalNamesAndSecondHandLinks) {
 
 TEST_F(LinksTest, CheckVQDataBaseLevelOneNeedsSites) {
     const auto file = Make("NOSITES.MDB", {"CREATE TABLE OTHER (A INTEGER)"});
-    EXPECT_FALSE(CheckVQDataBase("NOSITES.MDB", 1, 1));
-    ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[0].text, "Problem with file: " + file + "\r\nNo SITES table in " + file);
-    EXPECT_EQ(program.Messages().shown[1].text.rfind("Problem with: " + file + " - ", 0), 0u);
+    // One failure, one box: the file and the check's reason.
+    for (int msg : {1, 2}) {
+        program.Messages().shown.clear();
+        EXPECT_FALSE(CheckVQDataBase("NOSITES.MDB", 1, msg));
+        ASSERT_EQ(program.Messages().shown.size(), 1u) << msg;
+        EXPECT_EQ(program.Messages().shown[0].text, "Problem with: " + file + " - No SITES table in " + file) << msg;
+    }
 
     program.Messages().shown.clear();
     EXPECT_FALSE(CheckVQDataBase("NONE.MDB", 1, 1));
@@ -158,9 +161,8 @@ TEST_F(LinksTest, CheckVQDataBaseLevelOneNeedsSites) {
 
     const auto good = MakeSites("GOOD.MDB");
     EXPECT_TRUE(CheckVQDataBase("GOOD.MDB", 1, 2));
-    ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_EQ(program.Messages().shown[0].text, "Data file: " + good + " ok - (tables attached and SITES ok) ");
-    EXPECT_EQ(program.Messages().shown[1].text, good + " Ok");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, good + " Ok");
 }
 
 TEST_F(LinksTest, LevelThreeOnANewFileMakesTablesLinksAndQueries) {

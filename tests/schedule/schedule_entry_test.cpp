@@ -7,6 +7,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "db/quillon.h"
 #include "schedule_fixture.h"
 #include "seasons/seasons.h"
 
@@ -56,6 +57,44 @@ protected:
     }
     long site = 0;
 };
+
+// A site with no next irrigation (nothing to predict from yet) shows "-" for
+// its date and amount, not date 0 as "30 Dec" and an amount of 0; an amount
+// typed by hand still shows.
+TEST_F(ScheduleEntryTest, ASiteWithoutANextIrrigationShowsNoDateOrAmount) {
+    struct Case {
+        const char* what;
+        std::string fields;
+        bool amountByHand;
+        const char* date;
+        const char* amount;    // "" when a number is shown
+    } const cases[] = {
+        {"never predicted", "SCHEDULEDATE=NULL, SCHEDULEAMT=NULL", false, "-", "-"},
+        {"date 0 and amount 0", "SCHEDULEDATE=0, SCHEDULEAMT=0", false, "-", "-"},
+        {"an amount typed by hand", "SCHEDULEDATE=0, SCHEDULEAMT=12", true, "-", ""},
+        {"a next irrigation", "SCHEDULEAMT=25, SCHEDULEDATE=" + StrText(DateSerial(2025, 3, 15)), false, "15 Mar", ""},
+    };
+    for (const Case& c : cases) {
+        Run(season, "UPDATE SITES SET " + c.fields + " WHERE SITE=1");
+        CloseAllDatabases();
+        ASSERT_TRUE(Open(1)) << c.what;
+        ScheduleWindowLogic& w = Load();
+        std::int32_t r = 1;
+        while (r < w.RecordCount() && w.Record(r).SiteID != 1) ++r;
+        ASSERT_EQ(w.Record(r).SiteID, 1) << c.what;
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false)) << c.what;
+        Seasons().Sites().SetSiteOption(SiteOptScheduleAmountManual, c.amountByHand ? 1 : 0);
+        EXPECT_EQ(w.CellText(r, w.fi_ScheduleDateColumn), c.date) << c.what;
+        const std::string amount = w.CellText(r, w.fi_ScheduleAmtColumn);
+        if (*c.amount != 0) {
+            EXPECT_EQ(amount, c.amount) << c.what;
+        } else {
+            EXPECT_NE(amount, "-") << c.what;
+            EXPECT_GT(NumberOrZero(Variant(amount)), 0) << c.what << ": " << amount;
+        }
+        window.reset();
+    }
+}
 
 TEST_F(ScheduleEntryTest, TheFirstKeyInTheAmountTicksItsBoxAndLeavingSavesItAsSetByHand) {
     ScheduleWindowLogic& w = Ready();

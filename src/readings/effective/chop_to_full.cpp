@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "base/kernel/program_context.h"
@@ -230,7 +231,8 @@ bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::ui
     return true;
 }
 
-void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, double rz1Start, const Look& look) {
+void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
+                         std::uint64_t previousStamp) {
     if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return;
     Column& k = Own(c);
     // A column whose gains changed is looked at again: a drip site's chop
@@ -242,8 +244,8 @@ void ChopCache::Remember(const CVCRData& store, long c, long p, double carryIn, 
     k.usedCarry = look.usedCarry;
     k.depletionDays = look.depletionDays;
     k.rain = look.rain;
-    k.stamp = store.ColumnStamp(c);
-    k.previousStamp = store.ColumnStamp(p);
+    k.stamp = stamp;
+    k.previousStamp = previousStamp;
     k.carryIn = carryIn;
     k.rz1 = rz1Start;
     k.enter = carryIn;
@@ -297,13 +299,45 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     auto traceIf = [](bool on, int type, auto&& text) {
         if (on) UpdateProcedureTrace(type, text());
     };
-    const CVCRData::RowNumbers irrigations = store.Numbers(g.eiRow), rains = store.Numbers(g.erRow),
-                               rz1s = store.Numbers(store.RZ1Row());
+    // The rows a look reads, found at the first look: most chops of a
+    // pass look at no column.
+    struct Rows {
+        CVCRData::RowNumbers irrigations, rains, rz1s, pdwus, edwus;
+    };
+    std::optional<Rows> rows;
+    auto rowsRead = [&]() -> const Rows& {
+        if (!rows)
+            rows.emplace(Rows{store.Numbers(g.eiRow), store.Numbers(g.erRow), store.Numbers(store.RZ1Row()),
+                              store.Numbers(store.PDwuRow()), store.Numbers(store.EDwuRow())});
+        return *rows;
+    };
+    // The pass's water use of choices 0 and 1 read here, as it reads it:
+    // the chop asks at every column it looks at.
+    const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
+    // Asked by a look, once its rows are found.
+    auto dwuOf = [&](const CVCRData::Place& at) {
+        if (!dwuFromRows) return g.Dwu(at.column, choice);
+        double dwu = 0;
+        if (choice == 0) {
+            rows->pdwus.GetAt(at, dwu);
+            if (dwu >= 0) return dwu;
+            dwu = 0;
+        }
+        rows->edwus.GetAt(at, dwu);
+        return dwu;
+    };
     // Kept across columns: a column whose previous one has no RZ1 tests its
     // rain against the start examined before.
     double rz1Start = 0;
-    // One column's chop; look says what it read and saved.
-    auto chopColumn = [&](long p, ChopCache::Look& look) {
+    // The date of the column before, read at the last step when it was that
+    // step's column (the chop writes no date).
+    long datedColumn = 0;
+    double datedEnd = 0;
+    // One column's chop, at here with before the column before (itself at
+    // the first); look says what it read and saved.
+    auto chopColumn = [&](const CVCRData::Place& here, const CVCRData::Place& before, ChopCache::Look& look) {
+        const long p = before.column;
+        const Rows& cells = rowsRead();
         double rainChopped = -999, irrigationChopped = -999;
         bool error = false;
         auto save = [&](int row, double amount) {
@@ -312,25 +346,27 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             look.wrote = true;
             if (!(store.Cell(row, c) == before)) look.changed = true;
         };
-        const double end = store.ColumnDate(c);
-        const double start = c == 1 ? end - 7 : store.ColumnDate(p);
+        const double end = store.DateAt(here);
+        const double start = c == 1 ? end - 7 : datedColumn == p ? datedEnd : store.DateAt(before);
+        datedColumn = c;
+        datedEnd = end;
         const double days = end - start;
         traceIf(traceDetail, 4, [&] {
             return "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) + " :days=" + Num(days);
         });
         if (!(days > 0)) return;
         look.positive = true;
-        const double crop = g.Dwu(p, choice);
-        look.rz1Ok = rz1s.Get(p, rz1Start);
+        const double crop = dwuOf(before);
+        look.rz1Ok = cells.rz1s.GetAt(before, rz1Start);
         if (!look.rz1Ok) error = true;
         double irrigation = 0;
-        const bool haveIrrigation = irrigations.Gain(c, irrigation);
+        const bool haveIrrigation = cells.irrigations.GainAt(here, irrigation);
         double application = 0, depletion = 0;
         ApplicationAndDepletionRates(g.drip, irrigation, days, crop, application, depletion);
         const double lineEnd = rz1Start - depletion * days;
         const bool overStart = over(rz1Start), overEnd = over(lineEnd);
         double rain = 0;
-        if (rains.Gain(c, rain)) {
+        if (cells.rains.GainAt(here, rain)) {
             look.usedCarry = !look.rz1Ok;
             look.depletionDays = depletion * days;
             look.rain = rain;
@@ -386,24 +422,45 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
         }
     };
     try {
+        // The place and stamp of the column before, kept from the step that
+        // had it as its column: only a look's save changes a stamp.
+        CVCRData::Place prior;
+        long stampedColumn = 0;
+        std::uint64_t stampedStamp = 0;
         while (c <= last) {
             const long p = c == 1 ? 1 : c - 1;
             const double carryIn = rz1Start;
+            std::uint64_t stamp = 0, previousStamp = 0;
             if (useCache) {
                 if (cache->PassTail(c, rz1Start)) break;
                 if (!cache->Due(c, rz1Start)) {
                     c = cache->PassBy(c, rz1Start);
                     continue;
                 }
-                if (cache->Skip(store, c, store.ColumnStamp(c), store.ColumnStamp(p), rz1Start)) {
+            }
+            const CVCRData::Place here = store.PlaceOf(c);
+            const CVCRData::Place before = p == c ? here : prior.column == p ? prior : store.PlaceOf(p);
+            prior = here;
+            if (useCache) {
+                stamp = store.StampAt(here);
+                previousStamp = stampedColumn == p ? stampedStamp : store.StampAt(before);
+                stampedColumn = c;
+                stampedStamp = stamp;
+                if (cache->Skip(store, c, stamp, previousStamp, rz1Start)) {
                     cache->Skipped(c, carryIn, rz1Start);
                     ++c;
                     continue;
                 }
             }
             ChopCache::Look look;
-            chopColumn(p, look);
-            if (useCache) cache->Remember(store, c, p, carryIn, rz1Start, look);
+            chopColumn(here, before, look);
+            if (useCache) {
+                if (look.wrote) {
+                    stampedStamp = stamp = store.StampAt(here);
+                    previousStamp = store.StampAt(before);
+                }
+                cache->Remember(c, carryIn, rz1Start, look, stamp, previousStamp);
+            }
             ++c;
         }
         if (useCache) cache->End(store);

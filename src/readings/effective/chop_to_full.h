@@ -67,8 +67,10 @@ public:
     // stamp and previousStamp: the column's and the one's before.
     bool Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp, double& rz1Start);
     // After a look at column c: what it found, entered with carryIn and
-    // leaving rz1Start.
-    void Remember(const CVCRData& store, long c, long p, double carryIn, double rz1Start, const Look& look);
+    // leaving rz1Start; the column's stamp after the look and the one's
+    // before.
+    void Remember(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
+                  std::uint64_t previousStamp);
     // After Skip passed column c, entered with carryIn.
     void Skipped(long c, double carryIn, double rz1Start);
     // Whether the walk may end at column c, entered with rz1Start: the

@@ -25,6 +25,9 @@ struct GainState {
     int tracing = -1;
     // Daily water use of a column by a DWU choice code; 0 when not given.
     std::function<double(long column, int choice)> dwu;
+    // dwu is the pass's own, which for choices 0 and 1 reads the store's
+    // PDWU and EDWU rows and writes no line: the chop reads them itself.
+    bool dwuReadsRows = false;
 
     double Dwu(long column, int choice) const { return dwu ? dwu(column, choice) : 0.0; }
 

@@ -381,15 +381,17 @@ void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
 void CUpdateEngine::CopyEstimatedDWU() {
     CVCRData& store = *readings_;
     UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + L(col_); });
+    // Asked at every column: the row's place found once for both reads.
+    const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
     double value = 0;
-    if (store.GetValueRC(store.EDwuRow(), col_, value)) {
+    if (estimates.Get(col_, value)) {
         UpdateProcedureTraceIf(TraceDetail1, [&] {
             return "GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous";
         });
     } else if (col_ >= 2) {
         UpdateProcedureTraceIf(TraceDetail1,
                                [&] { return "GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1); });
-        if (store.GetValueRC(store.EDwuRow(), col_ - 1, value)) {
+        if (estimates.Get(col_ - 1, value)) {
             store.SetNumber(store.EDwuRow(), col_, value);
         } else {
             UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC(EDWUrow," + L(col_ - 1) + ")fail"; });

@@ -131,8 +131,8 @@ TEST_F(ImportNPTest, AnExistingSiteShowsTheCheckWhereSkipAndCancelAct) {
     // Site 701 is skipped; at 702 Cancel asks whether to stop this farm's
     // sites (Yes), then whether to stop the farms (No); farm 5 goes on.
     buttons = {2, 1};
-    // The confirmation, the datafile's check (two boxes), the existing site.
-    program.Messages().answers = {vbOK, vbOK, vbOK, vbOK, vbYes, vbNo};
+    // The confirmation, the datafile's check (one box), the existing site.
+    program.Messages().answers = {vbOK, vbOK, vbOK, vbYes, vbNo};
     logic.cmd_ok_Click();
 
     EXPECT_TRUE(Shown(Text(17050) + ": 701 " + Text(138)));

@@ -256,8 +256,9 @@ protected:
         EXPECT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
         return Cells();
     }
-    void SameCells(int irrigationMode, int days = 48) {
+    void SameCells(int irrigationMode, int days = 48, int repetitions = 1) {
         UpdateEngine().SiteServices().irrigationMode = [irrigationMode] { return irrigationMode; };
+        UpdateSettings().SetMultipleUpdates(static_cast<std::int16_t>(repetitions));
         Season(days);
         const std::vector<Variant> start = Cells();
         const std::vector<Variant> remembered = Pass(true, start);
@@ -290,6 +291,11 @@ TEST_F(ChopCachePassTest, SameCellsOnADripSite) { SameCells(2); }
 // Seasons long enough for many walks to pass by most of them.
 TEST_F(ChopCachePassTest, SameCellsOverALongSeason) { SameCells(0, 400); }
 TEST_F(ChopCachePassTest, SameCellsOverALongDripSeason) { SameCells(2, 400); }
+
+// A pass repeated: each repetition's chops start from what the last one's
+// remembered, across the steps that wrote between them.
+TEST_F(ChopCachePassTest, SameCellsOverRepeatedUpdates) { SameCells(0, 48, 3); }
+TEST_F(ChopCachePassTest, SameCellsOverRepeatedUpdatesOnADripSite) { SameCells(2, 48, 3); }
 
 }  // namespace
 }  // namespace terva

@@ -229,8 +229,9 @@ TEST_F(OwnSeason, SavingANewSeasonSaysOnceWhatBecameOfItsDatafile) {
 }
 
 // Four sites of a season made from nothing, none with a reading: each row's
-// soil-water gauge stays inside its own row, on the screen as in the drawing.
-TEST_F(OwnSeason, FourSitesWithoutReadingsKeepEachGaugeInItsRow) {
+// soil-water gauge stays inside its own row, on the screen as in the drawing,
+// and no row shows a next irrigation.
+TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeInItsRow) {
     {
         frm_EditSeason w;
         w.show();
@@ -274,6 +275,15 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsKeepEachGaugeInItsRow) {
         if (c.OpCode == 36) gauges.push_back(&c);
     }
     ASSERT_FALSE(gauges.empty()) << "the layout has a soil-water gauge column";
+    // Nothing to predict from: no next irrigation, neither a date (its empty
+    // field once read "30 Dec") nor an amount of 0.
+    ASSERT_GT(logic.fi_ScheduleDateColumn, 0);
+    ASSERT_GT(logic.fi_ScheduleAmtColumn, 0);
+    for (std::int32_t r = 1; r <= 4; ++r) {
+        ASSERT_TRUE(Sites().FindRID(logic.Record(r).SiteID, false));
+        EXPECT_EQ(logic.CellText(r, logic.fi_ScheduleDateColumn), "-") << "row " << r;
+        EXPECT_EQ(logic.CellText(r, logic.fi_ScheduleAmtColumn), "-") << "row " << r;
+    }
     const QColor blue(0, 0, 255), red(255, 0, 0);
     const double ratio = image.devicePixelRatio();
     for (const LayoutColumn* c : gauges) {
