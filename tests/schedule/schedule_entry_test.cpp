@@ -67,7 +67,7 @@ TEST_F(ScheduleEntryTest, ASiteWithoutANextIrrigationShowsNoDateOrAmount) {
         std::string fields;
         bool amountByHand;
         const char* date;
-        const char* amount;    // "" when a number is shown
+        const char* amount;  // "" when a number is shown
     } const cases[] = {
         {"never predicted", "SCHEDULEDATE=NULL, SCHEDULEAMT=NULL", false, "-", "-"},
         {"date 0 and amount 0", "SCHEDULEDATE=0, SCHEDULEAMT=0", false, "-", "-"},

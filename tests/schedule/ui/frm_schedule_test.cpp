@@ -716,9 +716,7 @@ TEST_F(ScheduleNewUser, UnderAShortListThePanesGroundReachesTheBarAtTheFoot) {
     ScheduleWindowLogic& logic = window.Logic();
     ASSERT_EQ(logic.RecordCount(), 4);
     const QColor grey = window.palette().window().color();
-    const struct {
-        int width, height;
-    } sizes[] = {{1100, 560}, {1100, 900}, {1500, 1000}};
+    const struct { int width, height; } sizes[] = {{1100, 560}, {1100, 900}, {1500, 1000}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         window.resize(size.width, size.height);
