@@ -80,12 +80,32 @@ protected:
         fs::create_directories(folder_ / "home");
         StartServer();
         ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
-        Start({"openbox"}, "openbox.txt");
         // The window manager is up once it names itself on the root window;
-        // polled, and a loaded machine can take many seconds to start it.
-        ASSERT_TRUE(Until(60000, [&] {
+        // polled, and a loaded machine can take many seconds to start it. One
+        // that ended on its way up is started once more; its log says why.
+        const auto named = [&] {
             return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-        })) << "openbox did not start";
+        };
+        bool up = false;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const pid_t wm = Start({"openbox"}, "openbox.txt");
+            bool ended = false;
+            up = Until(60000,
+                       [&] {
+                           ended = wm > 0 && waitpid(wm, nullptr, WNOHANG) == wm;
+                           return ended || named();
+                       }) &&
+                 !ended;
+            if (!ended) break;
+            children_.erase(std::remove(children_.begin(), children_.end(), wm), children_.end());
+        }
+        ASSERT_TRUE(up) << "openbox did not start:\n" << Read(folder_ / "openbox.txt") << Read(folder_ / "xvfb.txt");
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     void TearDown() override {
         for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
@@ -247,12 +267,6 @@ protected:
     ProgramOnScreen() {
         width_ = 1280;
         height_ = 900;
-    }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     std::string Log() const { return Read(folder_ / "terva.txt"); }
     std::string Trace() const { return Read(folder_ / "home" / "TRACE.TXT"); }
