@@ -216,7 +216,7 @@ bool CPredict::OkToPredict() {
             if (told) message += "\r\n" + text();
             ok = false;
         };
-        if (!(CurrentDate >= 10)) {
+        if (!(CurrentDate >= kFirstRealDate)) {
             if (told || !DateOrInvalidCannotFail(CurrentDate)) message = "CurrentDate=" + DateText(CurrentDate);
             ok = false;
         } else if (!inputs_->CalculateAllExtras()) {

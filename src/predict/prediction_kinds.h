@@ -29,4 +29,8 @@ enum PredictionRun : int {
 
 inline constexpr int kPredictionCount = 4;
 
+// Below this a date is none: the day numbering's first days are what an
+// empty date field reads as, so no reading and no irrigation stands there.
+inline constexpr double kFirstRealDate = 10;
+
 }  // namespace terva

@@ -48,10 +48,6 @@ std::int16_t Short(std::int32_t value) {
 
 double SiteN(CSites& sites, std::string_view field) { return static_cast<double>(sites.GetFieldN(field)); }
 
-// Below this a stored date is none: the day numbering's first days are
-// what an empty field reads as.
-constexpr double kFirstDate = 10;
-
 }  // namespace
 
 // --- Date window ------------------------------------------------------------------
@@ -551,7 +547,7 @@ std::string ScheduleWindowLogic::CellText(std::int32_t r, std::int32_t c) {
     if ((c == fi_ScheduleDateColumn || c == fi_ScheduleAmtColumn) && Seasons().RID() > 0) {
         CSites& sites = Seasons().Sites();
         const bool typed = c == fi_ScheduleAmtColumn && sites.SiteOption(SiteOptScheduleAmountManual) != 0;
-        if (!typed && !(SiteN(sites, "ScheduleDate") >= kFirstDate)) return "-";
+        if (!typed && !(SiteN(sites, "ScheduleDate") >= kFirstRealDate)) return "-";
     }
     if (!numeric || column.SpecialFormat == 0 || value < -32000 || value >= 1E10) return text;
     const bool web = canvas_.fi_Destination == kOutputWeb;
