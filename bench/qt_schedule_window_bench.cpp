@@ -375,6 +375,9 @@ void BM_ScheduleFirstDraw(benchmark::State& state) {
     Season();
     const int rows = static_cast<int>(state.range(0));
     std::int64_t predictions = 0;
+    // A drawing writes only the rows whose results changed: none, where
+    // nothing changed since the last.
+    const std::int64_t changes = SeasonFileChanges();
     for (auto _ : state) {
         Window w(rows);
         benchmark::DoNotOptimize(w.logic->RecordCount());
@@ -385,6 +388,8 @@ void BM_ScheduleFirstDraw(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["predictions_a_row"] = static_cast<double>(predictions) / rows;
+    state.counters["rows_written_a_drawing"] =
+        static_cast<double>(SeasonFileChanges() - changes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScheduleFirstDraw)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
 
@@ -890,6 +895,11 @@ void BM_ScheduleSavedEntryFloor(benchmark::State& state) {
     sqlite3_finalize(entry);
     sqlite3_finalize(figures);
     sqlite3_close(db);
+    // Written behind the program's back, the sites query no longer stands
+    // for the file, and every later save of the run would write its row
+    // whatever it holds: the program reads the sites again, as after any
+    // outside change it is told of.
+    Seasons().Sites().RecordsChanged("bench");
     if (written != 2 * static_cast<long>(state.iterations())) state.SkipWithError("the rows were not written");
     if (shapes.count == 0) state.SkipWithError("the entry recorded nothing");
     state.counters["shapes"] = static_cast<double>(shapes.count);
