@@ -225,15 +225,15 @@ bool CVCRData::InOrderWithoutTexts(int row) const {
     // pass sorts a season that is mostly in order already.
     double previous = 0;
     for (long c = 1; c <= recordCount_; ++c) {
-        const GridCell* cell = CellAt(row, c);
+        const std::ptrdiff_t cell = CellAt(row, c);
         double key = 1E9;
-        if (cell) {
-            switch (cell->kind) {
+        if (cell != kNoCell) {
+            switch (KindAt(cell)) {
                 case Variant::Kind::Empty:
                 case Variant::Kind::Null: break;
                 case Variant::Kind::Number:
-                case Variant::Kind::Date: key = cell->number; break;
-                case Variant::Kind::Boolean: key = cell->number != 0 ? -1.0 : 0.0; break;
+                case Variant::Kind::Date: key = NumberAt(cell); break;
+                case Variant::Kind::Boolean: key = NumberAt(cell) != 0 ? -1.0 : 0.0; break;
                 case Variant::Kind::Text: return false;
             }
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
@@ -139,7 +140,9 @@ void CVCRData::RedimArrays(bool keep) {
             dataCountUsed_ = recordCount_;
             gridRows_ = fieldCount_;
             gridStride_ = static_cast<std::size_t>(dataCountUsed_ + 4);
-            grid_.assign(gridStride_ * static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0), GridCell());
+            const std::size_t cells = gridStride_ * static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0);
+            numbers_.assign(cells, 0.0);
+            kinds_.assign(cells, Variant::Kind::Empty);
             texts_.clear();
             freeTexts_.clear();
             columnIndex_.assign(static_cast<std::size_t>(recordCount_ + 4), 0);
@@ -154,14 +157,18 @@ void CVCRData::RedimArrays(bool keep) {
             if (needed > gridStride_) {
                 const auto rows = static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0);
                 const std::size_t stride = std::max(needed, 2 * gridStride_ + 16);
-                std::vector<GridCell> grown;
-                grown.reserve(stride * rows);
-                for (std::size_t r = 0; r < rows; ++r) {
-                    const auto row = grid_.begin() + static_cast<std::ptrdiff_t>(r * gridStride_);
-                    grown.insert(grown.end(), row, row + static_cast<std::ptrdiff_t>(gridStride_));
-                    grown.resize(grown.size() + (stride - gridStride_));
-                }
-                grid_.swap(grown);
+                const auto grow = [&](auto& cells, auto blank) {
+                    std::remove_reference_t<decltype(cells)> grown;
+                    grown.reserve(stride * rows);
+                    for (std::size_t r = 0; r < rows; ++r) {
+                        const auto row = cells.begin() + static_cast<std::ptrdiff_t>(r * gridStride_);
+                        grown.insert(grown.end(), row, row + static_cast<std::ptrdiff_t>(gridStride_));
+                        grown.resize(grown.size() + (stride - gridStride_), blank);
+                    }
+                    cells.swap(grown);
+                };
+                grow(numbers_, 0.0);
+                grow(kinds_, Variant::Kind::Empty);
                 gridStride_ = stride;
             }
             columnIndex_.resize(static_cast<std::size_t>(recordCount_ + 4), 0);
@@ -177,29 +184,32 @@ void CVCRData::RedimArrays(bool keep) {
 }
 
 void CVCRData::Put(int dataRow, long physical, const Variant& value) {
-    GridCell& cell = At(dataRow, physical);
+    const std::size_t cell = At(dataRow, physical);
+    Variant::Kind& kind = kinds_[cell];
+    double& number = numbers_[cell];
     if (value.IsText()) {
-        if (cell.text < 0) {
+        if (kind != Variant::Kind::Text) {
+            std::int32_t text = 0;
             if (!freeTexts_.empty()) {
-                cell.text = freeTexts_.back();
+                text = freeTexts_.back();
                 freeTexts_.pop_back();
             } else {
                 texts_.emplace_back();
-                cell.text = static_cast<std::int32_t>(texts_.size() - 1);
+                text = static_cast<std::int32_t>(texts_.size() - 1);
             }
+            number = text;
         }
-        texts_[static_cast<std::size_t>(cell.text)] = value.TextValue();
-        cell.number = 0;
+        texts_[static_cast<std::size_t>(number)] = value.TextValue();
     } else {
-        if (cell.text >= 0) {
+        if (kind == Variant::Kind::Text) {
             // The text's room is kept for the next text cell.
-            texts_[static_cast<std::size_t>(cell.text)].clear();
-            freeTexts_.push_back(cell.text);
-            cell.text = -1;
+            const auto text = static_cast<std::int32_t>(number);
+            texts_[static_cast<std::size_t>(text)].clear();
+            freeTexts_.push_back(text);
         }
-        cell.number = value.Number();
+        number = value.Number();
     }
-    cell.kind = value.kind();
+    kind = value.kind();
     if (passColumns_ && (dataRow == passTypeDataRow_ || dataRow == passDateDataRow_)) SetPassColumn(physical);
 }
 
@@ -247,20 +257,21 @@ void CVCRData::SetPassColumn(long physical) {
     PassColumn& known = passColumns_[physical + 3];
     known.type = 0;
     if (passTypeDataRow_ >= 0) {
-        const GridCell& cell = At(passTypeDataRow_, physical);
-        const double n = cell.number;
-        if (cell.kind == Variant::Kind::Number && n >= -32768 && n <= 32767 &&
-            n == static_cast<double>(static_cast<int>(n)))
+        const std::size_t cell = At(passTypeDataRow_, physical);
+        const double n = numbers_[cell];
+        const Variant::Kind kind = kinds_[cell];
+        if (kind == Variant::Kind::Number && n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n)))
             known.type = static_cast<std::int32_t>(n);
-        else if (cell.kind != Variant::Kind::Empty)
+        else if (kind != Variant::Kind::Empty)
             known.type = kTypeInCell;
     }
     known.date = 0;
     known.dateKind = Variant::Kind::Empty;
     if (passDateDataRow_ >= 0) {
-        const GridCell& cell = At(passDateDataRow_, physical);
-        known.dateKind = cell.kind;
-        if (cell.kind == Variant::Kind::Number || cell.kind == Variant::Kind::Date) known.date = cell.number;
+        const std::size_t cell = At(passDateDataRow_, physical);
+        known.dateKind = kinds_[cell];
+        if (known.dateKind == Variant::Kind::Number || known.dateKind == Variant::Kind::Date)
+            known.date = numbers_[cell];
     }
 }
 
