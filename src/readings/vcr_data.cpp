@@ -181,6 +181,8 @@ void CVCRData::RedimArrays(bool keep) {
     } catch (...) {
         Report(std::string("RedimArrays():") + TrueFalse(keep));
     }
+    // Whatever a failure above left: no column past either end is looked up.
+    columnBound_ = std::min(static_cast<std::size_t>(std::max<long>(boundColumns_ + 4, 0)), columnIndex_.size());
 }
 
 void CVCRData::Put(int dataRow, long physical, const Variant& value) {

@@ -21,6 +21,7 @@
 #include "formulas/formula_sources.h"
 #include "readings/graph_line.h"
 #include "readings/readings_services.h"
+#include "readings/update_settings.h"
 #include "runtime/controls/forms.h"
 
 namespace terva {
@@ -726,6 +727,9 @@ private:
     long recordCount_ = 0;
     long dataCountUsed_ = 0;
     long boundColumns_ = 0;  // cells are addressed over -3..boundColumns_
+    // Entries of columnIndex_ that Physical reads: -3..boundColumns_, no
+    // more than it holds.
+    std::size_t columnBound_ = 0;
 
     // State.
     bool loaded_ = false;
@@ -798,9 +802,9 @@ private:
 // they are inlined.
 
 inline long CVCRData::Physical(long column) const {
-    if (column < -3 || column > boundColumns_) return kNoColumn;
-    const auto i = static_cast<std::size_t>(column + 3);
-    return i < columnIndex_.size() ? columnIndex_[i] : kNoColumn;
+    // One comparison: a column before -3 wraps round to a large index.
+    const std::size_t i = static_cast<std::size_t>(column) + 3;
+    return i < columnBound_ ? columnIndex_[i] : kNoColumn;
 }
 
 inline std::size_t CVCRData::At(int dataRow, long physical) const {
@@ -949,6 +953,11 @@ inline double CVCRData::ColumnDate(long column) const {
     const Variant::Kind kind = KindAt(cell);
     if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) return NumberAt(cell);
     return kind == Variant::Kind::Text ? DateOfText(VariantOf(static_cast<std::size_t>(cell))) : 0.0;
+}
+
+inline bool CVCRData::PercentModeShown() {
+    const std::int16_t mode = ReadingsDisplayMode();
+    return mode >= 2 && mode <= 5;
 }
 
 inline bool CVCRData::RootZoneRow(int row) const { return rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2; }

@@ -387,6 +387,12 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     // A serial that is a number is read in place; the mode is the plain one here.
     const std::ptrdiff_t serialCell = CellAt(snRow_, column);
     const Variant::Kind serial = serialCell != kNoCell ? KindAt(serialCell) : Variant::Kind::Empty;
+    // No serial (the usual) leaves the number as it is, once the
+    // calibrations were made (their making is left to the long path).
+    if ((serial == Variant::Kind::Empty || serial == Variant::Kind::Null) && Program().Existing<CCalibrations>()) {
+        value = cellValue_;
+        return true;
+    }
     CCalibrations& calibrations = Calibrations();
     // No serial (the usual) is told without a copy of the cell.
     static const Variant kNoSerial;
@@ -400,11 +406,6 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     if (!converted) return false;
     value = cellValue_;
     return true;
-}
-
-bool CVCRData::PercentModeShown() {
-    const std::int16_t mode = ReadingsDisplayMode();
-    return mode >= 2 && mode <= 5;
 }
 
 bool CVCRData::GetShownValueRC(int row, long column, double& value) {
