@@ -976,11 +976,14 @@ inline bool CVCRData::GetValueRC(int row, long column, double& value) {
     if (column >= 1) {
         const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
         if (line.DataType == 0 && line.CalType == 0 && (!RootZoneRow(row) || !PercentModeShown())) {
-            const std::ptrdiff_t cell = CellAt(row, column);
-            if (cell != kNoCell) {
-                const Variant::Kind kind = KindAt(cell);
+            // CellAt(row, column), the row's record at hand.
+            const int dataRow = line.DataRow;
+            const long p = row <= fieldCount_ && dataRow >= 0 && dataRow < gridRows_ ? Physical(column) : kNoColumn;
+            if (p != kNoColumn) {
+                const std::size_t cell = At(dataRow, p);
+                const Variant::Kind kind = kinds_[cell];
                 if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) {
-                    cellValue_ = NumberAt(cell);
+                    cellValue_ = numbers_[cell];
                     if (!IsReasonableValue(cellValue_)) return false;
                     value = cellValue_;
                     return true;

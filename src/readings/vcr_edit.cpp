@@ -97,8 +97,9 @@ std::ptrdiff_t CVCRData::PlainWriteCell(int row, long column, long& physical) {
     if (dataRow < 0) return kNoCell;
     physical = Physical(column);
     if (physical == kNoColumn) return kNoCell;
-    // The gain handling looks at a column whose type is not a plain number.
-    if (column >= 1 && handleDeliveredGainSource_ != 1 && parent_ && passColumns_[physical + 3].type == kTypeInCell)
+    // The gain handling looks at a column whose type is not a plain number
+    // (the rare case, asked first).
+    if (passColumns_[physical + 3].type == kTypeInCell && column >= 1 && handleDeliveredGainSource_ != 1 && parent_)
         return kNoCell;
     // A text cell's room goes back through Put.
     const std::size_t cell = At(dataRow, physical);

@@ -359,12 +359,23 @@ bool CVCRData::ShownValueRC(int row, long column, double& value) {
 
 bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     mode_ = ReadingsDisplayMode();
-    const std::ptrdiff_t cell = CellAt(row, column);
+    // CellAt(row, column), the column's place kept for its type.
+    long p = kNoColumn;
+    std::ptrdiff_t cell = kNoCell;
+    if (row >= 1 && row <= fieldCount_) {
+        const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+        if (dataRow >= 0 && dataRow < gridRows_) {
+            p = Physical(column);
+            if (p != kNoColumn) cell = static_cast<std::ptrdiff_t>(At(dataRow, p));
+        }
+    }
     const Variant::Kind kind = cell != kNoCell ? KindAt(cell) : Variant::Kind::Empty;
     // Gain columns hold amounts, not counts, in the rows of gain amounts.
     const auto amount = [&] {
         if (row < effectiveRow_ || row > deliveredRow_) return false;
-        const std::int16_t type = TypeOf(column);
+        // TypeOf(column), from the pass's table where it tells.
+        const std::int32_t known = passColumns_ && p != kNoColumn ? passColumns_[p + 3].type : kTypeInCell;
+        const std::int16_t type = known != kTypeInCell ? static_cast<std::int16_t>(known) : TypeOf(column);
         return IsGainColumnType(type) || type == TypeEstimate;
     };
     // An empty cell has no value in any mode; the totals read thousands of
