@@ -44,6 +44,18 @@ PassTable& ThePassTable() {
     return *table;
 }
 
+// A column's entry in the pass's table, from its type and date cells.
+void KnowColumn(ReadingsPassColumn& known, Variant::Kind typeKind, double type, Variant::Kind dateKind, double date) {
+    known.type = 0;
+    if (typeKind == Variant::Kind::Number && type >= -32768 && type <= 32767 &&
+        type == static_cast<double>(static_cast<int>(type)))
+        known.type = static_cast<std::int32_t>(type);
+    else if (typeKind != Variant::Kind::Empty)
+        known.type = ReadingsPassColumn::kTypeInCell;
+    known.dateKind = dateKind;
+    known.date = dateKind == Variant::Kind::Number || dateKind == Variant::Kind::Date ? date : 0;
+}
+
 }  // namespace
 
 CVCRData::CVCRData() {
@@ -236,7 +248,18 @@ void CVCRData::BeginPassColumns() {
     passRowsPlain_ = plain(typeRow_) && plain(dateRow_);
     table.columns.resize(static_cast<std::size_t>(dataCountUsed_ + 4));
     passColumns_ = table.columns.data();
-    for (long p = -3; p <= dataCountUsed_; ++p) SetPassColumn(p);
+    {
+        // SetPassColumn for every column, along the two rows.
+        const auto count = static_cast<std::size_t>(dataCountUsed_ + 4);
+        const bool types = passTypeDataRow_ >= 0, dates = passDateDataRow_ >= 0;
+        const std::size_t typeAt = types ? At(passTypeDataRow_, -3) : 0;
+        const std::size_t dateAt = dates ? At(passDateDataRow_, -3) : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            KnowColumn(passColumns_[i], types ? kinds_[typeAt + i] : Variant::Kind::Empty,
+                       types ? numbers_[typeAt + i] : 0.0, dates ? kinds_[dateAt + i] : Variant::Kind::Empty,
+                       dates ? numbers_[dateAt + i] : 0.0);
+        }
+    }
     table.writeRows.assign(static_cast<std::size_t>(std::max<int>(fieldCount_, 0)) + 1, -1);
     for (int row = 1; row <= fieldCount_; ++row) {
         const int dataRow = dataRowOf(row);
@@ -256,25 +279,12 @@ void CVCRData::EndPassColumns() {
 }
 
 void CVCRData::SetPassColumn(long physical) {
-    PassColumn& known = passColumns_[physical + 3];
-    known.type = 0;
-    if (passTypeDataRow_ >= 0) {
-        const std::size_t cell = At(passTypeDataRow_, physical);
-        const double n = numbers_[cell];
-        const Variant::Kind kind = kinds_[cell];
-        if (kind == Variant::Kind::Number && n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n)))
-            known.type = static_cast<std::int32_t>(n);
-        else if (kind != Variant::Kind::Empty)
-            known.type = kTypeInCell;
-    }
-    known.date = 0;
-    known.dateKind = Variant::Kind::Empty;
-    if (passDateDataRow_ >= 0) {
-        const std::size_t cell = At(passDateDataRow_, physical);
-        known.dateKind = kinds_[cell];
-        if (known.dateKind == Variant::Kind::Number || known.dateKind == Variant::Kind::Date)
-            known.date = numbers_[cell];
-    }
+    const std::size_t typeCell = passTypeDataRow_ >= 0 ? At(passTypeDataRow_, physical) : 0;
+    const std::size_t dateCell = passDateDataRow_ >= 0 ? At(passDateDataRow_, physical) : 0;
+    KnowColumn(passColumns_[physical + 3], passTypeDataRow_ >= 0 ? kinds_[typeCell] : Variant::Kind::Empty,
+               passTypeDataRow_ >= 0 ? numbers_[typeCell] : 0.0,
+               passDateDataRow_ >= 0 ? kinds_[dateCell] : Variant::Kind::Empty,
+               passDateDataRow_ >= 0 ? numbers_[dateCell] : 0.0);
 }
 
 void CVCRData::ClearContents() {
