@@ -49,6 +49,20 @@ private:
     int saved_;
 };
 
+// The settings object read directly during the pass, looked up again after
+// it (also when a step throws): the walks ask for settings at every period.
+class PassSettings {
+public:
+    explicit PassSettings(CUpdateSettings*& held) : held_(held), saved_(held) { held_ = &UpdateSettings(); }
+    ~PassSettings() { held_ = saved_; }
+    PassSettings(const PassSettings&) = delete;
+    PassSettings& operator=(const PassSettings&) = delete;
+
+private:
+    CUpdateSettings*& held_;
+    CUpdateSettings* saved_;
+};
+
 // The store's column table for the pass, given back also when a step throws.
 class PassColumns {
 public:
@@ -99,6 +113,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
     try {
         DisplayModeGuard displayMode;
         PassTracing tracing(passTracing_);
+        const PassSettings settings(settings_);
         wholeSeason_ = wholeSeason;
         if (!InitialiseUpdate()) {
             UpdateProcedureTrace("/UpdateReadingsPrivate():fv_Readings.FirstDirty=", TraceExit);
@@ -236,7 +251,10 @@ bool CUpdateEngine::InitialiseUpdate() {
 }
 
 bool CUpdateEngine::OKCol(long column) {
-    if (readings_->PassTypeAndDate(column, colType_, colDate_)) return true;
+    return readings_->PassTypeAndDate(column, colType_, colDate_) || OKColFromCells(column);
+}
+
+bool CUpdateEngine::OKColFromCells(long column) {
     std::string error;
     double type = 0, date = 0;
     if (!readings_->GetValueRC(readings_->TypeRow(), column, type)) {
@@ -292,7 +310,7 @@ void CUpdateEngine::FinalCleanup() {
     long p = col_;
     if (StepToProbeColumn(p, -1)) {
         UpdateTraceIf([&] { return "Previous Probe col=" + std::to_string(p); });
-        const double dwu = UserChoiceDWU(p, UpdateSettings().IrrigDWU());
+        const double dwu = UserChoiceDWU(p, Settings().IrrigDWU());
         UpdateTraceIf([&] { return "Using pdwu=" + N(dwu); });
         InsertRZ1andPDWU(p, dwu, 1);
         // The deficits of the pass were set before these columns had their
@@ -441,8 +459,8 @@ double CUpdateEngine::UserChoiceDWU(long column, int choice) {
         case 2: return site_.RDWU();
         case 3: {
             const double p = read(readings_->PDwuRow());
-            const double low = UpdateSettings().ScheduleDWULimit(0);
-            const double high = UpdateSettings().ScheduleDWULimit(1);
+            const double low = Settings().ScheduleDWULimit(0);
+            const double high = Settings().ScheduleDWULimit(1);
             return low <= p && p <= high ? p : read(readings_->EDwuRow());
         }
         default: return 0;

@@ -63,6 +63,17 @@ private:
 };
 
 bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+    // Kept only for cells that were plain when read, and none of them is
+    // written before its last read in the scope: a kept read is still right.
+    if (gainScopeOpen_ && column >= 1 && static_cast<std::size_t>(column) < gainReads_.size()) {
+        const GainRead& known = gainReads_[static_cast<std::size_t>(column)];
+        if (known.scope == gainScope_) {
+            effectiveOK = known.effectiveOK;
+            effective = known.effective;
+            recorded = known.recorded;
+            return effectiveOK;
+        }
+    }
     CVCRData& store = *readings_;
     const auto read = [&] {
         effective = 0;
@@ -80,15 +91,29 @@ bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, 
         return effectiveOK;
     }
     if (gainReads_.size() <= static_cast<std::size_t>(column)) gainReads_.resize(static_cast<std::size_t>(column) + 64);
-    GainRead& known = gainReads_[static_cast<std::size_t>(column)];
-    if (known.scope != gainScope_) {
-        read();
-        known = {gainScope_, effectiveOK, effective, recorded};
-    }
-    effectiveOK = known.effectiveOK;
-    effective = known.effective;
-    recorded = known.recorded;
+    read();
+    gainReads_[static_cast<std::size_t>(column)] = {gainScope_, effectiveOK, effective, recorded};
     return effectiveOK;
+}
+
+template <class Read>
+bool CUpdateEngine::KeyGain(int which, long column, double& amount, Read&& read) {
+    if (!gainScopeOpen_ || !keyGainsKept_ || column < 1) return read(amount);
+    if (keyGainReads_.size() <= static_cast<std::size_t>(column))
+        keyGainReads_.resize(static_cast<std::size_t>(column) + 64);
+    KeyGainRead& known = keyGainReads_[static_cast<std::size_t>(column)];
+    const auto k = static_cast<std::size_t>(which);
+    if (known.scope[k] != gainScope_) {
+        known.ok[k] = read(known.amount[k]);
+        known.scope[k] = gainScope_;
+    }
+    amount = known.amount[k];
+    return known.ok[k];
+}
+
+bool CUpdateEngine::KeyGain(int which, long column, double& amount) {
+    const int row = which == 0 ? erRow_ : eiRow_;
+    return KeyGain(which, column, amount, [&](double& a) { return readings_->GetGainInKeyRow(row, column, a); });
 }
 
 // ------------------------------------------------------------- root zones
@@ -185,18 +210,20 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 }
             }
         } else {
-            const CVCRData::RowNumbers rows[] = {store.Numbers(eiRow_), store.Numbers(erRow_)};
+            const CVCRData::RowNumbers ei = store.Numbers(eiRow_), er = store.Numbers(erRow_);
             for (long c = col_; c >= 1; --c) {
                 if (c < col_ && IsProbeLike(types.Type(c))) {
                     previous = c;
                     break;
                 }
-                for (const CVCRData::RowNumbers& row : rows) {
-                    double gain = 0;
-                    if (row.Gain(c, gain)) {
-                        ++numGains;
-                        periodGain += gain;
-                    }
+                double gain = 0;
+                if (KeyGain(1, c, gain, [&](double& a) { return ei.Gain(c, a); })) {
+                    ++numGains;
+                    periodGain += gain;
+                }
+                if (KeyGain(0, c, gain, [&](double& a) { return er.Gain(c, a); })) {
+                    ++numGains;
+                    periodGain += gain;
                 }
             }
         }
@@ -211,7 +238,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
 }
 
 void CUpdateEngine::CalculateDWU() {
-    const int method = UpdateSettings().PDWUMethod();
+    const int method = Settings().PDWUMethod();
     UpdateProcedureTraceIf(
         TraceStart, [&] { return "CalculateDWU():fl_col=" + L(col_) + " :fi_PDWUMethod=" + std::to_string(method); });
     double pdwu = 0;
@@ -219,7 +246,9 @@ void CUpdateEngine::CalculateDWU() {
         if (col_ > 1) {
             const GainReadScope gains(*this);
             CVCRData& store = *readings_;
-            const int irrigDWU = UpdateSettings().IrrigDWU();
+            // What a stored row answers changes only with its cells.
+            keyGainsKept_ = gainsInKeyRow_ && store.ReadsStoredCells(erRow_) && store.ReadsStoredCells(eiRow_);
+            const int irrigDWU = Settings().IrrigDWU();
             const double date1 = colDate_;
             double amount1 = 0;
             if (store.GetValueRC(store.RZ1Row(), col_, amount1))
@@ -290,7 +319,7 @@ void CUpdateEngine::CalculateCurrentProfilePDWU(int method) {
         if (!InitialiseUpdate()) {
             UpdateProcedureTrace("InitialiseUpdate():fail", TraceDetail1);
         } else {
-            CUpdateSettings& settings = UpdateSettings();
+            CUpdateSettings& settings = Settings();
             const std::int16_t saved = settings.PDWUMethod();
             settings.SetPDWUMethod(static_cast<std::int16_t>(method));
             col_ = readings_->UserCurrentColumn();
@@ -478,9 +507,7 @@ bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, i
     }
 }
 
-bool CUpdateEngine::ChopToFull() const {
-    return chopToFull_ >= 0 ? chopToFull_ != 0 : UpdateSettings().ChopToFull() != 0;
-}
+bool CUpdateEngine::ChopToFull() const { return chopToFull_ >= 0 ? chopToFull_ != 0 : Settings().ChopToFull() != 0; }
 
 void GetGainPositions(bool drip, int type, double& rainFactor, double& irrigationFactor) {
     rainFactor = irrigationFactor = 1;
@@ -534,7 +561,9 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
         // that a pass run again leaves every gain as the first left it.
         double effective = 0, recorded = 0;
         if (gainsInKeyRow_) {
-            recorded = effective = GetGain(1, irrigation, column);
+            double amount = 0;
+            KeyGain(irrigation, column, amount);
+            recorded = effective = amount;
         } else {
             bool ok = false;
             ReadGain(column, ok, effective, recorded);
@@ -562,8 +591,8 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
         CVCRData& store = *readings_;
         if (gainsInKeyRow_) {
             double rain = 0, irrigation = 0;
-            if (erRow_ > 0) store.GetGainInKeyRow(erRow_, column, rain);
-            if (eiRow_ > 0) store.GetGainInKeyRow(eiRow_, column, irrigation);
+            if (erRow_ > 0) KeyGain(0, column, rain);
+            if (eiRow_ > 0) KeyGain(1, column, irrigation);
             const double before = rz1;
             rz1 = rz1 + rain + irrigation;
             if (ChopToFull() && IsOverFull(before + irrigation + rain)) {
@@ -618,19 +647,19 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
         });
         if (deltaDate > 0) {
             // Nothing the walk below calls changes the setting: read once.
-            const ChopRead chop(chopToFull_, UpdateSettings().ChopToFull() != 0);
+            const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
             double pointGain = 0, evenGain = 0;
             bool flood = false;
             const CVCRData::RowNumbers types = store.Types();
-            const CVCRData::RowNumbers rows[] = {store.Numbers(erRow_), store.Numbers(eiRow_)};
+            const CVCRData::RowNumbers er = store.Numbers(erRow_), ei = store.Numbers(eiRow_);
             for (long c = startColumn + 1; c <= col_; ++c) {
                 const int type = types.Type(c);
                 if (gainsInKeyRow_) {
                     if (type == 1 || type == 17 || type == 18 || type == 12) {
-                        for (const CVCRData::RowNumbers& row : rows) {
-                            double gain = 0;
-                            if (row.Gain(c, gain)) (type == 12 ? pointGain : evenGain) += gain;
-                        }
+                        double& sum = type == 12 ? pointGain : evenGain;
+                        double gain = 0;
+                        if (KeyGain(0, c, gain, [&](double& a) { return er.Gain(c, a); })) sum += gain;
+                        if (KeyGain(1, c, gain, [&](double& a) { return ei.Gain(c, a); })) sum += gain;
                     }
                 } else if (type == 2 || type == 3) {
                     // The recorded amounts, not what an earlier pass cut them
@@ -693,8 +722,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                 previousDate = date;
             }
         }
-        if (gainsInKeyRow_ && UpdateSettings().ChopToFull() != 0 && fullOK_)
-            UpdateStepHooks().ChopKeydataGainsToFull(*this);
+        if (gainsInKeyRow_ && Settings().ChopToFull() != 0 && fullOK_) UpdateStepHooks().ChopKeydataGainsToFull(*this);
     } catch (...) {
         UpdateErrorReport("InsertRZ1AndPDWU()");
     }
