@@ -162,6 +162,14 @@ public:
 
 private:
     void SetFullFrom(const Variant& full);
+    // The store's zone increments and whether its RZ1 row reads its stored
+    // cells (no formula or calibration), read once for a pass.
+    void LoadPassFacts();
+    void DropPassFacts();
+    void LoadIncrements();
+    std::array<std::array<double, 17>, 4> increments_{};
+    bool passIncrements_ = false;
+    bool passRZ1Stored_ = false;
     // OKCol for a column the pass's table does not answer.
     bool OKColFromCells(long column);
     // The program's update settings; held during a pass.

@@ -121,6 +121,15 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
         }
         CVCRData& store = *readings_;
         PassColumns columns(store);
+        // What the pass reads of its store once, for all its columns; read
+        // live again after it (also when a step throws).
+        struct PassFacts {
+            CUpdateEngine& engine;
+            explicit PassFacts(CUpdateEngine& e) : engine(e) { engine.LoadPassFacts(); }
+            ~PassFacts() { engine.DropPassFacts(); }
+            PassFacts(const PassFacts&) = delete;
+            PassFacts& operator=(const PassFacts&) = delete;
+        } const facts(*this);
         store.SortReadings("DATE");
         numCols_ = store.RecordCount();
         ReCalculateEffectiveGains();
@@ -196,6 +205,21 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                (readings_ ? std::to_string(readings_->FirstDirty()) : std::string());
     });
     return result;
+}
+
+void CUpdateEngine::LoadPassFacts() {
+    LoadIncrements();
+    passIncrements_ = true;
+    const int row = readings_->RZ1Row();
+    if (row >= 1 && row <= readings_->FieldCount()) {
+        const CGraphLine& line = readings_->GraphField(row);
+        passRZ1Stored_ = line.DataType == 0 && line.CalType == 0;
+    }
+}
+
+void CUpdateEngine::DropPassFacts() {
+    passIncrements_ = false;
+    passRZ1Stored_ = false;
 }
 
 void CUpdateEngine::SetReadings(CVCRData& store) {

@@ -123,6 +123,8 @@ void CUpdateEngine::DoProbe() {
     CVCRData& store = *readings_;
     const int depths = store.NumDepths();
     if (depths > 16) Raise(vberr::Subscript);
+    // The zones' increments of a pass's store change only with a load.
+    if (!passIncrements_) LoadIncrements();
     bool allMissing = true, someMissing = false;
     for (int i = 1; i <= depths; ++i) {
         double value = 0;
@@ -139,8 +141,9 @@ void CUpdateEngine::DoProbe() {
         const bool known = !allMissing && depths > 0;
         double sum = 0;
         if (known) {
+            const auto& increments = increments_[static_cast<std::size_t>(k)];
             for (int i = 1; i <= depths; ++i) {
-                const double increment = store.DepthIncrement(k, i);
+                const double increment = increments[static_cast<std::size_t>(i)];
                 if (increment != 0) sum += depthValue_[static_cast<std::size_t>(i)] * increment * 0.1;
             }
         }
@@ -155,6 +158,14 @@ void CUpdateEngine::DoProbe() {
         });
     }
     UpdateProcedureTraceIf(TraceExit, [&] { return "/DoProbe():fl_Col=" + L(col_); });
+}
+
+void CUpdateEngine::LoadIncrements() {
+    const CVCRData& store = *readings_;
+    const int depths = store.NumDepths();
+    for (int k = 1; k <= 3; ++k)
+        for (int i = 1; i <= depths; ++i)
+            increments_[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] = store.DepthIncrement(k, i);
 }
 
 bool CUpdateEngine::FindDepthValue(int start, int& found, int step, double& value) const {
@@ -440,18 +451,23 @@ bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floo
             UpdateProcedureTrace(line, TraceDetail1);
         }
         CVCRData& store = *readings_;
-        const double measured = store.ValueD(store.RZ1Row(), static_cast<int>(column));
-        const double difference = rz1 - measured;
-        if (!floodSeen) {
-            UpdateProcedureTraceIf(TraceDetail1, [&] {
-                return "check RZ1:flood=False :ld_RZ1=" + N(measured) + " :ad_RZ1 = " + N(rz1) +
-                       " :difference = " + N(difference, 4);
-            });
-            if (std::fabs(difference) > 0.1) {
+        // The stored RZ1 is only compared in the detail trace's lines: a
+        // stored row's is not read without them.
+        if (!(passRZ1Stored_ && !Tracing(TraceDetail1))) {
+            const double measured = store.ValueD(store.RZ1Row(), static_cast<int>(column));
+            const double difference = rz1 - measured;
+            if (!floodSeen) {
                 UpdateProcedureTraceIf(TraceDetail1, [&] {
-                    return "DoWaterType():PeriodEnd:al_column=" + L(column) + " :date=" + N(store.ColumnDate(column)) +
-                           " :RZ1=" + N(measured) + " :a_RZ1=" + N(rz1) + " :difference=" + N(difference) + "!";
+                    return "check RZ1:flood=False :ld_RZ1=" + N(measured) + " :ad_RZ1 = " + N(rz1) +
+                           " :difference = " + N(difference, 4);
                 });
+                if (std::fabs(difference) > 0.1) {
+                    UpdateProcedureTraceIf(TraceDetail1, [&] {
+                        return "DoWaterType():PeriodEnd:al_column=" + L(column) +
+                               " :date=" + N(store.ColumnDate(column)) + " :RZ1=" + N(measured) + " :a_RZ1=" + N(rz1) +
+                               " :difference=" + N(difference) + "!";
+                    });
+                }
             }
         }
         store.SetNumber(store.PDwuRow(), column, dwu);
