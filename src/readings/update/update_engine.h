@@ -170,6 +170,15 @@ private:
     std::array<std::array<double, 17>, 4> increments_{};
     bool passIncrements_ = false;
     bool passRZ1Stored_ = false;
+    // Whether the estimated water use row reads its stored cells; while the
+    // pass walks its columns, what CopyEstimatedDWU left in the column before.
+    bool passEstimatesStored_ = false;
+    bool estimateCarry_ = false;
+    struct EstimateRead {
+        long column = -1000;
+        bool ok = false;
+        double value = 0;
+    } estimateBefore_;
     // OKCol for a column the pass's table does not answer.
     bool OKColFromCells(long column);
     // The program's update settings; held during a pass.

@@ -160,15 +160,27 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             }
             SetFullFrom(fullValue_);
             if (startCol_ < 1) startCol_ = 1;
-            for (col_ = startCol_; col_ <= numCols_; ++col_) {
-                if (!OKCol(col_)) continue;
-                CopyEstimatedDWU();
-                if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
-                    DoProbe();
-                } else if (colType_ == 14) {
-                    DoEstimate();
+            {
+                struct EstimateCarry {
+                    CUpdateEngine& engine;
+                    explicit EstimateCarry(CUpdateEngine& e) : engine(e) {
+                        engine.estimateCarry_ = engine.passEstimatesStored_;
+                        engine.estimateBefore_ = {};
+                    }
+                    ~EstimateCarry() { engine.estimateCarry_ = false; }
+                    EstimateCarry(const EstimateCarry&) = delete;
+                    EstimateCarry& operator=(const EstimateCarry&) = delete;
+                } const carry(*this);
+                for (col_ = startCol_; col_ <= numCols_; ++col_) {
+                    if (!OKCol(col_)) continue;
+                    CopyEstimatedDWU();
+                    if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
+                        DoProbe();
+                    } else if (colType_ == 14) {
+                        DoEstimate();
+                    }
+                    if (colType_ == 1) CalculateDWU();
                 }
-                if (colType_ == 1) CalculateDWU();
             }
             for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
             FinalCleanup();
@@ -210,6 +222,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
 void CUpdateEngine::LoadPassFacts() {
     LoadIncrements();
     passIncrements_ = true;
+    passEstimatesStored_ = readings_->ReadsStoredCells(readings_->EDwuRow());
     const int row = readings_->RZ1Row();
     if (row >= 1 && row <= readings_->FieldCount()) {
         const CGraphLine& line = readings_->GraphField(row);
@@ -220,6 +233,7 @@ void CUpdateEngine::LoadPassFacts() {
 void CUpdateEngine::DropPassFacts() {
     passIncrements_ = false;
     passRZ1Stored_ = false;
+    passEstimatesStored_ = false;
 }
 
 void CUpdateEngine::SetReadings(CVCRData& store) {

@@ -423,19 +423,33 @@ void CUpdateEngine::CopyEstimatedDWU() {
     UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + L(col_); });
     // Asked at every column: the row's place found once for both reads.
     const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
+    // In the pass's walk over the columns the one before was read or
+    // written here just now, and nothing else there writes this row.
+    const bool carried = estimateCarry_ && estimateBefore_.column == col_ - 1;
     double value = 0;
     if (estimates.Get(col_, value)) {
         UpdateProcedureTraceIf(TraceDetail1, [&] {
             return "GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous";
         });
+        estimateBefore_ = {col_, true, value};
     } else if (col_ >= 2) {
         UpdateProcedureTraceIf(TraceDetail1,
                                [&] { return "GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1); });
-        if (estimates.Get(col_ - 1, value)) {
+        bool before = false;
+        if (carried) {
+            before = estimateBefore_.ok;
+            if (before) value = estimateBefore_.value;
+        } else {
+            before = estimates.Get(col_ - 1, value);
+        }
+        if (before) {
             store.SetNumber(store.EDwuRow(), col_, value);
         } else {
             UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC(EDWUrow," + L(col_ - 1) + ")fail"; });
         }
+        estimateBefore_ = {col_, before, value};
+    } else {
+        estimateBefore_ = {col_, false, 0};
     }
     UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
 }
