@@ -179,6 +179,8 @@ private:
         bool ok = false;
         double value = 0;
     } estimateBefore_;
+    // With the period's RZ1s at its start and end column as read already.
+    void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRZ1, const double* endRZ1);
     // OKCol for a column the pass's table does not answer.
     bool OKColFromCells(long column);
     // The program's update settings; held during a pass.

@@ -315,7 +315,8 @@ void CUpdateEngine::CalculateDWU() {
                 }
                 GainDWUTraceIf([&] { return "Final PDWU=" + N(pdwu); });
             }
-            InsertRZ1andPDWU(p, pdwu, 0);
+            // The period's two RZ1s as read above: nothing since wrote them.
+            InsertRZ1andPDWU(p, pdwu, 0, &amount2, &amount1);
         }
     } catch (...) {
         UpdateErrorReport("CalculateDWU()");
@@ -656,6 +657,11 @@ void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
 }
 
 void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU) {
+    InsertRZ1andPDWU(startColumn, dwu, givenDWU, nullptr, nullptr);
+}
+
+void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRead,
+                                     const double* endRead) {
     UpdateProcedureTraceIf(TraceStart, [&] {
         return "InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
                " :GainsSavedInKeyRow=" + TrueFalse(gainsInKeyRow_);
@@ -663,8 +669,13 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
     try {
         CVCRData& store = *readings_;
         double startRZ1 = 0, endRZ1 = 0;
-        store.GetRZ1(startColumn, startRZ1);
-        store.GetRZ1(col_, endRZ1);
+        if (startRead && endRead) {
+            startRZ1 = *startRead;
+            endRZ1 = *endRead;
+        } else {
+            store.GetRZ1(startColumn, startRZ1);
+            store.GetRZ1(col_, endRZ1);
+        }
         const double startDate = store.ColumnDate(startColumn);
         const double endDate = store.ColumnDate(col_);
         double deltaDate = endDate - startDate;
