@@ -162,7 +162,8 @@ void CUpdateEngine::DoProbe() {
 
 void CUpdateEngine::LoadIncrements() {
     const CVCRData& store = *readings_;
-    const int depths = store.NumDepths();
+    // More than 16 depths is DoProbe's own error, raised where it reads them.
+    const int depths = std::min<int>(store.NumDepths(), 16);
     for (int k = 1; k <= 3; ++k)
         for (int i = 1; i <= depths; ++i)
             increments_[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] = store.DepthIncrement(k, i);
