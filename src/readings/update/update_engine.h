@@ -226,8 +226,9 @@ private:
     // recorded one of a column of a site with its gains in columns.
     bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded);
     std::vector<GainRead> gainReads_;
-    // The same for the keydata gain rows (0 ER, 1 EI; RowNumbers::Gain),
-    // kept while keyGainsKept_: both rows read their cells as stored.
+    // The same for the keydata gain rows (0 ER, 1 EI; RowNumbers::Gain) of
+    // the period ending at col_, kept while keyGainsKept_: both rows read
+    // their cells as stored.
     struct KeyGainRead {
         std::array<std::uint64_t, 2> scope{};
         std::array<bool, 2> ok{};

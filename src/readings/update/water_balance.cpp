@@ -98,10 +98,11 @@ bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, 
 
 template <class Read>
 bool CUpdateEngine::KeyGain(int which, long column, double& amount, Read&& read) {
-    if (!gainScopeOpen_ || !keyGainsKept_ || column < 1) return read(amount);
-    if (keyGainReads_.size() <= static_cast<std::size_t>(column))
-        keyGainReads_.resize(static_cast<std::size_t>(column) + 64);
-    KeyGainRead& known = keyGainReads_[static_cast<std::size_t>(column)];
+    if (!gainScopeOpen_ || !keyGainsKept_ || column < 1 || column > col_) return read(amount);
+    // By place from the period's end: as long as the longest period, not the site.
+    const auto back = static_cast<std::size_t>(col_ - column);
+    if (keyGainReads_.size() <= back) keyGainReads_.resize(back + 16);
+    KeyGainRead& known = keyGainReads_[back];
     const auto k = static_cast<std::size_t>(which);
     if (known.scope[k] != gainScope_) {
         known.ok[k] = read(known.amount[k]);
