@@ -30,6 +30,47 @@ struct SaverHolder {
     SiteSummarySaver saver;
 };
 
+// Where the last TotalGains found a site's last irrigation, for the
+// summary's walk back to it, which reads the same cells: with none it
+// need not walk. Holds only while nothing of the store changed since and
+// the rows the walk reads are read in place (no line, no format).
+struct LastIrrigation {
+    const CVCRData* store = nullptr;
+    std::uint64_t serial = 0, stamp = 0, layout = 0;
+    long columns = 0;
+    bool keyRows = false;
+    int dr = 0, er = 0, di = 0, mode = 0;
+    bool operator==(const LastIrrigation&) const = default;
+};
+
+struct LastIrrigationKept {
+    LastIrrigation of;
+    // 0: none.
+    long column = 0;
+};
+
+LastIrrigation LastIrrigationOf(CUpdateEngine& engine, const CVCRData& store) {
+    LastIrrigation now;
+    now.store = &store;
+    now.serial = engine.SummarySerial();
+    now.stamp = store.LatestStamp();
+    now.layout = store.LayoutStamp();
+    now.columns = engine.NumCols();
+    now.keyRows = engine.GainsSavedInKeyRow();
+    if (now.keyRows) {
+        now.dr = engine.DRRow();
+        now.er = engine.ERRow();
+        now.di = engine.DIRow();
+    }
+    now.mode = ReadingsDisplayMode();
+    return now;
+}
+
+bool ReadInPlace(const CVCRData& store, const LastIrrigation& of) {
+    return !of.keyRows ||
+           (store.ReadsStoredCells(of.dr) && store.ReadsStoredCells(of.er) && store.ReadsStoredCells(of.di));
+}
+
 }  // namespace
 
 SiteSummarySaver& SiteSummarySave() { return Program().Object<SaverHolder>().saver; }
@@ -40,6 +81,9 @@ bool TotalGains(CUpdateEngine& engine) {
     try {
         if (!engine.InitialiseUpdate()) return false;
         CVCRData& store = *engine.Readings();
+        LastIrrigationKept& irrigation = Program().Object<LastIrrigationKept>();
+        irrigation = LastIrrigationKept{};
+        long lastIrrigation = 0;
         GainTotals& t = LastGainTotals();
         t = GainTotals{};
         const long n = engine.NumCols();
@@ -48,23 +92,26 @@ bool TotalGains(CUpdateEngine& engine) {
                                        dr = store.Numbers(engine.DRRow()), er = store.Numbers(engine.ERRow());
             for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
+                // The column's place once for its four rows.
+                const CVCRData::Place at = store.PlaceOf(c);
                 double g = 0;
-                bool present = di.Gain(c, g);
+                bool present = di.GainAt(at, g);
                 t.lastDeliveredIrrigation = g;
                 if (present) {
                     ++t.irrigations;
                     t.deliveredIrrigation += std::fabs(g);
+                    lastIrrigation = c;
                 }
-                present = ei.Gain(c, g);
+                present = ei.GainAt(at, g);
                 t.lastEffectiveIrrigation = g;
                 if (present) t.effectiveIrrigation += g;
-                present = dr.Gain(c, g);
+                present = dr.GainAt(at, g);
                 t.lastDeliveredRain = g;
                 if (present) {
                     ++t.rains;
                     t.deliveredRain += std::fabs(g);
                 }
-                present = er.Gain(c, g);
+                present = er.GainAt(at, g);
                 t.lastEffectiveRain = g;
                 if (present) t.effectiveRain += g;
             }
@@ -73,6 +120,7 @@ bool TotalGains(CUpdateEngine& engine) {
             for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
                 const std::int16_t type = types.Type(c);
+                if (type == 2 || type == 26) lastIrrigation = c;
                 if (IsGainColumnType(type)) {
                     const bool rain = type == 3;
                     if (rain) {
@@ -96,6 +144,11 @@ bool TotalGains(CUpdateEngine& engine) {
                     t.lastDeliveredIrrigation = t.lastEffectiveIrrigation = 0;
                 }
             }
+        }
+        const LastIrrigation of = LastIrrigationOf(engine, store);
+        if (ReadInPlace(store, of)) {
+            irrigation.of = of;
+            irrigation.column = lastIrrigation;
         }
         CEvaluate& vq = VQ();
         vq.AssignValue("LastDelivRain", t.lastDeliveredRain, "AMT");
@@ -148,20 +201,27 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     const CVCRData::RowNumbers types = store.Types(), dr = store.Numbers(engine.DRRow()),
                                er = store.Numbers(engine.ERRow()), di = store.Numbers(engine.DIRow()),
                                ei = store.Numbers(engine.EIRow());
-    for (long c = n; c >= 1; --c) {
+    // The totals found no irrigation in these same cells: the walk would
+    // find none and only leave the engine at the first column.
+    const LastIrrigationKept& known = Program().Object<LastIrrigationKept>();
+    const LastIrrigation now = LastIrrigationOf(engine, store);
+    const bool none = known.of.store && known.column == 0 && known.of == now && ReadInPlace(store, now);
+    if (none && n >= 1) engine.SetCol(1);
+    for (long c = none ? 0 : n; c >= 1; --c) {
         engine.SetCol(c);
         bool irrigation = false;
         if (engine.GainsSavedInKeyRow()) {
+            const CVCRData::Place at = store.PlaceOf(c);
             double g = 0;
-            if (dr.Gain(c, g)) {
+            if (dr.GainAt(at, g)) {
                 rainDelivered += static_cast<float>(std::fabs(g));
-                if (er.Gain(c, g)) rainEffective += static_cast<float>(std::fabs(g));
+                if (er.GainAt(at, g)) rainEffective += static_cast<float>(std::fabs(g));
             }
-            if (di.Gain(c, g)) {
+            if (di.GainAt(at, g)) {
                 irrigation = true;
                 put(27, "LIRRDAMT", Variant(g));
                 double e = 0;
-                if (ei.Gain(c, e)) put(26, "LIRREAMT", Variant(e));
+                if (ei.GainAt(at, e)) put(26, "LIRREAMT", Variant(e));
             }
         } else {
             const std::int16_t type = types.Type(c);

@@ -166,6 +166,38 @@ TEST_F(SiteSummaryTest, KeydataRowsCountRainInTheIrrigationsColumn) {
     EXPECT_DOUBLE_EQ(Variable("LastDelivIrri"), 0);
 }
 
+// The totals tell the summary where the last irrigation is; an irrigation
+// entered between the two is still found, in gain columns and keydata rows.
+class IrrigationAfterTotalsTest : public SiteSummaryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IrrigationAfterTotalsTest, IsFoundByTheSummary) {
+    const bool keyRows = GetParam();
+    if (keyRows) UseKeyRows();
+    Build({{1, 0}, {keyRows ? 23 : 3, 2}, {1, 4}});
+    Set(RZ1(), 2, 120);
+    UpdateEngine().SetReadings(store);
+    ASSERT_TRUE(TotalGains(UpdateEngine()));
+    ASSERT_TRUE(UpdateSiteData(UpdateEngine()));
+    EXPECT_TRUE(IsNull("LIRRDAMT"));
+    // The walk back found none and left the engine at the first column.
+    EXPECT_EQ(UpdateEngine().Col(), 1);
+
+    ASSERT_TRUE(TotalGains(UpdateEngine()));
+    if (keyRows) {
+        Set(store.KeyRow() + 2, 2, 40);
+    } else {
+        Set(store.TypeRow(), 2, 2);
+        Set(R3(), 2, 40);
+    }
+    ASSERT_TRUE(UpdateSiteData(UpdateEngine()));
+    EXPECT_DOUBLE_EQ(Number("LIRRDAMT"), 40);
+    EXPECT_DOUBLE_EQ(Number("LIRRAMT"), 120);
+    EXPECT_EQ(UpdateEngine().Col(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(GainsKept, IrrigationAfterTotalsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "KeydataRows" : "GainColumns"; });
+
 TEST_F(SiteSummaryTest, SiteWithoutReadingsWritesNoCurrentValues) {
     UseKeyRows();
     Build({});
