@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/kernel/program_context.h"
+#include "base/numbers/scales.h"
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
@@ -71,6 +72,83 @@ bool ReadInPlace(const CVCRData& store, const LastIrrigation& of) {
            (store.ReadsStoredCells(of.dr) && store.ReadsStoredCells(of.er) && store.ReadsStoredCells(of.di));
 }
 
+// The effective and delivered amounts at gain columns, as GetValueRC reads
+// them: a number or an empty cell in place, anything else through
+// GetValueRC. A calibrated row in the plain mode also sets the store's
+// display mode and, at an empty cell, its cell format (the same whole
+// format at every such cell); both are left as the reads in place would
+// have left them by reading the latest such cells again through GetValueRC,
+// before any other read and at the end (Flush).
+class GainAmounts {
+public:
+    explicit GainAmounts(CVCRData& store) : store_(store) {
+        Set(rows_[0], store.EffectiveRow());
+        Set(rows_[1], store.DeliveredRow());
+    }
+    // A walk cut short by a failure leaves the state its reads left too.
+    ~GainAmounts() {
+        try {
+            Flush();
+        } catch (...) {
+            UpdateErrorReport("TotalGains");
+        }
+    }
+    GainAmounts(const GainAmounts&) = delete;
+    GainAmounts& operator=(const GainAmounts&) = delete;
+
+    // As GetValueRC(EffectiveRow(), column, value) (which 0) or
+    // GetValueRC(DeliveredRow(), ...) (1) at a gain column.
+    bool Get(int which, long column, double& value) {
+        const Row& r = rows_[which];
+        const GridCell* cell = r.inPlace ? store_.CellIn(r.row, column) : nullptr;
+        if (cell && cell->kind == Variant::Kind::Number) {
+            if (r.calibrated) last_ = {r.row, column};
+            if (!IsReasonableValue(cell->number)) return false;
+            value = cell->number;
+            return true;
+        }
+        if (cell && (cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null)) {
+            if (r.calibrated) last_ = empty_ = {r.row, column};
+            return false;
+        }
+        Flush();
+        return store_.GetValueRC(r.row, column, value);
+    }
+    void Flush() {
+        double unused = 0;
+        if (empty_.column > 0) store_.GetValueRC(empty_.row, empty_.column, unused);
+        if (last_.column > 0 && !(last_ == empty_)) store_.GetValueRC(last_.row, last_.column, unused);
+        empty_ = last_ = Cell{};
+    }
+
+private:
+    struct Row {
+        int row = 0;
+        bool inPlace = false, calibrated = false;
+    };
+    struct Cell {
+        int row = 0;
+        long column = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    void Set(Row& r, int row) {
+        r.row = row;
+        if (row < 1 || row > store_.FieldCount()) return;
+        const CGraphLine& line = store_.GraphField(row);
+        if (line.DataType != 0) return;
+        // Stored in every mode; or a calibrated amount, which GetValueRC
+        // takes as stored only in the plain mode.
+        r.calibrated = line.CalType != 0;
+        r.inPlace = r.calibrated ? ReadingsDisplayMode() == 0 && store_.EffectiveRow() <= store_.DeliveredRow()
+                                 : store_.ReadsStoredCells(row);
+    }
+    CVCRData& store_;
+    Row rows_[2];
+    // The latest empty cell of a calibrated row and the latest cell of one
+    // read in place since the last Flush (column 0: none).
+    Cell empty_, last_;
+};
+
 }  // namespace
 
 SiteSummarySaver& SiteSummarySave() { return Program().Object<SaverHolder>().saver; }
@@ -117,6 +195,7 @@ bool TotalGains(CUpdateEngine& engine) {
             }
         } else {
             const CVCRData::RowNumbers types = store.Types();
+            GainAmounts amounts(store);
             for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
                 const std::int16_t type = types.Type(c);
@@ -129,11 +208,11 @@ bool TotalGains(CUpdateEngine& engine) {
                         ++t.irrigations;
                     }
                     double e = 0, d = 0;
-                    if (store.GetValueRC(store.EffectiveRow(), c, e)) {
+                    if (amounts.Get(0, c, e)) {
                         (rain ? t.effectiveRain : t.effectiveIrrigation) += e;
                         (rain ? t.lastEffectiveRain : t.lastEffectiveIrrigation) += e;
                     }
-                    if (store.GetValueRC(store.DeliveredRow(), c, d)) {
+                    if (amounts.Get(1, c, d)) {
                         (rain ? t.deliveredRain : t.deliveredIrrigation) += std::fabs(d);
                         (rain ? t.lastDeliveredRain : t.lastDeliveredIrrigation) += d;
                     }
