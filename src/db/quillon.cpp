@@ -88,9 +88,9 @@ std::string WhereClause(std::string_view criteria) {
 
 }  // namespace
 
-bool QuillonErrorReport(std::string_view procedure) {
+bool QuillonErrorReport(std::string_view procedure, bool show) {
     g_lastError = CurrentError().description;
-    return ErrorReport("Quillon: " + std::string(procedure), true, true);
+    return ErrorReport("Quillon: " + std::string(procedure), show, true);
 }
 
 void QuillonTrace(std::string_view text, int lineType, int section) {
@@ -105,7 +105,7 @@ void SetLastDatabaseError(std::string text) { g_lastError = std::move(text); }
 
 // ---------------------------------------------------------------- registry
 
-bool OpenDatabase(std::string_view file, Database& db) {
+bool OpenDatabase(std::string_view file, Database& db, bool show) {
     try {
         const std::string key = Key(file);
         if (Database open = FindOpen(key)) {
@@ -123,12 +123,12 @@ bool OpenDatabase(std::string_view file, Database& db) {
         db = opened;
         return true;
     } catch (...) {
-        QuillonErrorReport("OpenDatabase: " + std::string(file));
+        QuillonErrorReport("OpenDatabase: " + std::string(file), show);
         return false;
     }
 }
 
-bool CreateDatabaseFile(std::string_view file, Database& db) {
+bool CreateDatabaseFile(std::string_view file, Database& db, bool show) {
     std::string made;
     try {
         const std::string key = Key(file);
@@ -146,7 +146,7 @@ bool CreateDatabaseFile(std::string_view file, Database& db) {
         // A file left by a failed creation (empty, or a header only) would
         // stand for a database at every later start.
         if (!made.empty()) RemoveDatabaseFile(made);
-        QuillonErrorReport("CreateDatabase: " + std::string(file));
+        QuillonErrorReport("CreateDatabase: " + std::string(file), show);
         return false;
     }
 }

@@ -21,14 +21,15 @@ using Database = std::shared_ptr<db::Connection>;
 using RecordsetPtr = std::shared_ptr<db::Recordset>;
 
 // The module's error and trace routines.
-bool QuillonErrorReport(std::string_view procedure);
+// show false keeps the box for a caller that says the failure in its own.
+bool QuillonErrorReport(std::string_view procedure, bool show = true);
 void QuillonTrace(std::string_view text, int lineType, int section = 0);
 // "SQLite " + the library version.
 std::string DbEngineVersion();
 
 // The registry of open databases. Names are resolved against the program
 // folder and compared without regard to case.
-bool OpenDatabase(std::string_view file, Database& db);
+bool OpenDatabase(std::string_view file, Database& db, bool show = true);
 bool DatabaseOpen(std::string_view file);
 bool CloseDatabase(std::string_view file);
 void CloseDatabaseDB(Database& db);
@@ -47,7 +48,7 @@ bool CompactDatabase(std::string_view file, int ask);
 bool IsMDBFile(std::string_view name);
 // Makes a new database file (it must not exist) and keeps it open. A
 // creation that fails leaves no file.
-bool CreateDatabaseFile(std::string_view file, Database& db);
+bool CreateDatabaseFile(std::string_view file, Database& db, bool show = true);
 // Removes a database file (a native path, closed) with what the engine
 // keeps beside it; for files a routine has just made and could not finish.
 void RemoveDatabaseFile(const std::string& native);

@@ -69,6 +69,8 @@ bool CheckSeasonDatabase(const Database& db, int level, int msg, bool ownBoxes, 
         // The shared tables' checks report only into the one box below: a
         // box of their own, for a success or a problem, says part of it again.
         if (level == 3 || level == 4) {
+            // A shared file that cannot be made or opened is said here too.
+            QuietAttachMessages quietShared;
             std::string error;
             if (!CheckGroupsTables(3, 0, error)) note(error);
             error.clear();

@@ -96,10 +96,10 @@ bool CheckMDBandLocalTableOk(int level, std::string_view table, std::string_view
         bool tableThere = false;
         if (fileThere) {
             Database db;
-            if (!OpenDatabase(path, db)) {
-                // The database layer has said why the file does not open; a
-                // second box saying its table is missing would only repeat it,
-                // and making the table in it would fail and say so again.
+            if (!OpenDatabase(path, db, g_quietAttach == 0)) {
+                // The database layer has said why the file does not open (or,
+                // made quiet, leaves it to its caller's box); a second box saying its table is missing would only
+                // repeat it, and making the table in it would fail and say so again.
                 g_tableProblem = "Cannot open " + path + ": " + LastDatabaseError();
                 return false;
             }
@@ -134,12 +134,12 @@ bool CheckTableAndDatabase(std::string_view table, std::string_view def, std::st
         const std::string path = AppFullPath(file);
         Database db;
         if (!FileThere(path)) {
-            if (!CreateDatabaseFile(path, db)) {
-                g_tableProblem = "Cannot create " + path;
+            if (!CreateDatabaseFile(path, db, g_quietAttach == 0)) {
+                g_tableProblem = "Cannot create " + path + ": " + LastDatabaseError();
                 return false;
             }
             QuillonTrace("Database: " + path + " created", TraceLog, TraceSql);
-        } else if (!OpenDatabase(path, db)) {
+        } else if (!OpenDatabase(path, db, g_quietAttach == 0)) {
             g_tableProblem = "Cannot open " + path + ": " + LastDatabaseError();
             return false;
         }

@@ -38,8 +38,10 @@ int TextFieldSize(std::string_view def, std::string_view field);
 // LastTableProblem and trace it; so do the routines built on them.
 // A caller that reports the problem itself, or must stay silent, makes them
 // quiet for its duration: nothing is shown, the trace and LastTableProblem
-// still get the text. Inside a batch (a check of many season files) each
-// text is shown once and only traced after that.
+// still get the text. The same holds for a table's file that
+// CheckMDBandLocalTableOk or CheckTableAndDatabase cannot open or make.
+// Inside a batch (a check of many season files) each text is shown once
+// and only traced after that.
 class QuietAttachMessages {
 public:
     QuietAttachMessages();

@@ -88,6 +88,25 @@ TEST_F(AttachMessagesTest, ANewDatafileShowsItsLinksProblemsInItsOneBox) {
     EXPECT_TRUE(Traced(attachText));
 }
 
+// A shared file that cannot be made (its folder is gone) is one failure: its
+// reason is in the creation's one box, not in a box of its own before it.
+TEST_F(AttachMessagesTest, ASharedFileThatCannotBeMadeIsSaidOnceInsideTheNewDatafilesBox) {
+    const std::string crops = program.Home() + "NOFOLDER/CROPS.MDB";
+    Hooks().cropsDatabaseName = [crops] { return crops; };
+    const std::string file = program.Home() + "NEW.MDB";
+    Database db;
+    EXPECT_FALSE(CreateVQDataBaseDB(file, db, 2));
+    const auto& shown = program.Messages().shown;
+    ASSERT_EQ(shown.size(), 1u) << shown.front().text;
+    EXPECT_EQ(shown[0].text.rfind("Problem with file: " + file, 0), 0u) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("Cannot create " + crops + ": "), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(Traced("Cannot create " + crops));
+    // Called on its own, the failed creation still shows its box.
+    program.Messages().shown.clear();
+    EXPECT_FALSE(CheckTableAndDatabase("CROPS", "CROPS.DEF", crops, 16, true));
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+}
+
 TEST_F(AttachMessagesTest, ABatchOfSeasonsShowsEachAttachProblemOnce) {
     const std::string files[] = {MakeSites("S1.MDB"), MakeSites("S2.MDB"), MakeSites("S3.MDB")};
     {
