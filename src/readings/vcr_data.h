@@ -176,8 +176,14 @@ public:
     // --- Cells ------------------------------------------------------------
     // The stored cell of a row (1 to FieldCount) and column; Empty outside.
     Variant Cell(int row, long column) const;
-    // The same cell in place; none outside.
-    const GridCell* CellIn(int row, long column) const { return CellAt(row, column); }
+    // The same cell in place: its kind and number; false outside.
+    bool CellIn(int row, long column, Variant::Kind& kind, double& number) const {
+        const std::ptrdiff_t cell = CellAt(row, column);
+        if (cell == kNoCell) return false;
+        kind = KindAt(cell);
+        number = NumberAt(cell);
+        return true;
+    }
     // The store's one cell write: the delivered-gain handling first, then the
     // value is stored and the column marked changed. A write outside the field
     // rows or the stored columns is ignored.

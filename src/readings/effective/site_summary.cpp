@@ -100,14 +100,16 @@ public:
     // GetValueRC(DeliveredRow(), ...) (1) at a gain column.
     bool Get(int which, long column, double& value) {
         const Row& r = rows_[which];
-        const GridCell* cell = r.inPlace ? store_.CellIn(r.row, column) : nullptr;
-        if (cell && cell->kind == Variant::Kind::Number) {
+        Variant::Kind kind = Variant::Kind::Empty;
+        double number = 0;
+        const bool inPlace = r.inPlace && store_.CellIn(r.row, column, kind, number);
+        if (inPlace && kind == Variant::Kind::Number) {
             if (r.calibrated) last_ = {r.row, column};
-            if (!IsReasonableValue(cell->number)) return false;
-            value = cell->number;
+            if (!IsReasonableValue(number)) return false;
+            value = number;
             return true;
         }
-        if (cell && (cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null)) {
+        if (inPlace && (kind == Variant::Kind::Empty || kind == Variant::Kind::Null)) {
             if (r.calibrated) last_ = empty_ = {r.row, column};
             return false;
         }
