@@ -223,17 +223,21 @@ bool CVCRData::FindYSAndAppendRecord(long season, long site, const ReadingRecord
 bool CVCRData::InOrderWithoutTexts(int row) const {
     // The keys SortKey::Of gives, read from the cells without a copy: every
     // pass sorts a season that is mostly in order already.
+    // CellAt(row, c), the row's place found once.
+    const int dataRow = row >= 1 && row <= fieldCount_ ? rows_[static_cast<std::size_t>(row)].DataRow : -1;
+    const bool inGrid = dataRow >= 0 && dataRow < gridRows_;
     double previous = 0;
     for (long c = 1; c <= recordCount_; ++c) {
-        const GridCell* cell = CellAt(row, c);
+        const long p = inGrid ? Physical(c) : kNoColumn;
         double key = 1E9;
-        if (cell) {
-            switch (cell->kind) {
+        if (p != kNoColumn) {
+            const std::size_t cell = At(dataRow, p);
+            switch (kinds_[cell]) {
                 case Variant::Kind::Empty:
                 case Variant::Kind::Null: break;
                 case Variant::Kind::Number:
-                case Variant::Kind::Date: key = cell->number; break;
-                case Variant::Kind::Boolean: key = cell->number != 0 ? -1.0 : 0.0; break;
+                case Variant::Kind::Date: key = numbers_[cell]; break;
+                case Variant::Kind::Boolean: key = numbers_[cell] != 0 ? -1.0 : 0.0; break;
                 case Variant::Kind::Text: return false;
             }
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
@@ -41,6 +42,18 @@ struct PassTable {
 PassTable& ThePassTable() {
     static auto* table = new PassTable;
     return *table;
+}
+
+// A column's entry in the pass's table, from its type and date cells.
+void KnowColumn(ReadingsPassColumn& known, Variant::Kind typeKind, double type, Variant::Kind dateKind, double date) {
+    known.type = 0;
+    if (typeKind == Variant::Kind::Number && type >= -32768 && type <= 32767 &&
+        type == static_cast<double>(static_cast<int>(type)))
+        known.type = static_cast<std::int32_t>(type);
+    else if (typeKind != Variant::Kind::Empty)
+        known.type = ReadingsPassColumn::kTypeInCell;
+    known.dateKind = dateKind;
+    known.date = dateKind == Variant::Kind::Number || dateKind == Variant::Kind::Date ? date : 0;
 }
 
 }  // namespace
@@ -139,7 +152,9 @@ void CVCRData::RedimArrays(bool keep) {
             dataCountUsed_ = recordCount_;
             gridRows_ = fieldCount_;
             gridStride_ = static_cast<std::size_t>(dataCountUsed_ + 4);
-            grid_.assign(gridStride_ * static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0), GridCell());
+            const std::size_t cells = gridStride_ * static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0);
+            numbers_.assign(cells, 0.0);
+            kinds_.assign(cells, Variant::Kind::Empty);
             texts_.clear();
             freeTexts_.clear();
             columnIndex_.assign(static_cast<std::size_t>(recordCount_ + 4), 0);
@@ -154,14 +169,18 @@ void CVCRData::RedimArrays(bool keep) {
             if (needed > gridStride_) {
                 const auto rows = static_cast<std::size_t>(gridRows_ > 0 ? gridRows_ : 0);
                 const std::size_t stride = std::max(needed, 2 * gridStride_ + 16);
-                std::vector<GridCell> grown;
-                grown.reserve(stride * rows);
-                for (std::size_t r = 0; r < rows; ++r) {
-                    const auto row = grid_.begin() + static_cast<std::ptrdiff_t>(r * gridStride_);
-                    grown.insert(grown.end(), row, row + static_cast<std::ptrdiff_t>(gridStride_));
-                    grown.resize(grown.size() + (stride - gridStride_));
-                }
-                grid_.swap(grown);
+                const auto grow = [&](auto& cells, auto blank) {
+                    std::remove_reference_t<decltype(cells)> grown;
+                    grown.reserve(stride * rows);
+                    for (std::size_t r = 0; r < rows; ++r) {
+                        const auto row = cells.begin() + static_cast<std::ptrdiff_t>(r * gridStride_);
+                        grown.insert(grown.end(), row, row + static_cast<std::ptrdiff_t>(gridStride_));
+                        grown.resize(grown.size() + (stride - gridStride_), blank);
+                    }
+                    cells.swap(grown);
+                };
+                grow(numbers_, 0.0);
+                grow(kinds_, Variant::Kind::Empty);
                 gridStride_ = stride;
             }
             columnIndex_.resize(static_cast<std::size_t>(recordCount_ + 4), 0);
@@ -174,32 +193,37 @@ void CVCRData::RedimArrays(bool keep) {
     } catch (...) {
         Report(std::string("RedimArrays():") + TrueFalse(keep));
     }
+    // Whatever a failure above left: no column past either end is looked up.
+    columnBound_ = std::min(static_cast<std::size_t>(std::max<long>(boundColumns_ + 4, 0)), columnIndex_.size());
 }
 
 void CVCRData::Put(int dataRow, long physical, const Variant& value) {
-    GridCell& cell = At(dataRow, physical);
+    const std::size_t cell = At(dataRow, physical);
+    Variant::Kind& kind = kinds_[cell];
+    double& number = numbers_[cell];
     if (value.IsText()) {
-        if (cell.text < 0) {
+        if (kind != Variant::Kind::Text) {
+            std::int32_t text = 0;
             if (!freeTexts_.empty()) {
-                cell.text = freeTexts_.back();
+                text = freeTexts_.back();
                 freeTexts_.pop_back();
             } else {
                 texts_.emplace_back();
-                cell.text = static_cast<std::int32_t>(texts_.size() - 1);
+                text = static_cast<std::int32_t>(texts_.size() - 1);
             }
+            number = text;
         }
-        texts_[static_cast<std::size_t>(cell.text)] = value.TextValue();
-        cell.number = 0;
+        texts_[static_cast<std::size_t>(number)] = value.TextValue();
     } else {
-        if (cell.text >= 0) {
+        if (kind == Variant::Kind::Text) {
             // The text's room is kept for the next text cell.
-            texts_[static_cast<std::size_t>(cell.text)].clear();
-            freeTexts_.push_back(cell.text);
-            cell.text = -1;
+            const auto text = static_cast<std::int32_t>(number);
+            texts_[static_cast<std::size_t>(text)].clear();
+            freeTexts_.push_back(text);
         }
-        cell.number = value.Number();
+        number = value.Number();
     }
-    cell.kind = value.kind();
+    kind = value.kind();
     if (passColumns_ && (dataRow == passTypeDataRow_ || dataRow == passDateDataRow_)) SetPassColumn(physical);
 }
 
@@ -224,7 +248,18 @@ void CVCRData::BeginPassColumns() {
     passRowsPlain_ = plain(typeRow_) && plain(dateRow_);
     table.columns.resize(static_cast<std::size_t>(dataCountUsed_ + 4));
     passColumns_ = table.columns.data();
-    for (long p = -3; p <= dataCountUsed_; ++p) SetPassColumn(p);
+    {
+        // SetPassColumn for every column, along the two rows.
+        const auto count = static_cast<std::size_t>(dataCountUsed_ + 4);
+        const bool types = passTypeDataRow_ >= 0, dates = passDateDataRow_ >= 0;
+        const std::size_t typeAt = types ? At(passTypeDataRow_, -3) : 0;
+        const std::size_t dateAt = dates ? At(passDateDataRow_, -3) : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            KnowColumn(passColumns_[i], types ? kinds_[typeAt + i] : Variant::Kind::Empty,
+                       types ? numbers_[typeAt + i] : 0.0, dates ? kinds_[dateAt + i] : Variant::Kind::Empty,
+                       dates ? numbers_[dateAt + i] : 0.0);
+        }
+    }
     table.writeRows.assign(static_cast<std::size_t>(std::max<int>(fieldCount_, 0)) + 1, -1);
     for (int row = 1; row <= fieldCount_; ++row) {
         const int dataRow = dataRowOf(row);
@@ -244,24 +279,12 @@ void CVCRData::EndPassColumns() {
 }
 
 void CVCRData::SetPassColumn(long physical) {
-    PassColumn& known = passColumns_[physical + 3];
-    known.type = 0;
-    if (passTypeDataRow_ >= 0) {
-        const GridCell& cell = At(passTypeDataRow_, physical);
-        const double n = cell.number;
-        if (cell.kind == Variant::Kind::Number && n >= -32768 && n <= 32767 &&
-            n == static_cast<double>(static_cast<int>(n)))
-            known.type = static_cast<std::int32_t>(n);
-        else if (cell.kind != Variant::Kind::Empty)
-            known.type = kTypeInCell;
-    }
-    known.date = 0;
-    known.dateKind = Variant::Kind::Empty;
-    if (passDateDataRow_ >= 0) {
-        const GridCell& cell = At(passDateDataRow_, physical);
-        known.dateKind = cell.kind;
-        if (cell.kind == Variant::Kind::Number || cell.kind == Variant::Kind::Date) known.date = cell.number;
-    }
+    const std::size_t typeCell = passTypeDataRow_ >= 0 ? At(passTypeDataRow_, physical) : 0;
+    const std::size_t dateCell = passDateDataRow_ >= 0 ? At(passDateDataRow_, physical) : 0;
+    KnowColumn(passColumns_[physical + 3], passTypeDataRow_ >= 0 ? kinds_[typeCell] : Variant::Kind::Empty,
+               passTypeDataRow_ >= 0 ? numbers_[typeCell] : 0.0,
+               passDateDataRow_ >= 0 ? kinds_[dateCell] : Variant::Kind::Empty,
+               passDateDataRow_ >= 0 ? numbers_[dateCell] : 0.0);
 }
 
 void CVCRData::ClearContents() {

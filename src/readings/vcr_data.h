@@ -21,6 +21,7 @@
 #include "formulas/formula_sources.h"
 #include "readings/graph_line.h"
 #include "readings/readings_services.h"
+#include "readings/update_settings.h"
 #include "runtime/controls/forms.h"
 
 namespace terva {
@@ -43,13 +44,6 @@ public:
     virtual void SetVisible(int index, bool visible) = 0;
     // Adds item index (UBound grows to it).
     virtual void Load(int index) = 0;
-};
-
-// A cell of the readings grid: its number, or its text kept apart.
-struct GridCell {
-    double number = 0;
-    std::int32_t text = -1;
-    Variant::Kind kind = Variant::Kind::Empty;
 };
 
 // A column of the update pass's table (CVCRData::BeginPassColumns).
@@ -182,6 +176,14 @@ public:
     // --- Cells ------------------------------------------------------------
     // The stored cell of a row (1 to FieldCount) and column; Empty outside.
     Variant Cell(int row, long column) const;
+    // The same cell in place: its kind and number; false outside.
+    bool CellIn(int row, long column, Variant::Kind& kind, double& number) const {
+        const std::ptrdiff_t cell = CellAt(row, column);
+        if (cell == kNoCell) return false;
+        kind = KindAt(cell);
+        number = NumberAt(cell);
+        return true;
+    }
     // The store's one cell write: the delivered-gain handling first, then the
     // value is stored and the column marked changed. A write outside the field
     // rows or the stored columns is ignored.
@@ -551,10 +553,14 @@ private:
     long Physical(long column) const;
     // The stored cell as Data reads it for any column but -5.
     Variant Stored(int row, long column) const;
-    // The grid's cell of a row and column; none outside the cells.
-    const GridCell* CellAt(int row, long column) const;
-    Variant VariantOf(const GridCell& cell) const;
+    // Where the grid's cell of a row and column lies in numbers_ and kinds_;
+    // kNoCell outside the cells.
+    static constexpr std::ptrdiff_t kNoCell = -1;
+    std::ptrdiff_t CellAt(int row, long column) const;
+    Variant VariantOf(std::size_t cell) const;
     Variant Get(int dataRow, long physical) const { return VariantOf(At(dataRow, physical)); }
+    Variant::Kind KindAt(std::ptrdiff_t cell) const { return kinds_[static_cast<std::size_t>(cell)]; }
+    double NumberAt(std::ptrdiff_t cell) const { return numbers_[static_cast<std::size_t>(cell)]; }
     void Put(int dataRow, long physical, const Variant& value);
     // The slower paths of the inlined accessors: a type or date that is
     // not a plain number, a stored value that is not one, a row shown under
@@ -568,8 +574,7 @@ private:
     bool CalibratedValueRC(int row, long column, double& value);
     // Whether the display mode shows root zones as percents (2 to 5).
     static bool PercentModeShown();
-    GridCell& At(int dataRow, long physical);
-    const GridCell& At(int dataRow, long physical) const;
+    std::size_t At(int dataRow, long physical) const;
     void ClearContents();
     CGraphLine& RowAt(int row);
     const CGraphLine& RowAt(int row) const;
@@ -699,9 +704,11 @@ private:
     // Cells: gridRows_ rows of physical columns -3..dataCountUsed_, a row
     // after another with room for gridStride_ columns each. The update pass
     // walks a few rows along every column: a row's cells lie together, and
-    // are small (their texts, rare, apart), so that a long site's rows stay
-    // in the processor's caches.
-    std::vector<GridCell> grid_;
+    // are small (a number, and its kind in a byte beside it in another
+    // array; a text cell's number is its index in texts_), so that the rows
+    // of many sites stay in the processor's caches.
+    std::vector<double> numbers_;
+    std::vector<Variant::Kind> kinds_;
     std::vector<std::string> texts_;
     std::vector<std::int32_t> freeTexts_;
     int gridRows_ = 0;
@@ -728,6 +735,9 @@ private:
     long recordCount_ = 0;
     long dataCountUsed_ = 0;
     long boundColumns_ = 0;  // cells are addressed over -3..boundColumns_
+    // Entries of columnIndex_ that Physical reads: -3..boundColumns_, no
+    // more than it holds.
+    std::size_t columnBound_ = 0;
 
     // State.
     bool loaded_ = false;
@@ -778,8 +788,9 @@ private:
         passColumns_ = nullptr;
         passWriteRows_ = nullptr;
     }
-    // SetNumber and SetNull: the cell when the write may go in place, else null.
-    GridCell* PlainWriteCell(int row, long column, long& physical);
+    // SetNumber and SetNull: the cell when the write may go in place, else
+    // kNoCell.
+    std::ptrdiff_t PlainWriteCell(int row, long column, long& physical);
     void MarkDirtyAt(long physical, long column, bool changed);
     void SetPassColumn(long physical);
     PassColumn* passColumns_ = nullptr;
@@ -799,42 +810,39 @@ private:
 // they are inlined.
 
 inline long CVCRData::Physical(long column) const {
-    if (column < -3 || column > boundColumns_) return kNoColumn;
-    const auto i = static_cast<std::size_t>(column + 3);
-    return i < columnIndex_.size() ? columnIndex_[i] : kNoColumn;
+    // One comparison: a column before -3 wraps round to a large index.
+    const std::size_t i = static_cast<std::size_t>(column) + 3;
+    return i < columnBound_ ? columnIndex_[i] : kNoColumn;
 }
 
-inline GridCell& CVCRData::At(int dataRow, long physical) {
-    return grid_[static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3)];
+inline std::size_t CVCRData::At(int dataRow, long physical) const {
+    return static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3);
 }
 
-inline const GridCell& CVCRData::At(int dataRow, long physical) const {
-    return grid_[static_cast<std::size_t>(dataRow) * gridStride_ + static_cast<std::size_t>(physical + 3)];
-}
-
-inline const GridCell* CVCRData::CellAt(int row, long column) const {
-    if (row < 1 || row > fieldCount_) return nullptr;
+inline std::ptrdiff_t CVCRData::CellAt(int row, long column) const {
+    if (row < 1 || row > fieldCount_) return kNoCell;
     const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
     const long p = Physical(column);
-    if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return nullptr;
-    return &At(dataRow, p);
+    if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return kNoCell;
+    return static_cast<std::ptrdiff_t>(At(dataRow, p));
 }
 
-inline Variant CVCRData::VariantOf(const GridCell& cell) const {
-    switch (cell.kind) {
+inline Variant CVCRData::VariantOf(std::size_t cell) const {
+    const double n = numbers_[cell];
+    switch (kinds_[cell]) {
         case Variant::Kind::Empty: return Variant();
         case Variant::Kind::Null: return Variant::Null();
-        case Variant::Kind::Number: return Variant(cell.number);
-        case Variant::Kind::Date: return Variant::Date(cell.number);
-        case Variant::Kind::Boolean: return Variant(cell.number != 0);
-        case Variant::Kind::Text: return Variant(texts_[static_cast<std::size_t>(cell.text)]);
+        case Variant::Kind::Number: return Variant(n);
+        case Variant::Kind::Date: return Variant::Date(n);
+        case Variant::Kind::Boolean: return Variant(n != 0);
+        case Variant::Kind::Text: return Variant(texts_[static_cast<std::size_t>(n)]);
     }
     return Variant();
 }
 
 inline Variant CVCRData::Cell(int row, long column) const {
-    const GridCell* cell = CellAt(row, column);
-    return cell ? VariantOf(*cell) : Variant();
+    const std::ptrdiff_t cell = CellAt(row, column);
+    return cell != kNoCell ? VariantOf(static_cast<std::size_t>(cell)) : Variant();
 }
 
 inline Variant CVCRData::Stored(int row, long column) const {
@@ -852,13 +860,13 @@ inline CVCRData::StoredKind CVCRData::StoredNumber(int row, long column, double&
     if (p == kNoColumn) return StoredKind::Other;
     const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
     if (dataRow < 0 || dataRow >= gridRows_) return StoredKind::Blank;
-    const GridCell& cell = At(dataRow, p);
-    switch (cell.kind) {
+    const std::size_t cell = At(dataRow, p);
+    switch (kinds_[cell]) {
         case Variant::Kind::Empty:
         case Variant::Kind::Null: return StoredKind::Blank;
         case Variant::Kind::Number:
-        case Variant::Kind::Date: value = cell.number; return StoredKind::Number;
-        case Variant::Kind::Boolean: value = cell.number != 0 ? -1.0 : 0.0; return StoredKind::Number;
+        case Variant::Kind::Date: value = numbers_[cell]; return StoredKind::Number;
+        case Variant::Kind::Boolean: value = numbers_[cell] != 0 ? -1.0 : 0.0; return StoredKind::Number;
         case Variant::Kind::Text: break;
     }
     return StoredKind::Other;
@@ -911,15 +919,15 @@ inline std::int16_t CVCRData::TypeOf(long column) const {
 }
 
 inline std::int16_t CVCRData::TypeOfCell(long column) const {
-    const GridCell* cell = CellAt(typeRow_, column);
-    if (!cell || cell->kind == Variant::Kind::Empty) return 0;
+    const std::ptrdiff_t cell = CellAt(typeRow_, column);
+    if (cell == kNoCell || KindAt(cell) == Variant::Kind::Empty) return 0;
     // A whole number is itself: the pass asks for column types often.
-    if (cell->kind == Variant::Kind::Number) {
-        const double n = cell->number;
+    if (KindAt(cell) == Variant::Kind::Number) {
+        const double n = NumberAt(cell);
         if (n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n)))
             return static_cast<std::int16_t>(n);
     }
-    return TypeOfOther(VariantOf(*cell));
+    return TypeOfOther(VariantOf(static_cast<std::size_t>(cell)));
 }
 
 inline bool CVCRData::PlainType(long column) const {
@@ -927,10 +935,10 @@ inline bool CVCRData::PlainType(long column) const {
         const long p = Physical(column);
         return p == kNoColumn || passColumns_[p + 3].type != kTypeInCell;
     }
-    const GridCell* cell = CellAt(typeRow_, column);
-    if (!cell || cell->kind == Variant::Kind::Empty) return true;
-    const double n = cell->number;
-    return cell->kind == Variant::Kind::Number && n >= -32768 && n <= 32767 &&
+    const std::ptrdiff_t cell = CellAt(typeRow_, column);
+    if (cell == kNoCell || KindAt(cell) == Variant::Kind::Empty) return true;
+    const double n = NumberAt(cell);
+    return KindAt(cell) == Variant::Kind::Number && n >= -32768 && n <= 32767 &&
            n == static_cast<double>(static_cast<int>(n));
 }
 
@@ -948,10 +956,16 @@ inline double CVCRData::ColumnDate(long column) const {
         const PassColumn& known = passColumns_[p + 3];
         if (known.dateKind != Variant::Kind::Text) return known.date;
     }
-    const GridCell* cell = CellAt(dateRow_, column);
-    if (!cell) return 0.0;
-    if (cell->kind == Variant::Kind::Number || cell->kind == Variant::Kind::Date) return cell->number;
-    return cell->kind == Variant::Kind::Text ? DateOfText(VariantOf(*cell)) : 0.0;
+    const std::ptrdiff_t cell = CellAt(dateRow_, column);
+    if (cell == kNoCell) return 0.0;
+    const Variant::Kind kind = KindAt(cell);
+    if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) return NumberAt(cell);
+    return kind == Variant::Kind::Text ? DateOfText(VariantOf(static_cast<std::size_t>(cell))) : 0.0;
+}
+
+inline bool CVCRData::PercentModeShown() {
+    const std::int16_t mode = ReadingsDisplayMode();
+    return mode >= 2 && mode <= 5;
 }
 
 inline bool CVCRData::RootZoneRow(int row) const { return rz1Row_ > 0 && row >= rz1Row_ && row <= rz1Row_ + 2; }
@@ -970,15 +984,21 @@ inline bool CVCRData::GetValueRC(int row, long column, double& value) {
     if (column >= 1) {
         const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
         if (line.DataType == 0 && line.CalType == 0 && (!RootZoneRow(row) || !PercentModeShown())) {
-            const GridCell* cell = CellAt(row, column);
-            if (cell && (cell->kind == Variant::Kind::Number || cell->kind == Variant::Kind::Date)) {
-                cellValue_ = cell->number;
-                if (!IsReasonableValue(cellValue_)) return false;
-                value = cellValue_;
-                return true;
+            // CellAt(row, column), the row's record at hand.
+            const int dataRow = line.DataRow;
+            const long p = row <= fieldCount_ && dataRow >= 0 && dataRow < gridRows_ ? Physical(column) : kNoColumn;
+            if (p != kNoColumn) {
+                const std::size_t cell = At(dataRow, p);
+                const Variant::Kind kind = kinds_[cell];
+                if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) {
+                    cellValue_ = numbers_[cell];
+                    if (!IsReasonableValue(cellValue_)) return false;
+                    value = cellValue_;
+                    return true;
+                }
+                // Most cells of a gain or keydata row are empty: told in place.
+                if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) return false;
             }
-            // Most cells of a gain or keydata row are empty: told in place.
-            if (cell && (cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null)) return false;
             return StoredValueOther(Stored(row, column), value);
         }
         if (line.DataType == 0 && line.CalType != 0) return CalibratedValueRC(row, column, value);
@@ -1001,14 +1021,16 @@ inline bool CVCRData::RowNumbers::Get(long column, double& value) const {
 
 inline bool CVCRData::RowNumbers::GetAt(const Place& at, double& value) const {
     if (start_ >= 0 && at.column >= 1 && at.physical != kNoColumn) {
-        const GridCell& cell = store_->grid_[static_cast<std::size_t>(start_ + at.physical)];
-        if (cell.kind == Variant::Kind::Number || cell.kind == Variant::Kind::Date) {
-            store_->cellValue_ = cell.number;
-            if (!IsReasonableValue(cell.number)) return false;
-            value = cell.number;
+        const auto cell = static_cast<std::size_t>(start_ + at.physical);
+        const Variant::Kind kind = store_->kinds_[cell];
+        if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) {
+            const double n = store_->numbers_[cell];
+            store_->cellValue_ = n;
+            if (!IsReasonableValue(n)) return false;
+            value = n;
             return true;
         }
-        if (cell.kind == Variant::Kind::Empty || cell.kind == Variant::Kind::Null) return false;
+        if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) return false;
     }
     return GetOther(at.column, value);
 }
@@ -1029,10 +1051,11 @@ inline std::int16_t CVCRData::RowNumbers::Type(long column) const {
     if (start_ >= 0 && !store_->passColumns_) {
         const long p = store_->Physical(column);
         if (p == kNoColumn) return 0;
-        const GridCell& cell = store_->grid_[static_cast<std::size_t>(start_ + p)];
-        if (cell.kind == Variant::Kind::Empty) return 0;
-        if (cell.kind == Variant::Kind::Number) {
-            const double n = cell.number;
+        const auto cell = static_cast<std::size_t>(start_ + p);
+        const Variant::Kind kind = store_->kinds_[cell];
+        if (kind == Variant::Kind::Empty) return 0;
+        if (kind == Variant::Kind::Number) {
+            const double n = store_->numbers_[cell];
             if (n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n)))
                 return static_cast<std::int16_t>(n);
         }

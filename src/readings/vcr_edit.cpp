@@ -60,7 +60,9 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
     if (p == kNoColumn || dataRow < 0 || dataRow >= gridRows_) return;
     try {
         const bool dropsRecorded = row == effectiveRow_ && recordedRow_ > 0;
-        const GridCell before = At(dataRow, p);
+        const std::size_t cell = At(dataRow, p);
+        const Variant::Kind kindBefore = kinds_[cell];
+        const double numberBefore = numbers_[cell];
         if (DeliveredGainUntouched(row, column, tracing)) {
             // Most writes: stored as given, without a copy.
             if (dropsRecorded) DropRecordedGain(column, p, value);
@@ -75,9 +77,8 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
         // The pass writes back most cells as they were: such a write marks
         // the column changed, as every write does, but leaves its stamp, so
         // that steps repeating their work over the columns pass it by.
-        const GridCell& after = At(dataRow, p);
-        const bool same = !dropsRecorded && before.kind == after.kind && after.kind != Variant::Kind::Text &&
-                          std::bit_cast<std::uint64_t>(before.number) == std::bit_cast<std::uint64_t>(after.number);
+        const bool same = !dropsRecorded && kindBefore == kinds_[cell] && kinds_[cell] != Variant::Kind::Text &&
+                          std::bit_cast<std::uint64_t>(numberBefore) == std::bit_cast<std::uint64_t>(numbers_[cell]);
         MarkDirty(column, !same);
         if (tracing) Trace(TraceReadings, TraceDetail2, "/Let Data()");
     } catch (...) {
@@ -88,39 +89,43 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
 
 void CVCRData::SetValue(int row, long column, const Variant& value) { SetCell(row, column, value); }
 
-GridCell* CVCRData::PlainWriteCell(int row, long column, long& physical) {
+std::ptrdiff_t CVCRData::PlainWriteCell(int row, long column, long& physical) {
     // Outside a pass, or with the detail trace, each write goes through
     // SetCell, which asks the trace's level.
-    if (!passWriteRows_ || row < 1 || row > fieldCount_) return nullptr;
+    if (!passWriteRows_ || row < 1 || row > fieldCount_) return kNoCell;
     const int dataRow = passWriteRows_[row];
-    if (dataRow < 0) return nullptr;
+    if (dataRow < 0) return kNoCell;
     physical = Physical(column);
-    if (physical == kNoColumn) return nullptr;
-    // The gain handling looks at a column whose type is not a plain number.
-    if (column >= 1 && handleDeliveredGainSource_ != 1 && parent_ && passColumns_[physical + 3].type == kTypeInCell)
-        return nullptr;
-    GridCell& cell = At(dataRow, physical);
-    return cell.text < 0 ? &cell : nullptr;
+    if (physical == kNoColumn) return kNoCell;
+    // The gain handling looks at a column whose type is not a plain number
+    // (the rare case, asked first).
+    if (passColumns_[physical + 3].type == kTypeInCell && column >= 1 && handleDeliveredGainSource_ != 1 && parent_)
+        return kNoCell;
+    // A text cell's room goes back through Put.
+    const std::size_t cell = At(dataRow, physical);
+    return kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
 }
 
 void CVCRData::SetNumber(int row, long column, double value) {
     long p = 0;
-    GridCell* cell = PlainWriteCell(row, column, p);
-    if (!cell) return SetCell(row, column, Variant(value));
-    const bool same = cell->kind == Variant::Kind::Number &&
-                      std::bit_cast<std::uint64_t>(cell->number) == std::bit_cast<std::uint64_t>(value);
-    cell->number = value;
-    cell->kind = Variant::Kind::Number;
+    const std::ptrdiff_t cell = PlainWriteCell(row, column, p);
+    if (cell == kNoCell) return SetCell(row, column, Variant(value));
+    const auto i = static_cast<std::size_t>(cell);
+    const bool same = kinds_[i] == Variant::Kind::Number &&
+                      std::bit_cast<std::uint64_t>(numbers_[i]) == std::bit_cast<std::uint64_t>(value);
+    numbers_[i] = value;
+    kinds_[i] = Variant::Kind::Number;
     MarkDirtyAt(p, column, !same);
 }
 
 void CVCRData::SetNull(int row, long column) {
     long p = 0;
-    GridCell* cell = PlainWriteCell(row, column, p);
-    if (!cell) return SetCell(row, column, Variant::Null());
-    const bool same = cell->kind == Variant::Kind::Null && std::bit_cast<std::uint64_t>(cell->number) == 0;
-    cell->number = 0;
-    cell->kind = Variant::Kind::Null;
+    const std::ptrdiff_t cell = PlainWriteCell(row, column, p);
+    if (cell == kNoCell) return SetCell(row, column, Variant::Null());
+    const auto i = static_cast<std::size_t>(cell);
+    const bool same = kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(numbers_[i]) == 0;
+    numbers_[i] = 0;
+    kinds_[i] = Variant::Kind::Null;
     MarkDirtyAt(p, column, !same);
 }
 

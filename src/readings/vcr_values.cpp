@@ -345,9 +345,9 @@ bool CVCRData::ShownValueRC(int row, long column, double& value) {
     // the chop reads the Full record after every period.
     if (column >= -3 && column <= 0 && (mode_ < 2 || mode_ > 5) && row >= 1 &&
         static_cast<std::size_t>(row) < rows_.size()) {
-        const GridCell* cell = CellAt(row, column);
-        if (cell && (cell->kind == Variant::Kind::Number || cell->kind == Variant::Kind::Date)) {
-            cellValue_ = cell->number;
+        const std::ptrdiff_t cell = CellAt(row, column);
+        if (cell != kNoCell && (KindAt(cell) == Variant::Kind::Number || KindAt(cell) == Variant::Kind::Date)) {
+            cellValue_ = NumberAt(cell);
             value = cellValue_;
             return true;
         }
@@ -359,21 +359,33 @@ bool CVCRData::ShownValueRC(int row, long column, double& value) {
 
 bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     mode_ = ReadingsDisplayMode();
-    const GridCell* cell = CellAt(row, column);
+    // CellAt(row, column), the column's place kept for its type.
+    long p = kNoColumn;
+    std::ptrdiff_t cell = kNoCell;
+    if (row >= 1 && row <= fieldCount_) {
+        const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+        if (dataRow >= 0 && dataRow < gridRows_) {
+            p = Physical(column);
+            if (p != kNoColumn) cell = static_cast<std::ptrdiff_t>(At(dataRow, p));
+        }
+    }
+    const Variant::Kind kind = cell != kNoCell ? KindAt(cell) : Variant::Kind::Empty;
     // Gain columns hold amounts, not counts, in the rows of gain amounts.
     const auto amount = [&] {
         if (row < effectiveRow_ || row > deliveredRow_) return false;
-        const std::int16_t type = TypeOf(column);
+        // TypeOf(column), from the pass's table where it tells.
+        const std::int32_t known = passColumns_ && p != kNoColumn ? passColumns_[p + 3].type : kTypeInCell;
+        const std::int16_t type = known != kTypeInCell ? static_cast<std::int16_t>(known) : TypeOf(column);
         return IsGainColumnType(type) || type == TypeEstimate;
     };
     // An empty cell has no value in any mode; the totals read thousands of
     // them in the delivered rows. Its format is set as the long path sets it.
-    if (cell && (cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null)) {
+    if (cell != kNoCell && (kind == Variant::Kind::Empty || kind == Variant::Kind::Null)) {
         SetCellFormat(row, column);
         return false;
     }
-    if (mode_ != 0 || !cell || cell->kind != Variant::Kind::Number) return ShownValueRC(row, column, value);
-    cellValue_ = cell->number;
+    if (mode_ != 0 || cell == kNoCell || kind != Variant::Kind::Number) return ShownValueRC(row, column, value);
+    cellValue_ = NumberAt(cell);
     // A gain's amount in the plain mode is the stored number itself: the
     // pass reads one at every gain column, and the format only showing uses.
     if (amount()) {
@@ -384,25 +396,27 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     if (!IsReasonableValue(cellValue_)) return false;
     const int depthRow = rows_[static_cast<std::size_t>(row)].DepthRow;
     // A serial that is a number is read in place; the mode is the plain one here.
-    const GridCell* serial = CellAt(snRow_, column);
+    const std::ptrdiff_t serialCell = CellAt(snRow_, column);
+    const Variant::Kind serial = serialCell != kNoCell ? KindAt(serialCell) : Variant::Kind::Empty;
+    // No serial (the usual) leaves the number as it is, once the
+    // calibrations were made (their making is left to the long path).
+    if ((serial == Variant::Kind::Empty || serial == Variant::Kind::Null) && Program().Existing<CCalibrations>()) {
+        value = cellValue_;
+        return true;
+    }
     CCalibrations& calibrations = Calibrations();
     // No serial (the usual) is told without a copy of the cell.
     static const Variant kNoSerial;
     static const Variant kNullSerial = Variant::Null();
-    const Variant& blank = serial && serial->kind == Variant::Kind::Null ? kNullSerial : kNoSerial;
-    const bool converted = serial && serial->kind == Variant::Kind::Number
-                               ? calibrations.CalibratedCount(cellValue_, serial->number, depthRow)
-                           : !serial || serial->kind == Variant::Kind::Empty || serial->kind == Variant::Kind::Null
+    const Variant& blank = serial == Variant::Kind::Null ? kNullSerial : kNoSerial;
+    const bool converted = serial == Variant::Kind::Number
+                               ? calibrations.CalibratedCount(cellValue_, NumberAt(serialCell), depthRow)
+                           : serial == Variant::Kind::Empty || serial == Variant::Kind::Null
                                ? calibrations.CalibratedValue(cellValue_, blank, depthRow)
                                : calibrations.CalibratedValue(cellValue_, Cell(snRow_, column), depthRow);
     if (!converted) return false;
     value = cellValue_;
     return true;
-}
-
-bool CVCRData::PercentModeShown() {
-    const std::int16_t mode = ReadingsDisplayMode();
-    return mode >= 2 && mode <= 5;
 }
 
 bool CVCRData::GetShownValueRC(int row, long column, double& value) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/kernel/program_context.h"
+#include "base/numbers/scales.h"
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
@@ -30,6 +31,126 @@ struct SaverHolder {
     SiteSummarySaver saver;
 };
 
+// Where the last TotalGains found a site's last irrigation, for the
+// summary's walk back to it, which reads the same cells: with none it
+// need not walk. Holds only while nothing of the store changed since and
+// the rows the walk reads are read in place (no line, no format).
+struct LastIrrigation {
+    const CVCRData* store = nullptr;
+    std::uint64_t serial = 0, stamp = 0, layout = 0;
+    long columns = 0;
+    bool keyRows = false;
+    int dr = 0, er = 0, di = 0, mode = 0;
+    bool operator==(const LastIrrigation&) const = default;
+};
+
+struct LastIrrigationKept {
+    LastIrrigation of;
+    // 0: none.
+    long column = 0;
+};
+
+LastIrrigation LastIrrigationOf(CUpdateEngine& engine, const CVCRData& store) {
+    LastIrrigation now;
+    now.store = &store;
+    now.serial = engine.SummarySerial();
+    now.stamp = store.LatestStamp();
+    now.layout = store.LayoutStamp();
+    now.columns = engine.NumCols();
+    now.keyRows = engine.GainsSavedInKeyRow();
+    if (now.keyRows) {
+        now.dr = engine.DRRow();
+        now.er = engine.ERRow();
+        now.di = engine.DIRow();
+    }
+    now.mode = ReadingsDisplayMode();
+    return now;
+}
+
+bool ReadInPlace(const CVCRData& store, const LastIrrigation& of) {
+    return !of.keyRows ||
+           (store.ReadsStoredCells(of.dr) && store.ReadsStoredCells(of.er) && store.ReadsStoredCells(of.di));
+}
+
+// The effective and delivered amounts at gain columns, as GetValueRC reads
+// them: a number or an empty cell in place, anything else through
+// GetValueRC. A calibrated row in the plain mode also sets the store's
+// display mode and, at an empty cell, its cell format (the same whole
+// format at every such cell); both are left as the reads in place would
+// have left them by reading the latest such cells again through GetValueRC,
+// before any other read and at the end (Flush).
+class GainAmounts {
+public:
+    explicit GainAmounts(CVCRData& store) : store_(store) {
+        Set(rows_[0], store.EffectiveRow());
+        Set(rows_[1], store.DeliveredRow());
+    }
+    // A walk cut short by a failure leaves the state its reads left too.
+    ~GainAmounts() {
+        try {
+            Flush();
+        } catch (...) {
+            UpdateErrorReport("TotalGains");
+        }
+    }
+    GainAmounts(const GainAmounts&) = delete;
+    GainAmounts& operator=(const GainAmounts&) = delete;
+
+    // As GetValueRC(EffectiveRow(), column, value) (which 0) or
+    // GetValueRC(DeliveredRow(), ...) (1) at a gain column.
+    bool Get(int which, long column, double& value) {
+        const Row& r = rows_[which];
+        Variant::Kind kind = Variant::Kind::Empty;
+        double number = 0;
+        const bool inPlace = r.inPlace && store_.CellIn(r.row, column, kind, number);
+        if (inPlace && kind == Variant::Kind::Number) {
+            if (r.calibrated) last_ = {r.row, column};
+            if (!IsReasonableValue(number)) return false;
+            value = number;
+            return true;
+        }
+        if (inPlace && (kind == Variant::Kind::Empty || kind == Variant::Kind::Null)) {
+            if (r.calibrated) last_ = empty_ = {r.row, column};
+            return false;
+        }
+        Flush();
+        return store_.GetValueRC(r.row, column, value);
+    }
+    void Flush() {
+        double unused = 0;
+        if (empty_.column > 0) store_.GetValueRC(empty_.row, empty_.column, unused);
+        if (last_.column > 0 && !(last_ == empty_)) store_.GetValueRC(last_.row, last_.column, unused);
+        empty_ = last_ = Cell{};
+    }
+
+private:
+    struct Row {
+        int row = 0;
+        bool inPlace = false, calibrated = false;
+    };
+    struct Cell {
+        int row = 0;
+        long column = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    void Set(Row& r, int row) {
+        r.row = row;
+        if (row < 1 || row > store_.FieldCount()) return;
+        const CGraphLine& line = store_.GraphField(row);
+        if (line.DataType != 0) return;
+        // Stored in every mode; or a calibrated amount, which GetValueRC
+        // takes as stored only in the plain mode.
+        r.calibrated = line.CalType != 0;
+        r.inPlace = r.calibrated ? ReadingsDisplayMode() == 0 && store_.EffectiveRow() <= store_.DeliveredRow()
+                                 : store_.ReadsStoredCells(row);
+    }
+    CVCRData& store_;
+    Row rows_[2];
+    // The latest empty cell of a calibrated row and the latest cell of one
+    // read in place since the last Flush (column 0: none).
+    Cell empty_, last_;
+};
+
 }  // namespace
 
 SiteSummarySaver& SiteSummarySave() { return Program().Object<SaverHolder>().saver; }
@@ -40,6 +161,9 @@ bool TotalGains(CUpdateEngine& engine) {
     try {
         if (!engine.InitialiseUpdate()) return false;
         CVCRData& store = *engine.Readings();
+        LastIrrigationKept& irrigation = Program().Object<LastIrrigationKept>();
+        irrigation = LastIrrigationKept{};
+        long lastIrrigation = 0;
         GainTotals& t = LastGainTotals();
         t = GainTotals{};
         const long n = engine.NumCols();
@@ -48,31 +172,36 @@ bool TotalGains(CUpdateEngine& engine) {
                                        dr = store.Numbers(engine.DRRow()), er = store.Numbers(engine.ERRow());
             for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
+                // The column's place once for its four rows.
+                const CVCRData::Place at = store.PlaceOf(c);
                 double g = 0;
-                bool present = di.Gain(c, g);
+                bool present = di.GainAt(at, g);
                 t.lastDeliveredIrrigation = g;
                 if (present) {
                     ++t.irrigations;
                     t.deliveredIrrigation += std::fabs(g);
+                    lastIrrigation = c;
                 }
-                present = ei.Gain(c, g);
+                present = ei.GainAt(at, g);
                 t.lastEffectiveIrrigation = g;
                 if (present) t.effectiveIrrigation += g;
-                present = dr.Gain(c, g);
+                present = dr.GainAt(at, g);
                 t.lastDeliveredRain = g;
                 if (present) {
                     ++t.rains;
                     t.deliveredRain += std::fabs(g);
                 }
-                present = er.Gain(c, g);
+                present = er.GainAt(at, g);
                 t.lastEffectiveRain = g;
                 if (present) t.effectiveRain += g;
             }
         } else {
             const CVCRData::RowNumbers types = store.Types();
+            GainAmounts amounts(store);
             for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
                 const std::int16_t type = types.Type(c);
+                if (type == 2 || type == 26) lastIrrigation = c;
                 if (IsGainColumnType(type)) {
                     const bool rain = type == 3;
                     if (rain) {
@@ -81,11 +210,11 @@ bool TotalGains(CUpdateEngine& engine) {
                         ++t.irrigations;
                     }
                     double e = 0, d = 0;
-                    if (store.GetValueRC(store.EffectiveRow(), c, e)) {
+                    if (amounts.Get(0, c, e)) {
                         (rain ? t.effectiveRain : t.effectiveIrrigation) += e;
                         (rain ? t.lastEffectiveRain : t.lastEffectiveIrrigation) += e;
                     }
-                    if (store.GetValueRC(store.DeliveredRow(), c, d)) {
+                    if (amounts.Get(1, c, d)) {
                         (rain ? t.deliveredRain : t.deliveredIrrigation) += std::fabs(d);
                         (rain ? t.lastDeliveredRain : t.lastDeliveredIrrigation) += d;
                     }
@@ -96,6 +225,11 @@ bool TotalGains(CUpdateEngine& engine) {
                     t.lastDeliveredIrrigation = t.lastEffectiveIrrigation = 0;
                 }
             }
+        }
+        const LastIrrigation of = LastIrrigationOf(engine, store);
+        if (ReadInPlace(store, of)) {
+            irrigation.of = of;
+            irrigation.column = lastIrrigation;
         }
         CEvaluate& vq = VQ();
         vq.AssignValue("LastDelivRain", t.lastDeliveredRain, "AMT");
@@ -148,20 +282,27 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     const CVCRData::RowNumbers types = store.Types(), dr = store.Numbers(engine.DRRow()),
                                er = store.Numbers(engine.ERRow()), di = store.Numbers(engine.DIRow()),
                                ei = store.Numbers(engine.EIRow());
-    for (long c = n; c >= 1; --c) {
+    // The totals found no irrigation in these same cells: the walk would
+    // find none and only leave the engine at the first column.
+    const LastIrrigationKept& known = Program().Object<LastIrrigationKept>();
+    const LastIrrigation now = LastIrrigationOf(engine, store);
+    const bool none = known.of.store && known.column == 0 && known.of == now && ReadInPlace(store, now);
+    if (none && n >= 1) engine.SetCol(1);
+    for (long c = none ? 0 : n; c >= 1; --c) {
         engine.SetCol(c);
         bool irrigation = false;
         if (engine.GainsSavedInKeyRow()) {
+            const CVCRData::Place at = store.PlaceOf(c);
             double g = 0;
-            if (dr.Gain(c, g)) {
+            if (dr.GainAt(at, g)) {
                 rainDelivered += static_cast<float>(std::fabs(g));
-                if (er.Gain(c, g)) rainEffective += static_cast<float>(std::fabs(g));
+                if (er.GainAt(at, g)) rainEffective += static_cast<float>(std::fabs(g));
             }
-            if (di.Gain(c, g)) {
+            if (di.GainAt(at, g)) {
                 irrigation = true;
                 put(27, "LIRRDAMT", Variant(g));
                 double e = 0;
-                if (ei.Gain(c, e)) put(26, "LIRREAMT", Variant(e));
+                if (ei.GainAt(at, e)) put(26, "LIRREAMT", Variant(e));
             }
         } else {
             const std::int16_t type = types.Type(c);

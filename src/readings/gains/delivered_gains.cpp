@@ -121,8 +121,9 @@ bool CVCRData::KeptRecordedGain(long column, double& recorded) {
     // The pass asks this of every gain column, and most keep nothing: an
     // empty stored cell is told without the display mode's reading.
     if (column >= 1 && rows_[static_cast<std::size_t>(recordedRow_)].DataType == 0) {
-        const GridCell* cell = CellAt(recordedRow_, column);
-        if (!cell || cell->kind == Variant::Kind::Empty || cell->kind == Variant::Kind::Null) return false;
+        const std::ptrdiff_t cell = CellAt(recordedRow_, column);
+        if (cell == kNoCell || KindAt(cell) == Variant::Kind::Empty || KindAt(cell) == Variant::Kind::Null)
+            return false;
     }
     recorded = 0;
     return GetValueRC(recordedRow_, column, recorded) && recorded > 0;

@@ -18,7 +18,9 @@
 namespace terva {
 
 class CVCRData;
+class CUpdateSettings;
 class ISiteSource;
+CUpdateSettings& UpdateSettings();
 
 // The two trace boxes of the update options window; the window sets them.
 struct UpdateTraceOptions {
@@ -160,6 +162,29 @@ public:
 
 private:
     void SetFullFrom(const Variant& full);
+    // The store's zone increments and whether its RZ1 row reads its stored
+    // cells (no formula or calibration), read once for a pass.
+    void LoadPassFacts();
+    void DropPassFacts();
+    void LoadIncrements();
+    std::array<std::array<double, 17>, 4> increments_{};
+    bool passIncrements_ = false;
+    bool passRZ1Stored_ = false;
+    // Whether the estimated water use row reads its stored cells; while the
+    // pass walks its columns, what CopyEstimatedDWU left in the column before.
+    bool passEstimatesStored_ = false;
+    bool estimateCarry_ = false;
+    struct EstimateRead {
+        long column = -1000;
+        bool ok = false;
+        double value = 0;
+    } estimateBefore_;
+    // With the period's RZ1s at its start and end column as read already.
+    void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRZ1, const double* endRZ1);
+    // OKCol for a column the pass's table does not answer.
+    bool OKColFromCells(long column);
+    // The program's update settings; held during a pass.
+    CUpdateSettings& Settings() const { return settings_ ? *settings_ : UpdateSettings(); }
     bool TracingNow(int lineType) const;
     void WriteProcedureTrace(std::string_view text, int lineType);
 
@@ -182,6 +207,7 @@ private:
     // The trace's answers for line types 0 to 15 during a pass, a bit each;
     // -1 outside one.
     int passTracing_ = -1;
+    CUpdateSettings* settings_ = nullptr;
     // The chop setting during a walk of InsertRZ1andPDWU; -1 outside one.
     int chopToFull_ = -1;
     // A gain column's amounts as the probe water use reads them three times
@@ -200,6 +226,20 @@ private:
     // recorded one of a column of a site with its gains in columns.
     bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded);
     std::vector<GainRead> gainReads_;
+    // The same for the keydata gain rows (0 ER, 1 EI; RowNumbers::Gain) of
+    // the period ending at col_, kept while keyGainsKept_: both rows read
+    // their cells as stored.
+    struct KeyGainRead {
+        std::array<std::uint64_t, 2> scope{};
+        std::array<bool, 2> ok{};
+        std::array<double, 2> amount{};
+    };
+    template <class Read>
+    bool KeyGain(int which, long column, double& amount, Read&& read);
+    // Through GetGainInKeyRow when not kept.
+    bool KeyGain(int which, long column, double& amount);
+    std::vector<KeyGainRead> keyGainReads_;
+    bool keyGainsKept_ = false;
     std::uint64_t gainScope_ = 0;
     bool gainScopeOpen_ = false;
     // Depth values of the column DoProbe works on; NaN for a missing one.

@@ -49,6 +49,20 @@ private:
     int saved_;
 };
 
+// The settings object read directly during the pass, looked up again after
+// it (also when a step throws): the walks ask for settings at every period.
+class PassSettings {
+public:
+    explicit PassSettings(CUpdateSettings*& held) : held_(held), saved_(held) { held_ = &UpdateSettings(); }
+    ~PassSettings() { held_ = saved_; }
+    PassSettings(const PassSettings&) = delete;
+    PassSettings& operator=(const PassSettings&) = delete;
+
+private:
+    CUpdateSettings*& held_;
+    CUpdateSettings* saved_;
+};
+
 // The store's column table for the pass, given back also when a step throws.
 class PassColumns {
 public:
@@ -99,6 +113,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
     try {
         DisplayModeGuard displayMode;
         PassTracing tracing(passTracing_);
+        const PassSettings settings(settings_);
         wholeSeason_ = wholeSeason;
         if (!InitialiseUpdate()) {
             UpdateProcedureTrace("/UpdateReadingsPrivate():fv_Readings.FirstDirty=", TraceExit);
@@ -106,6 +121,15 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
         }
         CVCRData& store = *readings_;
         PassColumns columns(store);
+        // What the pass reads of its store once, for all its columns; read
+        // live again after it (also when a step throws).
+        struct PassFacts {
+            CUpdateEngine& engine;
+            explicit PassFacts(CUpdateEngine& e) : engine(e) { engine.LoadPassFacts(); }
+            ~PassFacts() { engine.DropPassFacts(); }
+            PassFacts(const PassFacts&) = delete;
+            PassFacts& operator=(const PassFacts&) = delete;
+        } const facts(*this);
         store.SortReadings("DATE");
         numCols_ = store.RecordCount();
         ReCalculateEffectiveGains();
@@ -136,15 +160,27 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             }
             SetFullFrom(fullValue_);
             if (startCol_ < 1) startCol_ = 1;
-            for (col_ = startCol_; col_ <= numCols_; ++col_) {
-                if (!OKCol(col_)) continue;
-                CopyEstimatedDWU();
-                if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
-                    DoProbe();
-                } else if (colType_ == 14) {
-                    DoEstimate();
+            {
+                struct EstimateCarry {
+                    CUpdateEngine& engine;
+                    explicit EstimateCarry(CUpdateEngine& e) : engine(e) {
+                        engine.estimateCarry_ = engine.passEstimatesStored_;
+                        engine.estimateBefore_ = {};
+                    }
+                    ~EstimateCarry() { engine.estimateCarry_ = false; }
+                    EstimateCarry(const EstimateCarry&) = delete;
+                    EstimateCarry& operator=(const EstimateCarry&) = delete;
+                } const carry(*this);
+                for (col_ = startCol_; col_ <= numCols_; ++col_) {
+                    if (!OKCol(col_)) continue;
+                    CopyEstimatedDWU();
+                    if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
+                        DoProbe();
+                    } else if (colType_ == 14) {
+                        DoEstimate();
+                    }
+                    if (colType_ == 1) CalculateDWU();
                 }
-                if (colType_ == 1) CalculateDWU();
             }
             for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
             FinalCleanup();
@@ -181,6 +217,23 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                (readings_ ? std::to_string(readings_->FirstDirty()) : std::string());
     });
     return result;
+}
+
+void CUpdateEngine::LoadPassFacts() {
+    LoadIncrements();
+    passIncrements_ = true;
+    passEstimatesStored_ = readings_->ReadsStoredCells(readings_->EDwuRow());
+    const int row = readings_->RZ1Row();
+    if (row >= 1 && row <= readings_->FieldCount()) {
+        const CGraphLine& line = readings_->GraphField(row);
+        passRZ1Stored_ = line.DataType == 0 && line.CalType == 0;
+    }
+}
+
+void CUpdateEngine::DropPassFacts() {
+    passIncrements_ = false;
+    passRZ1Stored_ = false;
+    passEstimatesStored_ = false;
 }
 
 void CUpdateEngine::SetReadings(CVCRData& store) {
@@ -236,7 +289,10 @@ bool CUpdateEngine::InitialiseUpdate() {
 }
 
 bool CUpdateEngine::OKCol(long column) {
-    if (readings_->PassTypeAndDate(column, colType_, colDate_)) return true;
+    return readings_->PassTypeAndDate(column, colType_, colDate_) || OKColFromCells(column);
+}
+
+bool CUpdateEngine::OKColFromCells(long column) {
     std::string error;
     double type = 0, date = 0;
     if (!readings_->GetValueRC(readings_->TypeRow(), column, type)) {
@@ -292,7 +348,7 @@ void CUpdateEngine::FinalCleanup() {
     long p = col_;
     if (StepToProbeColumn(p, -1)) {
         UpdateTraceIf([&] { return "Previous Probe col=" + std::to_string(p); });
-        const double dwu = UserChoiceDWU(p, UpdateSettings().IrrigDWU());
+        const double dwu = UserChoiceDWU(p, Settings().IrrigDWU());
         UpdateTraceIf([&] { return "Using pdwu=" + N(dwu); });
         InsertRZ1andPDWU(p, dwu, 1);
         // The deficits of the pass were set before these columns had their
@@ -441,8 +497,8 @@ double CUpdateEngine::UserChoiceDWU(long column, int choice) {
         case 2: return site_.RDWU();
         case 3: {
             const double p = read(readings_->PDwuRow());
-            const double low = UpdateSettings().ScheduleDWULimit(0);
-            const double high = UpdateSettings().ScheduleDWULimit(1);
+            const double low = Settings().ScheduleDWULimit(0);
+            const double high = Settings().ScheduleDWULimit(1);
             return low <= p && p <= high ? p : read(readings_->EDwuRow());
         }
         default: return 0;

@@ -63,6 +63,17 @@ private:
 };
 
 bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+    // Kept only for cells that were plain when read, and none of them is
+    // written before its last read in the scope: a kept read is still right.
+    if (gainScopeOpen_ && column >= 1 && static_cast<std::size_t>(column) < gainReads_.size()) {
+        const GainRead& known = gainReads_[static_cast<std::size_t>(column)];
+        if (known.scope == gainScope_) {
+            effectiveOK = known.effectiveOK;
+            effective = known.effective;
+            recorded = known.recorded;
+            return effectiveOK;
+        }
+    }
     CVCRData& store = *readings_;
     const auto read = [&] {
         effective = 0;
@@ -80,15 +91,30 @@ bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, 
         return effectiveOK;
     }
     if (gainReads_.size() <= static_cast<std::size_t>(column)) gainReads_.resize(static_cast<std::size_t>(column) + 64);
-    GainRead& known = gainReads_[static_cast<std::size_t>(column)];
-    if (known.scope != gainScope_) {
-        read();
-        known = {gainScope_, effectiveOK, effective, recorded};
-    }
-    effectiveOK = known.effectiveOK;
-    effective = known.effective;
-    recorded = known.recorded;
+    read();
+    gainReads_[static_cast<std::size_t>(column)] = {gainScope_, effectiveOK, effective, recorded};
     return effectiveOK;
+}
+
+template <class Read>
+bool CUpdateEngine::KeyGain(int which, long column, double& amount, Read&& read) {
+    if (!gainScopeOpen_ || !keyGainsKept_ || column < 1 || column > col_) return read(amount);
+    // By place from the period's end: as long as the longest period, not the site.
+    const auto back = static_cast<std::size_t>(col_ - column);
+    if (keyGainReads_.size() <= back) keyGainReads_.resize(back + 16);
+    KeyGainRead& known = keyGainReads_[back];
+    const auto k = static_cast<std::size_t>(which);
+    if (known.scope[k] != gainScope_) {
+        known.ok[k] = read(known.amount[k]);
+        known.scope[k] = gainScope_;
+    }
+    amount = known.amount[k];
+    return known.ok[k];
+}
+
+bool CUpdateEngine::KeyGain(int which, long column, double& amount) {
+    const int row = which == 0 ? erRow_ : eiRow_;
+    return KeyGain(which, column, amount, [&](double& a) { return readings_->GetGainInKeyRow(row, column, a); });
 }
 
 // ------------------------------------------------------------- root zones
@@ -98,6 +124,8 @@ void CUpdateEngine::DoProbe() {
     CVCRData& store = *readings_;
     const int depths = store.NumDepths();
     if (depths > 16) Raise(vberr::Subscript);
+    // The zones' increments of a pass's store change only with a load.
+    if (!passIncrements_) LoadIncrements();
     bool allMissing = true, someMissing = false;
     for (int i = 1; i <= depths; ++i) {
         double value = 0;
@@ -114,8 +142,9 @@ void CUpdateEngine::DoProbe() {
         const bool known = !allMissing && depths > 0;
         double sum = 0;
         if (known) {
+            const auto& increments = increments_[static_cast<std::size_t>(k)];
             for (int i = 1; i <= depths; ++i) {
-                const double increment = store.DepthIncrement(k, i);
+                const double increment = increments[static_cast<std::size_t>(i)];
                 if (increment != 0) sum += depthValue_[static_cast<std::size_t>(i)] * increment * 0.1;
             }
         }
@@ -130,6 +159,15 @@ void CUpdateEngine::DoProbe() {
         });
     }
     UpdateProcedureTraceIf(TraceExit, [&] { return "/DoProbe():fl_Col=" + L(col_); });
+}
+
+void CUpdateEngine::LoadIncrements() {
+    const CVCRData& store = *readings_;
+    // More than 16 depths is DoProbe's own error, raised where it reads them.
+    const int depths = std::min<int>(store.NumDepths(), 16);
+    for (int k = 1; k <= 3; ++k)
+        for (int i = 1; i <= depths; ++i)
+            increments_[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] = store.DepthIncrement(k, i);
 }
 
 bool CUpdateEngine::FindDepthValue(int start, int& found, int step, double& value) const {
@@ -185,18 +223,20 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 }
             }
         } else {
-            const CVCRData::RowNumbers rows[] = {store.Numbers(eiRow_), store.Numbers(erRow_)};
+            const CVCRData::RowNumbers ei = store.Numbers(eiRow_), er = store.Numbers(erRow_);
             for (long c = col_; c >= 1; --c) {
                 if (c < col_ && IsProbeLike(types.Type(c))) {
                     previous = c;
                     break;
                 }
-                for (const CVCRData::RowNumbers& row : rows) {
-                    double gain = 0;
-                    if (row.Gain(c, gain)) {
-                        ++numGains;
-                        periodGain += gain;
-                    }
+                double gain = 0;
+                if (KeyGain(1, c, gain, [&](double& a) { return ei.Gain(c, a); })) {
+                    ++numGains;
+                    periodGain += gain;
+                }
+                if (KeyGain(0, c, gain, [&](double& a) { return er.Gain(c, a); })) {
+                    ++numGains;
+                    periodGain += gain;
                 }
             }
         }
@@ -211,7 +251,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
 }
 
 void CUpdateEngine::CalculateDWU() {
-    const int method = UpdateSettings().PDWUMethod();
+    const int method = Settings().PDWUMethod();
     UpdateProcedureTraceIf(
         TraceStart, [&] { return "CalculateDWU():fl_col=" + L(col_) + " :fi_PDWUMethod=" + std::to_string(method); });
     double pdwu = 0;
@@ -219,7 +259,9 @@ void CUpdateEngine::CalculateDWU() {
         if (col_ > 1) {
             const GainReadScope gains(*this);
             CVCRData& store = *readings_;
-            const int irrigDWU = UpdateSettings().IrrigDWU();
+            // What a stored row answers changes only with its cells.
+            keyGainsKept_ = gainsInKeyRow_ && store.ReadsStoredCells(erRow_) && store.ReadsStoredCells(eiRow_);
+            const int irrigDWU = Settings().IrrigDWU();
             const double date1 = colDate_;
             double amount1 = 0;
             if (store.GetValueRC(store.RZ1Row(), col_, amount1))
@@ -275,7 +317,8 @@ void CUpdateEngine::CalculateDWU() {
                 }
                 GainDWUTraceIf([&] { return "Final PDWU=" + N(pdwu); });
             }
-            InsertRZ1andPDWU(p, pdwu, 0);
+            // The period's two RZ1s as read above: nothing since wrote them.
+            InsertRZ1andPDWU(p, pdwu, 0, &amount2, &amount1);
         }
     } catch (...) {
         UpdateErrorReport("CalculateDWU()");
@@ -290,7 +333,7 @@ void CUpdateEngine::CalculateCurrentProfilePDWU(int method) {
         if (!InitialiseUpdate()) {
             UpdateProcedureTrace("InitialiseUpdate():fail", TraceDetail1);
         } else {
-            CUpdateSettings& settings = UpdateSettings();
+            CUpdateSettings& settings = Settings();
             const std::int16_t saved = settings.PDWUMethod();
             settings.SetPDWUMethod(static_cast<std::int16_t>(method));
             col_ = readings_->UserCurrentColumn();
@@ -383,19 +426,33 @@ void CUpdateEngine::CopyEstimatedDWU() {
     UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + L(col_); });
     // Asked at every column: the row's place found once for both reads.
     const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
+    // In the pass's walk over the columns the one before was read or
+    // written here just now, and nothing else there writes this row.
+    const bool carried = estimateCarry_ && estimateBefore_.column == col_ - 1;
     double value = 0;
     if (estimates.Get(col_, value)) {
         UpdateProcedureTraceIf(TraceDetail1, [&] {
             return "GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous";
         });
+        estimateBefore_ = {col_, true, value};
     } else if (col_ >= 2) {
         UpdateProcedureTraceIf(TraceDetail1,
                                [&] { return "GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1); });
-        if (estimates.Get(col_ - 1, value)) {
+        bool before = false;
+        if (carried) {
+            before = estimateBefore_.ok;
+            if (before) value = estimateBefore_.value;
+        } else {
+            before = estimates.Get(col_ - 1, value);
+        }
+        if (before) {
             store.SetNumber(store.EDwuRow(), col_, value);
         } else {
             UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC(EDWUrow," + L(col_ - 1) + ")fail"; });
         }
+        estimateBefore_ = {col_, before, value};
+    } else {
+        estimateBefore_ = {col_, false, 0};
     }
     UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
 }
@@ -411,18 +468,23 @@ bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floo
             UpdateProcedureTrace(line, TraceDetail1);
         }
         CVCRData& store = *readings_;
-        const double measured = store.ValueD(store.RZ1Row(), static_cast<int>(column));
-        const double difference = rz1 - measured;
-        if (!floodSeen) {
-            UpdateProcedureTraceIf(TraceDetail1, [&] {
-                return "check RZ1:flood=False :ld_RZ1=" + N(measured) + " :ad_RZ1 = " + N(rz1) +
-                       " :difference = " + N(difference, 4);
-            });
-            if (std::fabs(difference) > 0.1) {
+        // The stored RZ1 is only compared in the detail trace's lines: a
+        // stored row's is not read without them.
+        if (!(passRZ1Stored_ && !Tracing(TraceDetail1))) {
+            const double measured = store.ValueD(store.RZ1Row(), static_cast<int>(column));
+            const double difference = rz1 - measured;
+            if (!floodSeen) {
                 UpdateProcedureTraceIf(TraceDetail1, [&] {
-                    return "DoWaterType():PeriodEnd:al_column=" + L(column) + " :date=" + N(store.ColumnDate(column)) +
-                           " :RZ1=" + N(measured) + " :a_RZ1=" + N(rz1) + " :difference=" + N(difference) + "!";
+                    return "check RZ1:flood=False :ld_RZ1=" + N(measured) + " :ad_RZ1 = " + N(rz1) +
+                           " :difference = " + N(difference, 4);
                 });
+                if (std::fabs(difference) > 0.1) {
+                    UpdateProcedureTraceIf(TraceDetail1, [&] {
+                        return "DoWaterType():PeriodEnd:al_column=" + L(column) +
+                               " :date=" + N(store.ColumnDate(column)) + " :RZ1=" + N(measured) + " :a_RZ1=" + N(rz1) +
+                               " :difference=" + N(difference) + "!";
+                    });
+                }
             }
         }
         store.SetNumber(store.PDwuRow(), column, dwu);
@@ -478,9 +540,7 @@ bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, i
     }
 }
 
-bool CUpdateEngine::ChopToFull() const {
-    return chopToFull_ >= 0 ? chopToFull_ != 0 : UpdateSettings().ChopToFull() != 0;
-}
+bool CUpdateEngine::ChopToFull() const { return chopToFull_ >= 0 ? chopToFull_ != 0 : Settings().ChopToFull() != 0; }
 
 void GetGainPositions(bool drip, int type, double& rainFactor, double& irrigationFactor) {
     rainFactor = irrigationFactor = 1;
@@ -534,7 +594,9 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
         // that a pass run again leaves every gain as the first left it.
         double effective = 0, recorded = 0;
         if (gainsInKeyRow_) {
-            recorded = effective = GetGain(1, irrigation, column);
+            double amount = 0;
+            KeyGain(irrigation, column, amount);
+            recorded = effective = amount;
         } else {
             bool ok = false;
             ReadGain(column, ok, effective, recorded);
@@ -562,8 +624,8 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
         CVCRData& store = *readings_;
         if (gainsInKeyRow_) {
             double rain = 0, irrigation = 0;
-            if (erRow_ > 0) store.GetGainInKeyRow(erRow_, column, rain);
-            if (eiRow_ > 0) store.GetGainInKeyRow(eiRow_, column, irrigation);
+            if (erRow_ > 0) KeyGain(0, column, rain);
+            if (eiRow_ > 0) KeyGain(1, column, irrigation);
             const double before = rz1;
             rz1 = rz1 + rain + irrigation;
             if (ChopToFull() && IsOverFull(before + irrigation + rain)) {
@@ -597,6 +659,11 @@ void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
 }
 
 void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU) {
+    InsertRZ1andPDWU(startColumn, dwu, givenDWU, nullptr, nullptr);
+}
+
+void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRead,
+                                     const double* endRead) {
     UpdateProcedureTraceIf(TraceStart, [&] {
         return "InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
                " :GainsSavedInKeyRow=" + TrueFalse(gainsInKeyRow_);
@@ -604,8 +671,13 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
     try {
         CVCRData& store = *readings_;
         double startRZ1 = 0, endRZ1 = 0;
-        store.GetRZ1(startColumn, startRZ1);
-        store.GetRZ1(col_, endRZ1);
+        if (startRead && endRead) {
+            startRZ1 = *startRead;
+            endRZ1 = *endRead;
+        } else {
+            store.GetRZ1(startColumn, startRZ1);
+            store.GetRZ1(col_, endRZ1);
+        }
         const double startDate = store.ColumnDate(startColumn);
         const double endDate = store.ColumnDate(col_);
         double deltaDate = endDate - startDate;
@@ -618,19 +690,19 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
         });
         if (deltaDate > 0) {
             // Nothing the walk below calls changes the setting: read once.
-            const ChopRead chop(chopToFull_, UpdateSettings().ChopToFull() != 0);
+            const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
             double pointGain = 0, evenGain = 0;
             bool flood = false;
             const CVCRData::RowNumbers types = store.Types();
-            const CVCRData::RowNumbers rows[] = {store.Numbers(erRow_), store.Numbers(eiRow_)};
+            const CVCRData::RowNumbers er = store.Numbers(erRow_), ei = store.Numbers(eiRow_);
             for (long c = startColumn + 1; c <= col_; ++c) {
                 const int type = types.Type(c);
                 if (gainsInKeyRow_) {
                     if (type == 1 || type == 17 || type == 18 || type == 12) {
-                        for (const CVCRData::RowNumbers& row : rows) {
-                            double gain = 0;
-                            if (row.Gain(c, gain)) (type == 12 ? pointGain : evenGain) += gain;
-                        }
+                        double& sum = type == 12 ? pointGain : evenGain;
+                        double gain = 0;
+                        if (KeyGain(0, c, gain, [&](double& a) { return er.Gain(c, a); })) sum += gain;
+                        if (KeyGain(1, c, gain, [&](double& a) { return ei.Gain(c, a); })) sum += gain;
                     }
                 } else if (type == 2 || type == 3) {
                     // The recorded amounts, not what an earlier pass cut them
@@ -693,8 +765,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
                 previousDate = date;
             }
         }
-        if (gainsInKeyRow_ && UpdateSettings().ChopToFull() != 0 && fullOK_)
-            UpdateStepHooks().ChopKeydataGainsToFull(*this);
+        if (gainsInKeyRow_ && Settings().ChopToFull() != 0 && fullOK_) UpdateStepHooks().ChopKeydataGainsToFull(*this);
     } catch (...) {
         UpdateErrorReport("InsertRZ1AndPDWU()");
     }

@@ -276,19 +276,4 @@ void ReformatCPNDate(std::string& as_Line) {
     }
 }
 
-bool IsProbeColumnType(std::int16_t ai_Type) { return ai_Type == TypeProbe; }
-
-bool IsGainColumnType(std::int16_t ai_Type) {
-    return ai_Type == TypeIrrigation || ai_Type == TypeRain || ai_Type == TypeFlood;
-}
-
-bool IsProbeOrType25(std::int16_t ai_Type) { return ai_Type == TypeProbe || ai_Type == TypeProbe25; }
-
-bool IsType20To23(std::int16_t ai_Type) { return ai_Type >= 20 && ai_Type <= 23; }
-
-bool IsProbeLikeColumnType(std::int16_t ai_Type) {
-    return ai_Type == TypeProbe || ai_Type == TypeProbe17 || ai_Type == TypeProbe18 || ai_Type == TypeProbe25 ||
-           IsType20To23(ai_Type);
-}
-
 }  // namespace terva

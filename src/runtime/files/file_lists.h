@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/vb/rgb_colours.h"
+
 namespace terva {
 
 class IListControl;
@@ -76,11 +78,16 @@ std::int32_t NonNegative(std::int32_t al_Number);
 // leave the line as it was.
 void ReformatCPNDate(std::string& as_Line);
 
-// Column-type tests.
-bool IsProbeColumnType(std::int16_t ai_Type);
-bool IsGainColumnType(std::int16_t ai_Type);
-bool IsProbeOrType25(std::int16_t ai_Type);
-bool IsType20To23(std::int16_t ai_Type);
-bool IsProbeLikeColumnType(std::int16_t ai_Type);
+// Column-type tests; inline, as the update pass asks them at every column.
+inline bool IsProbeColumnType(std::int16_t ai_Type) { return ai_Type == TypeProbe; }
+inline bool IsGainColumnType(std::int16_t ai_Type) {
+    return ai_Type == TypeIrrigation || ai_Type == TypeRain || ai_Type == TypeFlood;
+}
+inline bool IsProbeOrType25(std::int16_t ai_Type) { return ai_Type == TypeProbe || ai_Type == TypeProbe25; }
+inline bool IsType20To23(std::int16_t ai_Type) { return ai_Type >= 20 && ai_Type <= 23; }
+inline bool IsProbeLikeColumnType(std::int16_t ai_Type) {
+    return ai_Type == TypeProbe || ai_Type == TypeProbe17 || ai_Type == TypeProbe18 || ai_Type == TypeProbe25 ||
+           IsType20To23(ai_Type);
+}
 
 }  // namespace terva

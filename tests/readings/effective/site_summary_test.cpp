@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "readings/effective/site_summary.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
+#include "readings/update_settings.h"
 
 namespace terva {
 
@@ -165,6 +167,77 @@ TEST_F(SiteSummaryTest, KeydataRowsCountRainInTheIrrigationsColumn) {
     EXPECT_DOUBLE_EQ(Variable("LastDelivRain"), -3);
     EXPECT_DOUBLE_EQ(Variable("LastDelivIrri"), 0);
 }
+
+// The totals of gain columns count each amount as the store reads it, in
+// every display mode: numbers, texts, blanks and numbers out of range.
+class GainTotalsByModeTest : public SiteSummaryTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GainTotalsByModeTest, CountWhatTheStoreReads) {
+    Build({{1, 0}, {3, 1}, {3, 2}, {3, 3}, {2, 4}, {2, 5}, {1, 6}});
+    Set(R1(), 2, 5);
+    Set(R3(), 2, -6);
+    store.SetCell(R1(), 3, Variant("7"));
+    store.SetCell(R3(), 3, Variant::Null());
+    Set(R1(), 4, 2e30);
+    Set(R3(), 5, 30);
+    Set(R1(), 5, 25);
+    store.SetCell(R3(), 6, Variant("12"));
+    UpdateSettings().SetDisplayMode(static_cast<std::int16_t>(GetParam()));
+    double rain[2] = {0, 0}, irrigation[2] = {0, 0};
+    for (long c = 2; c <= 6; ++c) {
+        double v = 0;
+        double* sums = c <= 4 ? rain : irrigation;
+        if (store.GetValueRC(R1(), c, v)) sums[0] += v;
+        if (store.GetValueRC(R3(), c, v)) sums[1] += std::fabs(v);
+    }
+    ASSERT_TRUE(Summarise());
+    UpdateSettings().SetDisplayMode(0);
+    EXPECT_DOUBLE_EQ(Number("EffRain"), rain[0]);
+    EXPECT_DOUBLE_EQ(Number("DelivRain"), rain[1]);
+    EXPECT_DOUBLE_EQ(Number("EffIrri"), irrigation[0]);
+    EXPECT_DOUBLE_EQ(Number("DelivIrri"), irrigation[1]);
+    if (GetParam() == 0) {
+        // A number out of range is none; the typed texts are amounts.
+        EXPECT_DOUBLE_EQ(rain[0], 12);
+        EXPECT_DOUBLE_EQ(rain[1], 6);
+        EXPECT_DOUBLE_EQ(irrigation[0], 25);
+        EXPECT_DOUBLE_EQ(irrigation[1], 42);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayModes, GainTotalsByModeTest, ::testing::Values(0, 1, 2, 6));
+
+// The totals tell the summary where the last irrigation is; an irrigation
+// entered between the two is still found, in gain columns and keydata rows.
+class IrrigationAfterTotalsTest : public SiteSummaryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IrrigationAfterTotalsTest, IsFoundByTheSummary) {
+    const bool keyRows = GetParam();
+    if (keyRows) UseKeyRows();
+    Build({{1, 0}, {keyRows ? 23 : 3, 2}, {1, 4}});
+    Set(RZ1(), 2, 120);
+    UpdateEngine().SetReadings(store);
+    ASSERT_TRUE(TotalGains(UpdateEngine()));
+    ASSERT_TRUE(UpdateSiteData(UpdateEngine()));
+    EXPECT_TRUE(IsNull("LIRRDAMT"));
+    // The walk back found none and left the engine at the first column.
+    EXPECT_EQ(UpdateEngine().Col(), 1);
+
+    ASSERT_TRUE(TotalGains(UpdateEngine()));
+    if (keyRows) {
+        Set(store.KeyRow() + 2, 2, 40);
+    } else {
+        Set(store.TypeRow(), 2, 2);
+        Set(R3(), 2, 40);
+    }
+    ASSERT_TRUE(UpdateSiteData(UpdateEngine()));
+    EXPECT_DOUBLE_EQ(Number("LIRRDAMT"), 40);
+    EXPECT_DOUBLE_EQ(Number("LIRRAMT"), 120);
+    EXPECT_EQ(UpdateEngine().Col(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(GainsKept, IrrigationAfterTotalsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "KeydataRows" : "GainColumns"; });
 
 TEST_F(SiteSummaryTest, SiteWithoutReadingsWritesNoCurrentValues) {
     UseKeyRows();

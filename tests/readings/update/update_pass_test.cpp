@@ -231,6 +231,43 @@ TEST_F(UpdatePassTest, EstimatedWaterUseCarriesForward) {
     EXPECT_EQ(At(store.EDwuRow(), 4), 4.5);
 }
 
+TEST_F(UpdatePassTest, EstimatedWaterUseCarriesOnlyFromTheColumnJustBefore) {
+    struct Case {
+        std::string name;
+        std::vector<Col> cols;
+        std::vector<std::pair<long, double>> estimates;
+        long typeless;                 // a column whose type is made 0; 0 for none
+        std::vector<double> expected;  // by column; NaN: none
+    } cases[] = {
+        {"a later estimate carries on instead",
+         {{1, 0, 15}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {1, 5, 14}},
+         {{2, 4.5}, {4, 6}},
+         0,
+         {NAN, 4.5, 4.5, 6, 6, 6}},
+        // A column without a type is passed over with its error: nothing is
+        // copied into it, so there is nothing to copy after it.
+        {"nothing past a column passed over",
+         {{1, 0, 15}, {3, 1}, {3, 2}, {3, 3}, {1, 4, 14}},
+         {{2, 4.5}},
+         3,
+         {NAN, 4.5, NAN, NAN, NAN}},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Columns(c.cols);
+        if (c.typeless > 0) store.SetCell(store.TypeRow(), c.typeless, Variant(0.0));
+        for (const auto& [column, value] : c.estimates) store.SetCell(store.EDwuRow(), column, Variant(value));
+        ASSERT_TRUE(Run()) << c.name;
+        for (long col = 1; col <= static_cast<long>(c.expected.size()); ++col) {
+            const double want = c.expected[static_cast<std::size_t>(col - 1)];
+            if (std::isnan(want))
+                EXPECT_FALSE(Has(store.EDwuRow(), col)) << c.name << " column " << col;
+            else
+                EXPECT_EQ(At(store.EDwuRow(), col), want) << c.name << " column " << col;
+        }
+    }
+}
+
 TEST_F(UpdatePassTest, FloodFillsToFullAndDeliversTheDifference) {
     UpdateSettings().SetIrrigDWU(1);
     // The rain of 0 counts as a gain, so the flood rule picks the user's DWU.
