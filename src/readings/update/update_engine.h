@@ -179,6 +179,10 @@ private:
         bool ok = false;
         double value = 0;
     } estimateBefore_;
+    // CopyEstimatedDWU with the row's numbers found by the caller: the pass's
+    // walk finds them once, not at every column.
+    template <class Row>
+    void CopyEstimatedDWUFrom(const Row& estimates);
     // With the period's RZ1s at its start and end column as read already.
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRZ1, const double* endRZ1);
     // OKCol for a column the pass's table does not answer.

@@ -171,9 +171,11 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                     EstimateCarry(const EstimateCarry&) = delete;
                     EstimateCarry& operator=(const EstimateCarry&) = delete;
                 } const carry(*this);
+                // Nothing in the walk changes the store's layout.
+                const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
                 for (col_ = startCol_; col_ <= numCols_; ++col_) {
                     if (!OKCol(col_)) continue;
-                    CopyEstimatedDWU();
+                    CopyEstimatedDWUFrom(estimates);
                     if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
                         DoProbe();
                     } else if (colType_ == 14) {

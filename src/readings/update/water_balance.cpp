@@ -421,11 +421,12 @@ void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
     });
 }
 
-void CUpdateEngine::CopyEstimatedDWU() {
+void CUpdateEngine::CopyEstimatedDWU() { CopyEstimatedDWUFrom(readings_->Numbers(readings_->EDwuRow())); }
+
+template <class Row>
+void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
     CVCRData& store = *readings_;
     UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + L(col_); });
-    // Asked at every column: the row's place found once for both reads.
-    const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
     // In the pass's walk over the columns the one before was read or
     // written here just now, and nothing else there writes this row.
     const bool carried = estimateCarry_ && estimateBefore_.column == col_ - 1;
@@ -456,6 +457,8 @@ void CUpdateEngine::CopyEstimatedDWU() {
     }
     UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
 }
+
+template void CUpdateEngine::CopyEstimatedDWUFrom(const CVCRData::RowNumbers&);
 
 // ------------------------------------------------ water, flood and gain columns
 
