@@ -179,6 +179,11 @@ private:
         bool ok = false;
         double value = 0;
     } estimateBefore_;
+    // The type and keydata gain rows' places, found once for the pass's walks
+    // over its columns (no step runs there that could change the layout);
+    // null outside them.
+    struct PassRows;
+    const PassRows* passRows_ = nullptr;
     // CopyEstimatedDWU with the row's numbers found by the caller: the pass's
     // walk finds them once, not at every column.
     template <class Row>

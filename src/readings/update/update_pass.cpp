@@ -13,6 +13,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "readings/readings_services.h"
+#include "readings/update/pass_rows.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -160,6 +161,20 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             }
             SetFullFrom(fullValue_);
             if (startCol_ < 1) startCol_ = 1;
+            struct HeldRows {
+                CUpdateEngine& engine;
+                const PassRows rows;
+                HeldRows(CUpdateEngine& e, CVCRData& s)
+                    : engine(e), rows{s.Types(), s.Numbers(e.erRow_), s.Numbers(e.eiRow_)} {
+                    engine.passRows_ = &rows;
+                }
+                ~HeldRows() { Drop(); }
+                // The steps after the walks may change the layout.
+                void Drop() const { engine.passRows_ = nullptr; }
+                HeldRows(const HeldRows&) = delete;
+                HeldRows& operator=(const HeldRows&) = delete;
+            };
+            const HeldRows held(*this, store);
             {
                 struct EstimateCarry {
                     CUpdateEngine& engine;
@@ -186,6 +201,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             }
             for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
             FinalCleanup();
+            held.Drop();
 
             NewSummary();
             UpdateStepHooks().TotalGains(*this);

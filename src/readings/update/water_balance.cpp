@@ -9,6 +9,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "readings/update/pass_rows.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -206,7 +207,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
     long previous = 0;
     try {
         CVCRData& store = *readings_;
-        const CVCRData::RowNumbers types = store.Types();
+        const CVCRData::RowNumbers types = passRows_ ? passRows_->types : store.Types();
         if (!gainsInKeyRow_) {
             for (long c = col_ - 1; c >= 1; --c) {
                 const int type = types.Type(c);
@@ -223,7 +224,8 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 }
             }
         } else {
-            const CVCRData::RowNumbers ei = store.Numbers(eiRow_), er = store.Numbers(erRow_);
+            const CVCRData::RowNumbers ei = passRows_ ? passRows_->ei : store.Numbers(eiRow_);
+            const CVCRData::RowNumbers er = passRows_ ? passRows_->er : store.Numbers(erRow_);
             for (long c = col_; c >= 1; --c) {
                 if (c < col_ && IsProbeLike(types.Type(c))) {
                     previous = c;
@@ -696,8 +698,9 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
             double pointGain = 0, evenGain = 0;
             bool flood = false;
-            const CVCRData::RowNumbers types = store.Types();
-            const CVCRData::RowNumbers er = store.Numbers(erRow_), ei = store.Numbers(eiRow_);
+            const CVCRData::RowNumbers types = passRows_ ? passRows_->types : store.Types();
+            const CVCRData::RowNumbers er = passRows_ ? passRows_->er : store.Numbers(erRow_);
+            const CVCRData::RowNumbers ei = passRows_ ? passRows_->ei : store.Numbers(eiRow_);
             for (long c = startColumn + 1; c <= col_; ++c) {
                 const int type = types.Type(c);
                 if (gainsInKeyRow_) {
