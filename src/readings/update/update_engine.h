@@ -190,6 +190,8 @@ private:
     void CopyEstimatedDWUFrom(const Row& estimates);
     // With the period's RZ1s at its start and end column as read already.
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRZ1, const double* endRZ1);
+    // SetDeficit for columns from to to, col_ walking them as a loop would.
+    void SetDeficits(long from, long to);
     // OKCol for a column the pass's table does not answer.
     bool OKColFromCells(long column);
     // The program's update settings; held during a pass.

@@ -199,7 +199,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                     if (colType_ == 1) CalculateDWU();
                 }
             }
-            for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
+            SetDeficits(startCol_, numCols_);
             FinalCleanup();
             held.Drop();
 
@@ -347,6 +347,25 @@ void CUpdateEngine::SetDeficit() {
     readings_->SetValue(readings_->DeficitRow(), col_, deficit);
 }
 
+void CUpdateEngine::SetDeficits(long from, long to) {
+    col_ = from;
+    if (!fullOK_) {
+        if (col_ <= to) col_ = to + 1;
+        return;
+    }
+    // The rows found once for the walk: nothing in it moves them.
+    CVCRData& store = *readings_;
+    const int rz1Row = store.RZ1Row(), deficitRow = store.DeficitRow();
+    for (; col_ <= to; ++col_) {
+        double stored = 0;
+        switch (store.StoredNumber(rz1Row, col_, stored)) {
+            case CVCRData::StoredKind::Number: store.SetNumber(deficitRow, col_, fullRZ1_ - stored); break;
+            case CVCRData::StoredKind::Blank: store.SetNull(deficitRow, col_); break;
+            case CVCRData::StoredKind::Other: SetDeficit(); break;
+        }
+    }
+}
+
 bool CUpdateEngine::StepToProbeColumn(long& column, int step) {
     for (;;) {
         column += step;
@@ -371,7 +390,7 @@ void CUpdateEngine::FinalCleanup() {
         InsertRZ1andPDWU(p, dwu, 1);
         // The deficits of the pass were set before these columns had their
         // RZ1: without this they would be a pass behind.
-        for (col_ = p + 1; col_ <= numCols_; ++col_) SetDeficit();
+        SetDeficits(p + 1, numCols_);
         col_ = numCols_;
     } else {
         UpdateTraceIf([&] { return "Could not find previous probe - col=" + std::to_string(col_); });
