@@ -232,11 +232,13 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                     break;
                 }
                 double gain = 0;
-                if (KeyGain(1, c, gain, [&](double& a) { return ei.Gain(c, a); })) {
+                // The first reads of the period: the column's place found once for both rows.
+                const CVCRData::Place at = store.PlaceOf(c);
+                if (KeyGain(1, c, gain, [&](double& a) { return ei.GainAt(at, a); })) {
                     ++numGains;
                     periodGain += gain;
                 }
-                if (KeyGain(0, c, gain, [&](double& a) { return er.Gain(c, a); })) {
+                if (KeyGain(0, c, gain, [&](double& a) { return er.GainAt(at, a); })) {
                     ++numGains;
                     periodGain += gain;
                 }
