@@ -235,7 +235,20 @@ private:
     friend class GainReadScope;
     // The effective amount (GetValueRC of the effective row) and the
     // recorded one of a column of a site with its gains in columns.
-    bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded);
+    bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+        // A kept read answers here: the walks ask for each gain column thrice.
+        if (gainScopeOpen_ && column >= 1 && static_cast<std::size_t>(column) < gainReads_.size()) {
+            const GainRead& known = gainReads_[static_cast<std::size_t>(column)];
+            if (known.scope == gainScope_) {
+                effectiveOK = known.effectiveOK;
+                effective = known.effective;
+                recorded = known.recorded;
+                return effectiveOK;
+            }
+        }
+        return ReadGainFromCells(column, effectiveOK, effective, recorded);
+    }
+    bool ReadGainFromCells(long column, bool& effectiveOK, double& effective, double& recorded);
     std::vector<GainRead> gainReads_;
     // The same for the keydata gain rows (0 ER, 1 EI; RowNumbers::Gain) of
     // the period ending at col_, kept while keyGainsKept_: both rows read

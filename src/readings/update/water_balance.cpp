@@ -63,18 +63,9 @@ private:
     bool open_;
 };
 
-bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+bool CUpdateEngine::ReadGainFromCells(long column, bool& effectiveOK, double& effective, double& recorded) {
     // Kept only for cells that were plain when read, and none of them is
     // written before its last read in the scope: a kept read is still right.
-    if (gainScopeOpen_ && column >= 1 && static_cast<std::size_t>(column) < gainReads_.size()) {
-        const GainRead& known = gainReads_[static_cast<std::size_t>(column)];
-        if (known.scope == gainScope_) {
-            effectiveOK = known.effectiveOK;
-            effective = known.effective;
-            recorded = known.recorded;
-            return effectiveOK;
-        }
-    }
     CVCRData& store = *readings_;
     const auto read = [&] {
         effective = 0;
