@@ -179,8 +179,19 @@ private:
         bool ok = false;
         double value = 0;
     } estimateBefore_;
+    // The type and keydata gain rows' places, found once for the pass's walks
+    // over its columns (no step runs there that could change the layout);
+    // null outside them.
+    struct PassRows;
+    const PassRows* passRows_ = nullptr;
+    // CopyEstimatedDWU with the row's numbers found by the caller: the pass's
+    // walk finds them once, not at every column.
+    template <class Row>
+    void CopyEstimatedDWUFrom(const Row& estimates);
     // With the period's RZ1s at its start and end column as read already.
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRZ1, const double* endRZ1);
+    // SetDeficit for columns from to to, col_ walking them as a loop would.
+    void SetDeficits(long from, long to);
     // OKCol for a column the pass's table does not answer.
     bool OKColFromCells(long column);
     // The program's update settings; held during a pass.
@@ -224,7 +235,20 @@ private:
     friend class GainReadScope;
     // The effective amount (GetValueRC of the effective row) and the
     // recorded one of a column of a site with its gains in columns.
-    bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded);
+    bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+        // A kept read answers here: the walks ask for each gain column thrice.
+        if (gainScopeOpen_ && column >= 1 && static_cast<std::size_t>(column) < gainReads_.size()) {
+            const GainRead& known = gainReads_[static_cast<std::size_t>(column)];
+            if (known.scope == gainScope_) {
+                effectiveOK = known.effectiveOK;
+                effective = known.effective;
+                recorded = known.recorded;
+                return effectiveOK;
+            }
+        }
+        return ReadGainFromCells(column, effectiveOK, effective, recorded);
+    }
+    bool ReadGainFromCells(long column, bool& effectiveOK, double& effective, double& recorded);
     std::vector<GainRead> gainReads_;
     // The same for the keydata gain rows (0 ER, 1 EI; RowNumbers::Gain) of
     // the period ending at col_, kept while keyGainsKept_: both rows read

@@ -13,6 +13,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "readings/readings_services.h"
+#include "readings/update/pass_rows.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -160,6 +161,20 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             }
             SetFullFrom(fullValue_);
             if (startCol_ < 1) startCol_ = 1;
+            struct HeldRows {
+                CUpdateEngine& engine;
+                const PassRows rows;
+                HeldRows(CUpdateEngine& e, CVCRData& s)
+                    : engine(e), rows{s.Types(), s.Numbers(e.erRow_), s.Numbers(e.eiRow_)} {
+                    engine.passRows_ = &rows;
+                }
+                ~HeldRows() { Drop(); }
+                // The steps after the walks may change the layout.
+                void Drop() const { engine.passRows_ = nullptr; }
+                HeldRows(const HeldRows&) = delete;
+                HeldRows& operator=(const HeldRows&) = delete;
+            };
+            const HeldRows held(*this, store);
             {
                 struct EstimateCarry {
                     CUpdateEngine& engine;
@@ -171,9 +186,11 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                     EstimateCarry(const EstimateCarry&) = delete;
                     EstimateCarry& operator=(const EstimateCarry&) = delete;
                 } const carry(*this);
+                // Nothing in the walk changes the store's layout.
+                const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
                 for (col_ = startCol_; col_ <= numCols_; ++col_) {
                     if (!OKCol(col_)) continue;
-                    CopyEstimatedDWU();
+                    CopyEstimatedDWUFrom(estimates);
                     if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
                         DoProbe();
                     } else if (colType_ == 14) {
@@ -182,8 +199,9 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                     if (colType_ == 1) CalculateDWU();
                 }
             }
-            for (col_ = startCol_; col_ <= numCols_; ++col_) SetDeficit();
+            SetDeficits(startCol_, numCols_);
             FinalCleanup();
+            held.Drop();
 
             NewSummary();
             UpdateStepHooks().TotalGains(*this);
@@ -329,6 +347,25 @@ void CUpdateEngine::SetDeficit() {
     readings_->SetValue(readings_->DeficitRow(), col_, deficit);
 }
 
+void CUpdateEngine::SetDeficits(long from, long to) {
+    col_ = from;
+    if (!fullOK_) {
+        if (col_ <= to) col_ = to + 1;
+        return;
+    }
+    // The rows found once for the walk: nothing in it moves them.
+    CVCRData& store = *readings_;
+    const int rz1Row = store.RZ1Row(), deficitRow = store.DeficitRow();
+    for (; col_ <= to; ++col_) {
+        double stored = 0;
+        switch (store.StoredNumber(rz1Row, col_, stored)) {
+            case CVCRData::StoredKind::Number: store.SetNumber(deficitRow, col_, fullRZ1_ - stored); break;
+            case CVCRData::StoredKind::Blank: store.SetNull(deficitRow, col_); break;
+            case CVCRData::StoredKind::Other: SetDeficit(); break;
+        }
+    }
+}
+
 bool CUpdateEngine::StepToProbeColumn(long& column, int step) {
     for (;;) {
         column += step;
@@ -353,7 +390,7 @@ void CUpdateEngine::FinalCleanup() {
         InsertRZ1andPDWU(p, dwu, 1);
         // The deficits of the pass were set before these columns had their
         // RZ1: without this they would be a pass behind.
-        for (col_ = p + 1; col_ <= numCols_; ++col_) SetDeficit();
+        SetDeficits(p + 1, numCols_);
         col_ = numCols_;
     } else {
         UpdateTraceIf([&] { return "Could not find previous probe - col=" + std::to_string(col_); });

@@ -9,6 +9,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "readings/update/pass_rows.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -62,18 +63,9 @@ private:
     bool open_;
 };
 
-bool CUpdateEngine::ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+bool CUpdateEngine::ReadGainFromCells(long column, bool& effectiveOK, double& effective, double& recorded) {
     // Kept only for cells that were plain when read, and none of them is
     // written before its last read in the scope: a kept read is still right.
-    if (gainScopeOpen_ && column >= 1 && static_cast<std::size_t>(column) < gainReads_.size()) {
-        const GainRead& known = gainReads_[static_cast<std::size_t>(column)];
-        if (known.scope == gainScope_) {
-            effectiveOK = known.effectiveOK;
-            effective = known.effective;
-            recorded = known.recorded;
-            return effectiveOK;
-        }
-    }
     CVCRData& store = *readings_;
     const auto read = [&] {
         effective = 0;
@@ -206,7 +198,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
     long previous = 0;
     try {
         CVCRData& store = *readings_;
-        const CVCRData::RowNumbers types = store.Types();
+        const CVCRData::RowNumbers types = passRows_ ? passRows_->types : store.Types();
         if (!gainsInKeyRow_) {
             for (long c = col_ - 1; c >= 1; --c) {
                 const int type = types.Type(c);
@@ -223,18 +215,21 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 }
             }
         } else {
-            const CVCRData::RowNumbers ei = store.Numbers(eiRow_), er = store.Numbers(erRow_);
+            const CVCRData::RowNumbers ei = passRows_ ? passRows_->ei : store.Numbers(eiRow_);
+            const CVCRData::RowNumbers er = passRows_ ? passRows_->er : store.Numbers(erRow_);
             for (long c = col_; c >= 1; --c) {
                 if (c < col_ && IsProbeLike(types.Type(c))) {
                     previous = c;
                     break;
                 }
                 double gain = 0;
-                if (KeyGain(1, c, gain, [&](double& a) { return ei.Gain(c, a); })) {
+                // The first reads of the period: the column's place found once for both rows.
+                const CVCRData::Place at = store.PlaceOf(c);
+                if (KeyGain(1, c, gain, [&](double& a) { return ei.GainAt(at, a); })) {
                     ++numGains;
                     periodGain += gain;
                 }
-                if (KeyGain(0, c, gain, [&](double& a) { return er.Gain(c, a); })) {
+                if (KeyGain(0, c, gain, [&](double& a) { return er.GainAt(at, a); })) {
                     ++numGains;
                     periodGain += gain;
                 }
@@ -421,11 +416,12 @@ void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
     });
 }
 
-void CUpdateEngine::CopyEstimatedDWU() {
+void CUpdateEngine::CopyEstimatedDWU() { CopyEstimatedDWUFrom(readings_->Numbers(readings_->EDwuRow())); }
+
+template <class Row>
+void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
     CVCRData& store = *readings_;
     UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + L(col_); });
-    // Asked at every column: the row's place found once for both reads.
-    const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
     // In the pass's walk over the columns the one before was read or
     // written here just now, and nothing else there writes this row.
     const bool carried = estimateCarry_ && estimateBefore_.column == col_ - 1;
@@ -456,6 +452,8 @@ void CUpdateEngine::CopyEstimatedDWU() {
     }
     UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
 }
+
+template void CUpdateEngine::CopyEstimatedDWUFrom(const CVCRData::RowNumbers&);
 
 // ------------------------------------------------ water, flood and gain columns
 
@@ -693,8 +691,9 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
             double pointGain = 0, evenGain = 0;
             bool flood = false;
-            const CVCRData::RowNumbers types = store.Types();
-            const CVCRData::RowNumbers er = store.Numbers(erRow_), ei = store.Numbers(eiRow_);
+            const CVCRData::RowNumbers types = passRows_ ? passRows_->types : store.Types();
+            const CVCRData::RowNumbers er = passRows_ ? passRows_->er : store.Numbers(erRow_);
+            const CVCRData::RowNumbers ei = passRows_ ? passRows_->ei : store.Numbers(eiRow_);
             for (long c = startColumn + 1; c <= col_; ++c) {
                 const int type = types.Type(c);
                 if (gainsInKeyRow_) {
