@@ -554,6 +554,8 @@ private:
     void RedimArrays(bool keep);
     // A new stamp for a column's cells, noted in the change journal.
     void Restamp(long physical, long column);
+    // A new entry of the change journal (Restamp's rarer case).
+    void JournalColumn(std::uint64_t stamp, long column);
     // A new layout stamp; the journal starts again from it.
     void NewLayout();
     long Physical(long column) const;
@@ -951,6 +953,17 @@ inline void CVCRData::SetNull(int row, long column) {
     numbers_[i] = 0;
     kinds_[i] = Variant::Kind::Null;
     MarkDirtyAt(p, column, !same);
+}
+
+inline void CVCRData::Restamp(long physical, long column) {
+    const std::uint64_t stamp = ++stampCounter_;
+    stamps_[static_cast<std::size_t>(physical + 3)] = stamp;
+    // Runs of writes to one column take one entry.
+    if (!changes_.empty() && changes_.back().column == column) {
+        changes_.back().stamp = stamp;
+        return;
+    }
+    JournalColumn(stamp, column);
 }
 
 inline std::uint64_t CVCRData::ColumnStamp(long column) const {
