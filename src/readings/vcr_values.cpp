@@ -76,7 +76,7 @@ bool CVCRData::GetFormula(int row, std::string& formula) {
     formula.clear();
     if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
     const std::string& text = rows_[static_cast<std::size_t>(row)].Formula();
-    if (!LooksLikeFormula(Variant(text))) return false;
+    if (!TextLooksLikeFormula(text)) return false;
     formula = text;
     return true;
 }
