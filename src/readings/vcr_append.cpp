@@ -225,23 +225,28 @@ bool CVCRData::InOrderWithoutTexts(int row) const {
     // pass sorts a season that is mostly in order already.
     // CellAt(row, c), the row's place found once.
     const int dataRow = row >= 1 && row <= fieldCount_ ? rows_[static_cast<std::size_t>(row)].DataRow : -1;
-    const bool inGrid = dataRow >= 0 && dataRow < gridRows_;
-    double previous = 0;
+    // Outside the grid every key is the blank one.
+    if (dataRow < 0 || dataRow >= gridRows_) return true;
+    const std::size_t rowStart = At(dataRow, -3);
+    const Variant::Kind* kinds = kinds_.data() + rowStart;
+    const double* numbers = numbers_.data() + rowStart;
+    double previous = -std::numeric_limits<double>::infinity();
     for (long c = 1; c <= recordCount_; ++c) {
-        const long p = inGrid ? Physical(c) : kNoColumn;
+        const long p = Physical(c);
         double key = 1E9;
         if (p != kNoColumn) {
-            const std::size_t cell = At(dataRow, p);
-            switch (kinds_[cell]) {
-                case Variant::Kind::Empty:
-                case Variant::Kind::Null: break;
-                case Variant::Kind::Number:
-                case Variant::Kind::Date: key = numbers_[cell]; break;
-                case Variant::Kind::Boolean: key = numbers_[cell] != 0 ? -1.0 : 0.0; break;
-                case Variant::Kind::Text: return false;
-            }
+            const auto cell = static_cast<std::size_t>(p + 3);
+            const Variant::Kind kind = kinds[cell];
+            // Dates and numbers first: the sorted row is the date row.
+            if (kind == Variant::Kind::Number || kind == Variant::Kind::Date)
+                key = numbers[cell];
+            else if (kind == Variant::Kind::Boolean)
+                key = numbers[cell] != 0 ? -1.0 : 0.0;
+            else if (kind == Variant::Kind::Text)
+                return false;
         }
-        if (std::isnan(key) || (c > 1 && key < previous)) return false;
+        // A NaN key fails the comparison too.
+        if (!(key >= previous)) return false;
         previous = key;
     }
     return true;

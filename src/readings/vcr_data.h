@@ -7,6 +7,7 @@
 // records, and answers the row, cell and navigation questions of the
 // windows, graphs and formulas.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -218,6 +219,11 @@ public:
     void SetValue(int row, long column, const Variant& value);
     // The cell's number as shown (no unit conversion); false when it has none.
     bool GetValueRC(int row, long column, double& value);
+    // GetValueRC(FirstProbeRow() + i, column, values[i]) for i from 0 to
+    // count - 1 (at most 32), in that order; bit i of the answer is set when
+    // depth i has a value. The probe step reads a column's depths together,
+    // so the column, the display mode and the serial are looked at once.
+    std::uint32_t GetDepthValuesRC(long column, int count, double* values);
     bool GetUserDepthValue(int row, double& depth);
     bool GetUserMaximumValue(int row, long column, double& value);
     // As GetValueRC, converted into the user's units.
@@ -548,6 +554,8 @@ private:
     void RedimArrays(bool keep);
     // A new stamp for a column's cells, noted in the change journal.
     void Restamp(long physical, long column);
+    // A new entry of the change journal (Restamp's rarer case).
+    void JournalColumn(std::uint64_t stamp, long column);
     // A new layout stamp; the journal starts again from it.
     void NewLayout();
     long Physical(long column) const;
@@ -791,6 +799,9 @@ private:
     // SetNumber and SetNull: the cell when the write may go in place, else
     // kNoCell.
     std::ptrdiff_t PlainWriteCell(int row, long column, long& physical);
+    // Their writes that go through SetCell.
+    void SetNumberAsCell(int row, long column, double value);
+    void SetNullAsCell(int row, long column);
     void MarkDirtyAt(long physical, long column, bool changed);
     void SetPassColumn(long physical);
     PassColumn* passColumns_ = nullptr;
@@ -901,6 +912,58 @@ inline void CVCRData::MarkDirtyAt(long p, long column, bool changed) {
     if (column < firstDirty_) firstDirty_ = column;
     if (column <= 0) fixedDirty_ = true;
     readingsDirty_ = true;
+}
+
+// The pass writes hundreds of cells a site: its writes are inlined.
+inline std::ptrdiff_t CVCRData::PlainWriteCell(int row, long column, long& physical) {
+    // Outside a pass, or with the detail trace, each write goes through
+    // SetCell, which asks the trace's level.
+    if (!passWriteRows_ || row < 1 || row > fieldCount_) return kNoCell;
+    const int dataRow = passWriteRows_[row];
+    if (dataRow < 0) return kNoCell;
+    physical = Physical(column);
+    if (physical == kNoColumn) return kNoCell;
+    // The gain handling looks at a column whose type is not a plain number
+    // (the rare case, asked first).
+    if (passColumns_[physical + 3].type == kTypeInCell && column >= 1 && handleDeliveredGainSource_ != 1 && parent_)
+        return kNoCell;
+    // A text cell's room goes back through Put.
+    const std::size_t cell = At(dataRow, physical);
+    return kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
+}
+
+inline void CVCRData::SetNumber(int row, long column, double value) {
+    long p = 0;
+    const std::ptrdiff_t cell = PlainWriteCell(row, column, p);
+    if (cell == kNoCell) return SetNumberAsCell(row, column, value);
+    const auto i = static_cast<std::size_t>(cell);
+    const bool same = kinds_[i] == Variant::Kind::Number &&
+                      std::bit_cast<std::uint64_t>(numbers_[i]) == std::bit_cast<std::uint64_t>(value);
+    numbers_[i] = value;
+    kinds_[i] = Variant::Kind::Number;
+    MarkDirtyAt(p, column, !same);
+}
+
+inline void CVCRData::SetNull(int row, long column) {
+    long p = 0;
+    const std::ptrdiff_t cell = PlainWriteCell(row, column, p);
+    if (cell == kNoCell) return SetNullAsCell(row, column);
+    const auto i = static_cast<std::size_t>(cell);
+    const bool same = kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(numbers_[i]) == 0;
+    numbers_[i] = 0;
+    kinds_[i] = Variant::Kind::Null;
+    MarkDirtyAt(p, column, !same);
+}
+
+inline void CVCRData::Restamp(long physical, long column) {
+    const std::uint64_t stamp = ++stampCounter_;
+    stamps_[static_cast<std::size_t>(physical + 3)] = stamp;
+    // Runs of writes to one column take one entry.
+    if (!changes_.empty() && changes_.back().column == column) {
+        changes_.back().stamp = stamp;
+        return;
+    }
+    JournalColumn(stamp, column);
 }
 
 inline std::uint64_t CVCRData::ColumnStamp(long column) const {

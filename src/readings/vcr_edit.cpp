@@ -89,45 +89,9 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
 
 void CVCRData::SetValue(int row, long column, const Variant& value) { SetCell(row, column, value); }
 
-std::ptrdiff_t CVCRData::PlainWriteCell(int row, long column, long& physical) {
-    // Outside a pass, or with the detail trace, each write goes through
-    // SetCell, which asks the trace's level.
-    if (!passWriteRows_ || row < 1 || row > fieldCount_) return kNoCell;
-    const int dataRow = passWriteRows_[row];
-    if (dataRow < 0) return kNoCell;
-    physical = Physical(column);
-    if (physical == kNoColumn) return kNoCell;
-    // The gain handling looks at a column whose type is not a plain number
-    // (the rare case, asked first).
-    if (passColumns_[physical + 3].type == kTypeInCell && column >= 1 && handleDeliveredGainSource_ != 1 && parent_)
-        return kNoCell;
-    // A text cell's room goes back through Put.
-    const std::size_t cell = At(dataRow, physical);
-    return kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
-}
+void CVCRData::SetNumberAsCell(int row, long column, double value) { SetCell(row, column, Variant(value)); }
 
-void CVCRData::SetNumber(int row, long column, double value) {
-    long p = 0;
-    const std::ptrdiff_t cell = PlainWriteCell(row, column, p);
-    if (cell == kNoCell) return SetCell(row, column, Variant(value));
-    const auto i = static_cast<std::size_t>(cell);
-    const bool same = kinds_[i] == Variant::Kind::Number &&
-                      std::bit_cast<std::uint64_t>(numbers_[i]) == std::bit_cast<std::uint64_t>(value);
-    numbers_[i] = value;
-    kinds_[i] = Variant::Kind::Number;
-    MarkDirtyAt(p, column, !same);
-}
-
-void CVCRData::SetNull(int row, long column) {
-    long p = 0;
-    const std::ptrdiff_t cell = PlainWriteCell(row, column, p);
-    if (cell == kNoCell) return SetCell(row, column, Variant::Null());
-    const auto i = static_cast<std::size_t>(cell);
-    const bool same = kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(numbers_[i]) == 0;
-    numbers_[i] = 0;
-    kinds_[i] = Variant::Kind::Null;
-    MarkDirtyAt(p, column, !same);
-}
+void CVCRData::SetNullAsCell(int row, long column) { SetCell(row, column, Variant::Null()); }
 
 // ---------------------------------------------------------------- typed text
 

@@ -251,14 +251,7 @@ void CVCRData::SetFirstDirty(long column) {
     firstDirty_ = column;
 }
 
-void CVCRData::Restamp(long physical, long column) {
-    const std::uint64_t stamp = ++stampCounter_;
-    stamps_[static_cast<std::size_t>(physical + 3)] = stamp;
-    // Runs of writes to one column take one entry.
-    if (!changes_.empty() && changes_.back().column == column) {
-        changes_.back().stamp = stamp;
-        return;
-    }
+void CVCRData::JournalColumn(std::uint64_t stamp, long column) {
     // Only the latest changes are kept: a step asking after older ones looks
     // at every column instead.
     const std::size_t keep = 2 * columnIndex_.size() + 256;

@@ -76,7 +76,7 @@ bool CVCRData::GetFormula(int row, std::string& formula) {
     formula.clear();
     if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) return false;
     const std::string& text = rows_[static_cast<std::size_t>(row)].Formula();
-    if (!LooksLikeFormula(Variant(text))) return false;
+    if (!TextLooksLikeFormula(text)) return false;
     formula = text;
     return true;
 }
@@ -417,6 +417,50 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     if (!converted) return false;
     value = cellValue_;
     return true;
+}
+
+std::uint32_t CVCRData::GetDepthValuesRC(long column, int count, double* values) {
+    std::uint32_t got = 0;
+    // CalibratedValueRC's short path, its conditions that hold for the
+    // whole column asked once: the plain mode, no serial, the calibrations
+    // made. Any other cell goes the long way.
+    const std::int16_t mode = ReadingsDisplayMode();
+    const long p = column >= 1 ? Physical(column) : kNoColumn;
+    bool direct = p != kNoColumn && mode == 0;
+    if (direct) {
+        const std::ptrdiff_t serialCell = CellAt(snRow_, column);
+        const Variant::Kind serial = serialCell != kNoCell ? KindAt(serialCell) : Variant::Kind::Empty;
+        direct = (serial == Variant::Kind::Empty || serial == Variant::Kind::Null) &&
+                 Program().Existing<CCalibrations>() != nullptr;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int row = firstProbeRow_ + i;
+        bool known = false;
+        const CGraphLine* line =
+            direct && row >= 1 && row <= fieldCount_ && static_cast<std::size_t>(row) < rows_.size()
+                ? &rows_[static_cast<std::size_t>(row)]
+                : nullptr;
+        // A gain column's amount reads as the same number here: no serial.
+        if (line && line->DataType == 0 && line->CalType != 0 && line->DataRow >= 0 && line->DataRow < gridRows_) {
+            const std::size_t cell = At(line->DataRow, p);
+            const Variant::Kind kind = kinds_[cell];
+            if (kind == Variant::Kind::Number) {
+                mode_ = mode;
+                cellValue_ = numbers_[cell];
+                known = IsReasonableValue(cellValue_);
+                if (known) values[i] = cellValue_;
+            } else if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) {
+                mode_ = mode;
+                SetCellFormat(row, column);
+            } else {
+                known = GetValueRC(row, column, values[i]);
+            }
+        } else {
+            known = GetValueRC(row, column, values[i]);
+        }
+        if (known) got |= 1u << i;
+    }
+    return got;
 }
 
 bool CVCRData::GetShownValueRC(int row, long column, double& value) {

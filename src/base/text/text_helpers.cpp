@@ -275,8 +275,16 @@ bool StartsWithNonNumeric(std::string_view text) {
 }
 
 bool LooksLikeFormula(const Variant& value) {
+    if (value.IsText()) return TextLooksLikeFormula(value.TextValue());
     if (value.Length() <= 2) return false;
     return value.ToText().find_first_of("@+-*=()") != std::string::npos;
+}
+
+bool TextLooksLikeFormula(std::string_view text) {
+    // Characters, as Variant::Length counts them: a UTF-8 continuation byte is none.
+    std::size_t characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    return characters > 2 && text.find_first_of("@+-*=()") != std::string_view::npos;
 }
 
 bool IsPlainNumber(std::string_view text) {

@@ -63,6 +63,8 @@ bool StartsWithDigit(std::string_view text);
 bool StartsWithNonNumeric(std::string_view text);
 // More than two characters, one of them among "@+-*=()".
 bool LooksLikeFormula(const Variant& value);
+// The same test of a text, without making a Variant of it.
+bool TextLooksLikeFormula(std::string_view text);
 bool IsPlainNumber(std::string_view text);
 // No ".", a leading number other than 0, and the date reader accepts it.
 bool IsDateText(std::string_view text);

@@ -2,6 +2,7 @@
 // between two probe readings that carries a running RZ1 across estimate,
 // gain, keydata and flood columns.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -119,10 +120,11 @@ void CUpdateEngine::DoProbe() {
     // The zones' increments of a pass's store change only with a load.
     if (!passIncrements_) LoadIncrements();
     bool allMissing = true, someMissing = false;
+    std::array<double, 16> read{};
+    const std::uint32_t got = store.GetDepthValuesRC(col_, depths, read.data());
     for (int i = 1; i <= depths; ++i) {
-        double value = 0;
-        if (store.GetValueRC(store.FirstProbeRow() + i - 1, col_, value)) {
-            depthValue_[static_cast<std::size_t>(i)] = value;
+        if (got & (1u << (i - 1))) {
+            depthValue_[static_cast<std::size_t>(i)] = read[static_cast<std::size_t>(i - 1)];
             allMissing = false;
         } else {
             depthValue_[static_cast<std::size_t>(i)] = kMissing;

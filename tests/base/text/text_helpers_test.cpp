@@ -164,11 +164,25 @@ TEST(TamsorText, FormulasAndPlainNumbers) {
         Variant value;
         bool formula;
     } formulas[] = {
-        {Variant("-5"), false},  {Variant("-12.5"), true}, {Variant("a*b"), true},
-        {Variant("abc"), false}, {Variant::Null(), false}, {Variant(), false},
-        {Variant(""), false},    {Variant(-12.5), true},   {Variant("(1)"), true},
+        {Variant("-5"), false},
+        {Variant("-12.5"), true},
+        {Variant("a*b"), true},
+        {Variant("abc"), false},
+        {Variant::Null(), false},
+        {Variant(), false},
+        {Variant(""), false},
+        {Variant(-12.5), true},
+        {Variant("(1)"), true},
+        // Characters count, not bytes: "é+" is two.
+        {Variant("\xC3\xA9+"), false},
+        {Variant("\xC3\xA9+1"), true},
     };
-    for (const auto& c : formulas) EXPECT_EQ(LooksLikeFormula(c.value), c.formula) << c.value.ToText();
+    for (const auto& c : formulas) {
+        EXPECT_EQ(LooksLikeFormula(c.value), c.formula) << c.value.ToText();
+        if (c.value.IsText()) {
+            EXPECT_EQ(TextLooksLikeFormula(c.value.TextValue()), c.formula) << c.value.ToText();
+        }
+    }
 
     EXPECT_FALSE(IsPlainNumber("-12.5"));
     EXPECT_TRUE(IsPlainNumber("-5"));
