@@ -33,6 +33,18 @@ protected:
         return std::count_if(shown.begin(), shown.end(),
                              [&](const auto& m) { return m.text.find(text) != std::string::npos; });
     }
+    // Makes a new datafile that must fail and answers the one box it shows,
+    // which names the file.
+    std::string TheOneBoxOfAFailedNewDatafile() {
+        const std::string file = program.Home() + "NEW.MDB";
+        Database db;
+        EXPECT_FALSE(CreateVQDataBaseDB(file, db, 2));
+        const auto& shown = program.Messages().shown;
+        EXPECT_EQ(shown.size(), 1u);
+        if (shown.empty()) return {};
+        EXPECT_EQ(shown[0].text.rfind("Problem with file: " + file, 0), 0u) << shown[0].text;
+        return shown[0].text;
+    }
     const std::string missing = program.Home() + "GONE.MDB";
     const std::string attachText = "AttachTable:CROPS\r\nFile: " + missing + " does not exist";
 };
@@ -78,13 +90,8 @@ TEST_F(AttachMessagesTest, TheSeasonCheckAtLevelMinusOneShowsNothing) {
 // once, inside the creation's one box that names the new file.
 TEST_F(AttachMessagesTest, ANewDatafileShowsItsLinksProblemsInItsOneBox) {
     Hooks().checkCropsTable = [](int, int, std::string&) { return true; };
-    const std::string file = program.Home() + "NEW.MDB";
-    Database db;
-    EXPECT_FALSE(CreateVQDataBaseDB(file, db, 2));
-    const auto& shown = program.Messages().shown;
-    ASSERT_EQ(shown.size(), 1u) << shown.front().text;
-    EXPECT_EQ(shown[0].text.rfind("Problem with file: " + file, 0), 0u) << shown[0].text;
-    EXPECT_NE(shown[0].text.find(attachText), std::string::npos) << shown[0].text;
+    const std::string box = TheOneBoxOfAFailedNewDatafile();
+    EXPECT_NE(box.find(attachText), std::string::npos) << box;
     EXPECT_TRUE(Traced(attachText));
 }
 
@@ -93,13 +100,8 @@ TEST_F(AttachMessagesTest, ANewDatafileShowsItsLinksProblemsInItsOneBox) {
 TEST_F(AttachMessagesTest, ASharedFileThatCannotBeMadeIsSaidOnceInsideTheNewDatafilesBox) {
     const std::string crops = program.Home() + "NOFOLDER/CROPS.MDB";
     Hooks().cropsDatabaseName = [crops] { return crops; };
-    const std::string file = program.Home() + "NEW.MDB";
-    Database db;
-    EXPECT_FALSE(CreateVQDataBaseDB(file, db, 2));
-    const auto& shown = program.Messages().shown;
-    ASSERT_EQ(shown.size(), 1u) << shown.front().text;
-    EXPECT_EQ(shown[0].text.rfind("Problem with file: " + file, 0), 0u) << shown[0].text;
-    EXPECT_NE(shown[0].text.find("Cannot create " + crops + ": "), std::string::npos) << shown[0].text;
+    const std::string box = TheOneBoxOfAFailedNewDatafile();
+    EXPECT_NE(box.find("Cannot create " + crops + ": "), std::string::npos) << box;
     EXPECT_TRUE(Traced("Cannot create " + crops));
     // Called on its own, the failed creation still shows its box.
     program.Messages().shown.clear();
