@@ -200,7 +200,8 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
     long previous = 0;
     try {
         CVCRData& store = *readings_;
-        const CVCRData::RowNumbers types = passRows_ ? passRows_->types : store.Types();
+        const PassRows* held = PassRows::Current(passRows_, store);
+        const CVCRData::RowNumbers types = held ? held->types : store.Types();
         if (!gainsInKeyRow_) {
             for (long c = col_ - 1; c >= 1; --c) {
                 const int type = types.Type(c);
@@ -217,8 +218,8 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 }
             }
         } else {
-            const CVCRData::RowNumbers ei = passRows_ ? passRows_->ei : store.Numbers(eiRow_);
-            const CVCRData::RowNumbers er = passRows_ ? passRows_->er : store.Numbers(erRow_);
+            const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
+            const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
             for (long c = col_; c >= 1; --c) {
                 if (c < col_ && IsProbeLike(types.Type(c))) {
                     previous = c;
@@ -693,9 +694,10 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
             double pointGain = 0, evenGain = 0;
             bool flood = false;
-            const CVCRData::RowNumbers types = passRows_ ? passRows_->types : store.Types();
-            const CVCRData::RowNumbers er = passRows_ ? passRows_->er : store.Numbers(erRow_);
-            const CVCRData::RowNumbers ei = passRows_ ? passRows_->ei : store.Numbers(eiRow_);
+            const PassRows* held = PassRows::Current(passRows_, store);
+            const CVCRData::RowNumbers types = held ? held->types : store.Types();
+            const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
+            const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
             for (long c = startColumn + 1; c <= col_; ++c) {
                 const int type = types.Type(c);
                 if (gainsInKeyRow_) {
