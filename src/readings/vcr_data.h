@@ -556,6 +556,8 @@ private:
     void Restamp(long physical, long column);
     // A new entry of the change journal (Restamp's rarer case).
     void JournalColumn(std::uint64_t stamp, long column);
+    // Where the journal's entry i lies (0 the oldest held).
+    std::size_t ChangeAt(std::size_t i) const;
     // A new layout stamp; the journal starts again from it.
     void NewLayout();
     long Physical(long column) const;
@@ -732,13 +734,19 @@ private:
     std::uint64_t keptAtStamp_ = ~std::uint64_t{0};
     // The last save stopped at a Cancel to its question.
     bool saveCancelled_ = false;
-    // The latest column changes in stamp order; it answers for every change
-    // after changesFrom_.
+    // The latest column changes in stamp order, in a ring: it answers for
+    // every change after changesFrom_. A pass writes an entry for nearly
+    // every column, so an entry is small (its stamp after changesBase_) and
+    // the oldest is overwritten in place, not moved.
     struct Change {
-        std::uint64_t stamp;
-        long column;
+        std::uint32_t stamp;
+        std::int32_t column;
     };
     std::vector<Change> changes_;
+    // Entries held (to changes_.size()), and where the newest is.
+    std::size_t changesHeld_ = 0;
+    std::size_t changesLast_ = 0;
+    std::uint64_t changesBase_ = 0;
     std::uint64_t changesFrom_ = 0;
     long recordCount_ = 0;
     long dataCountUsed_ = 0;
@@ -959,8 +967,8 @@ inline void CVCRData::Restamp(long physical, long column) {
     const std::uint64_t stamp = ++stampCounter_;
     stamps_[static_cast<std::size_t>(physical + 3)] = stamp;
     // Runs of writes to one column take one entry.
-    if (!changes_.empty() && changes_.back().column == column) {
-        changes_.back().stamp = stamp;
+    if (changesHeld_ > 0 && changes_[changesLast_].column == column && stamp - changesBase_ <= UINT32_MAX) {
+        changes_[changesLast_].stamp = static_cast<std::uint32_t>(stamp - changesBase_);
         return;
     }
     JournalColumn(stamp, column);

@@ -254,26 +254,53 @@ void CVCRData::SetFirstDirty(long column) {
 void CVCRData::JournalColumn(std::uint64_t stamp, long column) {
     // Only the latest changes are kept: a step asking after older ones looks
     // at every column instead.
-    const std::size_t keep = 2 * columnIndex_.size() + 256;
-    if (changes_.size() >= 2 * keep) {
-        changesFrom_ = changes_[changes_.size() - keep - 1].stamp;
-        changes_.erase(changes_.begin(), changes_.end() - static_cast<std::ptrdiff_t>(keep));
+    const std::size_t room = 2 * (2 * columnIndex_.size() + 256);
+    if (changes_.size() < room) {
+        // The held entries, oldest first, into the larger ring; twice as
+        // large, so that columns added one at a time seldom move it.
+        std::vector<Change> grown(std::max(room, 2 * changes_.size()));
+        for (std::size_t i = 0; i < changesHeld_; ++i) grown[i] = changes_[ChangeAt(i)];
+        changes_.swap(grown);
+        changesLast_ = changesHeld_ > 0 ? changesHeld_ - 1 : changes_.size() - 1;
     }
-    changes_.push_back({stamp, column});
+    if (stamp - changesBase_ > UINT32_MAX) {
+        // Stamps too far on for an entry start the ring again from here.
+        changesBase_ = changesFrom_ = stamp - 1;
+        changesHeld_ = 0;
+    }
+    changesLast_ = changesLast_ + 1 < changes_.size() ? changesLast_ + 1 : 0;
+    if (changesHeld_ == changes_.size())
+        changesFrom_ = changesBase_ + changes_[changesLast_].stamp;
+    else
+        ++changesHeld_;
+    changes_[changesLast_] = {static_cast<std::uint32_t>(stamp - changesBase_), static_cast<std::int32_t>(column)};
+}
+
+std::size_t CVCRData::ChangeAt(std::size_t i) const {
+    // Entry i of those held, 0 the oldest.
+    const std::size_t back = changesHeld_ - 1 - i;
+    return changesLast_ >= back ? changesLast_ - back : changesLast_ + changes_.size() - back;
 }
 
 void CVCRData::NewLayout() {
     layoutStamp_ = ++stampCounter_;
-    changes_.clear();
-    changesFrom_ = layoutStamp_;
+    changesHeld_ = 0;
+    changesBase_ = changesFrom_ = layoutStamp_;
 }
 
 bool CVCRData::ColumnsChangedSince(std::uint64_t stamp, std::vector<long>& columns) const {
     columns.clear();
     if (stamp < changesFrom_) return false;
-    const auto first = std::upper_bound(changes_.begin(), changes_.end(), stamp,
-                                        [](std::uint64_t s, const Change& change) { return s < change.stamp; });
-    for (auto it = first; it != changes_.end(); ++it) columns.push_back(it->column);
+    // The first entry after the stamp: entries are in stamp order.
+    std::size_t lo = 0, hi = changesHeld_;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (changesBase_ + changes_[ChangeAt(mid)].stamp > stamp)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    for (std::size_t i = lo; i < changesHeld_; ++i) columns.push_back(changes_[ChangeAt(i)].column);
     return true;
 }
 

@@ -54,6 +54,31 @@ TEST_F(ChangedColumnsTest, TheColumnsChangedSinceAStamp) {
     EXPECT_TRUE(known);
 }
 
+TEST_F(ChangedColumnsTest, TheLatestChangesAreToldWhileOlderOnesAreDropped) {
+    AddReadings({1, 1, 1, 1, 1});
+    Load();
+    // Each write a column other than the last one's: one entry each, many
+    // more than are kept, so that the oldest go while the latest are asked.
+    std::vector<std::uint64_t> before;
+    for (int i = 0; i < 3000; ++i) {
+        before.push_back(store.LatestStamp());
+        Write(1 + i % 5, i);
+        const std::size_t n = before.size();
+        for (const std::size_t back : {std::size_t{1}, std::size_t{3}}) {
+            if (n < back) continue;
+            std::vector<long> expected;
+            for (std::size_t k = n - back; k < n; ++k) expected.push_back(1 + static_cast<long>(k % 5));
+            std::sort(expected.begin(), expected.end());
+            bool known = false;
+            ASSERT_EQ(ChangedSince(before[n - back], &known), expected) << "write " << i << ", " << back << " back";
+            ASSERT_TRUE(known);
+        }
+    }
+    bool known = true;
+    ChangedSince(before.front(), &known);
+    EXPECT_FALSE(known);
+}
+
 TEST_F(ChangedColumnsTest, TakingBackAChangedMarkShows) {
     AddReadings({1, 1, 1});
     Load();
