@@ -556,6 +556,8 @@ private:
     void Restamp(long physical, long column);
     // A new entry of the change journal (Restamp's rarer case).
     void JournalColumn(std::uint64_t stamp, long column);
+    // The first entry of an empty ring, or of one whose base is too old.
+    void StartJournal(std::uint64_t stamp, long column);
     // Where the journal's entry i lies (0 the oldest held).
     std::size_t ChangeAt(std::size_t i) const;
     // A new layout stamp; the journal starts again from it.

@@ -252,28 +252,31 @@ void CVCRData::SetFirstDirty(long column) {
 }
 
 void CVCRData::JournalColumn(std::uint64_t stamp, long column) {
+    if (changesHeld_ == 0 || stamp - changesBase_ > UINT32_MAX) [[unlikely]]
+        return StartJournal(stamp, column);
     // Only the latest changes are kept: a step asking after older ones looks
     // at every column instead.
-    const std::size_t room = 2 * (2 * columnIndex_.size() + 256);
-    if (changes_.size() < room) {
-        // The held entries, oldest first, into the larger ring; twice as
-        // large, so that columns added one at a time seldom move it.
-        std::vector<Change> grown(std::max(room, 2 * changes_.size()));
-        for (std::size_t i = 0; i < changesHeld_; ++i) grown[i] = changes_[ChangeAt(i)];
-        changes_.swap(grown);
-        changesLast_ = changesHeld_ > 0 ? changesHeld_ - 1 : changes_.size() - 1;
-    }
-    if (stamp - changesBase_ > UINT32_MAX) {
-        // Stamps too far on for an entry start the ring again from here.
-        changesBase_ = changesFrom_ = stamp - 1;
-        changesHeld_ = 0;
-    }
     changesLast_ = changesLast_ + 1 < changes_.size() ? changesLast_ + 1 : 0;
     if (changesHeld_ == changes_.size())
         changesFrom_ = changesBase_ + changes_[changesLast_].stamp;
     else
         ++changesHeld_;
     changes_[changesLast_] = {static_cast<std::uint32_t>(stamp - changesBase_), static_cast<std::int32_t>(column)};
+}
+
+// Out of line: the pass's journal writes take the short path above.
+__attribute__((noinline)) void CVCRData::StartJournal(std::uint64_t stamp, long column) {
+    // The columns grow only with a new layout, which empties the ring: the
+    // first entry after it makes room for them, twice as much as before when
+    // it must grow, so that columns added one at a time seldom move it.
+    const std::size_t room = 2 * (2 * columnIndex_.size() + 256);
+    if (changes_.size() < room) changes_.assign(std::max(room, 2 * changes_.size()), Change{});
+    // Stamps too far on for an entry's: what was held is no longer told.
+    if (changesHeld_ > 0) changesFrom_ = stamp - 1;
+    changesBase_ = stamp - 1;
+    changesLast_ = 0;
+    changesHeld_ = 1;
+    changes_[0] = {1, static_cast<std::int32_t>(column)};
 }
 
 std::size_t CVCRData::ChangeAt(std::size_t i) const {
@@ -285,7 +288,7 @@ std::size_t CVCRData::ChangeAt(std::size_t i) const {
 void CVCRData::NewLayout() {
     layoutStamp_ = ++stampCounter_;
     changesHeld_ = 0;
-    changesBase_ = changesFrom_ = layoutStamp_;
+    changesFrom_ = layoutStamp_;
 }
 
 bool CVCRData::ColumnsChangedSince(std::uint64_t stamp, std::vector<long>& columns) const {
