@@ -15,17 +15,29 @@ public:
     CGraphLine();
 
     // --- Fields read and written directly ---------------------------------
-    std::string Name;   // field name, upper case ("R1", "K2", "G3")
+    std::string Name;  // field name, upper case ("R1", "K2", "G3")
+    // What an update pass reads of nearly every row comes first, together:
+    // a pass over many sites finds each row record cold, and one or two
+    // cache lines of it are then enough.
+    // -1: a depth row whose counts are calibrated.
+    std::int16_t CalType = 0;
+    // 0 stored, 1 constant, 2 formula, 3 text variable, 4 text.
+    std::int16_t DataType = 0;
+    // Depth index 1.. of a depth row; 0 for other rows.
+    std::int16_t DepthRow = 0;
+    // Row of the value grid and position of the field in a record.
+    std::int16_t DataRow = 0;
+
+private:
+    std::string formula_;
+
+public:
     std::string Alias;  // label; a constant, formula or variable name by DataType
     Variant NewData;
     std::int16_t DrawWidth = 0;
     std::int16_t DrawStyle = 0;
     std::int16_t fi_Format = 0;
     std::int16_t fi_gFormat = 0;
-    // -1: a depth row whose counts are calibrated.
-    std::int16_t CalType = 0;
-    // 0 stored, 1 constant, 2 formula, 3 text variable, 4 text.
-    std::int16_t DataType = 0;
     Variant Maximum;
     Variant Minimum;
     Variant Depth;
@@ -35,10 +47,6 @@ public:
     Variant gType;
     std::int16_t fi_SoilType = 0;
     Variant SoilType = Variant::Null();
-    // Depth index 1.. of a depth row; 0 for other rows.
-    std::int16_t DepthRow = 0;
-    // Row of the value grid and position of the field in a record.
-    std::int16_t DataRow = 0;
     std::int16_t PlotLabel = 0, PlotSymbol = 0, PlotLine = 0, PlotValue = 0, PlotMaximum = 0, PlotMinimum = 0,
                  PlotPWP = 0, PlotUpper = 0, PlotLower = 0, PlotBar = 0, PlotDeltaTime = 0, PlotDWUonRZ1 = 0,
                  WhichAxis = 0;
@@ -79,7 +87,6 @@ public:
     const std::string& label() const { return Alias; }
 
 private:
-    std::string formula_;
     std::int16_t userFormula_ = 0;
     std::string vomaFormat_;
     std::string gVomaFormat_;
