@@ -307,8 +307,8 @@ void CVCRData::SortReadings(std::string_view field) {
             if (moved[static_cast<std::size_t>(c)]) MarkDirty(c);
         }
         for (long c = 1; c <= n; ++c) {
-            columnIndex_[static_cast<std::size_t>(c + 3)] =
-                physical[static_cast<std::size_t>(order[static_cast<std::size_t>(c - 1)] - 1)];
+            columnIndex_[static_cast<std::size_t>(c + 3)] = static_cast<std::int32_t>(
+                physical[static_cast<std::size_t>(order[static_cast<std::size_t>(c - 1)] - 1)]);
         }
         NewLayout();
     } catch (...) {

@@ -324,7 +324,7 @@ long CVCRData::AddColumn() {
     ++dataCountUsed_;
     ++recordCount_;
     RedimArrays(true);
-    columnIndex_[static_cast<std::size_t>(recordCount_ + 3)] = dataCountUsed_;
+    columnIndex_[static_cast<std::size_t>(recordCount_ + 3)] = static_cast<std::int32_t>(dataCountUsed_);
     MarkDirty(recordCount_);
     return recordCount_;
 }

@@ -725,7 +725,9 @@ private:
     std::vector<std::int32_t> freeTexts_;
     int gridRows_ = 0;
     std::size_t gridStride_ = 0;
-    std::vector<long> columnIndex_;      // logical -3..recordCount_
+    // Logical -3..recordCount_; in four bytes, as Physical reads it at
+    // every cell.
+    std::vector<std::int32_t> columnIndex_;
     std::vector<char> dirty_;            // physical
     std::vector<char> populated_;        // physical
     std::vector<std::uint64_t> stamps_;  // physical

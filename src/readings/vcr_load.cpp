@@ -287,7 +287,8 @@ bool CVCRData::LoadReadingsData(int special) {
 
         recordCount_ = static_cast<long>(columns.size());
         RedimArrays(false);
-        for (long c = -3; c <= recordCount_; ++c) columnIndex_[static_cast<std::size_t>(c + 3)] = c;
+        for (long c = -3; c <= recordCount_; ++c)
+            columnIndex_[static_cast<std::size_t>(c + 3)] = static_cast<std::int32_t>(c);
         const int width = std::min<int>(fieldCount_, rs->FieldCount());
         for (long c = 1; c <= recordCount_; ++c) {
             rs->SetBookmark(columns[static_cast<std::size_t>(c - 1)]);
