@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/vb/locale_profile.h"
 #include "formulas/evaluate.h"
 #include "gains_fixture.h"
 #include "readings/effective/site_summary.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 
@@ -368,6 +370,24 @@ TEST_F(SiteSummaryTest, UpdatePassAndStoreRequestWriteTheSummary) {
     EXPECT_DOUBLE_EQ(seen["DelivRain"].Number(), 6);
     store.PredictAndUpdateSite();
     EXPECT_EQ(saves, 4);
+}
+
+// The zone labels are kept from one pass to the next: a decimal mark changed
+// between two passes shows in the second one's summary.
+TEST_F(SiteSummaryTest, ZoneLabelsFollowTheDecimalMarkBetweenPasses) {
+    WireReadingsLayer();
+    Build({{1, 0}, {3, 1}, {1, 2}});
+    SetUnitDecimals(FormatCodeDepth, 1);
+    UpdateEngine().SetReadings(store);
+    ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
+    EXPECT_EQ(saved["RZTEXT1"].ToText(), "0.0-70.0 cm");
+    LocaleProfile comma = Locale();
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
+    EXPECT_EQ(saved["RZTEXT1"].ToText(), "0,0-70,0 cm");
+    EXPECT_EQ(saved["RZTEXT3"].ToText(), "0,0-130,0 cm");
 }
 
 }  // namespace
