@@ -100,8 +100,11 @@ public:
     // Whether the trace writes update lines of the type. Within a pass the
     // answers read at its start: the pass asks at every column.
     bool Tracing(int lineType) const {
-        if (passTracing_ >= 0 && lineType >= 0 && lineType < 16) return ((passTracing_ >> lineType) & 1) != 0;
-        return TracingNow(lineType);
+        if (lineType < 0 || lineType >= 16) return TracingNow(lineType);
+        // Outside a pass every bit is set (-1): a clear bit is a pass's no,
+        // told with one test, as the quiet pass asks at every column.
+        if (((passTracing_ >> lineType) & 1) == 0) return false;
+        return passTracing_ >= 0 || TracingNow(lineType);
     }
     // The answers read at the pass's start, a bit a line type; -1 outside a pass.
     int PassTracingBits() const { return passTracing_; }
