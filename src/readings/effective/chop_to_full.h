@@ -3,7 +3,9 @@
 // the interval before its column, and the effective rain and irrigation are
 // cut to what the soil could hold below the Full amount along a straight
 // depletion line.
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "readings/effective/gain_state.h"
@@ -73,6 +75,10 @@ public:
                   std::uint64_t previousStamp);
     // After Skip passed column c, entered with carryIn.
     void Skipped(long c, double carryIn, double rz1Start);
+    // Column c was passed by on what an earlier pass's look found (a
+    // ChopTrails mark): as a look that found that, without its save.
+    void Vouch(long c, double carryIn, double rz1Start, bool anchor, bool wrote, std::uint64_t stamp,
+               std::uint64_t previousStamp);
     // Whether the walk may end at column c, entered with rz1Start: the
     // columns from c to the last are unchanged since the last walk, none of
     // them has an RZ1 before it or a gain it changed, so each only passes
@@ -87,6 +93,8 @@ public:
     }
 
 private:
+    void Note(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
+              std::uint64_t previousStamp);
     struct Column {
         bool known = false;
         bool positive = false, rz1Ok = false, usedCarry = false, wrote = false;
@@ -130,11 +138,54 @@ private:
     double runEnter_ = 0, runLimit_ = 0;
 };
 
+// What the chop's looks found at each column of each store, kept from one
+// pass to the next: every pass chops every column at least twice (its first
+// period's chop and the one after the last probe reading), while most
+// columns have not changed since the pass before. One mark a column for each
+// of the two ways rains are placed. A mark is trusted only while the
+// column's and the previous column's stamps are not past the stamp the
+// store had at the end of the walk that made it, and while the store's
+// arrangement, the fixed records and the chop's settings are those it was
+// made under; a column whose rain was tested against a start carried from
+// further back is always looked at.
+class ChopTrails {
+public:
+    struct Key {
+        std::uint64_t arrangement = 0, full = 0, refill = 0, pwp = 0;
+        long last = 0;
+        double fullAmount = 0, rainFactor = 0, irrigationFactor = 0;
+        int choice = 0, erRow = 0, eiRow = 0, rz1Row = 0, pdwuRow = 0, edwuRow = 0, displayMode = 0;
+        bool drip = false;
+        bool operator==(const Key&) const = default;
+    };
+    // A look found nothing to change; the start it leaves is the RZ1 of the
+    // column before; its rain was tested against the carried start; it saved
+    // a value already there.
+    enum Mark : std::uint8_t { kKnown = 1, kAnchor = 2, kCarried = 4, kWrote = 8 };
+    struct Trail {
+        Key key;
+        // The store's latest stamp at the end of the walk; 0: nothing known.
+        std::uint64_t seen = 0;
+        // Where the last walk started: it left the columns before unwatched.
+        long from = 0;
+        std::vector<std::uint8_t> marks;
+    };
+    // The trail of the store's walks placing rains one way (probeColumn),
+    // emptied unless it was made under key.
+    Trail& Begin(const CVCRData& store, bool probeColumn, const Key& key);
+    // A walk that cannot use the trail, or failed, leaves nothing to rely on.
+    void Forget(const CVCRData& store, bool probeColumn);
+
+private:
+    std::unordered_map<const CVCRData*, std::array<Trail, 2>> stores_;
+};
+
 // Chops the keydata gains of the columns from gains.startColumn to the last.
 // Does nothing unless the gains are in keydata rows, ChopToFull is on and
-// the Full record has an RZ1. False only when a step failed. With a cache,
-// and no update trace to write, columns unchanged since its last look are
-// skipped.
-bool HandleChopToFull(CVCRData& store, const GainState& gains, ChopCache* cache = nullptr);
+// the Full record has an RZ1. False only when a step failed. With a cache or
+// trails, and no update trace to write, columns unchanged since their last
+// look are skipped.
+bool HandleChopToFull(CVCRData& store, const GainState& gains, ChopCache* cache = nullptr,
+                      ChopTrails* trails = nullptr);
 
 }  // namespace terva
