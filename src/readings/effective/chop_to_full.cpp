@@ -13,7 +13,6 @@
 #include "formulas/linear.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/files/file_lists.h"
 
 namespace terva {
 
@@ -233,8 +232,9 @@ bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::ui
     return true;
 }
 
-void ChopCache::Note(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
-                     std::uint64_t previousStamp) {
+void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
+                         std::uint64_t previousStamp) {
+    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return;
     Column& k = Own(c);
     // A column whose gains changed is looked at again: a drip site's chop
     // depends on the irrigation it cuts.
@@ -252,30 +252,16 @@ void ChopCache::Note(long c, double carryIn, double rz1Start, const Look& look, 
     k.enter = carryIn;
     k.leave = rz1Start;
     if (!k.known) unsettled_.push_back(c);
+    // The look at the next column reads this one.
+    if (look.wrote) afterWrite_ = c + 1;
     Track(c);
 }
 
-void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
-                         std::uint64_t previousStamp) {
-    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return;
-    // The look at the next column reads this one.
-    if (look.wrote) afterWrite_ = c + 1;
-    Note(c, carryIn, rz1Start, look, stamp, previousStamp);
-}
-
-void ChopCache::Vouch(long c, double carryIn, double rz1Start, bool anchor, bool wrote, std::uint64_t stamp,
-                      std::uint64_t previousStamp) {
-    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return;
-    Look look;
-    look.positive = look.rz1Ok = anchor;
-    look.wrote = wrote;
-    Note(c, carryIn, rz1Start, look, stamp, previousStamp);
-}
-
-ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, bool probeColumn, const Key& key) {
-    // Stores that are gone leave their trails behind until there are many.
+ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, const Key& key) {
+    // Stores that are gone leave their trails behind until there are many; a
+    // new store at a gone one's address has another arrangement stamp.
     if (stores_.size() >= 4096 && stores_.find(&store) == stores_.end()) stores_.clear();
-    Trail& trail = stores_[&store][probeColumn ? 0 : 1];
+    Trail& trail = stores_[&store];
     if (!(trail.key == key)) {
         trail.key = key;
         trail.seen = 0;
@@ -285,14 +271,7 @@ ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, bool probeColumn, co
     return trail;
 }
 
-void ChopTrails::Forget(const CVCRData& store, bool probeColumn) {
-    const auto it = stores_.find(&store);
-    if (it == stores_.end()) return;
-    Trail& trail = it->second[probeColumn ? 0 : 1];
-    trail.key = Key{};
-    trail.seen = 0;
-    trail.marks.clear();
-}
+void ChopTrails::Forget(const CVCRData& store) { stores_.erase(&store); }
 
 bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, ChopTrails* trails) {
     const ChopTracing tracing(g);
@@ -354,10 +333,10 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     };
     // A mark holds while the cells it was made from stay: only when the rows
     // a look reads answer their stored cells, and no trace line is wanted.
-    const bool probeColumn = IsProbeColumnType(g.columnType);
+    // The chops after every period have their cache instead.
     ChopTrails::Trail* trail = nullptr;
     long trustedFrom = 0;
-    if (trails != nullptr) {
+    if (trails != nullptr && cache == nullptr) {
         auto fromCells = [&] {
             const Rows& r = rowsRead();
             return r.irrigations.FromCells() && r.rains.FromCells() && r.rz1s.FromCells() && r.pdwus.FromCells() &&
@@ -381,11 +360,11 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
             key.edwuRow = store.EDwuRow();
             key.displayMode = ReadingsDisplayMode();
             key.drip = g.drip;
-            trail = &trails->Begin(store, probeColumn, key);
+            trail = &trails->Begin(store, key);
             trustedFrom = trail->seen == 0 ? last + 1 : std::max(trail->from, 1L);
             trail->from = c;
         } else {
-            trails->Forget(store, probeColumn);
+            trails->Forget(store);
         }
     }
     // Asked by a look, once its rows are found.
@@ -548,11 +527,6 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
                     continue;
                 }
                 if (trail != nullptr && trailPasses(c, stamp, previousStamp, before)) {
-                    if (useCache) {
-                        const std::uint8_t mark = trail->marks[static_cast<std::size_t>(c)];
-                        cache->Vouch(c, carryIn, rz1Start, (mark & ChopTrails::kAnchor) != 0,
-                                     (mark & ChopTrails::kWrote) != 0, stamp, previousStamp);
-                    }
                     ++c;
                     continue;
                 }
@@ -586,7 +560,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         if (trail != nullptr) trail->seen = store.LatestStamp();
     } catch (const std::exception&) {
         if (useCache) cache->Forget();
-        if (trail != nullptr) trails->Forget(store, probeColumn);
+        if (trail != nullptr) trails->Forget(store);
         UpdateErrorReport("HandleChopToFull()");
         return false;
     }

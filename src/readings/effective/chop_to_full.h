@@ -3,7 +3,6 @@
 // the interval before its column, and the effective rain and irrigation are
 // cut to what the soil could hold below the Full amount along a straight
 // depletion line.
-#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -75,10 +74,6 @@ public:
                   std::uint64_t previousStamp);
     // After Skip passed column c, entered with carryIn.
     void Skipped(long c, double carryIn, double rz1Start);
-    // Column c was passed by on what an earlier pass's look found (a
-    // ChopTrails mark): as a look that found that, without its save.
-    void Vouch(long c, double carryIn, double rz1Start, bool anchor, bool wrote, std::uint64_t stamp,
-               std::uint64_t previousStamp);
     // Whether the walk may end at column c, entered with rz1Start: the
     // columns from c to the last are unchanged since the last walk, none of
     // them has an RZ1 before it or a gain it changed, so each only passes
@@ -93,8 +88,6 @@ public:
     }
 
 private:
-    void Note(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
-              std::uint64_t previousStamp);
     struct Column {
         bool known = false;
         bool positive = false, rz1Ok = false, usedCarry = false, wrote = false;
@@ -138,16 +131,14 @@ private:
     double runEnter_ = 0, runLimit_ = 0;
 };
 
-// What the chop's looks found at each column of each store, kept from one
-// pass to the next: every pass chops every column at least twice (its first
-// period's chop and the one after the last probe reading), while most
-// columns have not changed since the pass before. One mark a column for each
-// of the two ways rains are placed. A mark is trusted only while the
-// column's and the previous column's stamps are not past the stamp the
-// store had at the end of the walk that made it, and while the store's
-// arrangement, the fixed records and the chop's settings are those it was
-// made under; a column whose rain was tested against a start carried from
-// further back is always looked at.
+// What the chop after the last probe reading found at each column of each
+// store, kept from one pass to the next: it walks every column once a pass,
+// while most have not changed since the pass before. One mark a column. A
+// mark is trusted only while the column's and the previous column's stamps
+// are not past the one the store had at the end of the walk that made it,
+// and while the store's arrangement, the fixed records and the chop's
+// settings are those it was made under; a column whose rain was tested
+// against a start carried from further back is always looked at.
 class ChopTrails {
 public:
     struct Key {
@@ -170,21 +161,21 @@ public:
         long from = 0;
         std::vector<std::uint8_t> marks;
     };
-    // The trail of the store's walks placing rains one way (probeColumn),
-    // emptied unless it was made under key.
-    Trail& Begin(const CVCRData& store, bool probeColumn, const Key& key);
+    // The store's trail, emptied unless it was made under key.
+    Trail& Begin(const CVCRData& store, const Key& key);
     // A walk that cannot use the trail, or failed, leaves nothing to rely on.
-    void Forget(const CVCRData& store, bool probeColumn);
+    void Forget(const CVCRData& store);
 
 private:
-    std::unordered_map<const CVCRData*, std::array<Trail, 2>> stores_;
+    std::unordered_map<const CVCRData*, Trail> stores_;
 };
 
 // Chops the keydata gains of the columns from gains.startColumn to the last.
 // Does nothing unless the gains are in keydata rows, ChopToFull is on and
-// the Full record has an RZ1. False only when a step failed. With a cache or
-// trails, and no update trace to write, columns unchanged since their last
-// look are skipped.
+// the Full record has an RZ1. False only when a step failed. With a cache
+// (the chops after every period) or trails (the chop once a pass), and no
+// update trace to write, columns unchanged since their last look are
+// skipped.
 bool HandleChopToFull(CVCRData& store, const GainState& gains, ChopCache* cache = nullptr,
                       ChopTrails* trails = nullptr);
 

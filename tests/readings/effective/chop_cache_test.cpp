@@ -305,8 +305,9 @@ TEST_F(ChopCachePassTest, SameCellsOverRepeatedUpdatesOnADripSite) { SameCells(2
 namespace terva {
 namespace {
 
-// From one pass to the next the chop goes by what its looks found: a change
-// between passes of anything a look reads must make it look again.
+// The chop after the last probe reading goes by what its looks found at the
+// pass before: a change between passes of anything a look reads must make it
+// look again.
 class ChopTrailsTest : public ChopCacheTest {
 public:
     // The cases below use these.
@@ -337,10 +338,10 @@ public:
         gains.tracing = 0;
         UpdateSettings().SetEffectiveDWU(0, 0);
     }
-    // One pass's chop, through the pass's cache and the store's trail.
+    // One pass's chop after its last probe reading, by the store's trail.
     bool PassChop() {
         ++gains.pass;
-        return HandleChopToFull(store, gains, &cache, &trails);
+        return HandleChopToFull(store, gains, nullptr, &trails);
     }
 
 protected:
