@@ -266,7 +266,7 @@ ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, const Key& key) {
         trail.key = key;
         trail.seen = 0;
         trail.from = 0;
-        trail.marks.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), 0);
+        trail.marks.assign(static_cast<std::size_t>(key.settings.last > 0 ? key.settings.last + 1 : 1), 0);
     }
     return trail;
 }
@@ -291,25 +291,28 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     // The site's scheduling water use (choice 2) comes from a formula whose
     // date may move during the pass: not remembered.
     const bool useCache = cache != nullptr && choice != 2 && tracing.quiet;
+    // What a look's outcome depends on besides the cells: both records are
+    // made under it.
+    ChopCache::Key settings;
+    settings.store = &store;
+    settings.full = store.ColumnStamp(-2);
+    settings.refill = store.ColumnStamp(-1);
+    settings.pwp = store.ColumnStamp(0);
+    settings.last = last;
+    settings.fullAmount = full;
+    settings.rainFactor = rainFactor;
+    settings.irrigationFactor = irrigationFactor;
+    settings.choice = choice;
+    settings.erRow = g.erRow;
+    settings.eiRow = g.eiRow;
+    settings.displayMode = ReadingsDisplayMode();
+    settings.drip = g.drip;
     if (useCache) {
-        ChopCache::Key key;
-        key.store = &store;
+        ChopCache::Key key = settings;
         key.pass = g.pass;
         key.layout = store.LayoutStamp();
         key.clean = store.CleanStamp();
         key.start = c;
-        key.full = store.ColumnStamp(-2);
-        key.refill = store.ColumnStamp(-1);
-        key.pwp = store.ColumnStamp(0);
-        key.last = last;
-        key.fullAmount = full;
-        key.rainFactor = rainFactor;
-        key.irrigationFactor = irrigationFactor;
-        key.choice = choice;
-        key.erRow = g.erRow;
-        key.eiRow = g.eiRow;
-        key.displayMode = ReadingsDisplayMode();
-        key.drip = g.drip;
         cache->Begin(key, store);
     }
     // The pass's water use of choices 0 and 1 read here, as it reads it:
@@ -344,22 +347,11 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         };
         if (tracing.quiet && dwuFromRows && store.ArrangementStamp() != 0 && fromCells()) {
             ChopTrails::Key key;
+            key.settings = settings;
             key.arrangement = store.ArrangementStamp();
-            key.full = store.ColumnStamp(-2);
-            key.refill = store.ColumnStamp(-1);
-            key.pwp = store.ColumnStamp(0);
-            key.last = last;
-            key.fullAmount = full;
-            key.rainFactor = rainFactor;
-            key.irrigationFactor = irrigationFactor;
-            key.choice = choice;
-            key.erRow = g.erRow;
-            key.eiRow = g.eiRow;
             key.rz1Row = store.RZ1Row();
             key.pdwuRow = store.PDwuRow();
             key.edwuRow = store.EDwuRow();
-            key.displayMode = ReadingsDisplayMode();
-            key.drip = g.drip;
             trail = &trails->Begin(store, key);
             trustedFrom = trail->seen == 0 ? last + 1 : std::max(trail->from, 1L);
             trail->from = c;

@@ -142,11 +142,10 @@ private:
 class ChopTrails {
 public:
     struct Key {
-        std::uint64_t arrangement = 0, full = 0, refill = 0, pwp = 0;
-        long last = 0;
-        double fullAmount = 0, rainFactor = 0, irrigationFactor = 0;
-        int choice = 0, erRow = 0, eiRow = 0, rz1Row = 0, pdwuRow = 0, edwuRow = 0, displayMode = 0;
-        bool drip = false;
+        // The cache's key without its pass, layout, clean stamp or start.
+        ChopCache::Key settings;
+        std::uint64_t arrangement = 0;
+        int rz1Row = 0, pdwuRow = 0, edwuRow = 0;
         bool operator==(const Key&) const = default;
     };
     // A look found nothing to change; the start it leaves is the RZ1 of the

@@ -3,7 +3,6 @@
 // ends with the same cells whether it remembers or not.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,9 +311,9 @@ class ChopTrailsTest : public ChopCacheTest {
 public:
     // The cases below use these.
     using GainsTest::Get;
+    using GainsTest::Reload;
     using ReadingsTest::Count;
     using ReadingsTest::Exec;
-    using ReadingsTest::Load;
 
     // Probe reading on day 0 (RZ1 99, water use 2 a day), keydata rain of
     // 12 three days later, a column on day 5 with RZ1 99.5: 99 - 2 x 3 = 93
@@ -428,23 +427,16 @@ INSTANTIATE_TEST_SUITE_P(
                         // Passes over the cells as saved and loaded, then
                         // the same cells but the rain loaded again.
                         ASSERT_TRUE(t.store.SaveReadings());
-                        t.store.SetLoaded(false);
-                        t.Load();
+                        t.Reload();
                         ASSERT_TRUE(t.PassChop());
                         ASSERT_TRUE(t.PassChop());
                         t.Exec("UPDATE R10 SET K2 = 12 WHERE K2 = 7");
                         ASSERT_EQ(t.Count("K2 = 12"), 1);
-                        t.store.SetLoaded(false);
-                        t.Load();
+                        t.Reload();
                         ASSERT_DOUBLE_EQ(t.Get(t.gains.erRow, 2), 12);
                     },
                     2, 7}),
-    [](const ::testing::TestParamInfo<TrailChange>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-        return name;
-    });
+    [](const ::testing::TestParamInfo<TrailChange>& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace terva

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -383,11 +382,11 @@ namespace {
 class KeptTotalsTest : public SiteSummaryTest {
 public:
     using GainsTest::gains;
+    using GainsTest::Reload;
     using GainsTest::Set;
     using GainsTest::store;
     using ReadingsTest::Count;
     using ReadingsTest::Exec;
-    using ReadingsTest::Load;
 
     void Season() {
         UseKeyRows();
@@ -465,21 +464,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalsChange{"the store loaded again",
                                    [](KeptTotalsTest& t) {
                                        ASSERT_TRUE(t.store.SaveReadings());
-                                       t.store.SetLoaded(false);
-                                       t.Load();
+                                       t.Reload();
                                        ASSERT_TRUE(t.Totals());
                                        ASSERT_TRUE(t.Totals());
                                        t.Exec("UPDATE R10 SET K3 = 50 WHERE K3 = 30");
                                        ASSERT_EQ(t.Count("K3 = 50"), 1);
-                                       t.store.SetLoaded(false);
-                                       t.Load();
+                                       t.Reload();
                                    }}),
-    [](const ::testing::TestParamInfo<TotalsChange>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-        return name;
-    });
+    [](const ::testing::TestParamInfo<TotalsChange>& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace terva
