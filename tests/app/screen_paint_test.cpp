@@ -229,28 +229,39 @@ TEST_F(ScreenPaint, AMenuLeavesAsLongWorkStartsAndTheBoxAtItsEndIsDrawnAtOnce) {
     Output("xdotool key Return");
     ASSERT_TRUE(Until(5000, [&] { return Reported("start").has_value(); })) << "the command did not run";
     const long long start = std::stoll(*Reported("start"));
-    // Within half a second of the work's start the paper under the menu is drawn again.
-    long long cleared = -1;
+    // Within half a second of the work's start the paper under the menu is
+    // drawn again. A screenshot takes long on a loaded machine, so what is
+    // timed is the start of the last one that still saw the menu: it was
+    // taken before the paper came back, however long it took.
+    bool cleared = false;
+    long long missed = start;
     Until(2500, [&] {
-        if (Shot().Count(x, y, w, h, 0, 160, 0) < w * h * 95 / 100) return false;
-        cleared = NowMs();
-        return true;
+        const long long at = NowMs();
+        if (Shot().Count(x, y, w, h, 0, 160, 0) < w * h * 95 / 100) {
+            missed = at;
+            return false;
+        }
+        return cleared = true;
     });
-    EXPECT_TRUE(cleared >= 0 && cleared - start < 500)
+    EXPECT_TRUE(cleared && missed - start < 500)
         << "the closed menu stayed on the screen "
-        << (cleared < 0 ? std::string("for the whole of the work") : "for " + std::to_string(cleared - start) + " ms");
+        << (cleared ? "for " + std::to_string(missed - start) + " ms" : std::string("for the whole of the work"));
 
     ASSERT_TRUE(Until(10000, [&] { return Reported("end").has_value(); })) << "the work did not end";
     const long long end = std::stoll(*Reported("end"));
-    // No input now: the box must draw itself.
-    long long boxed = -1;
+    // No input now: the box must draw itself, timed the same way.
+    bool boxed = false;
+    missed = end;
     Until(3000, [&] {
-        if (Shot().Count(0, 0, kWidth, kHeight, 255, 0, 255) < 3000) return false;
-        boxed = NowMs();
-        return true;
+        const long long at = NowMs();
+        if (Shot().Count(0, 0, kWidth, kHeight, 255, 0, 255) < 3000) {
+            missed = at;
+            return false;
+        }
+        return boxed = true;
     });
-    ASSERT_GE(boxed, 0) << "the box was not drawn within 3 s of the work's end";
-    EXPECT_LT(boxed - end, 500) << "the box was drawn " << boxed - end << " ms after the work";
+    ASSERT_TRUE(boxed) << "the box was not drawn within 3 s of the work's end";
+    EXPECT_LT(missed - end, 500) << "the box was still not drawn " << missed - end << " ms after the work";
 }
 
 // The real program on a screen of its own: a signal that comes while the

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QSpacerItem>
 #include <QString>
 #include <QStyle>
+#include <QWindow>
 
 #include "runtime/ui/qt_text.h"
 
@@ -96,6 +98,19 @@ void QtMessageUi::SetMousePointer(int pointer) {
     // No input, timer or socket is taken meanwhile.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
+    // The display's expose for what a closed menu uncovered may come only
+    // after that pass, on a busy machine after the work has begun: each
+    // window's drawn picture goes to the screen now, whether asked or not.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->windowType() == Qt::Popup) continue;
+        QWindow* shown = top->windowHandle();
+        QBackingStore* picture = top->backingStore();
+        if (shown == nullptr || picture == nullptr || picture->size().isEmpty() || !shown->isExposed()) continue;
+        picture->flush(QRegion(QRect(QPoint(0, 0), top->size())), shown);
+    }
+    // Asking where the pointer is waits for the display's answer, by which
+    // time it has drawn all that went before.
+    (void)QCursor::pos();
     // Input held back by that pass is handled at the loop's next turn; left
     // alone it would wait there for the next event from the display.
     if (QAbstractEventDispatcher* loop = QCoreApplication::eventDispatcher()) loop->wakeUp();
