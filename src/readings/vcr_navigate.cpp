@@ -3,6 +3,7 @@
 #include "readings/vcr_data.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -262,7 +263,10 @@ void CVCRData::JournalColumn(std::uint64_t stamp, long column) {
     changes_.push_back({stamp, column});
 }
 
-void CVCRData::NewLayout() {
+void CVCRData::NewLayout(bool moved) {
+    // Shared by every store: two stores never hold the same one.
+    static std::atomic<std::uint64_t> arrangements{0};
+    if (moved || arrangementStamp_ == 0) arrangementStamp_ = ++arrangements;
     layoutStamp_ = ++stampCounter_;
     changes_.clear();
     changesFrom_ = layoutStamp_;
