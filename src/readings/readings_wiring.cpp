@@ -69,10 +69,13 @@ void RegisterEffectiveSteps() {
         // to the columns that changed. The engine's own trace file wants
         // every column. The chop after the last probe reading, once a pass,
         // places the rains otherwise: through the cache it would only make
-        // it forget the periods' chops.
+        // it forget the periods' chops; it goes by what it found of the
+        // store's columns at the pass before.
         if (engine.Readings()) {
-            const bool cached = !engine.TraceOptions().Any() && IsProbeColumnType(engine.ColType());
-            HandleChopToFull(*engine.Readings(), GainsOf(engine), cached ? &Program().Object<ChopCache>() : nullptr);
+            const bool untraced = !engine.TraceOptions().Any();
+            const bool cached = untraced && IsProbeColumnType(engine.ColType());
+            HandleChopToFull(*engine.Readings(), GainsOf(engine), cached ? &Program().Object<ChopCache>() : nullptr,
+                             untraced && !cached ? &Program().Object<ChopTrails>() : nullptr);
         }
     };
     steps.specialFunctions = [](CUpdateEngine& engine) {

@@ -264,7 +264,7 @@ void CVCRData::SortReadings(std::string_view field) {
         const long n = recordCount_;
         if (n < 2) return;
         if (InOrderWithoutTexts(row)) {
-            NewLayout();
+            NewLayout(false);
             return;
         }
         std::vector<SortKey> keys(static_cast<std::size_t>(n) + 1);
@@ -277,7 +277,7 @@ void CVCRData::SortReadings(std::string_view field) {
             ordered = !(!k.text && std::isnan(k.number)) && (c == 1 || !(k < keys[static_cast<std::size_t>(c - 1)]));
         }
         if (ordered) {
-            NewLayout();
+            NewLayout(false);
             return;
         }
 

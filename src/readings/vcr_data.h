@@ -425,6 +425,11 @@ public:
     // columns compares them to skip columns nothing changed.
     std::uint64_t ColumnStamp(long column) const;
     std::uint64_t LayoutStamp() const { return layoutStamp_; }
+    // Grows only when columns may have taken other places (a load, added
+    // columns, a sort that moved one), not at the sort of columns already in
+    // order that every pass makes; never the same in two stores, so a record
+    // kept of a store from one pass to the next is known for its own.
+    std::uint64_t ArrangementStamp() const { return arrangementStamp_; }
     // The stamp of the latest change of any kind.
     std::uint64_t LatestStamp() const { return stampCounter_; }
     // An update pass reads each column's type and date at nearly every step:
@@ -471,6 +476,9 @@ public:
         }
         // As ColType(column), for the type row.
         std::int16_t Type(long column) const;
+        // Whether what it answers changes only with the row's cells: read in
+        // place, or no row at all.
+        bool FromCells() const { return start_ >= 0 || row_ < 1; }
 
     private:
         // A cell the row's place does not answer.
@@ -560,8 +568,9 @@ private:
     void StartJournal(std::uint64_t stamp, long column);
     // Where the journal's entry i lies (0 the oldest held).
     std::size_t ChangeAt(std::size_t i) const;
-    // A new layout stamp; the journal starts again from it.
-    void NewLayout();
+    // A new layout stamp; the journal starts again from it. moved false: no
+    // column took another place.
+    void NewLayout(bool moved = true);
     long Physical(long column) const;
     // The stored cell as Data reads it for any column but -5.
     Variant Stored(int row, long column) const;
@@ -733,6 +742,7 @@ private:
     std::vector<std::uint64_t> stamps_;  // physical
     std::uint64_t stampCounter_ = 0;
     std::uint64_t layoutStamp_ = 0;
+    std::uint64_t arrangementStamp_ = 0;
     std::uint64_t cleanStamp_ = 0;
     // The change stamp at which a refresh's save question was cancelled.
     std::uint64_t keptAtStamp_ = ~std::uint64_t{0};

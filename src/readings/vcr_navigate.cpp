@@ -3,6 +3,7 @@
 #include "readings/vcr_data.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -285,7 +286,10 @@ std::size_t CVCRData::ChangeAt(std::size_t i) const {
     return changesLast_ >= back ? changesLast_ - back : changesLast_ + changes_.size() - back;
 }
 
-void CVCRData::NewLayout() {
+void CVCRData::NewLayout(bool moved) {
+    // Shared by every store: two stores never hold the same one.
+    static std::atomic<std::uint64_t> arrangements{0};
+    if (moved || arrangementStamp_ == 0) arrangementStamp_ = ++arrangements;
     layoutStamp_ = ++stampCounter_;
     changesHeld_ = 0;
     changesFrom_ = layoutStamp_;

@@ -56,10 +56,20 @@ double SystemNow() {
            (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
 }
 
+std::uint64_t NextLocaleStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 }  // namespace
 
-ProgramContext::ProgramContext(std::string home) : home_(std::move(home)) {
+ProgramContext::ProgramContext(std::string home) : home_(std::move(home)), localeStamp_(NextLocaleStamp()) {
     if (!home_.empty() && home_.back() != '/') home_ += '/';
+}
+
+void ProgramContext::SetLocale(const LocaleProfile& profile) {
+    locale_ = profile;
+    localeStamp_ = NextLocaleStamp();
 }
 
 ProgramContext::~ProgramContext() { ReleaseObjects(); }
@@ -130,5 +140,6 @@ ProgramContext& detail::ProgramOutsideAStart() {
 
 const LocaleProfile& Locale() { return Program().Locale(); }
 void SetLocale(const LocaleProfile& profile) { Program().SetLocale(profile); }
+std::uint64_t LocaleStamp() { return Program().LocaleStamp(); }
 
 }  // namespace terva

@@ -4,6 +4,7 @@
 // on first use; the context releases them, last made first, when it ends. The
 // program's top starts one context at start-up; tests start a fresh one in a
 // temporary folder for each case.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,7 +76,10 @@ public:
     void SetTraceSink(std::unique_ptr<ITraceSink> sink);
 
     const LocaleProfile& Locale() const { return locale_; }
-    void SetLocale(const LocaleProfile& profile) { locale_ = profile; }
+    void SetLocale(const LocaleProfile& profile);
+    // New at every SetLocale and in every context, never used twice: what is
+    // kept from the profile is checked against it, not against every name.
+    std::uint64_t LocaleStamp() const { return localeStamp_; }
 
     // The clock (a date-time serial); tests may fix it.
     double Now() const;
@@ -92,6 +96,7 @@ private:
 
     std::string home_;
     LocaleProfile locale_;
+    std::uint64_t localeStamp_ = 0;
     std::function<double()> clock_;
     std::unique_ptr<IMessageUi> ui_;
     std::unique_ptr<ITraceSink> trace_;

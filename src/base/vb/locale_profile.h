@@ -2,6 +2,7 @@
 // The one locale profile that number and date reading and formatting follow
 // (the old program used the user's regional settings). Day-month-year by default.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,8 @@ bool TakeTimeNamesOfLocale(std::string_view localeName, LocaleProfile& profile);
 // The profile in force, from the program-wide objects.
 const LocaleProfile& Locale();
 void SetLocale(const LocaleProfile& profile);
+// Changes with every SetLocale, and never comes back: a reader that keeps
+// what it made from the profile keeps this with it.
+std::uint64_t LocaleStamp();
 
 }  // namespace terva

@@ -1,6 +1,7 @@
 #include "readings/effective/chop_to_full.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -256,7 +257,23 @@ void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& lo
     Track(c);
 }
 
-bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
+ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, const Key& key) {
+    // Stores that are gone leave their trails behind until there are many; a
+    // new store at a gone one's address has another arrangement stamp.
+    if (stores_.size() >= 4096 && stores_.find(&store) == stores_.end()) stores_.clear();
+    Trail& trail = stores_[&store];
+    if (!(trail.key == key)) {
+        trail.key = key;
+        trail.seen = 0;
+        trail.from = 0;
+        trail.marks.assign(static_cast<std::size_t>(key.settings.last > 0 ? key.settings.last + 1 : 1), 0);
+    }
+    return trail;
+}
+
+void ChopTrails::Forget(const CVCRData& store) { stores_.erase(&store); }
+
+bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, ChopTrails* trails) {
     const ChopTracing tracing(g);
     double full = 0;
     const bool fullOK = store.GetRZ1(-2, full);
@@ -274,27 +291,33 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
     // The site's scheduling water use (choice 2) comes from a formula whose
     // date may move during the pass: not remembered.
     const bool useCache = cache != nullptr && choice != 2 && tracing.quiet;
+    // What a look's outcome depends on besides the cells: both records are
+    // made under it.
+    ChopCache::Key settings;
+    settings.store = &store;
+    settings.full = store.ColumnStamp(-2);
+    settings.refill = store.ColumnStamp(-1);
+    settings.pwp = store.ColumnStamp(0);
+    settings.last = last;
+    settings.fullAmount = full;
+    settings.rainFactor = rainFactor;
+    settings.irrigationFactor = irrigationFactor;
+    settings.choice = choice;
+    settings.erRow = g.erRow;
+    settings.eiRow = g.eiRow;
+    settings.displayMode = ReadingsDisplayMode();
+    settings.drip = g.drip;
     if (useCache) {
-        ChopCache::Key key;
-        key.store = &store;
+        ChopCache::Key key = settings;
         key.pass = g.pass;
         key.layout = store.LayoutStamp();
         key.clean = store.CleanStamp();
         key.start = c;
-        key.full = store.ColumnStamp(-2);
-        key.refill = store.ColumnStamp(-1);
-        key.pwp = store.ColumnStamp(0);
-        key.last = last;
-        key.fullAmount = full;
-        key.rainFactor = rainFactor;
-        key.irrigationFactor = irrigationFactor;
-        key.choice = choice;
-        key.erRow = g.erRow;
-        key.eiRow = g.eiRow;
-        key.displayMode = ReadingsDisplayMode();
-        key.drip = g.drip;
         cache->Begin(key, store);
     }
+    // The pass's water use of choices 0 and 1 read here, as it reads it:
+    // the chop asks at every column it looks at.
+    const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
     const bool traceLog = tracing.log, traceDetail = tracing.detail;
     auto traceIf = [](bool on, int type, auto&& text) {
         if (on) UpdateProcedureTrace(type, text());
@@ -311,9 +334,31 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
                               store.Numbers(store.PDwuRow()), store.Numbers(store.EDwuRow())});
         return *rows;
     };
-    // The pass's water use of choices 0 and 1 read here, as it reads it:
-    // the chop asks at every column it looks at.
-    const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
+    // A mark holds while the cells it was made from stay: only when the rows
+    // a look reads answer their stored cells, and no trace line is wanted.
+    // The chops after every period have their cache instead.
+    ChopTrails::Trail* trail = nullptr;
+    long trustedFrom = 0;
+    if (trails != nullptr && cache == nullptr) {
+        auto fromCells = [&] {
+            const Rows& r = rowsRead();
+            return r.irrigations.FromCells() && r.rains.FromCells() && r.rz1s.FromCells() && r.pdwus.FromCells() &&
+                   r.edwus.FromCells();
+        };
+        if (tracing.quiet && dwuFromRows && store.ArrangementStamp() != 0 && fromCells()) {
+            ChopTrails::Key key;
+            key.settings = settings;
+            key.arrangement = store.ArrangementStamp();
+            key.rz1Row = store.RZ1Row();
+            key.pdwuRow = store.PDwuRow();
+            key.edwuRow = store.EDwuRow();
+            trail = &trails->Begin(store, key);
+            trustedFrom = trail->seen == 0 ? last + 1 : std::max(trail->from, 1L);
+            trail->from = c;
+        } else {
+            trails->Forget(store);
+        }
+    }
     // Asked by a look, once its rows are found.
     auto dwuOf = [&](const CVCRData::Place& at) {
         if (!dwuFromRows) return g.Dwu(at.column, choice);
@@ -421,12 +466,34 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             });
         }
     };
+    // The column a look of this walk saved into: the look at the next one
+    // reads it.
+    long savedColumn = -1;
+    // Whether column c needs no look on its trail's mark: the start is then
+    // what the look would have left.
+    auto trailPasses = [&](long col, std::uint64_t stamp, std::uint64_t previousStamp, const CVCRData::Place& before) {
+        if (col < trustedFrom || static_cast<std::size_t>(col) >= trail->marks.size()) return false;
+        const std::uint8_t mark = trail->marks[static_cast<std::size_t>(col)];
+        if ((mark & ChopTrails::kKnown) == 0 || (mark & ChopTrails::kCarried) != 0) return false;
+        if (stamp > trail->seen || previousStamp > trail->seen || savedColumn == col - 1) return false;
+        // A save of the value already there: its changed marks must stand.
+        if ((mark & ChopTrails::kWrote) != 0 &&
+            !(store.ColumnDirty(col) && store.FirstDirty() <= col && store.ReadingsDirty()))
+            return false;
+        if ((mark & ChopTrails::kAnchor) != 0) {
+            double rz1 = 0;
+            if (!rowsRead().rz1s.GetAt(before, rz1)) return false;
+            rz1Start = rz1;
+        }
+        return true;
+    };
     try {
         // The place and stamp of the column before, kept from the step that
         // had it as its column: only a look's save changes a stamp.
         CVCRData::Place prior;
         long stampedColumn = 0;
         std::uint64_t stampedStamp = 0;
+        const bool stamped = useCache || trail != nullptr;
         while (c <= last) {
             const long p = c == 1 ? 1 : c - 1;
             const double carryIn = rz1Start;
@@ -441,31 +508,51 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache) {
             const CVCRData::Place here = store.PlaceOf(c);
             const CVCRData::Place before = p == c ? here : prior.column == p ? prior : store.PlaceOf(p);
             prior = here;
-            if (useCache) {
+            if (stamped) {
                 stamp = store.StampAt(here);
                 previousStamp = stampedColumn == p ? stampedStamp : store.StampAt(before);
                 stampedColumn = c;
                 stampedStamp = stamp;
-                if (cache->Skip(store, c, stamp, previousStamp, rz1Start)) {
+                if (useCache && cache->Skip(store, c, stamp, previousStamp, rz1Start)) {
                     cache->Skipped(c, carryIn, rz1Start);
+                    ++c;
+                    continue;
+                }
+                if (trail != nullptr && trailPasses(c, stamp, previousStamp, before)) {
                     ++c;
                     continue;
                 }
             }
             ChopCache::Look look;
             chopColumn(here, before, look);
-            if (useCache) {
-                if (look.wrote) {
+            if (look.wrote) {
+                savedColumn = c;
+                if (stamped) {
                     stampedStamp = stamp = store.StampAt(here);
                     previousStamp = store.StampAt(before);
                 }
-                cache->Remember(c, carryIn, rz1Start, look, stamp, previousStamp);
+            }
+            if (useCache) cache->Remember(c, carryIn, rz1Start, look, stamp, previousStamp);
+            if (trail != nullptr && static_cast<std::size_t>(c) < trail->marks.size()) {
+                const bool anchor = look.positive && look.rz1Ok;
+                // A look without an RZ1 before it passes its start on as it
+                // entered, or is not to be relied on.
+                const bool passesOn =
+                    anchor || std::bit_cast<std::uint64_t>(rz1Start) == std::bit_cast<std::uint64_t>(carryIn);
+                std::uint8_t mark = 0;
+                if (!look.changed && passesOn) mark |= ChopTrails::kKnown;
+                if (anchor) mark |= ChopTrails::kAnchor;
+                if (look.usedCarry) mark |= ChopTrails::kCarried;
+                if (look.wrote) mark |= ChopTrails::kWrote;
+                trail->marks[static_cast<std::size_t>(c)] = mark;
             }
             ++c;
         }
         if (useCache) cache->End(store);
+        if (trail != nullptr) trail->seen = store.LatestStamp();
     } catch (const std::exception&) {
         if (useCache) cache->Forget();
+        if (trail != nullptr) trails->Forget(store);
         UpdateErrorReport("HandleChopToFull()");
         return false;
     }

@@ -4,6 +4,7 @@
 // cut to what the soil could hold below the Full amount along a straight
 // depletion line.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "readings/effective/gain_state.h"
@@ -130,11 +131,51 @@ private:
     double runEnter_ = 0, runLimit_ = 0;
 };
 
+// What the chop after the last probe reading found at each column of each
+// store, kept from one pass to the next: it walks every column once a pass,
+// while most have not changed since the pass before. One mark a column. A
+// mark is trusted only while the column's and the previous column's stamps
+// are not past the one the store had at the end of the walk that made it,
+// and while the store's arrangement, the fixed records and the chop's
+// settings are those it was made under; a column whose rain was tested
+// against a start carried from further back is always looked at.
+class ChopTrails {
+public:
+    struct Key {
+        // The cache's key without its pass, layout, clean stamp or start.
+        ChopCache::Key settings;
+        std::uint64_t arrangement = 0;
+        int rz1Row = 0, pdwuRow = 0, edwuRow = 0;
+        bool operator==(const Key&) const = default;
+    };
+    // A look found nothing to change; the start it leaves is the RZ1 of the
+    // column before; its rain was tested against the carried start; it saved
+    // a value already there.
+    enum Mark : std::uint8_t { kKnown = 1, kAnchor = 2, kCarried = 4, kWrote = 8 };
+    struct Trail {
+        Key key;
+        // The store's latest stamp at the end of the walk; 0: nothing known.
+        std::uint64_t seen = 0;
+        // Where the last walk started: it left the columns before unwatched.
+        long from = 0;
+        std::vector<std::uint8_t> marks;
+    };
+    // The store's trail, emptied unless it was made under key.
+    Trail& Begin(const CVCRData& store, const Key& key);
+    // A walk that cannot use the trail, or failed, leaves nothing to rely on.
+    void Forget(const CVCRData& store);
+
+private:
+    std::unordered_map<const CVCRData*, Trail> stores_;
+};
+
 // Chops the keydata gains of the columns from gains.startColumn to the last.
 // Does nothing unless the gains are in keydata rows, ChopToFull is on and
-// the Full record has an RZ1. False only when a step failed. With a cache,
-// and no update trace to write, columns unchanged since its last look are
+// the Full record has an RZ1. False only when a step failed. With a cache
+// (the chops after every period) or trails (the chop once a pass), and no
+// update trace to write, columns unchanged since their last look are
 // skipped.
-bool HandleChopToFull(CVCRData& store, const GainState& gains, ChopCache* cache = nullptr);
+bool HandleChopToFull(CVCRData& store, const GainState& gains, ChopCache* cache = nullptr,
+                      ChopTrails* trails = nullptr);
 
 }  // namespace terva

@@ -1,7 +1,9 @@
 #include "readings/effective/site_summary.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "base/kernel/program_context.h"
 #include "base/numbers/scales.h"
@@ -151,6 +153,23 @@ private:
     Cell empty_, last_;
 };
 
+// A keydata site's totals, kept from one pass to the next: the rain and
+// irrigation rows are read by nothing else of the pass, and rarely change.
+// Held while the store's arrangement, the rows and the column count are
+// the same, the rows are read in place, and no column's stamp is past the
+// store's latest at the walk that made them.
+struct KeptTotals {
+    std::uint64_t arrangement = 0, seen = 0;
+    long columns = 0;
+    int di = 0, ei = 0, dr = 0, er = 0;
+    GainTotals totals;
+    long lastIrrigation = 0;
+};
+
+struct KeptTotalsOfStores {
+    std::unordered_map<const CVCRData*, KeptTotals> stores;
+};
+
 }  // namespace
 
 SiteSummarySaver& SiteSummarySave() { return Program().Object<SaverHolder>().saver; }
@@ -170,7 +189,31 @@ bool TotalGains(CUpdateEngine& engine) {
         if (engine.GainsSavedInKeyRow()) {
             const CVCRData::RowNumbers di = store.Numbers(engine.DIRow()), ei = store.Numbers(engine.EIRow()),
                                        dr = store.Numbers(engine.DRRow()), er = store.Numbers(engine.ERRow());
-            for (long c = 1; c <= n; ++c) {
+            auto& kept = Program().Object<KeptTotalsOfStores>().stores;
+            const bool keep =
+                store.ArrangementStamp() != 0 && di.FromCells() && ei.FromCells() && dr.FromCells() && er.FromCells();
+            if (!keep) kept.erase(&store);
+            KeptTotals now;
+            now.arrangement = store.ArrangementStamp();
+            now.columns = n;
+            now.di = engine.DIRow();
+            now.ei = engine.EIRow();
+            now.dr = engine.DRRow();
+            now.er = engine.ERRow();
+            const auto found = keep ? kept.find(&store) : kept.end();
+            bool same = found != kept.end();
+            if (same) {
+                const KeptTotals& k = found->second;
+                same = k.arrangement == now.arrangement && k.columns == n && k.di == now.di && k.ei == now.ei &&
+                       k.dr == now.dr && k.er == now.er;
+                for (long c = 1; same && c <= n; ++c) same = store.StampAt(store.PlaceOf(c)) <= k.seen;
+            }
+            if (same) {
+                t = found->second.totals;
+                lastIrrigation = found->second.lastIrrigation;
+                if (n >= 1) engine.SetCol(n);
+            }
+            for (long c = same ? n + 1 : 1; c <= n; ++c) {
                 engine.SetCol(c);
                 // The column's place once for its four rows.
                 const CVCRData::Place at = store.PlaceOf(c);
@@ -194,6 +237,14 @@ bool TotalGains(CUpdateEngine& engine) {
                 present = er.GainAt(at, g);
                 t.lastEffectiveRain = g;
                 if (present) t.effectiveRain += g;
+            }
+            if (keep && !same) {
+                // Stores that are gone leave theirs behind until there are many.
+                if (kept.size() >= 4096 && kept.find(&store) == kept.end()) kept.clear();
+                now.seen = store.LatestStamp();
+                now.totals = t;
+                now.lastIrrigation = lastIrrigation;
+                kept[&store] = now;
             }
         } else {
             const CVCRData::RowNumbers types = store.Types();

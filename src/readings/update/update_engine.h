@@ -100,8 +100,11 @@ public:
     // Whether the trace writes update lines of the type. Within a pass the
     // answers read at its start: the pass asks at every column.
     bool Tracing(int lineType) const {
-        if (passTracing_ >= 0 && lineType >= 0 && lineType < 16) return ((passTracing_ >> lineType) & 1) != 0;
-        return TracingNow(lineType);
+        if (lineType < 0 || lineType >= 16) return TracingNow(lineType);
+        // Outside a pass every bit is set (-1): a clear bit is a pass's no,
+        // told with one test, as the quiet pass asks at every column.
+        if (((passTracing_ >> lineType) & 1) == 0) return false;
+        return passTracing_ >= 0 || TracingNow(lineType);
     }
     // The answers read at the pass's start, a bit a line type; -1 outside a pass.
     int PassTracingBits() const { return passTracing_; }
@@ -188,8 +191,12 @@ private:
     // walk finds them once, not at every column.
     template <class Row>
     void CopyEstimatedDWUFrom(const Row& estimates);
-    // With the period's RZ1s at its start and end column as read already.
-    void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRZ1, const double* endRZ1);
+    // With the period's RZ1s at its start and end column and its start date
+    // as read already.
+    struct PeriodEnds {
+        double startRZ1 = 0, endRZ1 = 0, startDate = 0;
+    };
+    void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known);
     // SetDeficit for columns from to to, col_ walking them as a loop would.
     void SetDeficits(long from, long to);
     // OKCol for a column the pass's table does not answer.
@@ -221,48 +228,91 @@ private:
     CUpdateSettings* settings_ = nullptr;
     // The chop setting during a walk of InsertRZ1andPDWU; -1 outside one.
     int chopToFull_ = -1;
-    // A gain column's amounts as the probe water use reads them three times
-    // (the previous probe's search and both walks of InsertRZ1andPDWU): read
-    // once within one CalculateDWU, where none of those cells is written
-    // before its last read. Kept only for cells that are numbers or empty.
-    struct GainRead {
+    // What the previous probe's search read of each column of the period
+    // ending at col_ (its type; the keydata ER and EI amounts, or a gain
+    // column's effective and recorded ones), for both walks of
+    // InsertRZ1andPDWU within one CalculateDWU, where none of those cells is
+    // written before its last read. Placed by distance from col_: as long as
+    // the longest period, not the site.
+    struct PeriodRead {
         std::uint64_t scope = 0;
-        bool effectiveOK = false;
-        double effective = 0;
-        // RecordedGain(column, the effective amount or 0).
-        double recorded = 0;
+        std::int16_t type = 0;
+        // Which of the reads below were made in this scope.
+        std::uint8_t held = 0;
+        bool firstOK = false;
+        bool secondOK = false;
+        double first = 0;
+        double second = 0;
+        static constexpr std::uint8_t kType = 1, kFirst = 2, kSecond = 4;
     };
     friend class GainReadScope;
-    // The effective amount (GetValueRC of the effective row) and the
-    // recorded one of a column of a site with its gains in columns.
-    bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
-        // A kept read answers here: the walks ask for each gain column thrice.
-        if (gainScopeOpen_ && column >= 1 && static_cast<std::size_t>(column) < gainReads_.size()) {
-            const GainRead& known = gainReads_[static_cast<std::size_t>(column)];
-            if (known.scope == gainScope_) {
-                effectiveOK = known.effectiveOK;
-                effective = known.effective;
-                recorded = known.recorded;
-                return effectiveOK;
-            }
+    // The column's reads; null outside a CalculateDWU or past col_. Reads of
+    // an earlier scope are dropped here.
+    [[gnu::always_inline]] PeriodRead* PeriodAt(long column) {
+        if (!gainScopeOpen_ || column < 1 || column > col_) return nullptr;
+        const auto back = static_cast<std::size_t>(col_ - column);
+        if (period_.size() <= back) period_.resize(back + 16);
+        PeriodRead& read = period_[back];
+        if (read.scope != gainScope_) {
+            read.scope = gainScope_;
+            read.held = 0;
         }
-        return ReadGainFromCells(column, effectiveOK, effective, recorded);
+        return &read;
     }
-    bool ReadGainFromCells(long column, bool& effectiveOK, double& effective, double& recorded);
-    std::vector<GainRead> gainReads_;
-    // The same for the keydata gain rows (0 ER, 1 EI; RowNumbers::Gain) of
-    // the period ending at col_, kept while keyGainsKept_: both rows read
-    // their cells as stored.
-    struct KeyGainRead {
-        std::array<std::uint64_t, 2> scope{};
-        std::array<bool, 2> ok{};
-        std::array<double, 2> amount{};
-    };
+    // types.Type(column), read once for the period.
+    template <class Types>
+    [[gnu::always_inline]] int PeriodType(PeriodRead* at, const Types& types, long column) {
+        if (!at) return types.Type(column);
+        if (!(at->held & PeriodRead::kType)) {
+            at->type = types.Type(column);
+            at->held |= PeriodRead::kType;
+        }
+        return at->type;
+    }
+    // The effective amount (GetValueRC of the effective row) and the
+    // recorded one of a column of a site with its gains in columns; kept
+    // only for cells that were plain (numbers or empty) when read.
+    [[gnu::always_inline]] bool ReadGain(long column, bool& effectiveOK, double& effective, double& recorded) {
+        return ReadGainAt(PeriodAt(column), column, effectiveOK, effective, recorded);
+    }
+    [[gnu::always_inline]] bool ReadGainAt(PeriodRead* at, long column, bool& effectiveOK, double& effective,
+                                           double& recorded) {
+        if (at && (at->held & PeriodRead::kFirst)) {
+            effectiveOK = at->firstOK;
+            effective = at->first;
+            recorded = at->second;
+            return effectiveOK;
+        }
+        return ReadGainFromCells(at, column, effectiveOK, effective, recorded);
+    }
+    bool ReadGainFromCells(PeriodRead* at, long column, bool& effectiveOK, double& effective, double& recorded);
+    // A keydata gain row's amount (0 ER, 1 EI; RowNumbers::Gain), kept while
+    // keyGainsKept_: both rows read their cells as stored. at: the column's
+    // reads when kept, else null.
     template <class Read>
-    bool KeyGain(int which, long column, double& amount, Read&& read);
+    [[gnu::always_inline]] static bool KeyGainAt(PeriodRead* at, int which, double& amount, Read&& read) {
+        if (!at) return read(amount);
+        const std::uint8_t bit = which == 0 ? PeriodRead::kFirst : PeriodRead::kSecond;
+        bool& ok = which == 0 ? at->firstOK : at->secondOK;
+        double& kept = which == 0 ? at->first : at->second;
+        if (!(at->held & bit)) {
+            ok = read(kept);
+            at->held |= bit;
+        }
+        amount = kept;
+        return ok;
+    }
     // Through GetGainInKeyRow when not kept.
-    bool KeyGain(int which, long column, double& amount);
-    std::vector<KeyGainRead> keyGainReads_;
+    [[gnu::always_inline]] bool KeyGain(int which, long column, double& amount) {
+        PeriodRead* at = keyGainsKept_ ? PeriodAt(column) : nullptr;
+        if (at && (at->held & (which == 0 ? PeriodRead::kFirst : PeriodRead::kSecond))) {
+            amount = which == 0 ? at->first : at->second;
+            return which == 0 ? at->firstOK : at->secondOK;
+        }
+        return KeyGainFromCells(at, which, column, amount);
+    }
+    bool KeyGainFromCells(PeriodRead* at, int which, long column, double& amount);
+    std::vector<PeriodRead> period_;
     bool keyGainsKept_ = false;
     std::uint64_t gainScope_ = 0;
     bool gainScopeOpen_ = false;

@@ -189,7 +189,8 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                 // Nothing in the walk changes the store's layout.
                 const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
                 for (col_ = startCol_; col_ <= numCols_; ++col_) {
-                    if (!OKCol(col_)) continue;
+                    // OKCol, its table's answer read here: a call at every column.
+                    if (!store.PassTypeAndDate(col_, colType_, colDate_) && !OKColFromCells(col_)) continue;
                     CopyEstimatedDWUFrom(estimates);
                     if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
                         DoProbe();

@@ -64,7 +64,8 @@ private:
     bool open_;
 };
 
-bool CUpdateEngine::ReadGainFromCells(long column, bool& effectiveOK, double& effective, double& recorded) {
+bool CUpdateEngine::ReadGainFromCells(PeriodRead* at, long column, bool& effectiveOK, double& effective,
+                                      double& recorded) {
     // Kept only for cells that were plain when read, and none of them is
     // written before its last read in the scope: a kept read is still right.
     CVCRData& store = *readings_;
@@ -79,35 +80,21 @@ bool CUpdateEngine::ReadGainFromCells(long column, bool& effectiveOK, double& ef
         return row <= 0 || store.StoredNumber(row, column, number) != CVCRData::StoredKind::Other;
     };
     // A cell of another kind is read each time, with whatever it reports.
-    if (!gainScopeOpen_ || column < 1 || !plain(store.EffectiveRow()) || !plain(store.RecordedGainRow())) {
+    if (!at || !plain(store.EffectiveRow()) || !plain(store.RecordedGainRow())) {
         read();
         return effectiveOK;
     }
-    if (gainReads_.size() <= static_cast<std::size_t>(column)) gainReads_.resize(static_cast<std::size_t>(column) + 64);
     read();
-    gainReads_[static_cast<std::size_t>(column)] = {gainScope_, effectiveOK, effective, recorded};
+    at->firstOK = effectiveOK;
+    at->first = effective;
+    at->second = recorded;
+    at->held |= PeriodRead::kFirst;
     return effectiveOK;
 }
 
-template <class Read>
-bool CUpdateEngine::KeyGain(int which, long column, double& amount, Read&& read) {
-    if (!gainScopeOpen_ || !keyGainsKept_ || column < 1 || column > col_) return read(amount);
-    // By place from the period's end: as long as the longest period, not the site.
-    const auto back = static_cast<std::size_t>(col_ - column);
-    if (keyGainReads_.size() <= back) keyGainReads_.resize(back + 16);
-    KeyGainRead& known = keyGainReads_[back];
-    const auto k = static_cast<std::size_t>(which);
-    if (known.scope[k] != gainScope_) {
-        known.ok[k] = read(known.amount[k]);
-        known.scope[k] = gainScope_;
-    }
-    amount = known.amount[k];
-    return known.ok[k];
-}
-
-bool CUpdateEngine::KeyGain(int which, long column, double& amount) {
+bool CUpdateEngine::KeyGainFromCells(PeriodRead* at, int which, long column, double& amount) {
     const int row = which == 0 ? erRow_ : eiRow_;
-    return KeyGain(which, column, amount, [&](double& a) { return readings_->GetGainInKeyRow(row, column, a); });
+    return KeyGainAt(at, which, amount, [&](double& a) { return readings_->GetGainInKeyRow(row, column, a); });
 }
 
 // ------------------------------------------------------------- root zones
@@ -204,7 +191,8 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
         const CVCRData::RowNumbers types = held ? held->types : store.Types();
         if (!gainsInKeyRow_) {
             for (long c = col_ - 1; c >= 1; --c) {
-                const int type = types.Type(c);
+                PeriodRead* at = PeriodAt(c);
+                const int type = PeriodType(at, types, c);
                 if (IsProbeLike(type)) {
                     previous = c;
                     break;
@@ -212,7 +200,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
                 if (type == 26) flood = true;
                 bool ok = false;
                 double gain = 0, recorded = 0;
-                if (IsGainColumnType(static_cast<std::int16_t>(type)) && ReadGain(c, ok, gain, recorded)) {
+                if (IsGainColumnType(static_cast<std::int16_t>(type)) && ReadGainAt(at, c, ok, gain, recorded)) {
                     ++numGains;
                     periodGain += recorded;
                 }
@@ -221,18 +209,20 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
             const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
             const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
             for (long c = col_; c >= 1; --c) {
-                if (c < col_ && IsProbeLike(types.Type(c))) {
+                PeriodRead* at = PeriodAt(c);
+                if (c < col_ && IsProbeLike(PeriodType(at, types, c))) {
                     previous = c;
                     break;
                 }
+                PeriodRead* gains = keyGainsKept_ ? at : nullptr;
                 double gain = 0;
                 // The first reads of the period: the column's place found once for both rows.
-                const CVCRData::Place at = store.PlaceOf(c);
-                if (KeyGain(1, c, gain, [&](double& a) { return ei.GainAt(at, a); })) {
+                const CVCRData::Place place = store.PlaceOf(c);
+                if (KeyGainAt(gains, 1, gain, [&](double& a) { return ei.GainAt(place, a); })) {
                     ++numGains;
                     periodGain += gain;
                 }
-                if (KeyGain(0, c, gain, [&](double& a) { return er.GainAt(at, a); })) {
+                if (KeyGainAt(gains, 0, gain, [&](double& a) { return er.GainAt(place, a); })) {
                     ++numGains;
                     periodGain += gain;
                 }
@@ -315,8 +305,10 @@ void CUpdateEngine::CalculateDWU() {
                 }
                 GainDWUTraceIf([&] { return "Final PDWU=" + N(pdwu); });
             }
-            // The period's two RZ1s as read above: nothing since wrote them.
-            InsertRZ1andPDWU(p, pdwu, 0, &amount2, &amount1);
+            // The period's two RZ1s and its start date as read above: nothing
+            // since wrote them.
+            const PeriodEnds ends{amount2, amount1, date2};
+            InsertRZ1andPDWU(p, pdwu, 0, &ends);
         }
     } catch (...) {
         UpdateErrorReport("CalculateDWU()");
@@ -660,11 +652,10 @@ void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
 }
 
 void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU) {
-    InsertRZ1andPDWU(startColumn, dwu, givenDWU, nullptr, nullptr);
+    InsertRZ1andPDWU(startColumn, dwu, givenDWU, nullptr);
 }
 
-void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const double* startRead,
-                                     const double* endRead) {
+void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known) {
     UpdateProcedureTraceIf(TraceStart, [&] {
         return "InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
                " :GainsSavedInKeyRow=" + TrueFalse(gainsInKeyRow_);
@@ -672,14 +663,14 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
     try {
         CVCRData& store = *readings_;
         double startRZ1 = 0, endRZ1 = 0;
-        if (startRead && endRead) {
-            startRZ1 = *startRead;
-            endRZ1 = *endRead;
+        if (known) {
+            startRZ1 = known->startRZ1;
+            endRZ1 = known->endRZ1;
         } else {
             store.GetRZ1(startColumn, startRZ1);
             store.GetRZ1(col_, endRZ1);
         }
-        const double startDate = store.ColumnDate(startColumn);
+        const double startDate = known ? known->startDate : store.ColumnDate(startColumn);
         const double endDate = store.ColumnDate(col_);
         double deltaDate = endDate - startDate;
         UpdateProcedureTraceIf(TraceDetail1, [&] {
@@ -698,21 +689,25 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             const CVCRData::RowNumbers types = held ? held->types : store.Types();
             const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
             const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
+            // Each sum in its own order, from what the search read: a sum in
+            // another order can differ in its last bit.
             for (long c = startColumn + 1; c <= col_; ++c) {
-                const int type = types.Type(c);
+                PeriodRead* at = PeriodAt(c);
+                const int type = PeriodType(at, types, c);
                 if (gainsInKeyRow_) {
                     if (type == 1 || type == 17 || type == 18 || type == 12) {
                         double& sum = type == 12 ? pointGain : evenGain;
+                        PeriodRead* gains = keyGainsKept_ ? at : nullptr;
                         double gain = 0;
-                        if (KeyGain(0, c, gain, [&](double& a) { return er.Gain(c, a); })) sum += gain;
-                        if (KeyGain(1, c, gain, [&](double& a) { return ei.Gain(c, a); })) sum += gain;
+                        if (KeyGainAt(gains, 0, gain, [&](double& a) { return er.Gain(c, a); })) sum += gain;
+                        if (KeyGainAt(gains, 1, gain, [&](double& a) { return ei.Gain(c, a); })) sum += gain;
                     }
                 } else if (type == 2 || type == 3) {
                     // The recorded amounts, not what an earlier pass cut them
                     // to: every pass then works out the same water use.
                     bool ok = false;
                     double effective = 0, recorded = 0;
-                    ReadGain(c, ok, effective, recorded);
+                    ReadGainAt(at, c, ok, effective, recorded);
                     pointGain += recorded;
                 } else if (type == 26) {
                     flood = true;
@@ -739,7 +734,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             double rz1 = startRZ1;
             flood = false;
             for (long c = startColumn + 1; c <= col_; ++c) {
-                const int type = types.Type(c);
+                const int type = PeriodType(PeriodAt(c), types, c);
                 const double date = store.ColumnDate(c);
                 deltaDate = date - previousDate;
                 if (c == col_ && flood && deltaDate > 0) {

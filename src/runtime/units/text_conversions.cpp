@@ -126,45 +126,16 @@ std::string MakeDepthLabel(std::string_view text, bool withUnits) {
            FormatTimeOrValue(Variant(bottom), Variant("DEPTH"), withUnits);
 }
 
-// Short texts compared in place: the profile's forty-odd names are compared
-// at every label, and a call of memcmp for each costs more than the label.
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
-
-template <std::size_t N>
-bool SameTexts(const std::array<std::string, N>& a, const std::array<std::string, N>& b) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!SameText(a[i], b[i])) return false;
-    }
-    return true;
-}
-
-// A field added to the profile must be compared below.
-static_assert(sizeof(LocaleProfile) == 8 + 43 * sizeof(std::string));
-
-bool SameLocale(const LocaleProfile& a, const LocaleProfile& b) {
-    return a.decimal == b.decimal && a.thousands == b.thousands && a.dateSeparator == b.dateSeparator &&
-           a.timeSeparator == b.timeSeparator && a.dateOrder == b.dateOrder && SameText(a.shortDate, b.shortDate) &&
-           SameText(a.longDate, b.longDate) && SameText(a.longTime, b.longTime) && SameText(a.amText, b.amText) &&
-           SameText(a.pmText, b.pmText) && SameTexts(a.monthLong, b.monthLong) &&
-           SameTexts(a.monthShort, b.monthShort) && SameTexts(a.dayLong, b.dayLong) &&
-           SameTexts(a.dayShort, b.dayShort);
-}
-
 // The update pass labels the zones of every site it passes, mostly the same
 // few. A label is kept with everything its text is made from, and that is
-// compared at every call: no setter has to remember to drop it.
+// compared at every call: no setter has to remember to drop it. The locale
+// by its stamp: its forty-odd names cost more to compare than the label.
 struct DepthLabels {
     // The code the format table gives "DEPTH" (none: a date pattern), its
     // row, and the volume row a conversion also reads.
     std::int16_t code = -1;
     std::array<FormatCodeRow, 2> rows;
-    LocaleProfile locale;
+    std::uint64_t locale = 0;
     struct Label {
         std::string zone;
         bool withUnits = false;
@@ -175,11 +146,11 @@ struct DepthLabels {
 
     static constexpr std::size_t kKept = 8;
 
-    bool MadeFrom(std::int16_t depthCode, const FormatCodeTable& table, const LocaleProfile& now) const {
-        return code == depthCode && rows[0] == table.rows[static_cast<std::size_t>(depthCode)] &&
-               rows[1] == table.rows[FormatCodeVolume] && SameLocale(locale, now);
+    bool MadeFrom(std::int16_t depthCode, const FormatCodeTable& table, std::uint64_t now) const {
+        return locale == now && code == depthCode && rows[0] == table.rows[static_cast<std::size_t>(depthCode)] &&
+               rows[1] == table.rows[FormatCodeVolume];
     }
-    void Restart(std::int16_t depthCode, const FormatCodeTable& table, const LocaleProfile& now) {
+    void Restart(std::int16_t depthCode, const FormatCodeTable& table, std::uint64_t now) {
         code = depthCode;
         rows = {table.rows[static_cast<std::size_t>(depthCode)], table.rows[FormatCodeVolume]};
         locale = now;
@@ -198,8 +169,9 @@ std::string FormatDepthLabel(std::string_view as_Text, bool ab_WithUnits) {
     const FormatCodeTable& table = FormatCodes();
     const std::int16_t code = FormatCodeWithText("DEPTH", 10, 25);
     DepthLabels& kept = Program().Object<DepthLabels>();
-    if (!kept.MadeFrom(code, table, locale)) {
-        kept.Restart(code, table, locale);
+    const std::uint64_t stamp = LocaleStamp();
+    if (!kept.MadeFrom(code, table, stamp)) {
+        kept.Restart(code, table, stamp);
     } else {
         for (const DepthLabels::Label& label : kept.labels) {
             if (label.withUnits == ab_WithUnits && label.zone == as_Text) return label.text;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/kernel/program_context.h"
@@ -296,6 +297,146 @@ TEST_F(ChopCachePassTest, SameCellsOverALongDripSeason) { SameCells(2, 400); }
 // remembered, across the steps that wrote between them.
 TEST_F(ChopCachePassTest, SameCellsOverRepeatedUpdates) { SameCells(0, 48, 3); }
 TEST_F(ChopCachePassTest, SameCellsOverRepeatedUpdatesOnADripSite) { SameCells(2, 48, 3); }
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// The chop after the last probe reading goes by what its looks found at the
+// pass before: a change between passes of anything a look reads must make it
+// look again.
+class ChopTrailsTest : public ChopCacheTest {
+public:
+    // The cases below use these.
+    using GainsTest::Get;
+    using GainsTest::Reload;
+    using ReadingsTest::Count;
+    using ReadingsTest::Exec;
+
+    // Probe reading on day 0 (RZ1 99, water use 2 a day), keydata rain of
+    // 12 three days later, a column on day 5 with RZ1 99.5: 99 - 2 x 3 = 93
+    // before the rain, 7 of it fits below Full 100.
+    void ThreePeriods() {
+        Build({{1, 0}, {14, 3}, {14, 5}});
+        Set(store.RZ1Row(), -2, 100);
+        Set(store.RZ1Row(), 1, 99);
+        Set(store.RZ1Row(), 3, 99.5);
+        for (long c = 1; c <= 3; ++c) {
+            Set(store.PDwuRow(), c, 2);
+            Set(store.EDwuRow(), c, 2);
+        }
+        Set(gains.erRow, 2, 12);
+        gains.startColumn = 1;
+        gains.columnType = 14;
+        // The pass's water use read from its rows, as a pass without an
+        // update trace reads it.
+        gains.dwuReadsRows = true;
+        gains.dwu = nullptr;
+        gains.tracing = 0;
+        UpdateSettings().SetEffectiveDWU(0, 0);
+    }
+    // One pass's chop after its last probe reading, by the store's trail.
+    bool PassChop() {
+        ++gains.pass;
+        return HandleChopToFull(store, gains, nullptr, &trails);
+    }
+
+protected:
+    ChopTrails trails;
+};
+
+struct TrailChange {
+    const char* what;
+    void (*change)(ChopTrailsTest&);
+    // Where the rain is after the change, and how much of it is left.
+    long rainColumn;
+    double rainAfter;
+};
+
+class ChopTrailsChangeTest : public ChopTrailsTest, public ::testing::WithParamInterface<TrailChange> {};
+
+TEST_P(ChopTrailsChangeTest, AChangeBetweenPassesIsLookedAt) {
+    const TrailChange& c = GetParam();
+    ThreePeriods();
+    ASSERT_TRUE(PassChop());
+    ASSERT_TRUE(PassChop());
+    ASSERT_TRUE(PassChop());
+    ASSERT_DOUBLE_EQ(Get(gains.erRow, 2), 7);
+    c.change(*this);
+    ASSERT_TRUE(PassChop());
+    EXPECT_NEAR(Get(gains.erRow, c.rainColumn), c.rainAfter, 1e-9);
+    // What it found then holds for the pass after.
+    ASSERT_TRUE(PassChop());
+    EXPECT_NEAR(Get(gains.erRow, c.rainColumn), c.rainAfter, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChopTrailsChangeTest,
+    ::testing::Values(
+        // 101 - 6 = 95 before the rain: 5 of the 7 fit.
+        TrailChange{"RZ1 of the column before", [](ChopTrailsTest& t) { t.Set(t.store.RZ1Row(), 1, 101); }, 2, 5},
+        TrailChange{"the rain itself", [](ChopTrailsTest& t) { t.Set(t.gains.erRow, 2, 20); }, 2, 7},
+        // 99 - 1 x 3 = 96 before the rain.
+        TrailChange{"the water use of the column before", [](ChopTrailsTest& t) { t.Set(t.store.PDwuRow(), 1, 1); }, 2,
+                    4},
+        TrailChange{"the estimated water use, when chosen",
+                    [](ChopTrailsTest& t) {
+                        UpdateSettings().SetEffectiveDWU(0, 1);
+                        ASSERT_TRUE(t.PassChop());
+                        ASSERT_TRUE(t.PassChop());
+                        t.Set(t.store.EDwuRow(), 1, 1);
+                    },
+                    2, 4},
+        // Two days: 99 - 4 = 95.
+        TrailChange{"the column's date", [](ChopTrailsTest& t) { t.Set(t.store.DateRow(), 2, 45002); }, 2, 5},
+        // Full 98: 5 of the 7 fit.
+        TrailChange{"the Full record", [](ChopTrailsTest& t) { t.Set(t.store.RZ1Row(), -2, 98); }, 2, 5},
+        // A probe column places the rain at 3/7 of the interval.
+        TrailChange{"where rain falls", [](ChopTrailsTest& t) { t.gains.columnType = 1; }, 2, 100 - (99 - 6.0 * 3 / 7)},
+        // On a drip site 6 of irrigation over three days meets the use of 2
+        // a day: nothing is used before the rain, 1 of it fits.
+        TrailChange{"irrigation on a drip site",
+                    [](ChopTrailsTest& t) {
+                        t.gains.drip = true;
+                        ASSERT_TRUE(t.PassChop());
+                        ASSERT_TRUE(t.PassChop());
+                        t.Set(t.gains.eiRow, 2, 6);
+                    },
+                    2, 1},
+        TrailChange{"drip switched on under an irrigation",
+                    [](ChopTrailsTest& t) {
+                        t.Set(t.gains.eiRow, 2, 6);
+                        ASSERT_TRUE(t.PassChop());
+                        t.gains.drip = true;
+                    },
+                    2, 1},
+        // The day-5 column moved before the rain by a sort: 99.5 - 2 x 2 =
+        // 95.5 before it, 4.5 of the 7 fit.
+        TrailChange{"a sort that moves a column",
+                    [](ChopTrailsTest& t) {
+                        t.Set(t.store.DateRow(), 3, 45001);
+                        t.store.SortReadings("DATE");
+                    },
+                    3, 4.5},
+        // Loaded again from the file, whose rain was entered there since:
+        // the stamps start again, the cells are others.
+        TrailChange{"the store loaded again",
+                    [](ChopTrailsTest& t) {
+                        // Passes over the cells as saved and loaded, then
+                        // the same cells but the rain loaded again.
+                        ASSERT_TRUE(t.store.SaveReadings());
+                        t.Reload();
+                        ASSERT_TRUE(t.PassChop());
+                        ASSERT_TRUE(t.PassChop());
+                        t.Exec("UPDATE R10 SET K2 = 12 WHERE K2 = 7");
+                        ASSERT_EQ(t.Count("K2 = 12"), 1);
+                        t.Reload();
+                        ASSERT_DOUBLE_EQ(t.Get(t.gains.erRow, 2), 12);
+                    },
+                    2, 7}),
+    [](const ::testing::TestParamInfo<TrailChange>& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace terva

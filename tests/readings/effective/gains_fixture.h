@@ -1,6 +1,7 @@
 #pragma once
 // A loaded store whose columns are given by type and day, with gains either
 // in gain columns (R3 delivered, R1 effective) or in keydata rows.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,23 @@ protected:
         return store.GetValueRC(row, column, v) ? v : -12345;
     }
 
+    // Loaded again from the file, not from what the store keeps of it.
+    void Reload() {
+        store.SetLoaded(false);
+        Load();
+    }
+
     bool keyRows = false;
     double dwu = 0;
     GainState gains;
 };
+
+// A table case's name for its test: the letters and digits of its text.
+inline std::string CaseName(const char* what) {
+    std::string name;
+    for (const char* p = what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
 
 }  // namespace terva::test

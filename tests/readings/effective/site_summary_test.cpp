@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/vb/locale_profile.h"
 #include "formulas/evaluate.h"
 #include "gains_fixture.h"
 #include "readings/effective/site_summary.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 
@@ -369,6 +371,127 @@ TEST_F(SiteSummaryTest, UpdatePassAndStoreRequestWriteTheSummary) {
     store.PredictAndUpdateSite();
     EXPECT_EQ(saves, 4);
 }
+
+// The zone labels are kept from one pass to the next: a decimal mark changed
+// between two passes shows in the second one's summary.
+TEST_F(SiteSummaryTest, ZoneLabelsFollowTheDecimalMarkBetweenPasses) {
+    WireReadingsLayer();
+    Build({{1, 0}, {3, 1}, {1, 2}});
+    SetUnitDecimals(FormatCodeDepth, 1);
+    UpdateEngine().SetReadings(store);
+    ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
+    EXPECT_EQ(saved["RZTEXT1"].ToText(), "0.0-70.0 cm");
+    LocaleProfile comma = Locale();
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
+    EXPECT_EQ(saved["RZTEXT1"].ToText(), "0,0-70,0 cm");
+    EXPECT_EQ(saved["RZTEXT3"].ToText(), "0,0-130,0 cm");
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// A keydata site's totals are kept from one pass to the next: a change of
+// any of their cells, of the columns or of the loaded store between passes
+// must be counted.
+class KeptTotalsTest : public SiteSummaryTest {
+public:
+    using GainsTest::gains;
+    using GainsTest::Reload;
+    using GainsTest::Set;
+    using GainsTest::store;
+    using ReadingsTest::Count;
+    using ReadingsTest::Exec;
+
+    void Season() {
+        UseKeyRows();
+        Build({{1, 0}, {12, 1}, {12, 2}, {1, 3}});
+        Set(gains.diRow, 2, 30);
+        Set(gains.eiRow, 2, 25);
+        Set(gains.drRow, 3, 10);
+        Set(gains.erRow, 3, 8);
+    }
+    bool Totals() {
+        UpdateEngine().SetReadings(store);
+        return TotalGains(UpdateEngine());
+    }
+    // The totals as the cells read now, column by column.
+    GainTotals Counted() {
+        GainTotals t;
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            double g = 0;
+            t.lastDeliveredIrrigation = t.lastEffectiveIrrigation = t.lastDeliveredRain = t.lastEffectiveRain = 0;
+            if (store.GetValueRC(gains.diRow, c, g)) {
+                ++t.irrigations;
+                t.deliveredIrrigation += std::fabs(g);
+                t.lastDeliveredIrrigation = g;
+            }
+            if (store.GetValueRC(gains.eiRow, c, g)) t.effectiveIrrigation += g, t.lastEffectiveIrrigation = g;
+            if (store.GetValueRC(gains.drRow, c, g)) {
+                ++t.rains;
+                t.deliveredRain += std::fabs(g);
+                t.lastDeliveredRain = g;
+            }
+            if (store.GetValueRC(gains.erRow, c, g)) t.effectiveRain += g, t.lastEffectiveRain = g;
+        }
+        return t;
+    }
+};
+
+struct TotalsChange {
+    const char* what;
+    void (*change)(KeptTotalsTest&);
+};
+
+class KeptTotalsChangeTest : public KeptTotalsTest, public ::testing::WithParamInterface<TotalsChange> {};
+
+TEST_P(KeptTotalsChangeTest, AChangeBetweenPassesIsCounted) {
+    Season();
+    ASSERT_TRUE(Totals());
+    ASSERT_TRUE(Totals());
+    ASSERT_DOUBLE_EQ(LastGainTotals().deliveredIrrigation, 30);
+    GetParam().change(*this);
+    const GainTotals expected = Counted();
+    ASSERT_TRUE(Totals());
+    EXPECT_TRUE(LastGainTotals() == expected);
+    EXPECT_EQ(UpdateEngine().Col(), store.RecordCount());
+    ASSERT_TRUE(Totals());
+    EXPECT_TRUE(LastGainTotals() == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptTotalsChangeTest,
+    ::testing::Values(TotalsChange{"nothing", [](KeptTotalsTest&) {}},
+                      TotalsChange{"a delivered irrigation", [](KeptTotalsTest& t) { t.Set(t.gains.diRow, 3, 12); }},
+                      TotalsChange{"an effective irrigation", [](KeptTotalsTest& t) { t.Set(t.gains.eiRow, 2, 20); }},
+                      TotalsChange{"a delivered rain", [](KeptTotalsTest& t) { t.Set(t.gains.drRow, 2, 6); }},
+                      TotalsChange{"an effective rain", [](KeptTotalsTest& t) { t.Set(t.gains.erRow, 4, 3); }},
+                      TotalsChange{"a column added",
+                                   [](KeptTotalsTest& t) {
+                                       const long c = t.store.AddColumn();
+                                       t.store.SetCell(t.store.TypeRow(), c, Variant(12));
+                                       t.Set(t.store.DateRow(), c, 45004);
+                                       t.Set(t.gains.diRow, c, 5);
+                                   }},
+                      // The same cells saved and loaded, kept again, then one loaded
+                      // with another amount entered in the file since: the stamps start
+                      // again, the cells are others.
+                      TotalsChange{"the store loaded again",
+                                   [](KeptTotalsTest& t) {
+                                       ASSERT_TRUE(t.store.SaveReadings());
+                                       t.Reload();
+                                       ASSERT_TRUE(t.Totals());
+                                       ASSERT_TRUE(t.Totals());
+                                       t.Exec("UPDATE R10 SET K3 = 50 WHERE K3 = 30");
+                                       ASSERT_EQ(t.Count("K3 = 50"), 1);
+                                       t.Reload();
+                                   }}),
+    [](const ::testing::TestParamInfo<TotalsChange>& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace terva
