@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -14,6 +15,8 @@
 #include <QString>
 #include <QStyle>
 #include <QWindow>
+
+#include <utility>
 
 #include "runtime/ui/qt_text.h"
 
@@ -37,6 +40,28 @@ void LeaveRoomForTitle(QMessageBox& box) {
 }
 
 }  // namespace
+
+// Tells whether a window (a menu, a box, a dialog) has left the screen since
+// it was last asked: what it uncovered waits for the display's expose.
+class HiddenWindowWatch : public QObject {
+public:
+    HiddenWindowWatch() {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            hidden_ = true;
+        return false;
+    }
+    bool Take() { return std::exchange(hidden_, false); }
+
+private:
+    bool hidden_ = false;
+};
+
+QtMessageUi::QtMessageUi() : hidden_(std::make_unique<HiddenWindowWatch>()) {}
+
+QtMessageUi::~QtMessageUi() = default;
 
 int QtMessageUi::ShowMessage(std::string_view text, int buttons, std::string_view title) {
     QMessageBox box(QApplication::activeWindow());
@@ -99,18 +124,21 @@ void QtMessageUi::SetMousePointer(int pointer) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
     // The display's expose for what a closed menu uncovered may come only
-    // after that pass, on a busy machine after the work has begun: each
-    // window's drawn picture goes to the screen now, whether asked or not.
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible() || top->windowType() == Qt::Popup) continue;
-        QWindow* shown = top->windowHandle();
-        QBackingStore* picture = top->backingStore();
-        if (shown == nullptr || picture == nullptr || picture->size().isEmpty() || !shown->isExposed()) continue;
-        picture->flush(QRegion(QRect(QPoint(0, 0), top->size())), shown);
+    // after that pass, on a busy machine after the work has begun: once a
+    // window has left the screen, each window's drawn picture goes to the
+    // screen now, whether asked or not.
+    if (hidden_->Take()) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowType() == Qt::Popup) continue;
+            QWindow* shown = top->windowHandle();
+            QBackingStore* picture = top->backingStore();
+            if (shown == nullptr || picture == nullptr || picture->size().isEmpty() || !shown->isExposed()) continue;
+            picture->flush(QRegion(QRect(QPoint(0, 0), top->size())), shown);
+        }
+        // Asking where the pointer is waits for the display's answer, by
+        // which time it has drawn all that went before.
+        (void)QCursor::pos();
     }
-    // Asking where the pointer is waits for the display's answer, by which
-    // time it has drawn all that went before.
-    (void)QCursor::pos();
     // Input held back by that pass is handled at the loop's next turn; left
     // alone it would wait there for the next event from the display.
     if (QAbstractEventDispatcher* loop = QCoreApplication::eventDispatcher()) loop->wakeUp();

@@ -1,11 +1,17 @@
 #pragma once
 // Message boxes and the mouse pointer on Qt.
+#include <memory>
+
 #include "base/kernel/message_box.h"
 
 namespace terva {
 
+class HiddenWindowWatch;
+
 class QtMessageUi : public IMessageUi {
 public:
+    QtMessageUi();
+    ~QtMessageUi() override;
     int ShowMessage(std::string_view text, int buttons, std::string_view title) override;
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override;
@@ -14,6 +20,7 @@ public:
 
 private:
     int pointer_ = vbDefault;
+    std::unique_ptr<HiddenWindowWatch> hidden_;
 };
 
 }  // namespace terva
