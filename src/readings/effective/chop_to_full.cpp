@@ -258,10 +258,7 @@ void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& lo
 }
 
 ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, const Key& key) {
-    // Stores that are gone leave their trails behind until there are many; a
-    // new store at a gone one's address has another arrangement stamp.
-    if (stores_.size() >= 4096 && stores_.find(&store) == stores_.end()) stores_.clear();
-    Trail& trail = stores_[&store];
+    Trail& trail = stores_.At(store);
     if (!(trail.key == key)) {
         trail.key = key;
         trail.seen = 0;
@@ -271,7 +268,7 @@ ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, const Key& key) {
     return trail;
 }
 
-void ChopTrails::Forget(const CVCRData& store) { stores_.erase(&store); }
+void ChopTrails::Forget(const CVCRData& store) { stores_.Forget(store); }
 
 bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, ChopTrails* trails) {
     const ChopTracing tracing(g);

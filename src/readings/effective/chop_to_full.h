@@ -4,10 +4,10 @@
 // cut to what the soil could hold below the Full amount along a straight
 // depletion line.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "readings/effective/gain_state.h"
+#include "readings/effective/per_store.h"
 #include "readings/update/update_engine.h"
 
 namespace terva {
@@ -166,7 +166,7 @@ public:
     void Forget(const CVCRData& store);
 
 private:
-    std::unordered_map<const CVCRData*, Trail> stores_;
+    PerStore<Trail> stores_;
 };
 
 // Chops the keydata gains of the columns from gains.startColumn to the last.

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "base/kernel/program_context.h"
 #include "base/numbers/scales.h"
@@ -11,6 +10,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
+#include "readings/effective/per_store.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -167,7 +167,7 @@ struct KeptTotals {
 };
 
 struct KeptTotalsOfStores {
-    std::unordered_map<const CVCRData*, KeptTotals> stores;
+    PerStore<KeptTotals> stores;
 };
 
 }  // namespace
@@ -192,7 +192,7 @@ bool TotalGains(CUpdateEngine& engine) {
             auto& kept = Program().Object<KeptTotalsOfStores>().stores;
             const bool keep =
                 store.ArrangementStamp() != 0 && di.FromCells() && ei.FromCells() && dr.FromCells() && er.FromCells();
-            if (!keep) kept.erase(&store);
+            if (!keep) kept.Forget(store);
             KeptTotals now;
             now.arrangement = store.ArrangementStamp();
             now.columns = n;
@@ -200,17 +200,17 @@ bool TotalGains(CUpdateEngine& engine) {
             now.ei = engine.EIRow();
             now.dr = engine.DRRow();
             now.er = engine.ERRow();
-            const auto found = keep ? kept.find(&store) : kept.end();
-            bool same = found != kept.end();
+            const KeptTotals* found = keep ? kept.Find(store) : nullptr;
+            bool same = found != nullptr;
             if (same) {
-                const KeptTotals& k = found->second;
+                const KeptTotals& k = *found;
                 same = k.arrangement == now.arrangement && k.columns == n && k.di == now.di && k.ei == now.ei &&
                        k.dr == now.dr && k.er == now.er;
                 for (long c = 1; same && c <= n; ++c) same = store.StampAt(store.PlaceOf(c)) <= k.seen;
             }
             if (same) {
-                t = found->second.totals;
-                lastIrrigation = found->second.lastIrrigation;
+                t = found->totals;
+                lastIrrigation = found->lastIrrigation;
                 if (n >= 1) engine.SetCol(n);
             }
             for (long c = same ? n + 1 : 1; c <= n; ++c) {
@@ -239,12 +239,10 @@ bool TotalGains(CUpdateEngine& engine) {
                 if (present) t.effectiveRain += g;
             }
             if (keep && !same) {
-                // Stores that are gone leave theirs behind until there are many.
-                if (kept.size() >= 4096 && kept.find(&store) == kept.end()) kept.clear();
                 now.seen = store.LatestStamp();
                 now.totals = t;
                 now.lastIrrigation = lastIrrigation;
-                kept[&store] = now;
+                kept.At(store) = now;
             }
         } else {
             const CVCRData::RowNumbers types = store.Types();
