@@ -95,6 +95,7 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
     due_.clear();
     if (!(key == key_)) {
         key_ = key;
+        rows_.reset();
         columns_.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), Column{});
         unsettled_.clear();
         all_ = true;
@@ -275,7 +276,9 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     double full = 0;
     const bool fullOK = store.GetRZ1(-2, full);
     if (tracing.start) UpdateProcedureTrace(1, "HandleChopToFull():Full=" + Num(full));
-    if (!g.inKeyRows || !UpdateSettings().ChopToFull() || !fullOK) {
+    // Asked once a call: nothing in it changes the settings.
+    const CUpdateSettings* updateSettings = g.inKeyRows ? &UpdateSettings() : nullptr;
+    if (updateSettings == nullptr || !updateSettings->ChopToFull() || !fullOK) {
         if (tracing.exit) UpdateProcedureTrace(2, "/HandleChopToFull()");
         return true;
     }
@@ -284,7 +287,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     long c = g.startColumn < 1 ? 1 : g.startColumn;
     double rainFactor = 1, irrigationFactor = 1;
     GetGainPositions(g.drip, g.columnType, rainFactor, irrigationFactor);
-    const int choice = UpdateSettings().EffectiveDWU(0);
+    const int choice = updateSettings->EffectiveDWU(0);
     // The site's scheduling water use (choice 2) comes from a formula whose
     // date may move during the pass: not remembered.
     const bool useCache = cache != nullptr && choice != 2 && tracing.quiet;
@@ -302,7 +305,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     settings.choice = choice;
     settings.erRow = g.erRow;
     settings.eiRow = g.eiRow;
-    settings.displayMode = ReadingsDisplayMode();
+    settings.displayMode = updateSettings->DisplayMode();
     settings.drip = g.drip;
     if (useCache) {
         ChopCache::Key key = settings;
@@ -320,11 +323,11 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         if (on) UpdateProcedureTrace(type, text());
     };
     // The rows a look reads, found at the first look: most chops of a
-    // pass look at no column.
-    struct Rows {
-        CVCRData::RowNumbers irrigations, rains, rz1s, pdwus, edwus;
-    };
-    std::optional<Rows> rows;
+    // pass look at no column. The cache keeps them for the walks under its
+    // key.
+    using Rows = ChopCache::Rows;
+    std::optional<Rows> ownRows;
+    std::optional<Rows>& rows = useCache ? cache->KeptRows() : ownRows;
     auto rowsRead = [&]() -> const Rows& {
         if (!rows)
             rows.emplace(Rows{store.Numbers(g.eiRow), store.Numbers(g.erRow), store.Numbers(store.RZ1Row()),

@@ -4,15 +4,15 @@
 // cut to what the soil could hold below the Full amount along a straight
 // depletion line.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "readings/effective/gain_state.h"
 #include "readings/effective/per_store.h"
 #include "readings/update/update_engine.h"
+#include "readings/vcr_data.h"
 
 namespace terva {
-
-class CVCRData;
 
 // application = irrigation / days; depletion = crop use - application on a
 // drip site, else the crop use.
@@ -29,6 +29,8 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
 // over a long site stays linear. Any change of the Full record, the layout,
 // the pass, the first column, a taken-back changed mark or the chop's
 // settings forgets everything.
+// The calls a walk makes at every column are inline: the walk beside them
+// in chop_to_full.cpp is their one caller.
 class ChopCache {
 public:
     struct Key {
@@ -52,13 +54,19 @@ public:
         // A gain was saved; and the saved value differs from the stored one.
         bool wrote = false, changed = false;
     };
+    // The rows a look reads. They depend on the store's layout and display
+    // mode, both in the key, and on its row roles, which only a layout
+    // changes.
+    struct Rows {
+        CVCRData::RowNumbers irrigations, rains, rz1s, pdwus, edwus;
+    };
 
     // Starts a walk over key.start to key.last: forgets everything unless
     // the key is the one of the last walk, and gathers what changed since.
     void Begin(const Key& key, const CVCRData& store);
     // Whether column c, entered with rz1Start, must be visited (tested with
     // Skip and looked at when that fails). Columns are asked in rising order.
-    bool Due(long c, double rz1Start);
+    [[gnu::always_inline]] inline bool Due(long c, double rz1Start);
     // Passes by the columns from c (not due) up to the next one that is due
     // whatever its start, or past the last: answers that column, with
     // rz1Start the start the columns passed by leave in it.
@@ -66,26 +74,30 @@ public:
     // True when column c needs no look; rz1Start then becomes what the look
     // would have left in it (the RZ1 before the column, when there is one).
     // stamp and previousStamp: the column's and the one's before.
-    bool Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp, double& rz1Start);
+    [[gnu::always_inline]] inline bool Skip(const CVCRData& store, long c, std::uint64_t stamp,
+                                            std::uint64_t previousStamp, double& rz1Start);
     // After a look at column c: what it found, entered with carryIn and
     // leaving rz1Start; the column's stamp after the look and the one's
     // before.
-    void Remember(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
-                  std::uint64_t previousStamp);
+    [[gnu::always_inline]] inline void Remember(long c, double carryIn, double rz1Start, const Look& look,
+                                                std::uint64_t stamp, std::uint64_t previousStamp);
     // After Skip passed column c, entered with carryIn.
-    void Skipped(long c, double carryIn, double rz1Start);
+    [[gnu::always_inline]] inline void Skipped(long c, double carryIn, double rz1Start);
     // Whether the walk may end at column c, entered with rz1Start: the
     // columns from c to the last are unchanged since the last walk, none of
     // them has an RZ1 before it or a gain it changed, so each only passes
     // the start on, and none would cut its rain from this start.
-    bool PassTail(long c, double rz1Start);
+    [[gnu::always_inline]] inline bool PassTail(long c, double rz1Start);
     // Ends the walk: changes from here on are the next walk's.
     void End(const CVCRData& store);
     // A walk cut short by a failure leaves nothing to rely on.
     void Forget() {
         key_ = Key{};
         tailStart_ = 0;
+        rows_.reset();
     }
+    // Found at the first look of the walks under this walk's key.
+    std::optional<Rows>& KeptRows() { return rows_; }
 
 private:
     struct Column {
@@ -102,11 +114,12 @@ private:
     // Below this start the look at the column cuts no rain.
     double CutFrom(const Column& k) const;
     // The column's own record, with what the tail holds for it written in.
-    Column& Own(long c);
+    [[gnu::always_inline]] inline Column& Own(long c);
     double Leave(long c) const;
     // After Skip or a look at column c.
-    void Track(long c);
+    [[gnu::always_inline]] inline void Track(long c);
     Key key_;
+    std::optional<Rows> rows_;
     std::vector<Column> columns_;
     // Every column is visited: nothing is known of what changed.
     bool all_ = true;
