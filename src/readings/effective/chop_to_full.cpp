@@ -328,10 +328,13 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     using Rows = ChopCache::Rows;
     std::optional<Rows> ownRows;
     std::optional<Rows>& rows = useCache ? cache->KeptRows() : ownRows;
-    auto rowsRead = [&]() -> const Rows& {
-        if (!rows)
-            rows.emplace(Rows{store.Numbers(g.eiRow), store.Numbers(g.erRow), store.Numbers(store.RZ1Row()),
-                              store.Numbers(store.PDwuRow()), store.Numbers(store.EDwuRow())});
+    auto findRows = [&]() {
+        rows.emplace(Rows{store.Numbers(g.eiRow), store.Numbers(g.erRow), store.Numbers(store.RZ1Row()),
+                          store.Numbers(store.PDwuRow()), store.Numbers(store.EDwuRow())});
+    };
+    // Asked at every look: the test in line, the finding once.
+    auto rowsRead = [&]() __attribute__((always_inline))->const Rows& {
+        if (!rows) findRows();
         return *rows;
     };
     // A mark holds while the cells it was made from stay: only when the rows
@@ -471,7 +474,8 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     long savedColumn = -1;
     // Whether column c needs no look on its trail's mark: the start is then
     // what the look would have left.
-    auto trailPasses = [&](long col, std::uint64_t stamp, std::uint64_t previousStamp, const CVCRData::Place& before) {
+    auto trailPasses = [&](long col, std::uint64_t stamp, std::uint64_t previousStamp, const CVCRData::Place& before)
+        __attribute__((always_inline)) {
         if (col < trustedFrom || static_cast<std::size_t>(col) >= trail->marks.size()) return false;
         const std::uint8_t mark = trail->marks[static_cast<std::size_t>(col)];
         if ((mark & ChopTrails::kKnown) == 0 || (mark & ChopTrails::kCarried) != 0) return false;
