@@ -97,6 +97,7 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
         key_ = key;
         rows_.reset();
         columns_.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), Column{});
+        lastKept_ = static_cast<long>(columns_.size()) - 1;
         unsettled_.clear();
         all_ = true;
         tailStart_ = 0;
@@ -137,7 +138,7 @@ bool ChopCache::Due(long c, double rz1Start) {
     while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
     if (all_ || c == afterWrite_) return true;
     if (nextDue_ < due_.size() && due_[nextDue_] == c) return true;
-    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return true;
+    if (c < 0 || c > lastKept_) return true;
     return !(Own(c).enter == rz1Start);
 }
 
@@ -216,7 +217,7 @@ bool ChopCache::RainCut(const Column& k, double rz1Start) const {
 
 bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp,
                      double& rz1Start) {
-    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return false;
+    if (c < 0 || c > lastKept_) return false;
     Column& k = Own(c);
     if (!k.known || k.stamp != stamp || k.previousStamp != previousStamp) return false;
     // A save of the value already there marked the column changed; that
@@ -235,7 +236,7 @@ bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::ui
 
 void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
                          std::uint64_t previousStamp) {
-    if (c < 0 || static_cast<std::size_t>(c) >= columns_.size()) return;
+    if (c < 0 || c > lastKept_) return;
     Column& k = Own(c);
     // A column whose gains changed is looked at again: a drip site's chop
     // depends on the irrigation it cuts.
@@ -308,7 +309,9 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     settings.displayMode = updateSettings->DisplayMode();
     settings.drip = g.drip;
     if (useCache) {
-        ChopCache::Key key = settings;
+        // The trails, made under the settings alone, are not used with a
+        // cache: its key is made in place.
+        ChopCache::Key& key = settings;
         key.pass = g.pass;
         key.layout = store.LayoutStamp();
         key.clean = store.CleanStamp();

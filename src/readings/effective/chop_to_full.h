@@ -121,6 +121,8 @@ private:
     Key key_;
     std::optional<Rows> rows_;
     std::vector<Column> columns_;
+    // columns_.size() - 1, asked at every column.
+    long lastKept_ = 0;
     // Every column is visited: nothing is known of what changed.
     bool all_ = true;
     // Columns due whatever their start, rising; the next one to reach.
