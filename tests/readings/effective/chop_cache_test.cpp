@@ -91,6 +91,14 @@ TEST_F(ChopCacheTest, ChangesMakeTheColumnBeLookedAtAgain) {
         // A probe column places the rain at 3/7 of the interval.
         {"where rain falls", [](ChopCacheTest& t) { t.gains.columnType = 1; }, 100 - (99 - 6.0 * 3 / 7)},
         {"another pass", [](ChopCacheTest& t) { t.gains.pass = 2; }, 7},
+        // The rows a look reads are kept from call to call: the rains are
+        // read from the new row. Last: the row stays for what follows.
+        {"the rains read from another row",
+         [](ChopCacheTest& t) {
+             t.gains.erRow = t.gains.drRow;
+             t.Set(t.gains.erRow, 2, 20);
+         },
+         7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
