@@ -9,6 +9,7 @@ namespace terva {
 // step that appends or sorts moves every row's cells.
 struct CUpdateEngine::PassRows {
     CVCRData::RowNumbers types, er, ei;
+    CVCRData::GainCells gains;
     std::uint64_t layout = 0;
     static const PassRows* Current(const PassRows* held, const CVCRData& store) {
         return held && held->layout == store.LayoutStamp() ? held : nullptr;

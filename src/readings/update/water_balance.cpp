@@ -75,6 +75,20 @@ bool CUpdateEngine::ReadGainFromCells(PeriodRead* at, long column, bool& effecti
         if (!effectiveOK) effective = 0;
         recorded = store.RecordedGain(column, effective);
     };
+    // Stored numbers read in place: the same answers, without the display
+    // mode's conversions.
+    bool plainCells = false;
+    const PassRows* held = PassRows::Current(passRows_, store);
+    if (held ? held->gains.Read(column, effectiveOK, effective, recorded, plainCells)
+             : store.GainCellsAsStored(column, effectiveOK, effective, recorded, plainCells)) {
+        if (at && plainCells) {
+            at->firstOK = effectiveOK;
+            at->first = effective;
+            at->second = recorded;
+            at->held |= PeriodRead::kFirst;
+        }
+        return effectiveOK;
+    }
     double number = 0;
     const auto plain = [&](int row) {
         return row <= 0 || store.StoredNumber(row, column, number) != CVCRData::StoredKind::Other;
