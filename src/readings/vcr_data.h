@@ -1151,7 +1151,7 @@ inline bool CVCRData::RowNumbers::GetAt(const Place& at, double& value) const {
 inline bool CVCRData::GainCells::Read(long column, bool& effectiveOK, double& effective, double& recorded,
                                       bool& plain) const {
     CVCRData& s = *store_;
-    if (effective_.start < 0 || column < 1) return s.GainCellsAsStored(column, effectiveOK, effective, recorded, plain);
+    if (effective_.start < 0 || column < 1) return false;
     const long p = s.Physical(column);
     if (p == kNoColumn) return false;
     // TypeOf(column), from the pass's table where it tells.

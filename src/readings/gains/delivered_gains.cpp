@@ -10,12 +10,10 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
-#include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
-#include "runtime/files/file_lists.h"
 #include "seasons/sites/site_source.h"
 
 namespace terva {
@@ -144,58 +142,7 @@ double CVCRData::RecordedGain(long column, double effective) {
 }
 
 bool CVCRData::GainCellsAsStored(long column, bool& effectiveOK, double& effective, double& recorded, bool& plain) {
-    if (column < 1) return false;
-    const long p = Physical(column);
-    if (p == kNoColumn) return false;
-    // TypeOf(column), from the pass's table where it tells.
-    const std::int32_t known = passColumns_ ? passColumns_[p + 3].type : kTypeInCell;
-    const std::int16_t type = known != kTypeInCell ? static_cast<std::int16_t>(known) : TypeOfCell(column);
-    const std::int16_t mode = ReadingsDisplayMode();
-    const bool amount = IsGainColumnType(type) || type == TypeEstimate;
-    // How GetValueRC reads the row's cell: Number (number set), Blank, or
-    // Other when it must be asked; calibrated: the read sets mode_.
-    const auto asStored = [&](int row, double& number, bool& calibrated) {
-        if (row < 1 || row > fieldCount_ || static_cast<std::size_t>(row) >= rows_.size()) return StoredKind::Other;
-        const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
-        if (line.DataType != 0 || RootZoneRow(row) || line.DataRow < 0 || line.DataRow >= gridRows_)
-            return StoredKind::Other;
-        // A calibrated row's number is itself only as a gain's amount in the
-        // plain mode (CalibratedValueRC).
-        calibrated = line.CalType != 0;
-        if (calibrated && (mode != 0 || !amount || row < effectiveRow_ || row > deliveredRow_))
-            return StoredKind::Other;
-        const std::size_t cell = At(line.DataRow, p);
-        const Variant::Kind kind = kinds_[cell];
-        if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) return StoredKind::Blank;
-        if (kind != Variant::Kind::Number) return StoredKind::Other;
-        number = numbers_[cell];
-        return StoredKind::Number;
-    };
-    double number = 0, kept = 0;
-    bool effectiveMode = false, recordedMode = false;
-    if (asStored(effectiveRow_, number, effectiveMode) != StoredKind::Number) return false;
-    StoredKind held = StoredKind::Blank;
-    // IsRecordedGainColumn(column).
-    if (recordedRow_ > 0 && (type == 2 || type == kRain)) {
-        held = asStored(recordedRow_, kept, recordedMode);
-        if (held == StoredKind::Other) return false;
-        plain = true;
-    } else {
-        double unused = 0;
-        plain = recordedRow_ <= 0 || StoredNumber(recordedRow_, column, unused) != StoredKind::Other;
-    }
-    // What the two reads leave behind, in their order.
-    if (effectiveMode) mode_ = mode;
-    cellValue_ = number;
-    effectiveOK = IsReasonableValue(number);
-    effective = effectiveOK ? number : 0.0;
-    recorded = effective;
-    if (held == StoredKind::Number) {
-        if (recordedMode) mode_ = mode;
-        cellValue_ = kept;
-        if (IsReasonableValue(kept) && kept > 0) recorded = kept;
-    }
-    return true;
+    return GainCells(*this).Read(column, effectiveOK, effective, recorded, plain);
 }
 
 CVCRData::GainCells::GainCells(CVCRData& store)
@@ -205,7 +152,8 @@ CVCRData::GainCells::GainCells(CVCRData& store)
       recorded_(Look(store, store.recordedRow_, mode_)) {}
 
 CVCRData::GainCells::Row CVCRData::GainCells::Look(const CVCRData& store, int row, std::int16_t mode) {
-    // GainCellsAsStored's look at the row, made once.
+    // Whether GetValueRC reads the row's cells as stored: a calibrated row's
+    // number is itself only as a gain's amount in the plain mode.
     Row found;
     if (row < 1 || row > store.fieldCount_ || static_cast<std::size_t>(row) >= store.rows_.size()) return found;
     const CGraphLine& line = store.rows_[static_cast<std::size_t>(row)];
