@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/numbers/scales.h"
+#include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "db/quillon.h"
 #include "formulas/formula_sources.h"
@@ -24,6 +25,7 @@
 #include "readings/readings_services.h"
 #include "readings/update_settings.h"
 #include "runtime/controls/forms.h"
+#include "runtime/files/file_lists.h"
 
 namespace terva {
 
@@ -305,6 +307,12 @@ public:
     double RecordedGain(long column);
     // The same for a column whose effective amount was read already.
     double RecordedGain(long column, double effective);
+    // GetValueRC(EffectiveRow(), column, effective) (effective 0 when false)
+    // and RecordedGain(column, effective) in one look, where the effective
+    // cell is a stored number and the recorded one a number or blank that
+    // GetValueRC reads as stored; false, nothing read, when they must be
+    // asked. plain: both cells are numbers or blanks.
+    bool GainCellsAsStored(long column, bool& effectiveOK, double& effective, double& recorded, bool& plain);
 
     // --- Appending, merging and sorting ---------------------------------------
     void ReLoadNamesZ() {}
@@ -488,6 +496,26 @@ public:
         // The row's first cell in the grid; -1 when each cell goes through
         // GetValueRC (a calibrated, formula or percent row).
         std::ptrdiff_t start_ = -1;
+    };
+    // GainCellsAsStored(column, ...) with the effective and recorded rows
+    // looked at once, for a walk over many columns. Kept only while the
+    // store's layout and the display mode stay (as an update pass holds them).
+    class GainCells {
+    public:
+        explicit GainCells(CVCRData& store);
+        bool Read(long column, bool& effectiveOK, double& effective, double& recorded, bool& plain) const;
+
+    private:
+        // A row's first cell in the grid, -1 when its cells must be asked;
+        // calibrated: a read sets the store's mode.
+        struct Row {
+            std::ptrdiff_t start = -1;
+            bool calibrated = false;
+        };
+        static Row Look(const CVCRData& store, int row, std::int16_t mode);
+        CVCRData* store_;
+        std::int16_t mode_;
+        Row effective_, recorded_;
     };
     RowNumbers Numbers(int row) { return RowNumbers(*this, row); }
     RowNumbers Types() { return RowNumbers(*this, typeRow_); }
@@ -1118,6 +1146,52 @@ inline bool CVCRData::RowNumbers::GetAt(const Place& at, double& value) const {
         if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) return false;
     }
     return GetOther(at.column, value);
+}
+
+inline bool CVCRData::GainCells::Read(long column, bool& effectiveOK, double& effective, double& recorded,
+                                      bool& plain) const {
+    CVCRData& s = *store_;
+    if (effective_.start < 0 || column < 1) return false;
+    const long p = s.Physical(column);
+    if (p == kNoColumn) return false;
+    // TypeOf(column), from the pass's table where it tells.
+    const std::int32_t known = s.passColumns_ ? s.passColumns_[p + 3].type : kTypeInCell;
+    const std::int16_t type = known != kTypeInCell ? static_cast<std::int16_t>(known) : s.TypeOfCell(column);
+    // A calibrated row's number is itself only as a gain's amount.
+    if (effective_.calibrated && !IsGainColumnType(type) && type != TypeEstimate) return false;
+    const auto cell = static_cast<std::size_t>(effective_.start + p);
+    if (s.kinds_[cell] != Variant::Kind::Number) return false;
+    const double number = s.numbers_[cell];
+    double kept = 0;
+    bool keptNumber = false;
+    // IsRecordedGainColumn(column): a rain or irrigation column.
+    if (s.recordedRow_ > 0 && (type == TypeIrrigation || type == TypeRain)) {
+        if (recorded_.start < 0) return false;
+        const auto at = static_cast<std::size_t>(recorded_.start + p);
+        const Variant::Kind kind = s.kinds_[at];
+        if (kind == Variant::Kind::Number) {
+            kept = s.numbers_[at];
+            keptNumber = true;
+        } else if (kind != Variant::Kind::Empty && kind != Variant::Kind::Null) {
+            return false;
+        }
+        plain = true;
+    } else {
+        double unused = 0;
+        plain = s.recordedRow_ <= 0 || s.StoredNumber(s.recordedRow_, column, unused) != StoredKind::Other;
+    }
+    // What the two reads leave behind, in their order.
+    if (effective_.calibrated) s.mode_ = mode_;
+    s.cellValue_ = number;
+    effectiveOK = IsReasonableValue(number);
+    effective = effectiveOK ? number : 0.0;
+    recorded = effective;
+    if (keptNumber) {
+        if (recorded_.calibrated) s.mode_ = mode_;
+        s.cellValue_ = kept;
+        if (IsReasonableValue(kept) && kept > 0) recorded = kept;
+    }
+    return true;
 }
 
 inline std::uint64_t CVCRData::StampAt(const Place& at) const {

@@ -141,6 +141,30 @@ double CVCRData::RecordedGain(long column, double effective) {
     return KeptRecordedGain(column, recorded) ? recorded : effective;
 }
 
+bool CVCRData::GainCellsAsStored(long column, bool& effectiveOK, double& effective, double& recorded, bool& plain) {
+    return GainCells(*this).Read(column, effectiveOK, effective, recorded, plain);
+}
+
+CVCRData::GainCells::GainCells(CVCRData& store)
+    : store_(&store),
+      mode_(ReadingsDisplayMode()),
+      effective_(Look(store, store.effectiveRow_, mode_)),
+      recorded_(Look(store, store.recordedRow_, mode_)) {}
+
+CVCRData::GainCells::Row CVCRData::GainCells::Look(const CVCRData& store, int row, std::int16_t mode) {
+    // Whether GetValueRC reads the row's cells as stored: a calibrated row's
+    // number is itself only as a gain's amount in the plain mode.
+    Row found;
+    if (row < 1 || row > store.fieldCount_ || static_cast<std::size_t>(row) >= store.rows_.size()) return found;
+    const CGraphLine& line = store.rows_[static_cast<std::size_t>(row)];
+    if (line.DataType != 0 || store.RootZoneRow(row) || line.DataRow < 0 || line.DataRow >= store.gridRows_)
+        return found;
+    found.calibrated = line.CalType != 0;
+    if (found.calibrated && (mode != 0 || row < store.effectiveRow_ || row > store.deliveredRow_)) return found;
+    found.start = static_cast<std::ptrdiff_t>(store.At(line.DataRow, 0));
+    return found;
+}
+
 void CVCRData::DropRecordedGain(long column, long physical, const Variant& effective) {
     if (!IsRecordedGainColumn(column)) return;
     const Variant recorded = Cell(recordedRow_, column);

@@ -8,7 +8,8 @@ namespace terva {
 // Held only while the store's layout is the one they were found in: a
 // step that appends or sorts moves every row's cells.
 struct CUpdateEngine::PassRows {
-    CVCRData::RowNumbers types, er, ei;
+    CVCRData::RowNumbers types, er, ei, rz1;
+    CVCRData::GainCells gains;
     std::uint64_t layout = 0;
     static const PassRows* Current(const PassRows* held, const CVCRData& store) {
         return held && held->layout == store.LayoutStamp() ? held : nullptr;

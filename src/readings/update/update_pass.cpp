@@ -165,7 +165,12 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                 CUpdateEngine& engine;
                 const PassRows rows;
                 HeldRows(CUpdateEngine& e, CVCRData& s)
-                    : engine(e), rows{s.Types(), s.Numbers(e.erRow_), s.Numbers(e.eiRow_), s.LayoutStamp()} {
+                    : engine(e), rows{s.Types(),
+                                      s.Numbers(e.erRow_),
+                                      s.Numbers(e.eiRow_),
+                                      s.Numbers(s.RZ1Row()),
+                                      CVCRData::GainCells(s),
+                                      s.LayoutStamp()} {
                     engine.passRows_ = &rows;
                 }
                 ~HeldRows() { Drop(); }

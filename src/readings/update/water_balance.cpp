@@ -75,6 +75,20 @@ bool CUpdateEngine::ReadGainFromCells(PeriodRead* at, long column, bool& effecti
         if (!effectiveOK) effective = 0;
         recorded = store.RecordedGain(column, effective);
     };
+    // Stored numbers read in place: the same answers, without the display
+    // mode's conversions.
+    bool plainCells = false;
+    const PassRows* held = PassRows::Current(passRows_, store);
+    if (held ? held->gains.Read(column, effectiveOK, effective, recorded, plainCells)
+             : store.GainCellsAsStored(column, effectiveOK, effective, recorded, plainCells)) {
+        if (at && plainCells) {
+            at->firstOK = effectiveOK;
+            at->first = effective;
+            at->second = recorded;
+            at->held |= PeriodRead::kFirst;
+        }
+        return effectiveOK;
+    }
     double number = 0;
     const auto plain = [&](int row) {
         return row <= 0 || store.StoredNumber(row, column, number) != CVCRData::StoredKind::Other;
@@ -251,8 +265,13 @@ void CUpdateEngine::CalculateDWU() {
             keyGainsKept_ = gainsInKeyRow_ && store.ReadsStoredCells(erRow_) && store.ReadsStoredCells(eiRow_);
             const int irrigDWU = Settings().IrrigDWU();
             const double date1 = colDate_;
+            // GetValueRC of the RZ1 row, its place found once a pass.
+            const PassRows* held = PassRows::Current(passRows_, store);
+            const auto readRZ1 = [&](long column, double& amount) {
+                return held ? held->rz1.Get(column, amount) : store.GetValueRC(store.RZ1Row(), column, amount);
+            };
             double amount1 = 0;
-            if (store.GetValueRC(store.RZ1Row(), col_, amount1))
+            if (readRZ1(col_, amount1))
                 UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC():ok:ld_Amount1=" + N(amount1); });
             GainDWUTraceIf([&] {
                 return "CalculateDWU():column=" + L(col_) + ":date1=" + N(date1) + " :amount1=" + N(amount1) +
@@ -271,7 +290,7 @@ void CUpdateEngine::CalculateDWU() {
             }
             const double date2 = store.ColumnDate(p);
             double amount2 = 0;
-            store.GetValueRC(store.RZ1Row(), p, amount2);
+            readRZ1(p, amount2);
             GainDWUTraceIf([&] {
                 return "Found previous probe at column=" + L(p) + " :Date2=" + N(date2) + " :Amount2=" + N(amount2) +
                        " :ld_PeriodTotalGain=" + N(periodGain);
