@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/kernel/program_context.h"
 #include "base/numbers/scales.h"
@@ -303,14 +304,15 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     const int rz1 = store.RZ1Row();
     const int date = store.DateRow();
     places.resize(kSummaryPlaces);
-    for (FieldPair& pair : places) {
-        pair.name = Variant();
-        pair.value = Variant();
-    }
-    auto put = [&places](int place, const char* name, Variant value) {
+    // The places this summary fills; the others are emptied at the end, so
+    // that the names the last summary left are written in their own room.
+    static_assert(kSummaryPlaces <= 64);
+    std::uint64_t filled = 0;
+    auto put = [&places, &filled](int place, std::string_view name, Variant value) {
         FieldPair& pair = places[static_cast<std::size_t>(place - 1)];
-        pair.name = Variant(name);
+        pair.name.SetText(name);
         pair.value = std::move(value);
+        filled |= std::uint64_t{1} << (place - 1);
     };
     // Without reading columns there is no current column: the fixed
     // records and the store's filler for column 1 are no site values.
@@ -432,11 +434,15 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
                                                    " have a place");
             break;
         }
-        FieldPair& pair = places[static_cast<std::size_t>(30 + i)];
-        pair.name = Variant("KEY" + std::to_string(i));
-        pair.value = latest(store.KeyRow() + i - 1);
+        put(31 + i, "KEY" + std::to_string(i), latest(store.KeyRow() + i - 1));
     }
     put(49, "YEAR", Variant(sites ? sites->Season() : 0L));
+    for (int place = 1; place <= kSummaryPlaces; ++place) {
+        if (filled & (std::uint64_t{1} << (place - 1))) continue;
+        FieldPair& pair = places[static_cast<std::size_t>(place - 1)];
+        pair.name = Variant();
+        pair.value = Variant();
+    }
 }
 
 // What the summary was made from. The pass makes it twice, before and after
