@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
+#include <string>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
@@ -20,6 +21,37 @@ namespace {
 PredictionInputsSource& InputsSource() {
     static PredictionInputsSource source;
     return source;
+}
+
+// The site's field names the start of a run reads, made once: the update
+// pass runs the predictions of every site.
+struct FieldNames {
+    const std::string area{"AREA"};
+    const std::string crntamt{"CRNTAMT"};
+    const std::string crntdate{"CRNTDATE"};
+    const std::string estdwu{"ESTDWU"};
+    const std::string factor2{"FACTOR2"};
+    const std::string full{"FULL"};
+    const std::string ksoilfile{"KSOILFILE"};
+    const std::string lower{"LOWER"};
+    const std::string position{"POSITION"};
+    const std::string prevamt{"PREVAMT"};
+    const std::string probedwu{"PROBEDWU"};
+    const std::string rdifactor{"RDIFACTOR"};
+    const std::string refill{"REFILL"};
+    const std::string rowspace{"ROWSPACE"};
+    const std::string scheduleamt{"SCHEDULEAMT"};
+    const std::string scheduledate{"SCHEDULEDATE"};
+    const std::string upper{"UPPER"};
+    const std::string watertime{"WATERTIME"};
+    const std::string watervol{"WATERVOL"};
+    const std::string wetwidth{"WETWIDTH"};
+    const std::string one{"1.0"};
+};
+
+const FieldNames& Names() {
+    static const FieldNames names;
+    return names;
 }
 
 std::string DateText(double date) { return FormatDateOrInvalid(Variant(date), false); }
@@ -207,6 +239,7 @@ void CPredict::KeepResults() {
 
 bool CPredict::OkToPredict() {
     try {
+        const FieldNames& names = Names();
         bool ok = true;
         // The message goes only to a status line: without one it is not
         // made, but for a date whose text fails, as that failure is reported.
@@ -251,8 +284,8 @@ bool CPredict::OkToPredict() {
                                                          {"ScheduleDate", ScheduleDate},
                                                          {"SeasonEnd", fd_ScheduleEndDate},
                                                          {"PreviousAmount", PreviousAmount},
-                                                         {"ProbeDWU", inputs_->GetFieldN("PROBEDWU")},
-                                                         {"EstDWU", inputs_->GetFieldN("ESTDWU")},
+                                                         {"ProbeDWU", inputs_->GetFieldN(names.probedwu)},
+                                                         {"EstDWU", inputs_->GetFieldN(names.estdwu)},
                                                          {"WaterRate", WaterRateKnown ? WaterRate : 0.0},
                                                          {"Area", Area}};
         for (const auto& [name, value] : values)
@@ -364,26 +397,27 @@ bool CPredict::InitialisePredicts() {
 bool CPredict::InitialiseVariables() {
     try {
         Trace(TraceStart, "InitialiseVariables()");
+        const FieldNames& names = Names();
         ForecastRainReady = false;
         SiteIDValue = inputs_->CurrentRID();
-        Factor2 = inputs_->GetFieldN("FACTOR2");
+        Factor2 = inputs_->GetFieldN(names.factor2);
         if (Factor2 == 0) {
             Factor2 = 1;
-            inputs_->SaveField("FACTOR2", 1.0);
+            inputs_->SaveField(names.factor2, 1.0);
         }
         fn_DripDays = inputs_->DripDays();
         if (!(fn_DripDays >= 1)) fn_DripDays = 1;
-        PreviousAmount = inputs_->GetFieldN("PREVAMT");
-        Full = inputs_->GetFieldN("FULL");
-        Refill = inputs_->GetFieldN("REFILL");
-        Position = inputs_->GetFieldN("POSITION") / 100.0;
+        PreviousAmount = inputs_->GetFieldN(names.prevamt);
+        Full = inputs_->GetFieldN(names.full);
+        Refill = inputs_->GetFieldN(names.refill);
+        Position = inputs_->GetFieldN(names.position) / 100.0;
         IrrigationUnits = inputs_->IrrigationDisplayUnits();
         IrrigationFactor = inputs_->IrrigationDisplayFactor();
         IrrigationMode = inputs_->IrrigationMode();
         Drip = IrrigationMode == 2;
-        const double area = inputs_->GetFieldN("AREA"), volume = inputs_->GetFieldN("WATERVOL"),
-                     time = inputs_->GetFieldN("WATERTIME"), rowSpace = inputs_->GetFieldN("ROWSPACE"),
-                     wetWidth = inputs_->GetFieldN("WETWIDTH");
+        const double area = inputs_->GetFieldN(names.area), volume = inputs_->GetFieldN(names.watervol),
+                     time = inputs_->GetFieldN(names.watertime), rowSpace = inputs_->GetFieldN(names.rowspace),
+                     wetWidth = inputs_->GetFieldN(names.wetwidth);
         fd_MaxApplicationRate = 999;
         fd_MaxApplicationRate = inputs_->MaxApplicationRate();
         PlotMaxApplicationRate = false;
@@ -396,12 +430,12 @@ bool CPredict::InitialiseVariables() {
             WaterRate = volume / time;
         }
         TargetMethod = inputs_->CorrectForLimits();
-        RDIFactor = inputs_->GetFieldS("RDIFACTOR");
-        KSoilFile = inputs_->GetFieldS("KSOILFILE");
-        if (RDIFactor.empty()) inputs_->SaveFieldS("RDIFACTOR", "1.0");
-        CurrentAmount = inputs_->GetFieldN("CRNTAMT");
-        CurrentDate = inputs_->GetFieldN("CRNTDATE");
-        if (inputs_->GetFieldN("SCHEDULEDATE") < CurrentDate) {
+        RDIFactor = inputs_->GetFieldS(names.rdifactor);
+        KSoilFile = inputs_->GetFieldS(names.ksoilfile);
+        if (RDIFactor.empty()) inputs_->SaveFieldS(names.rdifactor, names.one);
+        CurrentAmount = inputs_->GetFieldN(names.crntamt);
+        CurrentDate = inputs_->GetFieldN(names.crntdate);
+        if (inputs_->GetFieldN(names.scheduledate) < CurrentDate) {
             Trace(TraceLog, "--Scheduledate < CurrentDate, so set automatic");
             if (inputs_->SiteOption(SiteOptScheduleDateManual) != 0) {
                 inputs_->SetSiteOption(SiteOptScheduleDateManual, 0);
@@ -410,12 +444,12 @@ bool CPredict::InitialiseVariables() {
         }
         ScheduleAmountManual = inputs_->SiteOption(SiteOptScheduleAmountManual) != 0;
         ScheduleDateManual = inputs_->SiteOption(SiteOptScheduleDateManual) != 0;
-        ScheduleAmount = inputs_->GetFieldN("SCHEDULEAMT");
-        ScheduleDate = inputs_->GetFieldN("SCHEDULEDATE");
+        ScheduleAmount = inputs_->GetFieldN(names.scheduleamt);
+        ScheduleDate = inputs_->GetFieldN(names.scheduledate);
         if (readingsSet_) inputs_->MakeCurrentLast();
-        UpperSource = inputs_->GetFieldS("UPPER");
+        UpperSource = inputs_->GetFieldS(names.upper);
         if (UpperSource.empty()) UpperSource = "FULL";
-        LowerSource = inputs_->GetFieldS("LOWER");
+        LowerSource = inputs_->GetFieldS(names.lower);
         if (LowerSource.empty()) LowerSource = "REFILL";
         inputs_->SetUseCorrection(false);
         std::string file;
