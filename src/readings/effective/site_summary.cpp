@@ -116,7 +116,6 @@ public:
             if (r.calibrated) last_ = empty_ = {r.row, column};
             return false;
         }
-        slow_ = true;
         Flush();
         return store_.GetValueRC(r.row, column, value);
     }
@@ -127,36 +126,16 @@ public:
         empty_ = last_ = Cell{};
     }
 
+private:
     struct Row {
         int row = 0;
         bool inPlace = false, calibrated = false;
-        bool operator==(const Row&) const = default;
     };
     struct Cell {
         int row = 0;
         long column = 0;
         bool operator==(const Cell&) const = default;
     };
-    // What a walk's reads depend on besides the cells.
-    struct Rows {
-        Row of[2];
-        bool operator==(const Rows&) const = default;
-    };
-    Rows Looked() const { return {{rows_[0], rows_[1]}}; }
-    // Whether any cell was read through GetValueRC.
-    bool Slow() const { return slow_; }
-    // The cells the end of the walk reads again; a walk not made takes them
-    // from the one that was.
-    void Pending(Cell& empty, Cell& last) const {
-        empty = empty_;
-        last = last_;
-    }
-    void Resume(const Cell& empty, const Cell& last) {
-        empty_ = empty;
-        last_ = last;
-    }
-
-private:
     void Set(Row& r, int row) {
         r.row = row;
         if (row < 1 || row > store_.FieldCount()) return;
@@ -173,7 +152,6 @@ private:
     // The latest empty cell of a calibrated row and the latest cell of one
     // read in place since the last Flush (column 0: none).
     Cell empty_, last_;
-    bool slow_ = false;
 };
 
 // A keydata site's totals, kept from one pass to the next: the rain and
@@ -191,25 +169,6 @@ struct KeptTotals {
 
 struct KeptTotalsOfStores {
     PerStore<KeptTotals> stores;
-};
-
-// The same for a site with its gains in columns: the pass writes the gain
-// rows, but seldom a new amount. Held while the arrangement, the column
-// count, the type row and how the gain rows are read are the same, and no
-// column's stamp is past the latest at the walk that made them; only from a
-// walk that read every cell in place.
-struct KeptColumnTotals {
-    std::uint64_t arrangement = 0, seen = 0;
-    long columns = 0;
-    int typeRow = 0, mode = 0;
-    GainAmounts::Rows rows;
-    GainTotals totals;
-    long lastIrrigation = 0;
-    GainAmounts::Cell empty, last;
-};
-
-struct KeptColumnTotalsOfStores {
-    PerStore<KeptColumnTotals> stores;
 };
 
 }  // namespace
@@ -289,30 +248,7 @@ bool TotalGains(CUpdateEngine& engine) {
         } else {
             const CVCRData::RowNumbers types = store.Types();
             GainAmounts amounts(store);
-            auto& kept = Program().Object<KeptColumnTotalsOfStores>().stores;
-            KeptColumnTotals now;
-            now.arrangement = store.ArrangementStamp();
-            now.columns = n;
-            now.typeRow = store.TypeRow();
-            now.mode = ReadingsDisplayMode();
-            now.rows = amounts.Looked();
-            const bool keep = now.arrangement != 0;
-            if (!keep) kept.Forget(store);
-            const KeptColumnTotals* found = keep ? kept.Find(store) : nullptr;
-            bool same = found != nullptr;
-            if (same) {
-                const KeptColumnTotals& k = *found;
-                same = k.arrangement == now.arrangement && k.columns == n && k.typeRow == now.typeRow &&
-                       k.mode == now.mode && k.rows == now.rows;
-                for (long c = 1; same && c <= n; ++c) same = store.StampAt(store.PlaceOf(c)) <= k.seen;
-            }
-            if (same) {
-                t = found->totals;
-                lastIrrigation = found->lastIrrigation;
-                amounts.Resume(found->empty, found->last);
-                if (n >= 1) engine.SetCol(n);
-            }
-            for (long c = same ? n + 1 : 1; c <= n; ++c) {
+            for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
                 const std::int16_t type = types.Type(c);
                 if (type == 2 || type == 26) lastIrrigation = c;
@@ -337,17 +273,6 @@ bool TotalGains(CUpdateEngine& engine) {
                     // with a reading there the period is the one before it.
                     t.lastDeliveredRain = t.lastEffectiveRain = 0;
                     t.lastDeliveredIrrigation = t.lastEffectiveIrrigation = 0;
-                }
-            }
-            if (keep && !same) {
-                if (amounts.Slow()) {
-                    kept.Forget(store);
-                } else {
-                    now.seen = store.LatestStamp();
-                    now.totals = t;
-                    now.lastIrrigation = lastIrrigation;
-                    amounts.Pending(now.empty, now.last);
-                    kept.At(store) = now;
                 }
             }
         }

@@ -15,7 +15,6 @@
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
-#include "runtime/files/file_lists.h"
 #include "runtime/units/units.h"
 
 namespace terva {
@@ -493,97 +492,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        t.Reload();
                                    }}),
     [](const ::testing::TestParamInfo<TotalsChange>& info) { return test::CaseName(info.param.what); });
-
-// A site's totals of gain columns are kept from one pass to the next too:
-// a change of an amount, a type, how the rows read or the columns between
-// passes must be counted.
-class KeptColumnTotalsTest : public SiteSummaryTest {
-public:
-    using GainsTest::Set;
-    using GainsTest::store;
-
-    void Season() {
-        Build({{1, 0}, {3, 1}, {2, 2}, {3, 3}, {26, 4}, {1, 5}});
-        for (long c = 2; c <= 5; ++c) {
-            Set(R1(), c, 2 * c);
-            Set(R3(), c, 3 * c);
-        }
-    }
-    bool Totals() {
-        UpdateEngine().SetReadings(store);
-        return TotalGains(UpdateEngine());
-    }
-    // The totals as the cells read now.
-    GainTotals Counted() {
-        GainTotals t;
-        for (long c = 1; c <= store.RecordCount(); ++c) {
-            double type = 0, g = 0;
-            if (!store.GetValueRC(store.TypeRow(), c, type) || !IsGainColumnType(static_cast<std::int16_t>(type)))
-                continue;
-            const bool rain = type == 3;
-            ++(rain ? t.rains : t.irrigations);
-            if (store.GetValueRC(R1(), c, g)) (rain ? t.effectiveRain : t.effectiveIrrigation) += g;
-            if (store.GetValueRC(R3(), c, g)) (rain ? t.deliveredRain : t.deliveredIrrigation) += std::fabs(g);
-        }
-        return t;
-    }
-    void ExpectTotals(const GainTotals& expected) {
-        const GainTotals& t = LastGainTotals();
-        EXPECT_EQ(t.rains, expected.rains);
-        EXPECT_EQ(t.irrigations, expected.irrigations);
-        EXPECT_DOUBLE_EQ(t.effectiveRain, expected.effectiveRain);
-        EXPECT_DOUBLE_EQ(t.deliveredRain, expected.deliveredRain);
-        EXPECT_DOUBLE_EQ(t.effectiveIrrigation, expected.effectiveIrrigation);
-        EXPECT_DOUBLE_EQ(t.deliveredIrrigation, expected.deliveredIrrigation);
-        EXPECT_EQ(UpdateEngine().Col(), store.RecordCount());
-    }
-};
-
-struct ColumnTotalsChange {
-    const char* what;
-    void (*change)(KeptColumnTotalsTest&);
-};
-
-class KeptColumnTotalsChangeTest : public KeptColumnTotalsTest,
-                                   public ::testing::WithParamInterface<ColumnTotalsChange> {};
-
-TEST_P(KeptColumnTotalsChangeTest, AChangeBetweenPassesIsCounted) {
-    Season();
-    ASSERT_TRUE(Totals());
-    ASSERT_TRUE(Totals());
-    ASSERT_DOUBLE_EQ(LastGainTotals().effectiveRain, 4 + 8);
-    GetParam().change(*this);
-    const GainTotals expected = Counted();
-    ASSERT_TRUE(Totals());
-    ExpectTotals(expected);
-    ASSERT_TRUE(Totals());
-    ExpectTotals(expected);
-    UpdateSettings().SetDisplayMode(0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, KeptColumnTotalsChangeTest,
-    ::testing::Values(
-        ColumnTotalsChange{"nothing", [](KeptColumnTotalsTest&) {}},
-        ColumnTotalsChange{"an effective rain", [](KeptColumnTotalsTest& t) { t.Set(t.store.EffectiveRow(), 2, 7); }},
-        ColumnTotalsChange{"a delivered irrigation",
-                           [](KeptColumnTotalsTest& t) { t.Set(t.store.DeliveredRow(), 3, 12); }},
-        ColumnTotalsChange{"a rain made an irrigation",
-                           [](KeptColumnTotalsTest& t) { t.store.SetCell(t.store.TypeRow(), 2, Variant(2)); }},
-        ColumnTotalsChange{"an amount typed as text",
-                           [](KeptColumnTotalsTest& t) { t.store.SetCell(t.store.EffectiveRow(), 5, Variant("4")); }},
-        ColumnTotalsChange{
-            "an amount taken out",
-            [](KeptColumnTotalsTest& t) { t.store.SetCell(t.store.DeliveredRow(), 4, Variant::Null()); }},
-        ColumnTotalsChange{"another display mode", [](KeptColumnTotalsTest&) { UpdateSettings().SetDisplayMode(1); }},
-        ColumnTotalsChange{"a column added",
-                           [](KeptColumnTotalsTest& t) {
-                               const long c = t.store.AddColumn();
-                               t.store.SetCell(t.store.TypeRow(), c, Variant(3));
-                               t.Set(t.store.DateRow(), c, 45006);
-                               t.Set(t.store.EffectiveRow(), c, 5);
-                           }}),
-    [](const ::testing::TestParamInfo<ColumnTotalsChange>& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace terva
