@@ -427,6 +427,7 @@ std::uint32_t CVCRData::GetDepthValuesRC(long column, int count, double* values)
     const std::int16_t mode = ReadingsDisplayMode();
     const long p = column >= 1 ? Physical(column) : kNoColumn;
     bool direct = p != kNoColumn && mode == 0;
+    if (direct && passDepthCells_ && count <= passDepthCount_) return PassDepthValues(column, p, mode, count, values);
     if (direct) {
         const std::ptrdiff_t serialCell = CellAt(snRow_, column);
         const Variant::Kind serial = serialCell != kNoCell ? KindAt(serialCell) : Variant::Kind::Empty;
@@ -457,6 +458,39 @@ std::uint32_t CVCRData::GetDepthValuesRC(long column, int count, double* values)
             }
         } else {
             known = GetValueRC(row, column, values[i]);
+        }
+        if (known) got |= 1u << i;
+    }
+    return got;
+}
+
+std::uint32_t CVCRData::PassDepthValues(long column, long p, std::int16_t mode, int count, double* values) {
+    // As GetDepthValuesRC's loop below, each row's tests made once for the pass.
+    const std::ptrdiff_t serialStart = passDepthCells_[0];
+    const Variant::Kind serial =
+        serialStart >= 0 ? kinds_[static_cast<std::size_t>(serialStart + p)] : Variant::Kind::Empty;
+    const bool direct = (serial == Variant::Kind::Empty || serial == Variant::Kind::Null) &&
+                        Program().Existing<CCalibrations>() != nullptr;
+    std::uint32_t got = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::ptrdiff_t start = direct ? passDepthCells_[i + 1] : -1;
+        bool known = false;
+        if (start >= 0) {
+            const auto cell = static_cast<std::size_t>(start + p);
+            const Variant::Kind kind = kinds_[cell];
+            if (kind == Variant::Kind::Number) {
+                mode_ = mode;
+                cellValue_ = numbers_[cell];
+                known = IsReasonableValue(cellValue_);
+                if (known) values[i] = cellValue_;
+            } else if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) {
+                mode_ = mode;
+                SetCellFormat(firstProbeRow_ + i, column);
+            } else {
+                known = GetValueRC(firstProbeRow_ + i, column, values[i]);
+            }
+        } else {
+            known = GetValueRC(firstProbeRow_ + i, column, values[i]);
         }
         if (known) got |= 1u << i;
     }

@@ -188,10 +188,15 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                 } const carry(*this);
                 // Nothing in the walk changes the store's layout.
                 const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
+                // The pass's trace answers hold for the walk.
+                const bool estimatesTraced = Tracing(TraceStart) || Tracing(TraceDetail1) || Tracing(TraceExit);
                 for (col_ = startCol_; col_ <= numCols_; ++col_) {
                     // OKCol, its table's answer read here: a call at every column.
                     if (!store.PassTypeAndDate(col_, colType_, colDate_) && !OKColFromCells(col_)) continue;
-                    CopyEstimatedDWUFrom(estimates);
+                    if (estimatesTraced)
+                        CopyEstimatedDWUFrom<true>(estimates);
+                    else
+                        CopyEstimatedDWUFrom<false>(estimates);
                     if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
                         DoProbe();
                     } else if (colType_ == 14) {
@@ -356,12 +361,14 @@ void CUpdateEngine::SetDeficits(long from, long to) {
     }
     // The rows found once for the walk: nothing in it moves them.
     CVCRData& store = *readings_;
-    const int rz1Row = store.RZ1Row(), deficitRow = store.DeficitRow();
+    const int rz1Row = store.RZ1Row();
+    const CVCRData::RowWrites deficits(store, store.DeficitRow());
     for (; col_ <= to; ++col_) {
+        const CVCRData::Place at = store.PlaceOf(col_);
         double stored = 0;
-        switch (store.StoredNumber(rz1Row, col_, stored)) {
-            case CVCRData::StoredKind::Number: store.SetNumber(deficitRow, col_, fullRZ1_ - stored); break;
-            case CVCRData::StoredKind::Blank: store.SetNull(deficitRow, col_); break;
+        switch (store.StoredNumberAt(rz1Row, at, stored)) {
+            case CVCRData::StoredKind::Number: deficits.Number(at, fullRZ1_ - stored); break;
+            case CVCRData::StoredKind::Blank: deficits.Null(at); break;
             case CVCRData::StoredKind::Other: SetDeficit(); break;
         }
     }
