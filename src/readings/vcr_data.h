@@ -538,10 +538,21 @@ public:
         // SetCell.
         std::ptrdiff_t start_ = -1;
     };
-    // StoredNumber(row, at.column, value) for a walk along the row.
-    StoredKind StoredNumberAt(int row, const Place& at, double& value) const {
-        return at.column == -5 ? StoredNumber(row, at.column, value) : StoredNumberIn(row, at.physical, value);
-    }
+    // StoredNumber along one row for a walk over its columns: the row's
+    // place is found once.
+    class StoredNumbers {
+    public:
+        StoredNumbers(const CVCRData& store, int row);
+        // As StoredNumber(row, at.column, value).
+        StoredKind At(const Place& at, double& value) const;
+
+    private:
+        const CVCRData* store_;
+        // No such row: every column is blank.
+        bool noRow_ = false;
+        // The row's first cell in the grid; -1 when the row has no cells.
+        std::ptrdiff_t start_ = -1;
+    };
     RowNumbers Types() { return RowNumbers(*this, typeRow_); }
     // Whether GetValueRC reads the row's cells as they are stored, in every
     // display mode (no formula, calibration or percent): what it answers then
@@ -878,7 +889,6 @@ private:
                !(passColumns_[physical + 3].type == kTypeInCell && column >= 1 && handleDeliveredGainSource_ != 1 &&
                  parent_);
     }
-    StoredKind StoredNumberIn(int row, long physical, double& value) const;
     // GetDepthValuesRC's direct reads, from the pass's depth rows.
     std::uint32_t PassDepthValues(long column, long physical, std::int16_t mode, int count, double* values);
     // SetNumber and SetNull: the cell when the write may go in place, else
@@ -1052,19 +1062,27 @@ inline void CVCRData::SetNull(int row, long column) {
     MarkDirtyAt(p, column, !same);
 }
 
-inline CVCRData::StoredKind CVCRData::StoredNumberIn(int row, long physical, double& value) const {
-    // StoredNumber with the column's place found by the caller.
-    if (row < 1 || row > fieldCount_) return StoredKind::Blank;
-    if (physical == kNoColumn) return StoredKind::Other;
-    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
-    if (dataRow < 0 || dataRow >= gridRows_) return StoredKind::Blank;
-    const std::size_t cell = At(dataRow, physical);
-    switch (kinds_[cell]) {
+inline CVCRData::StoredNumbers::StoredNumbers(const CVCRData& store, int row) : store_(&store) {
+    if (row < 1 || row > store.fieldCount_) {
+        noRow_ = true;
+        return;
+    }
+    const int dataRow = store.rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow >= 0 && dataRow < store.gridRows_) start_ = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
+}
+
+inline CVCRData::StoredKind CVCRData::StoredNumbers::At(const Place& at, double& value) const {
+    // In StoredNumber's order: no row, then no column, then a row without cells.
+    if (noRow_) return StoredKind::Blank;
+    if (at.column == -5 || at.physical == kNoColumn) return StoredKind::Other;
+    if (start_ < 0) return StoredKind::Blank;
+    const auto cell = static_cast<std::size_t>(start_ + at.physical);
+    switch (store_->kinds_[cell]) {
         case Variant::Kind::Empty:
         case Variant::Kind::Null: return StoredKind::Blank;
         case Variant::Kind::Number:
-        case Variant::Kind::Date: value = numbers_[cell]; return StoredKind::Number;
-        case Variant::Kind::Boolean: value = numbers_[cell] != 0 ? -1.0 : 0.0; return StoredKind::Number;
+        case Variant::Kind::Date: value = store_->numbers_[cell]; return StoredKind::Number;
+        case Variant::Kind::Boolean: value = store_->numbers_[cell] != 0 ? -1.0 : 0.0; return StoredKind::Number;
         case Variant::Kind::Text: break;
     }
     return StoredKind::Other;

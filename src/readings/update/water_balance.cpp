@@ -416,48 +416,6 @@ void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
 
 void CUpdateEngine::CopyEstimatedDWU() { CopyEstimatedDWUFrom<true>(readings_->Numbers(readings_->EDwuRow())); }
 
-template <bool traced, class Row>
-void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
-    CVCRData& store = *readings_;
-    if constexpr (traced) UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + L(col_); });
-    // In the pass's walk over the columns the one before was read or
-    // written here just now, and nothing else there writes this row.
-    const bool carried = estimateCarry_ && estimateBefore_.column == col_ - 1;
-    double value = 0;
-    if (estimates.Get(col_, value)) {
-        if constexpr (traced) {
-            UpdateProcedureTraceIf(TraceDetail1, [&] {
-                return "GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous";
-            });
-        }
-        estimateBefore_ = {col_, true, value};
-    } else if (col_ >= 2) {
-        if constexpr (traced) {
-            UpdateProcedureTraceIf(TraceDetail1,
-                                   [&] { return "GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1); });
-        }
-        bool before = false;
-        if (carried) {
-            before = estimateBefore_.ok;
-            if (before) value = estimateBefore_.value;
-        } else {
-            before = estimates.Get(col_ - 1, value);
-        }
-        if (before) {
-            store.SetNumber(store.EDwuRow(), col_, value);
-        } else if constexpr (traced) {
-            UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC(EDWUrow," + L(col_ - 1) + ")fail"; });
-        }
-        estimateBefore_ = {col_, before, value};
-    } else {
-        estimateBefore_ = {col_, false, 0};
-    }
-    if constexpr (traced) UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
-}
-
-template void CUpdateEngine::CopyEstimatedDWUFrom<true>(const CVCRData::RowNumbers&);
-template void CUpdateEngine::CopyEstimatedDWUFrom<false>(const CVCRData::RowNumbers&);
-
 // ------------------------------------------------ water, flood and gain columns
 
 bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floodSeen) {
