@@ -502,15 +502,16 @@ public:
         ~ColumnWrites() { Finish(); }
         ColumnWrites(const ColumnWrites&) = delete;
         ColumnWrites& operator=(const ColumnWrites&) = delete;
-        void Number(int row, double value);
-        void Null(int row);
+        // Inlined: a walk writes two or three rows at every column.
+        [[gnu::always_inline]] void Number(int row, double value);
+        [[gnu::always_inline]] void Null(int row);
         void Finish();
 
     private:
         void Find();
         // The row's cell when the write may go in place, else kNoCell.
-        std::ptrdiff_t CellOf(int row) const;
-        void Held(bool changed);
+        [[gnu::always_inline]] std::ptrdiff_t CellOf(int row) const;
+        [[gnu::always_inline]] void Held(bool changed);
         // The marks of the held writes, one by one: the rare case where one
         // entry for them all could leave the journal otherwise.
         void FinishOneByOne();
