@@ -181,37 +181,48 @@ void BM_OpenMeteo16DaysToCookedFile_Floor(benchmark::State& state) {
 }
 
 // 200 files, each fetched from the scripted client and cooked.
-void BM_DownloadAll50Locations4Scenarios(benchmark::State& state) {
-    Start();
-    terva::CForecast store;
-    terva::CWeatherDownloads wx(store);
-    store.settings.LogDownloads = 0;
-    const std::string openWeather =
-        R"({"daily":[{"dt":1763640000,"rain":2.5,"pop":0.8,"temp":{"max":30},"clouds":5,"humidity":40}]})";
-    const std::string norway =
-        R"({"properties":{"timeseries":[{"time":"2025-11-20T22:00:00Z","data":{"instant":{"details":)"
-        R"({"air_temperature":12.5}},"next_1_hours":{"details":{"precipitation_amount":0.4}}}}]}})";
-    const std::string irrimax = "ESReadings\r\nDate Time,C1\r\n2025/11/20 06:00,31.2\r\n";
-    wx.httpGet = [&](const std::string& url, const terva::HttpOptions&) {
-        terva::HttpReply r;
-        r.ok = true;
-        r.status = 200;
-        if (url.find("open-meteo") != std::string::npos) {
-            r.body = OpenMeteoReply();
-        } else if (url.find("openweathermap") != std::string::npos) {
-            r.body = openWeather;
-        } else if (url.find("met.no") != std::string::npos) {
-            r.body = norway;
-        } else {
-            r.body = irrimax;
-        }
-        return r;
-    };
-    for (auto _ : state) {
-        wx.SetDownloadOptions(1, 0);
-        wx.DownloadZ("all");
-        if (wx.ProcessedCount() != kLocations * 4 || !wx.FailedFiles().empty()) std::abort();
+class DownloadRun {
+public:
+    DownloadRun() : wx_(store_) {
+        store_.settings.LogDownloads = 0;
+        wx_.httpGet = [](const std::string& url, const terva::HttpOptions&) {
+            static const std::string openWeather =
+                R"({"daily":[{"dt":1763640000,"rain":2.5,"pop":0.8,"temp":{"max":30},"clouds":5,"humidity":40}]})";
+            static const std::string norway =
+                R"({"properties":{"timeseries":[{"time":"2025-11-20T22:00:00Z","data":{"instant":{"details":)"
+                R"({"air_temperature":12.5}},"next_1_hours":{"details":{"precipitation_amount":0.4}}}}]}})";
+            static const std::string irrimax = "ESReadings\r\nDate Time,C1\r\n2025/11/20 06:00,31.2\r\n";
+            terva::HttpReply r;
+            r.ok = true;
+            r.status = 200;
+            if (url.find("open-meteo") != std::string::npos) {
+                r.body = OpenMeteoReply();
+            } else if (url.find("openweathermap") != std::string::npos) {
+                r.body = openWeather;
+            } else if (url.find("met.no") != std::string::npos) {
+                r.body = norway;
+            } else {
+                r.body = irrimax;
+            }
+            return r;
+        };
     }
+    void Run() {
+        wx_.SetDownloadOptions(1, 0);
+        wx_.DownloadZ("all");
+        if (wx_.ProcessedCount() != kLocations * 4 || !wx_.FailedFiles().empty()) std::abort();
+    }
+
+private:
+    // The program is started before the forecast reads its settings.
+    bool started_ = (Start(), true);
+    terva::CForecast store_;
+    terva::CWeatherDownloads wx_;
+};
+
+void BM_DownloadAll50Locations4Scenarios(benchmark::State& state) {
+    DownloadRun run;
+    for (auto _ : state) run.Run();
     state.counters["files"] = kLocations * 4;
 }
 
@@ -228,26 +239,50 @@ int CountLeftTemporaries(const std::string& folder) {
     return found;
 }
 
-void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
-    Start();
-    const std::string& reply = OpenMeteoReply();
-    const std::string folder = std::filesystem::path(terva::SharedFullPath("floor_1_1.csv")).parent_path().string();
-    // The files' names made beforehand: the floor looks up no path.
-    std::vector<std::string> paths;
-    for (int l = 1; l <= kLocations; ++l) {
-        for (int s = 1; s <= 4; ++s)
-            paths.push_back(folder + "/floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv");
+class FloorRun {
+public:
+    FloorRun() {
+        Start();
+        folder_ = std::filesystem::path(terva::SharedFullPath("floor_1_1.csv")).parent_path().string();
+        // The files' names made beforehand: the floor looks up no path.
+        for (int l = 1; l <= kLocations; ++l) {
+            for (int s = 1; s <= 4; ++s)
+                paths_.push_back(folder_ + "/floor_" + std::to_string(l) + "_" + std::to_string(s) + ".csv");
+        }
     }
-    for (auto _ : state) {
-        if (CountLeftTemporaries(folder) != 0) std::abort();
+    void Run() const {
+        const std::string& reply = OpenMeteoReply();
+        if (CountLeftTemporaries(folder_) != 0) std::abort();
         for (std::size_t l = 0; l < static_cast<std::size_t>(kLocations); ++l) {
             // One reply of each size a scenario gets: the Open-Meteo one and
             // three small ones.
-            SplitAndWrite(reply, '\n', 3, paths[4 * l], true);
+            SplitAndWrite(reply, '\n', 3, paths_[4 * l], true);
             for (std::size_t s = 1; s < 4; ++s)
-                SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0, paths[4 * l + s], true);
+                SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0, paths_[4 * l + s], true);
         }
     }
+
+private:
+    std::string folder_;
+    std::vector<std::string> paths_;
+};
+
+void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
+    const FloorRun floor;
+    for (auto _ : state) floor.Run();
+}
+
+// The run and its floor taking turns: both sync every file, so what the
+// disk is doing at the time moves both alike.
+void BM_DownloadAll50Locations4ScenariosBesideFloor(benchmark::State& state) {
+    DownloadRun run;
+    const FloorRun floor;
+    terva::bench::Turns turns;
+    for (auto _ : state) {
+        turns.Round([&] { terva::bench::Turns::Time(turns.ours, [&] { run.Run(); }); },
+                    [&] { terva::bench::Turns::Time(turns.floor, [&] { floor.Run(); }); });
+    }
+    state.counters["times_floor"] = turns.Ratio();
 }
 
 }  // namespace
@@ -258,3 +293,5 @@ BENCHMARK(BM_OpenMeteo16DaysToCookedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMeteo16DaysToCookedFile_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DownloadAll50Locations4Scenarios)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DownloadAll50Locations4Scenarios_Floor)->Unit(benchmark::kMillisecond);
+// Five repetitions: the goal on this median leaves little room.
+BENCHMARK(BM_DownloadAll50Locations4ScenariosBesideFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
