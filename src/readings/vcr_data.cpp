@@ -273,17 +273,10 @@ void CVCRData::BeginPassColumns() {
     if (!passTracingDetail_) passWriteRows_ = table.writeRows.data();
     // GetDepthValuesRC's tests of each depth row, which hold for the pass.
     table.depthCells.assign(static_cast<std::size_t>(std::max<int>(numDepths_, 0)) + 1, -1);
-    const auto firstCell = [&](int row) {
-        const int dataRow = dataRowOf(row);
-        return dataRow >= 0 ? static_cast<std::ptrdiff_t>(At(dataRow, -3) + 3) : std::ptrdiff_t{-1};
-    };
-    table.depthCells[0] = firstCell(snRow_);
-    for (int i = 0; i < numDepths_; ++i) {
-        const int row = firstProbeRow_ + i;
-        if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) continue;
-        const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
-        if (line.DataType == 0 && line.CalType != 0) table.depthCells[static_cast<std::size_t>(i) + 1] = firstCell(row);
-    }
+    const int serialRow = dataRowOf(snRow_);
+    table.depthCells[0] = serialRow >= 0 ? static_cast<std::ptrdiff_t>(At(serialRow, -3) + 3) : -1;
+    for (int i = 0; i < numDepths_; ++i)
+        table.depthCells[static_cast<std::size_t>(i) + 1] = DirectDepthStart(firstProbeRow_ + i);
     passDepthCount_ = numDepths_;
     passDepthCells_ = table.depthCells.data();
 }

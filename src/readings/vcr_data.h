@@ -890,8 +890,9 @@ private:
                !(passColumns_[physical + 3].type == kTypeInCell && column >= 1 && handleDeliveredGainSource_ != 1 &&
                  parent_);
     }
-    // GetDepthValuesRC's direct reads, from the pass's depth rows.
-    std::uint32_t PassDepthValues(long column, long physical, std::int16_t mode, int count, double* values);
+    // The first cell of a depth row that GetDepthValuesRC reads directly
+    // (stored and calibrated), else -1.
+    std::ptrdiff_t DirectDepthStart(int row) const;
     // SetNumber and SetNull: the cell when the write may go in place, else
     // kNoCell.
     std::ptrdiff_t PlainWriteCell(int row, long column, long& physical);
