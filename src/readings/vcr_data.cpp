@@ -37,6 +37,7 @@ struct PassTable {
     CVCRData* holder = nullptr;
     std::vector<ReadingsPassColumn> columns;
     std::vector<std::int16_t> writeRows;
+    std::vector<std::ptrdiff_t> depthCells;
 };
 
 PassTable& ThePassTable() {
@@ -270,6 +271,20 @@ void CVCRData::BeginPassColumns() {
         table.writeRows[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(dataRow);
     }
     if (!passTracingDetail_) passWriteRows_ = table.writeRows.data();
+    // GetDepthValuesRC's tests of each depth row, which hold for the pass.
+    table.depthCells.assign(static_cast<std::size_t>(std::max<int>(numDepths_, 0)) + 1, -1);
+    const int serialRow = dataRowOf(snRow_);
+    table.depthCells[0] = serialRow >= 0 ? static_cast<std::ptrdiff_t>(At(serialRow, -3) + 3) : -1;
+    for (int i = 0; i < numDepths_; ++i)
+        table.depthCells[static_cast<std::size_t>(i) + 1] = DirectDepthStart(firstProbeRow_ + i);
+    passDepthCount_ = numDepths_;
+    passDepthCells_ = table.depthCells.data();
+}
+
+void CVCRData::ColumnWrites::FinishOneByOne() {
+    const std::uint8_t held = held_, changed = changed_;
+    held_ = changed_ = 0;
+    for (int i = 0; i < held; ++i) store_.MarkDirtyAt(physical_, column_, ((changed >> i) & 1) != 0);
 }
 
 void CVCRData::EndPassColumns() {

@@ -518,6 +518,70 @@ public:
         Row effective_, recorded_;
     };
     RowNumbers Numbers(int row) { return RowNumbers(*this, row); }
+    // The writes a pass step makes to several rows of one column, as
+    // SetNumber and SetNull make them one by one: the column's place is
+    // found once, and its changed marks, stamp and journal entry are made
+    // once, when it finishes (or before a write that must go through
+    // SetCell), just as the writes one by one leave them. While one is open
+    // nothing else writes to the store or asks for its marks or stamps.
+    class ColumnWrites {
+    public:
+        ColumnWrites(CVCRData& store, long column) : store_(store), column_(column) { Find(); }
+        ~ColumnWrites() { Finish(); }
+        ColumnWrites(const ColumnWrites&) = delete;
+        ColumnWrites& operator=(const ColumnWrites&) = delete;
+        // Inlined: a walk writes two or three rows at every column.
+        [[gnu::always_inline]] void Number(int row, double value);
+        [[gnu::always_inline]] void Null(int row);
+        void Finish();
+
+    private:
+        void Find();
+        // The row's cell when the write may go in place, else kNoCell.
+        [[gnu::always_inline]] std::ptrdiff_t CellOf(int row) const;
+        [[gnu::always_inline]] void Held(bool changed);
+        // The marks of the held writes, one by one: the rare case where one
+        // entry for them all could leave the journal otherwise.
+        void FinishOneByOne();
+        CVCRData& store_;
+        long column_;
+        long physical_ = kNoColumn;
+        bool inPlace_ = false;
+        // Writes held, and bit i set when write i changed its cell.
+        std::uint8_t held_ = 0;
+        std::uint8_t changed_ = 0;
+    };
+    // SetNumber and SetNull along one row for a walk over its columns: the
+    // row's place is found once. Each write's marks are made at once.
+    class RowWrites {
+    public:
+        RowWrites(CVCRData& store, int row);
+        void Number(const Place& at, double value) const;
+        void Null(const Place& at) const;
+
+    private:
+        std::ptrdiff_t CellAt(const Place& at) const;
+        CVCRData* store_;
+        int row_;
+        // The row's first cell in the grid; -1 when each write goes through
+        // SetCell.
+        std::ptrdiff_t start_ = -1;
+    };
+    // StoredNumber along one row for a walk over its columns: the row's
+    // place is found once.
+    class StoredNumbers {
+    public:
+        StoredNumbers(const CVCRData& store, int row);
+        // As StoredNumber(row, at.column, value).
+        StoredKind At(const Place& at, double& value) const;
+
+    private:
+        const CVCRData* store_;
+        // No such row: every column is blank.
+        bool noRow_ = false;
+        // The row's first cell in the grid; -1 when the row has no cells.
+        std::ptrdiff_t start_ = -1;
+    };
     RowNumbers Types() { return RowNumbers(*this, typeRow_); }
     // Whether GetValueRC reads the row's cells as they are stored, in every
     // display mode (no formula, calibration or percent): what it answers then
@@ -845,7 +909,18 @@ private:
     void DropPassColumns() {
         passColumns_ = nullptr;
         passWriteRows_ = nullptr;
+        passDepthCells_ = nullptr;
     }
+    // Whether a write to the column may go in place (PlainWriteCell's
+    // column half).
+    bool PlainWriteColumn(long column, long physical) const {
+        return passWriteRows_ && physical != kNoColumn &&
+               !(passColumns_[physical + 3].type == kTypeInCell && column >= 1 && handleDeliveredGainSource_ != 1 &&
+                 parent_);
+    }
+    // The first cell of a depth row that GetDepthValuesRC reads directly
+    // (stored and calibrated), else -1.
+    std::ptrdiff_t DirectDepthStart(int row) const;
     // SetNumber and SetNull: the cell when the write may go in place, else
     // kNoCell.
     std::ptrdiff_t PlainWriteCell(int row, long column, long& physical);
@@ -865,6 +940,11 @@ private:
     bool passTracingDetail_ = false;
     // The type and date rows read as stored (GetValueRC's plain path).
     bool passRowsPlain_ = false;
+    // During a pass: at 0 the serial row's first cell, then each depth
+    // row's for the direct reads of GetDepthValuesRC (-1 where a depth row
+    // is read the long way, or there is no serial row); null outside.
+    const std::ptrdiff_t* passDepthCells_ = nullptr;
+    int passDepthCount_ = 0;
 };
 
 // The cell accessors the update pass calls for every column: here, so that
@@ -950,8 +1030,9 @@ inline bool CVCRData::PassTypeAndDate(long column, int& type, double& date) {
 
 inline void CVCRData::MarkDirtyAt(long p, long column, bool changed) {
     if (p != kNoColumn) {
-        populated_[static_cast<std::size_t>(p + 3)] = 0;
-        dirty_[static_cast<std::size_t>(p + 3)] = 1;
+        // Set only when not set already, as the marks mostly are.
+        if (populated_[static_cast<std::size_t>(p + 3)] != 0) populated_[static_cast<std::size_t>(p + 3)] = 0;
+        if (dirty_[static_cast<std::size_t>(p + 3)] != 1) dirty_[static_cast<std::size_t>(p + 3)] = 1;
         // The latest stamp still grows: a cancelled save question is asked
         // again after any write.
         if (changed)
@@ -989,8 +1070,12 @@ inline void CVCRData::SetNumber(int row, long column, double value) {
     const auto i = static_cast<std::size_t>(cell);
     const bool same = kinds_[i] == Variant::Kind::Number &&
                       std::bit_cast<std::uint64_t>(numbers_[i]) == std::bit_cast<std::uint64_t>(value);
-    numbers_[i] = value;
-    kinds_[i] = Variant::Kind::Number;
+    // A cell left as it was is not stored again: a pass writes mostly the
+    // numbers the last one wrote, and a line only read is not written back.
+    if (!same) {
+        numbers_[i] = value;
+        kinds_[i] = Variant::Kind::Number;
+    }
     MarkDirtyAt(p, column, !same);
 }
 
@@ -1000,9 +1085,156 @@ inline void CVCRData::SetNull(int row, long column) {
     if (cell == kNoCell) return SetNullAsCell(row, column);
     const auto i = static_cast<std::size_t>(cell);
     const bool same = kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(numbers_[i]) == 0;
-    numbers_[i] = 0;
-    kinds_[i] = Variant::Kind::Null;
+    if (!same) {
+        numbers_[i] = 0;
+        kinds_[i] = Variant::Kind::Null;
+    }
     MarkDirtyAt(p, column, !same);
+}
+
+inline CVCRData::StoredNumbers::StoredNumbers(const CVCRData& store, int row) : store_(&store) {
+    if (row < 1 || row > store.fieldCount_) {
+        noRow_ = true;
+        return;
+    }
+    const int dataRow = store.rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow >= 0 && dataRow < store.gridRows_) start_ = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
+}
+
+inline CVCRData::StoredKind CVCRData::StoredNumbers::At(const Place& at, double& value) const {
+    // In StoredNumber's order: no row, then no column, then a row without cells.
+    if (noRow_) return StoredKind::Blank;
+    if (at.column == -5 || at.physical == kNoColumn) return StoredKind::Other;
+    if (start_ < 0) return StoredKind::Blank;
+    const auto cell = static_cast<std::size_t>(start_ + at.physical);
+    switch (store_->kinds_[cell]) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: return StoredKind::Blank;
+        case Variant::Kind::Number:
+        case Variant::Kind::Date: value = store_->numbers_[cell]; return StoredKind::Number;
+        case Variant::Kind::Boolean: value = store_->numbers_[cell] != 0 ? -1.0 : 0.0; return StoredKind::Number;
+        case Variant::Kind::Text: break;
+    }
+    return StoredKind::Other;
+}
+
+inline void CVCRData::ColumnWrites::Find() {
+    physical_ = store_.Physical(column_);
+    inPlace_ = store_.PlainWriteColumn(column_, physical_);
+}
+
+inline std::ptrdiff_t CVCRData::ColumnWrites::CellOf(int row) const {
+    if (!inPlace_ || row < 1 || row > store_.fieldCount_) return kNoCell;
+    const int dataRow = store_.passWriteRows_[row];
+    if (dataRow < 0) return kNoCell;
+    const std::size_t cell = store_.At(dataRow, physical_);
+    return store_.kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
+}
+
+inline void CVCRData::ColumnWrites::Held(bool changed) {
+    if (changed) changed_ = static_cast<std::uint8_t>(changed_ | (1u << held_));
+    // Eight held writes fill the mask: their marks are made now.
+    if (++held_ == 8) Finish();
+}
+
+inline void CVCRData::ColumnWrites::Number(int row, double value) {
+    const std::ptrdiff_t cell = CellOf(row);
+    if (cell == kNoCell) {
+        // SetCell makes its own marks: the held ones go first, and what it
+        // wrote may change where this column's next writes go.
+        Finish();
+        store_.SetNumberAsCell(row, column_, value);
+        return Find();
+    }
+    const auto i = static_cast<std::size_t>(cell);
+    const bool same = store_.kinds_[i] == Variant::Kind::Number &&
+                      std::bit_cast<std::uint64_t>(store_.numbers_[i]) == std::bit_cast<std::uint64_t>(value);
+    if (!same) {
+        store_.numbers_[i] = value;
+        store_.kinds_[i] = Variant::Kind::Number;
+    }
+    Held(!same);
+}
+
+inline void CVCRData::ColumnWrites::Null(int row) {
+    const std::ptrdiff_t cell = CellOf(row);
+    if (cell == kNoCell) {
+        Finish();
+        store_.SetNullAsCell(row, column_);
+        return Find();
+    }
+    const auto i = static_cast<std::size_t>(cell);
+    const bool same = store_.kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(store_.numbers_[i]) == 0;
+    if (!same) {
+        store_.numbers_[i] = 0;
+        store_.kinds_[i] = Variant::Kind::Null;
+    }
+    Held(!same);
+}
+
+inline void CVCRData::ColumnWrites::Finish() {
+    if (held_ == 0) return;
+    CVCRData& s = store_;
+    const std::uint64_t first = s.stampCounter_;
+    const std::uint64_t end = first + held_;
+    // One entry for the column, with the stamp of its last change, is what
+    // the writes one by one leave while the journal holds an entry and the
+    // stamps fit it.
+    if (changed_ != 0 && (s.changesHeld_ == 0 || end - s.changesBase_ > UINT32_MAX)) return FinishOneByOne();
+    const long p = physical_;
+    if (s.populated_[static_cast<std::size_t>(p + 3)] != 0) s.populated_[static_cast<std::size_t>(p + 3)] = 0;
+    if (s.dirty_[static_cast<std::size_t>(p + 3)] != 1) s.dirty_[static_cast<std::size_t>(p + 3)] = 1;
+    if (changed_ != 0) {
+        const std::uint64_t stamp = first + static_cast<std::uint64_t>(std::bit_width(changed_));
+        s.stamps_[static_cast<std::size_t>(p + 3)] = stamp;
+        if (s.changes_[s.changesLast_].column == column_)
+            s.changes_[s.changesLast_].stamp = static_cast<std::uint32_t>(stamp - s.changesBase_);
+        else
+            s.JournalColumn(stamp, column_);
+    }
+    s.stampCounter_ = end;
+    if (column_ < s.firstDirty_) s.firstDirty_ = column_;
+    if (column_ <= 0) s.fixedDirty_ = true;
+    s.readingsDirty_ = true;
+    held_ = changed_ = 0;
+}
+
+inline CVCRData::RowWrites::RowWrites(CVCRData& store, int row) : store_(&store), row_(row) {
+    if (!store.passWriteRows_ || row < 1 || row > store.fieldCount_) return;
+    const int dataRow = store.passWriteRows_[row];
+    if (dataRow >= 0) start_ = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
+}
+
+inline std::ptrdiff_t CVCRData::RowWrites::CellAt(const Place& at) const {
+    if (start_ < 0 || !store_->PlainWriteColumn(at.column, at.physical)) return kNoCell;
+    const auto cell = static_cast<std::size_t>(start_ + at.physical);
+    return store_->kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
+}
+
+inline void CVCRData::RowWrites::Number(const Place& at, double value) const {
+    const std::ptrdiff_t cell = CellAt(at);
+    if (cell == kNoCell) return store_->SetNumberAsCell(row_, at.column, value);
+    const auto i = static_cast<std::size_t>(cell);
+    const bool same = store_->kinds_[i] == Variant::Kind::Number &&
+                      std::bit_cast<std::uint64_t>(store_->numbers_[i]) == std::bit_cast<std::uint64_t>(value);
+    if (!same) {
+        store_->numbers_[i] = value;
+        store_->kinds_[i] = Variant::Kind::Number;
+    }
+    store_->MarkDirtyAt(at.physical, at.column, !same);
+}
+
+inline void CVCRData::RowWrites::Null(const Place& at) const {
+    const std::ptrdiff_t cell = CellAt(at);
+    if (cell == kNoCell) return store_->SetNullAsCell(row_, at.column);
+    const auto i = static_cast<std::size_t>(cell);
+    const bool same =
+        store_->kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(store_->numbers_[i]) == 0;
+    if (!same) {
+        store_->numbers_[i] = 0;
+        store_->kinds_[i] = Variant::Kind::Null;
+    }
+    store_->MarkDirtyAt(at.physical, at.column, !same);
 }
 
 inline void CVCRData::Restamp(long physical, long column) {

@@ -419,30 +419,40 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
     return true;
 }
 
+std::ptrdiff_t CVCRData::DirectDepthStart(int row) const {
+    if (row < 1 || row > fieldCount_ || static_cast<std::size_t>(row) >= rows_.size()) return -1;
+    const CGraphLine& line = rows_[static_cast<std::size_t>(row)];
+    // A gain column's amount reads as the same number here: no serial.
+    if (line.DataType != 0 || line.CalType == 0 || line.DataRow < 0 || line.DataRow >= gridRows_) return -1;
+    return static_cast<std::ptrdiff_t>(At(line.DataRow, -3) + 3);
+}
+
 std::uint32_t CVCRData::GetDepthValuesRC(long column, int count, double* values) {
     std::uint32_t got = 0;
     // CalibratedValueRC's short path, its conditions that hold for the
     // whole column asked once: the plain mode, no serial, the calibrations
-    // made. Any other cell goes the long way.
+    // made. Any other cell goes the long way. A pass finds the rows once.
     const std::int16_t mode = ReadingsDisplayMode();
     const long p = column >= 1 ? Physical(column) : kNoColumn;
+    const bool held = passDepthCells_ && count <= passDepthCount_;
     bool direct = p != kNoColumn && mode == 0;
     if (direct) {
-        const std::ptrdiff_t serialCell = CellAt(snRow_, column);
-        const Variant::Kind serial = serialCell != kNoCell ? KindAt(serialCell) : Variant::Kind::Empty;
+        Variant::Kind serial = Variant::Kind::Empty;
+        if (held) {
+            if (passDepthCells_[0] >= 0) serial = kinds_[static_cast<std::size_t>(passDepthCells_[0] + p)];
+        } else {
+            const std::ptrdiff_t serialCell = CellAt(snRow_, column);
+            if (serialCell != kNoCell) serial = KindAt(serialCell);
+        }
         direct = (serial == Variant::Kind::Empty || serial == Variant::Kind::Null) &&
                  Program().Existing<CCalibrations>() != nullptr;
     }
     for (int i = 0; i < count; ++i) {
         const int row = firstProbeRow_ + i;
         bool known = false;
-        const CGraphLine* line =
-            direct && row >= 1 && row <= fieldCount_ && static_cast<std::size_t>(row) < rows_.size()
-                ? &rows_[static_cast<std::size_t>(row)]
-                : nullptr;
-        // A gain column's amount reads as the same number here: no serial.
-        if (line && line->DataType == 0 && line->CalType != 0 && line->DataRow >= 0 && line->DataRow < gridRows_) {
-            const std::size_t cell = At(line->DataRow, p);
+        const std::ptrdiff_t start = !direct ? -1 : held ? passDepthCells_[i + 1] : DirectDepthStart(row);
+        if (start >= 0) {
+            const auto cell = static_cast<std::size_t>(start + p);
             const Variant::Kind kind = kinds_[cell];
             if (kind == Variant::Kind::Number) {
                 mode_ = mode;

@@ -188,8 +188,9 @@ private:
     struct PassRows;
     const PassRows* passRows_ = nullptr;
     // CopyEstimatedDWU with the row's numbers found by the caller: the pass's
-    // walk finds them once, not at every column.
-    template <class Row>
+    // walk finds them once, not at every column. traced false: none of its
+    // trace lines is written, which the walk knows for all its columns.
+    template <bool traced, class Row>
     void CopyEstimatedDWUFrom(const Row& estimates);
     // With the period's RZ1s at its start and end column and its start date
     // as read already.

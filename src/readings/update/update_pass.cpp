@@ -103,6 +103,52 @@ void RegisterUpdateEngine() {
     };
 }
 
+// Here, beside the walk that calls it at every column, so that its quiet
+// form is inlined there.
+template <bool traced, class Row>
+void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
+    CVCRData& store = *readings_;
+    if constexpr (traced)
+        UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + std::to_string(col_); });
+    // In the pass's walk over the columns the one before was read or
+    // written here just now, and nothing else there writes this row.
+    const bool carried = estimateCarry_ && estimateBefore_.column == col_ - 1;
+    double value = 0;
+    if (estimates.Get(col_, value)) {
+        if constexpr (traced) {
+            UpdateProcedureTraceIf(TraceDetail1, [&] {
+                return "GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous";
+            });
+        }
+        estimateBefore_ = {col_, true, value};
+    } else if (col_ >= 2) {
+        if constexpr (traced) {
+            UpdateProcedureTraceIf(TraceDetail1, [&] {
+                return "GetValueRC(EDWUrow)fail: so copy from previous col=" + std::to_string(col_ - 1);
+            });
+        }
+        bool before = false;
+        if (carried) {
+            before = estimateBefore_.ok;
+            if (before) value = estimateBefore_.value;
+        } else {
+            before = estimates.Get(col_ - 1, value);
+        }
+        if (before) {
+            store.SetNumber(store.EDwuRow(), col_, value);
+        } else if constexpr (traced) {
+            UpdateProcedureTraceIf(TraceDetail1,
+                                   [&] { return "GetValueRC(EDWUrow," + std::to_string(col_ - 1) + ")fail"; });
+        }
+        estimateBefore_ = {col_, before, value};
+    } else {
+        estimateBefore_ = {col_, false, 0};
+    }
+    if constexpr (traced) UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
+}
+
+template void CUpdateEngine::CopyEstimatedDWUFrom<true>(const CVCRData::RowNumbers&);
+
 // ------------------------------------------------------------------ the pass
 
 bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
@@ -193,10 +239,15 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                 } const carry(*this);
                 // Nothing in the walk changes the store's layout.
                 const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
+                // The pass's trace answers hold for the walk.
+                const bool estimatesTraced = Tracing(TraceStart) || Tracing(TraceDetail1) || Tracing(TraceExit);
                 for (col_ = startCol_; col_ <= numCols_; ++col_) {
                     // OKCol, its table's answer read here: a call at every column.
                     if (!store.PassTypeAndDate(col_, colType_, colDate_) && !OKColFromCells(col_)) continue;
-                    CopyEstimatedDWUFrom(estimates);
+                    if (estimatesTraced)
+                        CopyEstimatedDWUFrom<true>(estimates);
+                    else
+                        CopyEstimatedDWUFrom<false>(estimates);
                     if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
                         DoProbe();
                     } else if (colType_ == 14) {
@@ -361,12 +412,14 @@ void CUpdateEngine::SetDeficits(long from, long to) {
     }
     // The rows found once for the walk: nothing in it moves them.
     CVCRData& store = *readings_;
-    const int rz1Row = store.RZ1Row(), deficitRow = store.DeficitRow();
+    const CVCRData::StoredNumbers rz1(store, store.RZ1Row());
+    const CVCRData::RowWrites deficits(store, store.DeficitRow());
     for (; col_ <= to; ++col_) {
+        const CVCRData::Place at = store.PlaceOf(col_);
         double stored = 0;
-        switch (store.StoredNumber(rz1Row, col_, stored)) {
-            case CVCRData::StoredKind::Number: store.SetNumber(deficitRow, col_, fullRZ1_ - stored); break;
-            case CVCRData::StoredKind::Blank: store.SetNull(deficitRow, col_); break;
+        switch (rz1.At(at, stored)) {
+            case CVCRData::StoredKind::Number: deficits.Number(at, fullRZ1_ - stored); break;
+            case CVCRData::StoredKind::Blank: deficits.Null(at); break;
             case CVCRData::StoredKind::Other: SetDeficit(); break;
         }
     }

@@ -120,39 +120,42 @@ void CUpdateEngine::DoProbe() {
     if (depths > 16) Raise(vberr::Subscript);
     // The zones' increments of a pass's store change only with a load.
     if (!passIncrements_) LoadIncrements();
-    bool allMissing = true, someMissing = false;
-    std::array<double, 16> read{};
-    const std::uint32_t got = store.GetDepthValuesRC(col_, depths, read.data());
-    for (int i = 1; i <= depths; ++i) {
-        if (got & (1u << (i - 1))) {
-            depthValue_[static_cast<std::size_t>(i)] = read[static_cast<std::size_t>(i - 1)];
-            allMissing = false;
-        } else {
-            depthValue_[static_cast<std::size_t>(i)] = kMissing;
-            someMissing = true;
-        }
+    // Read into place; a depth without a value is marked missing after.
+    const std::uint32_t got = store.GetDepthValuesRC(col_, depths, &depthValue_[1]);
+    const std::uint32_t every = depths > 0 ? ~0u >> (32 - depths) : 0u;
+    const bool allMissing = got == 0, someMissing = got != every;
+    if (someMissing) {
+        for (int i = 1; i <= depths; ++i)
+            if (!(got & (1u << (i - 1)))) depthValue_[static_cast<std::size_t>(i)] = kMissing;
+        if (!allMissing) FillMissingDepthValues();
     }
-    if (someMissing && !allMissing) FillMissingDepthValues();
-    for (int k = 1; k <= 3; ++k) {
-        const bool known = !allMissing && depths > 0;
-        double sum = 0;
-        if (known) {
-            const auto& increments = increments_[static_cast<std::size_t>(k)];
-            for (int i = 1; i <= depths; ++i) {
-                const double increment = increments[static_cast<std::size_t>(i)];
-                if (increment != 0) sum += depthValue_[static_cast<std::size_t>(i)] * increment * 0.1;
+    // The three zones summed in one sweep of the depths, each in the order
+    // of its depths as before.
+    const bool known = !allMissing && depths > 0;
+    std::array<double, 4> sums{};
+    if (known) {
+        for (int i = 1; i <= depths; ++i) {
+            const double value = depthValue_[static_cast<std::size_t>(i)];
+            for (std::size_t k = 1; k <= 3; ++k) {
+                const double increment = increments_[k][static_cast<std::size_t>(i)];
+                if (increment != 0) sums[k] += value * increment * 0.1;
             }
         }
+    }
+    CVCRData::ColumnWrites writes(store, col_);
+    for (int k = 1; k <= 3; ++k) {
+        const double sum = sums[static_cast<std::size_t>(k)];
         const int row = store.RZ1Row() + k - 1;
         if (known)
-            store.SetNumber(row, col_, sum);
+            writes.Number(row, sum);
         else
-            store.SetNull(row, col_);
+            writes.Null(row);
         UpdateProcedureTraceIf(TraceDetail1, [&] {
             return "li_Zone=" + std::to_string(k) + " :value(" + std::to_string(row) + "," + L(col_) +
                    ")=" + (known ? N(sum) : std::string("Null"));
         });
     }
+    writes.Finish();
     UpdateProcedureTraceIf(TraceExit, [&] { return "/DoProbe():fl_Col=" + L(col_); });
 }
 
@@ -430,44 +433,7 @@ void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
     });
 }
 
-void CUpdateEngine::CopyEstimatedDWU() { CopyEstimatedDWUFrom(readings_->Numbers(readings_->EDwuRow())); }
-
-template <class Row>
-void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
-    CVCRData& store = *readings_;
-    UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + L(col_); });
-    // In the pass's walk over the columns the one before was read or
-    // written here just now, and nothing else there writes this row.
-    const bool carried = estimateCarry_ && estimateBefore_.column == col_ - 1;
-    double value = 0;
-    if (estimates.Get(col_, value)) {
-        UpdateProcedureTraceIf(TraceDetail1, [&] {
-            return "GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous";
-        });
-        estimateBefore_ = {col_, true, value};
-    } else if (col_ >= 2) {
-        UpdateProcedureTraceIf(TraceDetail1,
-                               [&] { return "GetValueRC(EDWUrow)fail: so copy from previous col=" + L(col_ - 1); });
-        bool before = false;
-        if (carried) {
-            before = estimateBefore_.ok;
-            if (before) value = estimateBefore_.value;
-        } else {
-            before = estimates.Get(col_ - 1, value);
-        }
-        if (before) {
-            store.SetNumber(store.EDwuRow(), col_, value);
-        } else {
-            UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC(EDWUrow," + L(col_ - 1) + ")fail"; });
-        }
-        estimateBefore_ = {col_, before, value};
-    } else {
-        estimateBefore_ = {col_, false, 0};
-    }
-    UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
-}
-
-template void CUpdateEngine::CopyEstimatedDWUFrom(const CVCRData::RowNumbers&);
+void CUpdateEngine::CopyEstimatedDWU() { CopyEstimatedDWUFrom<true>(readings_->Numbers(readings_->EDwuRow())); }
 
 // ------------------------------------------------ water, flood and gain columns
 
@@ -616,14 +582,15 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
         const bool cut = HandleOverFullPoint(rz1, recorded, column, irrigation);
         CVCRData& store = *readings_;
         const int recordedRow = store.RecordedGainRow();
-        if (!gainsInKeyRow_ && recordedRow > 0) {
-            // No cut this time (chop turned off, an earlier reading changed):
-            // the effective amount is the recorded one again.
-            if (!cut && effective != recorded) SaveGain(1, irrigation, column, recorded);
-            store.SetNumber(recordedRow, column, cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0);
-        }
-        store.SetNumber(store.PDwuRow(), column, dwu);
-        store.SetNumber(store.RZ1Row(), column, rz1);
+        const bool keepsRecorded = !gainsInKeyRow_ && recordedRow > 0;
+        // No cut this time (chop turned off, an earlier reading changed):
+        // the effective amount is the recorded one again.
+        if (keepsRecorded && !cut && effective != recorded) SaveGain(1, irrigation, column, recorded);
+        CVCRData::ColumnWrites writes(store, column);
+        if (keepsRecorded) writes.Number(recordedRow, cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0);
+        writes.Number(store.PDwuRow(), dwu);
+        writes.Number(store.RZ1Row(), rz1);
+        writes.Finish();
         return true;
     } catch (...) {
         UpdateErrorReport("DoGainType()");
@@ -634,6 +601,7 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
 void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
     try {
         CVCRData& store = *readings_;
+        CVCRData::ColumnWrites writes(store, column);
         if (gainsInKeyRow_) {
             double rain = 0, irrigation = 0;
             if (erRow_ > 0) KeyGain(0, column, rain);
@@ -644,18 +612,19 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
                 // Rain goes first: irrigation is what the grower controls.
                 double excess = before + irrigation + rain - fullRZ1_;
                 const double choppedRain = std::max(0.0, rain - excess);
-                store.SetNumber(erRow_, column, choppedRain);
+                writes.Number(erRow_, choppedRain);
                 double choppedIrrigation = irrigation;
                 if (IsOverFull(before + irrigation + choppedRain)) {
                     excess = before + irrigation + choppedRain - fullRZ1_;
                     choppedIrrigation = std::max(0.0, irrigation - excess);
-                    store.SetNumber(eiRow_, column, choppedIrrigation);
+                    writes.Number(eiRow_, choppedIrrigation);
                 }
                 rz1 = before + choppedRain + choppedIrrigation;
             }
         }
-        store.SetNumber(store.PDwuRow(), column, dwu);
-        store.SetNumber(store.RZ1Row(), column, rz1);
+        writes.Number(store.PDwuRow(), dwu);
+        writes.Number(store.RZ1Row(), rz1);
+        writes.Finish();
     } catch (...) {
         UpdateErrorReport("DoKeydataType()");
     }
@@ -663,8 +632,10 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
 
 void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
     try {
-        readings_->SetNumber(readings_->PDwuRow(), column, dwu);
-        readings_->SetNumber(readings_->RZ1Row(), column, rz1);
+        CVCRData::ColumnWrites writes(*readings_, column);
+        writes.Number(readings_->PDwuRow(), dwu);
+        writes.Number(readings_->RZ1Row(), rz1);
+        writes.Finish();
     } catch (...) {
         UpdateErrorReport("SaveDWUAndRZ1()");
     }
