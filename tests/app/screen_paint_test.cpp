@@ -86,8 +86,13 @@ protected:
         const auto named = [&] {
             return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
         };
+        const auto answers = [&] { return Output("xprop -root -len 0 _NET_SUPPORTING_WM_CHECK").size() > 0; };
         bool up = false;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        bool answered = false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // Started only once the server takes clients: one that could not
+            // open the display is started again after it does.
+            answered = Until(10000, answers);
             const pid_t wm = Start({"openbox"}, "openbox.txt");
             bool ended = false;
             up = Until(60000,
@@ -99,7 +104,11 @@ protected:
             if (!ended) break;
             children_.erase(std::remove(children_.begin(), children_.end(), wm), children_.end());
         }
-        ASSERT_TRUE(up) << "openbox did not start:\n" << Read(folder_ / "openbox.txt") << Read(folder_ / "xvfb.txt");
+        const bool serverRunning = !children_.empty() && waitpid(children_.front(), nullptr, WNOHANG) == 0;
+        ASSERT_TRUE(up) << "openbox did not start on " << display_ << " (the server "
+                        << (serverRunning ? "running" : "ended") << ", " << (answered ? "answering" : "not answering")
+                        << "):\n"
+                        << Read(folder_ / "openbox.txt") << Read(folder_ / "xvfb.txt");
     }
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -124,7 +133,10 @@ protected:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 5);
         posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "xvfb.txt").c_str(), O_WRONLY | O_CREAT, 0644);
         const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
-        std::vector<std::string> args = {"Xvfb", "-displayfd", "5", "-screen", "0", screen, "-nolisten", "tcp"};
+        // No reset when the last client leaves, so a poll's connection never
+        // meets the server starting over.
+        std::vector<std::string> args = {"Xvfb", "-displayfd", "5",   "-screen", "0",
+                                         screen, "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
