@@ -928,6 +928,13 @@ private:
     void SetNumberAsCell(int row, long column, double value);
     void SetNullAsCell(int row, long column);
     void MarkDirtyAt(long physical, long column, bool changed);
+    // A write's number and kind into a grid cell; true when the cell
+    // changed. A cell left as it was is not stored again: a pass writes
+    // mostly what the last one wrote, and a line only read is not written
+    // back.
+    bool PutCell(std::size_t cell, Variant::Kind kind, double number);
+    // The column's dirty mark set and its populated mark cleared.
+    void MarkColumnDirty(long physical);
     void SetPassColumn(long physical);
     PassColumn* passColumns_ = nullptr;
     // By row during the pass: the data row of a row whose numbers go in
@@ -1028,11 +1035,24 @@ inline bool CVCRData::PassTypeAndDate(long column, int& type, double& date) {
     return true;
 }
 
+inline void CVCRData::MarkColumnDirty(long p) {
+    // Set only when not set already, as the marks mostly are.
+    const auto at = static_cast<std::size_t>(p + 3);
+    if (populated_[at] != 0) populated_[at] = 0;
+    if (dirty_[at] != 1) dirty_[at] = 1;
+}
+
+inline bool CVCRData::PutCell(std::size_t cell, Variant::Kind kind, double number) {
+    if (kinds_[cell] == kind && std::bit_cast<std::uint64_t>(numbers_[cell]) == std::bit_cast<std::uint64_t>(number))
+        return false;
+    numbers_[cell] = number;
+    kinds_[cell] = kind;
+    return true;
+}
+
 inline void CVCRData::MarkDirtyAt(long p, long column, bool changed) {
     if (p != kNoColumn) {
-        // Set only when not set already, as the marks mostly are.
-        if (populated_[static_cast<std::size_t>(p + 3)] != 0) populated_[static_cast<std::size_t>(p + 3)] = 0;
-        if (dirty_[static_cast<std::size_t>(p + 3)] != 1) dirty_[static_cast<std::size_t>(p + 3)] = 1;
+        MarkColumnDirty(p);
         // The latest stamp still grows: a cancelled save question is asked
         // again after any write.
         if (changed)
@@ -1067,29 +1087,14 @@ inline void CVCRData::SetNumber(int row, long column, double value) {
     long p = 0;
     const std::ptrdiff_t cell = PlainWriteCell(row, column, p);
     if (cell == kNoCell) return SetNumberAsCell(row, column, value);
-    const auto i = static_cast<std::size_t>(cell);
-    const bool same = kinds_[i] == Variant::Kind::Number &&
-                      std::bit_cast<std::uint64_t>(numbers_[i]) == std::bit_cast<std::uint64_t>(value);
-    // A cell left as it was is not stored again: a pass writes mostly the
-    // numbers the last one wrote, and a line only read is not written back.
-    if (!same) {
-        numbers_[i] = value;
-        kinds_[i] = Variant::Kind::Number;
-    }
-    MarkDirtyAt(p, column, !same);
+    MarkDirtyAt(p, column, PutCell(static_cast<std::size_t>(cell), Variant::Kind::Number, value));
 }
 
 inline void CVCRData::SetNull(int row, long column) {
     long p = 0;
     const std::ptrdiff_t cell = PlainWriteCell(row, column, p);
     if (cell == kNoCell) return SetNullAsCell(row, column);
-    const auto i = static_cast<std::size_t>(cell);
-    const bool same = kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(numbers_[i]) == 0;
-    if (!same) {
-        numbers_[i] = 0;
-        kinds_[i] = Variant::Kind::Null;
-    }
-    MarkDirtyAt(p, column, !same);
+    MarkDirtyAt(p, column, PutCell(static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
 }
 
 inline CVCRData::StoredNumbers::StoredNumbers(const CVCRData& store, int row) : store_(&store) {
@@ -1146,14 +1151,7 @@ inline void CVCRData::ColumnWrites::Number(int row, double value) {
         store_.SetNumberAsCell(row, column_, value);
         return Find();
     }
-    const auto i = static_cast<std::size_t>(cell);
-    const bool same = store_.kinds_[i] == Variant::Kind::Number &&
-                      std::bit_cast<std::uint64_t>(store_.numbers_[i]) == std::bit_cast<std::uint64_t>(value);
-    if (!same) {
-        store_.numbers_[i] = value;
-        store_.kinds_[i] = Variant::Kind::Number;
-    }
-    Held(!same);
+    Held(store_.PutCell(static_cast<std::size_t>(cell), Variant::Kind::Number, value));
 }
 
 inline void CVCRData::ColumnWrites::Null(int row) {
@@ -1163,13 +1161,7 @@ inline void CVCRData::ColumnWrites::Null(int row) {
         store_.SetNullAsCell(row, column_);
         return Find();
     }
-    const auto i = static_cast<std::size_t>(cell);
-    const bool same = store_.kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(store_.numbers_[i]) == 0;
-    if (!same) {
-        store_.numbers_[i] = 0;
-        store_.kinds_[i] = Variant::Kind::Null;
-    }
-    Held(!same);
+    Held(store_.PutCell(static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
 }
 
 inline void CVCRData::ColumnWrites::Finish() {
@@ -1182,8 +1174,7 @@ inline void CVCRData::ColumnWrites::Finish() {
     // stamps fit it.
     if (changed_ != 0 && (s.changesHeld_ == 0 || end - s.changesBase_ > UINT32_MAX)) return FinishOneByOne();
     const long p = physical_;
-    if (s.populated_[static_cast<std::size_t>(p + 3)] != 0) s.populated_[static_cast<std::size_t>(p + 3)] = 0;
-    if (s.dirty_[static_cast<std::size_t>(p + 3)] != 1) s.dirty_[static_cast<std::size_t>(p + 3)] = 1;
+    s.MarkColumnDirty(p);
     if (changed_ != 0) {
         const std::uint64_t stamp = first + static_cast<std::uint64_t>(std::bit_width(changed_));
         s.stamps_[static_cast<std::size_t>(p + 3)] = stamp;
@@ -1214,27 +1205,15 @@ inline std::ptrdiff_t CVCRData::RowWrites::CellAt(const Place& at) const {
 inline void CVCRData::RowWrites::Number(const Place& at, double value) const {
     const std::ptrdiff_t cell = CellAt(at);
     if (cell == kNoCell) return store_->SetNumberAsCell(row_, at.column, value);
-    const auto i = static_cast<std::size_t>(cell);
-    const bool same = store_->kinds_[i] == Variant::Kind::Number &&
-                      std::bit_cast<std::uint64_t>(store_->numbers_[i]) == std::bit_cast<std::uint64_t>(value);
-    if (!same) {
-        store_->numbers_[i] = value;
-        store_->kinds_[i] = Variant::Kind::Number;
-    }
-    store_->MarkDirtyAt(at.physical, at.column, !same);
+    store_->MarkDirtyAt(at.physical, at.column,
+                        store_->PutCell(static_cast<std::size_t>(cell), Variant::Kind::Number, value));
 }
 
 inline void CVCRData::RowWrites::Null(const Place& at) const {
     const std::ptrdiff_t cell = CellAt(at);
     if (cell == kNoCell) return store_->SetNullAsCell(row_, at.column);
-    const auto i = static_cast<std::size_t>(cell);
-    const bool same =
-        store_->kinds_[i] == Variant::Kind::Null && std::bit_cast<std::uint64_t>(store_->numbers_[i]) == 0;
-    if (!same) {
-        store_->numbers_[i] = 0;
-        store_->kinds_[i] = Variant::Kind::Null;
-    }
-    store_->MarkDirtyAt(at.physical, at.column, !same);
+    store_->MarkDirtyAt(at.physical, at.column,
+                        store_->PutCell(static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
 }
 
 inline void CVCRData::Restamp(long physical, long column) {

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "readings_fixture.h"
 
 namespace terva {
@@ -130,6 +136,91 @@ TEST_F(ChangedColumnsTest, AWriteThatLeavesTheCellAsItWasIsNoChange) {
         EXPECT_TRUE(store.ColumnDirty(2));
         EXPECT_EQ(store.FirstDirty(), 2);
         EXPECT_GT(store.LatestStamp(), stamp);
+    }
+}
+
+// What a pass's writes leave of a column: its cells, stamp, marks and
+// journal, relative to the stamp before them.
+struct ColumnAfter {
+    std::vector<std::string> cells;
+    std::uint64_t columnStamp = 0, latest = 0;
+    std::vector<long> listed;
+    bool dirty = false, readingsDirty = false;
+    long firstDirty = 0;
+    bool operator==(const ColumnAfter&) const = default;
+};
+
+void PrintTo(const ColumnAfter& a, std::ostream* os) {
+    for (const std::string& c : a.cells) *os << c << " ";
+    *os << "stamp+" << a.columnStamp << " latest+" << a.latest << " listed " << a.listed.size() << " dirty " << a.dirty
+        << " first " << a.firstDirty;
+}
+
+// Errors only: with the store's detail trace on, a pass writes each cell
+// the long way.
+class ErrorsOnly : public ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return lineType == TraceError; }
+};
+
+TEST_F(ChangedColumnsTest, AColumnsWritesHeldTogetherLeaveItAsWritesOneAtATime) {
+    Program().SetTraceSink(std::make_unique<ErrorsOnly>());
+    AddReadings({1, 1, 1});
+    const double kNull = -1e300;
+    struct Case {
+        const char* what;
+        Variant before;                              // the RZ1 cell before the writes
+        std::vector<std::pair<int, double>> writes;  // row (0 RZ1, 1 PDWU, 2 deficit), value or kNull
+    } cases[] = {
+        {"every write a change", Variant(), {{0, 5}, {1, 2}}},
+        {"the first the same, the next a change", Variant(5.0), {{0, 5}, {1, 2}}},
+        {"a change, then the same", Variant(), {{1, 2}, {0, 5}, {0, 5}}},
+        {"nothing changed", Variant(5.0), {{0, 5}}},
+        {"a Null", Variant(5.0), {{0, kNull}, {1, 2}}},
+        {"more writes than are held at once",
+         Variant(),
+         {{0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}, {0, 4}}},
+        {"a text cell, written the long way", Variant("abc"), {{1, 2}, {0, 5}, {2, 1}}},
+    };
+    const auto rowOf = [&](int r) { return r == 0 ? store.RZ1Row() : r == 1 ? store.PDwuRow() : store.DeficitRow(); };
+    const auto run = [&](const Case& c, bool held) {
+        Load();
+        store.BeginPassColumns();
+        // Each run from the same cells, whatever the run before left, and
+        // with the journal's latest change another column's.
+        store.SetCell(store.RZ1Row(), 2, c.before);
+        store.SetCell(store.PDwuRow(), 2, Variant());
+        store.SetCell(store.DeficitRow(), 2, Variant());
+        store.SetCell(store.RZ1Row(), 1, Variant(static_cast<double>(store.LatestStamp())));
+        store.SetColumnDirty(2, false);
+        store.SetFirstDirty(CVCRData::kNoneDirty);
+        const std::uint64_t before = store.LatestStamp();
+        if (held) {
+            CVCRData::ColumnWrites writes(store, 2);
+            for (const auto& [r, v] : c.writes) v == kNull ? writes.Null(rowOf(r)) : writes.Number(rowOf(r), v);
+        } else {
+            for (const auto& [r, v] : c.writes)
+                v == kNull ? store.SetNull(rowOf(r), 2) : store.SetNumber(rowOf(r), 2, v);
+        }
+        store.EndPassColumns();
+        ColumnAfter a;
+        for (int r = 0; r < 3; ++r) {
+            const Variant v = store.Cell(rowOf(r), 2);
+            a.cells.push_back(std::to_string(static_cast<int>(v.kind())) + ":" + v.ToText());
+        }
+        a.columnStamp = store.ColumnStamp(2) > before ? store.ColumnStamp(2) - before : 0;
+        a.latest = store.LatestStamp() - before;
+        a.listed = ChangedSince(before);
+        a.dirty = store.ColumnDirty(2);
+        a.readingsDirty = store.ReadingsDirty();
+        a.firstDirty = store.FirstDirty();
+        return a;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ColumnAfter held = run(c, true);
+        EXPECT_EQ(held, run(c, false));
     }
 }
 
