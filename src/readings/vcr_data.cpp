@@ -281,6 +281,23 @@ void CVCRData::BeginPassColumns() {
     passDepthCells_ = table.depthCells.data();
 }
 
+void CVCRData::ColumnWrites::FinishChanged() {
+    CVCRData& s = store_;
+    const std::uint64_t first = s.stampCounter_;
+    const std::uint64_t end = first + held_;
+    // One entry for the column, with the stamp of its last change, is what
+    // the writes one by one leave while the journal holds an entry and the
+    // stamps fit it.
+    if (s.changesHeld_ == 0 || end - s.changesBase_ > UINT32_MAX) return FinishOneByOne();
+    const std::uint64_t stamp = first + static_cast<std::uint64_t>(std::bit_width(changed_));
+    s.stamps_[static_cast<std::size_t>(physical_ + 3)] = stamp;
+    if (s.changes_[s.changesLast_].column == column_)
+        s.changes_[s.changesLast_].stamp = static_cast<std::uint32_t>(stamp - s.changesBase_);
+    else
+        s.JournalColumn(stamp, column_);
+    MarkColumn(end);
+}
+
 void CVCRData::ColumnWrites::FinishOneByOne() {
     const std::uint8_t held = held_, changed = changed_;
     held_ = changed_ = 0;

@@ -527,16 +527,31 @@ public:
     class ColumnWrites {
     public:
         ColumnWrites(CVCRData& store, long column) : store_(store), column_(column) { Find(); }
-        ~ColumnWrites() { Finish(); }
+        // For a column whose place the caller found already.
+        ColumnWrites(CVCRData& store, const Place& at)
+            : store_(store),
+              column_(at.column),
+              physical_(at.physical),
+              inPlace_(store.PlainWriteColumn(at.column, at.physical)) {}
+        // Told here whether anything is held: the writes mostly finish
+        // before it.
+        ~ColumnWrites() {
+            if (held_ != 0) Finish();
+        }
         ColumnWrites(const ColumnWrites&) = delete;
         ColumnWrites& operator=(const ColumnWrites&) = delete;
         // Inlined: a walk writes two or three rows at every column.
         [[gnu::always_inline]] void Number(int row, double value);
         [[gnu::always_inline]] void Null(int row);
-        void Finish();
+        [[gnu::always_inline]] void Finish();
 
     private:
         void Find();
+        // Finish for writes of which one or more changed a cell.
+        void FinishChanged();
+        // The column's dirty marks, the stamp counter at end and the
+        // store's changed marks; nothing held after.
+        [[gnu::always_inline]] void MarkColumn(std::uint64_t end);
         // The row's cell when the write may go in place, else kNoCell.
         [[gnu::always_inline]] std::ptrdiff_t CellOf(int row) const;
         [[gnu::always_inline]] void Held(bool changed);
@@ -1166,23 +1181,15 @@ inline void CVCRData::ColumnWrites::Null(int row) {
 
 inline void CVCRData::ColumnWrites::Finish() {
     if (held_ == 0) return;
+    // A pass's writes mostly leave their cells as they were: their marks
+    // are made here; a change's stamp and journal entry out of line.
+    if (changed_ != 0) return FinishChanged();
+    MarkColumn(store_.stampCounter_ + held_);
+}
+
+inline void CVCRData::ColumnWrites::MarkColumn(std::uint64_t end) {
     CVCRData& s = store_;
-    const std::uint64_t first = s.stampCounter_;
-    const std::uint64_t end = first + held_;
-    // One entry for the column, with the stamp of its last change, is what
-    // the writes one by one leave while the journal holds an entry and the
-    // stamps fit it.
-    if (changed_ != 0 && (s.changesHeld_ == 0 || end - s.changesBase_ > UINT32_MAX)) return FinishOneByOne();
-    const long p = physical_;
-    s.MarkColumnDirty(p);
-    if (changed_ != 0) {
-        const std::uint64_t stamp = first + static_cast<std::uint64_t>(std::bit_width(changed_));
-        s.stamps_[static_cast<std::size_t>(p + 3)] = stamp;
-        if (s.changes_[s.changesLast_].column == column_)
-            s.changes_[s.changesLast_].stamp = static_cast<std::uint32_t>(stamp - s.changesBase_);
-        else
-            s.JournalColumn(stamp, column_);
-    }
+    s.MarkColumnDirty(physical_);
     s.stampCounter_ = end;
     if (column_ < s.firstDirty_) s.firstDirty_ = column_;
     if (column_ <= 0) s.fixedDirty_ = true;

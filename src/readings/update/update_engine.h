@@ -78,13 +78,8 @@ public:
     void CopyEstimatedDWU();
 
     // --- Floods, water and gain columns ----------------------------------------
-    bool DoWaterType(long column, double& dwu, double& rz1, bool floodSeen);
     bool DoFloodType(long column, double dwu, double& rz1);
-    bool HandleOverFullPoint(double& rz1, double gain, long column, int irrigation);
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU);
-    bool DoGainType(int type, long column, double& dwu, double& rz1);
-    void DoKeydataType(long column, double dwu, double& rz1);
-    void SaveDWUAndRZ1(long column, double dwu, double rz1);
     int GainRow(int effective, int irrigation) const;
     bool SaveGain(int effective, int irrigation, long column, double gain);
     double GetGain(int effective, int irrigation, long column);
@@ -198,6 +193,16 @@ private:
         double startRZ1 = 0, endRZ1 = 0, startDate = 0;
     };
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known);
+    // A column of that walk: its place and what the search read there,
+    // found once for all the column's steps.
+    struct WalkColumn;
+    // The walk's steps at water, gain, keydata and estimate columns: inlined
+    // there, as the walk takes one at nearly every column.
+    [[gnu::always_inline]] inline bool DoWaterType(const WalkColumn& at, double& dwu, double& rz1, bool floodSeen);
+    [[gnu::always_inline]] inline bool HandleOverFullPoint(double& rz1, double gain, long column, int irrigation);
+    [[gnu::always_inline]] inline bool DoGainType(int type, const WalkColumn& at, double& dwu, double& rz1);
+    [[gnu::always_inline]] inline void DoKeydataType(const WalkColumn& at, double dwu, double& rz1);
+    [[gnu::always_inline]] inline void SaveDWUAndRZ1(const WalkColumn& at, double dwu, double rz1);
     // SetDeficit for columns from to to, col_ walking them as a loop would.
     void SetDeficits(long from, long to);
     // OKCol for a column the pass's table does not answer.
@@ -304,8 +309,8 @@ private:
         return ok;
     }
     // Through GetGainInKeyRow when not kept.
-    [[gnu::always_inline]] bool KeyGain(int which, long column, double& amount) {
-        PeriodRead* at = keyGainsKept_ ? PeriodAt(column) : nullptr;
+    // at: the column's reads when kept, else null.
+    [[gnu::always_inline]] bool KeyGain(PeriodRead* at, int which, long column, double& amount) {
         if (at && (at->held & (which == 0 ? PeriodRead::kFirst : PeriodRead::kSecond))) {
             amount = which == 0 ? at->first : at->second;
             return which == 0 ? at->firstOK : at->secondOK;

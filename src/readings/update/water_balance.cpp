@@ -44,6 +44,12 @@ private:
 
 }  // namespace
 
+struct CUpdateEngine::WalkColumn {
+    CVCRData::Place place;
+    // PeriodAt(place.column).
+    PeriodRead* read = nullptr;
+};
+
 // The gain reads kept for one CalculateDWU; nothing kept after it, also when
 // it throws.
 class GainReadScope {
@@ -437,7 +443,8 @@ void CUpdateEngine::CopyEstimatedDWU() { CopyEstimatedDWUFrom<true>(readings_->N
 
 // ------------------------------------------------ water, flood and gain columns
 
-bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floodSeen) {
+inline bool CUpdateEngine::DoWaterType(const WalkColumn& at, double& dwu, double& rz1, bool floodSeen) {
+    const long column = at.place.column;
     try {
         if (UpdateTraceWanted() || Tracing(TraceDetail1)) {
             const std::string line =
@@ -465,7 +472,9 @@ bool CUpdateEngine::DoWaterType(long column, double& dwu, double& rz1, bool floo
                 }
             }
         }
-        store.SetNumber(store.PDwuRow(), column, dwu);
+        CVCRData::ColumnWrites writes(store, at.place);
+        writes.Number(store.PDwuRow(), dwu);
+        writes.Finish();
         return true;
     } catch (...) {
         UpdateErrorReport("DoWaterType()");
@@ -499,7 +508,7 @@ bool CUpdateEngine::DoFloodType(long column, double dwu, double& rz1) {
     }
 }
 
-bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, int irrigation) {
+inline bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, int irrigation) {
     try {
         double newRZ1 = rz1 + gain;
         bool result = false;
@@ -565,7 +574,8 @@ double CUpdateEngine::GetGain(int effective, int irrigation, long column) {
     return readings_->GetValueRC(GainRow(effective, irrigation), column, value) ? value : 0.0;
 }
 
-bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) {
+inline bool CUpdateEngine::DoGainType(int type, const WalkColumn& at, double& dwu, double& rz1) {
+    const long column = at.place.column;
     try {
         const int irrigation = type == 3 ? 0 : 1;
         // Cut from what was recorded, never from an earlier pass's cut, so
@@ -573,11 +583,11 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
         double effective = 0, recorded = 0;
         if (gainsInKeyRow_) {
             double amount = 0;
-            KeyGain(irrigation, column, amount);
+            KeyGain(keyGainsKept_ ? at.read : nullptr, irrigation, column, amount);
             recorded = effective = amount;
         } else {
             bool ok = false;
-            ReadGain(column, ok, effective, recorded);
+            ReadGainAt(at.read, column, ok, effective, recorded);
         }
         const bool cut = HandleOverFullPoint(rz1, recorded, column, irrigation);
         CVCRData& store = *readings_;
@@ -586,7 +596,8 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
         // No cut this time (chop turned off, an earlier reading changed):
         // the effective amount is the recorded one again.
         if (keepsRecorded && !cut && effective != recorded) SaveGain(1, irrigation, column, recorded);
-        CVCRData::ColumnWrites writes(store, column);
+        // Placed again after a write through SetCell, as any column's writes.
+        CVCRData::ColumnWrites writes(store, at.place);
         if (keepsRecorded) writes.Number(recordedRow, cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0);
         writes.Number(store.PDwuRow(), dwu);
         writes.Number(store.RZ1Row(), rz1);
@@ -598,14 +609,16 @@ bool CUpdateEngine::DoGainType(int type, long column, double& dwu, double& rz1) 
     }
 }
 
-void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
+inline void CUpdateEngine::DoKeydataType(const WalkColumn& at, double dwu, double& rz1) {
+    const long column = at.place.column;
     try {
         CVCRData& store = *readings_;
-        CVCRData::ColumnWrites writes(store, column);
+        CVCRData::ColumnWrites writes(store, at.place);
         if (gainsInKeyRow_) {
             double rain = 0, irrigation = 0;
-            if (erRow_ > 0) KeyGain(0, column, rain);
-            if (eiRow_ > 0) KeyGain(1, column, irrigation);
+            PeriodRead* kept = keyGainsKept_ ? at.read : nullptr;
+            if (erRow_ > 0) KeyGain(kept, 0, column, rain);
+            if (eiRow_ > 0) KeyGain(kept, 1, column, irrigation);
             const double before = rz1;
             rz1 = rz1 + rain + irrigation;
             if (ChopToFull() && IsOverFull(before + irrigation + rain)) {
@@ -630,9 +643,9 @@ void CUpdateEngine::DoKeydataType(long column, double dwu, double& rz1) {
     }
 }
 
-void CUpdateEngine::SaveDWUAndRZ1(long column, double dwu, double rz1) {
+inline void CUpdateEngine::SaveDWUAndRZ1(const WalkColumn& at, double dwu, double rz1) {
     try {
-        CVCRData::ColumnWrites writes(*readings_, column);
+        CVCRData::ColumnWrites writes(*readings_, at.place);
         writes.Number(readings_->PDwuRow(), dwu);
         writes.Number(readings_->RZ1Row(), rz1);
         writes.Finish();
@@ -723,31 +736,35 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             double previousDate = startDate;
             double rz1 = startRZ1;
             flood = false;
+            // The pass's trace answers hold for the walk.
+            const bool detail = Tracing(TraceDetail1);
             for (long c = startColumn + 1; c <= col_; ++c) {
-                const int type = PeriodType(PeriodAt(c), types, c);
-                const double date = store.ColumnDate(c);
+                const WalkColumn at{store.PlaceOf(c), PeriodAt(c)};
+                const int type = PeriodType(at.read, types, c);
+                const double date = store.DateAt(at.place);
                 deltaDate = date - previousDate;
                 if (c == col_ && flood && deltaDate > 0) {
                     dwu = (fullRZ1_ - store.ValueD(store.RZ1Row(), static_cast<int>(c))) / deltaDate;
                     soilRate = dwu;
                 }
                 rz1 -= soilRate * deltaDate;
-                UpdateProcedureTraceIf(TraceDetail1, [&] {
-                    return "  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" + N(deltaDate) +
-                           " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1);
-                });
+                if (detail) {
+                    UpdateProcedureTrace("  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" +
+                                             N(deltaDate) + " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1),
+                                         TraceDetail1);
+                }
                 switch (type) {
                     case 1:
                     case 17:
-                    case 18: DoWaterType(c, dwu, rz1, flood); break;
-                    case 14: SaveDWUAndRZ1(c, dwu, rz1); break;
-                    case 12: DoKeydataType(c, dwu, rz1); break;
+                    case 18: DoWaterType(at, dwu, rz1, flood); break;
+                    case 14: SaveDWUAndRZ1(at, dwu, rz1); break;
+                    case 12: DoKeydataType(at, dwu, rz1); break;
                     case 26:
                         DoFloodType(c, dwu, rz1);
                         flood = true;
                         break;
                     case 2:
-                    case 3: DoGainType(type, c, dwu, rz1); break;
+                    case 3: DoGainType(type, at, dwu, rz1); break;
                     default: break;
                 }
                 previousDate = date;
