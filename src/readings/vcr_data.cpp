@@ -281,27 +281,25 @@ void CVCRData::BeginPassColumns() {
     passDepthCells_ = table.depthCells.data();
 }
 
-void CVCRData::ColumnWrites::FinishChanged() {
-    CVCRData& s = store_;
-    const std::uint64_t first = s.stampCounter_;
-    const std::uint64_t end = first + held_;
+void CVCRData::MarkChangedWrites(long physical, long column, std::uint8_t held, std::uint8_t changed) {
+    const std::uint64_t first = stampCounter_;
+    const std::uint64_t end = first + held;
     // One entry for the column, with the stamp of its last change, is what
     // the writes one by one leave while the journal holds an entry and the
-    // stamps fit it.
-    if (s.changesHeld_ == 0 || end - s.changesBase_ > UINT32_MAX) return FinishOneByOne();
-    const std::uint64_t stamp = first + static_cast<std::uint64_t>(std::bit_width(changed_));
-    s.stamps_[static_cast<std::size_t>(physical_ + 3)] = stamp;
-    if (s.changes_[s.changesLast_].column == column_)
-        s.changes_[s.changesLast_].stamp = static_cast<std::uint32_t>(stamp - s.changesBase_);
+    // stamps fit it; else they are marked one by one.
+    if (changesHeld_ == 0 || end - changesBase_ > UINT32_MAX) {
+        for (int i = 0; i < held; ++i) MarkDirtyAt(physical, column, ((changed >> i) & 1) != 0);
+        return;
+    }
+    MarkColumnDirty(physical);
+    const std::uint64_t stamp = first + static_cast<std::uint64_t>(std::bit_width(changed));
+    stamps_[static_cast<std::size_t>(physical + 3)] = stamp;
+    if (changes_[changesLast_].column == column)
+        changes_[changesLast_].stamp = static_cast<std::uint32_t>(stamp - changesBase_);
     else
-        s.JournalColumn(stamp, column_);
-    MarkColumn(end);
-}
-
-void CVCRData::ColumnWrites::FinishOneByOne() {
-    const std::uint8_t held = held_, changed = changed_;
-    held_ = changed_ = 0;
-    for (int i = 0; i < held; ++i) store_.MarkDirtyAt(physical_, column_, ((changed >> i) & 1) != 0);
+        JournalColumn(stamp, column);
+    stampCounter_ = end;
+    MarkWritten(column);
 }
 
 void CVCRData::EndPassColumns() {

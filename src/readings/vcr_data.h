@@ -526,38 +526,28 @@ public:
     // nothing else writes to the store or asks for its marks or stamps.
     class ColumnWrites {
     public:
-        ColumnWrites(CVCRData& store, long column) : store_(store), column_(column) { Find(); }
+        ColumnWrites(CVCRData& store, long column) : store_(store), column_(column) { Find(store.Physical(column)); }
         // For a column whose place the caller found already.
-        ColumnWrites(CVCRData& store, const Place& at)
-            : store_(store),
-              column_(at.column),
-              physical_(at.physical),
-              inPlace_(store.PlainWriteColumn(at.column, at.physical)) {}
+        ColumnWrites(CVCRData& store, const Place& at) : store_(store), column_(at.column) { Find(at.physical); }
         // Told here whether anything is held: the writes mostly finish
         // before it.
-        ~ColumnWrites() {
+        [[gnu::always_inline]] ~ColumnWrites() {
             if (held_ != 0) Finish();
         }
         ColumnWrites(const ColumnWrites&) = delete;
         ColumnWrites& operator=(const ColumnWrites&) = delete;
-        // Inlined: a walk writes two or three rows at every column.
+        // Inlined, and nothing out of line is given the writer: its places
+        // stay in registers while a walk writes two or three rows at every
+        // column.
         [[gnu::always_inline]] void Number(int row, double value);
         [[gnu::always_inline]] void Null(int row);
         [[gnu::always_inline]] void Finish();
 
     private:
-        void Find();
-        // Finish for writes of which one or more changed a cell.
-        void FinishChanged();
-        // The column's dirty marks, the stamp counter at end and the
-        // store's changed marks; nothing held after.
-        [[gnu::always_inline]] void MarkColumn(std::uint64_t end);
+        [[gnu::always_inline]] void Find(long physical);
         // The row's cell when the write may go in place, else kNoCell.
         [[gnu::always_inline]] std::ptrdiff_t CellOf(int row) const;
         [[gnu::always_inline]] void Held(bool changed);
-        // The marks of the held writes, one by one: the rare case where one
-        // entry for them all could leave the journal otherwise.
-        void FinishOneByOne();
         CVCRData& store_;
         long column_;
         long physical_ = kNoColumn;
@@ -565,6 +555,13 @@ public:
         // Writes held, and bit i set when write i changed its cell.
         std::uint8_t held_ = 0;
         std::uint8_t changed_ = 0;
+        // The store's grid as the writes in place find it; found again
+        // after a write through SetCell.
+        int fieldCount_ = 0;
+        const std::int16_t* writeRows_ = nullptr;
+        std::size_t stride_ = 0;
+        Variant::Kind* kinds_ = nullptr;
+        double* numbers_ = nullptr;
     };
     // SetNumber and SetNull along one row for a walk over its columns: the
     // row's place is found once. Each write's marks are made at once.
@@ -943,11 +940,26 @@ private:
     void SetNumberAsCell(int row, long column, double value);
     void SetNullAsCell(int row, long column);
     void MarkDirtyAt(long physical, long column, bool changed);
+    // The first changed column and the store's changed marks after a write
+    // to the column.
+    void MarkWritten(long column) {
+        if (column < firstDirty_) firstDirty_ = column;
+        if (column <= 0) fixedDirty_ = true;
+        readingsDirty_ = true;
+    }
+    // The marks of a column's writes held together (ColumnWrites), of which
+    // one or more changed its cell (bit i of changed for write i): as the
+    // writes one by one leave them.
+    void MarkChangedWrites(long physical, long column, std::uint8_t held, std::uint8_t changed);
     // A write's number and kind into a grid cell; true when the cell
     // changed. A cell left as it was is not stored again: a pass writes
     // mostly what the last one wrote, and a line only read is not written
     // back.
-    bool PutCell(std::size_t cell, Variant::Kind kind, double number);
+    bool PutCell(std::size_t cell, Variant::Kind kind, double number) {
+        return PutCellIn(kinds_.data(), numbers_.data(), cell, kind, number);
+    }
+    // The same into the grid's arrays as a writer holds them.
+    static bool PutCellIn(Variant::Kind* kinds, double* numbers, std::size_t cell, Variant::Kind kind, double number);
     // The column's dirty mark set and its populated mark cleared.
     void MarkColumnDirty(long physical);
     void SetPassColumn(long physical);
@@ -1057,11 +1069,12 @@ inline void CVCRData::MarkColumnDirty(long p) {
     if (dirty_[at] != 1) dirty_[at] = 1;
 }
 
-inline bool CVCRData::PutCell(std::size_t cell, Variant::Kind kind, double number) {
-    if (kinds_[cell] == kind && std::bit_cast<std::uint64_t>(numbers_[cell]) == std::bit_cast<std::uint64_t>(number))
+inline bool CVCRData::PutCellIn(Variant::Kind* kinds, double* numbers, std::size_t cell, Variant::Kind kind,
+                                double number) {
+    if (kinds[cell] == kind && std::bit_cast<std::uint64_t>(numbers[cell]) == std::bit_cast<std::uint64_t>(number))
         return false;
-    numbers_[cell] = number;
-    kinds_[cell] = kind;
+    numbers[cell] = number;
+    kinds[cell] = kind;
     return true;
 }
 
@@ -1075,9 +1088,7 @@ inline void CVCRData::MarkDirtyAt(long p, long column, bool changed) {
         else
             ++stampCounter_;
     }
-    if (column < firstDirty_) firstDirty_ = column;
-    if (column <= 0) fixedDirty_ = true;
-    readingsDirty_ = true;
+    MarkWritten(column);
 }
 
 // The pass writes hundreds of cells a site: its writes are inlined.
@@ -1138,17 +1149,23 @@ inline CVCRData::StoredKind CVCRData::StoredNumbers::At(const Place& at, double&
     return StoredKind::Other;
 }
 
-inline void CVCRData::ColumnWrites::Find() {
-    physical_ = store_.Physical(column_);
-    inPlace_ = store_.PlainWriteColumn(column_, physical_);
+inline void CVCRData::ColumnWrites::Find(long physical) {
+    physical_ = physical;
+    inPlace_ = store_.PlainWriteColumn(column_, physical);
+    fieldCount_ = store_.fieldCount_;
+    writeRows_ = store_.passWriteRows_;
+    stride_ = store_.gridStride_;
+    kinds_ = store_.kinds_.data();
+    numbers_ = store_.numbers_.data();
 }
 
 inline std::ptrdiff_t CVCRData::ColumnWrites::CellOf(int row) const {
-    if (!inPlace_ || row < 1 || row > store_.fieldCount_) return kNoCell;
-    const int dataRow = store_.passWriteRows_[row];
+    if (!inPlace_ || row < 1 || row > fieldCount_) return kNoCell;
+    const int dataRow = writeRows_[row];
     if (dataRow < 0) return kNoCell;
-    const std::size_t cell = store_.At(dataRow, physical_);
-    return store_.kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
+    // At(dataRow, physical_).
+    const std::size_t cell = static_cast<std::size_t>(dataRow) * stride_ + static_cast<std::size_t>(physical_ + 3);
+    return kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
 }
 
 inline void CVCRData::ColumnWrites::Held(bool changed) {
@@ -1164,9 +1181,9 @@ inline void CVCRData::ColumnWrites::Number(int row, double value) {
         // wrote may change where this column's next writes go.
         Finish();
         store_.SetNumberAsCell(row, column_, value);
-        return Find();
+        return Find(physical_);
     }
-    Held(store_.PutCell(static_cast<std::size_t>(cell), Variant::Kind::Number, value));
+    Held(PutCellIn(kinds_, numbers_, static_cast<std::size_t>(cell), Variant::Kind::Number, value));
 }
 
 inline void CVCRData::ColumnWrites::Null(int row) {
@@ -1174,27 +1191,21 @@ inline void CVCRData::ColumnWrites::Null(int row) {
     if (cell == kNoCell) {
         Finish();
         store_.SetNullAsCell(row, column_);
-        return Find();
+        return Find(physical_);
     }
-    Held(store_.PutCell(static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
+    Held(PutCellIn(kinds_, numbers_, static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
 }
 
 inline void CVCRData::ColumnWrites::Finish() {
     if (held_ == 0) return;
+    const std::uint8_t held = held_, changed = changed_;
+    held_ = changed_ = 0;
     // A pass's writes mostly leave their cells as they were: their marks
     // are made here; a change's stamp and journal entry out of line.
-    if (changed_ != 0) return FinishChanged();
-    MarkColumn(store_.stampCounter_ + held_);
-}
-
-inline void CVCRData::ColumnWrites::MarkColumn(std::uint64_t end) {
-    CVCRData& s = store_;
-    s.MarkColumnDirty(physical_);
-    s.stampCounter_ = end;
-    if (column_ < s.firstDirty_) s.firstDirty_ = column_;
-    if (column_ <= 0) s.fixedDirty_ = true;
-    s.readingsDirty_ = true;
-    held_ = changed_ = 0;
+    if (changed != 0) return store_.MarkChangedWrites(physical_, column_, held, changed);
+    store_.MarkColumnDirty(physical_);
+    store_.stampCounter_ += held;
+    store_.MarkWritten(column_);
 }
 
 inline CVCRData::RowWrites::RowWrites(CVCRData& store, int row) : store_(&store), row_(row) {
