@@ -258,12 +258,30 @@ private:
         if (!gainScopeOpen_ || column < 1 || column > col_) return nullptr;
         const auto back = static_cast<std::size_t>(col_ - column);
         if (period_.size() <= back) period_.resize(back + 16);
-        PeriodRead& read = period_[back];
-        if (read.scope != gainScope_) {
-            read.scope = gainScope_;
+        return InScope(period_[back], gainScope_);
+    }
+    [[gnu::always_inline]] static PeriodRead* InScope(PeriodRead& read, std::uint64_t scope) {
+        if (read.scope != scope) {
+            read.scope = scope;
             read.held = 0;
         }
         return &read;
+    }
+    // PeriodAt for the columns from first to col_ (first 1 or more), with
+    // room for them made once: a walk over the period asks at every column,
+    // and nothing it calls opens a scope or asks for a column before first.
+    struct PeriodReads {
+        PeriodRead* reads = nullptr;
+        std::uint64_t scope = 0;
+        long end = 0;
+        [[gnu::always_inline]] PeriodRead* At(long column) const {
+            return reads ? InScope(reads[end - column], scope) : nullptr;
+        }
+    };
+    PeriodReads PeriodFrom(long first) {
+        if (!gainScopeOpen_ || first < 1 || first > col_) return {};
+        PeriodAt(first);
+        return {period_.data(), gainScope_, col_};
     }
     // types.Type(column), read once for the period.
     template <class Types>

@@ -692,10 +692,11 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             const CVCRData::RowNumbers types = held ? held->types : store.Types();
             const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
             const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
+            const PeriodReads period = PeriodFrom(startColumn + 1);
             // Each sum in its own order, from what the search read: a sum in
             // another order can differ in its last bit.
             for (long c = startColumn + 1; c <= col_; ++c) {
-                PeriodRead* at = PeriodAt(c);
+                PeriodRead* at = period.At(c);
                 const int type = PeriodType(at, types, c);
                 if (gainsInKeyRow_) {
                     if (type == 1 || type == 17 || type == 18 || type == 12) {
@@ -739,7 +740,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             // The pass's trace answers hold for the walk.
             const bool detail = Tracing(TraceDetail1);
             for (long c = startColumn + 1; c <= col_; ++c) {
-                const WalkColumn at{store.PlaceOf(c), PeriodAt(c)};
+                const WalkColumn at{store.PlaceOf(c), period.At(c)};
                 const int type = PeriodType(at.read, types, c);
                 const double date = store.DateAt(at.place);
                 deltaDate = date - previousDate;
