@@ -168,15 +168,15 @@ private:
     std::array<std::array<double, 17>, 4> increments_{};
     bool passIncrements_ = false;
     bool passRZ1Stored_ = false;
-    // Whether the estimated water use row reads its stored cells; while the
-    // pass walks its columns, what CopyEstimatedDWU left in the column before.
+    // Whether the estimated water use row reads its stored cells.
     bool passEstimatesStored_ = false;
-    bool estimateCarry_ = false;
+    // While the pass walks its columns, what CopyEstimatedDWU left in the
+    // column before.
     struct EstimateRead {
         long column = -1000;
         bool ok = false;
         double value = 0;
-    } estimateBefore_;
+    };
     // The type and keydata gain rows' places, found once for the pass's walks
     // over its columns (no step runs there that could change the layout);
     // null outside them.
@@ -185,8 +185,10 @@ private:
     // CopyEstimatedDWU with the row's numbers found by the caller: the pass's
     // walk finds them once, not at every column. traced false: none of its
     // trace lines is written, which the walk knows for all its columns.
+    // before: what it left in the walk's column before, taken when carry
+    // (the row reads its stored cells), and set for the column.
     template <bool traced, class Row>
-    void CopyEstimatedDWUFrom(const Row& estimates);
+    void CopyEstimatedDWUFrom(const Row& estimates, EstimateRead& before, bool carry);
     // With the period's RZ1s at its start and end column and its start date
     // as read already.
     struct PeriodEnds {

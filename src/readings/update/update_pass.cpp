@@ -106,13 +106,13 @@ void RegisterUpdateEngine() {
 // Here, beside the walk that calls it at every column, so that its quiet
 // form is inlined there.
 template <bool traced, class Row>
-void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
+void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates, EstimateRead& estimateBefore, bool carry) {
     CVCRData& store = *readings_;
     if constexpr (traced)
         UpdateProcedureTraceIf(TraceStart, [&] { return "CopyEstimatedDWU():fl_Col=" + std::to_string(col_); });
     // In the pass's walk over the columns the one before was read or
     // written here just now, and nothing else there writes this row.
-    const bool carried = estimateCarry_ && estimateBefore_.column == col_ - 1;
+    const bool carried = carry && estimateBefore.column == col_ - 1;
     double value = 0;
     if (estimates.Get(col_, value)) {
         if constexpr (traced) {
@@ -120,7 +120,7 @@ void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
                 return "GetValueRC(EDWUrow):ok:value=" + N(value) + " - no need to copy from previous";
             });
         }
-        estimateBefore_ = {col_, true, value};
+        estimateBefore = {col_, true, value};
     } else if (col_ >= 2) {
         if constexpr (traced) {
             UpdateProcedureTraceIf(TraceDetail1, [&] {
@@ -129,8 +129,8 @@ void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
         }
         bool before = false;
         if (carried) {
-            before = estimateBefore_.ok;
-            if (before) value = estimateBefore_.value;
+            before = estimateBefore.ok;
+            if (before) value = estimateBefore.value;
         } else {
             before = estimates.Get(col_ - 1, value);
         }
@@ -140,14 +140,14 @@ void CUpdateEngine::CopyEstimatedDWUFrom(const Row& estimates) {
             UpdateProcedureTraceIf(TraceDetail1,
                                    [&] { return "GetValueRC(EDWUrow," + std::to_string(col_ - 1) + ")fail"; });
         }
-        estimateBefore_ = {col_, before, value};
+        estimateBefore = {col_, before, value};
     } else {
-        estimateBefore_ = {col_, false, 0};
+        estimateBefore = {col_, false, 0};
     }
     if constexpr (traced) UpdateProcedureTrace("/CopyEstimatedDWU()", TraceExit);
 }
 
-template void CUpdateEngine::CopyEstimatedDWUFrom<true>(const CVCRData::RowNumbers&);
+template void CUpdateEngine::CopyEstimatedDWUFrom<true>(const CVCRData::RowNumbers&, EstimateRead&, bool);
 
 // ------------------------------------------------------------------ the pass
 
@@ -227,16 +227,8 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             };
             const HeldRows held(*this, store);
             {
-                struct EstimateCarry {
-                    CUpdateEngine& engine;
-                    explicit EstimateCarry(CUpdateEngine& e) : engine(e) {
-                        engine.estimateCarry_ = engine.passEstimatesStored_;
-                        engine.estimateBefore_ = {};
-                    }
-                    ~EstimateCarry() { engine.estimateCarry_ = false; }
-                    EstimateCarry(const EstimateCarry&) = delete;
-                    EstimateCarry& operator=(const EstimateCarry&) = delete;
-                } const carry(*this);
+                EstimateRead estimateBefore;
+                const bool carry = passEstimatesStored_;
                 // Nothing in the walk changes the store's layout.
                 const CVCRData::RowNumbers estimates = store.Numbers(store.EDwuRow());
                 // The pass's trace answers hold for the walk.
@@ -245,9 +237,9 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                     // OKCol, its table's answer read here: a call at every column.
                     if (!store.PassTypeAndDate(col_, colType_, colDate_) && !OKColFromCells(col_)) continue;
                     if (estimatesTraced)
-                        CopyEstimatedDWUFrom<true>(estimates);
+                        CopyEstimatedDWUFrom<true>(estimates, estimateBefore, carry);
                     else
-                        CopyEstimatedDWUFrom<false>(estimates);
+                        CopyEstimatedDWUFrom<false>(estimates, estimateBefore, carry);
                     if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
                         DoProbe();
                     } else if (colType_ == 14) {

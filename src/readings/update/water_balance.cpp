@@ -439,7 +439,11 @@ void CUpdateEngine::EstimateCell(int row, long olderColumn, long newerColumn) {
     });
 }
 
-void CUpdateEngine::CopyEstimatedDWU() { CopyEstimatedDWUFrom<true>(readings_->Numbers(readings_->EDwuRow())); }
+void CUpdateEngine::CopyEstimatedDWU() {
+    // Outside the pass's walk nothing of the column before is known.
+    EstimateRead before;
+    CopyEstimatedDWUFrom<true>(readings_->Numbers(readings_->EDwuRow()), before, false);
+}
 
 // ------------------------------------------------ water, flood and gain columns
 
