@@ -70,12 +70,14 @@ void RegisterEffectiveSteps() {
         // every column. The chop after the last probe reading, once a pass,
         // places the rains otherwise: through the cache it would only make
         // it forget the periods' chops; it goes by what it found of the
-        // store's columns at the pass before.
+        // store's columns at the pass before. Either is left out when it
+        // would repeat the last one over the same cells.
         if (engine.Readings()) {
             const bool untraced = !engine.TraceOptions().Any();
             const bool cached = untraced && IsProbeColumnType(engine.ColType());
             HandleChopToFull(*engine.Readings(), GainsOf(engine), cached ? &Program().Object<ChopCache>() : nullptr,
-                             untraced && !cached ? &Program().Object<ChopTrails>() : nullptr);
+                             untraced && !cached ? &Program().Object<ChopTrails>() : nullptr,
+                             untraced ? &Program().Object<ChopRepeats>() : nullptr);
         }
     };
     steps.specialFunctions = [](CUpdateEngine& engine) {

@@ -438,6 +438,9 @@ public:
     // order that every pass makes; never the same in two stores, so a record
     // kept of a store from one pass to the next is known for its own.
     std::uint64_t ArrangementStamp() const { return arrangementStamp_; }
+    // The greatest of every column's stamps, the fixed records' too: no
+    // column changed after it, whatever the layout did since.
+    std::uint64_t LatestColumnStamp() const;
     // The stamp of the latest change of any kind.
     std::uint64_t LatestStamp() const { return stampCounter_; }
     // An update pass reads each column's type and date at nearly every step:
@@ -1248,6 +1251,12 @@ inline void CVCRData::Restamp(long physical, long column) {
 inline std::uint64_t CVCRData::ColumnStamp(long column) const {
     const long p = Physical(column);
     return p == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(p + 3)];
+}
+
+inline std::uint64_t CVCRData::LatestColumnStamp() const {
+    std::uint64_t latest = 0;
+    for (const std::uint64_t stamp : stamps_) latest = stamp > latest ? stamp : latest;
+    return latest;
 }
 
 inline std::int16_t CVCRData::TypeOf(long column) const {

@@ -80,6 +80,44 @@ struct ChopTracing {
     }
 };
 
+// Whether the walk under key repeats the last one of its kind, and so is
+// left out: the store and the trails are then left as the walk would leave
+// them. Out of line: most walks are made, and the walk's own steps are
+// inlined.
+[[gnu::noinline]] bool LeftOutAsRepeat(CVCRData& store, const GainState& g, ChopRepeats& repeats, bool afterPeriod,
+                                       ChopTrails* trails, const ChopRepeats::Key& key) {
+    const long first = key.settings.start, last = key.settings.last;
+    // The rows found now: those the cache keeps are its key's.
+    auto rowsFromCells = [&] {
+        for (const int row :
+             {int{g.eiRow}, int{g.erRow}, int{store.RZ1Row()}, int{store.PDwuRow()}, int{store.EDwuRow()}})
+            if (!store.Numbers(row).FromCells()) return false;
+        return true;
+    };
+    // The chop once a pass repeats a walk that passed every column on its
+    // trail: the trail is still the one that walk left.
+    ChopTrails::Trail* kept = nullptr;
+    if (!afterPeriod) {
+        ChopTrails::Key trailKey = key;
+        trailKey.settings.start = 0;
+        kept = trails != nullptr ? trails->Find(store) : nullptr;
+        if (kept == nullptr || !(kept->key == trailKey && kept->seen != 0 && kept->from == first)) return false;
+    }
+    if (!repeats.Repeats(store, afterPeriod, key, rowsFromCells)) return false;
+    if (kept != nullptr) {
+        kept->seen = store.LatestStamp();
+        // Its last read: the RZ1 before the last column it passed on an RZ1
+        // (the store keeps the last value read).
+        for (long col = std::min(last, static_cast<long>(kept->marks.size()) - 1); col >= first; --col) {
+            if ((kept->marks[static_cast<std::size_t>(col)] & ChopTrails::kAnchor) == 0) continue;
+            double rz1 = 0;
+            store.Numbers(store.RZ1Row()).GetAt(store.PlaceOf(col == 1 ? 1 : col - 1), rz1);
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double days, double cropWaterUse,
@@ -100,6 +138,7 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
         lastKept_ = static_cast<long>(columns_.size()) - 1;
         unsettled_.clear();
         all_ = true;
+        wrote_ = false;
         tailStart_ = 0;
         return;
     }
@@ -256,6 +295,7 @@ void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& lo
     if (!k.known) unsettled_.push_back(c);
     // The look at the next column reads this one.
     if (look.wrote) afterWrite_ = c + 1;
+    wrote_ = wrote_ || look.wrote;
     Track(c);
 }
 
@@ -272,7 +312,18 @@ ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, const Key& key) {
 
 void ChopTrails::Forget(const CVCRData& store) { stores_.Forget(store); }
 
-bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, ChopTrails* trails) {
+void ChopRepeats::Settled(const CVCRData& store, bool afterPeriod, const Key& key) {
+    Walk& walk = walks_.At(store)[afterPeriod ? 1 : 0];
+    walk.key = key;
+    walk.seen = store.LatestStamp();
+    walk.layout = store.LayoutStamp();
+}
+
+void ChopRepeats::Forget(const CVCRData& store, bool afterPeriod) {
+    if (std::array<Walk, 2>* walks = walks_.Find(store)) (*walks)[afterPeriod ? 1 : 0].seen = 0;
+}
+
+bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, ChopTrails* trails, ChopRepeats* repeats) {
     const ChopTracing tracing(g);
     double full = 0;
     const bool fullOK = store.GetRZ1(-2, full);
@@ -308,6 +359,25 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     settings.eiRow = g.eiRow;
     settings.displayMode = updateSettings->DisplayMode();
     settings.drip = g.drip;
+    // The pass's water use of choices 0 and 1 read here, as it reads it:
+    // the chop asks at every column it looks at.
+    const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
+    // A walk whose looks read only cells and trace nothing is left out when
+    // it repeats the last one; the pass rewrites the values already there.
+    const bool afterPeriod = cache != nullptr;
+    const bool repeatable = repeats != nullptr && tracing.quiet && dwuFromRows && store.ArrangementStamp() != 0;
+    // A walk of another kind may forget or change what the last one left.
+    if (repeats != nullptr && !repeatable) repeats->Forget(store, afterPeriod);
+    ChopRepeats::Key repeatKey;
+    if (repeatable) {
+        repeatKey.settings = settings;
+        repeatKey.settings.start = c;
+        repeatKey.arrangement = store.ArrangementStamp();
+        repeatKey.rz1Row = store.RZ1Row();
+        repeatKey.pdwuRow = store.PDwuRow();
+        repeatKey.edwuRow = store.EDwuRow();
+        if (LeftOutAsRepeat(store, g, *repeats, afterPeriod, trails, repeatKey)) return true;
+    }
     if (useCache) {
         // The trails, made under the settings alone, are not used with a
         // cache: its key is made in place.
@@ -318,9 +388,6 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         key.start = c;
         cache->Begin(key, store);
     }
-    // The pass's water use of choices 0 and 1 read here, as it reads it:
-    // the chop asks at every column it looks at.
-    const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
     const bool traceLog = tracing.log, traceDetail = tracing.detail;
     auto traceIf = [](bool on, int type, auto&& text) {
         if (on) UpdateProcedureTrace(type, text());
@@ -340,17 +407,18 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         if (!rows) findRows();
         return *rows;
     };
+    // Whether the rows a look reads answer their stored cells.
+    auto fromCells = [&] {
+        const Rows& r = rowsRead();
+        return r.irrigations.FromCells() && r.rains.FromCells() && r.rz1s.FromCells() && r.pdwus.FromCells() &&
+               r.edwus.FromCells();
+    };
     // A mark holds while the cells it was made from stay: only when the rows
     // a look reads answer their stored cells, and no trace line is wanted.
     // The chops after every period have their cache instead.
     ChopTrails::Trail* trail = nullptr;
     long trustedFrom = 0;
     if (trails != nullptr && cache == nullptr) {
-        auto fromCells = [&] {
-            const Rows& r = rowsRead();
-            return r.irrigations.FromCells() && r.rains.FromCells() && r.rz1s.FromCells() && r.pdwus.FromCells() &&
-                   r.edwus.FromCells();
-        };
         if (tracing.quiet && dwuFromRows && store.ArrangementStamp() != 0 && fromCells()) {
             ChopTrails::Key key;
             key.settings = settings;
@@ -386,6 +454,9 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     double datedEnd = 0;
     // One column's chop, at here with before the column before (itself at
     // the first); look says what it read and saved.
+    // Whether a look was made, and whether a column was passed by on a save
+    // of the value already there.
+    bool saved = false, looked = false, passedSave = false;
     auto chopColumn = [&](const CVCRData::Place& here, const CVCRData::Place& before, ChopCache::Look& look) {
         const long p = before.column;
         const Rows& cells = rowsRead();
@@ -394,7 +465,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         auto save = [&](int row, double amount) {
             const Variant before = store.Cell(row, c);
             store.SaveGainInKeyRow(row, c, amount);
-            look.wrote = true;
+            look.wrote = saved = true;
             if (!(store.Cell(row, c) == before)) look.changed = true;
         };
         const double end = store.DateAt(here);
@@ -484,9 +555,10 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         if ((mark & ChopTrails::kKnown) == 0 || (mark & ChopTrails::kCarried) != 0) return false;
         if (stamp > trail->seen || previousStamp > trail->seen || savedColumn == col - 1) return false;
         // A save of the value already there: its changed marks must stand.
-        if ((mark & ChopTrails::kWrote) != 0 &&
-            !(store.ColumnDirty(col) && store.FirstDirty() <= col && store.ReadingsDirty()))
-            return false;
+        if ((mark & ChopTrails::kWrote) != 0) {
+            if (!(store.ColumnDirty(col) && store.FirstDirty() <= col && store.ReadingsDirty())) return false;
+            passedSave = true;
+        }
         if ((mark & ChopTrails::kAnchor) != 0) {
             double rz1 = 0;
             if (!rowsRead().rz1s.GetAt(before, rz1)) return false;
@@ -532,6 +604,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
             }
             ChopCache::Look look;
             chopColumn(here, before, look);
+            looked = true;
             if (look.wrote) {
                 savedColumn = c;
                 if (stamped) {
@@ -557,9 +630,17 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         }
         if (useCache) cache->End(store);
         if (trail != nullptr) trail->seen = store.LatestStamp();
+        if (repeatable) {
+            const bool settled = afterPeriod ? useCache && !cache->Wrote() : trail != nullptr && !looked && !passedSave;
+            if (!saved && settled && fromCells())
+                repeats->Settled(store, afterPeriod, repeatKey);
+            else
+                repeats->Forget(store, afterPeriod);
+        }
     } catch (const std::exception&) {
         if (useCache) cache->Forget();
         if (trail != nullptr) trails->Forget(store);
+        if (repeatable) repeats->Forget(store, afterPeriod);
         UpdateErrorReport("HandleChopToFull()");
         return false;
     }

@@ -3,6 +3,7 @@
 // the interval before its column, and the effective rain and irrigation are
 // cut to what the soil could hold below the Full amount along a straight
 // depletion line.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -95,7 +96,11 @@ public:
         key_ = Key{};
         tailStart_ = 0;
         rows_.reset();
+        wrote_ = false;
     }
+    // Whether a look under this walk's key saved: a walk that passes such a
+    // column by relies on its changed marks standing.
+    bool Wrote() const { return wrote_; }
     // Found at the first look of the walks under this walk's key.
     std::optional<Rows>& KeptRows() { return rows_; }
 
@@ -125,6 +130,7 @@ private:
     long lastKept_ = 0;
     // Every column is visited: nothing is known of what changed.
     bool all_ = true;
+    bool wrote_ = false;
     // Columns due whatever their start, rising; the next one to reach.
     std::vector<long> due_;
     std::size_t nextDue_ = 0;
@@ -177,6 +183,8 @@ public:
     };
     // The store's trail, emptied unless it was made under key.
     Trail& Begin(const CVCRData& store, const Key& key);
+    // The store's trail, or nullptr.
+    Trail* Find(const CVCRData& store) { return stores_.Find(store); }
     // A walk that cannot use the trail, or failed, leaves nothing to rely on.
     void Forget(const CVCRData& store);
 
@@ -184,13 +192,67 @@ private:
     PerStore<Trail> stores_;
 };
 
+// The last walk over each store's columns, when it saved nothing and passed
+// by no column on a save of the value already there (whose changed marks may
+// since have been taken back): a walk under the same settings from the same
+// column, over cells none of which changed since, would save nothing again,
+// and is left out. The chop once a pass is left out only after a walk that
+// passed every column on its trail, as the walk left out would. Most walks of a
+// pass over a settled store are such repeats: the pass writes back the
+// values already there. The chops after every period and the chop once a
+// pass, whose settings differ, each have their own.
+class ChopRepeats {
+public:
+    // The trails' key, with the first column.
+    using Key = ChopTrails::Key;
+    // Whether the last walk of its kind over the store was made under key,
+    // saved nothing, and no column of the store changed since; if so, this
+    // walk is the last one. Across a
+    // layout (the sort of columns in order ends every pass) the journal no
+    // longer tells, nor do the rows the walk found: fromCells() asks whether
+    // the rows a look reads still answer their stored cells.
+    template <class FromCells>
+    bool Repeats(const CVCRData& store, bool afterPeriod, const Key& key, const FromCells& fromCells);
+    // After a walk under key that saved nothing, its rows answering their
+    // cells; else Forget.
+    void Settled(const CVCRData& store, bool afterPeriod, const Key& key);
+    void Forget(const CVCRData& store, bool afterPeriod);
+
+private:
+    struct Walk {
+        Key key;
+        // The store's latest stamp and layout at the end of the walk; seen
+        // 0: none.
+        std::uint64_t seen = 0, layout = 0;
+    };
+    PerStore<std::array<Walk, 2>> walks_;
+    std::vector<long> changed_;
+};
+
+template <class FromCells>
+bool ChopRepeats::Repeats(const CVCRData& store, bool afterPeriod, const Key& key, const FromCells& fromCells) {
+    std::array<Walk, 2>* walks = walks_.Find(store);
+    if (walks == nullptr) return false;
+    Walk& walk = (*walks)[afterPeriod ? 1 : 0];
+    if (walk.seen == 0 || !(walk.key == key)) return false;
+    const bool repeats = walk.layout == store.LayoutStamp() && store.ColumnsChangedSince(walk.seen, changed_)
+                             ? changed_.empty()
+                             : store.LatestColumnStamp() <= walk.seen && fromCells();
+    // Left out, the walk is one that saved nothing.
+    if (repeats) {
+        walk.seen = store.LatestStamp();
+        walk.layout = store.LayoutStamp();
+    }
+    return repeats;
+}
+
 // Chops the keydata gains of the columns from gains.startColumn to the last.
 // Does nothing unless the gains are in keydata rows, ChopToFull is on and
 // the Full record has an RZ1. False only when a step failed. With a cache
 // (the chops after every period) or trails (the chop once a pass), and no
 // update trace to write, columns unchanged since their last look are
-// skipped.
-bool HandleChopToFull(CVCRData& store, const GainState& gains, ChopCache* cache = nullptr,
-                      ChopTrails* trails = nullptr);
+// skipped; with repeats, so is a walk that repeats the last one.
+bool HandleChopToFull(CVCRData& store, const GainState& gains, ChopCache* cache = nullptr, ChopTrails* trails = nullptr,
+                      ChopRepeats* repeats = nullptr);
 
 }  // namespace terva

@@ -446,5 +446,54 @@ INSTANTIATE_TEST_SUITE_P(
                     2, 7}),
     [](const ::testing::TestParamInfo<TrailChange>& info) { return test::CaseName(info.param.what); });
 
+// A chop that would repeat the last one, which saved nothing, over the same
+// cells is left out: any change of what its looks read must make it walk.
+struct RepeatChange {
+    const char* what;
+    void (*change)(ChopTrailsTest&);
+    double rainAfter;
+};
+
+class ChopRepeatsTest : public ChopTrailsTest, public ::testing::WithParamInterface<RepeatChange> {
+protected:
+    bool RepeatedChop() {
+        ++gains.pass;
+        return HandleChopToFull(store, gains, nullptr, &trails, &repeats);
+    }
+    ChopRepeats repeats;
+};
+
+TEST_P(ChopRepeatsTest, AChangeAfterAWalkThatSavedNothingIsChopped) {
+    const RepeatChange& c = GetParam();
+    // 80 - 2 x 3 = 74 before the rain of 12: nothing to cut.
+    ThreePeriods();
+    Set(store.RZ1Row(), 1, 80);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(RepeatedChop());
+    ASSERT_DOUBLE_EQ(Get(gains.erRow, 2), 12);
+    c.change(*this);
+    ASSERT_TRUE(RepeatedChop());
+    EXPECT_NEAR(Get(gains.erRow, 2), c.rainAfter, 1e-9);
+    ASSERT_TRUE(RepeatedChop());
+    EXPECT_NEAR(Get(gains.erRow, 2), c.rainAfter, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChopRepeatsTest,
+    ::testing::Values(
+        // 99 - 6 = 93 before the rain: 7 of it fits.
+        RepeatChange{"RZ1 of the column before", [](ChopTrailsTest& t) { t.Set(t.store.RZ1Row(), 1, 99); }, 7},
+        // 74 + 30 is over Full: 26 fits.
+        RepeatChange{"the rain itself", [](ChopTrailsTest& t) { t.Set(t.gains.erRow, 2, 30); }, 26},
+        RepeatChange{"the Full record", [](ChopTrailsTest& t) { t.Set(t.store.RZ1Row(), -2, 80); }, 6},
+        // The sort of columns already in order that ends every pass leaves
+        // the store's record of changes empty.
+        RepeatChange{"the rain, then a sort moving nothing",
+                     [](ChopTrailsTest& t) {
+                         t.Set(t.gains.erRow, 2, 30);
+                         t.store.SortReadings("DATE");
+                     },
+                     26}),
+    [](const ::testing::TestParamInfo<RepeatChange>& info) { return test::CaseName(info.param.what); });
+
 }  // namespace
 }  // namespace terva
