@@ -199,6 +199,7 @@ void CVCRData::RedimArrays(bool keep) {
 }
 
 void CVCRData::Put(int dataRow, long physical, const Variant& value) {
+    if (dataRow == inOrderKept_.dataRow) inOrderKept_.dataRow = -1;
     const std::size_t cell = At(dataRow, physical);
     Variant::Kind& kind = kinds_[cell];
     double& number = numbers_[cell];

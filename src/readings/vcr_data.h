@@ -854,6 +854,15 @@ private:
     std::size_t changesLast_ = 0;
     std::uint64_t changesBase_ = 0;
     std::uint64_t changesFrom_ = 0;
+    // The date row's data row when the last sort by it found it in order
+    // without texts (-1: not known), and the layout that sort left. Every
+    // pass sorts by date; the row's cells change only through Put (the
+    // pass's writes in place leave it alone), which forgets the answer.
+    struct InOrderKept {
+        int dataRow = -1;
+        std::uint64_t layout = 0;
+    };
+    InOrderKept inOrderKept_;
     long recordCount_ = 0;
     long dataCountUsed_ = 0;
     long boundColumns_ = 0;  // cells are addressed over -3..boundColumns_
