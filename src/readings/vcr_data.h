@@ -582,6 +582,19 @@ public:
         // The row's first cell in the grid; -1 when the row has no cells.
         std::ptrdiff_t start_ = -1;
     };
+    // CellIn along one row for a walk over its columns: the row's place is
+    // found once.
+    class RowCells {
+    public:
+        RowCells(const CVCRData& store, int row);
+        // As CellIn(row, at.column, kind, number).
+        bool At(const Place& at, Variant::Kind& kind, double& number) const;
+
+    private:
+        const CVCRData* store_;
+        // The row's first cell in the grid; -1 when the row has no cells.
+        std::ptrdiff_t start_ = -1;
+    };
     RowNumbers Types() { return RowNumbers(*this, typeRow_); }
     // Whether GetValueRC reads the row's cells as they are stored, in every
     // display mode (no formula, calibration or percent): what it answers then
@@ -1130,6 +1143,20 @@ inline CVCRData::StoredKind CVCRData::StoredNumbers::At(const Place& at, double&
         case Variant::Kind::Text: break;
     }
     return StoredKind::Other;
+}
+
+inline CVCRData::RowCells::RowCells(const CVCRData& store, int row) : store_(&store) {
+    if (row < 1 || row > store.fieldCount_) return;
+    const int dataRow = store.rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow >= 0 && dataRow < store.gridRows_) start_ = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
+}
+
+inline bool CVCRData::RowCells::At(const Place& at, Variant::Kind& kind, double& number) const {
+    if (start_ < 0 || at.physical == kNoColumn) return false;
+    const auto cell = static_cast<std::size_t>(start_ + at.physical);
+    kind = store_->kinds_[cell];
+    number = store_->numbers_[cell];
+    return true;
 }
 
 inline void CVCRData::ColumnWrites::Find() {
