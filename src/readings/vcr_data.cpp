@@ -241,6 +241,18 @@ void CVCRData::BeginPassColumns() {
         const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
         return dataRow >= 0 && dataRow < gridRows_ ? dataRow : -1;
     };
+    // The pass reads most of the store's rows, and a season's stores are
+    // more than the caches hold: asking for all the store's cells at once
+    // lets them come in together rather than one miss at a time. Not for a
+    // store larger than a cache holds, whose partial pass reads only a few
+    // of its columns.
+    const std::size_t kindBytes = kinds_.size(), numberBytes = numbers_.size() * sizeof(double);
+    if (kindBytes + numberBytes <= 96 * 1024) {
+        const auto* kinds = reinterpret_cast<const char*>(kinds_.data());
+        const auto* numbers = reinterpret_cast<const char*>(numbers_.data());
+        for (std::size_t at = 0; at < numberBytes; at += 64) __builtin_prefetch(numbers + at, 0, 2);
+        for (std::size_t at = 0; at < kindBytes; at += 64) __builtin_prefetch(kinds + at, 0, 2);
+    }
     passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
     passTypeDataRow_ = dataRowOf(typeRow_);
     passDateDataRow_ = dataRowOf(dateRow_);
