@@ -85,8 +85,8 @@ bool ReadInPlace(const CVCRData& store, const LastIrrigation& of) {
 class GainAmounts {
 public:
     explicit GainAmounts(CVCRData& store)
-        : store_(store), cells_{CVCRData::RowCells(store, store.EffectiveRow()),
-                                CVCRData::RowCells(store, store.DeliveredRow())} {
+        : store_(store),
+          cells_{CVCRData::RowCells(store, store.EffectiveRow()), CVCRData::RowCells(store, store.DeliveredRow())} {
         Set(rows_[0], store.EffectiveRow());
         Set(rows_[1], store.DeliveredRow());
     }
