@@ -248,10 +248,17 @@ void CVCRData::BeginPassColumns() {
     // of its columns.
     const std::size_t kindBytes = kinds_.size(), numberBytes = numbers_.size() * sizeof(double);
     if (kindBytes + numberBytes <= 96 * 1024) {
-        const auto* kinds = reinterpret_cast<const char*>(kinds_.data());
-        const auto* numbers = reinterpret_cast<const char*>(numbers_.data());
-        for (std::size_t at = 0; at < numberBytes; at += 64) __builtin_prefetch(numbers + at, 0, 2);
-        for (std::size_t at = 0; at < kindBytes; at += 64) __builtin_prefetch(kinds + at, 0, 2);
+        const auto ask = [](const void* from, std::size_t bytes) {
+            const auto* first = static_cast<const char*>(from);
+            for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 2);
+        };
+        // The column places and marks too: every step reads or writes them.
+        ask(columnIndex_.data(), columnIndex_.size() * sizeof(std::int32_t));
+        ask(stamps_.data(), stamps_.size() * sizeof(std::uint64_t));
+        ask(dirty_.data(), dirty_.size());
+        ask(populated_.data(), populated_.size());
+        ask(numbers_.data(), numberBytes);
+        ask(kinds_.data(), kindBytes);
     }
     passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
     passTypeDataRow_ = dataRowOf(typeRow_);
