@@ -227,6 +227,7 @@ bool CVCRData::InOrderWithoutTexts(int row) const {
     const int dataRow = row >= 1 && row <= fieldCount_ ? rows_[static_cast<std::size_t>(row)].DataRow : -1;
     // Outside the grid every key is the blank one.
     if (dataRow < 0 || dataRow >= gridRows_) return true;
+    if (dataRow == inOrderKept_.dataRow && layoutStamp_ == inOrderKept_.layout) return true;
     const std::size_t rowStart = At(dataRow, -3);
     const Variant::Kind* kinds = kinds_.data() + rowStart;
     const double* numbers = numbers_.data() + rowStart;
@@ -265,6 +266,8 @@ void CVCRData::SortReadings(std::string_view field) {
         if (n < 2) return;
         if (InOrderWithoutTexts(row)) {
             NewLayout(false);
+            // Only the date row is never written in place by a pass.
+            if (row == dateRow_) inOrderKept_ = {rows_[static_cast<std::size_t>(row)].DataRow, layoutStamp_};
             return;
         }
         std::vector<SortKey> keys(static_cast<std::size_t>(n) + 1);

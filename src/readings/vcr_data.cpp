@@ -199,6 +199,7 @@ void CVCRData::RedimArrays(bool keep) {
 }
 
 void CVCRData::Put(int dataRow, long physical, const Variant& value) {
+    if (dataRow == inOrderKept_.dataRow) inOrderKept_.dataRow = -1;
     const std::size_t cell = At(dataRow, physical);
     Variant::Kind& kind = kinds_[cell];
     double& number = numbers_[cell];
@@ -240,6 +241,25 @@ void CVCRData::BeginPassColumns() {
         const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
         return dataRow >= 0 && dataRow < gridRows_ ? dataRow : -1;
     };
+    // The pass reads most of the store's rows, and a season's stores are
+    // more than the caches hold: asking for all the store's cells at once
+    // lets them come in together rather than one miss at a time. Not for a
+    // store larger than a cache holds, whose partial pass reads only a few
+    // of its columns.
+    const std::size_t kindBytes = kinds_.size(), numberBytes = numbers_.size() * sizeof(double);
+    if (kindBytes + numberBytes <= 96 * 1024) {
+        const auto ask = [](const void* from, std::size_t bytes) {
+            const auto* first = static_cast<const char*>(from);
+            for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 2);
+        };
+        // The column places and marks too: every step reads or writes them.
+        ask(columnIndex_.data(), columnIndex_.size() * sizeof(std::int32_t));
+        ask(stamps_.data(), stamps_.size() * sizeof(std::uint64_t));
+        ask(dirty_.data(), dirty_.size());
+        ask(populated_.data(), populated_.size());
+        ask(numbers_.data(), numberBytes);
+        ask(kinds_.data(), kindBytes);
+    }
     passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
     passTypeDataRow_ = dataRowOf(typeRow_);
     passDateDataRow_ = dataRowOf(dateRow_);

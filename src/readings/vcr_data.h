@@ -597,6 +597,19 @@ public:
         // The row's first cell in the grid; -1 when the row has no cells.
         std::ptrdiff_t start_ = -1;
     };
+    // CellIn along one row for a walk over its columns: the row's place is
+    // found once.
+    class RowCells {
+    public:
+        RowCells(const CVCRData& store, int row);
+        // As CellIn(row, at.column, kind, number).
+        bool At(const Place& at, Variant::Kind& kind, double& number) const;
+
+    private:
+        const CVCRData* store_;
+        // The row's first cell in the grid; -1 when the row has no cells.
+        std::ptrdiff_t start_ = -1;
+    };
     RowNumbers Types() { return RowNumbers(*this, typeRow_); }
     // Whether GetValueRC reads the row's cells as they are stored, in every
     // display mode (no formula, calibration or percent): what it answers then
@@ -869,6 +882,15 @@ private:
     std::size_t changesLast_ = 0;
     std::uint64_t changesBase_ = 0;
     std::uint64_t changesFrom_ = 0;
+    // The date row's data row when the last sort by it found it in order
+    // without texts (-1: not known), and the layout that sort left. Every
+    // pass sorts by date; the row's cells change only through Put (the
+    // pass's writes in place leave it alone), which forgets the answer.
+    struct InOrderKept {
+        int dataRow = -1;
+        std::uint64_t layout = 0;
+    };
+    InOrderKept inOrderKept_;
     long recordCount_ = 0;
     long dataCountUsed_ = 0;
     long boundColumns_ = 0;  // cells are addressed over -3..boundColumns_
@@ -1150,6 +1172,20 @@ inline CVCRData::StoredKind CVCRData::StoredNumbers::At(const Place& at, double&
         case Variant::Kind::Text: break;
     }
     return StoredKind::Other;
+}
+
+inline CVCRData::RowCells::RowCells(const CVCRData& store, int row) : store_(&store) {
+    if (row < 1 || row > store.fieldCount_) return;
+    const int dataRow = store.rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow >= 0 && dataRow < store.gridRows_) start_ = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
+}
+
+inline bool CVCRData::RowCells::At(const Place& at, Variant::Kind& kind, double& number) const {
+    if (start_ < 0 || at.physical == kNoColumn) return false;
+    const auto cell = static_cast<std::size_t>(start_ + at.physical);
+    kind = store_->kinds_[cell];
+    number = store_->numbers_[cell];
+    return true;
 }
 
 inline void CVCRData::ColumnWrites::Find(long physical) {

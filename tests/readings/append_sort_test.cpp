@@ -160,6 +160,37 @@ TEST_F(AppendSortTest, SortingPermutesColumnsAndMarksTheMovedOnes) {
     EXPECT_EQ(Dates(), (std::vector<double>{45001, 45002, 45003, 45003.5, -1}));
 }
 
+// A sort that found the dates in order sees a date written after it.
+TEST_F(AppendSortTest, SortAfterAnInOrderSortSeesDatesChangedSince) {
+    struct Step {
+        const char* what;
+        bool addColumn;
+        long column;
+        double date;
+        std::vector<double> sorted;
+    };
+    const std::vector<Step> steps = {
+        {"a later date", false, 2, 45003.5, {45000, 45002, 45003, 45003.5}},
+        {"an earlier date in an added column", true, 5, 44990, {44990, 45000, 45002, 45003, 45003.5}},
+        {"the same date again", false, 3, 45002, {44990, 45000, 45002, 45003, 45003.5}},
+        {"an earlier date in the last column", false, 5, 44999, {44990, 44999, 45000, 45002, 45003}},
+    };
+    AddReadings({1, 1, 1, 1});
+    Load();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // In order: the second sort finds it so again.
+        store.SortReadings("DATE");
+        store.SortReadings("DATE");
+        if (step.addColumn) {
+            ASSERT_EQ(store.AddColumn(), step.column);
+        }
+        store.SetCell(store.DateRow(), step.column, Variant::Date(step.date));
+        store.SortReadings("DATE");
+        EXPECT_EQ(Dates(), step.sorted);
+    }
+}
+
 TEST_F(AppendSortTest, SortKeepsEqualValuesInOrderAndMarksOnlyExchangedColumns) {
     AddReadings({2, 1, 2, 1, 3});
     Load();

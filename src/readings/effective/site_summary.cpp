@@ -84,7 +84,9 @@ bool ReadInPlace(const CVCRData& store, const LastIrrigation& of) {
 // before any other read and at the end (Flush).
 class GainAmounts {
 public:
-    explicit GainAmounts(CVCRData& store) : store_(store) {
+    explicit GainAmounts(CVCRData& store)
+        : store_(store),
+          cells_{CVCRData::RowCells(store, store.EffectiveRow()), CVCRData::RowCells(store, store.DeliveredRow())} {
         Set(rows_[0], store.EffectiveRow());
         Set(rows_[1], store.DeliveredRow());
     }
@@ -101,11 +103,12 @@ public:
 
     // As GetValueRC(EffectiveRow(), column, value) (which 0) or
     // GetValueRC(DeliveredRow(), ...) (1) at a gain column.
-    bool Get(int which, long column, double& value) {
+    bool Get(int which, const CVCRData::Place& at, double& value) {
+        const long column = at.column;
         const Row& r = rows_[which];
         Variant::Kind kind = Variant::Kind::Empty;
         double number = 0;
-        const bool inPlace = r.inPlace && store_.CellIn(r.row, column, kind, number);
+        const bool inPlace = r.inPlace && cells_[which].At(at, kind, number);
         if (inPlace && kind == Variant::Kind::Number) {
             if (r.calibrated) last_ = {r.row, column};
             if (!IsReasonableValue(number)) return false;
@@ -148,6 +151,7 @@ private:
                                  : store_.ReadsStoredCells(row);
     }
     CVCRData& store_;
+    const CVCRData::RowCells cells_[2];
     Row rows_[2];
     // The latest empty cell of a calibrated row and the latest cell of one
     // read in place since the last Flush (column 0: none).
@@ -260,11 +264,12 @@ bool TotalGains(CUpdateEngine& engine) {
                         ++t.irrigations;
                     }
                     double e = 0, d = 0;
-                    if (amounts.Get(0, c, e)) {
+                    const CVCRData::Place at = store.PlaceOf(c);
+                    if (amounts.Get(0, at, e)) {
                         (rain ? t.effectiveRain : t.effectiveIrrigation) += e;
                         (rain ? t.lastEffectiveRain : t.lastEffectiveIrrigation) += e;
                     }
-                    if (amounts.Get(1, c, d)) {
+                    if (amounts.Get(1, at, d)) {
                         (rain ? t.deliveredRain : t.deliveredIrrigation) += std::fabs(d);
                         (rain ? t.lastDeliveredRain : t.lastDeliveredIrrigation) += d;
                     }

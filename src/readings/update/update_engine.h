@@ -69,7 +69,7 @@ public:
     void FillMissingDepthValues();
     bool FindDepthValue(int start, int& found, int step, double& value) const;
     void CalculateDWU();
-    long FindPreviousProbe(bool& flood, int& numGains, double& periodGain);
+    [[gnu::flatten]] long FindPreviousProbe(bool& flood, int& numGains, double& periodGain);
     void CalculateCurrentProfilePDWU(int method);
 
     // --- Estimates ------------------------------------------------------------

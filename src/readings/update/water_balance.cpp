@@ -211,7 +211,12 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
     try {
         CVCRData& store = *readings_;
         const PassRows* held = PassRows::Current(passRows_, store);
-        const CVCRData::RowNumbers types = held ? held->types : store.Types();
+        // The type row's reader answers as ColType, which reads the pass's
+        // table in place.
+        struct ColumnTypes {
+            const CVCRData& store;
+            std::int16_t Type(long column) const { return store.ColType(column); }
+        } const types{store};
         if (!gainsInKeyRow_) {
             for (long c = col_ - 1; c >= 1; --c) {
                 PeriodRead* at = PeriodAt(c);
