@@ -582,21 +582,6 @@ public:
         // SetCell.
         std::ptrdiff_t start_ = -1;
     };
-    // StoredNumber along one row for a walk over its columns: the row's
-    // place is found once.
-    class StoredNumbers {
-    public:
-        StoredNumbers(const CVCRData& store, int row);
-        // As StoredNumber(row, at.column, value).
-        StoredKind At(const Place& at, double& value) const;
-
-    private:
-        const CVCRData* store_;
-        // No such row: every column is blank.
-        bool noRow_ = false;
-        // The row's first cell in the grid; -1 when the row has no cells.
-        std::ptrdiff_t start_ = -1;
-    };
     // CellIn along one row for a walk over its columns: the row's place is
     // found once.
     class RowCells {
@@ -609,6 +594,19 @@ public:
         const CVCRData* store_;
         // The row's first cell in the grid; -1 when the row has no cells.
         std::ptrdiff_t start_ = -1;
+    };
+    // StoredNumber along one row for a walk over its columns: the row's
+    // place is found once.
+    class StoredNumbers {
+    public:
+        StoredNumbers(const CVCRData& store, int row);
+        // As StoredNumber(row, at.column, value).
+        StoredKind At(const Place& at, double& value) const;
+
+    private:
+        RowCells cells_;
+        // No such row: every column is blank.
+        bool noRow_ = false;
     };
     RowNumbers Types() { return RowNumbers(*this, typeRow_); }
     // Whether GetValueRC reads the row's cells as they are stored, in every
@@ -1148,27 +1146,22 @@ inline void CVCRData::SetNull(int row, long column) {
     MarkDirtyAt(p, column, PutCell(static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
 }
 
-inline CVCRData::StoredNumbers::StoredNumbers(const CVCRData& store, int row) : store_(&store) {
-    if (row < 1 || row > store.fieldCount_) {
-        noRow_ = true;
-        return;
-    }
-    const int dataRow = store.rows_[static_cast<std::size_t>(row)].DataRow;
-    if (dataRow >= 0 && dataRow < store.gridRows_) start_ = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
-}
+inline CVCRData::StoredNumbers::StoredNumbers(const CVCRData& store, int row)
+    : cells_(store, row), noRow_(row < 1 || row > store.fieldCount_) {}
 
 inline CVCRData::StoredKind CVCRData::StoredNumbers::At(const Place& at, double& value) const {
     // In StoredNumber's order: no row, then no column, then a row without cells.
     if (noRow_) return StoredKind::Blank;
     if (at.column == -5 || at.physical == kNoColumn) return StoredKind::Other;
-    if (start_ < 0) return StoredKind::Blank;
-    const auto cell = static_cast<std::size_t>(start_ + at.physical);
-    switch (store_->kinds_[cell]) {
+    Variant::Kind kind = Variant::Kind::Empty;
+    double number = 0;
+    if (!cells_.At(at, kind, number)) return StoredKind::Blank;
+    switch (kind) {
         case Variant::Kind::Empty:
         case Variant::Kind::Null: return StoredKind::Blank;
         case Variant::Kind::Number:
-        case Variant::Kind::Date: value = store_->numbers_[cell]; return StoredKind::Number;
-        case Variant::Kind::Boolean: value = store_->numbers_[cell] != 0 ? -1.0 : 0.0; return StoredKind::Number;
+        case Variant::Kind::Date: value = number; return StoredKind::Number;
+        case Variant::Kind::Boolean: value = number != 0 ? -1.0 : 0.0; return StoredKind::Number;
         case Variant::Kind::Text: break;
     }
     return StoredKind::Other;

@@ -4,6 +4,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include "forecast_data_fixture.h"
+#include "support/test_program.h"
 
 namespace terva::test {
 namespace {
@@ -97,12 +98,6 @@ TEST_F(ForecastDataTest, OneLocationCanServeEveryCaller) {
     ASSERT_TRUE(f->SelectScenario(3, 0));
     EXPECT_EQ(f->UseLocation(), 1);
 }
-
-class ErrorsOnlyTrace : public ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == TraceError; }
-};
 
 // The set-up's lines are made only for a trace that takes them; a period
 // beyond the calendar still fails, traced or not.

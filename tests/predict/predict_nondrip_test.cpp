@@ -99,13 +99,6 @@ TEST_F(NonDrip, TheLimitsCrossingIsTheLineRoutines) {
     }
 }
 
-// Errors only, as the program runs: the day steps take their quickest way.
-class ErrorsOnlyTrace : public ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == TraceError; }
-};
-
 // A day that ends a hair above the limit irrigates where the line routine
 // puts the crossing: at the day's end when its rounding lands there, on the
 // next day when the crossing lies past the end.

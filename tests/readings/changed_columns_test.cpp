@@ -156,16 +156,9 @@ void PrintTo(const ColumnAfter& a, std::ostream* os) {
         << " first " << a.firstDirty;
 }
 
-// Errors only: with the store's detail trace on, a pass writes each cell
-// the long way.
-class ErrorsOnly : public ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == TraceError; }
-};
-
 TEST_F(ChangedColumnsTest, AColumnsWritesHeldTogetherLeaveItAsWritesOneAtATime) {
-    Program().SetTraceSink(std::make_unique<ErrorsOnly>());
+    // With the store's detail trace on, a pass writes each cell the long way.
+    Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
     AddReadings({1, 1, 1});
     const double kNull = -1e300;
     struct Case {

@@ -14,6 +14,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/field_pairs.h"
 #include "seasons/sites/sites.h"
+#include "support/test_program.h"
 
 namespace terva::test {
 namespace {
@@ -41,17 +42,10 @@ TEST_F(ScheduleSeasonTest, ARowsRowsForManyDatesAreEachDatesRow) {
     EXPECT_TRUE(anyRow);
 }
 
-// A trace that takes only errors, as a user's usually does.
-class ErrorsOnly : public ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == TraceError; }
-};
-
 // The run works the row's extra rows out again unless nothing they read can
 // have changed since the row did: the rows then hold what they read now.
 TEST_F(ScheduleSeasonTest, ARunTakesTheRowsExtraRowsOnlyWhileWhatTheyReadStands) {
-    Program().SetTraceSink(std::make_unique<ErrorsOnly>());
+    Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
     CSites& sites = Seasons().Sites();
     ASSERT_TRUE(sites.FindRID(2, false));
     const FieldPairs pairs = {{Variant("REFILL"), Variant(60.0)},

@@ -61,6 +61,14 @@ public:
     std::vector<std::string> lines;
 };
 
+// Error lines only, as a user's trace usually keeps them: the program then
+// takes the ways it takes untraced.
+class ErrorsOnlyTrace : public ITraceSink {
+public:
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return lineType == TraceError; }
+};
+
 // A current season with the fields and report text a test gives it; Bind()
 // makes it current for the rest of the test case.
 class FakeSeason : public ICurrentSeason {

@@ -84,14 +84,6 @@ std::string HourlyLines(double start, int lines, int countBase = 1000) {
     return text;
 }
 
-// Error lines only, as a user's trace keeps them: a trace of every cell
-// would time the trace.
-class ErrorsOnlyTrace : public ITraceSink {
-public:
-    void WriteLine(std::string_view) override {}
-    bool Admits(int, int lineType) const override { return lineType == TraceError; }
-};
-
 // The count of write transactions SQLite keeps in a rollback-journal
 // file's header.
 std::uint32_t FileChangeCounter(const std::string& path) {
@@ -106,7 +98,8 @@ class FullImportTest : public StoreImportTest {
 protected:
     void SetUp() override {
         StoreImportTest::SetUp();
-        Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+        // A trace of every cell would time the trace.
+        Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
     }
     // The whole file into the site, as the import window runs it.
     bool Import(const std::string& data) {
