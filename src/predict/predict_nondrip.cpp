@@ -93,6 +93,119 @@ private:
     DayRows* rows_;
 };
 
+// The state the quiet days carry from one day to the next.
+struct QuietDay {
+    double date, amount, required, et, kc, ks, drainage, dwu, lower;
+    bool useKs;
+    int day;
+    bool started = false;
+};
+
+// What the quiet days read and do not change.
+struct QuietBounds {
+    double pump, step, end, over, rainAfter, flags;
+    std::uint16_t pair;
+    int last;
+    // The day whose row is into[0].
+    int first;
+    PredictStepRows::Row* into;
+    std::uint16_t* texts;
+};
+
+// Where a day's water use comes from: the prediction's own figure, the
+// site's rows, or the rows with the soil factor asked of the site.
+enum QuietUse { kOwnUse, kRowsUse, kRowsUseCorrected };
+
+// The day steps of a stretch the quiet loop takes, one loop for each
+// source of the water use: only the soil factor calls out, so the other
+// two keep the day's state in registers. Where the soil factor fails, the
+// failure is reported (from within the catch, which the report reads) and
+// the day goes on from there with no factor, its rows read.
+template <QuietUse kUse, class Report>
+void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPredictionInputs& inputs,
+                   const Report& report) {
+    double date = q.date, amount = q.amount, required = q.required, et = q.et, kc = q.kc, ks = q.ks;
+    double drainage = q.drainage, dwu = q.dwu, lower = q.lower;
+    bool useKs = q.useKs;
+    int day = q.day;
+    const double pump = b.pump, step = b.step, end = b.end, over = b.over, rainAfter = b.rainAfter, flags = b.flags;
+    const std::uint16_t pair = b.pair;
+    const int last = b.last, first = b.first;
+    PredictStepRows::Row* const into = b.into;
+    std::uint16_t* const texts = b.texts;
+    const double* const et_ = rows.et;
+    const double* const kc_ = rows.kc;
+    const double* const lower_ = rows.lower;
+    bool started = false;
+    try {
+        while (day < last) {
+            const double next = date + step;
+            // A day with rain, or the season's last, is started here and
+            // goes on the whole way.
+            const bool whole = next + step > end || !(rainAfter > next);
+            if constexpr (kUse != kOwnUse) {
+                ks = 1.0;
+                drainage = 0;
+                if constexpr (kUse == kRowsUseCorrected) {
+                    const SoilCorrection found = inputs.CorrectionFactor(amount, lower);
+                    ks = found.factor;
+                    drainage = found.drainage;
+                }
+                useKs = kUse == kRowsUseCorrected;
+                et = et_[day];
+                kc = kc_[day];
+                dwu = et * kc * ks;
+            }
+            const int k = day + 1;
+            const double lowerNext = lower_[k];
+            const double d = next - date;
+            const double moved = amount + d * (pump - drainage - dwu);
+            day = k;
+            if (whole || !ClearlyAbove(date, amount, -dwu, lower, next, lowerNext) || moved > over) {
+                started = true;
+                break;
+            }
+            required += d * pump;
+            date = next;
+            amount = moved;
+            lower = lowerNext;
+            const auto at = static_cast<std::size_t>(day - first);
+            auto& f = into[at];
+            f[PredictSteps::kDate] = date;
+            f[PredictSteps::kAmount] = amount;
+            f[PredictSteps::kDWU] = dwu;
+            f[PredictSteps::kET] = et;
+            f[PredictSteps::kCropFactor] = kc;
+            f[PredictSteps::kKs] = ks;
+            f[PredictSteps::kPump] = pump;
+            f[PredictSteps::kDrainage] = drainage;
+            f[PredictSteps::kFlags] = flags;
+            texts[at] = pair;
+        }
+    } catch (...) {
+        // Only the soil correction throws: ks and drainage stand as set.
+        ks = 1.0;
+        drainage = 0;
+        et = rows.et[day];
+        kc = rows.kc[day];
+        ++day;
+        started = true;
+        report();
+    }
+    q.date = date;
+    q.amount = amount;
+    q.required = required;
+    q.et = et;
+    q.kc = kc;
+    q.ks = ks;
+    q.drainage = drainage;
+    q.dwu = dwu;
+    q.lower = lower;
+    q.useKs = useKs;
+    q.day = day;
+    q.started = started;
+}
+
 }  // namespace
 
 void CPredict::DayRowsFor(const CPredict* run) {
@@ -195,71 +308,43 @@ void CPredict::PredictNonDrip(int predict) {
             const std::size_t room = c.limit - firstStep;
             if (static_cast<std::size_t>(last - days) > room) last = days + static_cast<int>(room);
             const bool use = useSeries != 0 ? useCorrection_ : r.DayUseKs;
-            const double pump = r.DayPump, step = StepDays, end = fd_ScheduleEndDate, over = cutBackOver_;
-            const double flags = FlagsFigure(r.DayUseCropFactor, use);
-            const auto pair = static_cast<std::uint16_t>(c.pairCount - 1);
-            double date = r.DayDate, amount = r.DayAmount, required = r.RequiredAmount;
-            double et = r.DayET, kc = r.DayKc, ks = r.DayKs, drainage = r.DayDrainage;
-            double dwu = useSeries != 0 ? r.DayDWU : r.DWU;
-            double lower = dayLower_;
-            bool useKs = r.DayUseKs;
-            bool started = false;
-            int day = days;
-            try {
-                while (day < last) {
-                    const double next = date + step;
-                    // A day with rain, or the season's last, is started here
-                    // and goes on the whole way.
-                    const bool whole = next + step > end || !(rainAfter > next);
-                    if (useSeries != 0) {
-                        ks = 1.0;
-                        drainage = 0;
-                        if (use) {
-                            const SoilCorrection found = inputs_->CorrectionFactor(amount, lower);
-                            ks = found.factor;
-                            drainage = found.drainage;
-                        }
-                        useKs = use;
-                        et = rows->et[day];
-                        kc = rows->kc[day];
-                        dwu = et * kc * ks;
-                    }
-                    const int k = day + 1;
-                    const double lowerNext = rows->lower[k];
-                    const double d = next - date;
-                    const double moved = amount + d * (pump - drainage - dwu);
-                    day = k;
-                    if (whole || !ClearlyAbove(date, amount, -dwu, lower, next, lowerNext) || moved > over) {
-                        started = true;
-                        break;
-                    }
-                    required += d * pump;
-                    date = next;
-                    amount = moved;
-                    lower = lowerNext;
-                    const std::size_t at = firstStep + static_cast<std::size_t>(day - days - 1);
-                    auto& f = c.rows[at];
-                    f[PredictSteps::kDate] = date;
-                    f[PredictSteps::kAmount] = amount;
-                    f[PredictSteps::kDWU] = dwu;
-                    f[PredictSteps::kET] = et;
-                    f[PredictSteps::kCropFactor] = kc;
-                    f[PredictSteps::kKs] = ks;
-                    f[PredictSteps::kPump] = pump;
-                    f[PredictSteps::kDrainage] = drainage;
-                    f[PredictSteps::kFlags] = flags;
-                    c.texts[at] = pair;
-                }
-            } catch (...) {
-                // Only the soil correction throws: as the whole way fails
-                // it, the day goes on from there with no factor, its rows
-                // read.
-                et = rows->et[day];
-                kc = rows->kc[day];
-                ++day;
-                started = true;
+            QuietDay q;
+            q.date = r.DayDate;
+            q.amount = r.DayAmount;
+            q.required = r.RequiredAmount;
+            q.et = r.DayET;
+            q.kc = r.DayKc;
+            q.ks = r.DayKs;
+            q.drainage = r.DayDrainage;
+            q.dwu = useSeries != 0 ? r.DayDWU : r.DWU;
+            q.lower = dayLower_;
+            q.useKs = r.DayUseKs;
+            q.day = days;
+            QuietBounds b;
+            b.pump = r.DayPump;
+            b.step = StepDays;
+            b.end = fd_ScheduleEndDate;
+            b.over = cutBackOver_;
+            b.rainAfter = rainAfter;
+            b.flags = FlagsFigure(r.DayUseCropFactor, use);
+            b.pair = static_cast<std::uint16_t>(c.pairCount - 1);
+            b.last = last;
+            b.first = days + 1;
+            b.into = c.rows + firstStep;
+            b.texts = c.texts.data() + firstStep;
+            const auto report = [&] {
                 Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
-            }
+            };
+            if (useSeries == 0)
+                StepQuietDays<kOwnUse>(q, b, *rows, *inputs_, report);
+            else if (!use)
+                StepQuietDays<kRowsUse>(q, b, *rows, *inputs_, report);
+            else
+                StepQuietDays<kRowsUseCorrected>(q, b, *rows, *inputs_, report);
+            double date = q.date, amount = q.amount, required = q.required;
+            double et = q.et, kc = q.kc, ks = q.ks, drainage = q.drainage, dwu = q.dwu, lower = q.lower;
+            const bool useKs = q.useKs, started = q.started;
+            const int day = q.day;
             if (day == days) return false;
             // The steps made: all but a day started.
             const auto made = static_cast<std::size_t>(day - days - (started ? 1 : 0));
