@@ -308,7 +308,6 @@ bool CPredict::InitialisePredicts() {
             PredictRecord& r = Predicts[static_cast<std::size_t>(p)];
             r.NumIrrigations = 0;
             r.FirstIrrigation = 0;
-            for (PredictGain& g : r.Gains) g.LastStep = 0;
             r.LastGain = 0;
             // Every run starts from the day state of a new object: what the
             // last run left (its soil factor, ET, crop factor) must not reach
@@ -318,7 +317,10 @@ bool CPredict::InitialisePredicts() {
             r.DayUseCropFactor = r.DayUseKs = false;
             r.DayKc = r.DayKs = r.DayDWU = r.RequiredAmount = r.DripEnd = 0;
             if (r.Gains.empty()) r.Gains.resize(2);
+            // Every later gain's steps start anew as the run adds it: a walk
+            // over all of them would only wait on their memory.
             PredictGain& g0 = r.Gains[0];
+            g0.LastStep = 0;
             g0.GainType = GainCurrentState;
             g0.UpperLimit = UpperAmount;
             g0.LowerLimit = LowerAmount;
