@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -84,22 +85,31 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
 void CPredict::AddPendingSumsOf(PredictStepRows& c) {
     PeriodSums& sums = periodSums_[openPredict_];
     const std::size_t made = c.made;
-    if (sums.on) {
-        double total = sums.total, dwu = sums.dwu, et = sums.et, kc = sums.kc, ks = sums.ks;
-        for (std::size_t i = c.summed > 0 ? c.summed : 1; i < made; ++i) {
+    std::size_t i = c.summed > 0 ? c.summed : 1;
+    if (sums.on && i < made) {
+        // The four figures lie side by side in a row: two pairs, each lane
+        // the same product and sum as one figure on its own.
+        using Pair = double __attribute__((vector_size(16)));
+        static_assert(PredictSteps::kET == PredictSteps::kDWU + 1 &&
+                      PredictSteps::kKs == PredictSteps::kCropFactor + 1);
+        double total = sums.total;
+        Pair use = {sums.dwu, sums.et}, factors = {sums.kc, sums.ks};
+        for (; i < made; ++i) {
             const auto& f = c.rows[i];
             const double days = f[PredictSteps::kDate] - c.rows[i - 1][PredictSteps::kDate];
             total += days;
-            dwu += days * f[PredictSteps::kDWU];
-            et += days * f[PredictSteps::kET];
-            kc += days * f[PredictSteps::kCropFactor];
-            ks += days * f[PredictSteps::kKs];
+            Pair a, b;
+            std::memcpy(&a, &f[PredictSteps::kDWU], sizeof a);
+            std::memcpy(&b, &f[PredictSteps::kCropFactor], sizeof b);
+            const Pair d = {days, days};
+            use += d * a;
+            factors += d * b;
         }
         sums.total = total;
-        sums.dwu = dwu;
-        sums.et = et;
-        sums.kc = kc;
-        sums.ks = ks;
+        sums.dwu = use[0];
+        sums.et = use[1];
+        sums.kc = factors[0];
+        sums.ks = factors[1];
     }
     c.summed = made;
 }
@@ -121,7 +131,7 @@ void CPredict::SetStepNote(PredictGain& g, std::size_t step, const std::string& 
         open_->MakeTo(step);
         open_->summed = open_->made;
         const std::string source = open_->TextsOf(step).first;
-        open_->texts[step] = open_->PairOf(source, note, {});
+        open_->SetPair(step, open_->PairOf(source, note, {}));
         return;
     }
     g.Steps[step].Note = note;
@@ -264,7 +274,7 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
             c.rows[i][PredictSteps::kPump] = r.DayPump;
             c.rows[i][PredictSteps::kDrainage] = r.DayDrainage;
             c.rows[i][PredictSteps::kFlags] = FlagsFigure(r);
-            c.texts[i] = DayPair(c, r);
+            c.SetPair(i, DayPair(c, r));
             return true;
         }
         // Every field is written below.

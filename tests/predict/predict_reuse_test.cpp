@@ -712,5 +712,37 @@ TEST(PredictSteps, StepsKeptFromARunsRowsReadAsTheSameStepsPacked) {
     }
 }
 
+TEST(PredictSteps, AStepsTextsWrittenAgainAfterTheStepsPastItAreKept) {
+    // Steps written in turn name their pair or a later one; a step written
+    // again after the steps past it names another than the steps at the ends.
+    struct Case {
+        const char* name;
+        std::size_t step;
+    };
+    const Case cases[] = {{"a middle step", 2}, {"the first step", 0}, {"the last step", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PredictStepRows rows;
+        for (std::size_t i = 0; i < 5; ++i) {
+            rows.MakeTo(i);
+            rows.rows[i].fill(0.0);
+            rows.rows[i][PredictSteps::kDate] = 45000.0 + static_cast<double>(i);
+            rows.SetPair(i, rows.PairOf("EDWU", {}, {}));
+        }
+        rows.SetPair(c.step, rows.PairOf("EDWU", "cut back", {}));
+        PredictSteps kept(8), packed(8);
+        kept.KeepFrom(rows);
+        packed.PackFrom(rows);
+        for (const PredictSteps* steps : {&kept, &packed}) {
+            for (std::size_t i = 0; i < 5; ++i) {
+                SCOPED_TRACE(i);
+                const PredictStep s = steps->at(i);
+                EXPECT_EQ(s.ETSource, "EDWU");
+                EXPECT_EQ(s.Note, i == c.step ? "cut back" : "");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace terva::test
