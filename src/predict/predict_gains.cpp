@@ -69,6 +69,7 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
     try {
         auto& gains = predict_.Predicts[static_cast<std::size_t>(which_)].Gains;
         if (static_cast<std::size_t>(predict_.openGain_) < gains.size()) {
+            GrowBoundsTo(gains[static_cast<std::size_t>(predict_.openGain_)]);
             PredictSteps& last = gains[static_cast<std::size_t>(predict_.openGain_)].Steps;
             if (predict_.keepScheduleOnly_ && which_ == PredictSchedule)
                 last.PackFrom(*rows);
@@ -142,6 +143,8 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     try {
         PredictRecord& r = P(predict);
         AddPendingSums();
+        // Before the gains may move.
+        if (openGainRecord_) GrowBoundsTo(*openGainRecord_);
         const int gain = ++r.LastGain;
         if (gain > kMaxGain) {
             Trace(TraceError, fmt::format("--AddGain():fail:too many gains:{}", gain));
@@ -158,9 +161,10 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             const auto size = static_cast<std::size_t>(gain + 11);
             if (gains.capacity() < size) gains.reserve(std::max<std::size_t>({size, 2 * gains.capacity(), 32}));
             gains.resize(size);
-            for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i) gains[i].Steps.Renew(11);
+            for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i)
+                gains[i].Steps.Renew(kStepBlock);
         } else {
-            gains[static_cast<std::size_t>(gain)].Steps.Renew(11);
+            gains[static_cast<std::size_t>(gain)].Steps.Renew(kStepBlock);
         }
         // Delivered amounts and the manual flag stay: a hand-set drip amount
         // lives on in the same gain number across runs.
@@ -261,6 +265,7 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
         if (IsOpen(g)) {
             PredictStepRows& c = *open_;
             const auto i = static_cast<std::size_t>(step);
+            GrowBoundsTo(g);
             if (i >= g.Steps.size()) throw std::out_of_range("step past the bounds");
             AddPendingSums();
             c.MakeTo(i);
@@ -315,17 +320,17 @@ int CPredict::AddStep(int predict, int gain) {
         auto& gains = r.Gains;
         PredictGain& g = gain >= 0 && gains.begin() + gain < gains.end() ? gains[static_cast<std::size_t>(gain)]
                                                                          : gains.at(static_cast<std::size_t>(gain));
+        if (IsOpen(g)) GrowBoundsTo(g);
         const int step = ++g.LastStep;
         if (step > kMaxStep) {
             Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
             g.LastStep = kMaxStep;
             return 0;
         }
-        if (step > static_cast<int>(g.Steps.size()) - 1) {
-            g.Steps.resize(static_cast<std::size_t>(step + 11));
-            if (IsOpen(g)) SetOpenLimit();
-        }
+        if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + kStepBlock));
         const bool written = WriteStep(r, g, step);
+        // The rows may have moved to their own room.
+        if (IsOpen(g)) SetOpenLimit();
         PredictStepRows* const open = open_;
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just

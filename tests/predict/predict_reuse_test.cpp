@@ -218,6 +218,29 @@ TEST_F(PredictReuse, AKeptBlockComesBackForItsOwnSizeOnly) {
     }
 }
 
+TEST_F(PredictReuse, AGainsBoundsGrowByABlockAtEachStepThatReachesThem) {
+    // The day steps pass the bounds and the bounds are grown after, as
+    // adding each step in turn grows them; on the first run and again.
+    int grown = 0;
+    for (const bool rain : {false, true}) {
+        SCOPED_TRACE(rain ? "rain" : "no rain");
+        Script(site, {"cycles", 0, 200, rain});
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(predict.DoPredictions());
+            for (int p = 0; p <= 3; ++p) {
+                const PredictRecord& r = predict.Record(p);
+                for (int g = 1; g <= r.LastGain; ++g) {
+                    const PredictGain& gain = r.Gains[static_cast<std::size_t>(g)];
+                    EXPECT_EQ(gain.Steps.size(), static_cast<std::size_t>(11 * (gain.LastStep / 11 + 1)))
+                        << "run " << run << " prediction " << p << " gain " << g << " last step " << gain.LastStep;
+                    if (gain.LastStep >= 11) ++grown;
+                }
+            }
+        }
+    }
+    EXPECT_GT(grown, 0);
+}
+
 TEST_F(PredictReuse, AGainsAveragesAreTheSumsOverItsPeriodsSteps) {
     for (const SiteCase& c : kSites) {
         SCOPED_TRACE(c.name);
