@@ -222,9 +222,10 @@ TEST_F(PredictReuse, AGainsBoundsGrowByABlockAtEachStepThatReachesThem) {
     // The day steps pass the bounds and the bounds are grown after, as
     // adding each step in turn grows them; on the first run and again.
     int grown = 0;
-    for (const bool rain : {false, true}) {
-        SCOPED_TRACE(rain ? "rain" : "no rain");
-        Script(site, {"cycles", 0, 200, rain});
+    const SiteCase sites[] = {{"cycles", 0, 200, false}, {"cycles with rain", 0, 200, true}, {"drip", 2, 150, true}};
+    for (const SiteCase& c : sites) {
+        SCOPED_TRACE(c.name);
+        Script(site, c);
         for (int run = 0; run < 2; ++run) {
             ASSERT_TRUE(predict.DoPredictions());
             for (int p = 0; p <= 3; ++p) {
