@@ -470,14 +470,23 @@ private:
     std::size_t openPredict_ = 0;
     // The open gain itself: only adding a gain moves the gains.
     PredictGain* openGainRecord_ = nullptr;
-    // The open rows' limit for day steps, after the gain or its bounds change.
+    // The open rows' limit for day steps, after the gain or its room
+    // change. Day steps go past the gain's bounds: they are grown as
+    // AddStep grows them once something asks for them.
     void SetOpenLimit() {
         if (!open_ || !openGainRecord_) return;
         std::size_t limit = open_->room;
-        if (openGainRecord_->Steps.size() < limit) limit = openGainRecord_->Steps.size();
         if (static_cast<std::size_t>(kMaxStep) + 1 < limit) limit = static_cast<std::size_t>(kMaxStep) + 1;
         open_->limit = limit;
     }
+    // The bounds of a gain whose steps up to its last were added one at a
+    // time: each step that reached them grew them by a block.
+    static void GrowBoundsTo(PredictGain& g) {
+        if (g.LastStep < 0) return;
+        const auto last = static_cast<std::size_t>(g.LastStep);
+        while (last >= g.Steps.size()) g.Steps.resize(g.Steps.size() + kStepBlock);
+    }
+    static constexpr int kStepBlock = 11;
     // The day steps' period sums wait in the open rows and are added in one
     // pass, in the order the steps were made, before anything reads the
     // sums or makes a step another way.

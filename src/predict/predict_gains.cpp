@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,7 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
     try {
         auto& gains = predict_.Predicts[static_cast<std::size_t>(which_)].Gains;
         if (static_cast<std::size_t>(predict_.openGain_) < gains.size()) {
+            GrowBoundsTo(gains[static_cast<std::size_t>(predict_.openGain_)]);
             PredictSteps& last = gains[static_cast<std::size_t>(predict_.openGain_)].Steps;
             if (predict_.keepScheduleOnly_ && which_ == PredictSchedule)
                 last.PackFrom(*rows);
@@ -84,22 +86,31 @@ CPredict::PeriodSumsScope::~PeriodSumsScope() {
 void CPredict::AddPendingSumsOf(PredictStepRows& c) {
     PeriodSums& sums = periodSums_[openPredict_];
     const std::size_t made = c.made;
-    if (sums.on) {
-        double total = sums.total, dwu = sums.dwu, et = sums.et, kc = sums.kc, ks = sums.ks;
-        for (std::size_t i = c.summed > 0 ? c.summed : 1; i < made; ++i) {
+    std::size_t i = c.summed > 0 ? c.summed : 1;
+    if (sums.on && i < made) {
+        // The four figures lie side by side in a row: two pairs, each lane
+        // the same product and sum as one figure on its own.
+        using Pair = double __attribute__((vector_size(16)));
+        static_assert(PredictSteps::kET == PredictSteps::kDWU + 1 &&
+                      PredictSteps::kKs == PredictSteps::kCropFactor + 1);
+        double total = sums.total;
+        Pair use = {sums.dwu, sums.et}, factors = {sums.kc, sums.ks};
+        for (; i < made; ++i) {
             const auto& f = c.rows[i];
             const double days = f[PredictSteps::kDate] - c.rows[i - 1][PredictSteps::kDate];
             total += days;
-            dwu += days * f[PredictSteps::kDWU];
-            et += days * f[PredictSteps::kET];
-            kc += days * f[PredictSteps::kCropFactor];
-            ks += days * f[PredictSteps::kKs];
+            Pair a, b;
+            std::memcpy(&a, &f[PredictSteps::kDWU], sizeof a);
+            std::memcpy(&b, &f[PredictSteps::kCropFactor], sizeof b);
+            const Pair d = {days, days};
+            use += d * a;
+            factors += d * b;
         }
         sums.total = total;
-        sums.dwu = dwu;
-        sums.et = et;
-        sums.kc = kc;
-        sums.ks = ks;
+        sums.dwu = use[0];
+        sums.et = use[1];
+        sums.kc = factors[0];
+        sums.ks = factors[1];
     }
     c.summed = made;
 }
@@ -121,7 +132,7 @@ void CPredict::SetStepNote(PredictGain& g, std::size_t step, const std::string& 
         open_->MakeTo(step);
         open_->summed = open_->made;
         const std::string source = open_->TextsOf(step).first;
-        open_->texts[step] = open_->PairOf(source, note, {});
+        open_->SetPair(step, open_->PairOf(source, note, {}));
         return;
     }
     g.Steps[step].Note = note;
@@ -132,6 +143,8 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
     try {
         PredictRecord& r = P(predict);
         AddPendingSums();
+        // Before the gains may move.
+        if (openGainRecord_) GrowBoundsTo(*openGainRecord_);
         const int gain = ++r.LastGain;
         if (gain > kMaxGain) {
             Trace(TraceError, fmt::format("--AddGain():fail:too many gains:{}", gain));
@@ -148,9 +161,10 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             const auto size = static_cast<std::size_t>(gain + 11);
             if (gains.capacity() < size) gains.reserve(std::max<std::size_t>({size, 2 * gains.capacity(), 32}));
             gains.resize(size);
-            for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i) gains[i].Steps.Renew(11);
+            for (std::size_t i = static_cast<std::size_t>(gain); i < gains.size(); ++i)
+                gains[i].Steps.Renew(kStepBlock);
         } else {
-            gains[static_cast<std::size_t>(gain)].Steps.Renew(11);
+            gains[static_cast<std::size_t>(gain)].Steps.Renew(kStepBlock);
         }
         // Delivered amounts and the manual flag stay: a hand-set drip amount
         // lives on in the same gain number across runs.
@@ -251,6 +265,7 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
         if (IsOpen(g)) {
             PredictStepRows& c = *open_;
             const auto i = static_cast<std::size_t>(step);
+            GrowBoundsTo(g);
             if (i >= g.Steps.size()) throw std::out_of_range("step past the bounds");
             AddPendingSums();
             c.MakeTo(i);
@@ -264,7 +279,7 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
             c.rows[i][PredictSteps::kPump] = r.DayPump;
             c.rows[i][PredictSteps::kDrainage] = r.DayDrainage;
             c.rows[i][PredictSteps::kFlags] = FlagsFigure(r);
-            c.texts[i] = DayPair(c, r);
+            c.SetPair(i, DayPair(c, r));
             return true;
         }
         // Every field is written below.
@@ -305,17 +320,17 @@ int CPredict::AddStep(int predict, int gain) {
         auto& gains = r.Gains;
         PredictGain& g = gain >= 0 && gains.begin() + gain < gains.end() ? gains[static_cast<std::size_t>(gain)]
                                                                          : gains.at(static_cast<std::size_t>(gain));
+        if (IsOpen(g)) GrowBoundsTo(g);
         const int step = ++g.LastStep;
         if (step > kMaxStep) {
             Trace(TraceError, fmt::format("--AddStep():fail:StepCount={}", step));
             g.LastStep = kMaxStep;
             return 0;
         }
-        if (step > static_cast<int>(g.Steps.size()) - 1) {
-            g.Steps.resize(static_cast<std::size_t>(step + 11));
-            if (IsOpen(g)) SetOpenLimit();
-        }
+        if (step > static_cast<int>(g.Steps.size()) - 1) g.Steps.resize(static_cast<std::size_t>(step + kStepBlock));
         const bool written = WriteStep(r, g, step);
+        // The rows may have moved to their own room.
+        if (IsOpen(g)) SetOpenLimit();
         PredictStepRows* const open = open_;
         // The step is final once made: the sums take it now, as
         // PeriodAverage would later. Its figures are the day state's, just

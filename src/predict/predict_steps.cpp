@@ -237,16 +237,6 @@ void PredictSteps::resize(std::size_t bounds) {
     if (made_ > bounds_) made_ = bounds_;
 }
 
-void PredictSteps::Renew(std::size_t bounds) {
-    // The packed block stays for the next packing, which in a run again
-    // over the same gains needs the same room. So do its numbers: a packing
-    // as long writes over them without filling the block with zeros first.
-    textBytes_ = 0;
-    packed_ = plain_ = false;
-    bounds_ = static_cast<std::uint32_t>(bounds);
-    made_ = 0;
-}
-
 PredictStep& PredictSteps::Make(std::size_t step, bool empty) {
     if (step >= bounds_) throw std::out_of_range("step past the bounds");
     if (packed_) Unpack();
@@ -589,6 +579,15 @@ bool OtherPairs(const PredictStepRows& open, std::size_t n) {
     return other != 0;
 }
 
+}  // namespace
+
+bool PredictStepRows::OnePair(std::size_t n) const {
+    if (n <= 1) return true;
+    return inOrder ? texts[0] == texts[n - 1] : !OtherPairs(*this, n);
+}
+
+namespace {
+
 // How the texts of a gain's rows are kept: a pair a step where any step's
 // texts differ from the first step's, else one pair.
 struct TextsPlan {
@@ -603,7 +602,7 @@ TextsPlan PlanTexts(const PredictStepRows& open, std::size_t n) {
     TextsPlan plan;
     if (n == 0) return plan;
     const std::uint16_t firstPair = open.texts[0];
-    const bool other = n > 1 && OtherPairs(open, n);
+    const bool other = !open.OnePair(n);
     for (std::size_t i = 1; other && i < n && !plan.each; ++i)
         plan.each = open.texts[i] != firstPair && open.TextsOf(i) != open.TextsOf(0);
     plan.pairs = plan.each ? n : 1;
@@ -691,7 +690,7 @@ void PredictSteps::KeepFrom(const PredictStepRows& open) {
     made_ = static_cast<std::uint32_t>(n);
     if (items_.capacity() != 0) decltype(items_)().swap(items_);
     // Mostly every step names the one pair: its texts need no plan.
-    const bool onePair = n == 1 || (n > 1 && !OtherPairs(open, n));
+    const bool onePair = n > 0 && open.OnePair(n);
     TextsPlan plan;
     if (onePair) {
         const auto& t = open.TextsOf(0);

@@ -48,8 +48,16 @@ public:
     std::size_t size() const { return bounds_; }
     // New bounds; the steps within them keep their values.
     void resize(std::size_t bounds);
-    // A new, empty array of these bounds.
-    void Renew(std::size_t bounds);
+    // A new, empty array of these bounds. The packed block stays for the
+    // next packing, which in a run again over the same gains needs the same
+    // room. So do its numbers: a packing as long writes over them without
+    // filling the block with zeros first.
+    void Renew(std::size_t bounds) {
+        textBytes_ = 0;
+        packed_ = plain_ = false;
+        bounds_ = static_cast<std::uint32_t>(bounds);
+        made_ = 0;
+    }
     PredictStep& operator[](std::size_t step) { return at(step); }
     PredictStep operator[](std::size_t step) const { return at(step); }
     PredictStep& at(std::size_t step) {
@@ -195,10 +203,22 @@ struct PredictStepRows {
     // Steps from here to made are day steps whose period sums are still to
     // be added.
     std::size_t summed = 0;
+    // A step made takes the last pair or a new one after it, so the steps'
+    // pairs never go down: the first and last step then name the same pair
+    // only where all do. False once a step before the last is written again.
+    bool inOrder = true;
+    // Whether the first n steps all name the first step's pair.
+    bool OnePair(std::size_t n) const;
+    // The pair of a step made: one before the last breaks the order.
+    void SetPair(std::size_t step, std::uint16_t pair) {
+        if (step + 1 < made) inOrder = false;
+        texts[step] = pair;
+    }
     // The last pair stays as pair 0 when it has no note: the next gain's
     // steps mostly name the same source.
     void Clear() {
         made = summed = limit = 0;
+        inOrder = true;
         rows = own.data();
         room = kSteps;
         if (pairCount > 0 && lastPlain) {
@@ -239,6 +259,7 @@ struct PredictStepRows {
     // Before a run's first step: nothing of an earlier run's pairs counts.
     void Reset() {
         made = pairCount = summed = limit = 0;
+        inOrder = true;
         rows = own.data();
         room = kSteps;
         lastPlain = dayPlain = false;

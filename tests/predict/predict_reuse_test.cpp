@@ -218,6 +218,30 @@ TEST_F(PredictReuse, AKeptBlockComesBackForItsOwnSizeOnly) {
     }
 }
 
+TEST_F(PredictReuse, AGainsBoundsGrowByABlockAtEachStepThatReachesThem) {
+    // The day steps pass the bounds and the bounds are grown after, as
+    // adding each step in turn grows them; on the first run and again.
+    int grown = 0;
+    const SiteCase sites[] = {{"cycles", 0, 200, false}, {"cycles with rain", 0, 200, true}, {"drip", 2, 150, true}};
+    for (const SiteCase& c : sites) {
+        SCOPED_TRACE(c.name);
+        Script(site, c);
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(predict.DoPredictions());
+            for (int p = 0; p <= 3; ++p) {
+                const PredictRecord& r = predict.Record(p);
+                for (int g = 1; g <= r.LastGain; ++g) {
+                    const PredictGain& gain = r.Gains[static_cast<std::size_t>(g)];
+                    EXPECT_EQ(gain.Steps.size(), static_cast<std::size_t>(11 * (gain.LastStep / 11 + 1)))
+                        << "run " << run << " prediction " << p << " gain " << g << " last step " << gain.LastStep;
+                    if (gain.LastStep >= 11) ++grown;
+                }
+            }
+        }
+    }
+    EXPECT_GT(grown, 0);
+}
+
 TEST_F(PredictReuse, AGainsAveragesAreTheSumsOverItsPeriodsSteps) {
     for (const SiteCase& c : kSites) {
         SCOPED_TRACE(c.name);
@@ -709,6 +733,38 @@ TEST(PredictSteps, StepsKeptFromARunsRowsReadAsTheSameStepsPacked) {
         written.Pack();
         SCOPED_TRACE("written after keeping");
         expectAsWritten(kept);
+    }
+}
+
+TEST(PredictSteps, AStepsTextsWrittenAgainAfterTheStepsPastItAreKept) {
+    // Steps written in turn name their pair or a later one; a step written
+    // again after the steps past it names another than the steps at the ends.
+    struct Case {
+        const char* name;
+        std::size_t step;
+    };
+    const Case cases[] = {{"a middle step", 2}, {"the first step", 0}, {"the last step", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PredictStepRows rows;
+        for (std::size_t i = 0; i < 5; ++i) {
+            rows.MakeTo(i);
+            rows.rows[i].fill(0.0);
+            rows.rows[i][PredictSteps::kDate] = 45000.0 + static_cast<double>(i);
+            rows.SetPair(i, rows.PairOf("EDWU", {}, {}));
+        }
+        rows.SetPair(c.step, rows.PairOf("EDWU", "cut back", {}));
+        PredictSteps kept(8), packed(8);
+        kept.KeepFrom(rows);
+        packed.PackFrom(rows);
+        for (const PredictSteps* steps : {&kept, &packed}) {
+            for (std::size_t i = 0; i < 5; ++i) {
+                SCOPED_TRACE(i);
+                const PredictStep s = steps->at(i);
+                EXPECT_EQ(s.ETSource, "EDWU");
+                EXPECT_EQ(s.Note, i == c.step ? "cut back" : "");
+            }
+        }
     }
 }
 
