@@ -489,13 +489,16 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
             g.EffectiveAmount = g.UpperLimit - g.LowestAmount;
             g.DeliverAmount = g.EffectiveAmount * Factor2;
         }
-        g.ScheduleDate = g.PredictDate - IrrigationTimeBefore(g.DeliverAmount);
-        g.EndDate = g.PredictDate + IrrigationTimeAfter(g.DeliverAmount);
+        // The run's length, as IrrigationTimeBefore and After take it: its
+        // division done once.
+        const double time = IrrigationTime(g.DeliverAmount);
+        g.ScheduleDate = g.PredictDate - time * Position;
+        g.EndDate = g.PredictDate + (1.0 - Position) * time;
         // No run starts before the reading it is worked out from: one that
         // would have is due at the reading and keeps its length.
         if (g.ScheduleDate < CurrentDate) {
             g.ScheduleDate = CurrentDate;
-            g.EndDate = CurrentDate + IrrigationTime(g.DeliverAmount);
+            g.EndDate = CurrentDate + time;
         }
         std::string message;
         if (inputs_->CheckDelivered(g.DeliverAmount, message)) {
@@ -511,7 +514,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
         g.DeliverManual = false;
     }
     r.DayAmount = g.HighestAmount;
-    r.DayKs = SoilFactorOf(r);
+    r.DayKs = SoilFactorOf(r, &g.LowerLimit);
     g.Drainage = r.DayDrainage;
     FigureToSet(g, 0, PredictSteps::kAmount) = r.DayAmount;
     FigureToSet(g, 0, PredictSteps::kDate) = r.DayDate;
