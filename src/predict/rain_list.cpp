@@ -32,6 +32,9 @@ bool RainList::Read(IPredictionInputs& inputs, const void* owner) {
     std::sort(byDate_.begin(), byDate_.end(), [](const Dated& a, const Dated& b) {
         return a.date < b.date || (a.date == b.date && a.position < b.position);
     });
+    ordered_ = true;
+    for (std::size_t k = 0; k < byDate_.size(); ++k)
+        if (byDate_[k].position != k || std::isnan(byDate_[k].date)) ordered_ = false;
     owner_ = owner;
     return true;
 }
@@ -53,6 +56,11 @@ void RainList::Locate(double start, std::size_t from) {
     // unasked, none wrongly.
     before_ = low_ > 0 ? byDate_[low_ - 1].date : -kNone;
     after_ = kNone;
+    if (ordered_) {
+        const std::size_t k = low_ > from ? low_ : from;
+        if (k < n) after_ = byDate_[k].date;
+        return;
+    }
     for (std::size_t k = low_; k < n; ++k)
         if (byDate_[k].position >= from) {
             after_ = byDate_[k].date;
@@ -69,10 +77,14 @@ bool RainList::Around(IPredictionInputs& inputs, double start, double end, doubl
     Locate(start, from);
     index_ = index;
     if (!(after_ <= end)) return false;
-    // The first in list order of the events within the window.
+    // The first in list order of the events within the window: in a list
+    // in date order, the one after_ is.
     std::size_t best = kUnknown;
-    for (std::size_t k = low_; k < byDate_.size() && byDate_[k].date <= end; ++k)
-        if (byDate_[k].position >= from && byDate_[k].position < best) best = byDate_[k].position;
+    if (ordered_)
+        best = low_ > from ? low_ : from;
+    else
+        for (std::size_t k = low_; k < byDate_.size() && byDate_[k].date <= end; ++k)
+            if (byDate_[k].position >= from && byDate_[k].position < best) best = byDate_[k].position;
     if (best == kUnknown) return false;
     const Event& e = events_[best];
     date = e.date;
