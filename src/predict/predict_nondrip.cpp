@@ -519,9 +519,8 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
     r.DayAmount = g.HighestAmount;
     r.DayKs = SoilFactorOf(r, &g.LowerLimit);
     g.Drainage = r.DayDrainage;
+    // AddGain wrote the day's date and water use into the first step.
     FigureToSet(g, 0, PredictSteps::kAmount) = r.DayAmount;
-    FigureToSet(g, 0, PredictSteps::kDate) = r.DayDate;
-    FigureToSet(g, 0, PredictSteps::kDWU) = r.DayDWU;
     return true;
 }
 
@@ -546,11 +545,9 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
         if (!DayNote.empty() || !g.Note.empty()) g.Note = DayNote;
         g.NoteStatus = DayNote.empty() ? 0 : 2;
         g.EffectiveAmount = g.HighestAmount - g.LowestAmount;
+        // AddGain wrote the rain's date, the day's water use and ET into
+        // the first step.
         FigureToSet(g, 0, PredictSteps::kAmount) = g.HighestAmount;
-        FigureToSet(g, 0, PredictSteps::kDate) = rainDate;
-        FigureToSet(g, 0, PredictSteps::kDWU) = r.DayDWU;
-        FigureToSet(g, 0, PredictSteps::kET) = r.DayET;
-        r.DayDate = rainDate;
         r.DayAmount = g.HighestAmount;
         return true;
     } catch (...) {
