@@ -19,22 +19,30 @@ bool RainList::Read(IPredictionInputs& inputs, const void* owner) {
     constexpr double kAll = std::numeric_limits<double>::infinity();
     // A forecast holds tens of events; a walk past this many goes round.
     constexpr std::size_t kMost = 4096;
-    int index = 0;
+    int index = 0, highest = 0;
     double date = 0, amount = 0;
     while (inputs.NextRain(-kAll, kAll, date, amount, index)) {
         if (events_.size() == kMost || index == 0) return false;
-        for (const Event& e : events_)
-            if (e.index == index) return false;
+        // A walk mostly hands out rising indexes: one past all before is new.
+        if (events_.empty() || index > highest) {
+            highest = index;
+        } else {
+            for (const Event& e : events_)
+                if (e.index == index) return false;
+        }
         events_.push_back({date, amount, index});
     }
-    for (std::size_t i = 0; i < events_.size(); ++i) byDate_.push_back({events_[i].date, i});
-    // Sorted in place: a repeat run allocates nothing.
-    std::sort(byDate_.begin(), byDate_.end(), [](const Dated& a, const Dated& b) {
-        return a.date < b.date || (a.date == b.date && a.position < b.position);
-    });
     ordered_ = true;
-    for (std::size_t k = 0; k < byDate_.size(); ++k)
-        if (byDate_[k].position != k || std::isnan(byDate_[k].date)) ordered_ = false;
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        byDate_.push_back({events_[i].date, i});
+        if (std::isnan(events_[i].date) || (i > 0 && events_[i].date < events_[i - 1].date)) ordered_ = false;
+    }
+    // Sorted in place: a repeat run allocates nothing. A list in date order
+    // is sorted already.
+    if (!ordered_)
+        std::sort(byDate_.begin(), byDate_.end(), [](const Dated& a, const Dated& b) {
+            return a.date < b.date || (a.date == b.date && a.position < b.position);
+        });
     owner_ = owner;
     return true;
 }
