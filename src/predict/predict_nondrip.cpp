@@ -30,8 +30,10 @@ struct DayRows {
     int count = 0;
     double date[kSize];
     double lower[kSize];
-    // The series the water use reads, from the day it was first read on.
-    int useSeries = -1, useFrom = 0;
+    // The series the water use reads, from the day it was first read on;
+    // the crop factor's rows are one series whatever the water use's, read
+    // from kcFrom on.
+    int useSeries = -1, useFrom = 0, kcFrom = kSize;
     double et[kSize], kc[kSize];
     // The run these rows may serve, and the run and days they are of: a
     // run's four predictions of a site step the same days over rows that
@@ -56,6 +58,7 @@ struct DayRows {
         } while (date[k] + stepDays <= endDate && k < CPredict::kMaxDays);
         count = k;
         useSeries = -1;
+        kcFrom = kSize;
     }
     void ReadLower(IPredictionInputs& inputs) {
         if (lowerRead) return;
@@ -65,7 +68,10 @@ struct DayRows {
     void ReadUse(IPredictionInputs& inputs, int series, int from) {
         if (series == useSeries && from >= useFrom) return;
         inputs.ExtraValues(series, date + from, count - from, et + from);
-        inputs.ExtraValues(4, date + from, count - from, kc + from);
+        if (from < kcFrom) {
+            inputs.ExtraValues(4, date + from, count - from, kc + from);
+            kcFrom = from;
+        }
         useSeries = series;
         useFrom = from;
     }
