@@ -55,7 +55,8 @@ std::size_t RainList::Position(int index) const {
     return kUnknown;
 }
 
-void RainList::Locate(double start, std::size_t from) {
+// Inlined: Around asks it twice a rain.
+[[gnu::always_inline]] inline void RainList::Locate(double start, std::size_t from) {
     const std::size_t n = byDate_.size();
     while (low_ > 0 && !(byDate_[low_ - 1].date < start)) --low_;
     while (low_ < n && byDate_[low_].date < start) ++low_;
