@@ -123,12 +123,6 @@ std::string CPredict::GainTypeName(int type) {
     }
 }
 
-double CPredict::IrrigationTime(double amount) const {
-    // A system of unknown rate is taken to water for six hours.
-    if (WaterRateKnown && WaterRate != 0 && amount > -1e30 && amount < 1e30) return amount * Area * 10.0 / WaterRate;
-    return 0.25;
-}
-
 void CPredict::AddToNote(const std::string& text) {
     Trace(TraceDetail2, "--AddToNote:" + text);
     NotesText = NotesText.empty() ? text : NotesText + "\r\n" + text;

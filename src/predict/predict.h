@@ -117,7 +117,12 @@ public:
 
     static std::string PredictionName(int predict);
     static std::string GainTypeName(int type);
-    double IrrigationTime(double amount) const;
+    double IrrigationTime(double amount) const {
+        // A system of unknown rate is taken to water for six hours.
+        if (WaterRateKnown && WaterRate != 0 && amount > -1e30 && amount < 1e30)
+            return amount * Area * 10.0 / WaterRate;
+        return 0.25;
+    }
     double IrrigationTimeBefore(double amount) const { return IrrigationTime(amount) * Position; }
     double IrrigationTimeAfter(double amount) const { return (1.0 - Position) * IrrigationTime(amount); }
 
@@ -363,12 +368,15 @@ private:
     // The day's water use from the site's rows, and its soil factor.
     double DayDWUFromSite(PredictRecord& r, int predict, int mode);
     double TracedDWUValue(PredictRecord& r, int predict, int gain, int mode);
-    double SoilFactorOf(PredictRecord& r) {
+    // An irrigation has just read the lower limit on the day's date: it
+    // hands it in, not to be asked again.
+    double SoilFactorOf(PredictRecord& r, const double* lowerOnDay = nullptr) {
         const bool use = useCorrectionKnown_ ? useCorrection_ : inputs_->UseCorrection();
         r.DayKs = 1.0;
         r.DayDrainage = 0;
         if (use) {
-            const SoilCorrection c = inputs_->CorrectionFactor(r.DayAmount, SiteLowerOn(r.DayDate));
+            const double lower = lowerOnDay ? *lowerOnDay : SiteLowerOn(r.DayDate);
+            const SoilCorrection c = inputs_->CorrectionFactor(r.DayAmount, lower);
             r.DayKs = c.factor;
             r.DayDrainage = c.drainage;
         }
@@ -554,6 +562,20 @@ private:
         f[PredictSteps::kDrainage] = r.DayDrainage;
         f[PredictSteps::kFlags] = FlagsFigure(r);
         c.texts[i] = DayPair(c, r);
+        return true;
+    }
+    // Where the open gain's day steps have filled its bounds: the bounds
+    // AddStep gives the next step, which the day is sure to make, so the
+    // day steps go on without it. False where they stop for another reason.
+    bool GrowOpenBounds(const PredictRecord& r, int gain) {
+        if (!open_ || gain != openGain_ || &r != openRecord_) return false;
+        PredictGain& g = *openGainRecord_;
+        const auto next = static_cast<std::size_t>(g.LastStep) + 1;
+        if (next != open_->made || next != open_->limit || next != g.Steps.size() || next >= open_->room ||
+            next > static_cast<std::size_t>(kMaxStep))
+            return false;
+        g.Steps.resize(next + 11);
+        SetOpenLimit();
         return true;
     }
     void SetStepNote(PredictGain& g, std::size_t step, const std::string& note);

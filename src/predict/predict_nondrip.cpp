@@ -30,8 +30,10 @@ struct DayRows {
     int count = 0;
     double date[kSize];
     double lower[kSize];
-    // The series the water use reads, from the day it was first read on.
-    int useSeries = -1, useFrom = 0;
+    // The series the water use reads, from the day it was first read on;
+    // the crop factor's rows are one series whatever the water use's, read
+    // from kcFrom on.
+    int useSeries = -1, useFrom = 0, kcFrom = kSize;
     double et[kSize], kc[kSize];
     // The run these rows may serve, and the run and days they are of: a
     // run's four predictions of a site step the same days over rows that
@@ -56,6 +58,7 @@ struct DayRows {
         } while (date[k] + stepDays <= endDate && k < CPredict::kMaxDays);
         count = k;
         useSeries = -1;
+        kcFrom = kSize;
     }
     void ReadLower(IPredictionInputs& inputs) {
         if (lowerRead) return;
@@ -65,7 +68,10 @@ struct DayRows {
     void ReadUse(IPredictionInputs& inputs, int series, int from) {
         if (series == useSeries && from >= useFrom) return;
         inputs.ExtraValues(series, date + from, count - from, et + from);
-        inputs.ExtraValues(4, date + from, count - from, kc + from);
+        if (from < kcFrom) {
+            inputs.ExtraValues(4, date + from, count - from, kc + from);
+            kcFrom = from;
+        }
         useSeries = series;
         useFrom = from;
     }
@@ -385,8 +391,11 @@ void CPredict::PredictNonDrip(int predict) {
                     useFailed = true;
                 }
             }
-            const bool started =
-                !useFailed && rows && shortcut && cropType_ != 0 && useIrrigations == r.NumIrrigations && quietDays();
+            const bool quiet = !useFailed && rows && shortcut && cropType_ != 0 && useIrrigations == r.NumIrrigations;
+            bool started = quiet && quietDays();
+            // Stopped by the open gain's bounds, they go on in bounds grown
+            // as AddStep would grow them a day later.
+            while (quiet && !started && GrowOpenBounds(r, gain)) started = quietDays();
             if (started) {
                 nextDate = r.DayDate + StepDays;
                 onRow = true;
@@ -574,13 +583,16 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
             g.EffectiveAmount = g.UpperLimit - g.LowestAmount;
             g.DeliverAmount = g.EffectiveAmount * Factor2;
         }
-        g.ScheduleDate = g.PredictDate - IrrigationTimeBefore(g.DeliverAmount);
-        g.EndDate = g.PredictDate + IrrigationTimeAfter(g.DeliverAmount);
+        // The run's length, as IrrigationTimeBefore and After take it: its
+        // division done once.
+        const double time = IrrigationTime(g.DeliverAmount);
+        g.ScheduleDate = g.PredictDate - time * Position;
+        g.EndDate = g.PredictDate + (1.0 - Position) * time;
         // No run starts before the reading it is worked out from: one that
         // would have is due at the reading and keeps its length.
         if (g.ScheduleDate < CurrentDate) {
             g.ScheduleDate = CurrentDate;
-            g.EndDate = CurrentDate + IrrigationTime(g.DeliverAmount);
+            g.EndDate = CurrentDate + time;
         }
         std::string message;
         if (inputs_->CheckDelivered(g.DeliverAmount, message)) {
@@ -596,11 +608,10 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
         g.DeliverManual = false;
     }
     r.DayAmount = g.HighestAmount;
-    r.DayKs = SoilFactorOf(r);
+    r.DayKs = SoilFactorOf(r, &g.LowerLimit);
     g.Drainage = r.DayDrainage;
+    // AddGain wrote the day's date and water use into the first step.
     FigureToSet(g, 0, PredictSteps::kAmount) = r.DayAmount;
-    FigureToSet(g, 0, PredictSteps::kDate) = r.DayDate;
-    FigureToSet(g, 0, PredictSteps::kDWU) = r.DayDWU;
     return true;
 }
 
@@ -625,11 +636,9 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
         if (!DayNote.empty() || !g.Note.empty()) g.Note = DayNote;
         g.NoteStatus = DayNote.empty() ? 0 : 2;
         g.EffectiveAmount = g.HighestAmount - g.LowestAmount;
+        // AddGain wrote the rain's date, the day's water use and ET into
+        // the first step.
         FigureToSet(g, 0, PredictSteps::kAmount) = g.HighestAmount;
-        FigureToSet(g, 0, PredictSteps::kDate) = rainDate;
-        FigureToSet(g, 0, PredictSteps::kDWU) = r.DayDWU;
-        FigureToSet(g, 0, PredictSteps::kET) = r.DayET;
-        r.DayDate = rainDate;
         r.DayAmount = g.HighestAmount;
         return true;
     } catch (...) {

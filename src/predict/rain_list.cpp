@@ -19,19 +19,30 @@ bool RainList::Read(IPredictionInputs& inputs, const void* owner) {
     constexpr double kAll = std::numeric_limits<double>::infinity();
     // A forecast holds tens of events; a walk past this many goes round.
     constexpr std::size_t kMost = 4096;
-    int index = 0;
+    int index = 0, highest = 0;
     double date = 0, amount = 0;
     while (inputs.NextRain(-kAll, kAll, date, amount, index)) {
         if (events_.size() == kMost || index == 0) return false;
-        for (const Event& e : events_)
-            if (e.index == index) return false;
+        // A walk mostly hands out rising indexes: one past all before is new.
+        if (events_.empty() || index > highest) {
+            highest = index;
+        } else {
+            for (const Event& e : events_)
+                if (e.index == index) return false;
+        }
         events_.push_back({date, amount, index});
     }
-    for (std::size_t i = 0; i < events_.size(); ++i) byDate_.push_back({events_[i].date, i});
-    // Sorted in place: a repeat run allocates nothing.
-    std::sort(byDate_.begin(), byDate_.end(), [](const Dated& a, const Dated& b) {
-        return a.date < b.date || (a.date == b.date && a.position < b.position);
-    });
+    ordered_ = true;
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        byDate_.push_back({events_[i].date, i});
+        if (std::isnan(events_[i].date) || (i > 0 && events_[i].date < events_[i - 1].date)) ordered_ = false;
+    }
+    // Sorted in place: a repeat run allocates nothing. A list in date order
+    // is sorted already.
+    if (!ordered_)
+        std::sort(byDate_.begin(), byDate_.end(), [](const Dated& a, const Dated& b) {
+            return a.date < b.date || (a.date == b.date && a.position < b.position);
+        });
     owner_ = owner;
     return true;
 }
@@ -44,7 +55,8 @@ std::size_t RainList::Position(int index) const {
     return kUnknown;
 }
 
-void RainList::Locate(double start, std::size_t from) {
+// Inlined: Around asks it twice a rain.
+[[gnu::always_inline]] inline void RainList::Locate(double start, std::size_t from) {
     const std::size_t n = byDate_.size();
     while (low_ > 0 && !(byDate_[low_ - 1].date < start)) --low_;
     while (low_ < n && byDate_[low_].date < start) ++low_;
@@ -53,6 +65,11 @@ void RainList::Locate(double start, std::size_t from) {
     // unasked, none wrongly.
     before_ = low_ > 0 ? byDate_[low_ - 1].date : -kNone;
     after_ = kNone;
+    if (ordered_) {
+        const std::size_t k = low_ > from ? low_ : from;
+        if (k < n) after_ = byDate_[k].date;
+        return;
+    }
     for (std::size_t k = low_; k < n; ++k)
         if (byDate_[k].position >= from) {
             after_ = byDate_[k].date;
@@ -69,10 +86,14 @@ bool RainList::Around(IPredictionInputs& inputs, double start, double end, doubl
     Locate(start, from);
     index_ = index;
     if (!(after_ <= end)) return false;
-    // The first in list order of the events within the window.
+    // The first in list order of the events within the window: in a list
+    // in date order, the one after_ is.
     std::size_t best = kUnknown;
-    for (std::size_t k = low_; k < byDate_.size() && byDate_[k].date <= end; ++k)
-        if (byDate_[k].position >= from && byDate_[k].position < best) best = byDate_[k].position;
+    if (ordered_)
+        best = low_ > from ? low_ : from;
+    else
+        for (std::size_t k = low_; k < byDate_.size() && byDate_[k].date <= end; ++k)
+            if (byDate_[k].position >= from && byDate_[k].position < best) best = byDate_[k].position;
     if (best == kUnknown) return false;
     const Event& e = events_[best];
     date = e.date;

@@ -53,6 +53,9 @@ private:
     std::vector<Event> events_;
     // The events by date, then position.
     std::vector<Dated> byDate_;
+    // Whether the list is in date order already (no date not a number):
+    // the first event from a place on by date is the first by list order.
+    bool ordered_ = false;
     // byDate_ before low_ lie before the last window's start, the others
     // not; before_ is the date just before it. Events before the position of
     // index_ are never handed out again after it; after_ is the first date

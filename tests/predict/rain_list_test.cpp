@@ -129,5 +129,48 @@ TEST(RainList, AWalkThatDoesNotMoveOnIsNotKept) {
     EXPECT_FALSE(list.ReadFor(&inputs));
 }
 
+// A walk handing out its own indexes, in turn after the one given.
+class IndexedRains : public FakePredictionInputs {
+public:
+    explicit IndexedRains(std::vector<int> handed) : handed_(std::move(handed)) {}
+    bool NextRain(double, double, double& date, double& amount, int& index) override {
+        ++asked;
+        std::size_t next = 0;
+        if (index != 0) {
+            while (next < handed_.size() && handed_[next] != index) ++next;
+            ++next;
+        }
+        if (next >= handed_.size()) return false;
+        date = 45001.5 + static_cast<double>(next);
+        amount = 2;
+        index = handed_[next];
+        return true;
+    }
+    int asked = 0;
+
+private:
+    std::vector<int> handed_;
+};
+
+// Indexes need not rise to be new; one handed out again is found at once.
+TEST(RainList, AWalkIsKeptWhileEveryIndexIsNew) {
+    struct Case {
+        std::vector<int> handed;
+        bool kept;
+        int asked;
+    };
+    const std::vector<Case> cases = {
+        {{1, 2, 3}, true, 4},  {{3, 1, 2}, true, 4},  {{-4, -7, 5}, true, 4},
+        {{2, 3, 2}, false, 3}, {{5, 1, 5}, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.handed));
+        IndexedRains inputs(c.handed);
+        RainList list;
+        EXPECT_EQ(list.Read(inputs, &inputs), c.kept);
+        EXPECT_EQ(inputs.asked, c.asked);
+    }
+}
+
 }  // namespace
 }  // namespace terva::test
