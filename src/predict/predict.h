@@ -564,20 +564,6 @@ private:
         c.texts[i] = DayPair(c, r);
         return true;
     }
-    // Where the open gain's day steps have filled its bounds: the bounds
-    // AddStep gives the next step, which the day is sure to make, so the
-    // day steps go on without it. False where they stop for another reason.
-    bool GrowOpenBounds(const PredictRecord& r, int gain) {
-        if (!open_ || gain != openGain_ || &r != openRecord_) return false;
-        PredictGain& g = *openGainRecord_;
-        const auto next = static_cast<std::size_t>(g.LastStep) + 1;
-        if (next != open_->made || next != open_->limit || next != g.Steps.size() || next >= open_->room ||
-            next > static_cast<std::size_t>(kMaxStep))
-            return false;
-        g.Steps.resize(next + 11);
-        SetOpenLimit();
-        return true;
-    }
     void SetStepNote(PredictGain& g, std::size_t step, const std::string& note);
 };
 

@@ -391,11 +391,8 @@ void CPredict::PredictNonDrip(int predict) {
                     useFailed = true;
                 }
             }
-            const bool quiet = !useFailed && rows && shortcut && cropType_ != 0 && useIrrigations == r.NumIrrigations;
-            bool started = quiet && quietDays();
-            // Stopped by the open gain's bounds, they go on in bounds grown
-            // as AddStep would grow them a day later.
-            while (quiet && !started && GrowOpenBounds(r, gain)) started = quietDays();
+            const bool started =
+                !useFailed && rows && shortcut && cropType_ != 0 && useIrrigations == r.NumIrrigations && quietDays();
             if (started) {
                 nextDate = r.DayDate + StepDays;
                 onRow = true;
