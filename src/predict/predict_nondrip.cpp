@@ -314,30 +314,28 @@ void CPredict::PredictNonDrip(int predict) {
             const std::size_t room = c.limit - firstStep;
             if (static_cast<std::size_t>(last - days) > room) last = days + static_cast<int>(room);
             const bool use = useSeries != 0 ? useCorrection_ : r.DayUseKs;
-            QuietDay q;
-            q.date = r.DayDate;
-            q.amount = r.DayAmount;
-            q.required = r.RequiredAmount;
-            q.et = r.DayET;
-            q.kc = r.DayKc;
-            q.ks = r.DayKs;
-            q.drainage = r.DayDrainage;
-            q.dwu = useSeries != 0 ? r.DayDWU : r.DWU;
-            q.lower = dayLower_;
-            q.useKs = r.DayUseKs;
-            q.day = days;
-            QuietBounds b;
-            b.pump = r.DayPump;
-            b.step = StepDays;
-            b.end = fd_ScheduleEndDate;
-            b.over = cutBackOver_;
-            b.rainAfter = rainAfter;
-            b.flags = FlagsFigure(r.DayUseCropFactor, use);
-            b.pair = static_cast<std::uint16_t>(c.pairCount - 1);
-            b.last = last;
-            b.first = days + 1;
-            b.into = c.rows + firstStep;
-            b.texts = c.texts.data() + firstStep;
+            QuietDay q{.date = r.DayDate,
+                       .amount = r.DayAmount,
+                       .required = r.RequiredAmount,
+                       .et = r.DayET,
+                       .kc = r.DayKc,
+                       .ks = r.DayKs,
+                       .drainage = r.DayDrainage,
+                       .dwu = useSeries != 0 ? r.DayDWU : r.DWU,
+                       .lower = dayLower_,
+                       .useKs = r.DayUseKs,
+                       .day = days};
+            const QuietBounds b{.pump = r.DayPump,
+                                .step = StepDays,
+                                .end = fd_ScheduleEndDate,
+                                .over = cutBackOver_,
+                                .rainAfter = rainAfter,
+                                .flags = FlagsFigure(r.DayUseCropFactor, use),
+                                .pair = static_cast<std::uint16_t>(c.pairCount - 1),
+                                .last = last,
+                                .first = days + 1,
+                                .into = c.rows + firstStep,
+                                .texts = c.texts.data() + firstStep};
             const auto report = [&] {
                 Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
             };
