@@ -123,8 +123,10 @@ public:
             return amount * Area * 10.0 / WaterRate;
         return 0.25;
     }
-    double IrrigationTimeBefore(double amount) const { return IrrigationTime(amount) * Position; }
-    double IrrigationTimeAfter(double amount) const { return (1.0 - Position) * IrrigationTime(amount); }
+    // The parts of a run this long before and after its predicted date.
+    double RunBefore(double time) const { return time * Position; }
+    double RunAfter(double time) const { return (1.0 - Position) * time; }
+    double IrrigationTimeBefore(double amount) const { return RunBefore(IrrigationTime(amount)); }
 
     // Drip targets of the schedule prediction.
     std::string DripTargetInfo(int ai_gain) const;

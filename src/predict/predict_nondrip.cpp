@@ -189,9 +189,8 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
             texts[at] = pair;
         }
     } catch (...) {
-        // Only the soil correction throws: ks and drainage stand as set.
-        ks = 1.0;
-        drainage = 0;
+        // Only the soil correction throws: ks and drainage stand as set
+        // before it was asked.
         et = rows.et[day];
         kc = rows.kc[day];
         ++day;
@@ -578,11 +577,10 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
             g.EffectiveAmount = g.UpperLimit - g.LowestAmount;
             g.DeliverAmount = g.EffectiveAmount * Factor2;
         }
-        // The run's length, as IrrigationTimeBefore and After take it: its
-        // division done once.
+        // The run's length, worked out once for its start and end.
         const double time = IrrigationTime(g.DeliverAmount);
-        g.ScheduleDate = g.PredictDate - time * Position;
-        g.EndDate = g.PredictDate + (1.0 - Position) * time;
+        g.ScheduleDate = g.PredictDate - RunBefore(time);
+        g.EndDate = g.PredictDate + RunAfter(time);
         // No run starts before the reading it is worked out from: one that
         // would have is due at the reading and keeps its length.
         if (g.ScheduleDate < CurrentDate) {
