@@ -525,5 +525,42 @@ TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
     }
 }
 
+// The same days with other crop factors, as a second site of one season.
+class OtherCropSite : public DatedRowsSite {
+public:
+    double ExtraValue(int series, double date) override {
+        const double value = DatedRowsSite::ExtraValue(series, date);
+        return series == 4 ? value * 1.5 : value;
+    }
+};
+
+// One prediction object goes from site to site: a quiet run on the second
+// reads that site's crop factors, not the rows the run on the first read.
+TEST_F(NonDrip, AQuietRunOnTheNextSiteReadsItsOwnCropFactors) {
+    DatedRowsSite first;
+    OtherCropSite second;
+    for (DatedRowsSite* s : {static_cast<DatedRowsSite*>(&first), static_cast<DatedRowsSite*>(&second)}) {
+        s->scheduleWith = 3;
+        s->seasonEnd = kStart + 40;
+        s->rains = {{kStart + 6.25, 12}};
+    }
+    predict.SetInputs(&second);
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    const auto traced = AllSteps(predict);
+    Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+    predict.SetInputs(&first);
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    const auto onFirst = AllSteps(predict);
+    predict.SetInputs(&second);
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    const auto quiet = AllSteps(predict);
+    ASSERT_NE(onFirst, traced);
+    ASSERT_EQ(quiet.size(), traced.size());
+    for (std::size_t i = 0; i < traced.size(); ++i) EXPECT_EQ(quiet[i], traced[i]) << "row " << i;
+    const PredictGain& gain = Gain(2, 0);
+    ASSERT_GT(gain.LastStep, 1);
+    EXPECT_EQ(gain.Steps[1].CropFactor, second.ExtraValue(4, gain.Steps[0].Date));
+}
+
 }  // namespace
 }  // namespace terva::test
