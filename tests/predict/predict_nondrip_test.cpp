@@ -1,15 +1,18 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "formulas/linear.h"
 #include "predict/predict_fixture.h"
+#include "predict/prediction_kinds.h"
 
 namespace terva::test {
 namespace {
@@ -523,6 +526,38 @@ TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
         ASSERT_EQ(runs[1].size(), runs[0].size());
         for (std::size_t i = 0; i < runs[0].size(); ++i) EXPECT_EQ(runs[1][i], runs[0][i]) << "row " << i;
     }
+}
+
+// The same site, keeping every question its soil correction is asked.
+class AskedCorrectionSite : public DatedRowsSite {
+public:
+    std::vector<std::pair<double, double>> asked;
+    SoilCorrection CorrectionFactor(double amount, double lower) override {
+        asked.emplace_back(amount, lower);
+        return DatedRowsSite::CorrectionFactor(amount, lower);
+    }
+};
+
+// The soil factor after an irrigation is of the amount it leaves and the
+// lower limit on the irrigation's own date.
+TEST_F(NonDrip, AnIrrigationsSoilFactorTakesTheLimitOnItsDate) {
+    AskedCorrectionSite asking;
+    asking.useKSoil = true;
+    asking.scheduleWith = 3;
+    asking.seasonEnd = kStart + 60;
+    predict.SetInputs(&asking);
+    ASSERT_TRUE(predict.DoPredictions()) << status;
+    int checked = 0;
+    for (int p = 0; p < 4; ++p)
+        for (int g = 1; g <= predict.Record(p).LastGain; ++g) {
+            const PredictGain& gain = Gain(p, g);
+            if (gain.GainType != GainIrrigation) continue;
+            const std::pair<double, double> question{gain.HighestAmount, asking.ExtraValue(1, gain.PredictDate)};
+            EXPECT_NE(std::find(asking.asked.begin(), asking.asked.end(), question), asking.asked.end())
+                << "prediction " << p << " gain " << g;
+            ++checked;
+        }
+    ASSERT_GT(checked, 2);
 }
 
 // The same days with other crop factors, as a second site of one season.
