@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -129,11 +130,17 @@ bool IsUtf16(std::string_view bytes) {
 }
 
 bool HoldsNoTextByte(std::string_view line) {
-    return std::any_of(line.begin(), line.end(), [](char c) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        // The old end-of-file mark (Ctrl+Z) ends some files of older programs.
-        return (u < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\x1a') || u == 0x7f;
-    });
+    // Control bytes a text may hold: tab, line breaks and the old end-of-file
+    // mark (Ctrl+Z) that ends some files of older programs.
+    constexpr std::uint32_t kTextControls = (1u << '\t') | (1u << '\n') | (1u << '\r') | (1u << 0x1a);
+    // Every line of a file is asked: no early way out, so the loop runs
+    // without branches.
+    unsigned found = 0;
+    for (const char c : line) {
+        const unsigned u = static_cast<unsigned char>(c);
+        found |= (static_cast<unsigned>(u < 0x20) & ~(kTextControls >> (u & 31u))) | static_cast<unsigned>(u == 0x7f);
+    }
+    return (found & 1u) != 0;
 }
 
 std::string NotTextReason(std::string_view bytes) {

@@ -258,10 +258,12 @@ bool LoadLanguageFile() {
     LanguageState& s = State();
     std::string path;
     int file = 0;
+    std::size_t used = 0;
     try {
         s.fileOK = 0;
         LanguageTrace(TraceStart, "LoadLanguageFile():LanguageFileOK=" + std::to_string(s.fileOK));
-        s.entries.clear();
+        // The entries of the last load are written over in place: a reload
+        // then takes no new memory for their texts.
         s.firstOf.clear();
         s.entries.reserve(2500);
 
@@ -288,8 +290,13 @@ bool LoadLanguageFile() {
         };
         while (LineInput(file, line, kMaxLanguageLine)) {
             ++lineNumber;
-            if (static_cast<int>(s.entries.size()) >= MaxLanguageEntries) Raise(vberr::Overflow);
-            LanguageEntry entry;
+            if (static_cast<int>(used) >= MaxLanguageEntries) Raise(vberr::Overflow);
+            if (used == s.entries.size()) s.entries.emplace_back();
+            LanguageEntry& entry = s.entries[used];
+            entry.id = 0;
+            entry.kind = 0;
+            entry.caption.clear();
+            entry.help.clear();
             // Most lines have no quotes: their fields are read in place.
             if (SplitPlainLine(line, parts, count)) {
                 check(count);
@@ -300,8 +307,7 @@ bool LoadLanguageFile() {
                 if (count >= 2) entry.kind = CInt(FieldNumber(parts[1]));
                 if (count >= 3) entry.caption.assign(TrimView(parts[2]));
                 if (count >= 4) entry.help.assign(TrimView(parts[3]));
-                s.firstOf.try_emplace(entry.id, s.entries.size());
-                s.entries.push_back(std::move(entry));
+                s.firstOf.try_emplace(entry.id, used++);
                 continue;
             }
             ParseLine(line, fields, count);
@@ -310,9 +316,9 @@ bool LoadLanguageFile() {
             if (count >= 2) entry.kind = CInt(Val(fields[2]));
             if (count >= 3) entry.caption = TrimQuotes(fields[3]);
             if (count >= 4) entry.help = TrimQuotes(fields[4]);
-            s.firstOf.try_emplace(entry.id, s.entries.size());
-            s.entries.push_back(std::move(entry));
+            s.firstOf.try_emplace(entry.id, used++);
         }
+        s.entries.resize(used);
         CloseFileNumber(file);
         s.loaded = true;
         s.fileOK = 1;
@@ -327,6 +333,9 @@ bool LoadLanguageFile() {
         LanguageTrace(TraceExit, "/LoadLanguageFile():LanguageFileOK=" + std::to_string(s.fileOK));
         return true;
     } catch (...) {
+        // The entry being read when it failed, and any of the last load's
+        // past it, are no entries of this file.
+        s.entries.resize(used);
         LanguageErrorReport("LoadLanguageFile:" + path);
         CloseFileNumber(file);
         return false;

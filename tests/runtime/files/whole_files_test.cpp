@@ -60,5 +60,22 @@ TEST_F(WholeFilesTest, ANameThatIsNoPlainFileIsRefusedInWordsAndLeftAlone) {
     }
 }
 
+// Every byte below a blank, and DEL, against the four control bytes a text
+// line may hold; the odd byte anywhere in a line, and bytes above 127 (a
+// UTF-8 or Windows-1252 letter) are text.
+TEST(HoldsNoTextByte, TellsControlBytesFromTheFourATextHolds) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool allowed = b == '\t' || b == '\n' || b == '\r' || b == 0x1a;
+        const bool noText = (b < 0x20 && !allowed) || b == 0x7f;
+        for (const std::string& line :
+             {std::string(1, c), "caption" + std::string(1, c) + "~help", std::string(40, 'a') + std::string(1, c)}) {
+            EXPECT_EQ(whole_file::HoldsNoTextByte(line), noText) << "byte " << b << " in a line of " << line.size();
+        }
+    }
+    EXPECT_FALSE(whole_file::HoldsNoTextByte(""));
+    EXPECT_FALSE(whole_file::HoldsNoTextByte("Größe~\xE9t\xE9\t1\x1a"));
+}
+
 }  // namespace
 }  // namespace terva

@@ -463,6 +463,36 @@ TEST_F(LanguageTest, ReLoadLanguageReadsTheFileAgain) {
     EXPECT_EQ(program.Messages().pointer, vbDefault);
 }
 
+// A reload writes over the entries of the last load: nothing of a longer
+// file read before may show through a shorter one.
+TEST_F(LanguageTest, AReloadOfAShorterFileKeepsNothingOfTheLastOne) {
+    WriteLanguage({"40~2~Sites of the season~Every site of the season", "41~3~Close~Closes the window",
+                   "42~3~\"Save, then close\"~\"Saves it\"", "43~3~Open"});
+    EXPECT_EQ(GetLanguageText(43), "Open");
+    WriteLanguage({"41~3~\"Zu\"", "40", "44~3~Neu"});
+    Program().Object<LanguageState>().loaded = false;
+    EXPECT_EQ(GetLanguageText(44), "Neu");  // loads the file again
+    struct Case {
+        std::int32_t id;
+        bool found;
+        const char* caption;
+        const char* help;
+    } cases[] = {
+        {41, true, "Zu", ""},        {40, true, "", ""},          {44, true, "Neu", ""},
+        {42, false, "NT42", "NH42"}, {43, false, "NT43", "NH43"},
+    };
+    for (const auto& c : cases) {
+        std::string caption;
+        std::string help;
+        EXPECT_EQ(GetLanguageTextAndHelp(c.id, caption, help), c.found) << c.id;
+        EXPECT_EQ(caption, c.caption) << c.id;
+        EXPECT_EQ(help, c.help) << c.id;
+    }
+    const LanguageState& s = Program().Object<LanguageState>();
+    ASSERT_EQ(s.entries.size(), 3u);
+    EXPECT_EQ(s.entries[1].kind, 0);
+}
+
 TEST_F(LanguageTest, LoadIsTraced) {
     WriteLanguage({"40~2~Sites"});
     FakeWindow w("frmSites", "40", "Design");
