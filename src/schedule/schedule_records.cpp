@@ -40,7 +40,7 @@ namespace {
 // orders their numbers and then moves each record once, in place, a cycle
 // of the order at a time.
 template <class Before>
-void SortByNumbers(std::vector<ScheduleRecord>& records, Before before) {
+void SortByNumbers(std::span<ScheduleRecord> records, Before before) {
     const std::size_t n = records.size();
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = i;
@@ -66,7 +66,7 @@ void SortByNumbers(std::vector<ScheduleRecord>& records, Before before) {
 
 }  // namespace
 
-void SortScheduleRecords(std::vector<ScheduleRecord>& records, int sortIndex) {
+void SortScheduleRecords(std::span<ScheduleRecord> records, int sortIndex) {
     // A stable sort keeps records equal in every key in the query's order
     // (by site number), whatever their number.
     switch (sortIndex) {

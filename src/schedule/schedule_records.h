@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,7 +149,7 @@ enum ScheduleSort : int {
 // Orders the records by the button index: names (case ignored), latest
 // reading then name, schedule date then name, or site number. Equal records
 // keep their order; any other index leaves the order alone.
-void SortScheduleRecords(std::vector<ScheduleRecord>& records, int sortIndex);
+void SortScheduleRecords(std::span<ScheduleRecord> records, int sortIndex);
 
 // The site query of a listing: the SQL text (for the trace and error
 // reports) and its rows. The ID is bound, never written into the text.

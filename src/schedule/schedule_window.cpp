@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
@@ -444,10 +445,8 @@ void ScheduleWindowLogic::SortSites() {
     if (fi_RecordCount > 1) {
         view_.SetHourglass(true);
         Status("Sorting...");
-        std::vector<ScheduleRecord> rows(std::make_move_iterator(Records_.begin() + 1),
-                                         std::make_move_iterator(Records_.end()));
-        SortScheduleRecords(rows, choice);
-        std::move(rows.begin(), rows.end(), Records_.begin() + 1);
+        // Sorted where they stand, past the unused first record.
+        SortScheduleRecords(std::span<ScheduleRecord>(Records_).subspan(1), choice);
         Status("");
         view_.SetHourglass(false);
     }
