@@ -123,7 +123,7 @@ bool CVCRData::AppendRecord(const ReadingRecord& record) {
             return false;
         }
         const long column = AddColumn();
-        for (int r = 1; r <= fieldCount_; ++r) SetCell(r, column, Variant::Null());
+        SetColumnNull(column);
         for (const ReadingItem& item : record) {
             std::int16_t row = 0;
             if (GetRowNumber(item.field, row) && row <= fieldCount_) {

@@ -384,11 +384,17 @@ long CVCRData::AddColumn() {
 std::int16_t CVCRData::RowNumber(std::string_view name) {
     rowColColumn_ = kNoColumn;
     if (name.empty()) return 0;
+    // Row names mostly differ in their last letter (R1, R2, K1): it is
+    // compared before the whole name is.
+    const char last = LowerAscii(name.back());
+    const auto same = [&](const std::string& held) {
+        return held.size() == name.size() && LowerAscii(held.back()) == last && EqualNoCase(held, name);
+    };
     for (int r = 1; r <= fieldCount_; ++r) {
-        if (EqualNoCase(rows_[static_cast<std::size_t>(r)].Name, name)) return static_cast<std::int16_t>(r);
+        if (same(rows_[static_cast<std::size_t>(r)].Name)) return static_cast<std::int16_t>(r);
     }
     for (int r = 1; r <= fieldCount_; ++r) {
-        if (EqualNoCase(rows_[static_cast<std::size_t>(r)].Alias, name)) return static_cast<std::int16_t>(r);
+        if (same(rows_[static_cast<std::size_t>(r)].Alias)) return static_cast<std::int16_t>(r);
     }
     const std::string upper = UpperAscii(name);
     if (upper == "HDWU") return 99;

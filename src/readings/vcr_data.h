@@ -191,6 +191,8 @@ public:
     // value is stored and the column marked changed. A write outside the field
     // rows or the stored columns is ignored.
     void SetCell(int row, long column, const Variant& value);
+    // SetCell(row, column, Variant::Null()) for every field row, in order.
+    void SetColumnNull(long column);
     // SetCell(row, column, Variant(value)) and SetCell(row, column,
     // Variant::Null()): the pass writes numbers and Nulls to most cells of
     // its rows, and these store them in place when no gain handling, trace

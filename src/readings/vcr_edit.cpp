@@ -87,6 +87,33 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
     }
 }
 
+void CVCRData::SetColumnNull(long column) {
+    const long p = Physical(column);
+    // A Null is never a delivered gain to mark, so the gain handling leaves
+    // it alone; only the detail trace and the sources that read the cell's
+    // shown value first tell these writes from SetCell's.
+    if (p == kNoColumn || handleDeliveredGainSource_ == 2 || handleDeliveredGainSource_ == 3 || Tracing(TraceDetail2)) {
+        for (int r = 1; r <= fieldCount_; ++r) SetCell(r, column, Variant::Null());
+        return;
+    }
+    const Variant null = Variant::Null();
+    for (int r = 1; r <= fieldCount_; ++r) {
+        const int dataRow = rows_[static_cast<std::size_t>(r)].DataRow;
+        if (dataRow < 0 || dataRow >= gridRows_) continue;
+        try {
+            const bool dropsRecorded = r == effectiveRow_ && recordedRow_ > 0;
+            const std::size_t cell = At(dataRow, p);
+            const bool same = !dropsRecorded && kinds_[cell] == Variant::Kind::Null &&
+                              std::bit_cast<std::uint64_t>(numbers_[cell]) == std::bit_cast<std::uint64_t>(0.0);
+            if (dropsRecorded) DropRecordedGain(column, p, null);
+            Put(dataRow, p, null);
+            MarkDirtyAt(p, column, !same);
+        } catch (...) {
+            Report("Let Data(row=" + std::to_string(r) + ":column=" + std::to_string(column) + ")value=");
+        }
+    }
+}
+
 void CVCRData::SetValue(int row, long column, const Variant& value) { SetCell(row, column, value); }
 
 void CVCRData::SetNumberAsCell(int row, long column, double value) { SetCell(row, column, Variant(value)); }

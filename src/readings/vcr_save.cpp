@@ -75,6 +75,12 @@ struct StoreField {
 template <class ValueOf>
 bool WriteFields(const RecordsetPtr& rs, bool exists, bool allFields, const std::vector<StoreField>& fields,
                  ValueOf valueOf) {
+    if (!exists) {
+        // A new record takes every field, in order: no list of writes.
+        for (const StoreField& f : fields) rs->SetValue(f.data, valueOf(f));
+        rs->Update();
+        return true;
+    }
     std::vector<std::pair<int, Variant>> writes;
     // The record's fields looked up once; a field it lacks raises as a
     // look-up by number does.
@@ -89,18 +95,18 @@ bool WriteFields(const RecordsetPtr& rs, bool exists, bool allFields, const std:
     };
     for (const StoreField& f : fields) {
         Variant value = valueOf(f);
-        if (!exists || allFields || !HoldsAlready(stored(f.data), value)) writes.emplace_back(f.data, std::move(value));
+        if (allFields || !HoldsAlready(stored(f.data), value)) writes.emplace_back(f.data, std::move(value));
     }
-    if (exists && allFields) {
+    if (allFields) {
         bool same = true;
         for (const auto& [d, value] : writes) same = same && HoldsAlready(stored(d), value);
         if (same) writes.clear();
     }
-    if (writes.empty() && exists) return false;
-    if (exists) rs->Edit();
+    if (writes.empty()) return false;
+    rs->Edit();
     for (const auto& [d, value] : writes) rs->SetValue(d, value);
     rs->Update();
-    if (exists && rs->RowsWritten() == 0) throw RecordGone{};
+    if (rs->RowsWritten() == 0) throw RecordGone{};
     return true;
 }
 

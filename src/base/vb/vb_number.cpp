@@ -65,7 +65,7 @@ std::size_t ScanNumber(std::string_view s, char decimal, char thousands, std::st
 }
 
 // Converts a plain C number text; nullopt on overflow.
-std::optional<double> Convert(const std::string& text) {
+std::optional<double> Convert(std::string_view text) {
     const char* first = text.data();
     if (!text.empty() && text[0] == '+') ++first;
     double value = 0;
@@ -73,7 +73,7 @@ std::optional<double> Convert(const std::string& text) {
     if (ec == std::errc::result_out_of_range) {
         // from_chars reports underflow the same way: a tiny number is 0.
         const auto e = text.find('e');
-        if (e != std::string::npos && text.find('-', e) != std::string::npos) return 0.0;
+        if (e != std::string_view::npos && text.find('-', e) != std::string_view::npos) return 0.0;
         return std::nullopt;
     }
     if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
@@ -122,6 +122,22 @@ std::optional<double> ParseLocaleNumber(std::string_view text) {
     const std::string_view core = text.substr(start, end - start);
     if (core.empty()) return std::nullopt;
     const LocaleProfile& locale = Locale();
+    // A sign, digits and a point, as most numbers are written, are their
+    // own plain text: read without a copy.
+    if (locale.decimal == '.') {
+        bool digits = false, point = false, plainText = true;
+        for (std::size_t i = 0; i < core.size() && plainText; ++i) {
+            const char c = core[i];
+            if (IsDigit(c) && c != locale.thousands) {
+                digits = true;
+            } else if (c == '.' && !point && c != locale.thousands) {
+                point = true;
+            } else {
+                plainText = i == 0 && (c == '+' || c == '-') && c != locale.thousands;
+            }
+        }
+        if (plainText) return digits ? Convert(core) : std::nullopt;
+    }
     std::string plain;
     const std::size_t used = ScanNumber(core, locale.decimal, locale.thousands, plain);
     if (used == 0 || used != core.size()) return std::nullopt;

@@ -204,6 +204,8 @@ public:
     // --- Lines and dates ---------------------------------------------------
     bool SplitLine(std::string_view line);
     std::string FieldText(int column) const;
+    // FieldText as a view of the line's field, valid until the next line.
+    std::string_view FieldView(int column) const;
     // The column's text converted by the format of the item that reads it.
     Variant ConvertField(int column);
     bool AnalyseDate();

@@ -126,9 +126,11 @@ bool CImport::SplitLine(std::string_view line) {
     }
 }
 
-std::string CImport::FieldText(int column) const {
+std::string CImport::FieldText(int column) const { return std::string(FieldView(column)); }
+
+std::string_view CImport::FieldView(int column) const {
     if (column <= 0 || column > fieldCount_) return {};
-    return Trim(fields_[static_cast<std::size_t>(column - 1)]);
+    return TrimView(std::string_view(fields_[static_cast<std::size_t>(column - 1)]));
 }
 
 Variant CImport::ConvertField(int column) {
@@ -162,7 +164,7 @@ double CImport::ConvertToNumber(int column) {
 }
 
 double CImport::ColumnValue(const ImportItem& item) {
-    const std::string text = FieldText(item.sourceColumn);
+    const std::string_view text = FieldView(item.sourceColumn);
     if (item.ImportFormat != ImportNumeric) return NumberOrZero(Variant(text));
     if (text.empty()) {
         // Taken as 0, as the format says; the summary says how often and where.
@@ -170,7 +172,7 @@ double CImport::ColumnValue(const ImportItem& item) {
         return 0;
     }
     if (const std::optional<double> number = ParseLocaleNumber(text)) return *number;
-    std::string shown = text.substr(0, 40);
+    std::string shown(text.substr(0, 40));
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';
     }

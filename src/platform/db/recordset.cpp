@@ -1017,11 +1017,6 @@ void Recordset::Update() {
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
     rowsStamp_ = g_nextRowsStamp++;
 
-    // The new row as stored (defaults, the counter), added at the end.
-    Row row = store_.Allocate(nextKey_++);
-    std::uninitialized_fill_n(row.values, columns_.size(), Variant::Null());
-    store_.Constructed();
-    row.rowids[static_cast<std::size_t>(target)] = rowid;
     // Every field of the table set to a value it reads back as set, but the
     // counter, which is the row id: the row is known without reading it.
     bool known = !othersWritten;
@@ -1030,12 +1025,28 @@ void Recordset::Update() {
         if (col.table != target || col.type == DefType::Counter) continue;
         known = changed_[i] && ReadsBackAsSet(pending_[i], col);
     }
+    // The new row as stored (defaults, the counter), added at the end. A
+    // known row takes the values set, which the next edit sets afresh.
+    Row row = store_.Allocate(nextKey_++);
     if (known) {
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            if (columns_[i].table != target) continue;
-            row.values[i] = columns_[i].type == DefType::Counter ? Variant(static_cast<double>(rowid)) : pending_[i];
+            const Column& col = columns_[i];
+            Variant* cell = row.values + i;
+            if (col.table != target) {
+                std::construct_at(cell, Variant::Null());
+            } else if (col.type == DefType::Counter) {
+                std::construct_at(cell, static_cast<double>(rowid));
+            } else {
+                std::construct_at(cell, std::move(pending_[i]));
+            }
         }
-    } else if (std::any_of(columns_.begin(), columns_.end(), [&](const Column& col) { return col.table == target; })) {
+    } else {
+        std::uninitialized_fill_n(row.values, columns_.size(), Variant::Null());
+    }
+    store_.Constructed();
+    row.rowids[static_cast<std::size_t>(target)] = rowid;
+    if (!known &&
+        std::any_of(columns_.begin(), columns_.end(), [&](const Column& col) { return col.table == target; })) {
         Statement& st = RereadStatement(static_cast<std::size_t>(target));
         st.Bind(1, Variant(static_cast<double>(rowid)));
         if (st.Step()) {

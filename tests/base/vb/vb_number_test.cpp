@@ -29,9 +29,29 @@ TEST(VbNumber, IsNumericAndCDbl) {
         bool numeric;
         double value;
     } cases[] = {
-        {"1,234", true, 1234}, {" 12.5 ", true, 12.5}, {"-1e3", true, -1000}, {"1.2.3", false, 0}, {"-", false, 0},
-        {"+", false, 0},       {"", false, 0},         {"abc", false, 0},     {"12kg", false, 0},  {"1e999", false, 0},
-        {".5", true, 0.5},     {"$5", false, 0},       {"(5)", false, 0},     {"&H10", false, 0},
+        {"1,234", true, 1234},
+        {" 12.5 ", true, 12.5},
+        {"-1e3", true, -1000},
+        {"1.2.3", false, 0},
+        {"-", false, 0},
+        {"+", false, 0},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"12kg", false, 0},
+        {"1e999", false, 0},
+        {".5", true, 0.5},
+        {"$5", false, 0},
+        {"(5)", false, 0},
+        {"&H10", false, 0},
+        // Plain signs, digits and points, read without the scan's copy.
+        {"5.", true, 5},
+        {"+.5", true, 0.5},
+        {"-.", false, 0},
+        {".", false, 0},
+        {"1.5-", false, 0},
+        {"+-5", false, 0},
+        {"007", true, 7},
+        {"-0.25", true, -0.25},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsNumericText(c.text), c.numeric) << c.text;
@@ -58,9 +78,17 @@ TEST(VbNumber, LocaleWithCommaDecimal) {
     german.thousands = '.';
     SetLocale(german);
     EXPECT_DOUBLE_EQ(CDbl(Variant("1.234,5")), 1234.5);
+    // A point is a thousands mark here, not the decimal one.
+    EXPECT_DOUBLE_EQ(CDbl(Variant("1.5")), 15);
     EXPECT_DOUBLE_EQ(Val("1.5"), 1.5);  // Val ignores the locale
     EXPECT_EQ(NumberText(2.5), "2,5");
     EXPECT_EQ(StrText(2.5), " 2.5");
+    LocaleProfile pointDecimal;
+    pointDecimal.decimal = '.';
+    pointDecimal.thousands = ',';
+    SetLocale(pointDecimal);
+    EXPECT_DOUBLE_EQ(CDbl(Variant("1,234.5")), 1234.5);
+    EXPECT_EQ(CDbl(Variant("0.1")), 0.1);
 }
 
 TEST(VbNumber, Rounding) {
