@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +98,24 @@ struct FakeWindow : IControlTree {
     std::vector<std::unique_ptr<FakeCaptioned>> controls;
 };
 
+// An ID's caption and help as the loaded language gives them.
+struct TextCase {
+    std::int32_t id;
+    bool found;
+    const char* caption;
+    const char* help;
+};
+
+void ExpectTexts(std::span<const TextCase> cases) {
+    for (const auto& c : cases) {
+        std::string caption = "x";
+        std::string help = "x";
+        EXPECT_EQ(GetLanguageTextAndHelp(c.id, caption, help), c.found) << c.id;
+        EXPECT_EQ(caption, c.caption) << c.id;
+        EXPECT_EQ(help, c.help) << c.id;
+    }
+}
+
 class LanguageTest : public test::ProgramTest {
 protected:
     void TearDown() override { RuntimeOptionHooks() = {}; }
@@ -131,12 +150,7 @@ TEST_F(LanguageTest, EntriesAreReadFieldByField) {
         "13~3~Second",
         "14.6~7~Rounded",
     });
-    struct Case {
-        std::int32_t id;
-        bool found;
-        const char* caption;
-        const char* help;
-    } cases[] = {
+    const TextCase cases[] = {
         {7, true, "Close", ""},
         {8, true, "Save, then ~ close", "Saves the file"},
         {9, true, "Open", "Open a file"},
@@ -149,13 +163,7 @@ TEST_F(LanguageTest, EntriesAreReadFieldByField) {
         {99999, false, "NT99999", "NH99999"},
     };
     EXPECT_EQ(GetLanguageText(7), "Close");  // loads the file
-    for (const auto& c : cases) {
-        std::string caption = "x";
-        std::string help = "x";
-        EXPECT_EQ(GetLanguageTextAndHelp(c.id, caption, help), c.found) << c.id;
-        EXPECT_EQ(caption, c.caption) << c.id;
-        EXPECT_EQ(help, c.help) << c.id;
-    }
+    ExpectTexts(cases);
     EXPECT_EQ(GetLanguageText(99999), "NT99999");
     EXPECT_EQ(Shown(), 0u);
 }
@@ -472,22 +480,11 @@ TEST_F(LanguageTest, AReloadOfAShorterFileKeepsNothingOfTheLastOne) {
     WriteLanguage({"41~3~\"Zu\"", "40", "44~3~Neu"});
     Program().Object<LanguageState>().loaded = false;
     EXPECT_EQ(GetLanguageText(44), "Neu");  // loads the file again
-    struct Case {
-        std::int32_t id;
-        bool found;
-        const char* caption;
-        const char* help;
-    } cases[] = {
+    const TextCase cases[] = {
         {41, true, "Zu", ""},        {40, true, "", ""},          {44, true, "Neu", ""},
         {42, false, "NT42", "NH42"}, {43, false, "NT43", "NH43"},
     };
-    for (const auto& c : cases) {
-        std::string caption;
-        std::string help;
-        EXPECT_EQ(GetLanguageTextAndHelp(c.id, caption, help), c.found) << c.id;
-        EXPECT_EQ(caption, c.caption) << c.id;
-        EXPECT_EQ(help, c.help) << c.id;
-    }
+    ExpectTexts(cases);
     const LanguageState& s = Program().Object<LanguageState>();
     ASSERT_EQ(s.entries.size(), 3u);
     EXPECT_EQ(s.entries[1].kind, 0);
