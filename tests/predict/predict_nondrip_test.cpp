@@ -483,13 +483,15 @@ TEST_F(NonDrip, AQuietRunTakesEachDaysRowsAsATracedRunAsksThem) {
     }
 }
 
-// The same site, whose soil correction fails once, on the question it was
-// asked as the failing one.
-class FailingCorrectionSite : public DatedRowsSite {
+// The same site, keeping every question its soil correction is asked, and
+// failing once, on the question numbered failOn (none at 0).
+class AskedCorrectionSite : public DatedRowsSite {
 public:
-    int asked = 0, failOn = 0;
+    std::vector<std::pair<double, double>> asked;
+    std::size_t failOn = 0;
     SoilCorrection CorrectionFactor(double amount, double lower) override {
-        if (++asked == failOn) throw std::runtime_error("no band");
+        asked.emplace_back(amount, lower);
+        if (asked.size() == failOn) throw std::runtime_error("no band");
         return DatedRowsSite::CorrectionFactor(amount, lower);
     }
 };
@@ -498,13 +500,13 @@ public:
 // error routine leaves it, in a quiet run as in a traced one, whichever
 // question fails.
 TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
-    FailingCorrectionSite failing;
+    AskedCorrectionSite failing;
     failing.useKSoil = true;
     failing.scheduleWith = 3;
     failing.seasonEnd = kStart + 60;
     failing.rains = {{kStart + 6.25, 12}, {kStart + 30.5, 20}};
     predict.SetInputs(&failing);
-    for (const int failOn : {1, 2, 9, 40, 120}) {
+    for (const std::size_t failOn : {1, 2, 9, 40, 120}) {
         SCOPED_TRACE(failOn);
         std::vector<std::vector<double>> runs[2];
         std::string reported[2];
@@ -513,11 +515,11 @@ TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
                 Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
             else
                 Program().SetTraceSink(std::make_unique<RecordingTrace>());
-            failing.asked = 0;
+            failing.asked.clear();
             failing.failOn = failOn;
             program.Messages().shown.clear();
             predict.DoPredictions();
-            ASSERT_GE(failing.asked, failOn);
+            ASSERT_GE(failing.asked.size(), failOn);
             ASSERT_EQ(program.Messages().shown.size(), 1U);
             reported[quiet] = program.Messages().shown[0].text;
             runs[quiet] = AllSteps(predict);
@@ -527,16 +529,6 @@ TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
         for (std::size_t i = 0; i < runs[0].size(); ++i) EXPECT_EQ(runs[1][i], runs[0][i]) << "row " << i;
     }
 }
-
-// The same site, keeping every question its soil correction is asked.
-class AskedCorrectionSite : public DatedRowsSite {
-public:
-    std::vector<std::pair<double, double>> asked;
-    SoilCorrection CorrectionFactor(double amount, double lower) override {
-        asked.emplace_back(amount, lower);
-        return DatedRowsSite::CorrectionFactor(amount, lower);
-    }
-};
 
 // The soil factor after an irrigation is of the amount it leaves and the
 // lower limit on the irrigation's own date.

@@ -60,6 +60,50 @@ TEST_F(ChangedColumnsTest, TheColumnsChangedSinceAStamp) {
     EXPECT_TRUE(known);
 }
 
+// A column set to Null in one pass ends as a Null written to each of its
+// rows does, whatever the delivered-gain handling and the trace: every cell
+// Null and the column changed, and so again over cells already Null.
+TEST_F(ChangedColumnsTest, AColumnSetToNullAtOnceIsEachCellSetToNull) {
+    AddReadings({1, 1, 1, 1, 1});
+    Load();
+    for (const bool traced : {false, true}) {
+        if (traced)
+            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
+        else
+            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        for (const std::int16_t source : {0, 1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(source) + (traced ? " traced" : ""));
+            store.SetHandleDeliveredGainSource(source);
+            for (const long column : {2L, 3L}) {
+                for (int r = 1; r <= store.FieldCount(); ++r) store.SetCell(r, column, Variant(5.0 + r));
+                store.SetColumnDirty(column, false);
+            }
+            const std::uint64_t written = store.LatestStamp();
+            const auto setNull = [&]() {
+                store.SetColumnNull(2);
+                for (int r = 1; r <= store.FieldCount(); ++r) store.SetCell(r, 3, Variant::Null());
+            };
+            setNull();
+            EXPECT_EQ(ChangedSince(written), (std::vector<long>{2, 3}));
+            EXPECT_TRUE(store.ColumnDirty(2));
+            EXPECT_TRUE(store.ColumnDirty(3));
+            for (int r = 1; r <= store.FieldCount(); ++r) {
+                EXPECT_TRUE(store.Cell(r, 2).IsNull()) << "row " << r;
+                EXPECT_EQ(store.Cell(r, 2).kind(), store.Cell(r, 3).kind()) << "row " << r;
+            }
+            // Again over cells already Null: the one pass tells the column
+            // changed where the writes cell by cell do.
+            const std::uint64_t nulled = store.LatestStamp();
+            store.SetColumnDirty(2, false);
+            store.SetColumnDirty(3, false);
+            setNull();
+            const std::vector<long> again = ChangedSince(nulled);
+            EXPECT_EQ(std::count(again.begin(), again.end(), 2L), std::count(again.begin(), again.end(), 3L));
+            EXPECT_EQ(store.ColumnDirty(2), store.ColumnDirty(3));
+        }
+    }
+}
+
 TEST_F(ChangedColumnsTest, TheLatestChangesAreToldWhileOlderOnesAreDropped) {
     AddReadings({1, 1, 1, 1, 1});
     Load();
