@@ -450,9 +450,19 @@ void PlotDiagrams(ScheduleWindowLogic& w) {
     }
 }
 
+// The preview and web pages leave the printer's layout loaded till the
+// window's next drawing: one drawing first, untimed, so the diagrams are the
+// screen's whichever benchmark ran before.
+ScheduleWindowLogic& OnScreenLayout() {
+    ScheduleWindowLogic& w = *Loaded().logic;
+    w.RefreshAll();
+    return w;
+}
+
 void BM_ScheduleDiagrams(benchmark::State& state) {
     Season();
-    ScheduleWindowLogic& w = *Loaded().logic;
+    ScheduleWindowLogic& w = OnScreenLayout();
+    if (w.ColumnCount() != 10) state.SkipWithError("the diagrams are not of the screen's ten columns");
     for (auto _ : state) PlotDiagrams(w);
     Figures(state, w);
 }
@@ -745,7 +755,7 @@ BENCHMARK(BM_ScheduleRedrawFloor)->Apply(TwoSizes)->Unit(benchmark::kMillisecond
 void BM_ScheduleDiagramShapesFloor(benchmark::State& state) {
     Season();
     const std::vector<Shape>& shapes = Shapes();
-    ScheduleWindowLogic& w = *Loaded().logic;
+    ScheduleWindowLogic& w = OnScreenLayout();
     QImage image(std::max(1, w.fi_TotalWidth), std::max(1, w.RecordCount() * w.fl_RowHeight), QImage::Format_RGB32);
     image.fill(Qt::white);
     QFont font("Arial");
