@@ -1,7 +1,9 @@
 #pragma once
 // What benchmarks share: a trace sink that builds only error lines and keeps
 // none, message boxes answered unseen, the program started in a folder of
-// its own, and a site of one season file with fixed answers.
+// its own, a site of one season file with fixed answers, and a file
+// written plainly as the program writes one.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +25,21 @@
 #include "seasons/sites/site_source.h"
 
 namespace terva::bench {
+
+// Written as the program writes a file, and nothing more: a fresh
+// temporary, synced, renamed over the name, then the folder synced.
+inline void WriteSynced(const std::string& folder, const std::string& name, std::string_view data) {
+    const std::string path = folder + name;
+    const std::string temp = folder + "." + name + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size()) || ::fsync(fd) != 0 ||
+        ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        std::abort();
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) std::abort();
+    ::close(dir);
+}
 
 // The process's CPU time, for a benchmark that times its sides in turns.
 inline double ProcessCpuSeconds() {

@@ -235,25 +235,9 @@ void BM_WebBuildPerGrower(benchmark::State& state) {
 }
 BENCHMARK(BM_WebBuildPerGrower)->Arg(kSites)->Arg(10 * kSites)->Arg(kMostSites)->Unit(benchmark::kMillisecond);
 
-// Written as the program writes a file: a fresh temporary, synced, renamed
-// over the name, then the folder synced.
-void WriteSynced(const std::string& folder, const std::string& name, const char* data, std::size_t size) {
-    const std::string path = folder + name;
-    const std::string temp = folder + "." + name + ".part";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size) || ::fsync(fd) != 0 || ::close(fd) != 0 ||
-        ::rename(temp.c_str(), path.c_str()) != 0) {
-        std::abort();
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) std::abort();
-    ::close(dir);
-}
-void WriteSynced(const std::string& folder, const std::string& name, const std::string& text) {
-    WriteSynced(folder, name, text.data(), text.size());
-}
+using terva::bench::WriteSynced;
 void WriteSynced(const std::string& folder, const std::string& name, const QByteArray& bytes) {
-    WriteSynced(folder, name, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    WriteSynced(folder, name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 // A gauge filled to the site's water: the PNG bytes.

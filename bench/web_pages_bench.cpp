@@ -1,5 +1,5 @@
 // Writing a report run's web pages: 500 pages of a 200-row table through
-// CHTML, beside the same text written through std::ofstream; and the
+// CHTML, beside the same text written synced with plain calls; and the
 // selectors of a 50 KB style sheet, beside a bare scan that splits the same
 // text at its braces.
 #include <benchmark/benchmark.h>
@@ -60,20 +60,28 @@ void BM_WritePages(benchmark::State& state) {
     }
 }
 
+// The same text a page, written as the program writes every file (a fresh
+// temporary synced, renamed over the name, the folder synced): the sync is
+// the disk's cost, not the page's, and a floor without it read anywhere from
+// 3.6 to 8.8 times less than the program as the disk's load went.
 void BM_WritePagesFloor(benchmark::State& state) {
     Folder folder;
+    std::string out;
     for (auto _ : state) {
         for (int p = 0; p < kPages; ++p) {
             const std::string dir = folder.path + "web/grower" + std::to_string(p % 50) + "/";
             fs::create_directories(dir);
-            std::ofstream out(dir + "site" + std::to_string(p) + ".htm", std::ios::binary);
-            out << "<!DOCTYPE html>\r\n\r\n<html>\r\n\r\n <head>\r\n\r\n  <title>Site " << p << "</title>\r\n\r\n";
-            out << "<table class=\"report\"  > \r\n\r\n";
+            out.clear();
+            out += "<!DOCTYPE html>\r\n\r\n<html>\r\n\r\n <head>\r\n\r\n  <title>Site " + std::to_string(p) +
+                   "</title>\r\n\r\n";
+            out += "<table class=\"report\"  > \r\n\r\n";
             for (int r = 0; r < kRows; ++r) {
-                out << (r % 2 ? "<tr class=\"evenrow\"  > " : "<tr class=\"oddrow\"  > ") << "\r\n\r\n";
-                out << "<td class=\"num\">" << r << "</td>\r\n\r\n<td>12 Mar 2026</td>\r\n\r\n</tr>\r\n\r\n";
+                out += r % 2 ? "<tr class=\"evenrow\"  > " : "<tr class=\"oddrow\"  > ";
+                out += "\r\n\r\n<td class=\"num\">" + std::to_string(r) +
+                       "</td>\r\n\r\n<td>12 Mar 2026</td>\r\n\r\n</tr>\r\n\r\n";
             }
-            out << "</table> <!-- report -->\r\n\r\n </body>\r\n\r\n</html>\r\n\r\n";
+            out += "</table> <!-- report -->\r\n\r\n </body>\r\n\r\n</html>\r\n\r\n";
+            terva::bench::WriteSynced(dir, "site" + std::to_string(p) + ".htm", out);
         }
     }
 }
