@@ -179,6 +179,17 @@ void Define(terva::ReportWriter& writer, const std::string& root) {
     gauge.RunY2 = gauge.Y2 = 2;
 }
 
+// The last iteration's output moved aside whole, to go with the program's
+// folder at its end: removed here, its thousands of files just freed would
+// slow every file the next iteration makes (the disk passes over inodes freed
+// moments ago), the more so the larger the build, on either side.
+void SetAside(const std::string& root) {
+    static int done = 0;
+    const fs::path tree = fs::path(root).parent_path();
+    if (!fs::exists(tree)) return;
+    fs::rename(tree, tree.parent_path() / ("set-aside-" + std::to_string(++done)));
+}
+
 // The season of that many sites made current.
 void UseSeason(benchmark::State& state, int sites) {
     MakeSeason(Files().folder, SeasonOf(sites));
@@ -198,7 +209,7 @@ void BM_WebBuildPerGrower(benchmark::State& state) {
     std::map<std::string, std::size_t> written;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(root);
+        SetAside(root);
         terva::ReportWriter writer;
         writer.Output().SendFiles = 2;
         writer.SetScratchPicture(&scratch);
@@ -276,7 +287,7 @@ void BM_WebBuildFloor(benchmark::State& state) {
     std::size_t emails = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(root);
+        SetAside(root);
         state.ResumeTiming();
         files = emails = 0;
         sqlite3* db = nullptr;
