@@ -62,8 +62,8 @@ void BM_WritePages(benchmark::State& state) {
 
 // The same text a page, written as the program writes every file (a fresh
 // temporary synced, renamed over the name, the folder synced): the sync is
-// the disk's cost, not the page's, and a floor without it read anywhere from
-// 3.6 to 8.8 times less than the program as the disk's load went.
+// the disk's cost, not the page's, and beside a floor without it the program
+// read anywhere from 3.6 to 8.8 times it as the disk's load went.
 void BM_WritePagesFloor(benchmark::State& state) {
     Folder folder;
     std::string out;
