@@ -94,6 +94,29 @@ bool IsWeekdayName(std::string_view word) {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// "yyyy-mm-ddThh:mm" or "yyyy-mm-ddThh:mm:ss", as nearly every reply writes
+// its times: read straight off their places, a weather reply has one a line.
+// Any other shape is read piece by piece.
+bool ReadPlainIso(std::string_view t, int (&parts)[6]) {
+    static constexpr std::string_view kShape = "0000-00-00T00:00:00";
+    if (t.size() != 16 && t.size() != kShape.size()) return false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (kShape[i] == '0' ? t[i] < '0' || t[i] > '9' : t[i] != kShape[i]) return false;
+    }
+    const auto number = [t](std::size_t at, std::size_t width) {
+        int n = 0;
+        for (std::size_t i = at; i < at + width; ++i) n = n * 10 + (t[i] - '0');
+        return n;
+    };
+    parts[0] = number(0, 4);
+    parts[1] = number(5, 2);
+    parts[2] = number(8, 2);
+    parts[3] = number(11, 2);
+    parts[4] = number(14, 2);
+    parts[5] = t.size() > 16 ? number(17, 2) : 0;
+    return true;
+}
+
 }  // namespace
 
 double HHMMS2HMS(const Variant& value, int& hours, int& minutes, int& seconds) {
@@ -214,6 +237,8 @@ double ISO8601ToDate(std::string_view text, std::string_view caller) {
                 t.remove_suffix(1);
                 offset = GetTimeZoneOffset();
             }
+            if (int p[6]; ReadPlainIso(t, p))
+                return DateSerial(p[0], p[1], p[2]) + TimeSerial(p[3], p[4], p[5]) + offset;
             std::string error;
             const std::size_t tPos = t.find('T');
             Pieces dateParts;

@@ -174,6 +174,24 @@ TEST_F(TamsorDatesTest, ISO8601ToDate) {
     EXPECT_TRUE(Traced("Tamsor:D1:  ISO8601ToDate():CalledBy=Weather :datetime=2010-01-02T10:30:00Z"));
     EXPECT_TRUE(Shown().empty());
 
+    // Fixed-width texts are read off their places: each reads as the same
+    // value written without the leading zeros, out-of-range parts included.
+    struct Same {
+        const char* fixed;
+        const char* loose;
+    } same[] = {
+        {"2010-01-02T10:30:45", "2010-1-2T10:30:45"}, {"2024-02-29T23:59:59Z", "2024-2-29T23:59:59Z"},
+        {"2010-13-02T25:61", "2010-13-2T25:61"},      {"2010-00-00T00:00:00", "2010-0-0T0:0:0"},
+        {"0099-01-01T00:00", "99-1-1T0:0"},           {"1899-12-30T12:00:00", "1899-12-30T12:0:0"},
+    };
+    for (const Same& s : same) {
+        SCOPED_TRACE(s.fixed);
+        EXPECT_EQ(ISO8601ToDate(s.fixed, "W"), ISO8601ToDate(s.loose, "W"));
+        EXPECT_NE(ISO8601ToDate(s.fixed, "W"), 0);
+    }
+    EXPECT_EQ(ISO8601ToDate("2010-01-02T10:30:45", "W"), jan2 + T(10, 30, 45));
+    EXPECT_TRUE(Shown().empty());
+
     struct Bad {
         const char* text;
         const char* error;
