@@ -893,6 +893,12 @@ const Compiled& LookupLocalePattern(std::string_view pattern) {
 // ---------------------------------------------------------------- rendering
 
 void AppendNumber(std::string& out, long long n, int width) {
+    // Days, months, hours, minutes and seconds: a date-time has five a line.
+    if (n >= 0 && n < 100 && width <= 2) {
+        if (n >= 10 || width == 2) out += static_cast<char>('0' + n / 10);
+        out += static_cast<char>('0' + n % 10);
+        return;
+    }
     char buffer[24];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, n);
     const int pad = width - static_cast<int>(r.ptr - buffer);
@@ -1061,6 +1067,16 @@ std::string Format(double value, std::string_view pattern) {
 }
 
 std::string FormatDateTime(double serial, std::string_view pattern) { return Format(Variant::Date(serial), pattern); }
+
+void AppendDateTime(std::string& out, double serial, std::string_view pattern) {
+    const Compiled* compiled = pattern.empty() ? nullptr : &Lookup(pattern);
+    if (!compiled || compiled->kind != Compiled::Kind::Date) {
+        out += FormatDateTime(serial, pattern);
+        return;
+    }
+    // Nothing is appended when the serial is out of range: it raises first.
+    RenderDate(compiled->date, serial, Locale(), out, false);
+}
 
 std::string GeneralDateText(double serial) {
     static const DatePattern kGeneral = ParseDatePattern("c");

@@ -25,5 +25,7 @@ std::string Format(double value, std::string_view pattern);
 // Formats a date-time serial: as Format of a date value (an empty pattern
 // gives the general date text, a number pattern the serial as a number).
 std::string FormatDateTime(double serial, std::string_view pattern);
+// Appends FormatDateTime(serial, pattern) to out, without a text between.
+void AppendDateTime(std::string& out, double serial, std::string_view pattern);
 
 }  // namespace terva

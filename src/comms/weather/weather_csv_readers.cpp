@@ -16,8 +16,8 @@ namespace terva {
 namespace {
 
 // "2025-11-20T22:00" in UTC as the local date-time the cooked file shows.
-std::string LocalDateTimeText(std::string_view iso, std::string_view caller) {
-    return FormatDateTime(CWeatherDownloads::UtcToLocal(ISO8601ToDate(iso, caller)), "dd mmm yyyy HH:MM");
+void AppendLocalDateTime(std::string& out, std::string_view iso, std::string_view caller) {
+    AppendDateTime(out, CWeatherDownloads::UtcToLocal(ISO8601ToDate(iso, caller)), "dd mmm yyyy HH:MM");
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ bool CWeatherDownloads::OpenMeteoProcess(std::string_view as_Reply, int ai_Locat
                 if (k == 3) {
                     text += "DateTime";
                 } else {
-                    text += LocalDateTimeText(line.substr(0, comma), "OpenMeteoProcess");
+                    AppendLocalDateTime(text, line.substr(0, comma), "OpenMeteoProcess");
                     ++rows;
                 }
                 text.append(line.substr(comma));
@@ -80,7 +80,7 @@ bool CWeatherDownloads::OpenMeteoProcess(std::string_view as_Reply, int ai_Locat
         std::string text = "DateTime," + list + "\r\n";
         for (int i = 0; i < count; ++i) {
             json.i = i;
-            text += LocalDateTimeText(json.Text("hourly.time[i]"), "OpenMeteoProcess");
+            AppendLocalDateTime(text, json.Text("hourly.time[i]"), "OpenMeteoProcess");
             for (const std::string& name : names) text += "," + json.Text("hourly." + name + "[i]");
             text += "\r\n";
         }

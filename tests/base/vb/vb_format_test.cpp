@@ -247,8 +247,23 @@ TEST_F(VbFormat, DateSerialsAndTimeOfDay) {
         {-1.25, "d mmm yyyy HH:NN", "29 Dec 1899 06:00"},
         {MinDateSerial, "d mmm yyyy", "1 Jan 100"},
         {MaxDateSerial + 0.5, "d mmm yyyy HH:NN", "31 Dec 9999 12:00"},
+        {DateSerial(2024, 1, 9), "y", "9"},
+        {DateSerial(2024, 4, 8), "y", "99"},
+        {DateSerial(2024, 4, 9), "y/yy", "100/24"},
+        {DateSerial(2009, 1, 1), "yy", "09"},
     };
     for (const auto& c : cases) EXPECT_EQ(Format(c.serial, c.pattern), c.expected) << c.serial << " " << c.pattern;
+}
+
+TEST_F(VbFormat, AppendedDateTimeIsTheFormattedText) {
+    for (const char* pattern : {"dd mmm yyyy HH:MM", "", "c", "#,##0.00", "yyyymmdd", "d/m/yy h:n:s"}) {
+        std::string out = "at ";
+        AppendDateTime(out, when, pattern);
+        EXPECT_EQ(out, "at " + FormatDateTime(when, pattern)) << pattern;
+    }
+    std::string out = "at ";
+    EXPECT_ANY_THROW(AppendDateTime(out, MaxDateSerial + 2, "dd mmm yyyy"));
+    EXPECT_EQ(out, "at ");
 }
 
 TEST_F(VbFormat, GeneralDateTextLeavesOutZeroParts) {
