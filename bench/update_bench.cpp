@@ -525,6 +525,14 @@ void UpdateRunOverOwnTables(benchmark::State& state, int count) {
     terva::UpdateRun run(sites);
     terva::UpdateRunChoice choice;
     choice.wholeSeason = true;
+    // Both sizes are timed settled: the 300-site line's sizing runs settle it
+    // before it is timed, and the 3,000-site line runs a fixed three times,
+    // so each starts after an untimed run (its statements prepared, its first
+    // pass's extra rows written).
+    if (!run.Run(choice, nullptr).completed) {
+        state.SkipWithError("run failed");
+        return;
+    }
     for (auto _ : state) {
         if (!run.Run(choice, nullptr).completed) state.SkipWithError("run failed");
     }

@@ -1,5 +1,7 @@
 #include "base/paths/program_folders.h"
 
+#include <optional>
+
 #include "base/paths/file_paths.h"
 #include "base/vb/application.h"
 
@@ -10,7 +12,24 @@ FolderHooks& ProgramFolderHooks() {
     return hooks;
 }
 
+namespace {
+
+thread_local std::optional<std::string> t_pinnedShared;
+
+}  // namespace
+
+SharedFolderPin::SharedFolderPin() {
+    if (t_pinnedShared) return;
+    t_pinnedShared = SharedFolder();
+    outermost_ = true;
+}
+
+SharedFolderPin::~SharedFolderPin() {
+    if (outermost_) t_pinnedShared.reset();
+}
+
 std::string SharedFolder() {
+    if (t_pinnedShared) return *t_pinnedShared;
     const auto& hook = ProgramFolderHooks().sharedFolder;
     return hook ? hook() : WithoutTrailingSlash(AppFullPath(DefaultSharedFolder));
 }

@@ -24,4 +24,19 @@ std::string SharedFolder();
 std::string ReportsFolder();
 std::string DataFolder();
 
+// Holds SharedFolder() as it is at the pin's making, on this thread, until
+// the pin goes: a run that names many files in the folder reads its setting
+// once, and all its files lie in one folder even if the options change while
+// it runs. Pins nest; the outermost one's folder holds.
+class SharedFolderPin {
+public:
+    SharedFolderPin();
+    ~SharedFolderPin();
+    SharedFolderPin(const SharedFolderPin&) = delete;
+    SharedFolderPin& operator=(const SharedFolderPin&) = delete;
+
+private:
+    bool outermost_ = false;
+};
+
 }  // namespace terva

@@ -146,6 +146,7 @@ int CWeatherDownloads::DownloadCount(int ai_Which) const {
 int CWeatherDownloads::DownloadZ(std::string_view as_Which) {
     const int queued = Guarded("CForecast:Download()", -1, [&] {
         Trace("DownloadZ():which=" + std::string(as_Which), TraceStart);
+        const SharedFolderPin pin;
         const bool all = as_Which == "all";
         int index = 0;
         if (!all) {
@@ -293,6 +294,7 @@ bool CWeatherDownloads::DownloadList() {
     return Guarded("CForecast:DownloadList()", false, [&] {
         CMousePointer pointer;
         pointer.MousePointer(11);
+        const SharedFolderPin pin;
         if (TestDownload() == 1) {
             alwaysDownload_ = 0;
             testDownload_ = 0;

@@ -280,6 +280,29 @@ TEST_F(FileFoldersTest, FixedBasesAreReadAtEachCall) {
     EXPECT_EQ(MakeAppRelative(stored), "/elsewhere/a.htm");
 }
 
+TEST_F(FileFoldersTest, APinnedSharedFolderHoldsUntilThePinGoes) {
+    Folders("/srv/shared", "/srv/reports", "/srv/data");
+    int reads = 0;
+    ProgramFolderHooks().sharedFolder = [&] {
+        ++reads;
+        return sharedFolder;
+    };
+    {
+        const SharedFolderPin pin;
+        sharedFolder = "/srv/moved";
+        {
+            const SharedFolderPin inner;
+            EXPECT_EQ(SharedFullPath("a.csv"), "/srv/shared/a.csv");
+        }
+        // The inner pin's end leaves the outer one's folder.
+        EXPECT_EQ(SharedRelativePath("/srv/shared/a.csv"), "a.csv");
+        EXPECT_EQ(FolderByKind(FolderShared), "/srv/shared");
+        EXPECT_EQ(reads, 1);
+    }
+    EXPECT_EQ(SharedFullPath("a.csv"), "/srv/moved/a.csv");
+    EXPECT_EQ(reads, 2);
+}
+
 TEST_F(FileFoldersTest, FolderByKind) {
     Folders("/srv/shared", "/srv/reports", "/srv/data");
     season.fields["SeasonNumber"] = "7";
