@@ -12,8 +12,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -239,6 +241,48 @@ int CountLeftTemporaries(const std::string& folder) {
     return found;
 }
 
+// The Open-Meteo reply cooked as the program cooks it, in plain C: the
+// header's first name "DateTime", and each line's UTC time as the local
+// "dd mmm yyyy HH:MM".
+void CookOpenMeteoAndWrite(std::string_view reply, const std::string& path) {
+    std::string out;
+    out.reserve(reply.size() + reply.size() / 8);
+    std::size_t from = 0;
+    for (int k = 0;; ++k) {
+        const std::size_t end = reply.find('\n', from);
+        if (end == std::string_view::npos) break;
+        std::string_view line = reply.substr(from, end - from);
+        from = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t comma = line.find(',');
+        if (k < 3 || comma == std::string_view::npos) continue;
+        if (k == 3) {
+            out += "DateTime";
+        } else {
+            std::tm when{};
+            const char* t = line.data();
+            const auto digits = [t](int at, int width) {
+                int n = 0;
+                for (int i = at; i < at + width; ++i) n = n * 10 + (t[i] - '0');
+                return n;
+            };
+            when.tm_year = digits(0, 4) - 1900;
+            when.tm_mon = digits(5, 2) - 1;
+            when.tm_mday = digits(8, 2);
+            when.tm_hour = digits(11, 2);
+            when.tm_min = digits(14, 2);
+            const std::time_t utc = ::timegm(&when);
+            std::tm local{};
+            if (!::localtime_r(&utc, &local)) std::abort();
+            char text[32];
+            out.append(text, std::strftime(text, sizeof text, "%d %b %Y %H:%M", &local));
+        }
+        out.append(line.substr(comma));
+        out += "\r\n";
+    }
+    SafeWrite(out, path);
+}
+
 class FloorRun {
 public:
     FloorRun() {
@@ -254,18 +298,26 @@ public:
         const std::string& reply = OpenMeteoReply();
         if (CountLeftTemporaries(folder_) != 0) std::abort();
         for (std::size_t l = 0; l < static_cast<std::size_t>(kLocations); ++l) {
-            // One reply of each size a scenario gets: the Open-Meteo one and
-            // three small ones.
-            SplitAndWrite(reply, '\n', 3, paths_[4 * l], true);
+            // One reply of each size a scenario gets: the Open-Meteo one,
+            // its times made local as the program makes them, and three
+            // small ones.
+            CookOpenMeteoAndWrite(reply, paths_[4 * l]);
             for (std::size_t s = 1; s < 4; ++s)
                 SplitAndWrite("Date,Rain\n2025/11/20,2.5\n", '\n', 0, paths_[4 * l + s], true);
         }
     }
 
+    const std::string& OpenMeteoPath() const { return paths_[0]; }
+
 private:
     std::string folder_;
     std::vector<std::string> paths_;
 };
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void BM_DownloadAll50Locations4Scenarios_Floor(benchmark::State& state) {
     const FloorRun floor;
@@ -281,6 +333,12 @@ void BM_DownloadAll50Locations4ScenariosBesideFloor(benchmark::State& state) {
     for (auto _ : state) {
         turns.Round([&] { terva::bench::Turns::Time(turns.ours, [&] { run.Run(); }); },
                     [&] { terva::bench::Turns::Time(turns.floor, [&] { floor.Run(); }); });
+    }
+    // The floor's Open-Meteo file is the program's, byte for byte.
+    const std::string ours = FileText(terva::SharedFullPath("wx_1_1.csv"));
+    if (ours.empty() || ours != FileText(floor.OpenMeteoPath())) {
+        state.SkipWithError("the floor's Open-Meteo file is not the program's");
+        return;
     }
     state.counters["times_floor"] = turns.Ratio();
 }
