@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "base/paths/program_folders.h"
 #include "options/graph_options.h"
 #include "runtime/files/file_ops.h"
 #include "support/fake_controls.h"
@@ -241,6 +242,29 @@ TEST_F(RunTest, TheRunSweepsWhatKilledWritersLeftOfItsFiles) {
     ASSERT_TRUE(wx->OpenWeatherProcess(kOneDay, 1, 2));
     EXPECT_FALSE(fs::exists(SharedFullPath(".f2.csv.0123456789ad")));
     EXPECT_TRUE(fs::exists(SharedFullPath(kept[0])));
+}
+
+// The shared folder is read once a run: a change of the options while the
+// run goes on moves none of its files elsewhere.
+TEST_F(RunTest, ARunWritesAllItsFilesToTheFolderItStartedWith) {
+    Make({{.id = 1, .file = "f1.csv", .method = 3}, {.id = 2, .file = "f2.csv", .method = 3}});
+    Reply("/data/3.0/onecall/hourly", kOneDay);
+    std::string folder = program.Home() + "Shared";
+    const std::string moved = program.Home() + "Moved";
+    fs::create_directories(moved);
+    ProgramFolderHooks().sharedFolder = [&folder] { return folder; };
+    struct Unhook {
+        ~Unhook() { ProgramFolderHooks().sharedFolder = nullptr; }
+    } unhook;
+    onRequest = [&] { folder = moved; };
+    wx->DownloadZ("all");
+    EXPECT_EQ(wx->ProcessedCount(), 2);
+    EXPECT_TRUE(wx->FailedFiles().empty());
+    for (const char* name : {"f1.csv", "f2.csv"}) {
+        EXPECT_TRUE(ReadFile(program.Home() + "Shared/" + name).starts_with("Date,Rain")) << name;
+        EXPECT_FALSE(fs::exists(moved + "/" + name)) << name;
+    }
+    EXPECT_EQ(SharedFullPath("f1.csv"), moved + "/f1.csv");
 }
 
 TEST_F(RunTest, AFailedArchiveCopyStopsTheRun) {
