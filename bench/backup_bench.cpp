@@ -3,7 +3,8 @@
 //   compacted first, and 150 MB of other files), beside the same
 //   compaction and packing done in process with SQLite and libzip;
 // - a transfer run sending 20 files, one of them the 50 MB database, over a
-//   local FTP server, beside the same files sent by one libcurl handle;
+//   local FTP server, beside the same files sent by one libcurl handle,
+//   and the two taking turns;
 // - a 2,000-record transfer list loaded, sorted and saved, beside reading
 //   the lines, sorting the texts and writing them.
 #include <benchmark/benchmark.h>
@@ -182,21 +183,31 @@ void WriteFtpService() {
     std::ofstream(terva::SharedFullPath(terva::kServicesFileName)) << terva::ServiceLine(s) << "\r\n";
 }
 
-void BM_TransferRun20Files(benchmark::State& state) {
-    FtpFiles& f = TheFtpFiles();
+// One run of the transfer window's logic sending every file; false unless
+// all 20 went.
+bool SendByTransferRun(const FtpFiles& f) {
+    terva::TransferLogic t;
+    t.Cmb_FTPService = "Bench";
+    for (const auto& file : f.files) {
+        t.AddNew(file);
+        t.list.Record(t.list.FileCount()).SendFlag = 1;
+    }
+    t.FixAllFiles();
+    t.Direction = 0;
+    return t.DoTransfer() && t.TransferredCount == 20;
+}
+
+void StartTransferProgram(const FtpFiles& f) {
     terva::StartProgram(f.home).SetTraceSink(std::make_unique<terva::bench::QuietTrace>());
     WriteFtpService();
     terva::Ftp().Unattended = true;
+}
+
+void BM_TransferRun20Files(benchmark::State& state) {
+    FtpFiles& f = TheFtpFiles();
+    StartTransferProgram(f);
     for (auto _ : state) {
-        terva::TransferLogic t;
-        t.Cmb_FTPService = "Bench";
-        for (const auto& file : f.files) {
-            t.AddNew(file);
-            t.list.Record(t.list.FileCount()).SendFlag = 1;
-        }
-        t.FixAllFiles();
-        t.Direction = 0;
-        if (!t.DoTransfer() || t.TransferredCount != 20) state.SkipWithError("the run did not send every file");
+        if (!SendByTransferRun(f)) state.SkipWithError("the run did not send every file");
     }
     state.counters["bytes_per_second"] = benchmark::Counter(
         static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -208,35 +219,65 @@ std::size_t ReadFileChunk(char* buffer, std::size_t size, std::size_t count, voi
 }
 
 // The floor: one libcurl handle, each file sent under its path in the
-// program's folder, one change of folder a file, made if missing.
-void BM_TransferRun20FilesFloor(benchmark::State& state) {
-    FtpFiles& f = TheFtpFiles();
+// program's folder, one change of folder a file, made if missing. An
+// error's text, or null when every file went.
+const char* SendByOneHandle(const FtpFiles& f) {
     terva::bench::PeerServers& peers = terva::bench::ThePeerServers();
     const std::string base = "ftp://127.0.0.1:" + peers.File("ftp", "port") + "/";
     const std::string user = peers.File("ftp", "user"), password = peers.File("ftp", "password");
+    const char* error = nullptr;
+    CURL* h = curl_easy_init();
+    for (const auto& name : f.files) {
+        FILE* file = std::fopen(name.c_str(), "rb");
+        const std::string url = base + fs::relative(name, f.home).generic_string();
+        curl_easy_reset(h);
+        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(h, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
+        curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
+        curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFileChunk);
+        curl_easy_setopt(h, CURLOPT_READDATA, file);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(fs::file_size(name)));
+        const CURLcode rc = file ? curl_easy_perform(h) : CURLE_READ_ERROR;
+        if (file) std::fclose(file);
+        if (rc != CURLE_OK) error = curl_easy_strerror(rc);
+    }
+    curl_easy_cleanup(h);
+    return error;
+}
+
+void BM_TransferRun20FilesFloor(benchmark::State& state) {
+    FtpFiles& f = TheFtpFiles();
     for (auto _ : state) {
-        CURL* h = curl_easy_init();
-        for (const auto& name : f.files) {
-            FILE* file = std::fopen(name.c_str(), "rb");
-            const std::string url = base + fs::relative(name, f.home).generic_string();
-            curl_easy_reset(h);
-            curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(h, CURLOPT_USERNAME, user.c_str());
-            curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
-            curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
-            curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-            curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFileChunk);
-            curl_easy_setopt(h, CURLOPT_READDATA, file);
-            curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(fs::file_size(name)));
-            const CURLcode rc = file ? curl_easy_perform(h) : CURLE_READ_ERROR;
-            if (file) std::fclose(file);
-            if (rc != CURLE_OK) state.SkipWithError(curl_easy_strerror(rc));
-        }
-        curl_easy_cleanup(h);
+        if (const char* error = SendByOneHandle(f)) state.SkipWithError(error);
     }
     state.counters["bytes_per_second"] = benchmark::Counter(
         static_cast<double>(f.bytes) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The run and its floor taking turns, four rounds a repetition: one run
+// alone a repetition reads its host's moment more than its own work.
+void BM_TransferRun20FilesBesideFloor(benchmark::State& state) {
+    FtpFiles& f = TheFtpFiles();
+    StartTransferProgram(f);
+    terva::bench::Turns turns;
+    for (auto _ : state) {
+        turns.Round(
+            [&] {
+                terva::bench::Turns::Time(turns.ours, [&] {
+                    if (!SendByTransferRun(f)) state.SkipWithError("the run did not send every file");
+                });
+            },
+            [&] {
+                terva::bench::Turns::Time(turns.floor, [&] {
+                    if (const char* error = SendByOneHandle(f)) state.SkipWithError(error);
+                });
+            });
+    }
+    state.counters["times_floor"] = turns.Ratio();
+    terva::EndProgram();
 }
 
 // ------------------------------------------------------------ lists
@@ -286,6 +327,7 @@ BENCHMARK(BM_BackupZip200MB)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_BackupZip200MBFloor)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TransferRun20Files)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TransferRun20FilesFloor)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TransferRun20FilesBesideFloor)->Unit(benchmark::kSecond)->Iterations(4);
 BENCHMARK(BM_ListLoadSortSave2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListLoadSortSave2000Floor)->Unit(benchmark::kMillisecond);
 

@@ -546,6 +546,39 @@ BENCHMARK(BM_UpdateRun300Sites)->Unit(benchmark::kMillisecond);
 void BM_UpdateRun3000Sites(benchmark::State& state) { UpdateRunOverOwnTables(state, 10 * kRunSites); }
 BENCHMARK(BM_UpdateRun3000Sites)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The run over 3,000 sites and ten runs over 300 taking turns, so the host's
+// load moves both alike: the same sites' work, once in a season ten times
+// the size. Each side is run once untimed first.
+void BM_UpdateRun3000SitesBesideTen300(benchmark::State& state) {
+    terva::UpdateRunChoice choice;
+    choice.wholeSeason = true;
+    RunSites largeSites(OwnTablesSeason(10 * kRunSites), 0, 10 * kRunSites);
+    RunSites smallSites(OwnTablesSeason(kRunSites), 0, kRunSites);
+    terva::UpdateRun large(largeSites);
+    terva::UpdateRun small(smallSites);
+    if (!large.Run(choice, nullptr).completed || !small.Run(choice, nullptr).completed) {
+        state.SkipWithError("run failed");
+        return;
+    }
+    terva::bench::Turns turns;
+    for (auto _ : state) {
+        turns.Round(
+            [&] {
+                terva::bench::Turns::Time(turns.ours, [&] {
+                    if (!large.Run(choice, nullptr).completed) state.SkipWithError("run failed");
+                });
+            },
+            [&] {
+                terva::bench::Turns::Time(turns.floor, [&] {
+                    for (int i = 0; i < 10; ++i)
+                        if (!small.Run(choice, nullptr).completed) state.SkipWithError("run failed");
+                });
+            });
+    }
+    state.counters["times_ten_small"] = turns.Ratio();
+}
+BENCHMARK(BM_UpdateRun3000SitesBesideTen300)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The run's plain floor: each site's pass on plain arrays (PlainPass), and
 // the values it changed written to the site's own table with plain SQLite,
 // a prepared UPDATE a row in one transaction a site, on one connection
