@@ -256,6 +256,41 @@ BENCHMARK(BM_DoPredictions500SitesFirstRun)->Unit(benchmark::kMillisecond);
 // pool holds on a machine of 9 GB or more.
 void BM_DoPredictions5000SitesFirstRun(benchmark::State& state) { FirstRun(state, 5000, false); }
 BENCHMARK(BM_DoPredictions5000SitesFirstRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The first run at 5,000 sites and ten first runs at 500 taking turns, so the
+// host's load moves both alike: the same sites' work, in batches ten times
+// the size. Each side is run once untimed first, from an empty block pool.
+void BM_DoPredictions5000SitesBesideTen500(benchmark::State& state) {
+    Season large(5000);
+    Season small(500);
+    terva::predict_memory::Release();
+    RunAll(*large.NewPredicts());
+    RunAll(*small.NewPredicts());
+    // Made and run timed; dropped untimed, as the first-run lines do.
+    auto timedBatch = [](Season& season, double& seconds) {
+        std::unique_ptr<std::vector<terva::CPredict>> predicts;
+        terva::bench::Turns::Time(seconds, [&] {
+            predicts = season.NewPredicts();
+            benchmark::DoNotOptimize(RunAll(*predicts));
+        });
+    };
+    terva::bench::Turns turns;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        turns.Round(
+            [&] {
+                const std::size_t count = g_allocations;
+                timedBatch(large, turns.ours);
+                allocations += g_allocations - count;
+            },
+                    [&] {
+                        for (int i = 0; i < 10; ++i) timedBatch(small, turns.floor);
+                    });
+    }
+    state.counters["times_ten_small"] = turns.Ratio();
+    // The large side's allocations; what the objects hold is the first-run lines'.
+    SetCounters(state, static_cast<double>(allocations) / static_cast<double>(state.iterations()), 0);
+}
+BENCHMARK(BM_DoPredictions5000SitesBesideTen500)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Objects as the schedule's rows keep them, at 500 and 5,000 sites.
 void BM_ScheduleRowPredictions(benchmark::State& state) { FirstRun(state, static_cast<int>(state.range(0)), true); }
 BENCHMARK(BM_ScheduleRowPredictions)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
