@@ -282,9 +282,9 @@ void BM_DoPredictions5000SitesBesideTen500(benchmark::State& state) {
                 timedBatch(large, turns.ours);
                 allocations += g_allocations - count;
             },
-                    [&] {
-                        for (int i = 0; i < 10; ++i) timedBatch(small, turns.floor);
-                    });
+            [&] {
+                for (int i = 0; i < 10; ++i) timedBatch(small, turns.floor);
+            });
     }
     state.counters["times_ten_small"] = turns.Ratio();
     // The large side's allocations; what the objects hold is the first-run lines'.
