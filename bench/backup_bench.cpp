@@ -264,16 +264,12 @@ void BM_TransferRun20FilesBesideFloor(benchmark::State& state) {
     StartTransferProgram(f);
     terva::bench::Turns turns;
     for (auto _ : state) {
-        turns.Round(
+        turns.TimedRound(
             [&] {
-                terva::bench::Turns::Time(turns.ours, [&] {
-                    if (!SendByTransferRun(f)) state.SkipWithError("the run did not send every file");
-                });
+                if (!SendByTransferRun(f)) state.SkipWithError("the run did not send every file");
             },
             [&] {
-                terva::bench::Turns::Time(turns.floor, [&] {
-                    if (const char* error = SendByOneHandle(f)) state.SkipWithError(error);
-                });
+                if (const char* error = SendByOneHandle(f)) state.SkipWithError(error);
             });
     }
     state.counters["times_floor"] = turns.Ratio();

@@ -64,6 +64,11 @@ public:
         }
         oursFirst_ = !oursFirst_;
     }
+    // A round whose two turns are timed whole.
+    template <class Ours, class Floor>
+    void TimedRound(Ours&& oursWork, Floor&& floorWork) {
+        Round([&] { Time(ours, oursWork); }, [&] { Time(floor, floorWork); });
+    }
     template <class Work>
     static void Time(double& seconds, Work&& work) {
         const double start = ProcessCpuSeconds();

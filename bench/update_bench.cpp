@@ -562,17 +562,13 @@ void BM_UpdateRun3000SitesBesideTen300(benchmark::State& state) {
     }
     terva::bench::Turns turns;
     for (auto _ : state) {
-        turns.Round(
+        turns.TimedRound(
             [&] {
-                terva::bench::Turns::Time(turns.ours, [&] {
-                    if (!large.Run(choice, nullptr).completed) state.SkipWithError("run failed");
-                });
+                if (!large.Run(choice, nullptr).completed) state.SkipWithError("run failed");
             },
             [&] {
-                terva::bench::Turns::Time(turns.floor, [&] {
-                    for (int i = 0; i < 10; ++i)
-                        if (!small.Run(choice, nullptr).completed) state.SkipWithError("run failed");
-                });
+                for (int i = 0; i < 10; ++i)
+                    if (!small.Run(choice, nullptr).completed) state.SkipWithError("run failed");
             });
     }
     state.counters["times_ten_small"] = turns.Ratio();

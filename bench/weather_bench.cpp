@@ -331,8 +331,7 @@ void BM_DownloadAll50Locations4ScenariosBesideFloor(benchmark::State& state) {
     const FloorRun floor;
     terva::bench::Turns turns;
     for (auto _ : state) {
-        turns.Round([&] { terva::bench::Turns::Time(turns.ours, [&] { run.Run(); }); },
-                    [&] { terva::bench::Turns::Time(turns.floor, [&] { floor.Run(); }); });
+        turns.TimedRound([&] { run.Run(); }, [&] { floor.Run(); });
     }
     // The floor's Open-Meteo file is the program's, byte for byte.
     const std::string ours = FileText(terva::SharedFullPath("wx_1_1.csv"));
