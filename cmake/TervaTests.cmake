@@ -262,6 +262,14 @@ if(TARGET test_editors_ui)
   target_sources(test_editors_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows/main_window_fakes.cpp)
 endif()
 
+# The benchmarks' judge, run on results the tests write.
+add_executable(test_bench_check ${PROJECT_SOURCE_DIR}/tests/tools/bench_check_test.cpp)
+target_compile_options(test_bench_check PRIVATE ${TERVA_WARNINGS} ${TERVA_TEST_CODE_OPTIONS})
+target_link_libraries(test_bench_check PRIVATE GTest::gtest_main)
+target_compile_definitions(test_bench_check PRIVATE TERVA_BENCH_CHECK="$<TARGET_FILE:terva_bench_check>")
+add_dependencies(test_bench_check terva_bench_check)
+terva_discover_suites(test_bench_check)
+
 # The layer check refuses an upward include, naming the file and both layers.
 add_test(NAME layer_check_refuses_upward_include
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/support/files/layers "-DLAYERS=base|runtime"

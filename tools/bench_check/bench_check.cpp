@@ -6,9 +6,14 @@
 // it puts that table into a page between its markers.
 //
 //   bench_check GOALS RESULTS_FOLDER [--load TEXT] [--markdown FILE] [--page FILE]
-//               [--only PROGRAM,...]
+//               [--only PROGRAM,...] [--over FILE] [--again FOLDER]
 //
 // --only judges the goals of those programs alone (a run of some of them).
+// --over writes "program<TAB>benchmark" for each benchmark of a line over its
+// goal on its figures (not one missing or failed), for running them again.
+// --again judges such a line a second time on that folder's results: a
+// moment's load on the host slows one side of a line, a slower path slows
+// it in both runs. A line met on its second run is shown with both figures.
 //
 // A line of goals: What | program:benchmark | program:floor or - | goal
 // where program is the benchmark program's name without "bench_" and
@@ -263,12 +268,21 @@ std::optional<double> TimeGoal(const std::string& text) {
 struct Row {
     std::string what, ours, floor, ratio, goal, verdict;
     bool failed = false;
+    // Failed for want of a result or on a bad goal, not on its figures.
+    bool broken = false;
+    // The figures of the first run, for a line met on its second.
+    std::string first;
 };
 
 Row Judge(const Goal& goal, const std::map<std::string, Result>& results) {
-    Row row{goal.what, "—", "—", "—", goal.goal, "ok"};
-    const auto fail = [&row](const std::string& why) {
+    Row row;
+    row.what = goal.what;
+    row.ours = row.floor = row.ratio = "—";
+    row.goal = goal.goal;
+    row.verdict = "ok";
+    const auto fail = [&row](const std::string& why, bool broken = true) {
         row.failed = true;
+        row.broken = row.broken || broken;
         row.verdict = row.verdict == "ok" ? why : row.verdict + "; " + why;
     };
     const auto ours = results.find(goal.bench);
@@ -303,7 +317,7 @@ Row Judge(const Goal& goal, const std::map<std::string, Result>& results) {
                 char text[96];
                 std::snprintf(text, sizeof text, "%s=%g", counter.c_str(), value->second);
                 row.ours += std::string(", ") + text;
-                if (value->second > *limit) fail(std::string(text) + " over " + g);
+                if (value->second > *limit) fail(std::string(text) + " over " + g, false);
             }
         } else if (g.size() > 6 && g.compare(g.size() - 6, 6, "x/size") == 0) {
             const auto limit = Number(g.substr(0, g.size() - 6));
@@ -314,7 +328,7 @@ Row Judge(const Goal& goal, const std::map<std::string, Result>& results) {
             }
             const double perSize = (ours->second.cpuNs / *a) / (floor->cpuNs / *b);
             row.ratio = RatioText(ours->second.cpuNs / floor->cpuNs) + " (" + RatioText(perSize) + " per unit)";
-            if (perSize > *limit) fail(RatioText(perSize) + " per unit over " + g);
+            if (perSize > *limit) fail(RatioText(perSize) + " per unit over " + g, false);
         } else if (g.back() == 'x') {
             const auto limit = Number(g.substr(0, g.size() - 1));
             if (!limit || !floor || floor->cpuNs <= 0) {
@@ -322,14 +336,29 @@ Row Judge(const Goal& goal, const std::map<std::string, Result>& results) {
                 continue;
             }
             const double ratio = ours->second.cpuNs / floor->cpuNs;
-            if (ratio > *limit) fail(RatioText(ratio) + " over " + g);
+            if (ratio > *limit) fail(RatioText(ratio) + " over " + g, false);
         } else if (const auto limit = TimeGoal(g)) {
-            if (ours->second.cpuNs > *limit) fail(TimeText(ours->second.cpuNs) + " over " + g);
+            if (ours->second.cpuNs > *limit) fail(TimeText(ours->second.cpuNs) + " over " + g, false);
         } else {
             fail("bad goal " + g);
         }
     }
     return row;
+}
+
+// The line judged again on a second run of its benchmarks: met there, it
+// is shown with the second run's figures and the first's ratio.
+Row JudgeAgain(const Goal& goal, Row first, const std::map<std::string, Result>& again) {
+    if (!first.failed || first.broken || again.empty()) return first;
+    Row second = Judge(goal, again);
+    if (second.broken) return first;
+    if (second.failed) {
+        first.verdict = "over in two runs: " + first.verdict + "; then " + second.verdict;
+        return first;
+    }
+    second.first = first.ratio != "—" ? first.ratio : first.ours;
+    second.verdict = "ok on a second run (first: " + first.verdict + ")";
+    return second;
 }
 
 std::string Cell(std::string text) {
@@ -348,7 +377,8 @@ std::string Markdown(const std::vector<Row>& rows, const std::string& load) {
                       "| What | Ours | Floor | Ratio | Goal |\n|---|---|---|---|---|\n";
     for (const Row& r : rows) {
         out += "| " + Cell(r.what) + " | " + Cell(r.ours) + " | " + Cell(r.floor) + " | " + Cell(r.ratio) + " | " +
-               Cell(r.goal) + (r.failed ? " (**over**)" : "") + " |\n";
+               Cell(r.goal) + (r.failed ? " (**over**)" : "") +
+               (r.first.empty() ? "" : " (met on a second run; first " + Cell(r.first) + ")") + " |\n";
     }
     return out;
 }
@@ -386,15 +416,12 @@ bool PutIntoPage(const std::string& file, const std::string& table, std::string&
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string load, markdown, readme, only;
+    std::map<std::string, std::string> options{{"--load", ""}, {"--markdown", ""}, {"--page", ""},
+                                               {"--only", ""}, {"--over", ""},     {"--again", ""}};
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--load" || args[i] == "--markdown" || args[i] == "--page" || args[i] == "--only") &&
-            i + 1 < args.size()) {
-            (args[i] == "--load"       ? load
-             : args[i] == "--markdown" ? markdown
-             : args[i] == "--page"     ? readme
-                                       : only) = args[i + 1];
+        if (options.count(args[i]) && i + 1 < args.size()) {
+            options[args[i]] = args[i + 1];
             ++i;
         } else {
             positional.push_back(args[i]);
@@ -402,13 +429,16 @@ int main(int argc, char** argv) {
     }
     if (positional.size() != 2) {
         std::cerr << "usage: bench_check GOALS RESULTS_FOLDER [--load TEXT] [--markdown FILE] [--page FILE] "
-                     "[--only PROGRAM,...]\n";
+                     "[--only PROGRAM,...] [--over FILE] [--again FOLDER]\n";
         return 2;
     }
+    const std::string &load = options["--load"], &markdown = options["--markdown"], &readme = options["--page"],
+                      &only = options["--only"], &over = options["--over"], &againFolder = options["--again"];
     std::vector<Goal> goals;
-    std::map<std::string, Result> results;
+    std::map<std::string, Result> results, again;
     std::string error;
-    if (!ReadGoals(positional[0], goals, error) || !ReadResults(positional[1], results, error)) {
+    if (!ReadGoals(positional[0], goals, error) || !ReadResults(positional[1], results, error) ||
+        (!againFolder.empty() && !ReadResults(againFolder, again, error))) {
         std::cerr << "bench_check: " << error << "\n";
         return 2;
     }
@@ -420,18 +450,40 @@ int main(int argc, char** argv) {
         });
     }
     std::vector<Row> rows;
-    int failed = 0;
+    int failed = 0, metAgain = 0;
     std::map<std::string, bool> judged;
+    std::vector<std::string> runAgain;
     for (const Goal& goal : goals) {
-        rows.push_back(Judge(goal, results));
+        const Row first = Judge(goal, results);
+        if (first.failed && !first.broken) {
+            for (const std::string& name : {goal.bench, goal.floor}) {
+                const auto colon = name.find(':');
+                if (colon == std::string::npos) continue;
+                std::string line = name.substr(0, colon) + "\t" + name.substr(colon + 1);
+                if (std::find(runAgain.begin(), runAgain.end(), line) == runAgain.end()) runAgain.push_back(line);
+            }
+        }
+        rows.push_back(JudgeAgain(goal, first, again));
         judged[goal.bench] = judged[goal.floor] = true;
         if (rows.back().failed) ++failed;
+        if (!rows.back().first.empty()) ++metAgain;
+    }
+    if (!over.empty()) {
+        std::ofstream out(over, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : runAgain) out << line << "\n";
+        if (!out) {
+            std::cerr << "bench_check: cannot write " << over << "\n";
+            return 2;
+        }
     }
     std::printf("%-44s %12s %12s %22s  %-22s %s\n", "benchmark", "ours", "floor", "ratio", "goal", "result");
     for (std::size_t i = 0; i < goals.size(); ++i) {
         const Row& r = rows[i];
         std::printf("%-44s %12s %12s %22s  %-22s %s\n", goals[i].bench.c_str(), r.ours.c_str(), r.floor.c_str(),
-                    r.ratio.c_str(), r.goal.c_str(), r.failed ? ("OVER: " + r.verdict).c_str() : "ok");
+                    r.ratio.c_str(), r.goal.c_str(),
+                    r.failed          ? ("OVER: " + r.verdict).c_str()
+                    : r.first.empty() ? "ok"
+                                      : r.verdict.c_str());
     }
     for (const auto& [name, result] : results) {
         if (!judged.count(name)) std::printf("%-44s %12s  (no goal)\n", name.c_str(), TimeText(result.cpuNs).c_str());
@@ -450,6 +502,12 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < goals.size(); ++i)
             if (rows[i].failed) std::printf("  %s: %s\n", goals[i].bench.c_str(), rows[i].verdict.c_str());
         return 1;
+    }
+    if (metAgain > 0) {
+        std::printf("\nAll %zu goals met, %d of them on a second run:\n", goals.size(), metAgain);
+        for (std::size_t i = 0; i < goals.size(); ++i)
+            if (!rows[i].first.empty()) std::printf("  %s: %s\n", goals[i].bench.c_str(), rows[i].verdict.c_str());
+        return 0;
     }
     std::printf("\nAll %zu goals met.\n", goals.size());
     return 0;
