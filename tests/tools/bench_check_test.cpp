@@ -31,15 +31,19 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // One program's medians, CPU time in milliseconds by benchmark.
-    void Results(const std::string& folder, const std::map<std::string, double>& ms) {
+    // One program's medians, CPU time in milliseconds by benchmark; a
+    // benchmark in `counters` also reports times_floor.
+    void Results(const std::string& folder, const std::map<std::string, double>& ms,
+                 const std::map<std::string, double>& counters = {}) {
         std::ofstream out(dir_ / folder / "bench_demo_bench.json");
         out << "{\"context\": {}, \"benchmarks\": [";
         bool first = true;
         for (const auto& [name, cpu] : ms) {
             out << (first ? "" : ",") << "{\"name\": \"" << name << "_median\", \"run_name\": \"" << name
                 << "\", \"run_type\": \"aggregate\", \"aggregate_name\": \"median\", \"cpu_time\": " << cpu
-                << ", \"time_unit\": \"ms\"}";
+                << ", \"time_unit\": \"ms\"";
+            if (const auto c = counters.find(name); c != counters.end()) out << ", \"times_floor\": " << c->second;
+            out << "}";
             first = false;
         }
         out << "]}";
@@ -109,6 +113,20 @@ TEST_F(BenchCheck, JudgesALineOverItsGoalOnItsSecondRun) {
         // The lines met at first keep their first figures.
         EXPECT_NE(Text("table.md").find("| Reading files | 20.0 ms | 10.0 ms | 2.00× | 4x |"), std::string::npos);
     }
+}
+
+TEST_F(BenchCheck, ALineHeldToACounterShowsItsFirstCounterWhenMetOnASecondRun) {
+    std::ofstream(dir_ / "goals.txt") << "Taking turns | demo:BM_Turns | - | times_floor<=1.3\n";
+    Results("first", {{"BM_Turns", 40}}, {{"BM_Turns", 1.6}});
+    EXPECT_EQ(Judge("--over " + (dir_ / "over.txt").string()), 1);
+    EXPECT_EQ(Text("over.txt"), "demo\tBM_Turns\n");
+    Results("again", {{"BM_Turns", 30}}, {{"BM_Turns", 1.1}});
+    EXPECT_EQ(Judge("--again " + (dir_ / "again").string()), 0) << printed;
+    EXPECT_NE(Text("table.md")
+                  .find("| Taking turns | 30.0 ms, times_floor=1.1 | — | — | times_floor<=1.3 (met on a "
+                        "second run; first 40.0 ms, times_floor=1.6) |"),
+              std::string::npos)
+        << Text("table.md");
 }
 
 TEST_F(BenchCheck, ALineMissingAResultIsNotMetOnASecondRun) {
