@@ -252,6 +252,10 @@ TEST_F(CropsImportTest, BadFilesAddNothing) {
     // it, not the crops before the failure.
     const std::string partial = Make("PARTIAL.MDB", {"CREATE TABLE CROPS (CropID INTEGER, CropName TEXT(50))",
                                                      "INSERT INTO CROPS VALUES (1, 'A'), (2, 'B')"});
+    // Its second crop's name is too long for the field: the first, added
+    // already, is taken back with it.
+    const std::string second = MakeOther("SECOND.MDB");
+    ASSERT_TRUE(DoActionQuery("UPDATE CROPS SET CropName = '" + std::string(150, 'Z') + "' WHERE CropID = 1", second));
     struct Case {
         std::string file;
         std::string shown;
@@ -259,6 +263,7 @@ TEST_F(CropsImportTest, BadFilesAddNothing) {
         {noCrops, "CROPS table is not in database: " + noCrops},
         {old, "old Jet (Access) database"},
         {partial, "FCrops:Import: " + partial},
+        {second, "FCrops:Import: " + second},
     };
     for (const auto& c : cases) {
         program.Messages().shown.clear();

@@ -139,6 +139,22 @@ TEST_F(FarmsWindowTest, TheQuestionAboutATakenFarmIDDecidesWhetherTheNewFarmStay
     }
 }
 
+// An emptied box is a field with no value, as one never filled in is.
+TEST_F(FarmsWindowTest, AnEmptiedBoxLeavesItsFieldWithoutAValue) {
+    AddFarm("3, 3, 'Hillside Berries'");
+    ASSERT_TRUE(DoActionQuery("UPDATE FARMS SET town = 'Bega', Email = 'a@b.test' WHERE ID = 3", Path("FARMS.MDB")));
+    logic->Activate();
+    ASSERT_EQ(box[5]->Text(), "Bega");
+    Type(5, "");
+    Type(13, "");
+    logic->DoCommand(8);
+    EXPECT_EQ(logic->EditMode(), kFarmViewing);
+    for (const char* field : {"town", "Email"}) {
+        EXPECT_TRUE(DLookUp(Path("FARMS.MDB"), field, "FARMS", "ID=3").IsNull()) << field;
+    }
+    EXPECT_EQ(Stored("SELECT FarmName FROM FARMS WHERE ID = 3"), std::vector<std::string>{"Hillside Berries"});
+}
+
 TEST_F(FarmsWindowTest, SortFourTimesComesBackToTheFirstOrder) {
     AddFarm("3, 9, 'Apple Farm'");
     AddFarm("4, 1, 'Zebra Farm'");

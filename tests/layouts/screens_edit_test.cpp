@@ -196,6 +196,33 @@ TEST_F(EditTest, ACopyAsksFirstAboutChangesNotSaved) {
     EXPECT_EQ(s.RowHeight(), 9.0F);  // saved before the layouts were read again
 }
 
+TEST_F(EditTest, ADeletedColumnIsAChangeTheNextSaveWrites) {
+    CScreens& s = Screens();
+    ASSERT_TRUE(s.FindCurrentLayout("Main"));
+    ASSERT_FALSE(s.Dirty());
+    s.SetCurrentItem(1);
+    s.DeleteItem();
+    EXPECT_TRUE(s.Dirty());
+    ASSERT_TRUE(s.SaveScreenDefinitions());
+    EXPECT_EQ(ReadLayouts("main.spt").find("Deficit"), std::string::npos);
+    EXPECT_NE(ReadLayouts("main.spt").find("SITENAME"), std::string::npos);
+}
+
+TEST_F(EditTest, ADeletionAsksFirstAboutChangesNotSaved) {
+    CScreens& s = Screens();
+    ASSERT_TRUE(s.FindCurrentLayout("Other"));
+    s.SetRowHeight(9);
+    program.Messages().answers = {vbCancel};
+    EXPECT_FALSE(s.DeleteLayout("Schedule"));
+    EXPECT_NE(ReadLayouts("main.spt").find("Schedule"), std::string::npos);
+    EXPECT_TRUE(s.Dirty());
+    program.Messages().answers = {vbYes};
+    ASSERT_TRUE(s.DeleteLayout("Schedule"));
+    EXPECT_EQ(ReadLayouts("main.spt").find("Schedule"), std::string::npos);
+    ASSERT_TRUE(s.FindCurrentLayout("Other"));
+    EXPECT_EQ(s.RowHeight(), 9.0F);  // saved before the layouts were read again
+}
+
 TEST_F(EditTest, ADeletionTakesOnlyThatLayoutFromItsFile) {
     CScreens& s = Screens();
     ASSERT_TRUE(s.DeleteLayout("schedule"));

@@ -134,6 +134,25 @@ TEST_F(ScreensTest, ColumnOptionsAreCharactersFromG) {
     EXPECT_EQ(test::ErrorOf([&] { s.SetColumnOption(2, -27); }), 5);
 }
 
+// A comment keeps its placeholders: they are filled in each time it is
+// shown, and a save writes them back as they were typed.
+TEST_F(ScreensTest, ACommentsPlaceholdersAreFilledInWhenItIsShown) {
+    WriteLayouts("main.spt",
+                 " 1 ,0,REPORTTITLE,Main, 0 \r\n"
+                 " 1 ,1,Value,DEF, 1.5 ,,,,Deficit 'Deficit of %GROWER%\r\n");
+    VQ().AssignText("GROWER", "Smith");
+    CScreens& s = Screens();
+    ASSERT_TRUE(s.Initialise("Main"));
+    s.SetCurrentItem(1);
+    EXPECT_EQ(s.Comment(), "Deficit of %GROWER%");
+    EXPECT_EQ(s.ColumnHelp(true), "Deficit of Smith [DEF]");
+    VQ().AssignText("GROWER", "Jones");
+    EXPECT_EQ(s.ColumnHelp(true), "Deficit of Jones [DEF]");
+    s.SetRowHeight(3);
+    ASSERT_TRUE(s.SaveScreenDefinitions());
+    EXPECT_NE(ReadLayouts("main.spt").find(" 'Deficit of %GROWER%\r\n"), std::string::npos);
+}
+
 TEST_F(ScreensTest, HelpDatesAndWidthsOfTheCurrentColumn) {
     WriteLayouts("main.spt",
                  " 1 ,0,REPORTTITLE,Main, 0 \r\n"

@@ -52,6 +52,44 @@ TEST_F(PageOutputTest, DetailBandsFillPagesAboveTheFooter) {
     }
 }
 
+// The last record's "New page after" closed its page: the closing bands
+// start a page of their own instead of running on below that page's footer.
+TEST_F(PageOutputTest, ClosingBandsAfterANewPageAfterStartTheNextPage) {
+    struct Case {
+        const char* name;
+        bool groups;
+        std::vector<std::string> last;
+    };
+    const Case cases[] = {
+        {"report footer", false, {"Page Header", "Report Footer"}},
+        {"group and report footers", true, {"Page Header", "Group1 Footer", "Report Footer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportDefinition& d = writer.Definition();
+        d.SortField[1] = c.groups ? "FARM" : "SITE";
+        d.BreakOnChange[1] = c.groups ? 1 : 0;
+        d.Section(report_section::Group1Header).Active = c.groups;
+        d.Section(report_section::Group1Footer).Active = c.groups;
+        if (c.groups) {
+            Band(report_section::Group1Header, 1.0F);
+            Band(report_section::Group1Footer, 1.0F);
+        }
+        Band(report_section::ReportFooter, 2.0F);
+        SetOption(report_section::Detail, 3);
+        const auto pages = WholePass();
+        ASSERT_EQ(pages.size(), 26u);
+        for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
+            EXPECT_EQ(Count(pages[p], "Page Footer"), 1) << "page " << p + 1;
+            EXPECT_EQ(pages[p].back().caption, "Page Footer") << "page " << p + 1;
+        }
+        std::vector<std::string> last;
+        for (const PrintedBand& b : pages.back()) last.push_back(b.caption);
+        EXPECT_EQ(last, c.last);
+        EXPECT_EQ(writer.Run().TotalPages, 26);
+    }
+}
+
 TEST_F(PageOutputTest, NewPageAfterOnThePageFooterPrintsItOncePerPage) {
     SetOption(report_section::PageFooter, 3);
     const auto pages = WholePass();

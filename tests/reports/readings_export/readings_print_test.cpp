@@ -206,16 +206,24 @@ TEST_F(ReadingsPrintTest, BadCountsAndFontSizesAreToldOnceAndNothingRuns) {
         std::string latest;
         std::string fontSize;
         std::string told;
+        double labelWidth = 2.5;
     };
     const Case cases[] = {
         {"abc", "8", "number of latest readings"},
         {"0", "8", "number of latest readings"},
+        {"2.5", "8", "number of latest readings"},
         {"2", "x", "font size"},
+        {"2", "0", "font size"},
+        {"2", "201", "font size"},
+        // A label column as wide as the page leaves no reading column.
+        {"2", "8", "no room for a reading column", 19.0},
     };
     for (const Case& c : cases) {
         seasons.sites.clear();
         for (long id = 1; id <= 4; ++id) AddSite(id, 4);
         program.Messages().shown.clear();
+        Geometry(false);
+        logic.ColWidth(0).SetValue(Variant(c.labelWidth));
         logic.Choices().whichColumn = 1;
         logic.Choices().numLatest = c.latest;
         logic.Choices().fontSize = c.fontSize;
