@@ -282,6 +282,7 @@ bool MainWindowLogic::QueryUnload() {
     bool saved = false;
     Step("QueryUnload", "SaveReadings", [&] { saved = services_.SaveReadings(); });
     if (!saved) cancelAt("SaveReadings");
+    if (!cancel) Step("QueryUnload", "SaveCurrentSite", [&] { services_.SaveCurrentSite(); });
     if (!cancel) {
         TraceEvent("MDIForm", "AutoTransferFiles(0)");
         Step("QueryUnload", "AutoTransferFiles", [&] {

@@ -64,6 +64,8 @@ public:
     // --- Closing
     virtual void SaveStylesIfDirty() = 0;
     virtual bool SaveReadings() = 0;
+    // The season and site the windows show, for the next start to open.
+    virtual void SaveCurrentSite() = 0;
     virtual int DoAutomaticBackup() = 0;
     virtual void SaveGraphSettings() = 0;
     virtual void SaveGlobalVariables() = 0;

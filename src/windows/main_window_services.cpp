@@ -1,11 +1,13 @@
 // The program's own services behind the main window's sequences, and the
 // state its menus read.
+#include <cmath>
 #include <cstdint>
 
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
 #include "db/quillon.h"
 #include "db/season_files.h"
 #include "draw/axes/axis_grids.h"
@@ -35,6 +37,7 @@
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/upgrade.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/units/units.h"
@@ -44,6 +47,7 @@
 #include "windows/main_window.h"
 #include "windows/main_window_hooks.h"
 #include "windows/start_up.h"
+#include "windows/window_keys.h"
 
 namespace terva {
 
@@ -153,6 +157,17 @@ public:
         // or the command.
         CVCRData* store = StoreOfSiteReadings(readings);
         return store ? store->SaveReadingsUnlessCancelled() : readings.SaveReadings();
+    }
+    void SaveCurrentSite() override {
+        CSeasons* seasons = Program().Existing<CSeasons>();
+        if (seasons == nullptr || seasons->RID() <= 0) return;
+        SaveLocalSetting(keys::SeasonsCurrentSeason, Variant(seasons->RID()));
+        // The windows show the current site, also one that a run or the site
+        // editor made current without storing it.
+        CSites& sites = seasons->Sites();
+        const long site = sites.IsCurrentRecord() ? sites.CurrentRID() : 0;
+        if (site > 0 && std::lround(NumberOrZero(seasons->GetField("CurrentSite"))) != site)
+            seasons->SaveField("CurrentSite", Variant(site));
     }
     int DoAutomaticBackup() override {
         return MainWindowHooksOf().doAutomaticBackup ? MainWindowHooksOf().doAutomaticBackup() : vbNo;

@@ -182,6 +182,7 @@ public:
         Note("SaveReadings");
         return readingsSaved;
     }
+    void SaveCurrentSite() override { Note("SaveCurrentSite"); }
     int DoAutomaticBackup() override {
         Note("Frm_Backup.DoAutomaticBackup");
         return backupAnswer;

@@ -37,6 +37,7 @@ TEST_F(ShutDown, ARunEndsInOrderWithTheTraceFileClosedLast) {
         "SaveStylesIfDirty",
         "MDIWindowSaveState",
         "SaveReadings",
+        "SaveCurrentSite",
         "frm_Transfer.AutoTransferFiles(0)",
         "Frm_Backup.DoAutomaticBackup",
         "GOptions.SaveGraphSettings",

@@ -298,6 +298,10 @@ void PostGainsLogic::PostGainsManual() {
             return;
         }
         postingMode_ = PostingRun;
+        // The run ends on the site current before it, also when "Current"
+        // took the box's site for it.
+        std::unique_ptr<SiteReturn> back = seasons_.KeepCurrentSite();
+        if (which == 2) FindBoxSite();
         seasons_.BigLoopProgress(c_.progress);
         Trace(TraceDetail1,
               "call Seasons.BigLoopCreate():WhichSite" + std::to_string(which) + ":ID=" + std::to_string(id));
@@ -340,6 +344,7 @@ void PostGainsLogic::PostGainsManual() {
             Trace(TraceDetail1, "call Seasons.BigLoopEnd");
             seasons_.BigLoopEnd();
         }
+        back.reset();
         // The trace file is named only when the run wrote something the user
         // has not been told of, as at the end of a file's posting.
         if (ShowTraceIfMessages()) skipActivation_ = true;
@@ -511,6 +516,8 @@ void PostGainsLogic::PostGainsFromFile() {
         const int layout = choices_.fileFormat;
         postingMode_ = PostingRun;
         if (showTab) showTab(0);
+        // Each record moves to its season and site; the run ends where it began.
+        std::unique_ptr<SiteReturn> back = seasons_.KeepCurrentSite();
         double lastPosted = 0;
         bool any = false;
         if (InitialiseLookup(lookup_, LookupOptions())) {
@@ -599,6 +606,7 @@ void PostGainsLogic::PostGainsFromFile() {
                 if (any) boxes_[9].SetValue(Variant(lastPosted));
             }
         }
+        back.reset();
         postingMode_ = PostingIdle;
         Status(GetLanguageText(133) + ": " + PostedSummary(postedCount_, gainType_));
         MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_, gainType_));

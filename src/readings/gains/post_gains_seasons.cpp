@@ -9,6 +9,7 @@
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/unbound_grid.h"
+#include "seasons/current_site_keeper.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 #include "seasons/sites/offered_dwu.h"
@@ -17,6 +18,14 @@
 namespace terva {
 
 namespace {
+
+class ProgramSiteReturn final : public SiteReturn {
+public:
+    ProgramSiteReturn() : keeper_(Seasons()) {}
+
+private:
+    CurrentSiteKeeper keeper_;
+};
 
 class ProgramSeasons final : public IPostGainsSeasons {
 public:
@@ -66,6 +75,7 @@ public:
         return Seasons().FindYS(seasonID, siteID, message ? 1 : 0);
     }
 
+    std::unique_ptr<SiteReturn> KeepCurrentSite() override { return std::make_unique<ProgramSiteReturn>(); }
     long CurrentSite() override { return Seasons().Sites().CurrentRID(); }
     std::string RName() override { return Seasons().Sites().RName(); }
     std::string RFullName() override { return TextOrEmpty(Seasons().Sites().RFullName()); }

@@ -14,6 +14,13 @@ class CProgress;
 class IGridValueLists;
 class IListControl;
 
+// Made on the season and site current then; gone, it makes them current
+// again, with their readings loaded when they were.
+class SiteReturn {
+public:
+    virtual ~SiteReturn() = default;
+};
+
 class IPostGainsSeasons {
 public:
     virtual ~IPostGainsSeasons() = default;
@@ -49,6 +56,7 @@ public:
     virtual bool FindYS(long seasonID, long siteID, bool message) = 0;
 
     // --- The current site --------------------------------------------------------
+    virtual std::unique_ptr<SiteReturn> KeepCurrentSite() = 0;
     virtual long CurrentSite() = 0;
     virtual std::string RName() = 0;
     virtual std::string RFullName() = 0;

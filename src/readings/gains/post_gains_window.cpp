@@ -171,12 +171,14 @@ void PostGainsLogic::Activate() {
         if (justOneSite_ && choices_.whichSite != 2) {
             choices_.whichSite = 2;
             if (showChoices) showChoices();
-            RefreshSitesListBox();
         }
         // The current site's figure at the date, as its posting will take it;
         // the global DWU stays only where the site offers none.
         ShowOfferedDwu(boxes_[4].ValueD());
         LoadFilterCombos();
+        // The list names the sites of the set chosen, once its farm, group
+        // or crop box holds its choice again.
+        if (choices_.whichSite != 0) RefreshSitesListBox();
         if (c_.cmbLoadGroup) {
             seasons_.LoadGroupNames(*c_.cmbLoadGroup);
             c_.cmbLoadGroup->SetListIndex(-1);
@@ -296,21 +298,37 @@ void PostGainsLogic::Controls_Save() {
 
 void PostGainsLogic::RefreshSitesListBox() {
     Guarded("FPostGains:RefreshSitesListBox", [&] {
+        // Showing a set of sites is no move: the other windows stay on
+        // their site.
+        const std::unique_ptr<SiteReturn> back = seasons_.KeepCurrentSite();
         long id = 0;
         IListControl* filter = choices_.whichSite == 3   ? c_.cmbGroups
                                : choices_.whichSite == 4 ? c_.cmbFarms
                                : choices_.whichSite == 5 ? c_.cmbCrops
                                                          : nullptr;
         if (filter) id = Get_Value(*filter);
+        if (choices_.whichSite == 2) FindBoxSite();
         seasons_.BigLoopProgress(c_.progress);
-        seasons_.BigLoopCreate(choices_.whichSite, id);
-        if (!c_.lstSites) return;
-        const bool was = suppressed_;
-        suppressed_ = true;
-        seasons_.BigLoopLoadListBox(*c_.lstSites);
-        suppressed_ = was;
-        Status(std::to_string(c_.lstSites->ListCount()) + " site(s)");
+        const bool made = seasons_.BigLoopCreate(choices_.whichSite, id);
+        if (c_.lstSites) {
+            const bool was = suppressed_;
+            suppressed_ = true;
+            seasons_.BigLoopLoadListBox(*c_.lstSites);
+            suppressed_ = was;
+        }
+        if (made) seasons_.BigLoopEnd();
+        if (c_.lstSites) Status(std::to_string(c_.lstSites->ListCount()) + " site(s)");
     });
+}
+
+long PostGainsLogic::BoxSite() const {
+    if (!c_.cmbSites || c_.cmbSites->ListIndex() < 0) return 0;
+    return c_.cmbSites->ItemData(c_.cmbSites->ListIndex());
+}
+
+void PostGainsLogic::FindBoxSite() {
+    const long site = BoxSite();
+    if (site > 0 && site != seasons_.CurrentSite()) seasons_.FindSite(site);
 }
 
 void PostGainsLogic::LoadFilterCombos() {
@@ -640,8 +658,13 @@ void PostGainsLogic::Cmb_Filter_Click(int which) {
 
 void PostGainsLogic::Cmb_Sites_Click() {
     if (suppressed_ || !c_.cmbSites) return;
-    if (!seasons_.FindSite(Get_Value(*c_.cmbSites))) return;
-    ShowCurrentSite();
+    // The box chooses where the posting goes; the other windows stay on
+    // their site until a run takes it.
+    {
+        const std::unique_ptr<SiteReturn> back = seasons_.KeepCurrentSite();
+        if (!seasons_.FindSite(Get_Value(*c_.cmbSites))) return;
+        ShowCurrentSite();
+    }
     if (choices_.whichSite != 2) {
         choices_.whichSite = 2;
         const bool was = suppressed_;

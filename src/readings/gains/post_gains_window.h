@@ -209,6 +209,10 @@ public:
 private:
     friend class PostGainsFileRun;
     IrrigationLookupOptions LookupOptions() const;
+    // The site the "Current" box names; 0 for none.
+    long BoxSite() const;
+    // "Current" is the site of the box, whatever the program had current.
+    void FindBoxSite();
     int Skip() const;
     std::string Delimiter() const;
     std::string FolderOf(int kind) const;

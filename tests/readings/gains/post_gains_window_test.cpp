@@ -97,6 +97,15 @@ public:
         }
         return found;
     }
+    std::unique_ptr<SiteReturn> KeepCurrentSite() override {
+        struct Back : SiteReturn {
+            explicit Back(long& at) : at_(at), was_(at) {}
+            ~Back() override { at_ = was_; }
+            long& at_;
+            long was_;
+        };
+        return std::make_unique<Back>(current);
+    }
     long CurrentSite() override { return current; }
     std::string RName() override { return "Site " + std::to_string(current); }
     std::string RFullName() override { return "Farm - Site " + std::to_string(current); }

@@ -20,8 +20,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include "base/paths/file_paths.h"
 #include "base/text/text_helpers.h"
@@ -214,6 +217,100 @@ TEST_F(FrmPostGainsTest, ASiteChosenWithCurrentOnIsTheOneTheListShows) {
     EXPECT_TRUE(w.Opt_Which->button(2)->isChecked());
     const QImage shown = Grab(w, 0, "current-site-chosen");
     EXPECT_GT(DarkPixels(shown, Within(w, w.Lst_Sites->viewport())), 20) << "the site's name on the screen";
+}
+
+// A 1 mm rain typed after each order of choices of the site set: the list
+// and the run follow the option and the box chosen last, each pause's
+// "Posting to:" names the site before its rain is stored, the rain is on
+// the sites named and on no other, and the run ends on the site current
+// before it (Riverbend Pear Row). Showing a farm's sites made its first
+// site current, so "Current" then named it while its box named another.
+TEST_F(FrmPostGainsTest, ARainGoesToTheSitesTheWindowNamesAfterEveryOrderOfChoices) {
+    FirstStart();
+    std::map<long, std::string> fullNames;
+    for (long site = 1; site <= 12; ++site) {
+        ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, site, 0));
+        fullNames[site] = TextOrEmpty(Seasons().Sites().RFullName());
+    }
+    constexpr long kBefore = 3;
+    // A step: the farm box ('F'), the site box ('B') or an option ('O').
+    struct Step {
+        char what;
+        const char* name;
+        int option;
+    };
+    const Step riverbend{'F', "Riverbend Orchards", 0}, stony{'F', "Stony Creek", 0}, hillside{'F', "Hillside", 0};
+    const Step current{'O', "", 2}, farm{'O', "", 4};
+    const Step south{'B', "Riverbend South Block", 0}, tunnel3{'B', "Hillside Tunnel 3", 0},
+        tunnel2{'B', "Hillside Tunnel 2", 0}, pears{'B', "Hillside Pears", 0};
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<long> sites;
+    };
+    const Case cases[] = {
+        {"a farm, then Current", {riverbend, current}, {kBefore}},
+        {"a site in the box, a farm, then Current", {south, hillside, current}, {2}},
+        {"a farm, then a site in the box", {riverbend, tunnel3}, {12}},
+        {"a farm, Current, then a site in the box", {riverbend, current, tunnel2}, {10}},
+        {"Current, then a farm", {current, stony}, {5, 6, 7, 8}},
+        {"a farm, a site in the box, then the farm option", {stony, pears, farm}, {5, 6, 7, 8}},
+    };
+    int dayOfMonth = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A day of its own for each case's rain.
+        ++dayOfMonth;
+        const double day = DateSerial(2026, 2, dayOfMonth) + TimeSerial(8, 0, 0);
+        ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, kBefore, 0));
+        std::vector<long> named;
+        Frm_PostGains w;
+        w.resize(1000, 560);
+        w.show();
+        for (const Step& step : c.steps) {
+            if (step.what == 'O') {
+                w.Opt_Which->button(step.option)->click();
+                continue;
+            }
+            QComboBox* box = step.what == 'F' ? w.Cmb_Farms : w.Cmb_Sites;
+            const int at = box->findText(step.name, Qt::MatchContains);
+            ASSERT_GE(at, 0) << step.name;
+            box->setCurrentIndex(at);
+            emit box->activated(at);
+        }
+        QApplication::processEvents();
+        std::vector<long> listed;
+        for (int i = 0; i < w.Lst_Sites->count(); ++i)
+            listed.push_back(w.Lst_Sites->item(i)->data(Qt::UserRole).toInt());
+        EXPECT_EQ(listed, c.sites) << "the list";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), kBefore) << "choosing moved the site the other windows show";
+        w.opt_GainType->button(0)->click();
+        w.Chk_Pause->setChecked(true);
+        w.Txt_Edit[4]->setText(QString::number(dayOfMonth) + " Feb 2026 08:00");
+        w.Logic().Txt_Edit_Change(4);
+        w.Txt_Edit[5]->setText("1");
+        w.Logic().Txt_Edit_Change(5);
+        ASSERT_DOUBLE_EQ(w.Logic().Box(4).ValueD(), day);
+        WhenPaused(w, [&] {
+            const long site = Seasons().Sites().CurrentRID();
+            named.push_back(site);
+            EXPECT_EQ(w.Pic_Status->text().toStdString(), "Posting to: " + fullNames[site]);
+            EXPECT_EQ(w.Lbl_Site->text().toStdString(), fullNames[site]);
+            EXPECT_EQ(Count(GainDates(site, 3), day - 1e-6, day + 1e-6), 0) << "stored before it was named";
+            // Nothing chooses another set under the run.
+            for (QComboBox* box : {w.Cmb_Sites, w.Cmb_Farms, w.Cmb_Groups, w.Cmb_Crops, w.cmb_PostYear[0]})
+                EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+            w.Cmd_Doit[1]->click();
+            return named.size() < c.sites.size();
+        });
+        w.Cmd_Doit[1]->click();
+        EXPECT_EQ(named, c.sites) << "the sites named at the pauses";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), kBefore) << "the run ended on another site";
+        for (long site = 1; site <= 12; ++site) {
+            const bool posted = std::find(c.sites.begin(), c.sites.end(), site) != c.sites.end();
+            EXPECT_EQ(Count(GainDates(site, 3), day - 1e-6, day + 1e-6), posted ? 1 : 0) << fullNames[site];
+        }
+    }
 }
 
 // Today lies after the demonstration season: a new gain starts on the day

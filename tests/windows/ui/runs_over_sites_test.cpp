@@ -1,10 +1,12 @@
 // Runs over every site of the demonstration season, started with a readings,
 // a sites and a graph window open on a site in the middle of the season: the
 // allocation report, a report's Build Web and its output to a file, the
-// readings export and the update run. Each leaves the current site as it
+// readings export, a rain typed for a farm's sites, an irrigation file
+// posted and the update run. Each leaves the current site as it
 // was, the readings window showing and editing that site's own values, the
 // graph as it was and walks over the readings on the columns they visited.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,7 +23,9 @@
 #include <vector>
 
 #include "comms/outbox/web_settings.h"
+#include "readings/gains/post_gains_window.h"
 #include "readings/site_readings_store.h"
+#include "readings/ui/frm_post_gains.h"
 #include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
 #include "reports/allocation/ui/frm_allocation.h"
@@ -85,6 +89,22 @@ void Click(QAbstractButton* button) {
     QApplication::processEvents();
 }
 
+// An item of a box chosen as a user picks it.
+void ChooseIn(QComboBox& box, const char* text) {
+    const int at = box.findText(text, Qt::MatchContains);
+    ASSERT_GE(at, 0) << text;
+    box.setCurrentIndex(at);
+    emit box.activated(at);
+    QApplication::processEvents();
+}
+
+// A value box of the Enter Irrigations window typed into.
+void TypeIn(Frm_PostGains& w, int box, const char* text) {
+    w.Txt_Edit[box]->setText(text);
+    w.Logic().Txt_Edit_Change(box);
+    w.Logic().Txt_Edit_LostFocus(box);
+}
+
 // The shipped "Soil water" report in the designer, over every site.
 void SoilWaterOverEverySite(frm_Export& w) {
     w.Logic().SetUserDefinitionFile("Soil water");
@@ -125,6 +145,9 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     const Shown before = WhatTheWindowShows(*readings);
     ASSERT_NE(before.dateEditor, "(no editor)");
     const QString sitesTitle = sites->windowTitle();
+    // A grower other than the site's (sites 1-4 are Riverbend's), and two of its sites.
+    const char* otherGrower = site <= 4 ? "Hillside Berries" : "Riverbend Orchards";
+    const long otherSites[2] = {site <= 4 ? 9L : 1L, site <= 4 ? 10L : 2L};
 
     struct Run {
         const char* what;
@@ -186,6 +209,37 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
              Click(w.Opt_WhichSite->button(0));
              Click(w.cmd_docmd[6]);
              EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+         }},
+        {"a rain typed for every site of another grower, Current chosen before",
+         [&] {
+             Frm_PostGains w(&main);
+             w.show();
+             QApplication::processEvents();
+             // Showing the grower's sites made its first one current, and
+             // the run ended there.
+             Click(w.Opt_Which->button(2));
+             ChooseIn(*w.Cmb_Farms, otherGrower);
+             w.Chk_Pause->setChecked(false);
+             w.opt_GainType->button(0)->click();
+             TypeIn(w, 4, "12 Feb 2026 08:00");
+             TypeIn(w, 5, "1");
+             Click(w.Cmd_Doit[1]);
+             EXPECT_EQ(w.Logic().PostedCount(), 4);
+         }},
+        {"an irrigation file posted to two sites of another grower",
+         [&] {
+             program.WriteFile("MONDAY.IRR", "Site, DateTime, Amount\r\n" + std::to_string(otherSites[0]) +
+                                                 ",12/2/2026 06:30,5\r\n" + std::to_string(otherSites[1]) +
+                                                 ",12/2/2026 07:00,6\r\n");
+             Frm_PostGains w(&main);
+             w.show();
+             QApplication::processEvents();
+             w.Chk_Pause->setChecked(false);
+             w.opt_GainType->button(1)->click();
+             w.opt_Type->button(1)->click();
+             w.Opt_FileFormat->button(1)->click();
+             Click(w.Cmd_Doit[1]);
+             EXPECT_EQ(w.Logic().PostedCount(), 2);
          }},
         {"an update run over every site",
          [&] {

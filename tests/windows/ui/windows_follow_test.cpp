@@ -4,6 +4,8 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -29,6 +31,8 @@
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "graphs/ui/frm_summary.h"
+#include "readings/gains/post_gains_window.h"
+#include "readings/ui/frm_post_gains.h"
 #include "runtime/system/closing.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -349,6 +353,94 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, SecondStart, testing::ValuesIn(kRestored),
                          [](const testing::TestParamInfo<FollowingWindow>& info) {
                              return std::string(info.param.name);
                          });
+
+// What a user does before closing the program, leaving the windows on a
+// site: started again, the program opens the site they showed at exit. A
+// site just made was shown but never stored (a restart opened the first
+// site), and a posting run left the windows on the site it posted to last
+// while the start came back on the one before.
+struct LeftOn {
+    const char* name;
+    void (*leave)(MDIForm_Terva&, WalkMessages&);
+};
+
+const LeftOn kLeftOn[] = {
+    {"ASiteJustMadeInTheSiteEditor",
+     [](MDIForm_Terva& main, WalkMessages& messages) {
+         Frm_EditSite editor(&main);
+         editor.show();
+         QApplication::processEvents();
+         messages.agree = true;
+         editor.Opt_Create[0]->setChecked(true);
+         editor.cmd_doit[6]->click();
+         const QString name = QStringLiteral("Creek Flats");
+         editor.Txt_EditSite[kSiteBoxName]->setText(name);
+         emit editor.Txt_EditSite[kSiteBoxName]->textEdited(name);
+         editor.cmd_doit[8]->click();
+         messages.agree = false;
+         ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+         EXPECT_EQ(Seasons().Sites().GetFieldS("NAME"), "Creek Flats");
+     }},
+    {"ARainPostedToAnotherGrowersSite",
+     [](MDIForm_Terva& main, WalkMessages&) {
+         ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(3, "TEST"));
+         QApplication::processEvents();
+         bool posted = false;
+         QTimer::singleShot(0, [&posted] {
+             auto* w = qobject_cast<Frm_PostGains*>(QApplication::activeModalWidget());
+             ASSERT_NE(w, nullptr);
+             const int farm = w->Cmb_Farms->findText("Hillside Berries", Qt::MatchContains);
+             ASSERT_GE(farm, 0);
+             w->Cmb_Farms->setCurrentIndex(farm);
+             emit w->Cmb_Farms->activated(farm);
+             w->Opt_Which->button(2)->click();
+             w->Chk_Pause->setChecked(false);
+             w->opt_GainType->button(0)->click();
+             w->Txt_Edit[4]->setText("12 Feb 2026 08:00");
+             w->Logic().Txt_Edit_Change(4);
+             w->Txt_Edit[5]->setText("1");
+             w->Logic().Txt_Edit_Change(5);
+             w->Cmd_Doit[1]->click();
+             posted = w->Logic().PostedCount() == 1;
+             w->Cmd_Doit[0]->click();
+         });
+         ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 2));
+         EXPECT_TRUE(posted);
+     }},
+};
+
+class StartAfterExit : public FirstStartTest, public testing::WithParamInterface<LeftOn> {};
+
+TEST_P(StartAfterExit, OpensTheSiteTheWindowsShowedAtExit) {
+    long shown = 0;
+    std::string name;
+    {
+        MDIForm_Terva main;
+        StartOnTheScreen(main, {window_names::kReadings});
+        GetParam().leave(main, *messages_);
+        QApplication::processEvents();
+        auto* readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+        shown = readings->Cmb_ParentOD->currentData().toLongLong();
+        name = Text(readings->Cmb_ParentOD);
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), shown);
+        main.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), shown) << "the start opened " << Seasons().Sites().RName();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    EXPECT_EQ(Text(readings->Cmb_ParentOD), name);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, StartAfterExit, testing::ValuesIn(kLeftOn),
+                         [](const testing::TestParamInfo<LeftOn>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terva
