@@ -37,7 +37,7 @@ add_library(terva_test_ui_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/ui/ui_
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/demo_season.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/support/ui/when_shown.cpp)
 target_compile_options(terva_test_ui_main PRIVATE ${TERVA_TEST_CODE_OPTIONS})
-target_link_libraries(terva_test_ui_main PUBLIC terva_qt terva_test_program GTest::gtest GTest::gmock)
+target_link_libraries(terva_test_ui_main PUBLIC terva_qt terva_test_program terva_test_support GTest::gtest GTest::gmock)
 target_compile_options(terva_test_ui_main PRIVATE ${TERVA_WARNINGS})
 # Qt makes the window tests position independent, so they cannot share the
 # core's precompiled headers; they share this one instead of each making its own.

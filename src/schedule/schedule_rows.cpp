@@ -199,27 +199,42 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
         configureCheckBox(1, fi_ScheduleAmtColumn);
         configureCheckBox(2, fi_ScheduleDateColumn);
 
-        if (!rec.Work) rec.Work = std::make_shared<RecordPrediction>();
-        CPredict& p = rec.Work->Predict;
-        p.SetParent([this](const std::string& text) { Status(text); });
+        const auto freshWork = [&] {
+            rec.Work = std::make_shared<RecordPrediction>();
+            rec.Work->Predict.SetParent([this](const std::string& text) { Status(text); });
+        };
+        if (!rec.Work) freshWork();
         FormTrace("--call .Predict.Initialise2(RID=" + std::to_string(sites.CurrentRID()), TraceDetail2);
         if (!drawingPass_) PredictionInputsKept();
         if (rec.Calculated && rec.PredictedGeneration == predictionGeneration_) {
             // Nothing the prediction reads has changed: the row is drawn from
             // what it holds, and nothing is written to the site again.
             FormTrace("--already calculated", TraceDetail2);
-            if (rec.ExtraReady) p.PublishScheduleFigures();
+            if (rec.ExtraReady) rec.Work->Predict.PublishScheduleFigures();
         } else {
             const int messages = MessageCount();
-            rec.ExtraReady = rec.Work->Extra.CalculateAll("frm_Schedule.InitialiseSchedule()");
+            // A site not read yet has nothing to predict from: no run, and
+            // no word of one on the status line; its row shows "-".
+            const bool read = SiteN(sites, "CrntDate") >= kFirstRealDate;
+            rec.ExtraReady = read && rec.Work->Extra.CalculateAll("frm_Schedule.InitialiseSchedule()");
+            bool predicted = false;
             if (rec.ExtraReady) {
                 // One run in mode 1: a run in mode 0 first would only be
                 // overwritten by it.
                 FormTrace("--call .Predict.DoPredictions()", TraceDetail2);
-                p.SetMode(1);
-                rec.Work->PredictOnExtras(messages);
+                rec.Work->Predict.SetMode(1);
+                predicted = rec.Work->PredictOnExtras(messages);
                 ++predictionRuns_;
                 FormTrace("---back from DoPredictions for SITE= " + std::to_string(rec.SiteID), TraceDetail2);
+            }
+            const bool ran = rec.ExtraReady;
+            if (!predicted) {
+                // What the row held was an earlier run's, perhaps of another
+                // site or season: a row without a run of its own plans nothing.
+                freshWork();
+                rec.ExtraReady = false;
+            }
+            if (ran || !read) {
                 rec.Calculated = true;
                 rec.PredictedGeneration = predictionGeneration_;
                 // The run wrote its results to the site: the file as it is
@@ -227,6 +242,7 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
                 if (!drawingPass_) KeepPredictionInputs();
             }
         }
+        CPredict& p = rec.Work->Predict;
         if (rec.ExtraReady) {
             p.SetWhichPrediction(PredictSchedule);
             const auto needed = static_cast<std::size_t>(std::max(p.GainCount(), 0)) + 1;

@@ -413,8 +413,9 @@ void ScheduleWindowLogic::Cmb_Season_Click() {
 
 bool ScheduleWindowLogic::RefreshData() {
     FormTrace("RefreshData():ID=0:level=0", TraceStart);
-    const std::string name = Seasons().RID() > 0 ? Seasons().RDatabaseNameFull() : std::string();
-    if (name != fs_DatabaseName) {
+    const long season = Seasons().RID();
+    const std::string name = season > 0 ? Seasons().RDatabaseNameFull() : std::string();
+    if (name != fs_DatabaseName || season != recordsSeason_) {
         fs_DatabaseName = name;
         fb_RefreshDataRequired = true;
     }
@@ -433,6 +434,7 @@ bool ScheduleWindowLogic::RefreshData() {
     fi_RecordCount = static_cast<std::int32_t>(rows.size());
     FormTrace("--got recordset:Count=" + std::to_string(fi_RecordCount), TraceDetail1);
     SortSites();
+    recordsSeason_ = season;
     fb_RefreshDataRequired = false;
     fb_ConfigureRequired = true;
     fi_CurrentRecord = 0;
@@ -801,10 +803,31 @@ bool ScheduleWindowLogic::Synchronise(const std::string& caller) {
     }
     try {
         if (ConfigureNavigation() != 2) FormTrace("--ConfigureNavigation - same season", TraceDetail1);
+        // Another season's sites are listed as a window opened on it lists
+        // them: now when the window is shown, else when it is shown again.
+        // The season box's own click does so itself.
+        if (!RecordsOfCurrentSeason() && view_.Visible() && caller != "CLICK") ConfigureAll();
     } catch (...) {
         FormErrorReport("Synchronise:" + caller);
     }
     return true;
+}
+
+bool ScheduleWindowLogic::RecordsOfCurrentSeason() {
+    const long season = Seasons().RID();
+    const std::string file = season > 0 ? Seasons().RDatabaseNameFull() : std::string();
+    return season == recordsSeason_ && EqualNoCase(file, fs_DatabaseName);
+}
+
+void ScheduleWindowLogic::DropRecords() {
+    Records_.assign(1, ScheduleRecord{});
+    fi_RecordCount = 0;
+    fi_CurrentRecord = 0;
+    recordDrawn_.assign(1, 0);
+    recordsSeason_ = -1;
+    fb_RefreshDataRequired = true;
+    fb_ConfigureRequired = true;
+    fb_RefreshAllRequired = true;
 }
 
 int ScheduleWindowLogic::ConfigureNavigation() {
@@ -824,6 +847,9 @@ int ScheduleWindowLogic::ConfigureNavigation() {
             Seasons().LoadSeasonNames(view_.SeasonCombo(), true);
             fs_AllSeasonsFile = Seasons().DatabaseName();
         }
+        // Rows and their predictions belong to the season they were read
+        // for: nothing of them is drawn, printed or edited in another.
+        if (!RecordsOfCurrentSeason()) DropRecords();
         if (allSeasons || seasonChange || farmChange) {
             if (season > 0 && Seasons().Sites().RefreshSites()) {
                 LoadFarmNames();

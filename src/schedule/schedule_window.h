@@ -194,6 +194,8 @@ public:
     // --- Navigation
     bool Synchronise(const std::string& caller);
     int ConfigureNavigation();
+    // The rows were read for the current season and its file.
+    bool RecordsOfCurrentSeason();
     bool SetCurrentRecord(std::int32_t record);
     void SynchroniseCurrentRecord();
     void ConfigureSiteOptions();
@@ -520,6 +522,9 @@ private:
     std::vector<ScheduleRecord> Records_;
     std::vector<LayoutColumn> Columns_;
     std::string fs_LoadedLayoutName;
+    // The season the rows were read for; -1 none.
+    long recordsSeason_ = -1;
+    void DropRecords();
     // The layout that could not be found, reported once until another is
     // asked for.
     std::string missingLayout_;

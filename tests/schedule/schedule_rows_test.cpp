@@ -185,6 +185,8 @@ TEST_F(ScheduleRowsTest, ARowsBandDripFactorAndRainScale) {
 TEST_F(ScheduleRowsTest, ARowIsPredictedOnceUntilWhatItReadsChanges) {
     ScheduleWindowLogic& w = Load();
     ASSERT_GE(w.RecordCount(), 1);
+    // A read site: one never read has nothing to predict from.
+    SiteField(w.Record(1).SiteID, "CRNTDATE", At(5, 3, 2026));
     ASSERT_TRUE(Seasons().Sites().FindRID(w.Record(1).SiteID, false));
     ScheduleRecord& rec = w.MutableRecords()[1];
     rec.Calculated = false;
@@ -201,6 +203,46 @@ TEST_F(ScheduleRowsTest, ARowIsPredictedOnceUntilWhatItReadsChanges) {
     w.ForgetPredictions();
     w.InitialiseRecord(1);
     EXPECT_EQ(w.PredictionRuns() - before, 3);
+}
+
+// A row plans only what its own last run planned: when its site has lost
+// its reading, or its run fails, nothing of the run before is left, and a
+// site not read is not run at all, nor told of on the status line.
+TEST_F(ScheduleRowsTest, ARowWithoutARunOfItsOwnPlansNothingOfTheRunBefore) {
+    struct Case {
+        const char* name;
+        double readOn;
+        int runs;
+        bool told;
+    } const cases[] = {
+        {"the reading gone", 0, 0, false},
+        {"read past the season's end", At(1, 1, 2030), 1, true},
+    };
+    ScheduleWindowLogic& w = Load();
+    ASSERT_GE(w.RecordCount(), 1);
+    const int site = w.Record(1).SiteID;
+    ScheduleRecord& rec = w.MutableRecords()[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SiteField(site, "SEASONEND", At(30, 6, 2026));
+        SiteField(site, "CRNTDATE", At(5, 3, 2026));
+        w.ForgetPredictions();
+        w.InitialiseRecord(1);
+        ASSERT_TRUE(rec.Work);
+        // What the run before planned.
+        Gains(rec, {Gain(2, At(8, 3, 2026), At(8, 3, 2026), 56)}, 1);
+        SiteField(site, "CRNTDATE", c.readOn);
+        w.ForgetPredictions();
+        view.status.clear();
+        const auto before = w.PredictionRuns();
+        w.InitialiseRecord(1);
+        EXPECT_EQ(w.PredictionRuns() - before, c.runs);
+        ASSERT_TRUE(rec.Work);
+        CPredict& p = rec.Work->Predict;
+        p.SetWhichPrediction(3);
+        for (int g = 1; g <= p.GainCount(); ++g) EXPECT_NE(p.GainType(g), 2) << "gain " << g;
+        EXPECT_EQ(view.status.find("Cannot calculate") != std::string::npos, c.told) << view.status;
+    }
 }
 
 TEST_F(ScheduleRowsTest, GainCellsStandOnTheirScales) {

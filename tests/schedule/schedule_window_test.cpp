@@ -86,6 +86,41 @@ TEST_F(ScheduleWindowTest, CloseHidesAndTheNextShowingLoadsNothing) {
     EXPECT_EQ(w.RecordCount(), rows);
 }
 
+// Another season made current lists that season's sites, the rows of the
+// one before dropped: at once on a window that is shown, at its next showing
+// on one that is hidden.
+TEST_F(ScheduleWindowTest, AnotherSeasonMadeCurrentListsItsOwnSitesShownOrHidden) {
+    SeasonFile("S2.MDB", {{7, "eta", 3}, {8, "theta", 3}});
+    AddSeason(2, "Season two", "S2.MDB");
+    Seasons().SetDatabaseName("");  // the register reads its seasons again
+    ASSERT_TRUE(Open(1));
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, false));  // beta, on Creek
+    ScheduleWindowLogic& w = Load();
+    ASSERT_EQ(Sites(), (std::vector<int>{1, 5}));
+    struct Case {
+        const char* name;
+        bool shown;
+        long season;
+        std::vector<int> sites;
+    } const cases[] = {
+        {"hidden, to season two", false, 2, {7, 8}},
+        {"shown, back to season one", true, 1, {1, 5}},
+        {"shown, to season two", true, 2, {7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.visible = c.shown;
+        ASSERT_TRUE(Seasons().FindRidAndSynchronise(c.season, "SEASONS"));
+        if (!c.shown) {
+            EXPECT_EQ(w.RecordCount(), 0) << "the other season's rows are dropped";
+            view.visible = true;
+            w.Activate();
+        }
+        EXPECT_EQ(Sites(), c.sites);
+        EXPECT_NE(view.caption.find(c.season == 2 ? "Season two" : "Season one"), std::string::npos) << view.caption;
+    }
+}
+
 TEST_F(ScheduleWindowTest, CancelAtTheSaveLayoutsQuestionKeepsTheWindow) {
     ScheduleWindowLogic& w = Load();
     ASSERT_TRUE(Screens().FindCurrentLayout("Scheduling"));

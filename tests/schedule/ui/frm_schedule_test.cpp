@@ -3,6 +3,9 @@
 // and the window opened from the main window's menu.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -145,43 +148,78 @@ TEST_F(ScheduleNewUser, SeesTheCurrentGrowersSitesThenEverySite) {
     EXPECT_FALSE(program.Shown("Cannot find"));
 }
 
+// Irrigations the rows' predictions plan, as "site/gain" texts.
+std::vector<std::string> PlannedIrrigations(const ScheduleWindowLogic& logic) {
+    std::vector<std::string> planned;
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+        const ScheduleRecord& rec = logic.Record(r);
+        if (!rec.Work) continue;
+        const CPredict& p = rec.Work->Predict;
+        for (int g = 1; g <= p.GainCount(); ++g) {
+            if (p.GainType(g) == 2 || p.GainType(g) == 4)
+                planned.push_back(std::to_string(rec.SiteID) + "/" + std::to_string(g));
+        }
+    }
+    return planned;
+}
+
 // A new season copied from the demonstration season with "Empty" readings
 // holds no reading: its schedule plans nothing, whatever the old season's
 // sites had worked out.
 TEST_F(ScheduleNewUser, ASeasonCopiedWithEmptyReadingsPlansNoIrrigation) {
-    test::FakeListControl seasons, source{ListKind::ComboBox, 0};
-    EditSeasonLogic editor(seasons, source, {});
-    editor.Activate();
-    editor.Command(6);
-    NewSeasonChoices& choices = editor.Choices();
-    choices.copy = 0;
-    choices.readings = kCopyEmpty;
-    choices.adjustDates = true;
-    choices.setLastSeason = true;
-    choices.startDate = "1 Jul 2026";
-    source.SetText("2025DATA.MDB");
-    editor.Command(8);
-    ASSERT_EQ(editor.Mode(), kEditViewing);
-    const long copied = static_cast<long>(NumberOrZero(Variant(editor.Box(kBoxID))));
-    ASSERT_NE(copied, 1);
-    ASSERT_TRUE(Seasons().FindRidAndSynchronise(copied, "test"));
+    const long copied = test::CopyDemoSeasonEmpty();
+    ASSERT_GT(copied, 1);
     ASSERT_TRUE(Seasons().RefreshSites());
     ASSERT_EQ(Seasons().Sites().Count(), 12);
 
     frm_Schedule window;
     ScheduleWindowLogic& logic = ShowEverySite(window, 1500, 900);
     ASSERT_EQ(logic.RecordCount(), 12);
-    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
-        const ScheduleRecord& rec = logic.Record(r);
-        if (!rec.Work) continue;
-        const CPredict& p = rec.Work->Predict;
-        for (int g = 1; g <= p.GainCount(); ++g) {
-            EXPECT_NE(p.GainType(g), 2) << "site " << rec.SiteID << " gain " << g;
-            EXPECT_NE(p.GainType(g), 4) << "site " << rec.SiteID << " gain " << g;
-        }
-    }
+    EXPECT_EQ(PlannedIrrigations(logic), std::vector<std::string>{});
     logic.Gains().CalculateGrandTotals();
     EXPECT_EQ(logic.Gains().TotalVolume(), 0);
+}
+
+// The schedule was open on the demonstration season before the "Empty" copy
+// was made: shown again, and after "Refresh", it holds nothing of the old
+// season's rows, and its sites without a reading show "-" with no word of
+// the prediction they could not have.
+TEST_F(ScheduleNewUser, ShownAgainOnAnEmptyCopyItShowsNothingOfTheSeasonBefore) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1500, 900);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    ASSERT_FALSE(PlannedIrrigations(logic).empty()) << "the demonstration season plans irrigations";
+    window.cmd_doit[0]->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(window.isVisible());
+
+    const long copied = test::CopyDemoSeasonEmpty();
+    ASSERT_GT(copied, 1);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.windowTitle().startsWith("Scheduling: " + QString::fromStdString(Seasons().RName())))
+        << window.windowTitle().toStdString();
+    ASSERT_NE(Seasons().RID(), 1);
+    for (const bool refreshed : {false, true}) {
+        if (refreshed) {
+            window.cmd_doit[3]->click();
+            QApplication::processEvents();
+        }
+        const std::string when = refreshed ? "after Refresh" : "shown again";
+        EXPECT_EQ(PlannedIrrigations(logic), std::vector<std::string>{}) << when;
+        logic.Gains().CalculateGrandTotals();
+        EXPECT_EQ(logic.Gains().TotalVolume(), 0) << when;
+        EXPECT_FALSE(window.lbl_status[0]->text().contains("Cannot calculate"))
+            << when << ": " << window.lbl_status[0]->text().toStdString();
+        ASSERT_GT(logic.fi_ScheduleDateColumn, 0);
+        ASSERT_GT(logic.RecordCount(), 0) << when;
+        for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+            ASSERT_TRUE(Seasons().Sites().FindRID(logic.Record(r).SiteID, false));
+            EXPECT_EQ(logic.CellText(r, logic.fi_ScheduleDateColumn), "-") << when << ", row " << r;
+            EXPECT_EQ(logic.CellText(r, logic.fi_ScheduleAmtColumn), "-") << when << ", row " << r;
+        }
+    }
 }
 
 // A row's diagram cell inside its borders, pixels of the pane.

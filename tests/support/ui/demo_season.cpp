@@ -5,9 +5,13 @@
 #include <filesystem>
 
 #include "base/paths/program_home.h"
+#include "base/text/line_parsing.h"
 #include "runtime/units/units.h"
+#include "seasons/edit_season.h"
+#include "seasons/season_copy.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/fake_controls.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -25,6 +29,25 @@ bool UseDemoSeason(TestProgram& program) {
     if (!fs::exists(fs::path(program.Home()) / "Shared" / "GRAPH.INI")) program.WriteFile("Shared/GRAPH.INI", "");
     Seasons().SetDatabaseName(program.Home() + "ALLSEAS.MDB");
     return Seasons().RefreshSeasons() && Seasons().RefreshSites();
+}
+
+long CopyDemoSeasonEmpty() {
+    FakeListControl seasons, source{ListKind::ComboBox, 0};
+    EditSeasonLogic editor(seasons, source, {});
+    editor.Activate();
+    editor.Command(6);
+    NewSeasonChoices& choices = editor.Choices();
+    choices.copy = 0;
+    choices.readings = kCopyEmpty;
+    choices.adjustDates = true;
+    choices.setLastSeason = true;
+    choices.startDate = "1 Jul 2026";
+    source.SetText("2025DATA.MDB");
+    editor.Command(8);
+    if (editor.Mode() != kEditViewing) return 0;
+    const long copied = static_cast<long>(NumberOrZero(Variant(editor.Box(kBoxID))));
+    if (copied <= 1 || !Seasons().FindRidAndSynchronise(copied, "SEASONS")) return 0;
+    return copied;
 }
 
 std::vector<UnreadableSeasonFile> UnreadableSeasonFiles(const std::string& good) {

@@ -18,6 +18,11 @@ bool UseDemoSeason(TestProgram& program);
 // False when the set is missing; a failed install is a failure of the test.
 bool StartAsNewUser(TestProgram& program);
 
+// The demonstration season copied in Seasons > New with "Empty" readings and
+// made current, as saving it and answering Yes leaves it: the new season's
+// ID, 0 when it was not made.
+long CopyDemoSeasonEmpty();
+
 // Season files a run cannot read, made from the good file's bytes: each with
 // what the one box about it says of it.
 struct UnreadableSeasonFile {
