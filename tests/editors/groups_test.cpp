@@ -135,6 +135,36 @@ TEST_F(GroupsTest, PostingRunsKeepTheAutomaticGroups) {
     EXPECT_EQ(Items("WHERE GID = 2"), (std::vector<std::string>{"2:5:8:1"}));
 }
 
+// A site is one item of a kind's group in a season: read twice in one run,
+// or posted again the same day, it keeps its first place and the order goes
+// on without a gap. The same site in another season is an item of its own.
+TEST_F(GroupsTest, ASiteIsOneItemOfEachAutomaticGroupInASeason) {
+    program.SetNow(DateSerial(2024, 3, 5) + 0.5);
+    auto post = [&](std::initializer_list<long> sites) {
+        for (int kind = 0; kind < 4; ++kind) ASSERT_TRUE(Groups().ClearLatestGroup("POST", kind));
+        for (long site : sites) {
+            for (int kind = 0; kind < 4; ++kind) ASSERT_TRUE(Groups().AddToLatestGroup(5, site, kind));
+        }
+    };
+    post({7, 8, 7});
+    const long fileGroup = Groups().PostGroupID(1);
+    for (long gid : {0L, 1L, 2L, fileGroup}) {
+        const std::string g = std::to_string(gid);
+        EXPECT_EQ(Items("WHERE GID = " + g), (std::vector<std::string>{g + ":5:7:1", g + ":5:8:2"})) << gid;
+    }
+
+    post({8, 9});
+    EXPECT_EQ(Items("WHERE GID = 0"), (std::vector<std::string>{"0:5:8:1", "0:5:9:2"}));
+    for (long gid : {1L, 2L}) {
+        const std::string g = std::to_string(gid);
+        EXPECT_EQ(Items("WHERE GID = " + g), (std::vector<std::string>{g + ":5:7:1", g + ":5:8:2", g + ":5:9:3"}))
+            << gid;
+    }
+
+    ASSERT_TRUE(Groups().AddToLatestGroup(6, 7, 2));
+    EXPECT_EQ(DCount(groups, "GID", "GROUPITEMS", "GID = 1 AND GSEASONID = 6 AND GSITEID = 7"), 1);
+}
+
 TEST_F(GroupsTest, ANewGroupNeverTakesAnAutomaticID) {
     Groups().ClearLatestGroup("FILE", 1);
     EXPECT_EQ(Groups().PostGroupID(1), 3);

@@ -494,7 +494,8 @@ TEST_F(PostingRunTest, AFileOverTheCapIsTooLargeNotMissing) {
 // A reading the season already holds (the file posted again, or a copy of
 // it that was never marked) is not stored again, nor its gains, update or
 // audit line; it counts as posted for the mark, and the finish box says how
-// many there were. The site's groups still name it.
+// many there were. Nor does it put its site in a group: only what the run
+// stores does.
 TEST_F(PostingRunTest, AReadingTheSeasonHoldsIsNotPostedAgain) {
     options.audit = true;
     ui.gains.postRain = true;
@@ -511,8 +512,7 @@ TEST_F(PostingRunTest, AReadingTheSeasonHoldsIsNotPostedAgain) {
               "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n2025,2,7,  27 Feb 2026,  12:00,  46080.5\r\n");
     EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAudit data in: " + audit +
                               "\r\nAlready in the season, so not posted again: 1 reading\r\n"));
-    EXPECT_EQ(sites.grouped,
-              (std::vector<std::pair<std::int32_t, int>>{{5, 0}, {5, 2}, {5, 3}, {7, 0}, {7, 2}, {7, 3}}));
+    EXPECT_EQ(sites.grouped, (std::vector<std::pair<std::int32_t, int>>{{7, 0}, {7, 2}, {7, 3}}));
 
     // Every reading held: nothing stored, and the file is all in.
     sites = FakePostingSites();
@@ -522,6 +522,7 @@ TEST_F(PostingRunTest, AReadingTheSeasonHoldsIsNotPostedAgain) {
     ASSERT_TRUE(Post("5,46080.4375,0,1,100,200,300\r\n7,46080.5,0,1,100,200,300\r\n", "B.PST"));
     EXPECT_TRUE(sites.columns.empty());
     EXPECT_EQ(sites.updates, 0);
+    EXPECT_TRUE(sites.grouped.empty());
     EXPECT_EQ(test::ReadFile(path).front(), 'P');
     EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAlready in the season, so not posted again: 2 readings\r\n"));
 }

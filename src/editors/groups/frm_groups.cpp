@@ -326,11 +326,19 @@ bool Frm_Groups::AddToLatestGroup(long year, long site, int whichGroup) {
     try {
         if (whichGroup < 0 || whichGroup > 3) Raise(vberr::Subscript, "WhichGroup=" + std::to_string(whichGroup));
         const auto k = static_cast<std::size_t>(whichGroup);
+        if (databaseName_.empty()) DatabaseName();
+        // A site posted twice, in one run or in two, is one item of the group.
+        if (DCount(databaseName_, "GID", "GROUPITEMS",
+                   "(GID=" + Id(postGroupID_[k]) + ") AND (GSeasonID=" + Id(year) + ") AND (GSITEID=" + Id(site) +
+                       ")") > 0) {
+            Trace(TraceLog, "AddToLatestGroup():in the group already:year=" + Id(year) + ":SiteID=" + Id(site) +
+                                ":GroupID=" + Id(postGroupID_[k]));
+            return true;
+        }
         ++postGroupOrder_[k];
         Trace(TraceStart, "AddToLatestGroup():year=" + Id(year) + ":SiteID=" + Id(site) +
                               ":WhichGroup=" + std::to_string(whichGroup) + ":GroupID=" + Id(postGroupID_[k]) +
                               ":GroupOrder=" + Id(postGroupOrder_[k]));
-        if (databaseName_.empty()) DatabaseName();
         statement = "INSERT INTO GROUPITEMS (GID, GSeasonID, GSITEID, OutputOrder) VALUES (" + Id(postGroupID_[k]) +
                     ", " + Id(year) + ", " + Id(site) + ", " + Id(postGroupOrder_[k]) + ")";
         const bool added = DoActionQuery(statement, databaseName_);

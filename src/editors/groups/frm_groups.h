@@ -39,9 +39,10 @@ public:
     // Automatic groups. Kinds: 0 "Latest" (ID 0), 1 a new group named after
     // the posted file, 2 "To Do" (ID 1), 3 "Today" (ID 2, named by the date).
     // ClearLatestGroup readies one kind for a posting run in the current
-    // season; AddToLatestGroup appends a site as the kind's next item. A
-    // kind outside 0 to 3 is reported and writes nothing. Both answer false
-    // when a write failed (reported), so that a run can stop there.
+    // season; AddToLatestGroup appends a site as the kind's next item, unless
+    // the group holds it for that season already. A kind outside 0 to 3 is
+    // reported and writes nothing. Both answer false when a write failed
+    // (reported), so that a run can stop there.
     bool ClearLatestGroup(std::string_view groupName, int whichGroup);
     bool AddToLatestGroup(long year, long site, int whichGroup);
     // Takes the site out of "To Do" of the current season; true when done or

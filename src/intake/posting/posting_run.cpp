@@ -334,12 +334,11 @@ bool PostingRun::DoPostReadings() {
             ui_.SetMode(ModePause);
         } else if (sites_.HoldsReading(setup_.season, currentSite_, lastRecord_, setup_.sqlMethod)) {
             // The same file posted again, or a copy of it: the site keeps the
-            // one column, and no second gain, update or audit line.
+            // one column, and no second gain, update, audit line or group item.
             ++alreadyHeld_;
             Trace("DoPostReadings():already held:Season=" + std::to_string(setup_.season) +
                   ":Site=" + std::to_string(currentSite_));
             ui_.ShowPostStatus("Already in the season: " + sites_.SiteName());
-            ok = AddToGroups();
         } else {
             ui_.ShowPostStatus("Posting to " + sites_.SiteName());
             ok = SiteWrite([&] { return sites_.AppendColumn(lastRecord_, setup_.sqlMethod); });

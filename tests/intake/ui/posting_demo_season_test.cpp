@@ -347,10 +347,22 @@ std::string SitesRows() {
     return rows;
 }
 
+// How many items each site of the season has in the automatic group.
+std::map<std::int32_t, long> GroupItemsBySite(long groupID) {
+    std::map<std::int32_t, long> items;
+    RecordsetPtr rs = OpenReadOnlyQuery(Seasons().RDatabaseNameFull(),
+                                        "SELECT GSITEID FROM GROUPITEMS WHERE GID = " + std::to_string(groupID) +
+                                            " AND GSEASONID = " + std::to_string(kSeason));
+    for (; rs && !rs->Eof(); rs->MoveNext()) ++items[static_cast<std::int32_t>(rs->Value(0).Number())];
+    return items;
+}
+
 // A week's round of the twelve sites posted twice, then a copy of the same
 // dump that was never marked: each site keeps the one column, SITES stays
 // as the first post left it, and the finish box says the readings were
-// already in. A reading that differs in a count or in its date still posts.
+// already in. Each site stays one item of "To Do" and of the day's group,
+// and "Latest" of a run that stored nothing is empty. A reading that differs
+// in a count or in its date still posts.
 TEST_F(PostingDemoSeasonTest, TheSameReadingsPostedAgainAreStoredOnce) {
     options.average = 0;
     std::string data;
@@ -365,6 +377,10 @@ TEST_F(PostingDemoSeasonTest, TheSameReadingsPostedAgainAreStoredOnce) {
     const std::string audit = test::ReadFile(program.Home() + "pf/23FEB26.AUD");
     ASSERT_EQ(std::count(audit.begin(), audit.end(), '\n'), 13);
     for (std::int32_t site = 1; site <= 12; ++site) ASSERT_EQ(ReadStored(site).count, before[site] + 1) << site;
+    std::map<std::int32_t, long> eachOnce;
+    for (std::int32_t site = 1; site <= 12; ++site) eachOnce[site] = 1;
+    // "Latest", "To Do" and "Today".
+    for (long gid : {0L, 1L, 2L}) ASSERT_EQ(GroupItemsBySite(gid), eachOnce) << gid;
 
     struct Again {
         const char* name;
@@ -390,6 +406,9 @@ TEST_F(PostingDemoSeasonTest, TheSameReadingsPostedAgainAreStoredOnce) {
         EXPECT_EQ(test::ReadFile(program.Home() + "pf/23FEB26.AUD"), audit);
         EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/23FEB26B.AUD"));
         EXPECT_EQ(test::ReadFile(path).front(), 'P');
+        EXPECT_EQ(GroupItemsBySite(1), eachOnce);
+        EXPECT_EQ(GroupItemsBySite(2), eachOnce);
+        EXPECT_TRUE(GroupItemsBySite(0).empty());
     }
 
     // Site 1 with one count changed, site 2 a minute later: both post.
@@ -400,6 +419,16 @@ TEST_F(PostingDemoSeasonTest, TheSameReadingsPostedAgainAreStoredOnce) {
     EXPECT_EQ(ReadStored(1).count, before[1] + 2);
     EXPECT_EQ(ReadStored(2).count, before[2] + 2);
     EXPECT_EQ(ReadStored(3).count, before[3] + 1);
+    EXPECT_EQ(GroupItemsBySite(0), (std::map<std::int32_t, long>{{1, 1}, {2, 1}}));
+
+    // Site 4 read twice in one run: two columns, one item of each group.
+    const std::string twice = "4," + std::to_string(DateSerial(2026, 2, 24) + 0.375) + ",0,1,1500,1400,1300\r\n4," +
+                              std::to_string(DateSerial(2026, 2, 24) + 0.5) + ",0,1,1510,1410,1310\r\n";
+    ASSERT_TRUE(Post("24FEB26.PST", twice));
+    EXPECT_EQ(ReadStored(4).count, before[4] + 3);
+    EXPECT_EQ(GroupItemsBySite(0), (std::map<std::int32_t, long>{{4, 1}}));
+    EXPECT_EQ(GroupItemsBySite(1), eachOnce);
+    EXPECT_EQ(GroupItemsBySite(2), eachOnce);
 }
 
 // A disk that takes no more (every file past its first kilobyte fails):
