@@ -21,7 +21,8 @@ inline constexpr SettingKey PostCreateGroup2{"PostReadings", "CreateGroup2", "1"
 inline constexpr SettingKey EditSiteWarnings{"EditSite", "Warnings", "1"};
 inline constexpr SettingKey EditSiteTop{"EditSite", "Top", "0"};
 inline constexpr SettingKey EditSiteBottom{"EditSite", "Bottom", "200"};
-inline constexpr SettingKey SeasonTemplateMDB{"General", "SeasonTemplateMDB", "SAMPLE.MDB"};
+// The template season file is named with the season editor's settings
+// (seasons/season_keys.h): a new season's copy leaves that file out.
 inline constexpr SettingKey SiteTemplate{"General", "SiteTemplate", "998"};
 inline constexpr SettingKey SiteCreate{"General", "SiteCreate", "1"};
 

@@ -28,6 +28,19 @@ namespace {
 
 std::string Lang(int id) { return GetLanguageText(id); }
 
+// The site editor's template season file, unless a season of the register
+// has it as its datafile (then its sites are that season's).
+bool IsSiteTemplateFile(const std::string& source) {
+    const std::string file = GetLocalSetting(keys::SeasonTemplateMDB).ToText();
+    if (file.empty()) return false;
+    const std::string a = NativePath(source);
+    const std::string b = NativePath(DataFullPath(file));
+    std::error_code ec;
+    if (a != b && !std::filesystem::equivalent(a, b, ec)) return false;
+    std::string name;
+    return Seasons().SeasonUsingDatafile(source, 0, name) == 0;
+}
+
 // Sets a flag for its lifetime and puts the old value back.
 class Flag {
 public:
@@ -476,6 +489,15 @@ void EditSeasonLogic::CopyVQDatabase() {
             MyMsgBox("The datafile to copy the sites from is not there: " + options.source +
                          "\r\nNo sites were copied: " + options.destination + " has none.",
                      vbExclamation);
+            return;
+        }
+        // The template file keeps its site for Sites > New; copied, it would
+        // stand in every list of the new season until deleted.
+        if (IsSiteTemplateFile(options.source)) {
+            MyMsgBox("The file to copy the sites from is the template file of new sites: " + options.source +
+                         "\r\nIts template site stays there for Sites > New; no site was copied into " +
+                         options.destination + ".",
+                     vbInformation);
             return;
         }
         options.readings = choices_.readings;

@@ -18,5 +18,7 @@ inline constexpr SettingKey EditSeasonAdjustDates{"EditSeason", "AdjustDates", "
 // Its default, today as "d mmm", is known only at run time.
 inline constexpr SettingKey EditSeasonStartDate{"EditSeason", "StartDate", ""};
 inline constexpr SettingKey EditSeasonEmpty{"EditSeason", "Empty", "1"};
+// The site editor's template season file, whose template site new sites copy.
+inline constexpr SettingKey SeasonTemplateMDB{"General", "SeasonTemplateMDB", "SAMPLE.MDB"};
 
 }  // namespace terva::keys

@@ -179,19 +179,40 @@ TEST_F(EditSeasonTest, AMissingCopySourceMakesTheSeasonEmptyWithOneMessage) {
     EXPECT_EQ(told, 1);
 }
 
-// The defaults name "Sample.MDB"; the first start makes SAMPLE.MDB: the new
-// season holds its template site, whatever the letter case.
-TEST_F(EditSeasonTest, TheDefaultsCopyTheTemplateSiteOfTheSampleFile) {
+// The defaults name "Sample.MDB"; the first start makes SAMPLE.MDB, the site
+// editor's template file whatever the letter case: the new season gets none
+// of its sites, nothing is asked, one box says why, and the template stays.
+// A template file that is a season's datafile is that season's, and copied.
+TEST_F(EditSeasonTest, TheTemplateFileOfNewSitesGivesANewSeasonNoSite) {
     SeasonFile("SAMPLE.MDB", {{998, "New site", 0}});
     ASSERT_TRUE(CheckTableAndDatabase("R998", "READINGS.DEF", program.Home() + "SAMPLE.MDB"));
     EditSeasonLogic& e = NewSeasonCopying(program.Home() + "Sample.MDB");
     e.Command(8);
     EXPECT_EQ(e.Mode(), kEditViewing);
-    EXPECT_FALSE(program.Shown("is not there"));
-    EXPECT_TRUE(program.Shown("Last season not set"));
     const std::string made = program.Home() + "2026DATA.MDB";
-    EXPECT_EQ(DCount(made, "*", "SITES", "SITE=998 AND NAME='New site'"), 1);
-    EXPECT_TRUE(TableExistInFile("R998", made));
+    EXPECT_EQ(DCount(all, "*", "YEARS", "DATABASENAME='2026DATA.MDB'"), 1);
+    EXPECT_EQ(DCount(made, "*", "SITES"), 0);
+    EXPECT_FALSE(TableExistInFile("R998", made));
+    EXPECT_FALSE(program.Shown("Copy sites from:"));
+    int told = 0;
+    for (const auto& m : program.Messages().shown) {
+        told += m.text.find("is the template file of new sites: " + program.Home() + "Sample.MDB") != std::string::npos
+                    ? 1
+                    : 0;
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(DCount(program.Home() + "SAMPLE.MDB", "*", "SITES", "SITE=998 AND NAME='New site'"), 1);
+    EXPECT_TRUE(TableExistInFile("R998", program.Home() + "SAMPLE.MDB"));
+}
+
+TEST_F(EditSeasonTest, ATemplateFileThatIsASeasonsDatafileIsCopied) {
+    SaveLocalSetting("General", "SeasonTemplateMDB", Variant("OLD.MDB"));
+    EditSeasonLogic& e = NewSeasonCopying("OLD.MDB");
+    ASSERT_TRUE(CheckTableAndDatabase("R1", "READINGS.DEF", program.Home() + "OLD.MDB"));
+    e.Choices().adjustDates = false;
+    e.Command(8);
+    EXPECT_TRUE(program.Shown("Copy sites from: " + program.Home() + "OLD.MDB"));
+    EXPECT_EQ(DCount(program.Home() + "2026DATA.MDB", "*", "SITES", "SITE=1"), 1);
 }
 
 // A new season has no current site yet, and the status line says what is

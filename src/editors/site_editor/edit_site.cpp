@@ -1,5 +1,6 @@
 #include "editors/site_editor/edit_site.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/value_formats.h"
+#include "seasons/season_keys.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 #include "seasons/sites/sites.h"
@@ -645,6 +647,23 @@ long EditSiteLogic::NextFreeSiteNumber() {
     return highest + 1;
 }
 
+long EditSiteLogic::FirstFreeSiteNumber(long from) {
+    long n = std::max(from, 1L);
+    RecordsetPtr rs;
+    long count = 0;
+    if (!OpenRecordset(sites_.RDatabaseName().ToText(),
+                       "SELECT SITE FROM SITES WHERE SITE >= " + std::to_string(n) + " ORDER BY SITE", 2, count, rs) ||
+        !rs) {
+        return n;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const long site = Whole(NumberOrZero(rs->Value(0)));
+        if (site > n) break;
+        if (site == n) ++n;
+    }
+    return n;
+}
+
 bool EditSiteLogic::CopySiteTemplate() {
     return Guarded("FEditSiteCopySiteTemplate", false, [&]() -> bool {
         const std::string file = c_.seasonMDB ? c_.seasonMDB->Text() : std::string();
@@ -701,12 +720,18 @@ void EditSiteLogic::CreateNewSite() {
         loadedSite_ = -99;
         loadedTable_.clear();
         editMode_ = kSiteNew;
+        // One on from the copied site, or the first number after it that no
+        // site has: a second site from one template would take the first's.
         // A template that could not be read must not lead to a number in use.
-        const long number = nextFree ? NextFreeSiteNumber() : Whole(editBoxes_[kSiteBoxSite].ValueD()) + 1;
+        const long number =
+            nextFree ? NextFreeSiteNumber() : FirstFreeSiteNumber(Whole(editBoxes_[kSiteBoxSite].ValueD()) + 1);
         editBoxes_[kSiteBoxSite].SetValue(Variant(number));
         if (!loading_) EditSiteChange(kSiteBoxSite);
-        // A site copied from nothing (the first of a season) has no table name to keep.
-        if (editBoxes_[kSiteBoxTable].Value().ToText().empty()) SuggestTableName();
+        // A site copied from nothing (the first of a season) has no table name
+        // to keep; a copied name a site of the season has would refuse the save.
+        const std::string table = editBoxes_[kSiteBoxTable].Value().ToText();
+        std::string user;
+        if (table.empty() || sites_.SiteExists("From", Variant(table), user)) SuggestTableName();
         siteListChanged_ = true;
         if (view_.focusBox) view_.focusBox(kSiteBoxSite);
         loading_ = true;

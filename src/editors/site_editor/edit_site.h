@@ -184,6 +184,8 @@ private:
     void SiteListEnterNameText();
     bool RenameTableForNewNumber();
     long NextFreeSiteNumber();
+    // The first number from `from` on that no site of the season has.
+    long FirstFreeSiteNumber(long from);
     void AddSaveField(FieldPairs& rows, const char* field, int box, int row);
     void ShowState();
     void Trace(const std::string& text, int level);

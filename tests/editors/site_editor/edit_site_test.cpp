@@ -8,6 +8,7 @@
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "editors/site_editor/site_editor_fixture.h"
+#include "seasons/edit_season.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
@@ -176,15 +177,98 @@ TEST_F(SiteEditorTest, ANewSiteTakesTheGraphsOfWhatItCopiesAndBlankDatesStayBlan
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND PDATE IS NULL AND DATE1 IS NULL AND SEASONEND IS NULL"), 1);
 }
 
-TEST_F(SiteEditorTest, AddModeStartsANewSiteThatKeepsTheCopiedTableName) {
+// Sites > New copying site 1: 2 is taken, so the first free number after it;
+// site 1's table is its own, so the new site's is "SITE" and its number.
+TEST_F(SiteEditorTest, AddModeStartsANewSiteUnderAFreeNumberAndTable) {
     logic->SetAddMode(1);
     create.SetValue(0, true);
     logic->WarningsTick(false);
     logic->Activate();
     EXPECT_EQ(logic->EditMode(), kSiteNew);
     EXPECT_EQ(logic->AddMode(), 0);
-    EXPECT_EQ(box[kSiteBoxSite]->Text(), "2");
-    EXPECT_EQ(box[kSiteBoxTable]->Text(), "R1");
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "3");
+    EXPECT_EQ(box[kSiteBoxTable]->Text(), "SITE3");
+    EXPECT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=3 AND NAME='North' AND [FROM]='SITE3'"), 1);
+}
+
+// A season made in the season editor with its defaults (a copy of
+// "Sample.MDB") holds no site, the template file keeps its site, and the new
+// season's first site comes from that template.
+TEST_F(SiteEditorTest, ASeasonMadeWithTheDefaultsHoldsNoTemplateSiteAndSitesNewStillCopiesIt) {
+    const std::string sample = SeasonFile("SAMPLE.MDB", {{998, "New site", 9}});
+    ASSERT_TRUE(CreateReadingsTable("R998", sample, false));
+    test::FakeListControl seasonList, source{ListKind::ComboBox, 0};
+    EditSeasonLogic seasonEditor(seasonList, source, {});
+    // As Edit Season > New opens it.
+    seasonEditor.AddMode();
+    seasonEditor.Activate();
+    ASSERT_EQ(seasonEditor.Choices().copy, 0);
+    const long id = std::stol(seasonEditor.Box(kBoxID));
+    const std::string made = program.Home() + seasonEditor.Box(kBoxDatafile);
+    seasonEditor.Command(8);
+    ASSERT_EQ(seasonEditor.Mode(), kEditViewing);
+    EXPECT_EQ(DCount(made, "*", "SITES"), 0);
+    EXPECT_EQ(DCount(sample, "*", "SITES", "SITE=998"), 1);
+
+    CloseAllDatabases();
+    ASSERT_TRUE(Open(id));
+    create.SetValue(1, true);
+    logic->WarningsTick(false);
+    logic->SetAddMode(1);
+    logic->Activate();
+    ASSERT_EQ(logic->EditMode(), kSiteNew);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "999");
+    EXPECT_EQ(box[kSiteBoxName]->Text(), "New site");
+    EXPECT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(DCount(made, "*", "SITES", "SITE=999 AND NAME='New site'"), 1);
+    EXPECT_EQ(DCount(sample, "*", "SITES", "SITE=998"), 1);
+}
+
+// Two sites from one template in a season: each is proposed the first free
+// number after the template's and saves, from the New command (the table
+// follows the number) as from Sites > New (the template's table while free).
+// Site 1005 is there already, so the second is 1000, not one past the last.
+TEST_F(SiteEditorTest, TwoSitesFromOneTemplateAreProposedFreeNumbersAndBothSave) {
+    const std::string sample = SeasonFile("SAMPLE.MDB", {{998, "Template block", 9}});
+    struct Case {
+        const char* way;
+        long season;
+        bool menu;
+        const char* tables[2];
+    };
+    for (const Case& c :
+         {Case{"New command", 2, false, {"SITE999", "SITE1000"}}, Case{"Sites > New", 3, true, {"R998", "SITE1000"}}}) {
+        SCOPED_TRACE(c.way);
+        const std::string file = "S" + std::to_string(c.season) + ".MDB";
+        AddSeason(c.season, c.way, file);
+        const std::string path = SeasonFile(file, {{1005, "Far", 8}});
+        CloseAllDatabases();
+        ASSERT_TRUE(Open(c.season));
+        create.SetValue(1, true);
+        logic->WarningsTick(false);
+        program.Messages().shown.clear();
+        if (!c.menu) logic->Activate();
+        for (int k = 0; k < 2; ++k) {
+            if (c.menu) {
+                logic->SetAddMode(1);
+                logic->Activate();
+            } else {
+                logic->DoCommand(6);
+            }
+            ASSERT_EQ(logic->EditMode(), kSiteNew) << k;
+            EXPECT_EQ(box[kSiteBoxSite]->Text(), std::to_string(999 + k));
+            EXPECT_EQ(box[kSiteBoxTable]->Text(), c.tables[k]);
+            EXPECT_TRUE(logic->SaveRecord()) << k;
+            EXPECT_EQ(DCount(path, "*", "SITES",
+                             "SITE=" + std::to_string(999 + k) + " AND NAME='Template block' AND [FROM]='" +
+                                 c.tables[k] + "'"),
+                      1);
+            EXPECT_TRUE(TableExistInFile(c.tables[k], path));
+        }
+        for (const auto& shown : program.Messages().shown) ADD_FAILURE() << shown.text;
+    }
+    EXPECT_EQ(DCount(sample, "*", "SITES"), 1);
 }
 
 TEST_F(SiteEditorTest, ARefusedSaveKeepsTheEditsAndTheWindowOnTheSite) {

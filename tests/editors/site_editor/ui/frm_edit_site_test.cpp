@@ -180,12 +180,21 @@ TEST_F(EditSiteNewUser, StartsANewSiteFromSiteTwelveAndSavesItWithItsTable) {
     EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
     EXPECT_EQ(w.lbl_Count->text(), "13");
 
-    // Site 5 copied and saved as 6 is refused in one message; the edits stay.
+    // Site 5 copied is proposed the first free number, 14; typed as 6 it is
+    // refused in one message, and the edits stay.
     const auto fives = w.TV_Sites->findItems("[5]", Qt::MatchEndsWith | Qt::MatchRecursive);
     ASSERT_EQ(fives.size(), 1);
     Click(w, fives.first()->text(0));
     ASSERT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "5");
     w.cmd_doit[6]->click();
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "14");
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxTable]->text(), "SITE14");
+    QLineEdit* number = w.Txt_EditSite[kSiteBoxSite];
+    number->setFocus();
+    number->selectAll();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, "6");
+    QApplication::sendEvent(number, &press);
+    ASSERT_EQ(w.Txt_EditSite[kSiteBoxTable]->text(), "SITE6");
     program.Messages().shown.clear();
     w.cmd_doit[8]->click();
     ASSERT_EQ(program.Messages().shown.size(), 1u);
