@@ -77,7 +77,13 @@ bool ReportWriter::OpenBatchSource() {
     CSeasons& seasons = Seasons();
     seasons.BigLoopProgress(&run_.Progress);
     seasons.BigLoopWhere(def_.Where);
-    seasons.BigLoopOrder(def_.SortField[1], def_.SortField[2]);
+    // "Z-A" sorts its level's field from the highest value down.
+    auto order = [this](std::size_t level) {
+        const std::string& field = def_.SortField[level];
+        const bool named = field.find_first_not_of(" \t") != std::string::npos;
+        return named && def_.SortOrder[level] == 1 ? field + " DESC" : field;
+    };
+    seasons.BigLoopOrder(order(1), order(2));
     long id = 0;
     switch (def_.WhichSite) {
         case 3: id = static_cast<long>(NumberOrZero(def_.SiteGroup)); break;

@@ -58,6 +58,35 @@ TEST_F(RecordLoopTest, ALevelOneBreakAlsoBreaksLevelTwo) {
     writer.EndBatch();
 }
 
+// "Z-A" turns its level's order round; the other level keeps its own.
+TEST_F(RecordLoopTest, EachSortLevelRunsInItsOwnOrder) {
+    struct Case {
+        int farmOrder;
+        int siteOrder;
+        std::vector<std::string> sites;
+    };
+    const Case cases[] = {
+        {0, 0, {"1", "3", "5", "2", "4", "6"}},
+        {1, 0, {"2", "4", "6", "1", "3", "5"}},
+        {0, 1, {"5", "3", "1", "6", "4", "2"}},
+        {1, 1, {"6", "4", "2", "5", "3", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.farmOrder) + "," + std::to_string(c.siteOrder));
+        ReportDefinition& d = writer.Definition();
+        d.SortField[2] = "SITES.SITE";
+        d.SortOrder[1] = c.farmOrder;
+        d.SortOrder[2] = c.siteOrder;
+        ASSERT_TRUE(writer.ReportsInitialise(destination::Printer));
+        std::vector<std::string> sites;
+        do {
+            sites.push_back(VQ().FindTextVariable("SITE"));
+        } while (writer.MoveNext());
+        EXPECT_EQ(sites, c.sites);
+        writer.EndBatch();
+    }
+}
+
 TEST_F(RecordLoopTest, ABreakFormatCanMakeValuesEqual) {
     ReportDefinition& d = writer.Definition();
     d.BreakOnChange[1] = 1;

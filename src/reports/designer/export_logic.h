@@ -288,6 +288,22 @@ public:
     // The group (3), farm (4) or crop (5) editor on the list's entry.
     void EditFarmsGroupsCrops(int whichSite, IListControl& farms, IListControl& groups, IListControl& crops);
 
+    // --- Record source, sorting and breaking, page mode and messages
+    // Each stores its control's value in the definition and marks it changed.
+    void RecordSourceClick(int type);
+    void SqlChanged(const std::string& sql);
+    void DatabaseNameChanged(const std::string& name);
+    // "...": a database file for the SQL, named relative to the data folder
+    // the run resolves it against; false when none was chosen.
+    bool GetDatabaseName();
+    void SortFieldChanged(int level, const std::string& field);
+    void SortOrderClick(int level, int order);
+    void BreakFormatChanged(int level, const std::string& format);
+    void HTMLFileModeClick(int mode);
+    void EmailSubjectChanged(const std::string& subject);
+    void EmailMessageChanged(const std::string& message);
+    void SMSMessageChanged(const std::string& message);
+
     // --- Files, fonts and colours of the settings
     // The lookup file of the join, kept relative to the shared folder.
     void LookupFileChosen(const std::string& file);

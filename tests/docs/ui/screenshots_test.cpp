@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -18,6 +24,8 @@
 #include <vector>
 
 #include "base/paths/program_home.h"
+#include "reports/designer/export_logic.h"
+#include "reports/designer/ui/frm_export.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "seasons/seasons.h"
@@ -134,6 +142,32 @@ TEST_F(DocsScreenshots, TheMainWindowsOfTheDemonstrationSeason) {
 TEST_F(DocsScreenshots, TheDialogsOfTheDemonstrationSeason) {
     ShootModal("Frm_Predictions", "predictions");
     ShootModal("Frm_EditSite", "site-editor");
+}
+
+// The report designer as a user sets the shipped report to list the sites
+// grower by grower: by grower Z-A, then by site, each grower under a header.
+TEST_F(DocsScreenshots, TheReportDesignerSortedAndBrokenByGrower) {
+    frm_Export w(main.get());
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.show();
+    QApplication::processEvents();
+    const int grower = w.cmb_Order[1]->findText("FarmName");
+    ASSERT_GE(grower, 0);
+    w.cmb_Order[1]->setCurrentIndex(grower);
+    w.Opt_Asc1[1]->click();
+    w.cmb_Order[2]->setCurrentText("SITE");
+    const auto header = w.Lst_Sections->findItems("Group1 Header", Qt::MatchExactly);
+    ASSERT_EQ(header.size(), 1);
+    w.Lst_Sections->setCurrentItem(header.front());
+    w.Chk_SectionActive->click();
+    EXPECT_TRUE(w.Chk_GroupBreak[1]->isChecked());
+    w.Cmd_EditCommand[1]->click();
+    w.Cmb_Opcodes->setCurrentIndex(w.Cmb_Opcodes->findData(21));
+    static_cast<QLineEdit*>(w.txt_Edit[3])->setText("Grower: %FarmName%");
+    test::GrabArtefact(w, "report-designer");
+    // Only a picture: the shipped report stays as it is.
+    w.Logic().ClearDirty();
+    w.close();
 }
 
 }  // namespace

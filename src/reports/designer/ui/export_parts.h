@@ -40,4 +40,20 @@ inline QLabel* Label(int id, QWidget* parent, QWidget* buddy = nullptr) {
 
 inline std::string Std(const QString& text) { return text.toStdString(); }
 
+// A text of many lines as the definition holds it, CR LF between its lines,
+// as the file reads it back.
+inline std::string DefinitionLines(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return lines.toStdString();
+}
+
+// The same as a text box shows it.
+inline QString ShownLines(const std::string& text) {
+    QString lines = QString::fromStdString(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lines;
+}
+
 }  // namespace terva::export_ui

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,6 +140,20 @@ constexpr Text kTexts[] = {
     {23112, "&HTML"},
     {23113, "&Clipboard"},
     {23114, "&File"},
+    {23182, "Record source"},
+    {23183, "SQL"},
+    {23184, "Seasons+Sites+Crop+Farm"},
+    {23185, "SQL:"},
+    {23186, "Database:"},
+    {23187, "Sort and break"},
+    {23188, "By:"},
+    {23189, "Then by:"},
+    {23190, "&A-Z"},
+    {23191, "&Z-A"},
+    {23192, "Format:"},
+    {23193, "HTML files"},
+    {23194, "One file"},
+    {23195, "Separate for each grower"},
 };
 
 // The page diagram draws again once the picture has its size: a picture
@@ -156,6 +171,23 @@ protected:
 private:
     std::function<void()> draw_;
 };
+
+// An editable list shows the definition's text: its entry when it has one.
+void ShowChoice(QComboBox* combo, const std::string& text) {
+    const QString shown = ToQt(text);
+    if (combo->currentText() == shown) return;
+    const int at = combo->findText(shown);
+    if (at >= 0) {
+        combo->setCurrentIndex(at);
+    } else {
+        combo->setCurrentText(shown);
+    }
+}
+
+void ShowLines(QPlainTextEdit* box, const std::string& text) {
+    const QString shown = ShownLines(text);
+    if (box->toPlainText() != shown) box->setPlainText(shown);
+}
 
 std::optional<float> Cm(const QString& text) {
     const std::string s = Std(text.trimmed());
@@ -271,6 +303,14 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
         }
         QtComboBox fields(cmb_Fields);
         LoadSitesFieldNames(Seasons().Sites(), fields);
+        for (int level = 1; level <= 2; ++level) {
+            QtComboBox order(cmb_Order[level]);
+            LoadSitesFieldNames(Seasons().Sites(), order);
+            // The first entry sorts on nothing.
+            cmb_Order[level]->insertItem(0, QString());
+            QtComboBox formats(Cmb_GroupBreakFormat[level]);
+            FormatsLoadCombo(formats);
+        }
     });
     BindEditing();
     FillItemLists();
@@ -304,8 +344,6 @@ QWidget* frm_Export::SectionsTab() {
     Lbl_SectionID->setObjectName("Lbl_SectionID");
     Lbl_SectionID->setWordWrap(true);
     Chk_SectionActive = Tagged(new QCheckBox(Caption(23010), tab), 23010, "Chk_SectionActive");
-    Chk_GroupBreak[1] = Tagged(new QCheckBox(Caption(23011), tab), 23011, "Chk_GroupBreak", 1);
-    Chk_GroupBreak[2] = Tagged(new QCheckBox(Caption(23012), tab), 23012, "Chk_GroupBreak", 2);
     Cmb_ReportName = new QComboBox(tab);
     Cmb_ReportName->setObjectName("Cmb_ReportName");
     Cmb_ReportName->setMinimumWidth(200);
@@ -315,23 +353,64 @@ QWidget* frm_Export::SectionsTab() {
     report->addWidget(Label(23013, tab));
     report->addWidget(Cmb_ReportName, 1);
     grid->addLayout(report, 0, 0, 1, 2);
-    grid->addWidget(Lst_Sections, 1, 0, 4, 1);
+    grid->addWidget(Lst_Sections, 1, 0, 2, 1);
     grid->addWidget(Lbl_SectionID, 1, 1);
-    grid->addWidget(Chk_SectionActive, 2, 1);
-    grid->addWidget(Chk_GroupBreak[1], 3, 1);
-    grid->addWidget(Chk_GroupBreak[2], 4, 1);
-    grid->addWidget(Lst_Items, 5, 0, 1, 2);
-    grid->setRowStretch(5, 1);
+    grid->addWidget(Chk_SectionActive, 2, 1, Qt::AlignTop);
+    grid->addWidget(OrderFrame(tab), 3, 0, 1, 2);
+    grid->addWidget(Lst_Items, 4, 0, 1, 2);
+    grid->setRowStretch(4, 1);
     auto* tables = new QHBoxLayout;
     for (int n : {7, 8}) {
         cmd_docmd[n] = Tagged(new QPushButton(Caption(23087 + n), tab), 23087 + n, "cmd_docmd", n);
         tables->addWidget(cmd_docmd[n]);
     }
     tables->addStretch();
-    grid->addLayout(tables, 6, 0, 1, 2);
-    grid->addWidget(ItemsPanel(tab), 0, 2, 7, 1);
+    grid->addLayout(tables, 5, 0, 1, 2);
+    grid->addWidget(ItemsPanel(tab), 0, 2, 6, 1);
     grid->setColumnStretch(2, 1);
     return tab;
+}
+
+// The sort fields beside the breaks they drive: a group header prints where
+// the value of its level's field changes.
+QWidget* frm_Export::OrderFrame(QWidget* tab) {
+    Frame_Order = Tagged(new QGroupBox(Caption(23187), tab), 23187, "Frame_Order");
+    QWidget* f = Frame_Order;
+    auto* grid = new QGridLayout(f);
+    QRadioButton** ascending[3] = {nullptr, Opt_Asc1, Opt_Asc2};
+    const char* ascendingNames[3] = {nullptr, "Opt_Asc1", "Opt_Asc2"};
+    for (int level = 1; level <= 2; ++level) {
+        cmb_Order[level] = Tagged(new QComboBox(f), 0, "cmb_Order", level);
+        // A definition may sort on a name the list lacks (an SQL column).
+        cmb_Order[level]->setEditable(true);
+        cmb_Order[level]->setMinimumContentsLength(8);
+        cmb_Order[level]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        // A name typed whole stays as typed ("SITE", not a longer entry
+        // completed after it).
+        cmb_Order[level]->setCompleter(nullptr);
+        auto* order = new QButtonGroup(this);
+        for (int n = 0; n < 2; ++n) {
+            ascending[level][n] = Tagged(new QRadioButton(Caption(23190 + n), f), 23190 + n, ascendingNames[level], n);
+            order->addButton(ascending[level][n], n);
+        }
+        Chk_GroupBreak[level] =
+            Tagged(new QCheckBox(Caption(23010 + level), f), 23010 + level, "Chk_GroupBreak", level);
+        Cmb_GroupBreakFormat[level] = Tagged(new QComboBox(f), 0, "Cmb_GroupBreakFormat", level);
+        Cmb_GroupBreakFormat[level]->setEditable(true);
+        Cmb_GroupBreakFormat[level]->setMinimumContentsLength(5);
+        Cmb_GroupBreakFormat[level]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Cmb_GroupBreakFormat[level]->setCompleter(nullptr);
+        const int row = (level - 1) * 2;
+        grid->addWidget(Label(23187 + level, f, cmb_Order[level]), row, 0);
+        grid->addWidget(cmb_Order[level], row, 1, 1, 2);
+        grid->addWidget(ascending[level][0], row, 3);
+        grid->addWidget(ascending[level][1], row, 4);
+        grid->addWidget(Chk_GroupBreak[level], row + 1, 0, 1, 2);
+        grid->addWidget(Label(23192, f, Cmb_GroupBreakFormat[level]), row + 1, 2, Qt::AlignRight);
+        grid->addWidget(Cmb_GroupBreakFormat[level], row + 1, 3, 1, 2);
+    }
+    grid->setColumnStretch(1, 1);
+    return f;
 }
 
 QWidget* frm_Export::SitesTab() {
@@ -394,8 +473,41 @@ QWidget* frm_Export::SitesTab() {
     layout->addLayout(where, 2, 0, 1, 2);
     layout->addWidget(Lbl_Where, 3, 0, 1, 2);
     layout->addLayout(criteria, 4, 0, 1, 2);
-    layout->setRowStretch(5, 1);
+    layout->addWidget(RecordSourceFrame(tab), 5, 0, 1, 2);
+    layout->setRowStretch(6, 1);
     return tab;
+}
+
+// Where the records come from: the seasons and sites chosen above, or one
+// SQL query on a database file.
+QWidget* frm_Export::RecordSourceFrame(QWidget* tab) {
+    Frame_RecordSource = Tagged(new QGroupBox(Caption(23182), tab), 23182, "Frame_RecordSource");
+    QWidget* f = Frame_RecordSource;
+    auto* group = new QButtonGroup(this);
+    auto* kinds = new QHBoxLayout;
+    for (int n = 0; n < 2; ++n) {
+        Opt_RecordSourceType[n] = Tagged(new QRadioButton(Caption(23183 + n), f), 23183 + n, "Opt_RecordSourceType", n);
+        group->addButton(Opt_RecordSourceType[n], n);
+        kinds->addWidget(Opt_RecordSourceType[n]);
+    }
+    kinds->addStretch();
+    Txt_Sql = Tagged(new QPlainTextEdit(f), 0, "Txt_Sql");
+    Txt_Sql->setTabChangesFocus(true);
+    Txt_Sql->setFixedHeight(Txt_Sql->fontMetrics().lineSpacing() * 3 + 12);
+    Txt_DatabaseName = Tagged(new QLineEdit(f), 0, "Txt_DatabaseName");
+    Cmd_GetdatabaseName = Tagged(new QPushButton(QStringLiteral("..."), f), 0, "Cmd_GetdatabaseName");
+    Cmd_GetdatabaseName->setToolTip(Caption(23156));
+    Cmd_GetdatabaseName->setFixedWidth(Cmd_GetdatabaseName->fontMetrics().horizontalAdvance(QStringLiteral("....")) +
+                                       16);
+    auto* grid = new QGridLayout(f);
+    grid->addLayout(kinds, 0, 0, 1, 3);
+    grid->addWidget(Label(23185, f, Txt_Sql), 1, 0, Qt::AlignTop);
+    grid->addWidget(Txt_Sql, 1, 1, 1, 2);
+    grid->addWidget(Label(23186, f, Txt_DatabaseName), 2, 0);
+    grid->addWidget(Txt_DatabaseName, 2, 1);
+    grid->addWidget(Cmd_GetdatabaseName, 2, 2);
+    grid->setColumnStretch(1, 1);
+    return f;
 }
 
 QWidget* frm_Export::TextTab() {
@@ -453,6 +565,15 @@ QWidget* frm_Export::WebTab() {
     Lbl_Final->setWordWrap(true);
     Lbl_Final->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     Chk_RequireLogin = Tagged(new QCheckBox(Caption(23064), tab), 23064, "Chk_RequireLogin");
+    auto* pages = Tagged(new QGroupBox(Caption(23193), tab), 23193, "Frame_HTMLFileMode");
+    auto* pagesLayout = new QHBoxLayout(pages);
+    auto* pagesGroup = new QButtonGroup(this);
+    for (int n = 0; n < 2; ++n) {
+        Opt_HTMLFileMode[n] = Tagged(new QRadioButton(Caption(23194 + n), pages), 23194 + n, "Opt_HTMLFileMode", n);
+        pagesGroup->addButton(Opt_HTMLFileMode[n], n);
+        pagesLayout->addWidget(Opt_HTMLFileMode[n]);
+    }
+    pagesLayout->addStretch();
     auto* send = Tagged(new QGroupBox(Caption(23065), tab), 23065, "Frame_FTP");
     auto* sendLayout = new QHBoxLayout(send);
     auto* sendGroup = new QButtonGroup(this);
@@ -497,6 +618,7 @@ QWidget* frm_Export::WebTab() {
     auto* layout = new QVBoxLayout;
     layout->addLayout(form);
     layout->addWidget(Chk_RequireLogin);
+    layout->addWidget(pages);
     layout->addWidget(outputs);
     layout->addWidget(send);
     layout->addLayout(checks);
@@ -669,6 +791,17 @@ void frm_Export::ConnectSectionsTab() {
             logic_->GroupBreakClick(level, on);
             ShowControls();
         });
+        connect(cmb_Order[level], &QComboBox::currentTextChanged, this,
+                [this, level](const QString& text) { logic_->SortFieldChanged(level, Std(text)); });
+        QRadioButton* const* order = level == 1 ? Opt_Asc1 : Opt_Asc2;
+        for (int n = 0; n < 2; ++n) {
+            connect(order[n], &QRadioButton::toggled, this, [this, level, n](bool on) {
+                if (on) logic_->SortOrderClick(level, n);
+            });
+        }
+        // A change of format marks the definition like its other settings.
+        connect(Cmb_GroupBreakFormat[level], &QComboBox::currentTextChanged, this,
+                [this, level](const QString& text) { logic_->BreakFormatChanged(level, Std(text)); });
     }
     connect(Cmb_ReportName, &QComboBox::activated, this, [this](int) {
         if (logic_->SettingUp()) return;
@@ -728,6 +861,16 @@ void frm_Export::ConnectSitesTab() {
         });
         connect(Cmd_Criteria[n], &QPushButton::clicked, this, [this, n] { logic_->CriteriaClick(n, Now()); });
     }
+    for (int n = 0; n < 2; ++n) {
+        connect(Opt_RecordSourceType[n], &QRadioButton::toggled, this, [this, n](bool on) {
+            if (on) logic_->RecordSourceClick(n);
+        });
+    }
+    connect(Txt_Sql, &QPlainTextEdit::textChanged, this,
+            [this] { logic_->SqlChanged(DefinitionLines(Txt_Sql->toPlainText())); });
+    connect(Txt_DatabaseName, &QLineEdit::textChanged, this,
+            [this](const QString& text) { logic_->DatabaseNameChanged(Std(text)); });
+    connect(Cmd_GetdatabaseName, &QPushButton::clicked, this, [this] { logic_->GetDatabaseName(); });
 }
 
 void frm_Export::ConnectTextTab() {
@@ -788,6 +931,17 @@ void frm_Export::ConnectWebTab() {
         if (logic_->SettingUp()) return;
         logic_->Definition().RequireLogin = on ? 1 : 0;
     });
+    for (int n = 0; n < 2; ++n) {
+        connect(Opt_HTMLFileMode[n], &QRadioButton::toggled, this, [this, n](bool on) {
+            if (on) logic_->HTMLFileModeClick(n);
+        });
+    }
+    connect(Txt_EmailSubject, &QLineEdit::textChanged, this,
+            [this](const QString& text) { logic_->EmailSubjectChanged(Std(text)); });
+    connect(Txt_EmailMessage, &QPlainTextEdit::textChanged, this,
+            [this] { logic_->EmailMessageChanged(DefinitionLines(Txt_EmailMessage->toPlainText())); });
+    connect(Txt_SMSMessage, &QPlainTextEdit::textChanged, this,
+            [this] { logic_->SMSMessageChanged(DefinitionLines(Txt_SMSMessage->toPlainText())); });
     for (std::size_t n = 0; n < chk_Web.size(); ++n) {
         if (chk_Web[n] == nullptr) continue;
         connect(chk_Web[n], &QCheckBox::toggled, this, [this, n](bool on) {
@@ -875,8 +1029,12 @@ void frm_Export::ShowControls() {
         Cmb_ReportName->setCurrentIndex(
             Cmb_ReportName->findText(ToQt(FileNameWithoutExtension(ReportsRelativePath(logic.DefinitionFile())))));
     }
-    Chk_GroupBreak[1]->setChecked(d.BreakOnChange[1] != 0);
-    Chk_GroupBreak[2]->setChecked(d.BreakOnChange[2] != 0);
+    for (std::size_t level = 1; level <= 2; ++level) {
+        ShowChoice(cmb_Order[level], d.SortField[level]);
+        (level == 1 ? Opt_Asc1 : Opt_Asc2)[d.SortOrder[level] == 1 ? 1 : 0]->setChecked(true);
+        Chk_GroupBreak[level]->setChecked(d.BreakOnChange[level] != 0);
+        ShowChoice(Cmb_GroupBreakFormat[level], d.BreakFormat[level]);
+    }
     ShowItems();
 
     Opt_WhichSeason[std::clamp(d.WhichSeason, 0, 2)]->setChecked(true);
@@ -896,6 +1054,9 @@ void frm_Export::ShowControls() {
     if (txt_Where->text() != ToQt(d.Where)) txt_Where->setText(ToQt(d.Where));
     Lbl_Where->setText(ToQt(d.Where));
     for (int n = 0; n < 3; ++n) Txt_CriteriaValue[n]->setText(ToQt(c.CriteriaValue[static_cast<std::size_t>(n)]));
+    Opt_RecordSourceType[d.RecordSourceType == 0 ? 0 : 1]->setChecked(true);
+    ShowLines(Txt_Sql, d.SQL);
+    if (Txt_DatabaseName->text() != ToQt(d.DatabaseName)) Txt_DatabaseName->setText(ToQt(d.DatabaseName));
 
     Lbl_File[0]->setText(ToQt(d.OutputFile));
     Cmb_Delimiter->setCurrentText(ToQt(d.Delimiter));
@@ -910,6 +1071,10 @@ void frm_Export::ShowControls() {
     txt_WebBase->setText(ToQt(d.WebBase));
     ShowFinalURL();
     Chk_RequireLogin->setChecked(d.RequireLogin != 0);
+    Opt_HTMLFileMode[d.HTMLFileMode == 1 ? 1 : 0]->setChecked(true);
+    if (Txt_EmailSubject->text() != ToQt(d.EmailSubject)) Txt_EmailSubject->setText(ToQt(d.EmailSubject));
+    ShowLines(Txt_EmailMessage, d.EmailMessage);
+    ShowLines(Txt_SMSMessage, d.SMSMessage);
     for (std::size_t n = 0; n < chk_Web.size(); ++n) {
         if (chk_Web[n] != nullptr) chk_Web[n]->setChecked(d.WebOutput[n] != 0);
     }

@@ -52,8 +52,15 @@ public:
     void EnableControls();
 
     QTabWidget* SSTab1 = nullptr;
-    QCheckBox* Chk_GroupBreak[3] = {};
     QComboBox* Cmb_ReportName = nullptr;
+    // The two sort and break levels at 1 and 2: "By:" and "Then by:", each
+    // with its "&A-Z" / "&Z-A", "Break when change" and the break's format.
+    QGroupBox* Frame_Order = nullptr;
+    QComboBox* cmb_Order[3] = {};
+    QRadioButton* Opt_Asc1[2] = {};
+    QRadioButton* Opt_Asc2[2] = {};
+    QCheckBox* Chk_GroupBreak[3] = {};
+    QComboBox* Cmb_GroupBreakFormat[3] = {};
 
     QGroupBox* Frame_Which[2] = {};
     QRadioButton* Opt_WhichSeason[3] = {};
@@ -67,6 +74,12 @@ public:
     QComboBox* cmb_Fields = nullptr;
     QPushButton* Cmd_Criteria[3] = {};
     QLineEdit* Txt_CriteriaValue[3] = {};
+    // 0 "SQL", 1 "Seasons+Sites+Crop+Farm"; the SQL and its database.
+    QGroupBox* Frame_RecordSource = nullptr;
+    QRadioButton* Opt_RecordSourceType[2] = {};
+    QPlainTextEdit* Txt_Sql = nullptr;
+    QLineEdit* Txt_DatabaseName = nullptr;
+    QPushButton* Cmd_GetdatabaseName = nullptr;
 
     QLabel* Lbl_File[3] = {};
     QComboBox* Cmb_Delimiter = nullptr;
@@ -81,6 +94,8 @@ public:
     QLineEdit* txt_WebBase = nullptr;
     QLabel* Lbl_Final = nullptr;
     QCheckBox* Chk_RequireLogin = nullptr;
+    // 0 "One file", 1 "Separate for each grower".
+    QRadioButton* Opt_HTMLFileMode[2] = {};
     // The web outputs by their index in the definition; 12, the map page,
     // follows 7 and has no box of its own.
     std::array<QCheckBox*, 13> chk_Web{};
@@ -141,6 +156,9 @@ public:
     QPushButton* cmd_GetCSSFile = nullptr;
     QPushButton* Cmd_GetFolder = nullptr;
     std::array<QLineEdit*, 2> Txt_EmailHeader{};
+    QLineEdit* Txt_EmailSubject = nullptr;
+    QPlainTextEdit* Txt_EmailMessage = nullptr;
+    QPlainTextEdit* Txt_SMSMessage = nullptr;
     QLineEdit* txt_GoogleMapKey = nullptr;
     QCheckBox* Chk_HandHeld = nullptr;
     QCheckBox* Chk_CanDoTables = nullptr;
@@ -180,6 +198,8 @@ protected:
 
 private:
     QWidget* SectionsTab();
+    QWidget* OrderFrame(QWidget* tab);
+    QWidget* RecordSourceFrame(QWidget* tab);
     QWidget* SitesTab();
     QWidget* TextTab();
     QWidget* WebTab();

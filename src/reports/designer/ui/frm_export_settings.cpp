@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -85,6 +86,9 @@ constexpr Text kTexts[] = {
     {23160, "Local web root folder:"},
     {23161, "Output"},
     {23162, "Output default colours"},
+    {23196, "Subject:"},
+    {23197, "Email message:"},
+    {23198, "SMS message:"},
 };
 
 QPushButton* Dots(QWidget* parent, const char* name, int index, int tip) {
@@ -190,6 +194,17 @@ QWidget* frm_Export::WebSettingsColumn(QWidget* tab) {
         Txt_EmailHeader[static_cast<std::size_t>(n)]->setAutoFillBackground(true);
         mailForm->addRow(Label(23126 + n, mail), Txt_EmailHeader[static_cast<std::size_t>(n)]);
     }
+    // The texts of the growers' messages, "|" or a line break between lines.
+    Txt_EmailSubject = Line(mail, "Txt_EmailSubject");
+    mailForm->addRow(Label(23196, mail, Txt_EmailSubject), Txt_EmailSubject);
+    Txt_EmailMessage = Tagged(new QPlainTextEdit(mail), 0, "Txt_EmailMessage");
+    Txt_EmailMessage->setTabChangesFocus(true);
+    Txt_EmailMessage->setFixedHeight(Txt_EmailMessage->fontMetrics().lineSpacing() * 3 + 12);
+    mailForm->addRow(Label(23197, mail, Txt_EmailMessage), Txt_EmailMessage);
+    Txt_SMSMessage = Tagged(new QPlainTextEdit(mail), 0, "Txt_SMSMessage");
+    Txt_SMSMessage->setTabChangesFocus(true);
+    Txt_SMSMessage->setFixedHeight(Txt_SMSMessage->fontMetrics().lineSpacing() * 2 + 12);
+    mailForm->addRow(Label(23198, mail, Txt_SMSMessage), Txt_SMSMessage);
     Chk_EmailHTML = Check(mail, 23131, "Chk_EmailHTML");
     Chk_UseCSSFile = Check(mail, 23132, "Chk_UseCSSFile");
     mailForm->addRow(Chk_EmailHTML);

@@ -1,0 +1,415 @@
+// The report designer's record source, sort and break levels, web page mode
+// and message texts, as a user sets them in the window: each is kept in the
+// file, reset for a new definition, and drives the run.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draw/printer_keeper.h"
+#include "draw/program_printer.h"
+#include "draw/ui/frm_preview_reports.h"
+#include "draw/ui/qt_printer_keeper.h"
+#include "options/system_options.h"
+#include "reports/designer/export_logic.h"
+#include "reports/designer/ui/frm_export.h"
+#include "reports/ui/designer_fixture.h"
+#include "runtime/files/file_ops.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_program.h"
+#include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
+#include "support/ui/cups_daemon.h"
+
+namespace terva {
+namespace {
+
+class ExportSettings : public test::DesignerTest {
+protected:
+    // A copy of the shipped report under another name, shown in the window.
+    void Open(frm_Export& w, const std::string& name) {
+        if (!FileExistsAPI(program.Home() + "Reports/" + name + ".rpt")) {
+            program.WriteFile("Reports/" + name + ".rpt", test::ReadFile(program.Home() + "Reports/Soil water.rpt"));
+        }
+        w.Logic().SetUserDefinitionFile(name);
+        w.resize(1100, 700);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.Logic().DefinitionFile(), program.Home() + "Reports/" + name + ".rpt");
+    }
+    // The line of the file that starts with the opcode and "~".
+    static std::string LineOf(const std::string& text, const std::string& opcode) {
+        const std::string line = opcode + "~";
+        const std::size_t at = text.rfind(line, 0) == 0 ? 0 : text.find("\n" + line);
+        if (at == std::string::npos) return {};
+        const std::size_t start = at == 0 ? 0 : at + 1;
+        return text.substr(start, text.find('\r', start) - start);
+    }
+    static QString Chosen(QRadioButton* const* buttons, int count) {
+        for (int n = 0; n < count; ++n) {
+            if (buttons[n]->isChecked()) return buttons[n]->text();
+        }
+        return {};
+    }
+    // Typed into the list's box a key at a time, and the box left.
+    static void Type(QComboBox* combo, const QString& text) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        test::TypeKeys(*combo->lineEdit(), text);
+        combo->clearFocus();
+    }
+    static void Pick(QComboBox* combo, const QString& entry) {
+        const int at = combo->findText(entry);
+        ASSERT_GE(at, 0) << entry.toStdString();
+        combo->setCurrentIndex(at);
+    }
+};
+
+// Opening the shipped report changes nothing of it, and shows its settings.
+TEST_F(ExportSettings, TheShippedReportShowsItsSettingsAndKeepsThemWhenSaved) {
+    frm_Export w;
+    Open(w, "Soil water");
+    EXPECT_FALSE(w.Logic().IsDirty());
+    EXPECT_EQ(w.cmb_Order[1]->currentText(), "SITE");
+    EXPECT_EQ(w.cmb_Order[2]->currentText(), "");
+    EXPECT_EQ(Chosen(w.Opt_Asc1, 2), "&A-Z");
+    EXPECT_FALSE(w.Chk_GroupBreak[1]->isChecked());
+    EXPECT_EQ(w.Cmb_GroupBreakFormat[1]->currentText(), "");
+    EXPECT_EQ(Chosen(w.Opt_RecordSourceType, 2), "Seasons+Sites+Crop+Farm");
+    EXPECT_EQ(Chosen(w.Opt_HTMLFileMode, 2), "One file");
+    EXPECT_EQ(w.Txt_EmailSubject->text(), "New report available %D3%");
+    w.Logic().Editing().chooseReportFile = [](std::int16_t, std::string& file) {
+        file = "Copy.rpt";
+        return true;
+    };
+    w.mnu_File[3]->trigger();
+    const std::string copy = test::ReadFile(program.Home() + "Reports/Copy.rpt");
+    EXPECT_EQ(LineOf(copy, "OUTPUT"), "OUTPUT~0~0~soil water.txt~ 0 ");
+    EXPECT_EQ(LineOf(copy, "RECORDSOURCE"), "RECORDSOURCE~~1");
+    EXPECT_EQ(LineOf(copy, "ORDER1"), "ORDER1~SITE~ 0 ~ 0 ~~Spare");
+    EXPECT_EQ(LineOf(copy, "ORDER2"), "ORDER2~~ 0 ~ 0 ~~Spare");
+    EXPECT_EQ(LineOf(copy, "SQL"), "SQL~~");
+    w.close();
+}
+
+// Each control, set as a user sets it, marks the definition changed and is
+// in the file read back.
+TEST_F(ExportSettings, EachSettingSetInTheWindowIsSavedAndReadBack) {
+    struct Setting {
+        const char* control;
+        std::function<void(frm_Export&)> set;
+        std::function<std::string(const ReportDefinition&)> stored;
+        std::string kept;
+        std::function<QString(frm_Export&)> shown;
+        QString shows;
+    };
+    test::ScriptedDialogs dialogs;
+    const std::vector<Setting> settings = {
+        {"Opt_RecordSourceType", [](frm_Export& w) { w.Opt_RecordSourceType[0]->click(); },
+         [](const ReportDefinition& d) { return std::to_string(d.RecordSourceType); }, "0",
+         [](frm_Export& w) { return Chosen(w.Opt_RecordSourceType, 2); }, "SQL"},
+        {"Txt_Sql", [](frm_Export& w) { w.Txt_Sql->setPlainText("SELECT SITE, NAME\nFROM SITES WHERE NAME<>'x'"); },
+         [](const ReportDefinition& d) { return d.SQL; }, "SELECT SITE, NAME\r\nFROM SITES WHERE NAME<>'x'",
+         [](frm_Export& w) { return w.Txt_Sql->toPlainText(); }, "SELECT SITE, NAME\nFROM SITES WHERE NAME<>'x'"},
+        // The chooser names the file from the data folder, where the run looks for it.
+        {"Cmd_GetdatabaseName",
+         [&](frm_Export& w) {
+             SystemOptions().dataFolder = program.Home() + "Data";
+             test::DialogAnswer answer;
+             answer.fileName = program.Home() + "Data/Other.mdb";
+             dialogs.answers.push_back(answer);
+             w.Cmd_GetdatabaseName->click();
+             SystemOptions().dataFolder.clear();
+         },
+         [](const ReportDefinition& d) { return d.DatabaseName; }, "Other.mdb",
+         [](frm_Export& w) { return w.Txt_DatabaseName->text(); }, "Other.mdb"},
+        {"cmb_Order(1)", [](frm_Export& w) { Pick(w.cmb_Order[1], "FarmName"); },
+         [](const ReportDefinition& d) { return d.SortField[1]; }, "FarmName",
+         [](frm_Export& w) { return w.cmb_Order[1]->currentText(); }, "FarmName"},
+        {"Opt_Asc1", [](frm_Export& w) { w.Opt_Asc1[1]->click(); },
+         [](const ReportDefinition& d) { return std::to_string(d.SortOrder[1]); }, "1",
+         [](frm_Export& w) { return Chosen(w.Opt_Asc1, 2); }, "&Z-A"},
+        // Typed whole, a name stays as typed; the list holds longer ones after it.
+        {"cmb_Order(2)", [](frm_Export& w) { Type(w.cmb_Order[2], "SITE"); },
+         [](const ReportDefinition& d) { return d.SortField[2]; }, "SITE",
+         [](frm_Export& w) { return w.cmb_Order[2]->currentText(); }, "SITE"},
+        {"Opt_Asc2", [](frm_Export& w) { w.Opt_Asc2[1]->click(); },
+         [](const ReportDefinition& d) { return std::to_string(d.SortOrder[2]); }, "1",
+         [](frm_Export& w) { return Chosen(w.Opt_Asc2, 2); }, "&Z-A"},
+        {"Cmb_GroupBreakFormat(1)", [](frm_Export& w) { Pick(w.Cmb_GroupBreakFormat[1], "0.0"); },
+         [](const ReportDefinition& d) { return d.BreakFormat[1]; }, "0.0",
+         [](frm_Export& w) { return w.Cmb_GroupBreakFormat[1]->currentText(); }, "0.0"},
+        {"Cmb_GroupBreakFormat(2)", [](frm_Export& w) { Type(w.Cmb_GroupBreakFormat[2], "d mmm"); },
+         [](const ReportDefinition& d) { return d.BreakFormat[2]; }, "d mmm",
+         [](frm_Export& w) { return w.Cmb_GroupBreakFormat[2]->currentText(); }, "d mmm"},
+        {"Opt_HTMLFileMode", [](frm_Export& w) { w.Opt_HTMLFileMode[1]->click(); },
+         [](const ReportDefinition& d) { return std::to_string(d.HTMLFileMode); }, "1",
+         [](frm_Export& w) { return Chosen(w.Opt_HTMLFileMode, 2); }, "Separate for each grower"},
+        {"Txt_EmailSubject", [](frm_Export& w) { w.Txt_EmailSubject->setText("Readings for %FarmName%"); },
+         [](const ReportDefinition& d) { return d.EmailSubject; }, "Readings for %FarmName%",
+         [](frm_Export& w) { return w.Txt_EmailSubject->text(); }, "Readings for %FarmName%"},
+        {"Txt_EmailMessage", [](frm_Export& w) { w.Txt_EmailMessage->setPlainText("Dear grower,\nsee %WebLinks%"); },
+         [](const ReportDefinition& d) { return d.EmailMessage; }, "Dear grower,\r\nsee %WebLinks%",
+         [](frm_Export& w) { return w.Txt_EmailMessage->toPlainText(); }, "Dear grower,\nsee %WebLinks%"},
+        {"Txt_SMSMessage", [](frm_Export& w) { w.Txt_SMSMessage->setPlainText("New readings\n%WebLinks%"); },
+         [](const ReportDefinition& d) { return d.SMSMessage; }, "New readings\r\n%WebLinks%",
+         [](frm_Export& w) { return w.Txt_SMSMessage->toPlainText(); }, "New readings\n%WebLinks%"},
+        // Typed over the chosen one.
+        {"Txt_DatabaseName", [](frm_Export& w) { w.Txt_DatabaseName->setText("Seasons/Other.mdb"); },
+         [](const ReportDefinition& d) { return d.DatabaseName; }, "Seasons/Other.mdb",
+         [](frm_Export& w) { return w.Txt_DatabaseName->text(); }, "Seasons/Other.mdb"},
+    };
+    {
+        frm_Export w;
+        Open(w, "Settings");
+        for (const Setting& s : settings) {
+            SCOPED_TRACE(s.control);
+            ASSERT_FALSE(w.Logic().IsDirty());
+            s.set(w);
+            EXPECT_TRUE(w.Logic().IsDirty());
+            EXPECT_TRUE(w.mnu_File[2]->isEnabled()) << "File > Save";
+            EXPECT_EQ(s.shown(w).toStdString(), s.shows.toStdString()) << "the window shows what was set";
+            w.mnu_File[2]->trigger();
+        }
+        EXPECT_FALSE(w.Logic().IsDirty());
+        w.close();
+    }
+    frm_Export again;
+    Open(again, "Settings");
+    for (std::size_t n = 0; n < settings.size(); ++n) {
+        const Setting& s = settings[n];
+        SCOPED_TRACE(s.control);
+        // The typed database name replaced the chosen one.
+        if (std::string(s.control) == "Cmd_GetdatabaseName") continue;
+        EXPECT_EQ(s.stored(again.Logic().Definition()), s.kept);
+        EXPECT_EQ(s.shown(again).toStdString(), s.shows.toStdString());
+    }
+    EXPECT_FALSE(again.Logic().IsDirty());
+    again.close();
+}
+
+// A new definition starts from the season and site loop sorted by farm, with
+// no SQL and no break formats; the sort orders, page mode and messages stay.
+TEST_F(ExportSettings, ANewDefinitionShowsTheResetRecordSourceSortAndBreaks) {
+    program.WriteFile("Reports/Full.rpt",
+                      "RECORDSOURCE~~0\r\n"
+                      "ORDER1~CROP~ 1 ~ 1 ~0.0~Spare\r\n"
+                      "ORDER2~NAME~ 1 ~ 1 ~d mmm~Spare\r\n"
+                      "SQL~SELECT SITE FROM SITES~Other.mdb\r\n"
+                      "OUTPUT~0~0~~ 1 \r\n"
+                      "EMAIL~Spare~Kept subject~Kept message\r\n");
+    frm_Export w;
+    Open(w, "Full");
+    ASSERT_EQ(Chosen(w.Opt_RecordSourceType, 2), "SQL");
+    ASSERT_EQ(w.Txt_Sql->toPlainText(), "SELECT SITE FROM SITES");
+    w.Logic().Editing().chooseReportFile = [](std::int16_t, std::string& file) {
+        file = "Fresh.rpt";
+        return true;
+    };
+    w.mnu_File[0]->trigger();
+    ASSERT_EQ(w.Logic().DefinitionFile(), program.Home() + "Reports/Fresh.rpt");
+    EXPECT_EQ(Chosen(w.Opt_RecordSourceType, 2), "Seasons+Sites+Crop+Farm");
+    EXPECT_EQ(w.Txt_Sql->toPlainText(), "");
+    EXPECT_EQ(w.Txt_DatabaseName->text(), "");
+    EXPECT_EQ(w.cmb_Order[1]->currentText(), "FARM");
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_FALSE(w.Chk_GroupBreak[level]->isChecked());
+        EXPECT_EQ(w.Cmb_GroupBreakFormat[level]->currentText(), "");
+    }
+    EXPECT_EQ(w.cmb_Order[2]->currentText(), "NAME");
+    EXPECT_EQ(Chosen(w.Opt_Asc1, 2), "&Z-A");
+    EXPECT_EQ(Chosen(w.Opt_HTMLFileMode, 2), "Separate for each grower");
+    EXPECT_EQ(w.Txt_EmailSubject->text(), "Kept subject");
+    EXPECT_FALSE(w.Logic().IsDirty());
+    // The file holds what the window shows.
+    const std::string fresh = test::ReadFile(program.Home() + "Reports/Fresh.rpt");
+    EXPECT_EQ(LineOf(fresh, "RECORDSOURCE"), "RECORDSOURCE~~1");
+    EXPECT_EQ(LineOf(fresh, "ORDER1"), "ORDER1~FARM~ 1 ~ 0 ~~Spare");
+    EXPECT_EQ(LineOf(fresh, "SQL"), "SQL~~");
+    w.close();
+}
+
+// The SQL typed in the window is the report's record source; one the run
+// refuses, or that cannot be read, is told once with its reason.
+TEST_F(ExportSettings, TheSQLTypedInTheWindowFeedsTheTextFileOrIsToldOnce) {
+    struct Case {
+        const char* sql;
+        const char* database;
+        int lines;  // -1: refused, with the text told
+        const char* told;
+    };
+    const Case cases[] = {
+        {"SELECT SITE, NAME, CRNTAMT\nFROM SITES WHERE SITE < 4 ORDER BY SITE DESC", "", 4, ""},
+        {"DELETE FROM SITES", "", -1, "it is no SELECT query"},
+        {"SELECT SITE FROM SITES; DROP TABLE SITES", "", -1, "it holds more than one statement"},
+        {"SELECT SITE FROM SITES", "Missing.mdb", -1, "Missing.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        frm_Export w;
+        Open(w, "Query");
+        w.SSTab1->setCurrentIndex(1);
+        w.Opt_RecordSourceType[0]->click();
+        w.Txt_Sql->setPlainText(c.sql);
+        w.Txt_DatabaseName->setText(c.database);
+        const std::string out = program.Home() + "query.txt";
+        std::remove(out.c_str());
+        w.Logic().chooseOutputFile = [&](std::string& name) {
+            name = out;
+            return true;
+        };
+        program.Messages().shown.clear();
+        w.cmd_DoOutputToFile->click();
+        const std::string text = test::ReadFile(out);
+        if (c.lines >= 0) {
+            int lines = 0;
+            for (char ch : text) lines += ch == '\n' ? 1 : 0;
+            EXPECT_EQ(lines, c.lines) << text;
+            // Newest site first, as the query orders them.
+            EXPECT_EQ(text.substr(text.find("\r\n") + 2, 25), "\"3\",\"Riverbend Pear Row\",") << text;
+            EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        } else {
+            EXPECT_EQ(text, "");
+            ASSERT_EQ(program.Messages().shown.size(), 1u);
+            EXPECT_NE(program.Messages().shown.front().text.find(c.told), std::string::npos)
+                << program.Messages().shown.front().text;
+            // The preview window asks for its first page: told once again.
+            w.Logic().showPreviewWindow = [&] {
+                Frm_PreviewReports preview(&w);
+                preview.SetParent(&w.Logic().Writer());
+                preview.show();
+                QApplication::processEvents();
+                preview.close();
+            };
+            program.Messages().shown.clear();
+            w.cmd_Preview->click();
+            ASSERT_EQ(program.Messages().shown.size(), 1u);
+            EXPECT_NE(program.Messages().shown.front().text.find(c.told), std::string::npos);
+        }
+        w.Logic().ClearDirty();
+        w.close();
+    }
+}
+
+// The designer printing through a PDF queue of a private print server.
+class ExportSettingsPdf : public ExportSettings {
+protected:
+    static constexpr const char* kQueue = "Terva-Designer-PDF";
+    void SetUp() override {
+        ExportSettings::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (test::CommandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+        std::string why;
+        cups = test::CupsDaemon::Get(&why);
+        if (cups == nullptr) GTEST_SKIP() << "no print server: " << why;
+        static const bool added = cups->AddQueue(kQueue);
+        ASSERT_TRUE(added);
+        SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
+        ProgramPrinter().SetPrinter(kQueue);
+        ASSERT_EQ(PrinterKeeper().PrinterName(), kQueue);
+        pdf = cups->Output(kQueue);
+        std::filesystem::remove(pdf);
+    }
+    void TearDown() override {
+        ReleaseProgramPrinter();
+        ExportSettings::TearDown();
+    }
+    static void ChooseSection(frm_Export& w, const QString& caption) {
+        const auto found = w.Lst_Sections->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        w.Lst_Sections->setCurrentItem(found.front());
+    }
+    // A size box typed over, as the keyboard does it.
+    static void TypeSize(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        test::TypeKeys(*box, text);
+    }
+    test::CupsDaemon* cups = nullptr;
+    std::string pdf;
+};
+
+// A user sorts the sites by grower, Z-A, then by site, gives the first
+// group a header naming the grower and prints: each grower's header comes
+// before its own sites, the growers from Z to A.
+TEST_F(ExportSettingsPdf, AReportSortedAndBrokenOnTheGrowerPrintsEachGroupUnderItsHeader) {
+    test::ScriptedDialogs dialogs;
+    frm_Export w;
+    Open(w, "Growers");
+    w.SSTab1->setCurrentIndex(1);
+    w.Opt_WhichSite[0]->click();
+    w.SSTab1->setCurrentIndex(0);
+    Pick(w.cmb_Order[1], "FarmName");
+    w.Opt_Asc1[1]->click();
+    w.cmb_Order[2]->setCurrentText("SITE");
+    ChooseSection(w, "Group1 Header");
+    w.Chk_SectionActive->click();
+    EXPECT_TRUE(w.Chk_GroupBreak[1]->isChecked()) << "the group header breaks on the first sort field";
+    w.Cmd_EditCommand[1]->click();
+    w.Cmb_Opcodes->setCurrentIndex(w.Cmb_Opcodes->findData(21));
+    static_cast<QLineEdit*>(w.txt_Edit[3])->setText("Grower: %FarmName%");
+    static_cast<QPlainTextEdit*>(w.txt_Edit[2])->setPlainText("");
+    TypeSize(w.Txt_ItemSize[3], "12");
+    TypeSize(w.Txt_ItemSize[4], "0.6");
+    w.mnu_File[2]->trigger();
+    ASSERT_FALSE(w.Logic().IsDirty());
+    test::GrabArtefact(w, "frm_Export_sorted");
+
+    program.Messages().shown.clear();
+    test::DialogAnswer copies;
+    PrinterDialogSettings chosen;
+    chosen.deviceName = kQueue;
+    chosen.copies = 1;
+    copies.printer = chosen;
+    dialogs.answers.push_back(copies);
+    w.cmd_Print->click();
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    ASSERT_TRUE(cups->WaitForOutput(kQueue)) << "the queue wrote no document";
+    const std::string text = test::CommandOutput("pdftotext -layout '" + pdf + "' -");
+    // Stony Creek's sites are 5 to 8, Riverbend's 1 to 4, Hillside's 9 to 12.
+    const std::vector<std::string> order = {"Grower: Stony Creek Vineyard",
+                                            "Stony Creek Shiraz",
+                                            "Stony Creek Merlot",
+                                            "Stony Creek Chardonnay",
+                                            "Stony Creek Pinot",
+                                            "Grower: Riverbend Orchards",
+                                            "Riverbend North Block",
+                                            "Riverbend South Block",
+                                            "Riverbend Pear Row",
+                                            "Riverbend Young Trees",
+                                            "Grower: Hillside Berries",
+                                            "Hillside Tunnel 1",
+                                            "Hillside Tunnel 2",
+                                            "Hillside Pears",
+                                            "Hillside Tunnel 3"};
+    std::size_t at = 0;
+    for (const std::string& line : order) {
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after " << at << " in\n" << text;
+        at = found + line.size();
+    }
+    const std::string stem = test::ArtefactFolder() + "/frm_Export_growers";
+    if (!test::CommandOutput("command -v pdftoppm").empty()) {
+        EXPECT_EQ(std::system(("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + stem + "'").c_str()), 0);
+    }
+    w.close();
+}
+
+}  // namespace
+}  // namespace terva
