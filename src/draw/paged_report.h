@@ -23,6 +23,9 @@ public:
     // 2: a previous page exists; 3: Next may be offered; 99: the printer
     // setup may be changed from the preview.
     virtual bool CanDoPage(std::int16_t request) = 0;
+    // False when the user stopped the last run before it drew a page: the
+    // preview then opens nothing.
+    virtual bool PageDrawn() { return true; }
 };
 
 }  // namespace terva

@@ -25,6 +25,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
@@ -535,6 +536,10 @@ void UpdateOptionsLogic::Cmd_DoIt_Click(int index) {
 }
 
 void UpdateOptionsLogic::StartRun(int index) {
+    // Its own button during its run is the stop (Cmd_DoIt_Click); a run
+    // of another window's holds it off here.
+    const RunHold hold(this, "Update", [this] { runSeasons_->BLUserCancel(); });
+    if (!hold) return;
     Controls_Save();
     runMode_ = index == 1 ? 1 : 2;
     UpdateRunChoice choice;

@@ -132,6 +132,8 @@ struct RunState {
     int TotalPages = 0;
     int PageWanted = 0;
     bool PageWantedReached = false;
+    // The user stopped this run of pages by pressing its button again.
+    bool StoppedByUser = false;
     bool NewPageNeeded = false;
     // The top of the band being output, from the top of the printable area.
     float SectionTop = 0;
@@ -260,9 +262,12 @@ public:
     void ClosePrinter();
 
     // --- The preview window's calls and the send question
+    // The run hold's command of a printed or previewed run of pages.
+    static constexpr std::string_view kPagesRun = "PrintReport";
     void PrintReport(draw::Surface& picture, std::int16_t request, std::int16_t output) override;
     std::string PageDetails() override;
     bool CanDoPage(std::int16_t request) override;
+    bool PageDrawn() override { return !run_.StoppedByUser || run_.PageNumber > 0; }
     bool ConfirmSendFiles(std::string_view question);
 
     // --- The error e-mail

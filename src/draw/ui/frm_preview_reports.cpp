@@ -132,6 +132,10 @@ void Frm_PreviewReports::Activate() {
     RetryStep("CPreview:Activate", [this] {
         MakePreview(1);
         ControlsEnable();
+        // Stopped before its first page: nothing to look at. Queued, for
+        // the dialog is not yet in its loop while it is shown.
+        if (logic_.parent && !logic_.parent->PageDrawn())
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     });
 }
 

@@ -27,6 +27,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/system/shell.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/start_day.h"
@@ -378,6 +379,9 @@ void PostReadingsLogic::RefreshPostFilesDropdown() {
 }
 
 void PostReadingsLogic::Post() {
+    // Its pauses let events through: no other window's run starts in them.
+    const RunHold hold(this, "Post", {});
+    if (!hold) return;
     Trace("<post> *NOT* in pause mode");
     SetMode(ModePosting);
     Status_Display();

@@ -37,6 +37,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "schedule/outbox.h"
 #include "schedule/schedule_web_files.h"
 #include "seasons/current_site_keeper.h"
@@ -686,6 +687,8 @@ void ExportLogic::DoStrippedDetail(std::string& out) {
 }
 
 bool ExportLogic::DoOutputToFile() {
+    const RunHold hold(this, "OutputToFile", [this] { SetStopRun(); });
+    if (!hold) return false;
     ReportDefinition& d = Definition();
     std::string file = d.OutputFile;
     const bool chosen = chooseOutputFile ? chooseOutputFile(file) : BrowseFile(BrowseNew, file, "Text", "TXT");
@@ -769,19 +772,14 @@ void ExportLogic::MakeSerialTable(int kind) {
     tables.MakeTable(kind);
 }
 
+// Pressed again during its run of pages, either stops that run.
 void ExportLogic::PrintClick() {
-    if (RunState() == run_state::Printing) {
-        SetStopRun();
-        return;
-    }
+    if (!RunHold::MayStart(&writer_, ReportWriter::kPagesRun)) return;
     DoCommand(1);
 }
 
 void ExportLogic::PreviewClick() {
-    if (RunState() == run_state::Previewing) {
-        SetStopRun();
-        return;
-    }
+    if (!RunHold::MayStart(&writer_, ReportWriter::kPagesRun)) return;
     DoCommand(maximised && maximised() ? 4 : 2);
 }
 
@@ -933,12 +931,10 @@ bool ExportLogic::BuildWeb() {
         writer_.FormTrace("/BuildWeb():Built=True", TraceExit);
         return result;
     };
-    if (runState_ == run_state::Web) {
-        // Pressed again during a build: that build stops at its next record
-        // and keeps its run state to the end of its own steps.
-        SetStopRun();
-        return closing(false);
-    }
+    // Pressed again during a build, from its set-up on: that build stops at
+    // its next record and keeps its run state to the end of its own steps.
+    RunHold hold(this, "BuildWeb", [this] { SetStopRun(); });
+    if (!hold) return closing(false);
     // What failed on the way, told in one box at the end.
     std::vector<std::string> told;
     int toldMessages = 0;
@@ -1047,6 +1043,8 @@ bool ExportLogic::BuildWeb() {
         if (!StopRun() && web) web->XMLOutput(writer_, doKMZ_);
         runState_ = run_state::Idle;
         EnableControls();
+        // The outbox's own sending is a run of its own.
+        hold.Release();
         const IReportWebOutput::Outcome outcome = web ? web->EndBuild(writer_) : IReportWebOutput::Outcome{};
         told.insert(told.end(), outcome.problems.begin(), outcome.problems.end());
         // A build that could not write all its files is no whole site: what

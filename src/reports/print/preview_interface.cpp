@@ -2,9 +2,12 @@
 // the whole report printed, the page text and the page steps allowed; and
 // whether a web build's queued files go out now.
 #include "base/kernel/trace.h"
+#include "db/quillon.h"
 #include "draw/printer_keeper.h"
 #include "reports/report_writer.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -31,6 +34,13 @@ void ReportWriter::PrintReport(draw::Surface& picture, std::int16_t request, std
         FormTrace("PrintReport():refused: a run is in progress", TraceError);
         return;
     }
+    // Nor may another window's run start in it: the batch and the pages are one.
+    const RunHold hold(this, kPagesRun, [this] {
+        run_.RunError = true;
+        run_.StoppedByUser = true;
+    });
+    if (!hold) return;
+    run_.StoppedByUser = false;
     if (output == 3) {
         switch (request) {
             case 1: run_.PageWanted = 1; break;
@@ -92,7 +102,14 @@ void ReportWriter::PrintReport(draw::Surface& picture, std::int16_t request, std
     view_->EnableControls();
 }
 
-std::string ReportWriter::PageDetails() { return "Page " + std::to_string(run_.PageNumber); }
+std::string ReportWriter::PageDetails() {
+    const std::string pages = std::to_string(run_.PageNumber);
+    if (run_.StoppedByUser) {
+        // "Stopped after 2 pages": the page shown is the last one begun.
+        return GetLanguageText(149) + " " + pages + " " + GetLanguageText(11003) + PluralS(run_.PageNumber);
+    }
+    return "Page " + pages;
+}
 
 bool ReportWriter::CanDoPage(std::int16_t request) {
     switch (request) {

@@ -46,6 +46,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_keys.h"
@@ -363,11 +364,15 @@ void BackupLogic::Cmd_DoIt_Click(int index) {
                 if (cancelling) {
                     Ftp().UserCancel(true);
                     CancelRequested = true;
+                } else if (!RunHold::MayStart(this, "Backup")) {
+                    // Another window's run lets events through: none starts inside it.
                 } else if (index == 1) {
+                    const RunHold hold(this, "Backup", {});
                     ControlsEnable(1);
                     if (DoBackupData(true)) ControlsSave();
                     ControlsEnable(0);
                 } else {
+                    const RunHold hold(this, "Backup", {});
                     ControlsEnable(2);
                     DoRestoreData();
                     ControlsEnable(0);

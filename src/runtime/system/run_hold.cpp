@@ -1,0 +1,57 @@
+#include "runtime/system/run_hold.h"
+
+#include "base/kernel/trace.h"
+
+namespace terva {
+namespace {
+
+struct HeldRun {
+    bool held = false;
+    const void* owner = nullptr;
+    std::string command;
+    std::function<void()> stop;
+};
+
+HeldRun& Held() {
+    static HeldRun run;
+    return run;
+}
+
+}  // namespace
+
+bool RunHold::MayStart(const void* owner, std::string_view command) {
+    HeldRun& run = Held();
+    if (!run.held) return true;
+    if (run.owner == owner && run.command == command) {
+        ProcedureTraceL(TraceGeneral, "RunHold", TraceLog, std::string(command) + " pressed again: the run stops");
+        // Copied: the stop may end the run whose hold keeps it.
+        const std::function<void()> stop = run.stop;
+        if (stop) stop();
+    } else {
+        ProcedureTraceL(TraceGeneral, "RunHold", TraceLog,
+                        std::string(command) + " pressed during " + run.command + ": nothing starts");
+    }
+    return false;
+}
+
+bool RunHold::Busy() { return Held().held; }
+
+RunHold::RunHold(const void* owner, std::string_view command, std::function<void()> stop) {
+    if (!MayStart(owner, command)) return;
+    HeldRun& run = Held();
+    run.held = true;
+    run.owner = owner;
+    run.command = std::string(command);
+    run.stop = std::move(stop);
+    held_ = true;
+}
+
+RunHold::~RunHold() { Release(); }
+
+void RunHold::Release() {
+    if (!held_) return;
+    held_ = false;
+    Held() = HeldRun{};
+}
+
+}  // namespace terva
