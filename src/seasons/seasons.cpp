@@ -238,6 +238,8 @@ long CSeasons::RID() {
 
 bool CSeasons::RefreshSites() { return RefreshSeasons() && sites_->RefreshSites(); }
 
+SeasonListsMark CSeasons::ListsMark() { return {databaseName_, RID(), changeStamp_, sites_->ChangeStamp()}; }
+
 bool CSeasons::RefreshReadings() { return RefreshSites() && sites_->Readings().RefreshReadings(0); }
 
 long CSeasons::NextSeasonID() {

@@ -16,6 +16,7 @@
 #include "base/vb/variant.h"
 #include "db/quillon.h"
 #include "seasons/batch_state.h"
+#include "seasons/season_lists_mark.h"
 #include "seasons/sites/field_pairs.h"
 #include "seasons/sites/site_windows.h"
 #include "seasons/sites/sites.h"
@@ -131,6 +132,7 @@ public:
     // deleted or sorted anew), so a window knows to read its season lists
     // again; a move from site to site is none.
     long ChangeStamp() const { return changeStamp_; }
+    SeasonListsMark ListsMark();
 
     // --- Sites filter and sort ---------------------------------------------
     void GetWhereID(std::int16_t& whichSites, long& whereID) const {

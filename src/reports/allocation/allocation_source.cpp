@@ -34,6 +34,7 @@ public:
     long BigLoopCount() override { return Seasons().BigLoopCount(); }
     void BigLoopEnd() override { Seasons().BigLoopEnd(); }
     void SetBigLoopProgress(CProgress* progress) override { Seasons().BigLoopProgress(progress); }
+    SeasonListsMark ListsMark() override { return Seasons().ListsMark(); }
     void ReleaseBigLoopProgress(CProgress* progress) override {
         if (ProgramStarted() && Seasons().Batch().progress == progress) Seasons().BigLoopProgress(nullptr);
     }
@@ -53,7 +54,7 @@ public:
                               IListControl& crops) override {
         Seasons().EditFarmsGroupsCrops(whichSeason, whichSite, farms, groups, crops);
     }
-    void NodeCheck(ITreeControl& tree, int node) override { Seasons().NodeCheck(tree, node); }
+    void NodeCheck(ITreeControl& tree, int node) override { terva::NodeCheck(Sites(), tree, node); }
     void DeSelectAll(IControl& tree) override { DeSelectAllSitesConfirm(Sites(), tree); }
 
     std::string SiteName() override { return Sites().RName(); }

@@ -7,6 +7,7 @@
 
 #include "base/vb/variant.h"
 #include "options/site_option_numbers.h"
+#include "seasons/season_lists_mark.h"
 
 namespace terva {
 
@@ -36,6 +37,8 @@ public:
     virtual long BigLoopCount() = 0;
     virtual void BigLoopEnd() = 0;
     virtual void SetBigLoopProgress(CProgress* progress) = 0;
+    // Where the register stands for the window's lists.
+    virtual SeasonListsMark ListsMark() { return {}; }
     // The batch forgets the progress object when it is still this one.
     virtual void ReleaseBigLoopProgress(CProgress* /*progress*/) {}
     // Makes the chosen season and site current for an output command.
@@ -49,6 +52,8 @@ public:
                                       IListControl& /*crops*/) {}
     virtual void EditFarmsGroupsCrops(int /*whichSeason*/, int /*whichSite*/, IListControl& /*farms*/,
                                       IListControl& /*groups*/, IListControl& /*crops*/) {}
+    // A site node's tick saved as its site's mark; a grower node's given to
+    // its sites.
     virtual void NodeCheck(ITreeControl& /*tree*/, int /*node*/) {}
     virtual void DeSelectAll(IControl& /*tree*/) {}
 

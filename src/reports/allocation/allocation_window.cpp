@@ -45,6 +45,8 @@ constexpr const SettingKey* kMarginKeys[6] = {&keys::AllocationLeftMargin,      
 constexpr const char* kBoxDate = "d mmm yyyy";
 constexpr const char* kTipDate = "dddd, dd mmm yyyy";
 constexpr double kNotFoundEarly = 999999;
+// The status line after a run: the window's own words, not posting's.
+constexpr std::int32_t kRunDoneCaption = 50284;
 // No page numbers, no selection, no print to file offered.
 constexpr std::int32_t kPrintDialogFlags = 0x8010C;
 
@@ -140,9 +142,7 @@ void AllocationWindowLogic::Load() {
         }
         if (c_.Cmb_Delimiter) frm_SystemOptions::LoadDelimiters(*c_.Cmb_Delimiter);
         src_.SetBigLoopProgress(&progress_);
-        if (c_.Lst_Seasons && c_.TV_Sites && c_.Cmb_Farms && c_.Cmb_Groups && c_.Cmb_Crops)
-            src_.LoadSelectionLists(choices_.WhichSeason, c_.lbl_CurrentSeason, *c_.Lst_Seasons, *c_.TV_Sites,
-                                    *c_.Cmb_Farms, *c_.Cmb_Groups, *c_.Cmb_Crops);
+        LoadSelectionLists();
         ControlsLoad();
         CaptionsLoad();
         GetDateRange(0);
@@ -150,6 +150,37 @@ void AllocationWindowLogic::Load() {
     } catch (...) {
         FormErrorReport("Load");
     }
+    listsMark_ = src_.ListsMark();
+}
+
+void AllocationWindowLogic::LoadSelectionLists() {
+    // The ticks the tree is filled with are the sites' own: none is saved back.
+    const bool was = IgnoreEvents;
+    IgnoreEvents = true;
+    if (c_.Lst_Seasons && c_.TV_Sites && c_.Cmb_Farms && c_.Cmb_Groups && c_.Cmb_Crops)
+        src_.LoadSelectionLists(choices_.WhichSeason, c_.lbl_CurrentSeason, *c_.Lst_Seasons, *c_.TV_Sites,
+                                *c_.Cmb_Farms, *c_.Cmb_Groups, *c_.Cmb_Crops);
+    IgnoreEvents = was;
+}
+
+void AllocationWindowLogic::Activate() {
+    IgnoreEvents = false;
+    if (Busy() || src_.ListsMark() == listsMark_) return;
+    try {
+        src_.RefreshSites();
+        LoadSelectionLists();
+        // The farm, group and crop chosen stay chosen where the lists still hold them.
+        IgnoreEvents = true;
+        if (c_.Cmb_Crops) SetValue(*c_.Cmb_Crops, Variant(choices_.CropID));
+        if (c_.Cmb_Groups) SetValue(*c_.Cmb_Groups, Variant(choices_.GroupID));
+        if (c_.Cmb_Farms) SetValue(*c_.Cmb_Farms, Variant(choices_.FarmID));
+        IgnoreEvents = false;
+        GetDateRange(0);
+    } catch (...) {
+        FormErrorReport("Activate");
+    }
+    listsMark_ = src_.ListsMark();
+    if (refresh) refresh();
 }
 
 void AllocationWindowLogic::ControlsLoad() {
@@ -355,7 +386,7 @@ void AllocationWindowLogic::DoCommand(int index) {
                         if (showOutbox) showOutbox();
                     }
                 }
-                view_.status = PrintedStatus(GetLanguageText(133) + "...");
+                view_.status = PrintedStatus(GetLanguageText(kRunDoneCaption) + "...");
                 statusKind_ = choices_.ReportType == Historical ? Historical : Prediction;
                 progress_.StatusMessage(view_.status);
                 break;
@@ -430,8 +461,8 @@ void AllocationWindowLogic::Cmb_Selection_Click(int whichSite) {
     GetDateRange(1);
 }
 
-void AllocationWindowLogic::TV_Sites_NodeClick(int node) {
-    if (IgnoreEvents || !c_.TV_Sites) return;
+void AllocationWindowLogic::TV_Sites_NodeCheck(int node) {
+    if (IgnoreEvents || !c_.TV_Sites || node <= 0) return;
     src_.NodeCheck(*c_.TV_Sites, node);
 }
 

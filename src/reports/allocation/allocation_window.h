@@ -100,7 +100,10 @@ public:
 
     // --- Life ------------------------------------------------------------------------
     void Load();
-    void Activate() { IgnoreEvents = false; }
+    // Shown again after the register moved on from the lists (another
+    // season current, a season or site added), the lists, the current
+    // season and the dates found are read again, as at opening.
+    void Activate();
     void QueryUnload() { ControlsSave(); }
     void ControlsLoad();
     void CaptionsLoad();
@@ -123,7 +126,9 @@ public:
     void Opt_WhichSite_Click();
     // 3 group, 4 farm, 5 crop.
     void Cmb_Selection_Click(int whichSite);
-    void TV_Sites_NodeClick(int node);
+    // A tick turned on the site list; a click only chooses the node, which
+    // the output commands read.
+    void TV_Sites_NodeCheck(int node);
     void cmd_DeselectAll_Click();
     void cmd_EditFGC_Click(int index);
 
@@ -166,6 +171,8 @@ private:
     std::array<std::string, 2> statusOf_;
     int statusKind_ = -1;
     bool searching_ = false;
+    SeasonListsMark listsMark_;
+    void LoadSelectionLists();
     // Date boxes that took today's defaults, not a stored choice.
     std::array<bool, 2> todayDefaults_{};
 };

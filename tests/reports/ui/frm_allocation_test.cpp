@@ -12,11 +12,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +42,7 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -425,6 +430,116 @@ TEST_F(AllocationNewUser, PutAwayMaximisedRestoresToItsOwnSize) {
     EXPECT_EQ(saved("WindowWidth") + "x" + saved("WindowHeight"),
               std::to_string(own.width()) + "x" + std::to_string(own.height()));
     if (frm_Allocation* w = LoadedAllocationWindow()) delete w;
+}
+
+// Opened again after a season was made and made current, the window names
+// that season, lists it, and a run keeps to it instead of going back to
+// the season the window was first opened on.
+TEST_F(AllocationNewUser, OpenedAgainItFollowsTheSeasonMadeCurrentSince) {
+    QWidget parent;
+    parent.resize(1000, 700);
+    parent.show();
+    QApplication::processEvents();
+    std::string firstLabel;
+    QTimer::singleShot(0, &parent, [&] {
+        frm_Allocation* w = LoadedAllocationWindow();
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        firstLabel = w->lbl_CurrentSeason->text().toStdString();
+        w->cmd_docmd[0]->click();
+    });
+    ShowAllocationWindow(&parent, allocation::Historical);
+    ASSERT_EQ(firstLabel, "Demo season 2025-26");
+
+    const long copied = test::CopyDemoSeasonEmpty();
+    ASSERT_GT(copied, 1);
+    const std::string name = Seasons().RName();
+    std::string label, statusAfterRun, usedFrom, seasonStart;
+    std::vector<long> listed;
+    long chosen = 0, currentAfterRun = 0;
+    QTimer::singleShot(0, &parent, [&] {
+        frm_Allocation* w = LoadedAllocationWindow();
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        label = w->lbl_CurrentSeason->text().toStdString();
+        for (int i = 0; i < w->Lst_Seasons->count(); ++i)
+            listed.push_back(w->Lst_Seasons->item(i)->data(Qt::UserRole).toInt());
+        if (w->Lst_Seasons->currentItem()) chosen = w->Lst_Seasons->currentItem()->data(Qt::UserRole).toInt();
+        // "Use dates" takes the dates found for the current site of this season.
+        w->Cmd_Date[2]->click();
+        usedFrom = w->Txt_FromDate[1]->text().toStdString();
+        seasonStart = FormatDateTime(std::floor(Seasons().Sites().SeasonStart()) - 1, "d mmm yyyy");
+        w->SSTab1->setCurrentIndex(1);
+        w->cmd_docmd[6]->click();
+        QApplication::processEvents();
+        currentAfterRun = Seasons().RID();
+        statusAfterRun = w->Pic_Status->toolTip().toStdString();
+        w->cmd_docmd[0]->click();
+    });
+    ShowAllocationWindow(&parent, allocation::Historical);
+    EXPECT_EQ(label, name);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), copied), listed.end()) << "the new season is listed";
+    EXPECT_EQ(chosen, copied);
+    EXPECT_EQ(usedFrom, seasonStart);
+    EXPECT_EQ(currentAfterRun, copied) << "the run stayed on the current season";
+    // The window tells its own run, not another window's.
+    EXPECT_EQ(statusAfterRun.find("Posting"), std::string::npos) << statusAfterRun;
+    EXPECT_FALSE(statusAfterRun.empty());
+    if (frm_Allocation* w = LoadedAllocationWindow()) delete w;
+}
+
+// A click on a site of the list chooses it and shows no message, with the
+// sites "Current" and "Select"; with "Select" its box ticks the site and
+// the tick is kept in the season's file.
+TEST_F(AllocationNewUser, ClicksOnTheSiteListChooseTheSiteAndItsBoxTicksIt) {
+    frm_Allocation w(nullptr);
+    w.resize(1000, 600);
+    w.show();
+    QApplication::processEvents();
+    const auto site = [&](int farm, int index) { return w.TV_Sites->topLevelItem(farm)->child(index); };
+    const auto click = [&](QTreeWidgetItem* item) {
+        QWidget* viewport = w.TV_Sites->viewport();
+        const QPoint at = w.TV_Sites->visualItemRect(item).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent mouse(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &mouse);
+        }
+        QApplication::processEvents();
+    };
+    const auto selectedInFile = [](long siteID) {
+        return Seasons().Sites().FindRID(siteID, false) && RSelected(Seasons().Sites());
+    };
+    const auto siteOf = [](const QTreeWidgetItem* item) {
+        return static_cast<long>(item->data(0, Qt::UserRole).toString().mid(1).toInt());
+    };
+    for (const int which : {2, 1}) {
+        w.Opt_WhichSite[static_cast<std::size_t>(which)]->click();
+        QApplication::processEvents();
+        ASSERT_GE(w.TV_Sites->topLevelItemCount(), 2);
+        for (const auto& [farm, index] : {std::pair{0, 0}, std::pair{1, 1}}) {
+            QTreeWidgetItem* item = site(farm, index);
+            ASSERT_NE(item, nullptr);
+            click(item);
+            EXPECT_EQ(w.TV_Sites->currentItem(), item) << which << ": " << item->text(0).toStdString();
+            EXPECT_TRUE(program.Messages().shown.empty()) << which << ": " << program.Messages().shown.front().text;
+            program.Messages().shown.clear();
+        }
+    }
+    // "Select": the space bar on the chosen site turns its box, as a click on
+    // the box does.
+    QTreeWidgetItem* item = site(1, 1);
+    const long siteID = siteOf(item);
+    const bool before = selectedInFile(siteID);
+    for (const bool ticked : {!before, before}) {
+        w.TV_Sites->setFocus();
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(w.TV_Sites, &space);
+        QApplication::processEvents();
+        EXPECT_EQ(item->checkState(0) == Qt::Checked, ticked);
+        EXPECT_EQ(selectedInFile(siteID), ticked) << "site " << siteID;
+        EXPECT_TRUE(program.Messages().shown.empty());
+    }
 }
 
 TEST_F(AllocationNewUser, SmallestSizeShowsEveryControlWhole) {

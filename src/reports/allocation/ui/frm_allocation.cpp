@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -555,9 +556,13 @@ void frm_Allocation::Connect() {
     on(Cmb_Groups, &QComboBox::activated, [&l] { l.Cmb_Selection_Click(3); });
     on(Cmb_Farms, &QComboBox::activated, [&l] { l.Cmb_Selection_Click(4); });
     on(Cmb_Crops, &QComboBox::activated, [&l] { l.Cmb_Selection_Click(5); });
-    connect(TV_Sites, &QTreeWidget::itemClicked, this, [this, &l](QTreeWidgetItem* item) {
-        const int node = TV_Sites->indexOfTopLevelItem(item);
-        Event([&l, node] { l.TV_Sites_NodeClick(node); });
+    // A click chooses the site; only a turned box ticks it, and a grower's
+    // tick given to its sites is no click of theirs.
+    connect(TV_Sites, &QTreeWidget::itemChanged, this, [this, &l](QTreeWidgetItem* item) {
+        if (showing_ || l.IgnoreEvents || item == nullptr) return;
+        const int node = static_cast<QtTreeView&>(*tree_).NumberOf(item);
+        const QSignalBlocker block(TV_Sites);
+        Event([&l, node] { l.TV_Sites_NodeCheck(node); });
     });
     on(cmd_DeselectAll, &QPushButton::clicked, [&l] { l.cmd_DeselectAll_Click(); });
     for (int i = 3; i < 6; ++i)

@@ -457,7 +457,9 @@ void Frm_ReadingsExport::showEvent(QShowEvent* event) {
 
 void Frm_ReadingsExport::Activate() {
     Guarded("FReadingsExport:Activate", [&] {
-        if (returnReason_ == 1) {
+        // After an editor, or shown again once another season is current or
+        // seasons or sites were added: the lists are that season's.
+        if (returnReason_ == 1 || SeasonListsMoved()) {
             logic_->SetLoading(true);
             LoadSeasonSiteLists(logic_->Choices().whichSeason);
         }

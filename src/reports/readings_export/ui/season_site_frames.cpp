@@ -113,7 +113,10 @@ void SeasonSiteFrames::LoadSeasonSiteLists(int whichSeason) {
     Seasons().LoadSeasonSitesFarmsGroupsCropsCombos(whichSeason, currentSeason_.get(), *seasonList_, *siteTree_,
                                                     *farms_, *groups_, *crops_);
     showing_ = was;
+    listsMark_ = Seasons().ListsMark();
 }
+
+bool SeasonSiteFrames::SeasonListsMoved() const { return Seasons().ListsMark() != listsMark_; }
 
 QHBoxLayout* CommandRow(QWidget* owner, QtPictureBox*& status, const char* name,
                         std::span<const std::pair<const char*, int>> commands, std::initializer_list<int> order,

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "runtime/ui/qt_widgets_fwd.h"
+#include "seasons/season_lists_mark.h"
 
 namespace terva {
 
@@ -84,6 +85,9 @@ protected:
     // The season list, current season, site tree and combos for the
     // which-seasons choice, the handlers resting.
     void LoadSeasonSiteLists(int whichSeason);
+    // The register moved on since the lists were filled: another season is
+    // current, or a season or site was added or changed.
+    bool SeasonListsMoved() const;
 
     std::unique_ptr<QtComboBox> groups_, farms_, crops_;
     std::unique_ptr<QtListBox> seasonList_;
@@ -94,6 +98,7 @@ protected:
 
 private:
     SeasonSiteHandlers handlers_;
+    SeasonListsMark listsMark_;
 };
 
 // The status line and the command buttons along the foot of an export

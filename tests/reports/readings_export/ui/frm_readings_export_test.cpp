@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -242,6 +243,32 @@ TEST_F(FrmReadingsExportTest, TheCurrentSiteAsTextOnTheClipboardAndInAFile) {
     EXPECT_EQ(file.rfind("SITE,TYPE,DATE,", 0), 0U) << file.substr(0, 80);
     EXPECT_EQ(window->txt_File->text().toStdString(), "demo.csv");
     EXPECT_EQ(window->cmd_docmd[0]->text().toStdString(), "&Close");
+}
+
+// Opened again after a season was made and made current, the window names
+// that season and lists it, and a run asks about that season and keeps to
+// it instead of going back to the season the window was first shown on.
+TEST_F(FrmReadingsExportTest, OpenedAgainItFollowsTheSeasonMadeCurrentSince) {
+    window->cmd_docmd[0]->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(window->isVisible());
+    const long copied = test::CopyDemoSeasonEmpty();
+    ASSERT_GT(copied, 1);
+    const std::string name = Seasons().RName();
+    window->show();
+    QApplication::processEvents();
+    EXPECT_NE(window->lbl_CurrentSeason->text().toStdString().find(name), std::string::npos)
+        << window->lbl_CurrentSeason->text().toStdString();
+    bool listed = false;
+    for (int i = 0; i < window->Lst_Seasons->count(); ++i)
+        listed = listed || window->Lst_Seasons->item(i)->data(Qt::UserRole).toInt() == copied;
+    EXPECT_TRUE(listed) << "the new season is listed";
+    program.Messages().shown.clear();
+    window->cmd_docmd[6]->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(program.Shown("Export Season: " + name));
+    EXPECT_FALSE(program.Shown("Export Season: Demo season 2025-26"));
+    EXPECT_EQ(Seasons().RID(), copied) << "the run stayed on the current season";
 }
 
 TEST_F(FrmReadingsExportTest, AtItsSmallestSizeEveryControlShows) {
