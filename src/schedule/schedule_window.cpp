@@ -806,7 +806,8 @@ bool ScheduleWindowLogic::Synchronise(const std::string& caller) {
         // Another season's sites are listed as a window opened on it lists
         // them: now when the window is shown, else when it is shown again.
         // The season box's own click does so itself.
-        if (!RecordsOfCurrentSeason() && view_.Visible() && caller != "CLICK") ConfigureAll();
+        if (!RecordsOfCurrentSeason() && !Seasons().BLProcessing() && view_.Visible() && caller != "CLICK")
+            ConfigureAll();
     } catch (...) {
         FormErrorReport("Synchronise:" + caller);
     }
@@ -848,8 +849,9 @@ int ScheduleWindowLogic::ConfigureNavigation() {
             fs_AllSeasonsFile = Seasons().DatabaseName();
         }
         // Rows and their predictions belong to the season they were read
-        // for: nothing of them is drawn, printed or edited in another.
-        if (!RecordsOfCurrentSeason()) DropRecords();
+        // for: nothing of them is drawn, printed or edited in another. A
+        // batch of another window passing through a season is no change.
+        if (!RecordsOfCurrentSeason() && !Seasons().BLProcessing()) DropRecords();
         if (allSeasons || seasonChange || farmChange) {
             if (season > 0 && Seasons().Sites().RefreshSites()) {
                 LoadFarmNames();

@@ -121,6 +121,30 @@ TEST_F(ScheduleWindowTest, AnotherSeasonMadeCurrentListsItsOwnSitesShownOrHidden
     }
 }
 
+// Another window's batch passing through a season is no change of season:
+// the window activated meanwhile keeps its rows.
+TEST_F(ScheduleWindowTest, ABatchPassingThroughAnotherSeasonLeavesTheRows) {
+    SeasonFile("S2.MDB", {{7, "eta", 3}, {8, "theta", 3}});
+    AddSeason(2, "Season two", "S2.MDB");
+    Seasons().SetDatabaseName("");
+    ASSERT_TRUE(Open(1));
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+    ScheduleWindowLogic& w = Load();
+    ASSERT_EQ(Sites(), (std::vector<int>{1, 5}));
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 0, 0, false));
+    bool passed = false;
+    do {
+        if (Seasons().RID() != 2) continue;
+        passed = true;
+        w.Activate();
+        EXPECT_EQ(Sites(), (std::vector<int>{1, 5}));
+    } while (Seasons().BigLoopMoveNext());
+    Seasons().BigLoopEnd();
+    EXPECT_TRUE(passed) << "the batch went through season two";
+    w.Activate();
+    EXPECT_EQ(Sites(), (std::vector<int>{1, 5}));
+}
+
 TEST_F(ScheduleWindowTest, CancelAtTheSaveLayoutsQuestionKeepsTheWindow) {
     ScheduleWindowLogic& w = Load();
     ASSERT_TRUE(Screens().FindCurrentLayout("Scheduling"));
