@@ -107,6 +107,28 @@ TEST_F(ExportSettings, TheShippedReportShowsItsSettingsAndKeepsThemWhenSaved) {
     w.close();
 }
 
+// The section list and the sort frame under it stay where they are whatever
+// section is chosen, so no control moves from under the mouse.
+TEST_F(ExportSettings, ChoosingASectionMovesNeitherTheListNorTheSortFrame) {
+    frm_Export w;
+    Open(w, "Soil water");
+    auto place = [](QWidget* widget) {
+        const QRect r = widget->geometry();
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    const std::string list = place(w.Lst_Sections);
+    const std::string order = place(w.cmb_Order[1]);
+    for (int row = 0; row < w.Lst_Sections->count(); ++row) {
+        SCOPED_TRACE(w.Lst_Sections->item(row)->text().toStdString());
+        w.Lst_Sections->setCurrentRow(row);
+        QApplication::processEvents();
+        EXPECT_EQ(place(w.Lst_Sections), list);
+        EXPECT_EQ(place(w.cmb_Order[1]), order);
+    }
+    w.close();
+}
+
 // Each control, set as a user sets it, marks the definition changed and is
 // in the file read back.
 TEST_F(ExportSettings, EachSettingSetInTheWindowIsSavedAndReadBack) {

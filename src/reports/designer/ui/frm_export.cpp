@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QUrl>
@@ -317,6 +318,9 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     WireSiteMarks();
     logic.Load();
     logic.Editing().LoadSectionsListBox();
+    // The list as wide as its names: the room beside it is the description's.
+    Lst_Sections->setMaximumWidth(Lst_Sections->sizeHintForColumn(0) + 2 * Lst_Sections->frameWidth() +
+                                  Lst_Sections->verticalScrollBar()->sizeHint().width());
     // An empty definition opens on its Columns, ready for a first item.
     logic.Editing().ShowLoadedDefinition();
     Connect();
@@ -343,6 +347,9 @@ QWidget* frm_Export::SectionsTab() {
     Lbl_SectionID = new QLabel(tab);
     Lbl_SectionID->setObjectName("Lbl_SectionID");
     Lbl_SectionID->setWordWrap(true);
+    // A longer description wraps rather than widening the lists and the sort
+    // frame under them.
+    Lbl_SectionID->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Chk_SectionActive = Tagged(new QCheckBox(Caption(23010), tab), 23010, "Chk_SectionActive");
     Cmb_ReportName = new QComboBox(tab);
     Cmb_ReportName->setObjectName("Cmb_ReportName");
