@@ -46,6 +46,7 @@
 #include "seasons/sites/sites.h"
 #include "windows/main_window.h"
 #include "windows/main_window_hooks.h"
+#include "windows/seasons_window.h"
 #include "windows/start_up.h"
 #include "windows/window_keys.h"
 
@@ -136,6 +137,11 @@ public:
         CSeasons& seasons = Seasons();
         seasons.SetDatabaseName(file);
         if (!seasons.RefreshSeasons()) return false;
+        // The season the last run left current, before any sites are read:
+        // its stored site is then the one found, not a site of the same
+        // number in the register's first season.
+        const long stored = StoredCurrentSeason();
+        if (stored > 0 && stored != seasons.RID()) seasons.FindRID(stored);
         // The current season's sites, so that the menus count them.
         if (seasons.RefreshSites()) {
             TraceLine("Opened " + file + ":Seasons=" + std::to_string(seasons.Count()) + ":Season=" + seasons.RName() +

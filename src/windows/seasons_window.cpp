@@ -67,10 +67,12 @@ void SeasonsWindowLogic::Trace(const std::string& text, int section) {
     if (loaded_) ProcedureTraceL(section, "FSeasons", TraceLog, text);
 }
 
-long SeasonsWindowLogic::StoredSeason() const {
+long StoredCurrentSeason() {
     const Variant stored = GetLocalSetting(keys::SeasonsCurrentSeason, Variant(SystemOptions().PostSeason()));
     return std::lround(NumberOrZero(stored));
 }
+
+long SeasonsWindowLogic::StoredSeason() const { return StoredCurrentSeason(); }
 
 void SeasonsWindowLogic::WriteCurrentSeason() {
     SaveLocalSetting(keys::SeasonsCurrentSeason, Variant(Seasons().RID()));

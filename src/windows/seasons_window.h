@@ -24,6 +24,10 @@ struct SeasonsLayout {
 };
 SeasonsLayout LayOutSeasons(int scaleWidth, int scaleHeight, int buttonWidth, int buttonHeight, int statusHeight);
 
+// The season the last run left current, which the seasons window opens; the
+// post season when none is stored.
+long StoredCurrentSeason();
+
 class SeasonsWindowLogic {
 public:
     struct View {

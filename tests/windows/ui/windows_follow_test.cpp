@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/quillon.h"
@@ -364,22 +365,37 @@ struct LeftOn {
     void (*leave)(MDIForm_Terva&, WalkMessages&);
 };
 
+// A site made in the site editor as a user makes one: a copy of the site
+// shown, or of the template site; a number typed, or the one proposed.
+void MakeSite(MDIForm_Terva& main, WalkMessages& messages, int copy, const char* number, const char* name) {
+    Frm_EditSite editor(&main);
+    editor.show();
+    QApplication::processEvents();
+    messages.agree = true;
+    editor.Opt_Create[copy]->setChecked(true);
+    editor.cmd_doit[6]->click();
+    for (const auto& [box, text] : {std::pair{kSiteBoxSite, number}, std::pair{kSiteBoxName, name}}) {
+        if (text == nullptr) continue;
+        editor.Txt_EditSite[box]->setText(QString::fromUtf8(text));
+        emit editor.Txt_EditSite[box]->textEdited(QString::fromUtf8(text));
+    }
+    editor.cmd_doit[8]->click();
+    messages.agree = false;
+    ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+    EXPECT_EQ(Seasons().Sites().GetFieldS("NAME"), name);
+}
+
 const LeftOn kLeftOn[] = {
     {"ASiteJustMadeInTheSiteEditor",
+     [](MDIForm_Terva& main, WalkMessages& messages) { MakeSite(main, messages, 0, nullptr, "Creek Flats"); }},
+    // The first season's site 1 was current when the start opened the
+    // season of one's own, and its site 1 stayed.
+    {"TheSecondSiteOfASeasonOfOnesOwn",
      [](MDIForm_Terva& main, WalkMessages& messages) {
-         Frm_EditSite editor(&main);
-         editor.show();
-         QApplication::processEvents();
-         messages.agree = true;
-         editor.Opt_Create[0]->setChecked(true);
-         editor.cmd_doit[6]->click();
-         const QString name = QStringLiteral("Creek Flats");
-         editor.Txt_EditSite[kSiteBoxName]->setText(name);
-         emit editor.Txt_EditSite[kSiteBoxName]->textEdited(name);
-         editor.cmd_doit[8]->click();
-         messages.agree = false;
-         ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
-         EXPECT_EQ(Seasons().Sites().GetFieldS("NAME"), "Creek Flats");
+         NewSeason(main, messages);
+         ASSERT_EQ(Seasons().RName(), "Own season 2026-27");
+         MakeSite(main, messages, 1, "1", "Creek Flats");
+         MakeSite(main, messages, 1, "2", "Dry Paddock");
      }},
     {"ARainPostedToAnotherGrowersSite",
      [](MDIForm_Terva& main, WalkMessages&) {
