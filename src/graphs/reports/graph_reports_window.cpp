@@ -1,6 +1,7 @@
 #include "graphs/reports/graph_reports_window.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -21,6 +22,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -243,10 +245,19 @@ void GraphReportsLogic::DoCommand(int command) {
     RunTrace("DoCommand():Command=" + std::to_string(command));
     // A print lets the window's events through to keep it painting: a
     // second Print or Preview would start another run over the one going,
-    // and Close would hide the window while its print goes on unseen.
+    // and Close would hide the window while its print goes on unseen. Close
+    // and Print again stop it.
     if (printing_) {
-        if (command == 0) StopPrinting();
+        if (command == 0 || command == 1) StopPrinting();
         return;
+    }
+    // A print or preview holds the program's run from its set-up on, whose
+    // walk over the sites lets events through too: its own button pressed
+    // then stops it, and no other window's run starts inside it.
+    std::optional<RunHold> hold;
+    if (command == 1 || command == 4) {
+        hold.emplace(this, "GraphReports", [this] { host_.StopRun(); });
+        if (!*hold) return;
     }
     ControlsSave();
     const int timeMode = GOptions().TimeScaleMode();

@@ -28,6 +28,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/units.h"
 
 namespace terva {
@@ -436,13 +437,16 @@ void PostGainsLogic::Cmd_Doit_Click(int index) {
                 }
                 Trace(TraceDetail1, "cancel:fi_mode=" + std::to_string(postingMode_));
                 break;
-            case 1:
+            case 1: {
                 if (postingMode_ == PostingPaused) {
                     postingMode_ = PostingRun;
                     Trace(TraceDetail1, "<cancel>, so fi_mode=" + std::to_string(postingMode_));
                     break;
                 }
                 if (postingMode_ != PostingIdle) break;
+                // Its pauses let events through: no other window's run starts in them.
+                const RunHold hold(this, "Post", {});
+                if (!hold) break;
                 Trace(TraceDetail1, "<post>");
                 postedCount_ = 0;
                 if (choices_.type == 1) {
@@ -457,6 +461,7 @@ void PostGainsLogic::Cmd_Doit_Click(int index) {
                     if (hide) hide();
                 }
                 break;
+            }
             case 2:
                 postingMode_ = PostingSkip;
                 Trace(TraceDetail1, "skip:fi_mode=" + std::to_string(postingMode_));

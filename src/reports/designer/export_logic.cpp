@@ -933,7 +933,11 @@ bool ExportLogic::BuildWeb() {
     };
     // Pressed again during a build, from its set-up on: that build stops at
     // its next record and keeps its run state to the end of its own steps.
-    RunHold hold(this, "BuildWeb", [this] { SetStopRun(); });
+    bool stopAsked = false;
+    RunHold hold(this, "BuildWeb", [this, &stopAsked] {
+        stopAsked = true;
+        SetStopRun();
+    });
     if (!hold) return closing(false);
     // What failed on the way, told in one box at the end.
     std::vector<std::string> told;
@@ -1033,6 +1037,8 @@ bool ExportLogic::BuildWeb() {
             tell("The web build:");
             return closing(true);
         }
+        // A stop asked before the set-up cleared the run's error still holds.
+        if (stopAsked) SetStopRun();
         IReportWebOutput* web = ReportWebOutput();
         if (web) web->DoImagesRequired(writer_);
         runState_ = run_state::Web;

@@ -84,6 +84,8 @@ void ReportWriter::PrintReport(draw::Surface& picture, std::int16_t request, std
         view_->EnableControls();
         return;
     }
+    // A stop asked before the set-up cleared the run's error still holds.
+    if (run_.StoppedByUser) run_.RunError = true;
     if (target != destination::Printer && !OpenPrinter()) {
         view_->EnableControls();
         return;

@@ -118,13 +118,14 @@ TEST_F(GraphReportsWindowTest, TwoCopiesAreTwoRunsEachClearingTheOverlayThenOneE
 }
 
 // A print lets events through: what the user presses meanwhile must not
-// start a second run on the one going nor hide the window over it.
-TEST_F(GraphReportsWindowTest, CommandsDuringAPrintStartNothingAndCloseStopsIt) {
+// start a second run on the one going nor hide the window over it; Print
+// pressed again and Close stop it.
+TEST_F(GraphReportsWindowTest, CommandsDuringAPrintStartNothingAndPrintOrCloseStopsIt) {
     struct Case {
         int command;
         bool stops;
     };
-    for (const Case c : {Case{1, false}, Case{4, false}, Case{5, false}, Case{0, true}}) {
+    for (const Case c : {Case{1, true}, Case{4, false}, Case{5, false}, Case{0, true}}) {
         SCOPED_TRACE(c.command);
         host.log.clear();
         host.stopped = false;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
 #include "support/ui/first_start.h"
+#include "transfer/ui/frm_backup.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -139,6 +141,7 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              ASSERT_LE(shown.size(), 1u);
              if (!shown.empty()) {
                  EXPECT_EQ(shown[0].rfind("Stopped after ", 0), 0u) << shown[0];
+                 EXPECT_NE(shown[0], "Stopped after 0 pages") << "an empty preview opened";
              }
              EXPECT_EQ(w.cmd_Preview->text(), caption);
          }},
@@ -173,6 +176,39 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              EXPECT_GE(last.sites, 1);
              EXPECT_LT(last.sites, 12) << "the run did not stop";
              w.close();
+         }},
+        {"Update pressed during a Build Web",
+         [&] {
+             frm_Update update(&main);
+             update.show();
+             QApplication::processEvents();
+             update.Opt_WhichSite->button(0)->click();
+             frm_Export w;
+             SoilWaterPagesOfEverySite(w);
+             ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_BuildWeb, update.Cmd_DoIt[1]));
+             EXPECT_FALSE(update.Logic().LastRun().started) << "an update ran inside the build";
+             EXPECT_EQ(boxesSaying("Send "), 1) << "the build did not go on to its end";
+             update.close();
+         }},
+        {"Backup pressed again",
+         [&] {
+             const std::string copies = program.Home() + "copies";
+             std::filesystem::create_directories(copies);
+             Frm_Backup w;
+             w.show();
+             w.txt_File[0]->setText(QString::fromStdString(SeasonFile()));
+             w.txt_File[0]->textEdited(w.txt_File[0]->text());
+             w.lbl_Destination[0]->setText(QString::fromStdString(copies));
+             w.Opt_Destination[0]->click();
+             const QString caption = w.Cmd_DoIt[1]->text();
+             // Yes to the backup's question.
+             messages_->agree = true;
+             const bool during = PressAgainDuringTheRun(w.Cmd_DoIt[1], w.Cmd_DoIt[1]);
+             messages_->agree = false;
+             ASSERT_TRUE(during);
+             EXPECT_TRUE(std::filesystem::is_empty(copies)) << "the stopped backup was copied away";
+             EXPECT_EQ(w.Cmd_DoIt[1]->text(), caption);
+             EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
          }},
     };
     for (const Run& r : runs) {
