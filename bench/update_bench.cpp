@@ -463,6 +463,9 @@ public:
     bool SaveReadings(int answer) override {
         return answer == 0 ? Store().SaveReadings() : Store().SaveReadingsAs(answer);
     }
+    void DropChanges() override { Store().SaveReadingsAs(terva::vbNo); }
+    std::string SiteName() override { return Store().Name(); }
+    std::string ReadingsFile() override { return Store().DatabaseName(); }
     bool BigLoopMoveNext() override { return ++at_ < last_; }
     void BigLoopEnd() override {}
     void BLUserCancel() override {}

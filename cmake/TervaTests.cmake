@@ -223,6 +223,15 @@ foreach(dir ${TERVA_TEST_AREAS})
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
 endforeach()
 
+# The update run on a disk that fills as it runs: the test process itself
+# under the failing library, told by the test when the disk is full.
+if(TARGET test_readings_ui)
+  add_dependencies(test_readings_ui terva_write_fail_shim)
+  terva_discover_suites(test_readings_ui TEST_FILTER "WriteFailures*" TEST_LIST test_readings_ui_write_failures
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "LD_PRELOAD=$<TARGET_FILE:terva_write_fail_shim>"
+    PROPERTIES LABELS write_failures ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
+endif()
+
 # Backups and transfer runs against the same servers.
 if(TARGET test_transfer AND DEFINED peers_dir)
   terva_discover_suites(test_transfer TEST_FILTER "Peer*" TEST_LIST test_transfer_peers

@@ -741,8 +741,16 @@ private:
     // at: the record of the type, nullptr when the table has none.
     void SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type, const db::Bookmark* at);
     bool SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId);
+    // The site's records by ID and the fixed ones by type.
+    void IndexRecords(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId,
+                      std::unordered_map<long, db::Bookmark>& byType) const;
     // The fixed records and the dirty columns written through the site's records.
     bool WriteRecords(const RecordsetPtr& rs);
+    // Whether WriteRecords would write a field or add a record.
+    bool WritesSomething(const RecordsetPtr& rs) const;
+    // True, and the changes marked saved, when the table holds every one
+    // of them already; false when one differs or the table cannot be read.
+    bool ChangesAlreadyStored();
     enum class SaveOutcome { Written, Failed, ReadAgain };
     // One save in one transaction; ReadAgain when the kept records proved
     // out of date and the save was rolled back.

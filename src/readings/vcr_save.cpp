@@ -57,6 +57,14 @@ bool HoldsAlready(const Variant& stored, const Variant& value) {
     return stored == value;
 }
 
+// A field holding what a write of the value would store in it. Most fields
+// hold the number given; the others are asked how the field would store
+// it, so that a Boolean in a text field or a fraction in a whole-number one
+// is not written again at every save.
+bool FieldHolds(const RecordsetPtr& rs, const Variant& stored, int d, const Variant& value) {
+    return HoldsAlready(stored, value) || rs->ReadsBackSame(d, value);
+}
+
 // A record the save edits is no longer in the table: the save starts again
 // from the table as it is.
 struct RecordGone {};
@@ -93,13 +101,14 @@ bool WriteFields(const RecordsetPtr& rs, bool exists, bool allFields, const std:
         }
         return d >= 0 && d < width ? row[d] : rs->ValueRef(d);
     };
+    const auto holds = [&](int d, const Variant& value) { return FieldHolds(rs, stored(d), d, value); };
     for (const StoreField& f : fields) {
         Variant value = valueOf(f);
-        if (allFields || !HoldsAlready(stored(f.data), value)) writes.emplace_back(f.data, std::move(value));
+        if (allFields || !holds(f.data, value)) writes.emplace_back(f.data, std::move(value));
     }
     if (allFields) {
         bool same = true;
-        for (const auto& [d, value] : writes) same = same && HoldsAlready(stored(d), value);
+        for (const auto& [d, value] : writes) same = same && holds(d, value);
         if (same) writes.clear();
     }
     if (writes.empty()) return false;
@@ -249,11 +258,12 @@ bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Boo
     }
 }
 
-bool CVCRData::WriteRecords(const RecordsetPtr& rs) {
+void CVCRData::IndexRecords(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId,
+                            std::unordered_map<long, db::Bookmark>& byType) const {
     // Each record is found by its type or its ID; of two fixed records of a
     // type the first made is the one kept up to date.
-    std::unordered_map<long, db::Bookmark> byId, byType;
     std::unordered_map<long, long> typeIds;
+    if (rs->RecordCount() > 0) rs->MoveFirst();
     for (; rs->RecordCount() > 0 && !rs->Eof(); rs->MoveNext()) {
         const Variant typeValue = rs->Value(typeDataRow_);
         if (typeValue.IsNull()) continue;
@@ -266,7 +276,78 @@ bool CVCRData::WriteRecords(const RecordsetPtr& rs) {
             byType.insert_or_assign(type, rs->GetBookmark());
         }
     }
+}
+
+bool CVCRData::WriteRecords(const RecordsetPtr& rs) {
+    std::unordered_map<long, db::Bookmark> byId, byType;
+    IndexRecords(rs, byId, byType);
     return (!fixedDirty_ || SaveFixedData(rs, byType)) && SaveData(rs, byId);
+}
+
+bool CVCRData::WritesSomething(const RecordsetPtr& rs) const {
+    std::unordered_map<long, db::Bookmark> byId, byType;
+    IndexRecords(rs, byId, byType);
+    // Every field of a record, as SaveFixedRecord and SaveData write it.
+    const auto differs = [&](const db::Bookmark& at, bool fixed, const auto& valueOf) {
+        rs->SetBookmark(at);
+        const Variant* row = rs->CurrentValues();
+        const int width = row ? rs->FieldCount() : 0;
+        for (int r = 1; r <= fieldCount_; ++r) {
+            if (r == idRow_ || (fixed && r == typeRow_)) continue;
+            const int d = rows_[static_cast<std::size_t>(r)].DataRow;
+            const Variant& stored = d >= 0 && d < width ? row[d] : rs->ValueRef(d);
+            if (!FieldHolds(rs, stored, d, valueOf(r))) return true;
+        }
+        return false;
+    };
+    if (fixedDirty_) {
+        for (const std::int16_t t : kFixedTypes) {
+            const auto it = byType.find(t);
+            if (it == byType.end() || differs(it->second, true, [&](int r) { return FixedValue(r, t); })) return true;
+        }
+    }
+    for (long c = 1; c <= recordCount_; ++c) {
+        if (!ColumnDirty(c)) continue;
+        const long id = ColumnID(c);
+        const auto it = id > 0 ? byId.find(id) : byId.end();
+        const long p = Physical(c);
+        if (it == byId.end() ||
+            differs(it->second, false, [&](int r) { return Get(rows_[static_cast<std::size_t>(r)].DataRow, p); }))
+            return true;
+    }
+    return false;
+}
+
+bool CVCRData::ChangesAlreadyStored() {
+    try {
+        Database db;
+        if (!OpenDatabase(databaseName_, db)) return false;
+        std::string table;
+        if (!TableRef(table)) return false;
+        RecordsetPtr rs = std::move(kept_);
+        kept_.reset();
+        if (!rs || !rs->IsOpen() || keptFile_ != databaseName_ || keptTable_ != table_ || !rs->StillCurrent()) {
+            if (rs) rs->Close();
+            rs.reset();
+            long count = 0;
+            if (!OpenRecordsetDB(db, "SELECT " + fieldList_ + " FROM " + table, db::dbOpenDynaset, count, rs))
+                return false;
+        }
+        const bool stored = !WritesSomething(rs);
+        // The save that may follow starts from the records just read.
+        Keep(std::move(rs));
+        if (!stored) return false;
+        for (long c = 1; c <= recordCount_; ++c) SetColumnDirty(c, false);
+        readingsDirty_ = false;
+        fixedDirty_ = false;
+        ++cleanStamp_;
+        Trace(TraceReadings, TraceLog, "SaveReadings():every change is stored already, nothing written");
+        return true;
+    } catch (...) {
+        // The save then tries, and reports what fails.
+        Trace(TraceReadings, TraceLog, "SaveReadings():changes not compared with the table");
+        return false;
+    }
 }
 
 CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUseKept) {
@@ -289,7 +370,6 @@ CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUse
                 return SaveOutcome::Failed;
             }
         }
-        if (rs->RecordCount() > 0) rs->MoveFirst();
         if (!WriteRecords(rs)) {
             rs->Close();
             return SaveOutcome::Failed;
@@ -379,7 +459,11 @@ bool CVCRData::SaveAsAnswered(bool cancelStops) {
 }
 
 int CVCRData::RunSaveAnswer(int held) {
-    if (held != 0 || (!readingsDirty_ && !fixedDirty_)) return held;
+    if (!readingsDirty_ && !fixedDirty_) return held;
+    // A pass that wrote back what the site holds leaves nothing to ask
+    // about or to save.
+    if (held != vbNoToAll && ChangesAlreadyStored()) return held;
+    if (held != 0) return held;
     return AskSaveReadingsInRun(name_);
 }
 

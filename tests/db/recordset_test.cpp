@@ -881,6 +881,59 @@ TEST_F(RecordsetTest, AnEditOfWhatTheFileHoldsWritesNothing) {
     }
 }
 
+// Whether a write would read back as the field reads now: the value taken
+// as the field stores it, so a save can leave a record that holds it.
+TEST_F(RecordsetTest, AValueReadsBackSameAsTheFieldWouldStoreIt) {
+    struct Case {
+        const char* column;
+        const char* held;  // as SQLite literal
+        Variant value;
+        bool same;
+    };
+    const Case cases[] = {
+        {"D", "2.5", Variant(2.5), true},
+        {"D", "2.5", Variant(2.5000000000000004), false},
+        {"D", "NULL", Variant::Null(), true},
+        {"D", "NULL", Variant(0.0), false},
+        {"D", "2", Variant(true), false},
+        // A whole-number field stores the fraction rounded.
+        {"I", "7", Variant(7.2), true},
+        {"I", "7", Variant(7.6), false},
+        {"W", "45000.5", Variant(45000.5), true},
+        // Any number but 0 reads back True; True is not False.
+        {"B", "1", Variant(1), true},
+        {"B", "1", Variant(-1), true},
+        {"B", "1", Variant(0), false},
+        // A text field stores a number or a Boolean as its text.
+        {"X", "'1'", Variant(1), true},
+        {"X", "'False'", Variant(false), true},
+        {"X", "'abc'", Variant("abc"), true},
+        {"X", "'abc'", Variant("ABC"), false},
+        {"X", "NULL", Variant(""), false},
+        // More than the field holds: the write is to raise.
+        {"X", "'abc'", Variant(std::string(21, 'a')), false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.held + " <- " + c.value.ToText());
+        const std::string file =
+            Make("SAME" + std::to_string(++n) + ".MDB",
+                 {"CREATE TABLE T (ID INTEGER, D DOUBLE, I INTEGER, W DATETIME, B YESNO, X TEXT(20))",
+                  "INSERT INTO T (ID) VALUES (1)", std::string("UPDATE T SET ") + c.column + " = " + c.held});
+        auto rs = Open(file, "SELECT * FROM T");
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->ReadsBackSame(rs->FieldIndex(c.column), c.value), c.same);
+        if (c.value.IsText() && c.value.TextValue().size() > 20) continue;
+        // What the write then leaves reads as the answer said.
+        const Variant before = rs->Value(c.column);
+        rs->Edit();
+        rs->SetValue(c.column, c.value);
+        rs->Update();
+        rs->Requery();
+        EXPECT_EQ(rs->Value(c.column) == before, c.same);
+    }
+}
+
 // A row another connection may have changed is written, even with the
 // values the read gave.
 TEST_F(RecordsetTest, AnEditAfterAnotherWriteOfItsTableIsWritten) {

@@ -934,6 +934,26 @@ void Recordset::SetValue(int index, const Variant& value) {
     }
 }
 
+bool Recordset::ReadsBackSame(int index, const Variant& value) const {
+    CheckIndex(index);
+    const Column& col = columns_[static_cast<std::size_t>(index)];
+    const Variant& held = Current().values[static_cast<std::size_t>(index)];
+    Variant stored;
+    try {
+        stored = ConvertForField(value, col.type, col.size);
+    } catch (...) {
+        return false;
+    }
+    if (col.type == DefType::YesNo) stored = Variant(stored.Number() != 0);
+    if (stored.kind() != held.kind() || !ReadsBackAsSet(stored, col)) return false;
+    switch (stored.kind()) {
+        case Variant::Kind::Null: return true;
+        case Variant::Kind::Text: return stored.TextValue() == held.TextValue();
+        // A whole number past 2^53 reads back rounded.
+        default: return std::fabs(stored.Number()) < 9.0e15 && stored.Number() == held.Number();
+    }
+}
+
 void Recordset::SetValue(std::string_view name, const Variant& value) {
     const int i = FieldIndex(name);
     if (i < 0) {

@@ -139,6 +139,12 @@ public:
     const Variant& ValueRef(std::string_view name) const;
     void SetValue(int index, const Variant& value);
     void SetValue(std::string_view name, const Variant& value);
+    // Whether a write of the value into the current record's field would
+    // read back as the field reads now: the value as SetValue converts it
+    // for the field (a number into a text field as its text, into a Long as
+    // a whole number, into a Yes/No as a Boolean). A value the field would
+    // refuse answers false, so that the write raises.
+    bool ReadsBackSame(int index, const Variant& value) const;
 
 private:
     struct Column {

@@ -1,10 +1,12 @@
 #include "readings/update/update_run.h"
 
 #include <string>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "base/text/text_helpers.h"
 #include "readings/readings_services.h"
 #include "readings/site_readings_store.h"
@@ -44,12 +46,69 @@ public:
         if (store == nullptr || answer == 0) return Seasons().Sites().Readings().SaveReadings();
         return store->SaveReadingsAs(answer);
     }
+    void DropChanges() override {
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        if (store == nullptr) return;
+        store->SaveReadingsAs(vbNo);
+        store->SetLoaded(false);
+    }
+    std::string SiteName() override {
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        return store ? store->Name() : Seasons().Sites().RName();
+    }
+    std::string ReadingsFile() override {
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        return AppFullPath(store ? store->DatabaseName() : Seasons().RDatabaseName());
+    }
     bool BigLoopMoveNext() override { return Seasons().BigLoopMoveNext(); }
     void BigLoopEnd() override { Seasons().BigLoopEnd(); }
     void BLUserCancel() override { Seasons().BLUserCancel(); }
 };
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
+
+// A write that the lower layers' boxes tell failed on the disk, in a few
+// words; "" when none did.
+std::string DiskFailure(const std::vector<std::string>& said) {
+    for (const std::string& text : said) {
+        if (text.find("No space left on device") != std::string::npos || text.find("disk is full") != std::string::npos)
+            return "the disk is full";
+    }
+    for (const std::string& text : said) {
+        if (text.find("Input/output error") != std::string::npos) return "the disk failed (Input/output error)";
+    }
+    return {};
+}
+
+// Runs a step of a site with the lower layers' boxes held, so that a disk
+// that fails under the site's writes is told once, by the run. Boxes of a
+// step that throws are shown before its error is.
+template <class F>
+bool Held(std::vector<std::string>& said, F&& step) {
+    std::vector<std::string> texts;
+    bool ok = false;
+    try {
+        HeldMessages held;
+        try {
+            ok = step();
+        } catch (...) {
+            texts = held.Texts();
+            throw;
+        }
+        texts = held.Texts();
+    } catch (...) {
+        for (const std::string& text : texts) MyMsgBox(text, vbExclamation);
+        throw;
+    }
+    said = std::move(texts);
+    return ok;
+}
+
+// The boxes a step held that told no failure of the disk, shown as they
+// would have been.
+void ShowHeld(const std::vector<std::string>& said) {
+    for (const std::string& text : said) MyMsgBox(text, vbExclamation);
+}
 
 }  // namespace
 
@@ -109,34 +168,69 @@ UpdateRunResult UpdateRun::Run(const UpdateRunChoice& choice, CProgress* progres
         return result;
     }
     result.started = true;
-    result.completed = Guarded("FUpdate:Commmand", [&] {
-        // A question at each changed site, until one answer is given for
-        // the rest, so that a run of many sites need not be clicked through.
-        int held = 0;
-        do {
-            ++result.sites;
-            if (!seasons_.RefreshReadings()) continue;
-            HandOverFlags(choice);
-            const bool ok = seasons_.Update(choice.wholeSeason);
-            const int answer = seasons_.SaveAnswer(held);
-            if (answer == vbYesToAll || answer == vbNoToAll) held = answer;
-            if (answer == vbCancel) {
-                // Asked before the schedule is written: the site is left whole.
-                seasons_.SaveReadings(vbCancel);
-                Trace(TraceDetail1, "Site " + std::to_string(result.sites) + " not saved: cancelled");
-                result.cancelled = true;
-                // The end tells how far the run went.
-                seasons_.BLUserCancel();
-                break;
-            }
-            Trace(TraceDetail1, "Site " + std::to_string(result.sites) + (ok ? " updated" : " not updated"));
-            if (ok) {
-                ++result.updated;
-                if (choice.season) seasons_.ExportSchedule(choice.exportDetail, choice.saveAllocation);
-            }
-            seasons_.SaveReadings(answer == vbYesToAll ? vbYes : answer == vbNoToAll ? vbNo : answer);
-        } while (seasons_.BigLoopMoveNext());
-    });
+    bool stopped = false;
+    result.completed =
+        Guarded("FUpdate:Commmand",
+                [&] {
+                    std::vector<std::string> said;
+                    // The first write that fails ends the run at its site: every later
+                    // site would fail on the same disk, each with its boxes.
+                    const auto stopsAt = [&](bool saveFailed) {
+                        std::string reason = DiskFailure(said);
+                        if (reason.empty() && !saveFailed) {
+                            ShowHeld(said);
+                            return false;
+                        }
+                        if (reason.empty())
+                            reason = said.empty() ? std::string("the save failed") : said.front().substr(0, 300);
+                        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+                        const std::string text = "The readings of " + seasons_.SiteName() + " could not be saved in " +
+                                                 seasons_.ReadingsFile() + ": " + reason +
+                                                 ". The update stopped at this site.";
+                        seasons_.DropChanges();
+                        Trace(TraceError, text);
+                        MyMsgBox(text, vbExclamation);
+                        stopped = true;
+                        // The end tells how far the run went.
+                        seasons_.BLUserCancel();
+                        return true;
+                    };
+                    // A question at each changed site, until one answer is given for
+                    // the rest, so that a run of many sites need not be clicked through.
+                    int held = 0;
+                    do {
+                        ++result.sites;
+                        const bool loaded = Held(said, [&] { return seasons_.RefreshReadings(); });
+                        if (stopsAt(false)) break;
+                        if (!loaded) continue;
+                        HandOverFlags(choice);
+                        const bool ok = Held(said, [&] { return seasons_.Update(choice.wholeSeason); });
+                        if (stopsAt(false)) break;
+                        const int answer = seasons_.SaveAnswer(held);
+                        if (answer == vbYesToAll || answer == vbNoToAll) held = answer;
+                        if (answer == vbCancel) {
+                            // Asked before the schedule is written: the site is left whole.
+                            seasons_.SaveReadings(vbCancel);
+                            Trace(TraceDetail1, "Site " + std::to_string(result.sites) + " not saved: cancelled");
+                            result.cancelled = true;
+                            // The end tells how far the run went.
+                            seasons_.BLUserCancel();
+                            break;
+                        }
+                        Trace(TraceDetail1,
+                              "Site " + std::to_string(result.sites) + (ok ? " updated" : " not updated"));
+                        const bool saved = Held(said, [&] {
+                            if (ok && choice.season)
+                                seasons_.ExportSchedule(choice.exportDetail, choice.saveAllocation);
+                            return seasons_.SaveReadings(answer == vbYesToAll  ? vbYes
+                                                         : answer == vbNoToAll ? vbNo
+                                                                               : answer);
+                        });
+                        if (stopsAt(!saved)) break;
+                        if (ok) ++result.updated;
+                    } while (seasons_.BigLoopMoveNext());
+                }) &&
+        !stopped;
     Guarded("FUpdate:Commmand", [&] { seasons_.BigLoopEnd(); });
     return result;
 }

@@ -35,6 +35,12 @@ public:
     virtual int SaveAnswer(int held) = 0;
     // Saves at vbYes, drops the changes otherwise, asking nothing.
     virtual bool SaveReadings(int answer) = 0;
+    // Drops the current site's unsaved changes after a failed write: its
+    // readings are read again from the file at their next use.
+    virtual void DropChanges() = 0;
+    // The current site's name and the data file its readings are saved in.
+    virtual std::string SiteName() = 0;
+    virtual std::string ReadingsFile() = 0;
     virtual bool BigLoopMoveNext() = 0;
     // Back to the season and site current before the run.
     virtual void BigLoopEnd() = 0;
@@ -80,7 +86,9 @@ public:
     // user's answer, and on Yes the re-calculate flags are handed over.
     bool ConfirmUpdate(const UpdateRunChoice& choice);
     // The whole run; a failed step is reported and ends it, back on the
-    // season and site of before. A current season whose file cannot be read
+    // season and site of before. A write that fails at a site (a full disk)
+    // stops the run there with one box naming the file and the reason; the
+    // site's changes are dropped and no later site is touched. A current season whose file cannot be read
     // is told once and nothing runs. The run asks at each site it changed,
     // until "Yes to all" or "No to all" answers for the sites after; Cancel
     // ends the run at that site, whose changes are dropped.

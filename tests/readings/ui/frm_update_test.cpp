@@ -33,6 +33,7 @@
 #include "readings/update_settings.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
+#include "support/database_contents.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -219,6 +220,47 @@ TEST_F(FrmUpdateTest, OpensOnTheTabItIsAskedFor) {
         if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
         EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
     }
+}
+
+// An update of every site, the whole season, run again with nothing new
+// writes nothing: the season file keeps its bytes and its time, and with
+// the question before saves it asks about no site. A site changed behind
+// the run is the one asked about and written.
+TEST_F(FrmUpdateTest, ARunThatChangesNothingWritesNothing) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    const std::string file = Seasons().RDatabaseNameFull();
+    frm_Update w;
+    w.show();
+    w.Opt_WhichSite->button(0)->click();
+    w.chk_WholeSeason->setChecked(true);
+    w.Cmd_DoIt[1]->click();
+    ASSERT_TRUE(w.Logic().LastRun().completed);
+    const std::string worked = test::DatabaseContents(file);
+    const std::string bytes = test::ReadFile(file);
+    const auto written = std::filesystem::last_write_time(file);
+
+    program.Messages().shown.clear();
+    w.Cmd_DoIt[1]->click();
+    EXPECT_TRUE(w.Logic().LastRun().completed);
+    EXPECT_EQ(w.Logic().LastRun().updated, 12);
+    EXPECT_TRUE(test::ReadFile(file) == bytes) << "the second run wrote to the season file";
+    EXPECT_TRUE(std::filesystem::last_write_time(file) == written);
+
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    program.Messages().answers = {vbYes, vbYes};
+    w.Cmd_DoIt[1]->click();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_TRUE(test::ReadFile(file) == bytes);
+
+    // One site's deficits spoilt behind the program: that site alone is
+    // asked about, and Yes puts back what the run worked out.
+    ASSERT_TRUE(DoActionQuery("UPDATE SITE3 SET DEFICIT = 999 WHERE TYPE > 0", file));
+    ASSERT_FALSE(test::DatabaseContents(file) == worked);
+    w.Cmd_DoIt[1]->click();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text.rfind("Save changes: ", 0), 0u) << program.Messages().shown[0].text;
+    EXPECT_TRUE(test::DatabaseContents(file) == worked);
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(0));
 }
 
 TEST_F(FrmUpdateTest, SmallestSizeShowsEveryTab) {

@@ -32,6 +32,7 @@ public:
     bool RefreshReadings() override { return site != unreadable; }
     bool Update(bool wholeSeason) override {
         if (site == throwing) throw std::runtime_error("site broke");
+        if (site == updateSays) MyMsgBox(updateSaid, vbExclamation);
         const auto& s = UpdateSettings();
         log.push_back("update " + std::to_string(site) + (wholeSeason ? " all" : "") +
                       (s.ReCalculateEffective(0) ? " rain" : "") + (s.ReCalculateEffective(1) ? " irrigation" : ""));
@@ -57,8 +58,14 @@ public:
                       : given == vbNo                ? "unsaved " + at
                       : given == 0 || given == vbYes ? "save " + at
                                                      : "given " + std::to_string(given));
-        return true;
+        if (site != saveFails) return true;
+        // What the store's layers say of a write the disk refused.
+        for (const std::string& text : saveSaid) MyMsgBox(text, vbExclamation);
+        return false;
     }
+    void DropChanges() override { log.push_back("forget " + std::to_string(site)); }
+    std::string SiteName() override { return "Site " + std::to_string(site); }
+    std::string ReadingsFile() override { return "/s/2025DATA.MDB"; }
     bool BigLoopMoveNext() override { return ++site <= sites; }
     void BigLoopEnd() override { log.push_back("end"); }
     void BLUserCancel() override { log.push_back("cancel"); }
@@ -68,6 +75,11 @@ public:
     int unreadable = 0;
     int failing = 0;
     int throwing = 0;
+    // A save that fails with these boxes; an update that shows one.
+    int saveFails = 0;
+    std::vector<std::string> saveSaid;
+    int updateSays = 0;
+    std::string updateSaid;
     // Sites from this one on have changes to save; the user's answers.
     int changedFrom = 99;
     std::vector<int> answers;
@@ -230,6 +242,82 @@ TEST_F(UpdateRunTest, TheRunAsksAtEachChangedSiteUntilAnAnswerForAll) {
         EXPECT_EQ(result.cancelled, c.cancelled);
         EXPECT_EQ(result.updated, c.cancelled ? 2 : 4);
     }
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// The first write that fails stops the run at its site, with one box that
+// names the file and why, in place of the lower layers' boxes: no later
+// site is updated, the site's changes are dropped and the run is not done.
+TEST_F(UpdateRunTest, AFailedWriteStopsTheRunAtItsSiteWithOneBox) {
+    const std::string full = "database or disk is full: /s/2025DATA.MDB: No space left on device";
+    const struct {
+        const char* name;
+        std::vector<std::string> saveSaid;  // a save of site 2 that fails with these boxes
+        std::string updateSaid;             // a box of site 2's update
+        Lines log;
+        std::string box;
+    } cases[] = {
+        {"the save on a full disk",
+         {full + "\r\nCVCRData:SaveFixedRecord", full + "\r\nSaveReadings"},
+         "",
+         {"create 0", "update 1", "save 1", "update 2", "save 2", "forget 2", "cancel", "end"},
+         "The readings of Site 2 could not be saved in /s/2025DATA.MDB: the disk is full. The update stopped at "
+         "this site."},
+        {"the site's summary on a full disk",
+         {},
+         "CSites(0):SaveData():field= CRNTAMT: " + full,
+         {"create 0", "update 1", "save 1", "update 2", "forget 2", "cancel", "end"},
+         "The readings of Site 2 could not be saved in /s/2025DATA.MDB: the disk is full. The update stopped at "
+         "this site."},
+        {"the save on a failing disk",
+         {"disk I/O error: /s/2025DATA.MDB: Input/output error"},
+         "",
+         {"create 0", "update 1", "save 1", "update 2", "save 2", "forget 2", "cancel", "end"},
+         "The readings of Site 2 could not be saved in /s/2025DATA.MDB: the disk failed (Input/output error). The "
+         "update stopped at this site."},
+        {"a save refused for another reason",
+         {"Couldn't update; currently locked."},
+         "",
+         {"create 0", "update 1", "save 1", "update 2", "save 2", "forget 2", "cancel", "end"},
+         "The readings of Site 2 could not be saved in /s/2025DATA.MDB: Couldn't update; currently locked. The "
+         "update stopped at this site."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        FakeRunSeasons sites;
+        if (!c.saveSaid.empty()) sites.saveFails = 2;
+        sites.saveSaid = c.saveSaid;
+        if (!c.updateSaid.empty()) sites.updateSays = 2;
+        sites.updateSaid = c.updateSaid;
+        UpdateRun run{sites};
+        const UpdateRunResult result = run.Run(UpdateRunChoice{}, nullptr);
+        EXPECT_EQ(sites.log, c.log);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.box);
+        EXPECT_TRUE(result.started);
+        EXPECT_FALSE(result.completed);
+        EXPECT_EQ(result.sites, 2);
+        EXPECT_EQ(result.updated, 1);
+    }
+}
+
+// A box of a site's step that tells no failed write is shown as it was,
+// once, and the run goes on.
+TEST_F(UpdateRunTest, OtherBoxesOfASiteAreShownAndTheRunGoesOn) {
+    seasons.updateSays = 2;
+    seasons.updateSaid = "/s/VQLOCAL.MDB: no calibrations file, the readings stay uncalibrated";
+    const UpdateRunResult result = run.Run(UpdateRunChoice{}, nullptr);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, seasons.updateSaid);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.updated, 3);
+    EXPECT_EQ(seasons.log.back(), "end");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 //   TERVA_FAIL_ERRNO   ENOSPC (the default) or EIO
 //   TERVA_FAIL_COUNTS  a file that gets at exit how many calls of each kind
 //                      were made ("write N", "sync N", "rename N" lines)
-// Writes to the standard streams are neither counted nor failed.
+// Writes to the standard streams are neither counted nor failed. A test in
+// the process itself calls terva_fail_from (found with dlsym) to fill the
+// disk at the step it drives.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/types.h>
@@ -23,9 +25,11 @@ enum Kind { kWrite, kSync, kRename, kKinds };
 const char* const kNames[kKinds] = {"write", "sync", "rename"};
 
 std::atomic<long> g_calls[kKinds];
-int g_failKind = -1;
-long g_failAt = 0;
-int g_errno = ENOSPC;
+std::atomic<int> g_failKind{-1};
+std::atomic<long> g_failAt{0};
+// Every call of the kind from g_failAt on fails, as on a disk that filled.
+std::atomic<bool> g_onward{false};
+std::atomic<int> g_errno{ENOSPC};
 
 __attribute__((constructor)) void ReadSettings() {
     if (const char* call = std::getenv("TERVA_FAIL_CALL")) {
@@ -49,7 +53,7 @@ __attribute__((destructor)) void WriteCounts() {
 // Counts the call; true when it is the one to fail (errno is then set).
 bool Fails(Kind kind) {
     const long n = ++g_calls[kind];
-    if (kind != g_failKind || n != g_failAt) return false;
+    if (kind != g_failKind || n < g_failAt || (n > g_failAt && !g_onward)) return false;
     errno = g_errno;
     return true;
 }
@@ -62,6 +66,21 @@ F Next(const char* name) {
 }  // namespace
 
 extern "C" {
+
+// From the next call of the kind on, every one fails with the error
+// (ENOSPC or EIO), until a call with a null kind ends the failures.
+void terva_fail_from(const char* kind, int error) {
+    g_failKind = -1;
+    if (kind == nullptr) return;
+    for (int k = 0; k < kKinds; ++k) {
+        if (std::strcmp(kind, kNames[k]) == 0) {
+            g_errno = error;
+            g_onward = true;
+            g_failAt = g_calls[k] + 1;
+            g_failKind = k;
+        }
+    }
+}
 
 ssize_t write(int fd, const void* data, size_t size) {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");

@@ -1688,8 +1688,9 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
 
         update.Cmd_DoIt[1]->click();
         QApplication::processEvents();
-        // The run itself asks on, about its own changes, once at each site it changes.
-        if (answer == vbCancel) {
+        // The run itself asks on, about its own changes, once at each site it
+        // changes; with the reading dropped it changes none.
+        if (answer != vbYes) {
             ASSERT_EQ(boxes.texts.size(), 1u) << "one question";
         } else {
             ASSERT_GE(boxes.texts.size(), 2u) << "the run asked nothing of its own";
@@ -1715,7 +1716,11 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
             EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the run did not go over every site";
             // The last column is an estimate that the run works out again:
             // the file as the run's first site found it tells the answer.
-            EXPECT_EQ(atTheFirstSite != before, answer == vbYes) << (answer == vbYes ? "Yes did not save" : "No saved");
+            if (answer == vbYes) {
+                EXPECT_NE(atTheFirstSite, before) << "Yes did not save";
+            } else {
+                EXPECT_TRUE(test::DatabaseContents(season) == before) << "No saved";
+            }
         }
         boxes.asked = nullptr;
     }
