@@ -583,8 +583,10 @@ BENCHMARK(BM_UpdateRun3000SitesBesideTen300)->Unit(benchmark::kMillisecond)->Ite
 // a prepared UPDATE a row in one transaction a site, on one connection
 // written as the program writes a season file (its synchronous level and
 // journal). It leaves out the list walked, the store's cells, the steps'
-// hooks, the predictions, the site's summary and the fixed records written
-// again unchanged.
+// hooks, the predictions, the site's summary and the fixed records, and
+// holds what its rows hold in memory, where the run reads the site's table
+// to tell whether anything changed. A run after the first writes nothing,
+// on either side.
 struct PlainRunSite {
     Plain p;
     std::string table;
