@@ -14,6 +14,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
+#include "layouts/op_codes.h"
 #include "layouts/screens.h"
 #include "predict/prediction_kinds.h"
 #include "readings/update/update_engine.h"
@@ -545,7 +546,17 @@ std::string ScheduleWindowLogic::CellText(std::int32_t r, std::int32_t c) {
     std::string text;
     if (s.FindCurrentLayout(fs_LoadedLayoutName)) {
         s.SetCurrentItem(column.Item);
-        text = s.OutputText(value);
+        if (column.OpCode == opcode::VariableFormula) {
+            // A schedule cell of this kind names the text variable that
+            // holds its formula; an empty variable has no number to show.
+            text = "-";
+            if (const std::string formula = VQ().FindTextVariable(column.Source); !formula.empty()) {
+                value = VQ().Evaluate(formula, false);
+                text = s.FormatValue(value);
+            }
+        } else {
+            text = s.OutputText(value);
+        }
     }
     bool numeric = !std::isnan(value);
     if (text.empty()) {

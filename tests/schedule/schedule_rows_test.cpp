@@ -1014,5 +1014,31 @@ TEST_F(ScheduleCellsTest, NumbersTheirLimitsAndFlaggedNegatives) {
     EXPECT_THROW(w.CellText(1, 7), VbError);
 }
 
+// A cell of code 25 takes its formula from the text variable its source
+// names; the source itself is no formula and has no placeholders.
+TEST_F(ScheduleCellsTest, AFormulaCellEvaluatesTheTextVariableItsSourceNames) {
+    program.WriteFile("Reports/SCHEDULE.SPT",
+                      " 1 ,0,REPORTTITLE,Formulas, 1 \n 1 ,0,FIXEDCOLUMN, 1 \n"
+                      " 1 ,1,VariableFormula,AREA_F, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,A\n"
+                      " 1 ,2,VariableFormula,EMPTY_F, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,B\n"
+                      " 1 ,3,VariableFormula,LOSS_F, 2 ,0.0,Right,GHGGGGGGGGGGGGGGGGGG,C\n"
+                      " 1 ,4,ScheduleDiagram,-, 8 ,,Left,GGGGGGGGGGGGGGGGGGGG,Diagram\n");
+    SaveSharedSetting("Schedule", "ScreenLayoutName", Variant("Formulas"));
+    ScheduleWindowLogic& w = Load();
+    ASSERT_EQ(w.ColumnCount(), 4);
+    ASSERT_GE(w.RecordCount(), 1);
+    VQ().AssignText("AREA_F", "6*7");
+    VQ().AssignText("EMPTY_F", "");
+    VQ().AssignText("LOSS_F", "2-5");
+    w.Canvas().fi_Destination = kOutputWeb;
+    EXPECT_EQ(w.CellText(1, 1), "42.0");
+    EXPECT_EQ(w.CellText(1, 2), "-");
+    EXPECT_EQ(w.Columns()[1].CssClass, "");
+    // The formula's number is flagged as any number of the column is.
+    EXPECT_EQ(w.CellText(1, 3), "-3.0");
+    EXPECT_EQ(w.Columns()[2].CssClass, "negative");
+    w.Canvas().fi_Destination = kOutputScreen;
+}
+
 }  // namespace
 }  // namespace terva::test
