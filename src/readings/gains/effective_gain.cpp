@@ -25,10 +25,11 @@ std::string Caption(std::int32_t id, const char* fallback) {
     return text.empty() || text.rfind("NT", 0) == 0 ? std::string(fallback) : text;
 }
 
-// A calculation the user asked for and that cannot be made is said so.
-bool CannotCalculate(const std::string& why) {
+// A calculation the user asked for and that cannot be made is said so;
+// the answer stays what it would be without the box.
+bool CannotCalculate(const std::string& why, bool answer) {
     MyMsgBox("The effective gain cannot be calculated: " + why, vbExclamation);
-    return false;
+    return answer;
 }
 
 }  // namespace
@@ -97,7 +98,8 @@ bool CEffectiveGain::CalculateEffectiveGainAndSave(std::int16_t row, std::int16_
         int kind = 1;
         std::int16_t deliveredRow = 0;
         std::int16_t effectiveRow = 0;
-        if (!FindGainRows(row, column, kind, deliveredRow, effectiveRow)) return CannotCalculate("no gain at this row");
+        if (!FindGainRows(row, column, kind, deliveredRow, effectiveRow))
+            return CannotCalculate("no gain at this row", true);
         if (index < 0 || index > 2) return false;
         const int col = static_cast<int>(column);
         double effective = store_.ValueD(effectiveRow, col);
@@ -109,7 +111,7 @@ bool CEffectiveGain::CalculateEffectiveGainAndSave(std::int16_t row, std::int16_
             effective = store_.CalculateEffectiveWithFormula(kind, delivered, effective);
         } else if (!CalculateEffectiveUsingDWU(column, static_cast<std::int16_t>(kind),
                                                static_cast<std::int16_t>(index - 1), effective, previousRZ1)) {
-            return CannotCalculate("it needs a probe reading before and after the gain");
+            return CannotCalculate("it needs a probe reading before and after the gain", false);
         }
         if (UpdateSettings().ChopToFull() != 0) {
             const double full = store_.ValueD(store_.RZ1Row(), -2);

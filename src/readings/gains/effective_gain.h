@@ -16,8 +16,9 @@ public:
     // index 0 formula, 1 probe DWU, 2 estimated DWU; row -1 stands for the
     // delivered rain keydata row and -2 for the delivered irrigation one.
     void CalculateEffectiveFromMenu(std::int16_t index, std::int16_t row);
-    // Of the gain in the store's current column; false when it could not be
-    // calculated (the user has been told why).
+    // Of the gain in the store's current column. A row without a gain is
+    // nothing to do (true); false when the index is unknown or the balance
+    // lacks a probe reading. Either way the user is told why nothing changed.
     bool CalculateEffectiveGainAndSave(std::int16_t row, std::int16_t index);
     // useDWU 0 the probe DWU, other values the estimated DWU.
     bool CalculateEffectiveUsingDWU(long column, std::int16_t gainType, std::int16_t useDWU, double& effective,

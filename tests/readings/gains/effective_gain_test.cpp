@@ -92,6 +92,18 @@ TEST_F(EffectiveGainTest, ABalanceWithoutAProbeReadingAfterwardsIsRefusedAloud) 
     EXPECT_NE(program.Messages().shown.back().text.find("probe reading"), std::string::npos);
 }
 
+TEST_F(EffectiveGainTest, AColumnWithoutAGainIsNothingToDo) {
+    store.SetCurrentColumn(1);
+    EXPECT_TRUE(gain.CalculateEffectiveGainAndSave(store.DeliveredRow(), 1));
+    EXPECT_DOUBLE_EQ(store.Cell(store.EffectiveRow(), 1).Number(), 100);
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_NE(program.Messages().shown.back().text.find("no gain"), std::string::npos);
+    // An unknown method is refused on a gain.
+    store.SetCurrentColumn(2);
+    EXPECT_FALSE(gain.CalculateEffectiveGainAndSave(store.DeliveredRow(), 3));
+    EXPECT_DOUBLE_EQ(Delivered(), -40);
+}
+
 TEST_F(EffectiveGainTest, MenusDoNothingOutsideAGainsRows) {
     gain.CalculateEffectiveFromMenu(0, store.DateRow());
     gain.CalculateEffectiveFromMenu(0, -1);
@@ -116,6 +128,85 @@ TEST_F(EffectiveGainTest, WeHaveAGainGivesTheMenuCaptions) {
             EXPECT_EQ(formula, UpdateSettings().EffectiveFormula(c.column == 3 ? 0 : 1));
         }
     }
+}
+
+// Gains in the keydata rows of the reading columns: K1 delivered rain, K2
+// delivered irrigation, K3 effective rain, K4 effective irrigation.
+class KeydataGainTest : public test::ReadingsTest {
+protected:
+    void SetUp() override {
+        ReadingsTest::SetUp();
+        ResetGainHooks();
+        sites.Set(10, "KEYS", "DR~DI~ER~EI");
+        sites.Set(10, "OPTIONS", std::string(40, 'G') + "HIKHJ");
+        // Probe readings on days 10, 12 and 14.
+        AddReadings({1, 1, 1});
+        Exec("UPDATE R10 SET DATE = 8 + 2 * ID");
+        Load();
+        ASSERT_GT(store.EIRow(), 0);
+        ASSERT_GT(store.ERRow(), 0);
+        const int rz1 = store.RZ1Row();
+        Set(rz1, 1, 100);
+        Set(rz1, 2, 104);
+        Set(rz1, 3, 110);
+        Set(store.PDwuRow(), 3, 4);
+        Set(rz1, -2, 200);
+        // Effective rain on the previous reading is before the balance's span.
+        Set(store.ERRow(), 2, 3);
+        // On the gain's own reading: its delivered irrigation (marked), an old
+        // effective irrigation and an effective rain.
+        Set(store.DIRow(), 3, -30);
+        Set(store.EIRow(), 3, 7);
+        Set(store.ERRow(), 3, 2);
+        UpdateSettings().SetChopToFull(0);
+        UpdateSettings().SetKeepPositive(1);
+        store.SetCurrentColumn(3);
+    }
+    void Set(int row, long column, double value) {
+        store.SetHandleDeliveredGainSource(1);
+        store.SetCell(row, column, Variant(value));
+        store.SetHandleDeliveredGainSource(0);
+    }
+    double Cell(int row) { return store.Cell(row, 3).Number(); }
+
+    CEffectiveGain gain{store};
+};
+
+TEST_F(KeydataGainTest, TheBalanceRunsToTheGainsOwnReading) {
+    struct Case {
+        const char* name;
+        std::int16_t chop;
+        double full;
+        double effective;
+    } const cases[] = {
+        // (110 - 104) + 2 days x 4 + the rain of 2 beside it; not the 7 in
+        // the gain's own cell, not the rain of the previous reading.
+        {"no chop", 0, 200, 16},
+        // The level before the gain is the mean of 104 and 110: 120 - 107.
+        {"chopped to Full", 1, 120, 13},
+    };
+    for (const Case& c : cases) {
+        Set(store.DIRow(), 3, -30);
+        Set(store.EIRow(), 3, 7);
+        Set(store.RZ1Row(), -2, c.full);
+        UpdateSettings().SetChopToFull(c.chop);
+        // The graph's irrigation menu stands for the delivered irrigation row.
+        gain.CalculateEffectiveFromMenu(1, -2);
+        EXPECT_DOUBLE_EQ(Cell(store.EIRow()), c.effective) << c.name;
+        EXPECT_DOUBLE_EQ(Cell(store.DIRow()), 30) << c.name;
+        EXPECT_DOUBLE_EQ(Cell(store.ERRow()), 2) << c.name;
+    }
+}
+
+TEST_F(KeydataGainTest, AReadingWithoutTheGainsDeliveredAmountIsNothingToDo) {
+    store.SetCurrentColumn(2);
+    EXPECT_TRUE(gain.CalculateEffectiveGainAndSave(store.DIRow(), 1));
+    EXPECT_TRUE(store.Cell(store.EIRow(), 2).IsNull() || store.Cell(store.EIRow(), 2).IsEmpty());
+    // Rows that hold no gain, on the gain's own reading.
+    store.SetCurrentColumn(3);
+    EXPECT_TRUE(gain.CalculateEffectiveGainAndSave(store.DateRow(), 1));
+    EXPECT_DOUBLE_EQ(Cell(store.DIRow()), -30);
+    EXPECT_DOUBLE_EQ(Cell(store.EIRow()), 7);
 }
 
 }  // namespace
