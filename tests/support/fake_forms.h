@@ -29,12 +29,11 @@ public:
     PixelSize inner{-1, -1};
     std::int32_t borderWidth = 0;
     std::int32_t borderHeight = 0;
-    PixelSize container{1920, 1080};
+    PixelRect container{0, 0, 1920, 1080};
     // Empty when the window has no OnTop property.
     std::vector<bool> onTop;
     int pointer = 0;
     int moves = 0;
-    bool topMost = false;
     bool redraw = true;
     int redraws = 0;
     // Calls in order: "show", "front", "front-quiet".
@@ -59,7 +58,7 @@ public:
         if (inner.width >= 0) return inner;
         return {placement.width - borderWidth, placement.height - borderHeight};
     }
-    PixelSize ContainerSize() const override { return container; }
+    PixelRect ContainerArea() const override { return container; }
     bool OnTop() const override {
         if (onTop.empty()) Raise(ErrNoSuchProperty, "Object doesn't support this property or method");
         return onTop.front();
@@ -67,7 +66,6 @@ public:
     void SetMousePointer(int p) override { pointer = p; }
     void Show() override { calls.push_back("show"); }
     void BringToFront(bool activate) override { calls.push_back(activate ? "front" : "front-quiet"); }
-    void SetTopMost(bool on) override { topMost = on; }
     void SetRedraw(bool on) override { redraw = on; }
     void RedrawEntire() override { ++redraws; }
 };

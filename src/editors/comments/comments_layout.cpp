@@ -15,10 +15,6 @@ std::int32_t Centred(std::int32_t top, std::int32_t rowHeight, std::int32_t ownH
 
 }  // namespace
 
-TwipSize LimitWindowSize(TwipSize size) {
-    return {std::clamp(size.width, kMinWidth, kMaxWidth), std::clamp(size.height, kMinHeight, kMaxHeight)};
-}
-
 CommentsLayout LayOutComments(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t m, const ControlSizes& s,
                               const std::array<bool, 5>& commandVisible) {
     CommentsLayout out;

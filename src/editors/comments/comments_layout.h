@@ -56,7 +56,7 @@ struct CommentsLayout {
     TwipBox status;                      // lbl_Status
 };
 
-// The limits the window keeps: width 3000 to 8000, height 4000 to 8000.
+// The limits of the window's outer size: width 3000 to 8000, height 4000 to 8000.
 inline constexpr std::int32_t kMinWidth = 3000;
 inline constexpr std::int32_t kMaxWidth = 8000;
 inline constexpr std::int32_t kMinHeight = 4000;
@@ -66,15 +66,6 @@ inline constexpr std::int32_t kDefaultWidth = 6375;
 inline constexpr std::int32_t kDefaultHeight = 4360;
 inline constexpr std::int32_t kDoubleClickWidth = 6375;
 inline constexpr std::int32_t kDoubleClickHeight = 4350;
-
-struct TwipSize {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    bool operator==(const TwipSize&) const = default;
-};
-
-// The window's outer size held within the limits.
-TwipSize LimitWindowSize(TwipSize size);
 
 // The controls placed in an inner area; margin is 60 twips (or its pixel
 // equivalent). commandVisible says which command buttons take room. No

@@ -19,6 +19,11 @@
 
 namespace terva {
 
+namespace {
+// The window's outer size, twips.
+constexpr std::int32_t kMinWidth = 2000, kMaxWidth = 8000, kMinHeight = 2000, kMaxHeight = 8000;
+}  // namespace
+
 Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(window_names::kSummary));
     SetTag(this, "29001");
@@ -92,9 +97,10 @@ void RegisterSummaryWindow(MDIForm_Terva& main) {
         if (!owner) return;
         auto* window = new Frm_Summary;
         QMdiSubWindow* sub = owner->AddChild(window);
+        new QtSizedWindow(sub, kMinWidth, kMaxWidth, kMinHeight, kMaxHeight);
         // Never narrower than its buttons and "On top" need, whatever size
         // was designed or saved.
-        sub->setMinimumSize(sub->minimumSizeHint());
+        sub->setMinimumSize(sub->minimumSize().expandedTo(sub->minimumSizeHint()));
         WindowLoadState(sub, "Summary", 2640, 4245, 0);
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();

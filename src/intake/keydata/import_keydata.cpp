@@ -321,22 +321,27 @@ bool ImportKeydataLogic::SaveConfiguration() {
         MyMsgBox("The configuration did not load: there is nothing to save", vbOKOnly);
         return false;
     }
-    return config_.SaveConfiguration(ConfigurationPath());
+    return SaveAndSay(ConfigurationPath());
+}
+
+bool ImportKeydataLogic::SaveAndSay(const std::string& path) {
+    if (!config_.SaveConfiguration(path)) return false;
+    if (caption) caption("Post Keydata configuration: " + path);
+    return true;
 }
 
 bool ImportKeydataLogic::SaveConfigurationAs() {
     if (!config_.Loaded()) return SaveConfiguration();
     std::string name = settings_.configurationFile;
     if (!BrowseSharedFile(BrowseNew, name, "Keydata configuration", "kfg")) return false;
-    if (!config_.SaveConfiguration(FullPath(name, SystemOptions().FullSharedPath()))) return false;
+    if (!SaveAndSay(FullPath(name, SystemOptions().FullSharedPath()))) return false;
     settings_.configurationFile = name;
     ListConfigurations();
     if (c_.configuration) c_.configuration->SetText(name);
-    if (caption) caption("Post Keydata using: " + ConfigurationPath());
     return true;
 }
 
-void ImportKeydataLogic::ColumnResized() { config_.SaveConfiguration(ConfigurationPath()); }
+void ImportKeydataLogic::ColumnResized() { SaveAndSay(ConfigurationPath()); }
 
 Variant ImportKeydataLogic::GetUserData(std::int32_t row, std::int16_t column) {
     return set_.GetUserData(row, column, settings_.dateFormat);

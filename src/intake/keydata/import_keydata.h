@@ -121,6 +121,8 @@ public:
 private:
     void RefreshGrid();
     void ListConfigurations();
+    // Writes the configuration to the file; the caption then names it.
+    bool SaveAndSay(const std::string& path);
     // A stored group filter whose group the list no longer holds shows all
     // sites rather than none.
     void KeepUsableFilter();

@@ -50,35 +50,22 @@ void CopySelection(IEditHost& host) {
 
 void SetEditHost(IEditHost* host) { EditHost() = host; }
 
-void CWindow::OnTop(IForm& a_Form, bool ab_On) {
-    const bool child = boundForm_ != nullptr ? boundForm_->IsMdiChild() : a_Form.IsMdiChild();
-    if (!child) a_Form.SetTopMost(ab_On);
-}
-
-void CWindow::zCenter(IForm& a_Form) {
-    if (a_Form.IsMdiChild()) return;
-    const PixelSize screen = a_Form.ContainerSize();
-    PixelRect p = a_Form.Placement();
-    p.left = CLng((static_cast<double>(screen.width) - p.width) / 2);
-    p.top = CLng((static_cast<double>(screen.height) - p.height) / 2);
-    a_Form.Move(p);
-}
-
 void CWindow::Position(IForm& a_Form) {
     try {
-        const PixelSize area = a_Form.ContainerSize();
+        // Measured from the area's corner: a second screen starts further right.
+        const PixelRect area = a_Form.ContainerArea();
         const double limitWidth = ToTwipsX(area.width);
         const double limitHeight = ToTwipsY(area.height);
         const PixelRect p = a_Form.Placement();
-        double left = ToTwipsX(p.left);
-        double top = ToTwipsY(p.top);
+        double left = ToTwipsX(static_cast<double>(p.left) - area.left);
+        double top = ToTwipsY(static_cast<double>(p.top) - area.top);
         double width = ToTwipsX(p.width);
         const double height = ToTwipsY(p.height);
         if (left < 500) left = 500;
         if (top < 500) top = 500;
         if (width + left + 500 > limitWidth) width = limitWidth - left - 500;
         if (height + top + 500 > limitHeight) top = limitHeight - height - 500;
-        a_Form.Move({ToPixelsX(left), ToPixelsY(top), ToPixelsX(width), p.height});
+        a_Form.Move({area.left + ToPixelsX(left), area.top + ToPixelsY(top), ToPixelsX(width), p.height});
     } catch (...) {
         const ErrorInfo error = CurrentError();
         Program().Ui().ShowMessage(error.description + "\r\nWindow.Position()", vbOKOnly, App().Title());

@@ -1,9 +1,8 @@
 #pragma once
 // CWindow: sizing by the mouse of fixed-border child windows, which the
 // toolkit does not let the user size, within limits; limits for windows with
-// a sizable border; placing a window inside a margin and centring it; and
-// copy, cut and paste of the focused control's selection for the main
-// window's Edit menu.
+// a sizable border; placing a window inside a margin; and copy, cut and paste
+// of the focused control's selection for the main window's Edit menu.
 //
 // Lengths are twips (15 to a pixel on a usual screen), as the callers give
 // their limits and mouse positions; the window itself is placed in pixels.
@@ -32,11 +31,6 @@ void SetEditHost(IEditHost* host);
 
 class CWindow {
 public:
-    // Above all windows (on) or back among them, when the bound window is not
-    // a child window of the main window (or, unbound, the given one is not).
-    void OnTop(IForm& a_Form, bool ab_On);
-    // A window that is not a child window goes to the middle of the screen.
-    void zCenter(IForm& a_Form);
     // Keeps the window inside its parent (child window) or the screen with a
     // margin of 500 twips: too far left or up moves it in, too wide makes it
     // narrower, too tall moves it up.

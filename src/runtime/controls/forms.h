@@ -62,9 +62,10 @@ public:
     // The inner area (ScaleWidth, ScaleHeight); for the main window the
     // child-window area.
     virtual PixelSize ScaleSize() const = 0;
-    // Where the window is kept by Position: a child window's parent window
-    // size, else the screen's.
-    virtual PixelSize ContainerSize() const = 0;
+    // Where Position keeps the window, in the coordinates of Placement: a
+    // child window's parent area (at 0, 0), else the window's screen, which
+    // need not start at 0, 0.
+    virtual PixelRect ContainerArea() const = 0;
 
     // Child tool windows answer whether they ask to stay above the others.
     virtual bool OnTop() const = 0;
@@ -72,8 +73,6 @@ public:
     virtual void Show() = 0;
     // To the top of its siblings; activating it or not.
     virtual void BringToFront(bool activate) = 0;
-    // Above all windows of the desktop, or back among them.
-    virtual void SetTopMost(bool on) = 0;
     virtual void SetRedraw(bool on) = 0;
     // Erases and repaints the window and every control in it before returning.
     virtual void RedrawEntire() = 0;

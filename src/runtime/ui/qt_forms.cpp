@@ -26,6 +26,7 @@
 #include <QVariant>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -374,18 +375,17 @@ PixelSize QtForm::ScaleSize() const {
     return {s.width(), s.height()};
 }
 
-PixelSize QtForm::ContainerSize() const {
+PixelRect QtForm::ContainerArea() const {
     if (QMdiSubWindow* sub = SubWindow()) {
         if (sub->mdiArea() != nullptr) {
             const QSize s = sub->mdiArea()->viewport()->size();
-            return {s.width(), s.height()};
+            return {0, 0, s.width(), s.height()};
         }
     }
     QScreen* screen = Window()->screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return {};
-    const QSize s = screen->geometry().size();
-    return {s.width(), s.height()};
+    return ToPixelRect(screen->geometry());
 }
 
 bool QtForm::OnTop() const {
@@ -433,14 +433,6 @@ void QtForm::BringToFront(bool activate) {
     } else {
         window->activateWindow();
     }
-}
-
-void QtForm::SetTopMost(bool on) {
-    QWidget* window = Window();
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    // Changing the flags hides a window; show it again as it was.
-    if (visible) window->show();
 }
 
 void QtForm::SetRedraw(bool on) { Window()->setUpdatesEnabled(on); }
@@ -828,11 +820,18 @@ QtSizedWindow::QtSizedWindow(QWidget* window, std::int32_t minWidth, std::int32_
     : QObject(window), form_(window) {
     initialised_ = sizer_.Initialise(form_, minWidth, maxWidth, minHeight, maxHeight);
     if (!initialised_) return;
+    // A drag of the toolkit's border stops at the limits, rather than the
+    // size jumping back once the drag has passed them. Whole pixels inside.
+    QWidget* outer = form_.Window();
+    outer->setMinimumSize(static_cast<int>(std::ceil(minWidth / TwipsPerPixelX())),
+                          static_cast<int>(std::ceil(minHeight / TwipsPerPixelY())));
+    outer->setMaximumSize(static_cast<int>(std::floor(maxWidth / TwipsPerPixelX())),
+                          static_cast<int>(std::floor(maxHeight / TwipsPerPixelY())));
     QWidget* content = window;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->widget() != nullptr) {
         content = sub->widget();
     }
-    content->setMouseTracking(true);
+    if (sizer_.AllowResize()) content->setMouseTracking(true);
     content->installEventFilter(this);
 }
 
@@ -861,7 +860,10 @@ bool QtSizedWindow::eventFilter(QObject* watched, QEvent* event) {
                 sizer_.MouseUp(static_cast<int>(e->button()), 0, x, y);
                 break;
             }
-            case QEvent::Resize: sizer_.Resize(); break;
+            // A minimised window keeps the toolkit's bar.
+            case QEvent::Resize:
+                if (!form_.Window()->isMinimized()) sizer_.Resize();
+                break;
             default: break;
         }
     } catch (...) {

@@ -47,12 +47,11 @@ public:
     PixelRect Placement() const override;
     void Move(const PixelRect& placement) override;
     PixelSize ScaleSize() const override;
-    PixelSize ContainerSize() const override;
+    PixelRect ContainerArea() const override;
     bool OnTop() const override;
     void SetMousePointer(int pointer) override;
     void Show() override;
     void BringToFront(bool activate) override;
-    void SetTopMost(bool on) override;
     void SetRedraw(bool on) override;
     void RedrawEntire() override;
 
@@ -154,9 +153,13 @@ public:
     void SetClipboardText(const std::string& text) override;
 };
 
-// Gives a window a CWindow: binds it with its limits (twips) and passes its
-// mouse and resize events, positions in twips. The window's content widget
-// gets mouse tracking so that the pointer changes without a button pressed.
+// Gives a window a CWindow: binds it with its limits (twips, of the outer
+// size) and passes its resize events, except while it is minimised, and, for
+// a fixed border, its mouse events, positions in twips; the content widget
+// then gets mouse tracking so that the pointer changes without a button
+// pressed. The toolkit's border keeps to the limits too, on the window as
+// it is when bound: a child window's sub-window, or a content widget not yet
+// in one.
 class QtSizedWindow : public QObject {
     Q_OBJECT
 public:

@@ -81,8 +81,8 @@ frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
     setTabOrder(cmd_doit[12], cmd_doit[13]);
     setTabOrder(cmd_doit[13], cmd_doit[10]);
     setTabOrder(cmd_doit[10], cmd_doit[0]);
-    setMinimumSize(ToPixelsX(SeasonsWindowLogic::kMinWidth), ToPixelsY(SeasonsWindowLogic::kMinHeight));
-    setMaximumSize(ToPixelsX(SeasonsWindowLogic::kMaxWidth), ToPixelsY(SeasonsWindowLogic::kMaxHeight));
+    new QtSizedWindow(this, SeasonsWindowLogic::kMinWidth, SeasonsWindowLogic::kMaxWidth,
+                      SeasonsWindowLogic::kMinHeight, SeasonsWindowLogic::kMaxHeight);
 
     progress_.Initialise(Pic_Status, 0, 100);
     list_ = std::make_unique<QtListBox>(lst_Seasons);

@@ -1,23 +1,10 @@
-// The comments window's layout in twips and its size limits.
+// The comments window's layout in twips.
 #include <gtest/gtest.h>
 
 #include "editors/comments/comments_layout.h"
 
 namespace terva::comments {
 namespace {
-
-TEST(CommentsLayout, SizesAreHeldWithinTheLimits) {
-    struct Case {
-        TwipSize asked, got;
-    };
-    const Case cases[] = {
-        {{2000, 9000}, {3000, 8000}},
-        {{6375, 4360}, {6375, 4360}},
-        {{kDoubleClickWidth, kDoubleClickHeight}, {6375, 4350}},
-        {{9000, 100}, {8000, 4000}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(LimitWindowSize(c.asked), c.got) << c.asked.width << "x" << c.asked.height;
-}
 
 TEST(CommentsLayout, TheDefaultWindowPlacesEveryRowAsDesigned) {
     const CommentsLayout l = LayOutComments(6255, 3960, 60);

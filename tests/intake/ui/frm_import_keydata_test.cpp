@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -12,7 +13,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
+#include "runtime/settings/window_state.h"
 #include "runtime/system/owner.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -153,8 +157,12 @@ TEST_F(ImportKeydataWindowTest, ASortAndAResizeOfAColumn) {
     window->Opt_SortByFarm->button(1)->setChecked(true);
     window->Opt_SortBySite->button(2)->setChecked(true);
     EXPECT_EQ(window->Pic_Status->text().toStdString(), "Sort: farm name,date");
+    const std::string path = window->Logic().ConfigurationPath();
+    EXPECT_EQ(window->windowTitle().toStdString(), "Post Keydata using: " + path);
     window->TDBGrid1->setColumnWidth(5, 120);
     EXPECT_EQ(test::ReadFile(kfg), "Depth 1,R1,1245,1\r\nNote,NOTHING,855,0\r\n");
+    // The caption tells a save from a load.
+    EXPECT_EQ(window->windowTitle().toStdString(), "Post Keydata configuration: " + path);
 }
 
 // A row dragged to any height sets every row to it, within 100 to 500
@@ -245,6 +253,8 @@ TEST_F(ImportKeydataWindowTest, MenusOpenSaveAsAndHelp) {
     EXPECT_EQ(test::ReadFile(shared + "/copy.kfg"), "Rain,K1,1245,1\r\n");
     EXPECT_EQ(window->Cmb_Configuration->currentText().toStdString(), "copy.kfg");
     EXPECT_GE(window->Cmb_Configuration->findText("copy.kfg"), 0);
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              "Post Keydata configuration: " + window->Logic().ConfigurationPath());
     EXPECT_TRUE(window->windowTitle().endsWith("copy.kfg"));
     // The choice is kept for the next opening.
     EXPECT_EQ(GetLocalSetting("ImportKeydata", "ConfigurationFile", Variant()).ToText(), "copy.kfg");
@@ -263,6 +273,46 @@ TEST_F(ImportKeydataWindowTest, MenusOpenSaveAsAndHelp) {
     SetConnectionProbe(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("importkeydata/index.htm"), std::string::npos) << opened[0];
+}
+
+// A place saved in the screen's corner and wider than the screen opens
+// 500 twips (33 pixels) inside its left and top edges, and narrower to end
+// as far inside the right one, though never narrower than its controls
+// need. One taller than the screen keeps its title bar on the screen.
+TEST_F(ImportKeydataWindowTest, ItOpensInsideTheScreenByAMargin) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const std::string suffix = MonitorSuffix();
+    const struct {
+        QRect saved;
+        const char* name;
+        bool corner;
+    } cases[] = {
+        {QRect(screen.left() + 2, screen.top() + 2, screen.width() + 100, screen.height() / 2), "corner", true},
+        {QRect(screen.left() + 40, screen.top() + 100, screen.width() / 2, screen.height() + 100), "tall", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        SaveLocalSetting("ImportKeydata", place_key::Left + suffix, Variant(c.saved.left()));
+        SaveLocalSetting("ImportKeydata", place_key::Top + suffix, Variant(c.saved.top()));
+        SaveLocalSetting("ImportKeydata", place_key::Width + suffix, Variant(c.saved.width()));
+        SaveLocalSetting("ImportKeydata", place_key::Height + suffix, Variant(c.saved.height()));
+        window = std::make_unique<frm_ImportKeydata>();
+        window->Logic().today = [] { return DateSerial(2026, 2, 27); };
+        window->show();
+        QApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame));
+        if (c.corner) {
+            EXPECT_EQ(frame.topLeft(), screen.topLeft() + QPoint(33, 33));
+            // 500 twips less the 500 on the left, in whole pixels.
+            EXPECT_EQ(window->width(), std::max(screen.width() - 67, window->minimumWidth()));
+        } else {
+            EXPECT_LT(window->height(), c.saved.height());
+        }
+        window->grab().save(
+            QString::fromStdString(test::ArtefactFolder() + "/import_keydata_margin_" + c.name + ".png"));
+    }
 }
 
 TEST_F(ImportKeydataWindowTest, StoredGroupFilterStaysWhileItsGroupIsListed) {

@@ -149,10 +149,17 @@ TEST_F(CWindowTest, FailedStepsAreReportedByOperation) {
 
 TEST_F(CWindowTest, PositionKeepsAMargin) {
     test::FakeForm top;
-    top.container = {600, 400};  // 9000 x 6000 twips
+    top.container = {0, 0, 600, 400};  // 9000 x 6000 twips
     top.placement = {6, 6, 100, 100};
     window.Position(top);
     EXPECT_EQ(top.placement, (PixelRect{33, 33, 100, 100}));  // 500 twips
+
+    // On a second screen the margin is from that screen's edges.
+    top.container = {1920, 0, 600, 400};
+    top.placement = {1926, 6, 600, 100};
+    window.Position(top);
+    EXPECT_EQ(top.placement, (PixelRect{1953, 33, 533, 100}));
+    top.container = {0, 0, 600, 400};
 
     top.placement = {34, 40, 600, 100};
     window.Position(top);
@@ -168,24 +175,6 @@ TEST_F(CWindowTest, PositionKeepsAMargin) {
     window.Position(top);
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("Window.Position()"));
-}
-
-TEST_F(CWindowTest, CentreAndOnTopLeaveChildWindowsAlone) {
-    test::FakeForm top;
-    top.container = {1920, 1080};
-    top.placement = {0, 0, 400, 301};
-    window.zCenter(top);
-    EXPECT_EQ(top.placement, (PixelRect{760, 390, 400, 301}));  // 389.5 to even
-    window.OnTop(top, true);
-    EXPECT_TRUE(top.topMost);
-
-    form.placement = {5, 5, 308, 330};
-    window.zCenter(form);
-    EXPECT_EQ(form.placement.left, 5);
-    ASSERT_TRUE(Bind());
-    window.OnTop(top, false);
-    // Bound to a child window: nothing changes.
-    EXPECT_TRUE(top.topMost);
 }
 
 class FakeEdit : public IEditHost {

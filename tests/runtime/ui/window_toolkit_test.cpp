@@ -135,7 +135,7 @@ TEST_F(ToolWindowTest, SizableWindowIsHeldWithinLimitsOnResize) {
     EXPECT_EQ(sub->size(), QSize(200, 333));
 }
 
-TEST_F(ToolWindowTest, PositionCentreAndOnTopOfATopLevelWindow) {
+TEST_F(ToolWindowTest, PositionOfATopLevelWindow) {
     QWidget top;
     top.move(3, 3);
     top.resize(100, 100);
@@ -143,13 +143,6 @@ TEST_F(ToolWindowTest, PositionCentreAndOnTopOfATopLevelWindow) {
     CWindow window;
     window.Position(form);
     EXPECT_EQ(top.pos(), QPoint(33, 33));
-    window.zCenter(form);
-    const QSize screen = top.screen()->geometry().size();
-    EXPECT_EQ(top.pos(), QPoint(qRound((screen.width() - 100) / 2.0), qRound((screen.height() - 100) / 2.0)));
-    window.OnTop(form, true);
-    EXPECT_TRUE(top.windowFlags() & Qt::WindowStaysOnTopHint);
-    window.OnTop(form, false);
-    EXPECT_FALSE(top.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 // A dialog that has never been closed opens over its parent; one taller than

@@ -172,6 +172,39 @@ TEST_F(MainWindowTest, TheSummaryShowsItsButtonsWhole) {
     sub->close();
 }
 
+// The summary's outer size stays within 2000 to 8000 twips both ways, and
+// never below what its buttons need.
+TEST_F(MainWindowTest, TheSummaryIsSizedWithinItsLimits) {
+    ChildWindows().Open("Frm_Summary");
+    QApplication::processEvents();
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* w : main->MdiArea()->subWindowList()) {
+        if (w->widget() && w->widget()->objectName() == "Frm_Summary") sub = w;
+    }
+    ASSERT_NE(sub, nullptr);
+    const struct {
+        int width, height;
+        const char* name;
+    } cases[] = {{2000, 1500, "largest"}, {1, 1, "least"}, {300, 20, "low"}};
+    for (const auto& c : cases) {
+        sub->resize(c.width, c.height);
+        QApplication::processEvents();
+        const double width = sub->width() * TwipsPerPixelX();
+        const double height = sub->height() * TwipsPerPixelY();
+        EXPECT_LE(width, 8000) << c.name;
+        EXPECT_LE(height, 8000) << c.name;
+        EXPECT_GE(width, 2000) << c.name;
+        EXPECT_GE(height, 2000) << c.name;
+        EXPECT_GE(sub->width(), sub->minimumSizeHint().width()) << c.name;
+    }
+    sub->resize(2000, 1500);
+    QApplication::processEvents();
+    EXPECT_GT(sub->width() * TwipsPerPixelX(), 8000 - TwipsPerPixelX());
+    EXPECT_GT(sub->height() * TwipsPerPixelY(), 8000 - TwipsPerPixelY());
+    sub->grab().save(QString::fromStdString(test::ArtefactFolder() + "/summary-largest.png"));
+    sub->close();
+}
+
 TEST_F(MainWindowTest, ChildSavedOffTheAreaIsPulledBack) {
     SaveLocalSetting("READINGS", "WindowLeft", "5000");
     SaveLocalSetting("READINGS", "WindowTop", "-300");

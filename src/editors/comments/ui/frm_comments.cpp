@@ -344,13 +344,10 @@ void RegisterCommentsWindow(MDIForm_Terva& main) {
         if (!owner) return;
         auto* window = new frm_Comments;
         QMdiSubWindow* sub = owner->AddChild(window);
-        const comments::TwipSize least = comments::LimitWindowSize({0, 0});
-        const comments::TwipSize most = comments::LimitWindowSize({1 << 20, 1 << 20});
-        sub->setMinimumSize(PxX(least.width), PxY(least.height));
+        new QtSizedWindow(sub, comments::kMinWidth, comments::kMaxWidth, comments::kMinHeight, comments::kMaxHeight);
         // Kept by the content too: a tiling gives a sub-window's own least
         // way to its content's.
-        window->setMinimumSize(QSize(PxX(least.width), PxY(least.height)).shrunkBy(sub->contentsMargins()));
-        sub->setMaximumSize(PxX(most.width), PxY(most.height));
+        window->setMinimumSize(sub->minimumSize().shrunkBy(sub->contentsMargins()));
         WindowLoadState(sub, kSection, comments::kDefaultWidth, comments::kDefaultHeight, 0);
         // Only a change of the active window counts: the area going inactive
         // behind a message box and back is no activation.

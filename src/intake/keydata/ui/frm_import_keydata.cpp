@@ -433,6 +433,13 @@ void frm_ImportKeydata::ConfigureCopyButtons() {
 
 void frm_ImportKeydata::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Where its settings put it, kept 500 twips inside the screen's edges;
+    // shown again, it stays where the user left it.
+    if (!placer_) {
+        placer_ = std::make_unique<CWindow>();
+        QtForm form(this);
+        placer_->Position(form);
+    }
     Activate();
 }
 

@@ -11,6 +11,7 @@
 
 namespace terva {
 
+class CWindow;
 class ImportKeydataLogic;
 class QtComboBox;
 class QtUnboundGrid;
@@ -72,6 +73,8 @@ private:
     std::vector<std::unique_ptr<QtComboBox>> combos_;
     QtUnboundGrid* grid_ = nullptr;
     bool showing_ = false;
+    // Made at the first showing, which places the window inside the screen.
+    std::unique_ptr<CWindow> placer_;
 };
 
 void ShowImportKeydataWindow(QWidget* parent);

@@ -267,6 +267,11 @@ TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
         EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
     }
     Grab(window, "smallest");
+    sub->resize(2000, 2000);
+    QApplication::processEvents();
+    EXPECT_LE(sub->width() * TwipsPerPixelX(), comments::kMaxWidth);
+    EXPECT_LE(sub->height() * TwipsPerPixelY(), comments::kMaxHeight);
+    EXPECT_NEAR(sub->width(), comments::kMaxWidth / TwipsPerPixelX(), 1);
 }
 
 }  // namespace
