@@ -549,7 +549,9 @@ void ScheduleWindowLogic::DrawListBox() {
             }
             PlotTotals();
             canvas_.RefreshPanes();
-            if (dateWindowNote_.empty()) Status("");
+            // The rows said which site they drew: the line ends on the date
+            // window's note, or on nothing.
+            Status(dateWindowNote_);
             fb_RefreshAllRequired = false;
             // The headings drew the fixed column's line; this only leaves
             // the rows' pane as the destination with its pen.
@@ -826,6 +828,9 @@ void ScheduleWindowLogic::DropRecords() {
     fi_CurrentRecord = 0;
     recordDrawn_.assign(1, 0);
     recordsSeason_ = -1;
+    // The farm combo is filled anew for the season: the current site's
+    // grower is chosen in it again, as when the window opens.
+    fl_FarmID = 0;
     fb_RefreshDataRequired = true;
     fb_ConfigureRequired = true;
     fb_RefreshAllRequired = true;

@@ -210,8 +210,13 @@ TEST_F(ScheduleNewUser, ShownAgainOnAnEmptyCopyItShowsNothingOfTheSeasonBefore) 
         EXPECT_EQ(PlannedIrrigations(logic), std::vector<std::string>{}) << when;
         logic.Gains().CalculateGrandTotals();
         EXPECT_EQ(logic.Gains().TotalVolume(), 0) << when;
-        EXPECT_FALSE(window.lbl_status[0]->text().contains("Cannot calculate"))
-            << when << ": " << window.lbl_status[0]->text().toStdString();
+        // The status line tells no prediction refused and no site drawn.
+        const QString status = window.lbl_status[0]->text();
+        EXPECT_FALSE(status.contains("Cannot calculate") || status.startsWith("Site: "))
+            << when << ": " << status.toStdString();
+        // The grower the rows are of, as on opening.
+        EXPECT_EQ(logic.fi_WhereType, kWhereFarm) << when;
+        EXPECT_FALSE(window.cmb_Farm->currentText().isEmpty()) << when;
         ASSERT_GT(logic.fi_ScheduleDateColumn, 0);
         ASSERT_GT(logic.RecordCount(), 0) << when;
         for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
