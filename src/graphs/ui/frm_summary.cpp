@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -82,6 +84,14 @@ void Frm_Summary::MyRefresh(const QString& reason) { logic_.MyRefresh(reason.toS
 
 void Frm_Summary::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // While the sub-window is maximised or restored it hides this window,
+    // and the picture would hear of its new size only when shown again: the
+    // report was drawn at the old size. It takes its size now.
+    if (Pic_Report->testAttribute(Qt::WA_PendingResizeEvent)) {
+        Pic_Report->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent resized(Pic_Report->size(), QSize());
+        QCoreApplication::sendEvent(Pic_Report, &resized);
+    }
     logic_.Resize();
     Pic_Report->update();
 }
