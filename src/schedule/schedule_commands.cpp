@@ -11,6 +11,7 @@
 #include "layouts/screens.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/units.h"
 #include "schedule/outbox.h"
 #include "schedule/schedule_window.h"
@@ -76,6 +77,10 @@ ScheduleOutputChoice NoScheduleOutput::AskOutput(std::int32_t, std::int32_t, int
 
 void ScheduleWindowLogic::DoOutput(int destination) {
     FormTrace("DoOutput()START:destination=" + std::to_string(destination), TraceStart);
+    // Chosen while another window's run lets events through, no dialog
+    // opens: the output moves the current site from row to row.
+    RunHold hold(this, "ScheduleOutput", {});
+    if (!hold) return;
     IScheduleCommands& commands = commands_ ? *commands_ : Fallback();
     int style = 0;
     int orientation = 0;
@@ -137,6 +142,8 @@ void ScheduleWindowLogic::DoOutput(int destination) {
                 // A Yes sends every file waiting, each once, whoever queued it.
                 const int files = Outbox()->QueuedFileCount();
                 if (queued > 0 && files > 0 && AskYesNo("Send " + std::to_string(files) + " files now")) {
+                    // The outbox's sending is a run of its own.
+                    hold.Release();
                     Outbox()->DoSendFiles();
                     fi_BackFromOtherForm = kBackInternet;
                     Outbox()->ShowModal();

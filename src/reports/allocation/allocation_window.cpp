@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -28,6 +29,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/colours.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
@@ -353,6 +355,13 @@ void AllocationWindowLogic::DoCommand(int index) {
             case 7:
             case 8: {
                 if (Busy()) return;
+                // Its runs let events through between sites: none of another
+                // window starts in them, nor one of these in another's.
+                std::optional<RunHold> hold;
+                if (index != 8) {
+                    hold.emplace(this, "Allocation", [this] { state_.RunState = 0; });
+                    if (!*hold) return;
+                }
                 if (c_.Lst_Seasons) window_.SeasonID = Get_Value(*c_.Lst_Seasons);
                 if (c_.TV_Sites) {
                     const int node = c_.TV_Sites->SelectedNode();
@@ -379,6 +388,8 @@ void AllocationWindowLogic::DoCommand(int index) {
                         if (showOutbox) showOutbox();
                         break;
                 }
+                // The outbox's sending is a run of its own.
+                hold.reset();
                 if (webDone && outboxCount) {
                     const long count = outboxCount();
                     if (count > 0 && AskYesNo("Upload " + std::to_string(count) + "  files now")) {
@@ -486,6 +497,9 @@ void AllocationWindowLogic::GetDateRange(int which) {
     // One search at a time, and none while a report runs: both let the
     // window's events in between sites and work on the same batch.
     if (Busy()) return;
+    // Nor inside another window's run: the dates found so far stay.
+    const RunHold hold(this, "AllocationDates", {});
+    if (!hold) return;
     CMousePointer hourglass;
     hourglass.MousePointer(11);
     searching_ = true;

@@ -13,6 +13,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -181,6 +182,9 @@ void ExportMDBLogic::Cmd_DoIt_Click(int index) {
             seasons_.BLUserCancel();
             return;
         }
+        // Its walk over the sites lets events through: no other window's run starts in it.
+        const RunHold hold(this, "ExportMDB", [this] { seasons_.BLUserCancel(); });
+        if (!hold) return;
         const bool readings = index == 2;
         ReadingsFilter filter;
         if (!readings) {

@@ -13,6 +13,7 @@
 #include "reports/readings_export/stored_choices.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -196,7 +197,7 @@ void ReadingsExportLogic::DoCommand(int command) {
                 if (closeWindow) closeWindow();
                 return;
             case 1:
-                if (!positioned()) return;
+                if (!RunHold::MayStart(this, kRunCommand) || !positioned()) return;
                 RunReport(nullptr, 0, 1);
                 done();
                 return;
@@ -213,7 +214,8 @@ void ReadingsExportLogic::DoCommand(int command) {
                 SetButtons();
                 return;
             case 4:
-                if (!positioned()) return;
+                // Another window's run goes on: no preview window opens over it.
+                if (!RunHold::MayStart(this, kRunCommand) || !positioned()) return;
                 if (showPreview) showPreview();
                 // Printed from the preview: where the pages went.
                 if (const std::string said = PrintedStatus(""); !said.empty()) Status(said);
@@ -223,7 +225,7 @@ void ReadingsExportLogic::DoCommand(int command) {
                 return;
             case 5:
             case 6:
-                if (!positioned()) return;
+                if (!RunHold::MayStart(this, kRunCommand) || !positioned()) return;
                 StrippedReadingsOutput(command == 5 ? 4 : 2);
                 done();
                 return;

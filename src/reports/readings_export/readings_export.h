@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "draw/do_printer.h"
@@ -130,6 +131,8 @@ public:
     CFTextBox& ColWidth(int index) { return colWidths_.at(static_cast<std::size_t>(index)); }
 
     // --- Commands and events --------------------------------------------------------
+    // The run hold's command of this window's print, preview page and text runs.
+    static constexpr std::string_view kRunCommand = "ReadingsExport";
     // 0 Close, 1 Print, 2 Help, 3 Print Setup, 4 Preview, 5 File, 6 Clipboard.
     void DoCommand(int command);
     void SetButtons();

@@ -19,6 +19,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/language/language.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -42,6 +43,9 @@ void ReadingsExportLogic::RunReport(draw::Device* canvas, int page, int output) 
     // A preview asked for while a run goes on (its events run between two
     // sites) must not start a second run inside the first.
     if (running_ != 0) return;
+    // Nor may another window's run start in it, or this one in another's.
+    const RunHold hold(this, kRunCommand, [this] { running_ = 0; });
+    if (!hold) return;
     const int displayMode = seasons_.DisplayMode();
     bool batchMade = false;
     const bool ok = Guarded("FReadingsExport:PrintReport", [&] {

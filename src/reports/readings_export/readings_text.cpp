@@ -12,6 +12,7 @@
 #include "reports/readings_export/readings_export.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -40,6 +41,8 @@ std::string ReadingsExportLogic::SiteFileName(const std::string& file, long site
 void ReadingsExportLogic::StrippedReadingsOutput(int outputMode) {
     // A second run started from the window while one goes on is refused.
     if (running_ != 0) return;
+    const RunHold hold(this, kRunCommand, [this] { running_ = 0; });
+    if (!hold) return;
     const int displayMode = seasons_.DisplayMode();
     Guarded("FReadingsExport:StrippedReadingsOutput", [&] {
         outputMode_ = static_cast<std::int16_t>(outputMode);

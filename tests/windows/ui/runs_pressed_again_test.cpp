@@ -3,8 +3,11 @@
 // next record and starts nothing; a button of another run starts nothing
 // either. Run under the test build's AddressSanitizer, a second run started
 // inside the first one's event pump is caught where it breaks the first.
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,8 +23,14 @@
 #include "comms/outbox/web_settings.h"
 #include "draw/ui/frm_preview_reports.h"
 #include "readings/ui/frm_update.h"
+#include "reports/allocation/ui/frm_allocation.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
+#include "reports/readings_export/ui/frm_export_mdb.h"
+#include "reports/readings_export/ui/frm_readings_export.h"
+#include "schedule/schedule_window.h"
+#include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_output.h"
 #include "support/ui/first_start.h"
 #include "transfer/ui/frm_backup.h"
 #include "windows/ui/mdi_terva.h"
@@ -32,14 +41,14 @@ namespace {
 using RunsPressedAgain = FirstStartTest;
 
 // Clicks the first button, and from the first turn of the event loop
-// inside that run the second; answers whether the second click came while
-// the first one's run was still going.
-bool PressAgainDuringTheRun(QAbstractButton* first, QAbstractButton* again) {
+// inside that run presses the second; answers whether the second press came
+// while the first one's run was still going.
+bool PressDuringTheRun(QAbstractButton* first, const std::function<void()>& press) {
     bool running = false;
     bool during = false;
-    QTimer::singleShot(0, again, [&] {
+    QTimer::singleShot(0, first, [&] {
         during = running;
-        again->click();
+        press();
     });
     running = true;
     first->click();
@@ -47,6 +56,29 @@ bool PressAgainDuringTheRun(QAbstractButton* first, QAbstractButton* again) {
     QApplication::processEvents();
     return during;
 }
+
+bool PressAgainDuringTheRun(QAbstractButton* first, QAbstractButton* again) {
+    return PressDuringTheRun(first, [again] { again->click(); });
+}
+
+// Runs while it is open, the preview window the user would see: each one
+// closed at once, and counted.
+class PreviewsOpened {
+public:
+    PreviewsOpened() {
+        QObject::connect(&look_, &QTimer::timeout, [this] {
+            if (auto* preview = qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget())) {
+                ++count;
+                preview->reject();
+            }
+        });
+        look_.start(20);
+    }
+    int count = 0;
+
+private:
+    QTimer look_;
+};
 
 // The shipped "Soil water" report in the designer, over every site, with
 // its web page ticked.
@@ -188,6 +220,97 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_BuildWeb, update.Cmd_DoIt[1]));
              EXPECT_FALSE(update.Logic().LastRun().started) << "an update ran inside the build";
              EXPECT_EQ(boxesSaying("Send "), 1) << "the build did not go on to its end";
+             update.close();
+         }},
+        {"Readings export's Preview pressed during a Build Web",
+         [&] {
+             Frm_ReadingsExport exports;
+             exports.show();
+             QApplication::processEvents();
+             exports.Opt_WhichSite->button(0)->click();
+             frm_Export w;
+             SoilWaterPagesOfEverySite(w);
+             const long site = Seasons().Sites().CurrentRID();
+             PreviewsOpened previews;
+             ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_BuildWeb, exports.cmd_docmd[4]));
+             EXPECT_EQ(previews.count, 0) << "a readings preview ran inside the build";
+             EXPECT_EQ(boxesSaying("Send "), 1) << "the build did not go on to its end";
+             EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+             EXPECT_TRUE(exports.cmd_docmd[4]->isEnabled());
+         }},
+        {"Allocation report to the clipboard pressed during an update run",
+         [&] {
+             frm_Update update(&main);
+             update.show();
+             QApplication::processEvents();
+             update.Opt_WhichSite->button(0)->click();
+             frm_Allocation w(nullptr);
+             w.show();
+             QApplication::processEvents();
+             w.Opt_WhichSite[0]->click();
+             w.Cmd_Date[2]->click();
+             QApplication::processEvents();
+             QApplication::clipboard()->setText("before");
+             ASSERT_TRUE(PressAgainDuringTheRun(update.Cmd_DoIt[1], w.cmd_docmd[6]));
+             EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "before")
+                 << "an allocation report ran inside the update";
+             EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
+             EXPECT_TRUE(w.cmd_docmd[6]->isEnabled());
+             update.close();
+         }},
+        {"Allocation's dates looked for during an update run",
+         [&] {
+             frm_Update update(&main);
+             update.show();
+             QApplication::processEvents();
+             update.Opt_WhichSite->button(0)->click();
+             frm_Allocation w(nullptr);
+             w.show();
+             QApplication::processEvents();
+             // Choosing the sites looks for their dates over them.
+             ASSERT_TRUE(PressAgainDuringTheRun(update.Cmd_DoIt[1], w.Opt_WhichSite[0]));
+             EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
+             update.close();
+         }},
+        {"Export Sites pressed during an update run",
+         [&] {
+             frm_Update update(&main);
+             update.show();
+             QApplication::processEvents();
+             update.Opt_WhichSite->button(0)->click();
+             Frm_ExportMDB w;
+             w.show();
+             QApplication::processEvents();
+             w.Opt_WhichSite->button(0)->click();
+             ASSERT_TRUE(PressAgainDuringTheRun(update.Cmd_DoIt[1], w.Cmd_DoIt[1]));
+             EXPECT_EQ(boxesSaying("Export sites"), 0) << "an export was offered during the update";
+             EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
+             update.close();
+         }},
+        {"Schedule preview chosen during an update run",
+         [&] {
+             frm_Update update(&main);
+             update.show();
+             QApplication::processEvents();
+             update.Opt_WhichSite->button(0)->click();
+             frm_Schedule schedule;
+             schedule.resize(1000, 800);
+             schedule.show();
+             schedule.Activate();
+             QApplication::processEvents();
+             bool asked = false;
+             ASSERT_TRUE(PressDuringTheRun(update.Cmd_DoIt[1], [&] {
+                 // The output dialog, should it open, answered Preview.
+                 QTimer::singleShot(0, &schedule, [&] {
+                     Frm_ScheduleOutput& d = schedule.OutputDialog();
+                     asked = d.isVisible();
+                     if (asked) d.Cmd_DoIt[kOutputPreview]->click();
+                 });
+                 schedule.MenuItem(kMenuFile, 1)->trigger();
+             }));
+             EXPECT_FALSE(asked) << "the schedule's output was offered during the update";
+             EXPECT_EQ(schedule.Logic().PreviewPageCount(), 0) << "a schedule preview ran inside the update";
+             EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
              update.close();
          }},
         {"Backup pressed again",
