@@ -2,16 +2,22 @@
 // loading a record into the items and variables, group breaks, and the
 // despatch of a record once, once per joined lookup row, or once unmatched
 // under an outer join.
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "reports/report_writer.h"
 #include "reports/web/map_icons.h"
+#include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -45,6 +51,29 @@ bool IsSafeFolder(std::string_view folder) {
         if (at == std::string_view::npos) return true;
         start = at + 1;
     }
+}
+
+constexpr std::int16_t kRootZoneCode = 18;
+
+// A break value as its level's format shows it. A name of the format list
+// formats a number as a cell of that format does ("1" one place, "AMT" the
+// user's amount unit, "LONGTIME" hours and minutes, "IRRTIME" an irrigation
+// as a time): read as a Format pattern such a name shows the same letters
+// for every value, and no group would ever break. "RZ" has no format of its
+// own, and a text that is no number has nothing to convert: both compare as
+// they stand. Any other format is a Format pattern.
+std::string BreakText(const std::string& value, const std::string& format) {
+    if (format.empty()) return value;
+    std::int16_t code = 0;
+    const std::string pattern = FormatCodeText(format, false, code);
+    const bool duration = EqualNoCase(format, "LONGTIME");
+    const std::int16_t irrigation = FormatCodeWithText(format, FormatCodeIrrDepth, FormatCodeIrrEmitter);
+    const bool rootZone = FormatCodeWithText(format, kRootZoneCode, kRootZoneCode) != 0;
+    if (code == 0 && !duration && irrigation == 0 && !rootZone) return Format(Variant(value), pattern);
+    const std::optional<double> number = ParseLocaleNumber(value);
+    if (!number || rootZone) return value;
+    if (duration) return FormatTimeOrValue(Variant(*number), Variant("LONGTIME"));
+    return MyFormatN(Variant(*number), pattern, irrigation != 0 ? irrigation : code, false);
 }
 
 }  // namespace
@@ -198,7 +227,7 @@ bool ReportWriter::GroupBreak(int level) {
     try {
         BreakLevel& b = run_.Breaks.at(static_cast<std::size_t>(level));
         if (!b.BreakOnChange) return false;
-        const std::string value = Format(Variant(VQ().FindTextVariable(b.SortField)), b.BreakFormat);
+        const std::string value = BreakText(VQ().FindTextVariable(b.SortField), b.BreakFormat);
         const bool changed = b.LastValue.IsNull() || b.LastValue.ToText() != value;
         if (changed && level == 1) run_.Breaks[2].LastValue = Variant::Null();
         b.LastValue = Variant(value);

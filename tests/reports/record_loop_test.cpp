@@ -1,7 +1,11 @@
 // The record loop: group breaks, despatches with and without a lookup join,
 // the variables a record sets, the links of a grower and the event guard.
+#include <algorithm>
+#include <iterator>
+
 #include "formulas/evaluate.h"
 #include "reports/run_fixture.h"
+#include "runtime/units/units.h"
 #include "seasons/seasons.h"
 
 namespace terva::test {
@@ -96,6 +100,79 @@ TEST_F(RecordLoopTest, ABreakFormatCanMakeValuesEqual) {
     const std::vector<std::vector<int>> expected{{1}, {}, {}, {}, {}, {}};
     EXPECT_EQ(breaks, expected);
     writer.EndBatch();
+}
+
+// Every entry of the break format list, and a pattern typed instead, shows
+// the farm number as a cell of that format would; the two farms break apart
+// wherever those texts differ.
+TEST_F(RecordLoopTest, EachBreakFormatOfTheListBreaksWhereTheFormattedFarmChanges) {
+    LoadFormatCodes();
+    InitialiseUnits();
+    struct Case {
+        const char* format;
+        int breaks;
+        const char* firstFarm;  // farm 8 as the break compares it
+    };
+    const Case cases[] = {
+        {"", 2, "8"},
+        {"1", 2, "8.0"},
+        {"2", 2, "8.00"},
+        {"3", 2, "8.000"},
+        {"0", 2, "8"},
+        {"0.0", 2, "8.0"},
+        {"0.00", 2, "8.00"},
+        {"0.000", 2, "8.000"},
+        // The farm number read as a date: 7 and 8 January 1900.
+        {"d mmm", 2, "7 Jan"},
+        {"d mmm yyyy", 2, "7 Jan 1900"},
+        {"yyyy-mm-dd", 2, "1900-01-07"},
+        {"d/m", 2, "7/1"},
+        {"c", 2, "07/01/1900"},
+        {"date/time", 2, "07/01/1900"},
+        // Two whole days: the same time of day.
+        {"HH:NN", 1, "00:00"},
+        // Units in their standard form, a pumping rate per day in hours.
+        {"DWU", 2, "8.0"},
+        {"AMT", 2, "8"},
+        {"AREA", 2, "8.0"},
+        {"VOL", 2, "8"},
+        {"VSW", 2, "8.0"},
+        {"DEPTH", 2, "8"},
+        {"EMITRATE", 2, "8"},
+        {"PUMPRATE", 2, "0.3"},
+        {"PAPER", 2, "8.0"},
+        {"RZ", 2, "8"},
+        {"LONGTIME", 2, "192:00"},
+        {"IRR", 2, "8"},
+        {"IRRDEPTH", 2, "8"},
+        {"IRRVOLUME", 2, "8"},
+        {"IRRTIME", 2, "192:00"},
+        // Typed, and typed in another case.
+        {"#,##0.0", 2, "8.0"},
+        {"amt", 2, "8"},
+        {"\"farm\"", 1, "farm"},
+    };
+    // The table holds every entry the list offers.
+    for (int code = 0; code < FormatCodeCount; ++code) {
+        const std::string entry = FormatCodeFormatText(code);
+        if (entry.empty()) continue;
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return entry == c.format; }))
+            << entry;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ReportDefinition& d = writer.Definition();
+        d.BreakOnChange[1] = 1;
+        d.BreakFormat[1] = c.format;
+        ASSERT_TRUE(writer.ReportsInitialise(destination::Printer));
+        ASSERT_TRUE(writer.GroupBreak(1));
+        EXPECT_EQ(writer.Run().Breaks[1].LastValue.ToText(), c.firstFarm);
+        int breaks = 1;
+        while (writer.MoveNext()) breaks += writer.GroupBreak(1) ? 1 : 0;
+        EXPECT_EQ(breaks, c.breaks);
+        writer.EndBatch();
+    }
+    EXPECT_EQ(Shown(), "");
 }
 
 TEST_F(RecordLoopTest, EachMatchingLookupRowIsOneDespatch) {
