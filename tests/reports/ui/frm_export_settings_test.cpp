@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/paths/file_paths.h"
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
 #include "draw/ui/frm_preview_reports.h"
@@ -127,6 +129,60 @@ TEST_F(ExportSettings, ChoosingASectionMovesNeitherTheListNorTheSortFrame) {
         EXPECT_EQ(place(w.cmb_Order[1]), order);
     }
     w.close();
+}
+
+// A name typed into a list that also takes typing stays as typed, though the
+// list holds a longer name that starts with it: the join's "SITE" does not
+// end as "SITEREPORT", and the file keeps what was typed.
+TEST_F(ExportSettings, ANameTypedIntoAListStaysAsTypedThoughALongerOneStartsWithIt) {
+    // The lookup file's columns for the join's other side.
+    program.WriteFile(SharedFullPath("valves.lkp"), "SITEID,VALVE\r\n1,V1a\r\n4,V4\r\n");
+    program.WriteFile("Reports/Joined.rpt",
+                      test::ReadFile(program.Home() + "Reports/Soil water.rpt") + "JOIN~ 1 ~valves.lkp~~~~~1~ 1 \r\n");
+    {
+        frm_Export w;
+        Open(w, "Joined");
+        ASSERT_GE(w.cmb_Join[0]->findText("SITEREPORT"), 0);
+        ASSERT_LT(w.cmb_Join[0]->findText("SITE"), 0) << "a name the list lacks";
+        w.SSTab1->setCurrentIndex(2);
+        Type(w.cmb_Join[0], "SITE");
+        EXPECT_EQ(w.cmb_Join[0]->currentText().toStdString(), "SITE");
+        EXPECT_EQ(w.Logic().Definition().JoinField[0], "SITE");
+        // Every other list that takes typing, a new item's format among
+        // them: a longer entry's start typed.
+        w.SSTab1->setCurrentIndex(0);
+        w.Cmd_EditCommand[1]->click();
+        std::vector<QComboBox*> typed;
+        for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+            w.SSTab1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            for (QComboBox* combo : w.SSTab1->widget(tab)->findChildren<QComboBox*>()) {
+                if (combo == w.cmb_Join[0] || !combo->isEditable() || !combo->isEnabled()) continue;
+                QString start;
+                for (int n = 0; n < combo->count() && start.isEmpty(); ++n) {
+                    const QString entry = combo->itemText(n);
+                    if (entry.size() > 1 && combo->findText(entry.chopped(1)) < 0) start = entry.chopped(1);
+                }
+                if (start.isEmpty()) continue;
+                SCOPED_TRACE(combo->objectName().toStdString() + " " + start.toStdString());
+                Type(combo, start);
+                EXPECT_EQ(combo->currentText().toStdString(), start.toStdString());
+                typed.push_back(combo);
+            }
+        }
+        for (QComboBox* combo :
+             {w.cmb_Join[1], w.cmb_Join[2], w.cmb_Join[3], w.cmb_Order[1], w.cmb_Order[2], w.Cmb_GroupBreakFormat[1],
+              w.Cmb_GroupBreakFormat[2], w.Cmb_Delimiter, w.Cmb_DateFormat, w.Cmb_Format}) {
+            EXPECT_NE(std::find(typed.begin(), typed.end(), combo), typed.end()) << combo->objectName().toStdString();
+        }
+        w.mnu_File[2]->trigger();
+        ASSERT_FALSE(w.Logic().IsDirty());
+        w.close();
+    }
+    frm_Export again;
+    Open(again, "Joined");
+    EXPECT_EQ(again.cmb_Join[0]->currentText().toStdString(), "SITE");
+    again.close();
 }
 
 // Each control, set as a user sets it, marks the definition changed and is

@@ -1,6 +1,7 @@
 #pragma once
 // What the report designer window's source files share: its texts by their
 // language IDs and the naming of its controls.
+#include <QComboBox>
 #include <QLabel>
 #include <QString>
 #include <span>
@@ -39,6 +40,13 @@ inline QLabel* Label(int id, QWidget* parent, QWidget* buddy = nullptr) {
 }
 
 inline std::string Std(const QString& text) { return text.toStdString(); }
+
+// A list the user may also type into, the name typed kept as typed: Qt's
+// inline completion would finish "SITE" as a longer entry ("SITEREPORT").
+inline void Typeable(QComboBox* combo) {
+    combo->setEditable(true);
+    combo->setCompleter(nullptr);
+}
 
 // A text of many lines as the definition holds it, CR LF between its lines,
 // as the file reads it back.

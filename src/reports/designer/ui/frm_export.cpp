@@ -389,12 +389,9 @@ QWidget* frm_Export::OrderFrame(QWidget* tab) {
     for (int level = 1; level <= 2; ++level) {
         cmb_Order[level] = Tagged(new QComboBox(f), 0, "cmb_Order", level);
         // A definition may sort on a name the list lacks (an SQL column).
-        cmb_Order[level]->setEditable(true);
+        Typeable(cmb_Order[level]);
         cmb_Order[level]->setMinimumContentsLength(8);
         cmb_Order[level]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        // A name typed whole stays as typed ("SITE", not a longer entry
-        // completed after it).
-        cmb_Order[level]->setCompleter(nullptr);
         auto* order = new QButtonGroup(this);
         for (int n = 0; n < 2; ++n) {
             ascending[level][n] = Tagged(new QRadioButton(Caption(23190 + n), f), 23190 + n, ascendingNames[level], n);
@@ -403,10 +400,9 @@ QWidget* frm_Export::OrderFrame(QWidget* tab) {
         Chk_GroupBreak[level] =
             Tagged(new QCheckBox(Caption(23010 + level), f), 23010 + level, "Chk_GroupBreak", level);
         Cmb_GroupBreakFormat[level] = Tagged(new QComboBox(f), 0, "Cmb_GroupBreakFormat", level);
-        Cmb_GroupBreakFormat[level]->setEditable(true);
+        Typeable(Cmb_GroupBreakFormat[level]);
         Cmb_GroupBreakFormat[level]->setMinimumContentsLength(5);
         Cmb_GroupBreakFormat[level]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        Cmb_GroupBreakFormat[level]->setCompleter(nullptr);
         const int row = (level - 1) * 2;
         grid->addWidget(Label(23187 + level, f, cmb_Order[level]), row, 0);
         grid->addWidget(cmb_Order[level], row, 1, 1, 2);
@@ -523,10 +519,10 @@ QWidget* frm_Export::TextTab() {
     Lbl_File[0]->setFrameShape(QFrame::StyledPanel);
     Cmb_Delimiter = new QComboBox(tab);
     Cmb_Delimiter->setObjectName("Cmb_Delimiter");
-    Cmb_Delimiter->setEditable(true);
+    Typeable(Cmb_Delimiter);
     Cmb_DateFormat = new QComboBox(tab);
     Cmb_DateFormat->setObjectName("Cmb_DateFormat");
-    Cmb_DateFormat->setEditable(true);
+    Typeable(Cmb_DateFormat);
     auto* options = new QVBoxLayout;
     for (int n = 1; n <= 5; ++n) {
         chk_PrintOption[n] = Tagged(new QCheckBox(Caption(23041 + n), tab), 23041 + n, "chk_PrintOption", n);

@@ -177,7 +177,7 @@ void frm_Export::MakeSectionControls(QWidget* panel) {
     Txt_ItemSize[0] = Tagged(new QLineEdit(panel), 0, "Txt_ItemSize", 0);
     Lbl_ActualHeight = Tagged(new QLabel(panel), 0, "Lbl_ActualHeight");
     Cmb_CSSClasses[0] = Tagged(new QComboBox(panel), 0, "Cmb_CSSClasses", 0);
-    Cmb_CSSClasses[0]->setEditable(true);
+    Typeable(Cmb_CSSClasses[0]);
     // Room for a section's own class ("columnheaders"): an editable combo
     // left to the layout shrank below it outside the Columns.
     Cmb_CSSClasses[0]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -221,7 +221,7 @@ void frm_Export::MakeItemControls(QWidget* panel) {
     cmb_Alignment = Tagged(new QComboBox(panel), 0, "cmb_Alignment");
     Cmb_VerticalAlign = Tagged(new QComboBox(panel), 0, "Cmb_VerticalAlign");
     Cmb_Format = Tagged(new QComboBox(panel), 0, "Cmb_Format");
-    Cmb_Format->setEditable(true);
+    Typeable(Cmb_Format);
     Pic_ItemColour = Tagged(new QLabel(panel), 0, "Pic_Colour", 1);
     Pic_ItemColour->setAutoFillBackground(true);
     Pic_ItemColour->setFrameShape(QFrame::Box);
@@ -339,7 +339,7 @@ QGroupBox* frm_Export::ItemWebFrame(QGroupBox* item) {
     webLayout->addWidget(Label(23220, web, txt_Edit[0]), 1, 0);
     webLayout->addWidget(txt_Edit[0], 1, 1, 1, 3);
     Cmb_CSSClasses[1] = Tagged(new QComboBox(web), 0, "Cmb_CSSClasses", 1);
-    Cmb_CSSClasses[1]->setEditable(true);
+    Typeable(Cmb_CSSClasses[1]);
     webLayout->addWidget(Label(23221, web, Cmb_CSSClasses[1]), 1, 4);
     webLayout->addWidget(Cmb_CSSClasses[1], 1, 5, 1, 2);
     return web;

@@ -141,7 +141,7 @@ QWidget* frm_Export::LookupFrame(QWidget* tab) {
         Txt_LookupHeaderLines->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     for (int n = 0; n < 4; ++n) {
         cmb_Join[static_cast<std::size_t>(n)] = Tagged(new QComboBox(f), 0, "cmb_Join", n);
-        cmb_Join[static_cast<std::size_t>(n)]->setEditable(true);
+        Typeable(cmb_Join[static_cast<std::size_t>(n)]);
         cmb_Join[static_cast<std::size_t>(n)]->setMinimumContentsLength(8);
         cmb_Join[static_cast<std::size_t>(n)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
