@@ -75,6 +75,18 @@ bool IsFormulaCode(int c) {
 
 int ChosenData(IListControl& list) { return static_cast<int>(Get_Value(list)); }
 
+// A text of many lines on one line, each line break a "|", as a title saved
+// with breaks reads back.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        if (text[n] == '\r' && n + 1 < text.size() && text[n + 1] == '\n') ++n;
+        line += text[n] == '\r' || text[n] == '\n' ? '|' : text[n];
+    }
+    return line;
+}
+
 // Option letters in their check boxes, ticked when the option is not 0, and
 // back.
 template <std::size_t N, std::size_t M>
@@ -674,7 +686,32 @@ void DesignerEditing::SizeTyped(int box) {
 void DesignerEditing::OpcodeChanged() {
     if (SettingUp()) return;
     SetDirty();
+    ItemTitleChanged();
     EnableControls();
+}
+
+void DesignerEditing::ItemTitleChanged() {
+    if (SettingUp() || !bound_) return;
+    try {
+        IListControl& list = *c_.Lst_Items;
+        const int at = list.ListIndex();
+        if (at < 0) return;
+        const int code = ChosenData(*c_.Cmb_Opcodes);
+        std::string text = OneLine(c_.txt_Edit[2]->Text());
+        if (text.empty())
+            text = OneLine(code == kGraphReportCode ? c_.Cmb_GraphReports->Text() : c_.txt_Edit[3]->Text());
+        if (text.empty()) text = c_.Cmb_Opcodes->Text();
+        if (list.List(at) == text) return;
+        // The entry put back in its place: the list offers no renaming.
+        SettingUpGuard guard(*this);
+        const std::int32_t data = list.ItemData(at);
+        list.RemoveItem(at);
+        list.AddItem(text, at);
+        list.SetItemData(at, data);
+        list.SetListIndex(at);
+    } catch (...) {
+        Report("ItemTitleChanged");
+    }
 }
 
 void DesignerEditing::SectionOptionClick() {

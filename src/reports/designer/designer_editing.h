@@ -233,6 +233,9 @@ public:
     CFTextBox& SizeBox(int box) { return sizes_.at(static_cast<std::size_t>(box)); }
     void OpcodeChanged();
     void SectionOptionClick();
+    // The chosen item's list entry follows its title, or with no title its
+    // source, or with neither its type, as the list shows it once saved.
+    void ItemTitleChanged();
 
     // --- Definition file commands
     bool NewReportDefinition();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -122,6 +123,82 @@ TEST_F(ExportEditing, ANewDetailItemMovedIntoTheColumnsIsSavedAndReadBack) {
     EXPECT_EQ(again.Lst_Items->item(0)->text(), "Deficit");
     EXPECT_EQ(static_cast<QLineEdit*>(again.txt_Edit[3])->text(), "DEFICIT");
     EXPECT_EQ(again.Cmb_Opcodes->currentData().toInt(), 22);
+    again.close();
+}
+
+// A new item's entry follows what is typed: its title, with no title its
+// formula, with neither its type; saved and opened again the list names it
+// as it did.
+TEST_F(ExportEditing, ANewItemsEntryFollowsItsTitleAndFormulaAsTheyAreTyped) {
+    auto* title = static_cast<QPlainTextEdit*>(nullptr);
+    auto* formula = static_cast<QLineEdit*>(nullptr);
+    const auto typeTitle = [&](const QString& text) {
+        title->setFocus();
+        title->selectAll();
+        test::SendKey(*title, Qt::Key_Backspace);
+        test::TypeKeys(*title, text);
+    };
+    const auto typeFormula = [&](const QString& text) {
+        formula->setFocus();
+        formula->selectAll();
+        test::SendKey(*formula, Qt::Key_Backspace);
+        test::TypeKeys(*formula, text);
+    };
+    QStringList others;
+    {
+        frm_Export w;
+        w.Logic().SetUserDefinitionFile("Soil water");
+        w.resize(1100, 700);
+        w.show();
+        QApplication::processEvents();
+        title = static_cast<QPlainTextEdit*>(w.txt_Edit[2]);
+        formula = static_cast<QLineEdit*>(w.txt_Edit[3]);
+        ChooseSection(w, "Detail");
+        others = Items(w);
+        w.Cmd_EditCommand[1]->click();
+        const int row = w.Lst_Items->currentRow();
+        ASSERT_EQ(w.Lst_Items->item(row)->text(), "New");
+        const QString type = w.Cmb_Opcodes->currentText();
+        ASSERT_FALSE(type.isEmpty());
+        struct Step {
+            const char* typed;
+            std::function<void()> type;
+            QString listed;
+        };
+        const Step steps[] = {
+            {"a title", [&] { typeTitle("Deficit"); }, "Deficit"},
+            {"no title, no formula", [&] { typeTitle(""); }, type},
+            {"a formula", [&] { typeFormula("DEFICIT * 2"); }, "DEFICIT * 2"},
+            {"a formula under a title",
+             [&] {
+                 typeTitle("Deficit");
+                 typeFormula("DEFICIT");
+             },
+             "Deficit"},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.typed);
+            step.type();
+            ASSERT_EQ(w.Lst_Items->count(), others.size() + 1);
+            EXPECT_EQ(w.Lst_Items->currentRow(), row);
+            EXPECT_EQ(w.Lst_Items->item(row)->text().toStdString(), step.listed.toStdString());
+            // The other entries keep their names, and the editor its item.
+            QStringList rest = Items(w);
+            rest.removeAt(row);
+            EXPECT_EQ(rest, others);
+            EXPECT_EQ(w.Lbl_ItemID->text().toInt(), row + w.Logic().Writer().Designer().FirstItemOfSection);
+        }
+        EXPECT_TRUE(w.Logic().IsDirty());
+        w.mnu_File[2]->trigger();
+        EXPECT_FALSE(w.Logic().IsDirty());
+        w.close();
+    }
+    frm_Export again;
+    again.Logic().SetUserDefinitionFile("Soil water");
+    again.show();
+    QApplication::processEvents();
+    ChooseSection(again, "Detail");
+    EXPECT_TRUE(Items(again).contains("Deficit")) << Items(again).join(", ").toStdString();
     again.close();
 }
 

@@ -439,15 +439,25 @@ void frm_Export::ConnectEditing() {
                 [&editing, n] { editing.SizeTyped(n); });
     }
     connect(Cmb_Opcodes, &QComboBox::currentIndexChanged, this, [&editing] { editing.OpcodeChanged(); });
-    for (QComboBox* list : {Cmb_GraphReports, cmb_Alignment, Cmb_VerticalAlign}) {
+    for (QComboBox* list : {cmb_Alignment, Cmb_VerticalAlign}) {
         connect(list, &QComboBox::currentIndexChanged, this, changed);
     }
     connect(Cmb_Format, &QComboBox::currentTextChanged, this, changed);
+    // The title, and the source a title left empty shows, name the item in
+    // its list as they are typed.
+    connect(Cmb_GraphReports, &QComboBox::currentIndexChanged, this, [&editing] {
+        editing.ItemTitleChanged();
+        editing.ControlChanged();
+    });
     for (std::size_t n = 0; n < 4; ++n) {
+        auto typed = [&editing, names = n == 2 || n == 3] {
+            if (names) editing.ItemTitleChanged();
+            editing.ControlChanged();
+        };
         if (auto* line = qobject_cast<QLineEdit*>(txt_Edit[n])) {
-            connect(line, &QLineEdit::textChanged, this, changed);
+            connect(line, &QLineEdit::textChanged, this, typed);
         } else {
-            connect(static_cast<QPlainTextEdit*>(txt_Edit[n]), &QPlainTextEdit::textChanged, this, changed);
+            connect(static_cast<QPlainTextEdit*>(txt_Edit[n]), &QPlainTextEdit::textChanged, this, typed);
         }
     }
     connect(Txt_FontName[2], &QLineEdit::textChanged, this, changed);
