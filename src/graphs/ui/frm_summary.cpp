@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "draw/ui/qt_surfaces.h"
+#include "runtime/controls/forms.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
@@ -30,6 +31,9 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(window_names::kSummary));
     SetTag(this, "29001");
     setWindowTitle(QStringLiteral("Summary"));
+    // A tool window: its fixed border is what lets "On top" raise it.
+    setProperty("BorderStyle", vbFixedSingle);
+    setProperty("OnTop", false);
     Pic_Report = new draw::QtPictureSurface(this);
     Pic_Report->setObjectName(QStringLiteral("Pic_Report"));
     Pic_Report->setMinimumSize(120, 120);
@@ -67,7 +71,11 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
             close();
         }
     });
-    connect(chk_OnTop, &QCheckBox::toggled, this, [this](bool on) { logic_.SetOnTop(on); });
+    // Ticking takes effect at the next activation of a child window.
+    connect(chk_OnTop, &QCheckBox::toggled, this, [this](bool on) {
+        logic_.SetOnTop(on);
+        setProperty("OnTop", on);
+    });
     LoadCaptions(this);
     // The design size is small: each button only as wide as its caption.
     for (QPushButton* b : {cmd_Refresh, cmd_Close}) {
@@ -108,6 +116,7 @@ void RegisterSummaryWindow(MDIForm_Terva& main) {
         auto* window = new Frm_Summary;
         QMdiSubWindow* sub = owner->AddChild(window);
         new QtSizedWindow(sub, kMinWidth, kMaxWidth, kMinHeight, kMaxHeight);
+        KeepToolWindowsOnTop(owner->MdiArea());
         // Never narrower than its buttons and "On top" need, whatever size
         // was designed or saved.
         sub->setMinimumSize(sub->minimumSize().expandedTo(sub->minimumSizeHint()));

@@ -371,6 +371,12 @@ PixelSize QtForm::ScaleSize() const {
             return {s.width(), s.height()};
         }
     }
+    // A child window's inside is known before its content is laid out
+    // there (the sizer measures the borders when the window is bound).
+    if (QMdiSubWindow* sub = SubWindow()) {
+        const QSize s = sub->contentsRect().size();
+        return {s.width(), s.height()};
+    }
     const QSize s = Content()->size();
     return {s.width(), s.height()};
 }
@@ -743,14 +749,42 @@ void MDIToolWindowsOnTop() {
         if (w->isWindow() && !w->isHidden()) forms.push_back(std::make_unique<QtForm>(w));
     }
     if (QMdiArea* area = MainMdiArea()) {
+        QMdiSubWindow* active = area->activeSubWindow();
         for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
-            forms.push_back(std::make_unique<QtForm>(sub));
+            if (sub != active) forms.push_back(std::make_unique<QtForm>(sub));
         }
+        if (active != nullptr) forms.push_back(std::make_unique<QtForm>(active));
     }
     std::vector<IForm*> loaded;
     loaded.reserve(forms.size());
     for (auto& f : forms) loaded.push_back(f.get());
     MDIToolWindowsOnTop(loaded);
+}
+
+namespace {
+
+class ToolWindowsOnTop : public QObject {
+public:
+    static constexpr const char* kName = "ToolWindowsOnTop";
+
+    explicit ToolWindowsOnTop(QMdiArea* area) : QObject(area) {
+        setObjectName(QLatin1String(kName));
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            // The area going inactive (a box over it) activates nothing.
+            if (active == nullptr) return;
+            // The area raises the activated window only after saying so.
+            QMetaObject::invokeMethod(
+                this, [] { MDIToolWindowsOnTop(); }, Qt::QueuedConnection);
+        });
+    }
+};
+
+}  // namespace
+
+void KeepToolWindowsOnTop(QMdiArea* area) {
+    if (area == nullptr) return;
+    if (area->findChild<ToolWindowsOnTop*>(QLatin1String(ToolWindowsOnTop::kName), Qt::FindDirectChildrenOnly)) return;
+    new ToolWindowsOnTop(area);
 }
 
 bool HandleMaximised(QWidget* window) {
@@ -831,7 +865,17 @@ QtSizedWindow::QtSizedWindow(QWidget* window, std::int32_t minWidth, std::int32_
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->widget() != nullptr) {
         content = sub->widget();
     }
-    if (sizer_.AllowResize()) content->setMouseTracking(true);
+    if (sizer_.AllowResize()) {
+        // A fixed border: the sizer's edges inside the window size it, not
+        // the frame.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(outer)) sub->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        content->setMouseTracking(true);
+        // The sizing pointer is the window's own; its controls would
+        // otherwise show it wherever the pointer left the edge.
+        for (QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->testAttribute(Qt::WA_SetCursor)) control->setCursor(Qt::ArrowCursor);
+        }
+    }
     content->installEventFilter(this);
 }
 

@@ -133,8 +133,13 @@ void KeepWindowPlace(QWidget* window, std::string_view as_Section);
 void WindowCheckPosition(QWidget* window);
 bool WindowShowAndBringToFront(QWidget* window);
 // The loaded windows: the top-level windows, then the child windows in the
-// order they were made.
+// order they were made, the active one last, so that of two on top the one
+// the user took stays above the other.
 void MDIToolWindowsOnTop();
+// From now on every activation of a child window of the area runs
+// MDIToolWindowsOnTop, so that the activated window does not cover one that
+// asks to stay on top. Asked again for the same area, nothing more happens.
+void KeepToolWindowsOnTop(QMdiArea* area);
 bool HandleMaximised(QWidget* window);
 
 // The desktop's print key (Ctrl+P) in the window and its children presses
@@ -157,9 +162,10 @@ public:
 // size) and passes its resize events, except while it is minimised, and, for
 // a fixed border, its mouse events, positions in twips; the content widget
 // then gets mouse tracking so that the pointer changes without a button
-// pressed. The toolkit's border keeps to the limits too, on the window as
-// it is when bound: a child window's sub-window, or a content widget not yet
-// in one.
+// pressed, its controls keep the plain pointer, and a sub-window's frame no
+// longer sizes it. The toolkit keeps the window within the limits too, on
+// the window as it is when bound: a child window's sub-window, or a content
+// widget not yet in one.
 class QtSizedWindow : public QObject {
     Q_OBJECT
 public:

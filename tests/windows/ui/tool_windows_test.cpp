@@ -1,21 +1,27 @@
 // The summary and comments windows among the main window's child windows:
-// the summary's report at each new size, and their "On top" boxes.
+// the summary's report at each new size, their "On top" boxes and their
+// sizing by the mouse.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/frm_summary.h"
 #include "runtime/system/monitors.h"
+#include "runtime/ui/qt_forms.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -53,6 +59,11 @@ protected:
             if (w->widget() && w->widget()->objectName() == QLatin1String(name)) return w;
         }
         return nullptr;
+    }
+    static void Close(QMdiSubWindow* sub) {
+        sub->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The picture as the screen shows it.
     static QImage Shown(QWidget* picture, const std::string& name) {
@@ -103,6 +114,147 @@ TEST_F(ToolWindowsTest, TheSummaryDrawsItsReportAcrossEachNewSize) {
         EXPECT_EQ(shown.size(), picture->size());
         summary->cmd_Refresh->click();
         EXPECT_TRUE(Shown(picture, std::string(step.name) + "-redrawn") == shown) << "the report drawn at another size";
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// A mouse event of the kind at a point of the window, buttons as given.
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+// A drag from one point of the widget to another, with the left button.
+void Drag(QWidget* w, QPoint from, QPoint to) {
+    Mouse(w, QEvent::MouseMove, from, Qt::NoButton);
+    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(w, QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// The summary's and the comments window's "On top" boxes, with the child
+// window that is then activated.
+struct OnTopCase {
+    const char* window;
+    const char* box;
+};
+const OnTopCase kOnTopCases[] = {{"Frm_Summary", "chk_OnTop"}, {"frm_Comments", "Chk_OnTop"}};
+
+QMdiSubWindow* Topmost(QMdiArea* area) { return area->subWindowList(QMdiArea::StackingOrder).back(); }
+
+// Ticked, the box keeps its window above another child window the user
+// activates, which stays the active one; unticked, the activated window
+// comes to the top. The choice comes back at the next opening.
+TEST_F(ToolWindowsTest, OnTopKeepsTheWindowAboveAnotherActivatedOne) {
+    QMdiArea* area = main->MdiArea();
+    auto* label = new QLabel(QStringLiteral("another window"));
+    label->setObjectName(QStringLiteral("frm_Other"));
+    QMdiSubWindow* other = main->AddChild(label);
+    other->setGeometry(20, 20, 500, 400);
+    other->show();
+    for (const OnTopCase& c : kOnTopCases) {
+        SCOPED_TRACE(c.window);
+        QMdiSubWindow* tool = Open(c.window);
+        ASSERT_NE(tool, nullptr);
+        tool->move(100, 100);
+        auto* box = tool->widget()->findChild<QCheckBox*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        box->setChecked(true);
+        area->setActiveSubWindow(other);
+        QApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), other);
+        EXPECT_EQ(Topmost(area), tool);
+        main->grab().save(QString::fromStdString(test::ArtefactFolder() + "/on-top-" + c.window + ".png"));
+
+        box->setChecked(false);
+        area->setActiveSubWindow(tool);
+        area->setActiveSubWindow(other);
+        QApplication::processEvents();
+        EXPECT_EQ(Topmost(area), other);
+
+        // Closed ticked and opened again.
+        box->setChecked(true);
+        Close(tool);
+        tool = Open(c.window);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(tool->widget()->findChild<QCheckBox*>(QString::fromLatin1(c.box))->isChecked());
+        area->setActiveSubWindow(other);
+        QApplication::processEvents();
+        EXPECT_EQ(Topmost(area), tool);
+        Close(tool);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// Both ticked: the one the user activates stays above the other.
+TEST_F(ToolWindowsTest, TheActivatedOfTwoOnTopWindowsStaysAboveTheOther) {
+    QMdiArea* area = main->MdiArea();
+    std::vector<QMdiSubWindow*> tools;
+    for (const OnTopCase& c : kOnTopCases) {
+        tools.push_back(Open(c.window));
+        ASSERT_NE(tools.back(), nullptr);
+        tools.back()->widget()->findChild<QCheckBox*>(QString::fromLatin1(c.box))->setChecked(true);
+    }
+    for (QMdiSubWindow* tool : tools) {
+        area->setActiveSubWindow(tool);
+        QApplication::processEvents();
+        EXPECT_EQ(Topmost(area), tool) << tool->widget()->objectName().toStdString();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// Their borders are fixed, as tool windows' are: a drag of the frame sizes
+// nothing, while a drag of the inner right or bottom edge sizes the window,
+// within its limits.
+TEST_F(ToolWindowsTest, TheToolWindowsAreSizedByTheirInnerEdges) {
+    const struct {
+        const char* window;
+        int minWidth, maxWidth, minHeight, maxHeight;  // twips
+    } cases[] = {{"Frm_Summary", 2000, 8000, 2000, 8000}, {"frm_Comments", 3000, 8000, 4000, 8000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QMdiSubWindow* sub = Open(c.window);
+        ASSERT_NE(sub, nullptr);
+        // The frame's right edge, half-way down, at the size it opened with
+        // (the frame learns of a new size only some time after it).
+        const QSize opened = sub->size();
+        Drag(sub, QPoint(sub->width() - 2, sub->height() / 2), QPoint(sub->width() + 60, sub->height() / 2));
+        EXPECT_EQ(sub->size(), opened);
+
+        sub->setGeometry(10, 10, 300, 300);
+        QApplication::processEvents();
+        QWidget* content = sub->widget();
+        const QSize before = sub->size();
+
+        // Inside, the pointer over the right edge, the corner and the bottom edge.
+        const QPoint right(content->width() - 2, content->height() / 2);
+        const QPoint corner(content->width() - 2, content->height() - 2);
+        const QPoint bottom(content->width() / 2, content->height() - 2);
+        for (const auto& [at, shape] : {std::pair{right, Qt::SizeHorCursor}, std::pair{corner, Qt::SizeFDiagCursor},
+                                        std::pair{bottom, Qt::SizeVerCursor}}) {
+            Mouse(content, QEvent::MouseMove, at, Qt::NoButton);
+            EXPECT_EQ(content->cursor().shape(), shape) << at.x() << "," << at.y();
+        }
+        Drag(content, right, right + QPoint(60, 0));
+        EXPECT_EQ(sub->size(), before + QSize(60, 0));
+        Drag(content, bottom, bottom + QPoint(0, 40));
+        EXPECT_EQ(sub->size(), before + QSize(60, 40));
+        // Far out and far in the corner stops at the limits.
+        Drag(content, QPoint(content->width() - 2, content->height() - 2), QPoint(2000, 2000));
+        EXPECT_NEAR(sub->width() * TwipsPerPixelX(), c.maxWidth, TwipsPerPixelX());
+        EXPECT_NEAR(sub->height() * TwipsPerPixelY(), c.maxHeight, TwipsPerPixelY());
+        Drag(content, QPoint(content->width() - 2, content->height() - 2), QPoint(100, 100));
+        EXPECT_GE(sub->width() * TwipsPerPixelX(), c.minWidth);
+        EXPECT_GE(sub->height() * TwipsPerPixelY(), c.minHeight);
+        EXPECT_LT(sub->width(), 300);
+        // The window's sizing pointer stays off its controls.
+        Mouse(content, QEvent::MouseMove, QPoint(content->width() - 2, content->height() / 2), Qt::NoButton);
+        ASSERT_EQ(content->cursor().shape(), Qt::SizeHorCursor);
+        for (QWidget* w : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor) << w->objectName().toStdString();
+        Close(sub);
     }
     EXPECT_TRUE(program.Messages().shown.empty());
 }

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <cmath>
 
+#include "runtime/controls/forms.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
@@ -60,6 +61,8 @@ QComboBox* Combo(QWidget* parent, const char* name) {
 frm_Comments::frm_Comments(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(window_names::kComments));
     SetTag(this, 50100, TagAs::Number);
+    // A tool window: its fixed border is what lets "on top" raise it.
+    setProperty("BorderStyle", vbFixedSingle);
     setProperty("OnTop", false);
     setWindowTitle(QStringLiteral("Comments"));
     Build();
@@ -345,6 +348,7 @@ void RegisterCommentsWindow(MDIForm_Terva& main) {
         auto* window = new frm_Comments;
         QMdiSubWindow* sub = owner->AddChild(window);
         new QtSizedWindow(sub, comments::kMinWidth, comments::kMaxWidth, comments::kMinHeight, comments::kMaxHeight);
+        KeepToolWindowsOnTop(owner->MdiArea());
         // Kept by the content too: a tiling gives a sub-window's own least
         // way to its content's.
         window->setMinimumSize(sub->minimumSize().shrunkBy(sub->contentsMargins()));
