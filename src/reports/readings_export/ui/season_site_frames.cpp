@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -88,10 +89,14 @@ void SeasonSiteFrames::ConnectSeasonSiteFrames(QWidget* owner, SeasonSiteHandler
         if (showing_ || handlers_.loading() || item == nullptr) return;
         Seasons().DoSeasonSelected(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
     });
+    // A box ticks its site in the season's SITES, a grower's box all its
+    // sites; the ticks a grower gives its sites are no ticks of theirs.
     QObject::connect(TV_Sites, &QTreeWidget::itemChanged, owner, [this](QTreeWidgetItem* item) {
         if (item == nullptr || (showing_ && !handlers_.checksWhileShowing)) return;
-        const int node = siteTree_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
-        if (node > 0) Seasons().NodeCheck(*siteTree_, node);
+        const int node = siteTree_->NumberOf(item);
+        if (node <= 0) return;
+        const QSignalBlocker block(TV_Sites);
+        NodeCheck(Seasons().Sites(), *siteTree_, node);
     });
     const auto click = [this](QTreeWidgetItem* item) {
         if (showing_ || item == nullptr || handlers_.whichSeason() != 2) return;
