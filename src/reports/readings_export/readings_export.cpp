@@ -23,7 +23,8 @@ namespace k = keys::readings_export;
 
 constexpr std::int32_t kCloseCaption = 107;
 constexpr std::int32_t kStopCaption = 109;
-constexpr std::int32_t kDoneCaption = 133;
+// The report's own words after a run, not the posting window's.
+constexpr std::int32_t kDoneCaption = 50284;
 
 std::string IndexedKey(std::string_view base, int index) { return std::string(base) + std::to_string(index); }
 

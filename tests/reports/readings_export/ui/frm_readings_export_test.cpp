@@ -27,6 +27,7 @@
 #include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
 #include "reports/readings_export/readings_export.h"
+#include "runtime/controls/progress.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
@@ -243,6 +244,38 @@ TEST_F(FrmReadingsExportTest, TheCurrentSiteAsTextOnTheClipboardAndInAFile) {
     EXPECT_EQ(file.rfind("SITE,TYPE,DATE,", 0), 0U) << file.substr(0, 80);
     EXPECT_EQ(window->txt_File->text().toStdString(), "demo.csv");
     EXPECT_EQ(window->cmd_docmd[0]->text().toStdString(), "&Close");
+}
+
+// The status line as it shows the text: a box of the same size and font
+// given the text through a progress object, as the window's own is.
+QImage StatusShowing(const QtPictureBox& like, const std::string& text) {
+    QtPictureBox box;
+    box.setFont(like.font());
+    box.setFixedSize(like.size());
+    box.show();
+    QApplication::processEvents();
+    CProgress progress;
+    progress.Initialise(&box, 0, 100);
+    progress.Status(text, 0);
+    return box.Image();
+}
+
+// After a run the status line tells the report's end in its own words, not
+// the posting window's.
+TEST_F(FrmReadingsExportTest, AfterARunTheStatusLineSaysTheReportFinished) {
+    std::filesystem::create_directories(SeasonFolder());
+    for (const int command : {6, 5}) {
+        SCOPED_TRACE(command == 6 ? "Clipboard" : "File");
+        test::ScriptedDialogs dialogs;
+        test::DialogAnswer answer;
+        answer.fileName = SeasonFullPath("status.csv");
+        dialogs.answers.push_back(answer);
+        window->cmd_docmd[static_cast<std::size_t>(command)]->click();
+        QApplication::processEvents();
+        const QImage shown = window->Pic_Status->Image();
+        EXPECT_TRUE(shown == StatusShowing(*window->Pic_Status, "Report finished..."));
+        EXPECT_FALSE(shown == StatusShowing(*window->Pic_Status, "Posting finished..."));
+    }
 }
 
 // Opened again after a season was made and made current, the window names
