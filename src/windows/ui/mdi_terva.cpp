@@ -192,10 +192,11 @@ protected:
     }
 };
 
-// Menu titles that share their letter ("&File" and "&Farms"): the toolkit
-// takes turns among them, so every other Alt+F opened Farms. Alt and the
-// letter opens the first of them, as the desktop does; the others are the
-// arrow keys away.
+// Menu titles that share their letter ("&File" and "&Farms", "&Seasons" and
+// "&Sites"): the toolkit takes turns among them, so every other Alt+F opened
+// Farms, and once Alt was pressed and let go such a letter opened nothing.
+// The letter opens the first of them, as the desktop does; the others are
+// the arrow keys away.
 class SharedTitleLetters : public QObject {
 public:
     using QObject::QObject;
@@ -203,16 +204,37 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         auto* bar = qobject_cast<QMenuBar*>(watched);
-        if (bar == nullptr || e->type() != QEvent::Shortcut) return false;
-        auto* shortcut = static_cast<QShortcutEvent*>(e);
-        if (!shortcut->isAmbiguous()) return false;
-        std::vector<QAction*> sharing;
-        for (QAction* a : bar->actions()) {
-            if (!a->isVisible() || !a->isEnabled() || a->menu() == nullptr) continue;
-            if (QKeySequence::mnemonic(a->text()) == shortcut->key()) sharing.push_back(a);
+        if (bar == nullptr) return false;
+        if (e->type() == QEvent::Shortcut) {
+            auto* shortcut = static_cast<QShortcutEvent*>(e);
+            return shortcut->isAmbiguous() && OpenFirst(*bar, shortcut->key(), 1);
         }
-        if (sharing.empty()) return false;
-        bar->setActiveAction(sharing.front());
+        // The bar has the keys only after Alt alone; an open menu takes them itself.
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->modifiers() & ~Qt::ShiftModifier) != 0 || key->text().size() != 1) return false;
+        const QChar letter = key->text().at(0).toUpper();
+        if (!letter.isLetterOrNumber()) return false;
+        return OpenFirst(*bar, QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.unicode()))), 2);
+    }
+
+private:
+    // Opens the first title of the letter when at least `least` share it.
+    static bool OpenFirst(QMenuBar& bar, const QKeySequence& letter, std::size_t least) {
+        std::vector<QAction*> sharing;
+        for (QAction* a : bar.actions()) {
+            if (!a->isVisible() || !a->isEnabled() || a->menu() == nullptr) continue;
+            if (QKeySequence::mnemonic(a->text()) == letter) sharing.push_back(a);
+        }
+        if (sharing.size() < least) return false;
+        if (bar.activeAction() == sharing.front()) {
+            // Already the bar's chosen title (File, the first): the
+            // toolkit would not open it again.
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(&bar, &down);
+        } else {
+            bar.setActiveAction(sharing.front());
+        }
         return true;
     }
 };

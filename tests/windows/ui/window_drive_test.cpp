@@ -580,6 +580,75 @@ TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
     main.close();
 }
 
+// Alt pressed and let go, as the desktop sends it: the menu bar then takes
+// the keys.
+void AltAlone(QWidget& focus) {
+    if (!qt_sendShortcutOverrideEvent(&focus, 0, Qt::Key_Alt, Qt::AltModifier, {}, false, 1)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(&focus, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(&focus, &release);
+    QApplication::processEvents();
+}
+
+// The seasons window, in front at the start: with Alt held its letter is
+// its own ("&Sites" opens the sites window), and Alt let go first hands the
+// letter to the menus, a letter two of them share ("&Seasons" and "&Sites",
+// "&File" and "&Farms") opening the first; that letter opened nothing.
+TEST_F(DriveTest, InTheSeasonsWindowAltSPressesSitesAndAltThenSOpensTheSeasonsMenu) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* seasons = main.findChild<frm_Seasons*>();
+    ASSERT_NE(seasons, nullptr);
+    const auto focusTheSeasons = [&] {
+        main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(seasons->parentWidget()));
+        seasons->lst_Seasons->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), seasons->lst_Seasons);
+    };
+
+    focusTheSeasons();
+    test::AltKey(*seasons->lst_Seasons, Qt::Key_S, QStringLiteral("s"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!ChildWindows().FormLoaded(window_names::kSites) && waited.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ChildWindows().FormLoaded(window_names::kSites)) << "Alt+S: the sites window";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+S dropped a menu open";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    ChildWindows().Unload(window_names::kSites);
+    QApplication::processEvents();
+
+    const struct {
+        Qt::Key key;
+        const char* letter;
+        const char* menu;
+    } cases[] = {{Qt::Key_S, "s", "Seasons"}, {Qt::Key_F, "f", "File"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("Alt, then ") + c.letter);
+        QAction* title = ItemAt(main, {c.menu});
+        ASSERT_NE(title, nullptr);
+        focusTheSeasons();
+        AltAlone(*seasons->lst_Seasons);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        test::SendKey(*focus, c.key, Qt::NoModifier, QString::fromLatin1(c.letter));
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, title->menu()) << "opened " << (popup ? popup->objectName().toStdString() : "nothing");
+        EXPECT_FALSE(ChildWindows().FormLoaded(window_names::kSites));
+        // Escape closes the menu, and again leaves the menu bar.
+        for (int i = 0; i < 2; ++i) {
+            if (QWidget* at =
+                    QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget())
+                test::PressKey(*at, Qt::Key_Escape);
+        }
+    }
+    main.close();
+}
+
 // Each child window closed by its close box or hidden by its own Close
 // button, the focus having been in it: Alt+F then opens the main window's
 // File menu, as it does whenever no modal box is open. "&Farms" shares the
