@@ -12,6 +12,7 @@
 #include "base/kernel/trace.h"
 #include "base/vb/variant.h"
 #include "predict/rain_list.h"
+#include "runtime/units/date_labels.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
@@ -54,7 +55,12 @@ const FieldNames& Names() {
     return names;
 }
 
-std::string DateText(double date) { return FormatDateOrInvalid(Variant(date), false); }
+// A date of a refusal's status text: "-" for no date (a site never read is
+// at day 0), not 30 Dec 1899; one beyond the calendar fails as before.
+std::string DateText(double date) {
+    if (IsNoDate(date) && DateOrInvalidCannotFail(date)) return "-";
+    return FormatDateOrInvalid(Variant(date), false);
+}
 
 std::string DWUText(double value) { return MyFormatN(Variant(value), "", 10, true); }
 

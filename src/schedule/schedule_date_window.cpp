@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "base/vb/vb_format.h"
+#include "runtime/units/date_labels.h"
 
 namespace terva {
 
@@ -13,7 +13,7 @@ constexpr double kLastMinute = 23.0 / 24 + 59.0 / 1440;
 
 double WholeDay(double date) { return std::floor(date); }
 
-std::string DateText(double date) { return date > 0 ? FormatDateTime(date, "d mmm yyyy") : std::string("-"); }
+std::string DateText(double date) { return DateOrDash(date, "d mmm yyyy"); }
 
 }  // namespace
 

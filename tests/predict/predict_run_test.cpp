@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/vb/variant.h"
+#include "base/vb/vb_date.h"
 #include "predict/predict_fixture.h"
 #include "runtime/units/value_formats.h"
 
@@ -32,6 +33,31 @@ TEST_F(PredictRun, RefusedPastTheSeasonEnd) {
     ASSERT_GE(status.size(), tail.size());
     EXPECT_EQ(status.substr(status.size() - tail.size()), tail);
     EXPECT_NE(status.find("Cannot calculate predictions: \r\nCurrentDate ("), std::string::npos) << status;
+}
+
+// A date a refusal names that is no date (a site never read, a season end
+// never set: day 0; the missing value) reads "-" on the status line, not as
+// 30 Dec 1899.
+TEST_F(PredictRun, ARefusalShowsNoDateAsADash) {
+    const struct {
+        const char* name;
+        double current, seasonEnd;
+        const char* said;
+    } cases[] = {{"never read", 0, 45100, "CurrentDate=-"},
+                 {"missing reading date", MissingValue, 45100, "CurrentDate=-"},
+                 {"no season end", 45000, 0, "is past SeasonEnd (-)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePredictionInputs fresh;
+        fresh.fields["CRNTDATE"] = c.current;
+        fresh.seasonEnd = c.seasonEnd;
+        CPredict p(&fresh);
+        std::string text;
+        p.SetParent([&](const std::string& s) { text = s; });
+        EXPECT_FALSE(p.DoPredictions());
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_EQ(text.find("1899"), std::string::npos) << text;
+    }
 }
 
 // Without a status line the refusal's message is not made, but a date whose

@@ -31,6 +31,7 @@
 #include "runtime/system/questions.h"
 #include "runtime/system/run_hold.h"
 #include "runtime/units/colours.h"
+#include "runtime/units/date_labels.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 
@@ -53,6 +54,9 @@ constexpr std::int32_t kRunDoneCaption = 50284;
 constexpr std::int32_t kPrintDialogFlags = 0x8010C;
 
 std::string BoxDate(double date) { return FormatDateTime(date, kBoxDate); }
+// A search's date other than its "nothing found" (999999 or 0), and not the
+// day 0 of a site never read.
+bool FoundDate(double date) { return date != kNotFoundEarly && !IsNoDate(date); }
 
 bool Flag(const std::string& text) { return !text.empty() && NumberOrZero(text) != 0; }
 
@@ -563,12 +567,12 @@ void AllocationWindowLogic::FitUntouchedDatesToTheData() {
 
 void AllocationWindowLogic::ShowFoundDates() {
     const std::array<double, 3> dates{state_.StartEarliest, state_.EndEarliest, state_.EndLatest};
-    const std::array<bool, 3> found{dates[0] != kNotFoundEarly, dates[1] != kNotFoundEarly, dates[2] != 0};
     static const std::array<const char*, 3> kMissing{"no 'start earliest' date", "no 'end earliest' date",
                                                      "no 'end latest' date"};
     for (std::size_t i = 0; i < 3; ++i) {
-        view_.dateText[i] = found[i] ? FormatDateTime(dates[i], kBoxDate) : "-";
-        view_.dateTip[i] = found[i] ? FormatDateTime(dates[i], kTipDate) : kMissing[i];
+        const bool found = FoundDate(dates[i]);
+        view_.dateText[i] = found ? FormatDateTime(dates[i], kBoxDate) : "-";
+        view_.dateTip[i] = found ? FormatDateTime(dates[i], kTipDate) : kMissing[i];
     }
 }
 
@@ -584,11 +588,11 @@ void AllocationWindowLogic::Cmd_Date_Click(int index) {
         case 2:
             // Dates the last search did not find leave the boxes as they are.
             if (type == 1) {
-                if (state_.StartEarliest != kNotFoundEarly) from = BoxDate(state_.StartEarliest - 1);
-            } else if (state_.EndEarliest != kNotFoundEarly) {
+                if (FoundDate(state_.StartEarliest)) from = BoxDate(state_.StartEarliest - 1);
+            } else if (FoundDate(state_.EndEarliest)) {
                 from = BoxDate(state_.EndEarliest);
             }
-            if (state_.EndLatest != 0) to = BoxDate(state_.EndLatest + 1);
+            if (FoundDate(state_.EndLatest)) to = BoxDate(state_.EndLatest + 1);
             break;
         case 3: GetDateRange(1); break;
         default: break;

@@ -30,6 +30,7 @@
 
 #include "base/paths/program_home.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "draw/image_codec.h"
 #include "draw/styles/plot_styles.h"
@@ -132,6 +133,54 @@ TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
     w.SSTab1->setCurrentIndex(6);
     QApplication::processEvents();
     EXPECT_EQ(w.Txt_margin[6]->text().toStdString(), allocation::MarginText(20.0));
+}
+
+// A season whose sites have no reading yet: their last-reading date is
+// empty, day 0, which is no date; its labels and tips say so, and "Use
+// dates" puts no such date into the boxes. The season start is a date.
+TEST_F(AllocationNewUser, ASeasonWithoutReadingsShowsNoDateAsADash) {
+    const long copied = test::CopyDemoSeasonEmpty();
+    ASSERT_GT(copied, 1);
+    program.Messages().shown.clear();
+    frm_Allocation w(nullptr);
+    w.show();
+    QApplication::processEvents();
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type == 0 ? "Irrigation Scheduling" : "Irrigation History");
+        w.opt_ReportType[static_cast<std::size_t>(type)]->click();
+        w.Cmd_Date[3]->click();
+        QApplication::processEvents();
+        const struct {
+            const char* caption;
+            const char* text;
+            const char* tip;
+        } labels[] = {{"Earliest reading:", nullptr, nullptr},
+                      {"Earliest last reading:", "-", "no 'end earliest' date"},
+                      {"Latest last reading:", "-", "no 'end latest' date"}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(labels[i].caption);
+            const std::string text = w.Lbl_Date[i]->text().toStdString();
+            const std::string tip = w.Lbl_Date[i]->toolTip().toStdString();
+            EXPECT_EQ(text.find("1899"), std::string::npos) << text;
+            EXPECT_EQ(tip.find("1899"), std::string::npos) << tip;
+            if (labels[i].text != nullptr) {
+                EXPECT_EQ(text, labels[i].text);
+                EXPECT_EQ(tip, labels[i].tip);
+            } else {
+                EXPECT_TRUE(ReadDateTime(text).has_value()) << text;
+            }
+        }
+        const auto box = static_cast<std::size_t>(type);
+        const std::string from = w.Txt_FromDate[box]->text().toStdString();
+        w.Cmd_Date[2]->click();
+        QApplication::processEvents();
+        if (type == 0) {
+            EXPECT_EQ(w.Txt_FromDate[box]->text().toStdString(), from) << "Use dates";
+        }
+        for (const QLineEdit* edit : {w.Txt_FromDate[box], w.Txt_ToDate[box]})
+            EXPECT_EQ(edit->text().indexOf("1899"), -1) << edit->text().toStdString();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
 
 TEST_F(AllocationNewUser, DateButtonsFollowTheStartBox) {
