@@ -425,9 +425,14 @@ bool EditSiteLogic::SaveRecord() {
             loading_ = false;
             return false;
         }
+        const bool adding = editMode_ == kSiteNew;
+        // The table's questions come before anything is written: the record
+        // and its table are then written as one, so that a program killed
+        // at a question, or after the save, leaves both or neither.
+        const NewTable table = adding ? AskNewTable() : NewTable{};
         FieldPairs rows(53);
         std::string renamedFrom;
-        if (editMode_ == kSiteNew) {
+        if (adding) {
             sites_.AddNew();
             AddSaveField(rows, "Site", kSiteBoxSite, 1);
             AddSaveField(rows, "From", kSiteBoxTable, 17);
@@ -506,9 +511,22 @@ bool EditSiteLogic::SaveRecord() {
         rows[48] = {Variant("LocationID"), Variant(Box(45))};
         rows[49] = {Variant("KSoilFile"), Variant(Box(46))};
 
-        // Every row but the empty row 0: the count is of the pairs handed over.
-        if (!saveData(rows, static_cast<int>(rows.size()))) {
-            if (!sites_.SaveFailureTold())
+        const long n = Whole(editBoxes_[kSiteBoxSite].ValueD());
+        bool refused = false;
+        const auto write = [&] {
+            // Every row but the empty row 0: the count is of the pairs handed over.
+            if (!saveData(rows, static_cast<int>(rows.size()))) {
+                refused = true;
+                return false;
+            }
+            if (!adding) return true;
+            sites_.FindRID(n, true);
+            return MakeNewTable(table);
+        };
+        if (!(adding ? sites_.AllOrNothing("FEditSiteSaveRecord", write) : write())) {
+            // A table or commit that failed is told by its own report, or
+            // by the red line; the site is not saved either.
+            if (refused && !sites_.SaveFailureTold())
                 MyMsgBox("Site " + Box(kSiteBoxSite) + " is not saved: the sites of " +
                          sites_.RDatabaseName().ToText() + " cannot be written (the season's site list is not open).");
             // The record still names the old table: give the table its name back.
@@ -521,9 +539,7 @@ bool EditSiteLogic::SaveRecord() {
             loading_ = false;
             return false;
         }
-        if (!renamedFrom.empty()) loadedSite_ = Whole(editBoxes_[kSiteBoxSite].ValueD());
-        const long n = Whole(editBoxes_[kSiteBoxSite].ValueD());
-        if (editMode_ == kSiteNew && sites_.FindRID(n, true)) CreateNewReadingsTable();
+        if (!renamedFrom.empty()) loadedSite_ = n;
         if (siteListChanged_) {
             loading_ = true;
             FillTree();
@@ -770,6 +786,29 @@ bool EditSiteLogic::CreateNewReadingsTable() {
         Status("Created: " + name);
         return true;
     });
+}
+
+EditSiteLogic::NewTable EditSiteLogic::AskNewTable() {
+    NewTable table;
+    const std::string db = sites_.RDatabaseName().ToText();
+    table.name = editBoxes_[kSiteBoxTable].Value().ToText();
+    if (warnings_ && !AskYesNo(T(135) + ": '" + table.name + "' in database: " + db)) return table;
+    table.make = true;
+    // The checks refused another site's table: one of this name is no site's.
+    if (TableExistInFile(table.name, db)) {
+        table.replace = AskYesNo("Table " + table.name + " already exists - delete existing");
+        table.make = table.replace;
+    }
+    return table;
+}
+
+bool EditSiteLogic::MakeNewTable(const NewTable& table) {
+    if (!table.make) return true;
+    const std::string db = sites_.RDatabaseName().ToText();
+    Status(T(135) + ": " + table.name, kRed);
+    if (table.replace && !DeleteTableIfExists(table.name, db, false)) return false;
+    // The red line stays when the table fails; the save's end clears it.
+    return CreateReadingsTable(table.name, db, false);
 }
 
 void EditSiteLogic::SuggestTableName() {

@@ -183,6 +183,15 @@ private:
     void Status(const std::string& text, std::int32_t colour = -1);
     void SiteListEnterNameText();
     bool RenameTableForNewNumber();
+    // A new site's readings table as its save's questions left it: made,
+    // made in place of a table of that name no site uses, or not made.
+    struct NewTable {
+        std::string name;
+        bool make = false;
+        bool replace = false;
+    };
+    NewTable AskNewTable();
+    bool MakeNewTable(const NewTable& table);
     long NextFreeSiteNumber();
     // The first number from `from` on that no site of the season has.
     long FirstFreeSiteNumber(long from);

@@ -622,6 +622,14 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
 }
 
 bool CSites::InOneTransaction(std::string_view procedure, const std::function<bool()>& work) {
+    return InTransaction(procedure, work, true);
+}
+
+bool CSites::AllOrNothing(std::string_view procedure, const std::function<bool()>& work) {
+    return InTransaction(procedure, work, false);
+}
+
+bool CSites::InTransaction(std::string_view procedure, const std::function<bool()>& work, bool keepOnFalse) {
     Database db;
     if (databaseName_.empty() || !DatabaseOpen(databaseName_) || !OpenDatabase(databaseName_, db)) return work();
     const long site = currentSiteID_;
@@ -629,8 +637,10 @@ bool CSites::InOneTransaction(std::string_view procedure, const std::function<bo
     try {
         writes.emplace(*db);
         const bool ok = work();
-        writes->Commit();
-        return ok;
+        if (ok || keepOnFalse) {
+            writes->Commit();
+            return ok;
+        }
     } catch (...) {
         ErrorReport(procedure);
     }
@@ -640,6 +650,7 @@ bool CSites::InOneTransaction(std::string_view procedure, const std::function<bo
     try {
         if (rs_ && rs_->IsOpen()) {
             rs_->Requery();
+            count_ = rs_->RecordCount();
             indexValid_ = false;
             if (site > 0) FindRID(site, false);
         }

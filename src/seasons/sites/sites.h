@@ -140,6 +140,9 @@ public:
     // When the commit fails nothing of it stays: the site's record and
     // readings are read again, the failure reported, and the answer false.
     bool InOneTransaction(std::string_view procedure, const std::function<bool()>& work);
+    // The same, kept only when work answers true: a false answer leaves
+    // nothing of it either, as a failed commit does.
+    bool AllOrNothing(std::string_view procedure, const std::function<bool()>& work);
     void AddNew() { addNew_ = true; }
     bool SaveRecord() { return true; }
     // Whether a SITES record has the value in the field; name receives its NAME.
@@ -319,6 +322,7 @@ public:
     Variant GetFieldByNumber(int number) override;
 
 private:
+    bool InTransaction(std::string_view procedure, const std::function<bool()>& work, bool keepOnFalse);
     // GetField's value read in place, an empty one on failure: good until
     // the query next changes. The number and text readers take it without
     // a copy.

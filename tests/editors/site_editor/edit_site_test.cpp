@@ -1,15 +1,22 @@
 #include "editors/site_editor/edit_site.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <set>
 
 #include "base/kernel/message_box.h"
 #include "base/vb/vb_date.h"
+#include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "editors/site_editor/site_editor_fixture.h"
 #include "seasons/edit_season.h"
 #include "seasons/sites/sites.h"
+#include "support/kill_midway.h"
 
 namespace terva {
 namespace {
@@ -425,6 +432,162 @@ TEST_F(SiteEditorTest, KeydataValuesNeedTheSitesOwnReadings) {
     logic->Activate();
     logic->CalculateKeyDataItems();
     for (int k = 1; k <= 16; ++k) EXPECT_EQ(keyResult[k]->Text(), "-") << k;
+}
+
+// A new site's questions about its readings table come before anything is
+// written, so a program killed at one leaves no site without its table; each
+// answer then writes the site and what it says of the table.
+TEST_F(SiteEditorTest, ANewSitesTableIsAskedAboutBeforeTheSiteIsWritten) {
+    struct Case {
+        const char* answers;
+        bool tableThere;  // a table of the name that no site uses
+        bool made;        // a new, empty table
+    };
+    const Case cases[] = {
+        {"Yes", false, true},
+        {"No", false, false},
+        {"Yes, delete the table there: Yes", true, true},
+        {"Yes, delete the table there: No", true, false},
+    };
+    logic->Activate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        if (c.tableThere) {
+            ASSERT_TRUE(CreateReadingsTable("SITE3", season, false));
+            Run(season, "INSERT INTO SITE3 (DATE, TYPE) VALUES (46000, 1)");
+        }
+        Click("S2");
+        NewCopy();
+        ASSERT_EQ(box[kSiteBoxTable]->Text(), "SITE3");
+        logic->WarningsTick(true);
+        auto& messages = program.Messages();
+        messages.shown.clear();
+        messages.answers = {vbYes};
+        if (c.tableThere) messages.answers.push_back(c.made ? vbYes : vbNo);
+        if (std::string(c.answers) == "No") messages.answers = {vbNo};
+        std::vector<long> sitesAtQuestions;
+        messages.whileShown = [&] { sitesAtQuestions.push_back(DCount(season, "*", "SITES", "SITE=3")); };
+        EXPECT_TRUE(logic->SaveRecord());
+        messages.whileShown = nullptr;
+        ASSERT_EQ(messages.shown.size(), c.tableThere ? 2u : 1u);
+        EXPECT_EQ(messages.shown[0].text, "Create new: 'SITE3' in database: " + season + " ?");
+        if (c.tableThere) {
+            EXPECT_EQ(messages.shown[1].text, "Table SITE3 already exists - delete existing ?");
+        }
+        EXPECT_EQ(sitesAtQuestions, std::vector<long>(messages.shown.size(), 0L));
+        EXPECT_EQ(logic->EditMode(), kSiteViewing);
+        EXPECT_EQ(DCount(season, "*", "SITES", "SITE=3 AND [FROM]='SITE3'"), 1);
+        EXPECT_EQ(TableExistInFile("SITE3", season), c.made || c.tableThere);
+        if (c.tableThere) {
+            EXPECT_EQ(DCount(season, "*", "SITE3", "TYPE=1"), c.made ? 0 : 1);
+        }
+        EXPECT_EQ(status.Text(), "");
+
+        Run(season, "DELETE FROM SITES WHERE SITE=3");
+        ASSERT_TRUE(DeleteTableIfExists("SITE3", season, false));
+        Seasons().Sites().RecordsChanged("TEST");
+        logic->Activate();
+    }
+}
+
+// A table that cannot be made saves no site either: the save is refused, the
+// new site stays in the window, and a second Save writes both.
+TEST_F(SiteEditorTest, ATableThatCannotBeMadeLeavesTheNewSiteUnsaved) {
+    logic->Activate();
+    Click("S2");
+    NewCopy();
+    ASSERT_EQ(box[kSiteBoxTable]->Text(), "SITE3");
+    auto& styles = Hooks().writeDefaultGraphStyles;
+    const auto kept = styles;
+    styles = [](std::string_view, std::string_view) { return false; };
+    const bool saved = logic->SaveRecord();
+    styles = kept;
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(logic->EditMode(), kSiteNew);
+    EXPECT_EQ(box[kSiteBoxSite]->Text(), "3");
+    EXPECT_EQ(status.Text(), "Create new: SITE3");
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=3"), 0);
+    EXPECT_FALSE(TableExistInFile("SITE3", season));
+    EXPECT_EQ(Node("S3"), 0);
+    EXPECT_EQ(Seasons().Sites().Count(), 3);
+
+    EXPECT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(logic->EditMode(), kSiteViewing);
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=3 AND [FROM]='SITE3'"), 1);
+    EXPECT_TRUE(TableExistInFile("SITE3", season));
+    EXPECT_GT(Node("S3"), 0);
+}
+
+// The season file as the next start finds it (a hot journal rolled back):
+// whether it is whole, each site's readings table, and its tables.
+struct SeasonOnDisk {
+    std::string integrity;
+    std::map<long, std::string> tableOfSite;
+    std::set<std::string> tables;
+};
+
+SeasonOnDisk ReadSeasonOnDisk(const std::string& path) {
+    SeasonOnDisk disk;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        disk.integrity = "cannot open " + path;
+        return disk;
+    }
+    const auto each = [&](const char* sql, auto&& row) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) row(st);
+        sqlite3_finalize(st);
+    };
+    const auto text = [](sqlite3_stmt* st, int c) {
+        const unsigned char* v = sqlite3_column_text(st, c);
+        return v ? std::string(reinterpret_cast<const char*>(v)) : std::string();
+    };
+    each("PRAGMA integrity_check", [&](sqlite3_stmt* st) { disk.integrity += text(st, 0); });
+    each("SELECT SITE, [FROM] FROM SITES",
+         [&](sqlite3_stmt* st) { disk.tableOfSite[static_cast<long>(sqlite3_column_int64(st, 0))] = text(st, 1); });
+    each("SELECT name FROM sqlite_master WHERE type = 'table'",
+         [&](sqlite3_stmt* st) { disk.tables.insert(text(st, 0)); });
+    sqlite3_close(db);
+    return disk;
+}
+
+// Saves of new sites, one after another, killed at moments all through a
+// save: the file is whole, and every site saved has its readings table and
+// every table made has its site.
+TEST_F(SiteEditorTest, ANewSiteKilledDuringOrAfterItsSaveLeavesTheSiteAndItsTableOrNeither) {
+    logic->Activate();
+    Click("S2");
+    long next = 100;
+    const auto save = [&] {
+        if (!Seasons().RefreshSites()) return false;
+        NewCopy();
+        Type(kSiteBoxSite, std::to_string(next++));
+        return logic->SaveRecord() && logic->EditMode() == kSiteViewing;
+    };
+    // How long one save takes here, to kill at points all through one.
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(save());
+    const auto one = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> within(0, std::max<long>(1, static_cast<long>(one.count())));
+    for (int kill = 1; kill <= 12; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        CloseAllDatabases();
+        next = 1000 * kill;
+        EXPECT_TRUE(test::KillMidway([&](int) { return save(); }, std::chrono::milliseconds(within(random))));
+        const SeasonOnDisk disk = ReadSeasonOnDisk(season);
+        ASSERT_EQ(disk.integrity, "ok");
+        EXPECT_GE(disk.tableOfSite.size(), 5u);
+        for (const auto& [site, table] : disk.tableOfSite)
+            EXPECT_EQ(disk.tables.count(table), 1u) << "site " << site << " has no table " << table;
+        for (const std::string& table : disk.tables) {
+            if (table.rfind("SITE", 0) != 0 || table == "SITES") continue;
+            const long site = std::stol(table.substr(4));
+            EXPECT_EQ(disk.tableOfSite.count(site), 1u) << table << " has no site";
+        }
+    }
 }
 
 }  // namespace
