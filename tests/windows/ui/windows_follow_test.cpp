@@ -458,5 +458,57 @@ TEST_P(StartAfterExit, OpensTheSiteTheWindowsShowedAtExit) {
 INSTANTIATE_TEST_SUITE_P(EachWay, StartAfterExit, testing::ValuesIn(kLeftOn),
                          [](const testing::TestParamInfo<LeftOn>& info) { return std::string(info.param.name); });
 
+// A season clicked in the seasons window keeps the current site number when
+// it has a site of that number (the same site in another season), and every
+// window shows that season's own record of it; a season without the number
+// opens the site last shown there.
+TEST_F(FollowTest, ASeasonClickedKeepsASharedSiteNumberElseOpensItsLastSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs, window_names::kComments});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* comments = OpenChild<frm_Comments>(main);
+    auto* seasons = OpenChild<frm_Seasons>(main);
+    ASSERT_TRUE(readings && graphs && comments && seasons);
+    const std::string demo = Seasons().RName();
+    NewSeason(main, *messages_);
+    const std::string own = Seasons().RName();
+    ASSERT_EQ(own, "Own season 2026-27");
+    MakeSite(main, *messages_, 1, "1", "Creek Flats");
+    MakeSite(main, *messages_, 1, "2", "Dry Paddock");
+    const auto choose = [&](const std::string& name) {
+        seasons->Logic().RefreshListBox();
+        QListWidget& list = *seasons->lst_Seasons;
+        for (int i = 0; i < list.count(); ++i)
+            if (list.item(i)->text().contains(QString::fromStdString(name))) list.setCurrentRow(i);
+        QApplication::processEvents();
+        ASSERT_EQ(Seasons().RName(), name);
+    };
+    // In the season current the site chosen, then the other season clicked.
+    struct Step {
+        long chosen;
+        long opened;
+    };
+    const Step steps[] = {{1, 1}, {2, 2}, {1, 1}, {5, 1}};
+    bool inOwn = true;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(inOwn ? "from own" : "from demo") + " on site " + std::to_string(step.chosen));
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(step.chosen, "TEST"));
+        QApplication::processEvents();
+        inOwn = !inOwn;
+        choose(inOwn ? own : demo);
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), step.opened);
+        const std::string caption = Seasons().Sites().RNameAndFarm();
+        // The season's own record of the site, not the one of the season left.
+        for (const auto& [number, name] : {std::pair{1L, "Creek Flats"}, std::pair{2L, "Dry Paddock"}}) {
+            EXPECT_EQ(caption.find(name) != std::string::npos, inOwn && number == step.opened) << caption;
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{readings, graphs, comments})
+            EXPECT_EQ(w->windowTitle().toStdString(), caption) << w->metaObject()->className();
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva
