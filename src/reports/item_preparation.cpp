@@ -79,7 +79,7 @@ bool ReportWriter::ConfigureObjects() {
             it.Column = 0;
             if (it.OpCode == 21) it.Source = BarToCRLF(it.Source);
             for (int k = 1; k <= 22; ++k) it.OptionValue[static_cast<std::size_t>(k)] = GetItemOption(it.Options, k);
-            it.DisplayFormat = FormatCodeText(it.Format, it.OptionValue[item_option::Units] != 0, it.FormatCode);
+            it.DisplayFormat = ValueFormatText(it.Format, it.OptionValue[item_option::Units] != 0, it.FormatCode);
             it.IsDateFormat = IsMSFormat(it.DisplayFormat);
             FindItemSlot(it);
             if (ObjectIsGraphicAndSeparate(n)) {

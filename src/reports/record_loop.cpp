@@ -9,14 +9,12 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
-#include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "reports/report_writer.h"
 #include "reports/web/map_icons.h"
-#include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
 
@@ -53,27 +51,21 @@ bool IsSafeFolder(std::string_view folder) {
     }
 }
 
-constexpr std::int16_t kRootZoneCode = 18;
-
 // A break value as its level's format shows it. A name of the format list
 // formats a number as a cell of that format does ("1" one place, "AMT" the
 // user's amount unit, "LONGTIME" hours and minutes, "IRRTIME" an irrigation
 // as a time): read as a Format pattern such a name shows the same letters
-// for every value, and no group would ever break. "RZ" has no format of its
-// own, and a text that is no number has nothing to convert: both compare as
-// they stand. Any other format is a Format pattern.
+// for every value, and no group would ever break. A text that is no number
+// has nothing to convert and compares as it stands. Any other format is a
+// Format pattern.
 std::string BreakText(const std::string& value, const std::string& format) {
     if (format.empty()) return value;
     std::int16_t code = 0;
-    const std::string pattern = FormatCodeText(format, false, code);
-    const bool duration = EqualNoCase(format, "LONGTIME");
-    const std::int16_t irrigation = FormatCodeWithText(format, FormatCodeIrrDepth, FormatCodeIrrEmitter);
-    const bool rootZone = FormatCodeWithText(format, kRootZoneCode, kRootZoneCode) != 0;
-    if (code == 0 && !duration && irrigation == 0 && !rootZone) return Format(Variant(value), pattern);
+    const std::string pattern = ValueFormatText(format, false, code);
+    if (code == 0) return Format(Variant(value), pattern);
     const std::optional<double> number = ParseLocaleNumber(value);
-    if (!number || rootZone) return value;
-    if (duration) return FormatTimeOrValue(Variant(*number), Variant("LONGTIME"));
-    return MyFormatN(Variant(*number), pattern, irrigation != 0 ? irrigation : code, false);
+    if (!number) return value;
+    return MyFormatN(Variant(*number), pattern, code, false);
 }
 
 }  // namespace

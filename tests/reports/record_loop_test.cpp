@@ -141,7 +141,7 @@ TEST_F(RecordLoopTest, EachBreakFormatOfTheListBreaksWhereTheFormattedFarmChange
         {"EMITRATE", 2, "8"},
         {"PUMPRATE", 2, "0.3"},
         {"PAPER", 2, "8.0"},
-        {"RZ", 2, "8"},
+        {"RZ", 2, "8.00"},
         {"LONGTIME", 2, "192:00"},
         {"IRR", 2, "8"},
         {"IRRDEPTH", 2, "8"},

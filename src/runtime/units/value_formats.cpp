@@ -78,7 +78,9 @@ std::int16_t FormatCodeFromText(std::string_view text) {
     if (text == "T") return FormatCodeDateYear;
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return static_cast<std::int16_t>(text[0] - '0');
     if (EqualNoCase(text, "IRR")) return FormatCodeIrr;
-    if (const std::int16_t code = FormatCodeWithText(text, 10, 25)) return code;
+    // The irrigation names too: read as date patterns they would show their
+    // letters. "IRRTIME" is the text of two codes and gives the lower.
+    if (const std::int16_t code = FormatCodeWithText(text, 10, FormatCodeIrrEmitter)) return code;
     return IsMSFormat(text) ? FormatCodeDate : 0;
 }
 
@@ -102,6 +104,16 @@ std::string FormatCodeText(std::string_view text, bool withUnits, std::int16_t& 
     }
     code = 0;
     return std::string(text);
+}
+
+std::string ValueFormatText(std::string_view text, bool withUnits, std::int16_t& code) {
+    const std::int16_t named = FormatCodeFromText(text);
+    if (named == FormatCodeRootZone || named == FormatCodeLongTime ||
+        (named >= FormatCodeIrr && named <= FormatCodeIrrEmitter)) {
+        code = named;
+        return {};
+    }
+    return FormatCodeText(text, withUnits, code);
 }
 
 std::string FormatOfCode(int code, bool withLabel) {
@@ -163,6 +175,10 @@ void FormatNInto(std::string& text, const Variant& value, std::string_view forma
             if (NullOrEmpty(value)) return;
             if (code == FormatCodeDate) {
                 text = FormatDateValue(value, Variant(formatText));
+                return;
+            }
+            if (code == FormatCodeLongTime) {
+                text = n < MissingValue ? "-" : LongTimeText(n);
                 return;
             }
             // Irrigation codes convert like units: their unit code follows

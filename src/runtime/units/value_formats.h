@@ -24,13 +24,18 @@ inline constexpr double LastShownDate = 73000;
 
 // Format texts and codes.
 // "" -> 0; "T" -> 8; one digit -> that digit; "IRR" (any case) -> 26; the
-// text of a code 10 to 25 (any case) -> that code; a Format date pattern -> 7;
-// anything else (number patterns) -> 0.
+// text of a code 10 to 30 (any case) -> the lowest such code ("IRRTIME" 29);
+// a Format date pattern -> 7; anything else (number patterns) -> 0.
 std::int16_t FormatCodeFromText(std::string_view text);
 // The Format pattern of a format text, and its code: a unit keeps its code
 // (with units its label follows in double quotes); places "0" to "3" give
 // PlacesFormat and code 0; anything else comes back unchanged with code 0.
 std::string FormatCodeText(std::string_view text, bool withUnits, std::int16_t& code);
+// As FormatCodeText, for a value shown by MyFormatN of the pattern and code:
+// a name whose format is its code alone ("RZ", "LONGTIME", "IRR" and the
+// other irrigation names) keeps its code and gives no pattern, so the value
+// shows by that code and no name is taken for a date pattern.
+std::string ValueFormatText(std::string_view text, bool withUnits, std::int16_t& code);
 // "" for 0, "LONGTIME" for 23, else the code's number format, with label
 // followed by " " and the label in double quotes. Outside 0 to 31: VbError 9.
 std::string FormatOfCode(int code, bool withLabel);
@@ -50,8 +55,9 @@ float UserValueToStandard(const Variant& value, std::string_view formatText);
 std::string MyFormat(const Variant& value, std::int16_t places, bool addPlus = false);
 // A value by format text and code: "" for Null, Empty and ""; code 7 as a
 // date; unit codes converted to user units (with units, the label follows);
-// else by the format text, or "#,##0.00" without one. Irrigation codes
-// change the irrigation units. A failure is reported and gives "".
+// 23 as hours and minutes ("-" below -32000); else by the format text, or
+// "#,##0.00" without one. Irrigation codes change the irrigation units. A
+// failure is reported and gives "".
 std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits,
                       std::int16_t& irrigationUnits);
 std::string MyFormatN(const Variant& value, std::string_view formatText, std::int16_t code, bool withUnits);

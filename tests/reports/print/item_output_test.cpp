@@ -6,11 +6,31 @@
 #include "db/table_procedures.h"
 #include "readings/update/update_engine.h"
 #include "reports/print/print_fixture.h"
+#include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 
 namespace terva::test {
 namespace {
+
+// A site to which 12 mm is 120 Kl, 1 hour 30 minutes or 24 l an emitter; its
+// own choice is a volume.
+class VolumeSite : public ISiteIrrigation {
+public:
+    std::int16_t IrrigationFormatCode(std::int16_t units) override {
+        static constexpr std::int16_t kCodes[] = {11, 13, 23, 16};
+        return kCodes[Own(units)];
+    }
+    double IrrigationQuantity(double amount, std::int16_t units) override { return amount * Factor(units); }
+    double IrrigationDepth(double quantity, std::int16_t units) override { return quantity / Factor(units); }
+
+private:
+    static int Own(int units) { return units >= 0 && units <= 3 ? units : 1; }
+    static double Factor(int units) {
+        static constexpr double kFactors[] = {1, 10, 0.0625 / 12, 2};
+        return kFactors[Own(units)];
+    }
+};
 
 class ItemOutputTest : public PrintTest {
 protected:
@@ -88,6 +108,61 @@ TEST_F(ItemOutputTest, DatesToAFileFormattedOrAsTheirNumber) {
     EXPECT_EQ(writer.FormatText(n, true), "45366.5") << "not formatted: never quoted";
     out.DateFormatted = true;
     EXPECT_EQ(writer.FormatText(n, true), "\"2024-03-15\"");
+}
+
+// An item whose format is a name of the format list shows the value as that
+// name formats it, on the page and in a file whose dates are formatted: a
+// duration in hours and minutes, an irrigation as the site's quantity. None
+// of them is a date, so none is highlighted for lying before now.
+TEST_F(ItemOutputTest, AValueShowsAsTheFormatNameOfItsItemFormatsIt) {
+    program.SetNow(45366.5);
+    LoadFormatCodes();
+    InitialiseUnits();
+    struct SiteInstalled {
+        VolumeSite site;
+        ISiteIrrigation* const before = SiteIrrigation();
+        SiteInstalled() { SetSiteIrrigation(&site); }
+        ~SiteInstalled() { SetSiteIrrigation(before); }
+    } installed;
+    struct Case {
+        const char* format;
+        bool units;
+        double value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"LONGTIME", false, 1.5, "36:00"},
+        {"LONGTIME", true, -0.5, "-12:00"},
+        {"longtime", false, 50.5 / 24, "50:30"},
+        {"RZ", false, 45.5, "45.50"},
+        {"IRR", true, 12, "120 Kl"},
+        {"IRRDEPTH", false, 12, "12"},
+        {"IRRDEPTH", true, 12, "12 mm"},
+        {"IRRVOLUME", true, 12, "120 Kl"},
+        {"IRRTIME", false, 12, "01:30"},
+        {"irrtime", true, 12, "01:30"},
+        // Names and patterns that showed as they should already.
+        {"AMT", true, 12, "12 mm"},
+        {"1", false, 12, "12.0"},
+        {"0.00", false, 12, "12.00"},
+    };
+    ReportItem& item = Add(report_section::Detail, 22);
+    const int n = writer.Definition().ItemCount;
+    SetItemOption(item.Options, item_option::HighlightNegative, 1);
+    writer.Output().DateFormatted = true;
+    writer.Output().DateFormat = "yyyy-mm-dd";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + (c.units ? " with units" : ""));
+        item.Format = c.format;
+        SetItemOption(item.Options, item_option::Units, c.units ? 1 : 0);
+        SetUpRun();
+        item.Value = Variant(c.value);
+        EXPECT_EQ(writer.FormatText(n, false), c.shown);
+        EXPECT_EQ(writer.FormatText(n, true), c.shown);
+        EXPECT_EQ(writer.ItemIsNegative(n), c.value < 0);
+        writer.EndBatch();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << Shown();
 }
 
 TEST_F(ItemOutputTest, NegativeValuesAreHighlightedOnlyWhenAsked) {

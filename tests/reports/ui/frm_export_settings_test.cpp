@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -183,6 +184,53 @@ TEST_F(ExportSettings, ANameTypedIntoAListStaysAsTypedThoughALongerOneStartsWith
     Open(again, "Joined");
     EXPECT_EQ(again.cmb_Join[0]->currentText().toStdString(), "SITE");
     again.close();
+}
+
+// On the text file tab no control lies over another or over the lookup
+// frame's caption, which shows where it is written; the output file's
+// "Edit" sits on the output file's row, right of its name.
+TEST_F(ExportSettings, TheTextFileTabShowsTheLookupCaptionAndEachEditBesideItsFile) {
+    frm_Export w;
+    Open(w, "Soil water");
+    w.SSTab1->setCurrentIndex(2);
+    QWidget* tab = w.SSTab1->currentWidget();
+    test::GrabArtefact(w, "frm_Export_text_file");
+    auto at = [&](const QWidget* control) { return QRect(control->mapTo(&w, QPoint(0, 0)), control->size()); };
+
+    std::vector<QWidget*> shown;
+    for (QWidget* control : tab->findChildren<QWidget*>()) {
+        if (control->isVisible() && !control->objectName().isEmpty() && !control->objectName().startsWith("qt_"))
+            shown.push_back(control);
+    }
+    for (QWidget* a : shown) {
+        for (QWidget* b : shown) {
+            if (a >= b || a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            EXPECT_FALSE(at(a).intersects(at(b)))
+                << a->objectName().toStdString() << " over " << b->objectName().toStdString();
+        }
+    }
+
+    // The caption: the frame's strip above its contents, clear of its
+    // controls, and the frame's own at the middle of its text.
+    QGroupBox* frame = w.Frame_Lookup;
+    const QRect strip(at(frame).topLeft(), QSize(frame->width(), frame->contentsRect().top()));
+    ASSERT_GT(strip.height(), 0);
+    for (QWidget* control : frame->findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        EXPECT_FALSE(at(control).intersects(strip)) << control->objectName().toStdString();
+    }
+    const int textWidth = frame->fontMetrics().horizontalAdvance(frame->title());
+    const QPoint middle = frame->mapTo(
+        &w, QPoint(frame->fontMetrics().averageCharWidth() + textWidth / 2, frame->contentsRect().top() / 2));
+    EXPECT_EQ(w.childAt(middle), frame);
+
+    QPushButton* edit = w.Cmd_Edit[0];
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), "Edit");
+    const QRect file = at(w.Lbl_File[0]);
+    EXPECT_GE(at(edit).left(), file.right());
+    EXPECT_TRUE(file.top() <= at(edit).center().y() && at(edit).center().y() <= file.bottom());
+    w.close();
 }
 
 // Each control, set as a user sets it, marks the definition changed and is

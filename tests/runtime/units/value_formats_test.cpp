@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,13 +47,40 @@ TEST_F(ValueFormatsTest, FormatCodeFromText) {
         const char* text;
         int code;
     } cases[] = {
-        {"", 0},         {"T", 8},       {"t", 7},         {"7", 7},          {"0", 0},          {"3", 3},
-        {"dwu", 10},     {"AMT", 11},    {"pumprate", 17}, {"paper", 25},     {"RZ", 18},        {"d/m", 20},
-        {"hh:nn", 21},   {"c", 22},      {"LongTime", 23}, {"date/time", 24}, {"IRR", 26},       {"irr", 26},
-        {"IRRDEPTH", 7}, {"IRRTIME", 7}, {"IR", 0},        {"r", 0},          {"RR", 0},         {"12", 7},
-        {"#,##0", 0},    {"0.00", 0},    {"d mmm", 7},     {"d mmm yyyy", 7}, {"yyyy-mm-dd", 7},
+        {"", 0},          {"T", 8},        {"t", 7},         {"7", 7},          {"0", 0},          {"3", 3},
+        {"dwu", 10},      {"AMT", 11},     {"pumprate", 17}, {"paper", 25},     {"RZ", 18},        {"d/m", 20},
+        {"hh:nn", 21},    {"c", 22},       {"LongTime", 23}, {"date/time", 24}, {"IRR", 26},       {"irr", 26},
+        {"IRRDEPTH", 27}, {"irrtime", 29}, {"IR", 0},        {"r", 0},          {"RR", 0},         {"12", 7},
+        {"#,##0", 0},     {"0.00", 0},     {"d mmm", 7},     {"d mmm yyyy", 7}, {"yyyy-mm-dd", 7},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatCodeFromText(c.text), c.code) << '"' << c.text << '"';
+}
+
+// Each entry of the format list gives the code a formatter shows it by: a
+// name its own code (the irrigation names too, not a date pattern; "IRRTIME",
+// the text of the per-emitter row as well, the lower), a digit its places, a
+// date pattern the date code and a number pattern none.
+TEST_F(ValueFormatsTest, EachEntryOfTheFormatListGivesItsCode) {
+    struct {
+        const char* entry;
+        int code;
+    } cases[] = {
+        {"1", 1},      {"2", 2},     {"3", 3},          {"0", 0},          {"0.0", 0},       {"0.00", 0},
+        {"0.000", 0},  {"d mmm", 7}, {"d mmm yyyy", 7}, {"yyyy-mm-dd", 7}, {"DWU", 10},      {"AMT", 11},
+        {"AREA", 12},  {"VOL", 13},  {"VSW", 14},       {"DEPTH", 15},     {"EMITRATE", 16}, {"PUMPRATE", 17},
+        {"RZ", 18},    {"d/m", 20},  {"HH:NN", 21},     {"c", 22},         {"LONGTIME", 23}, {"date/time", 24},
+        {"PAPER", 25}, {"IRR", 26},  {"IRRDEPTH", 27},  {"IRRVOLUME", 28}, {"IRRTIME", 29},
+    };
+    test::FakeListControl list(ListKind::ComboBox);
+    FormatsLoadCombo(list);
+    ASSERT_EQ(list.ListCount(), 30);
+    for (int n = 0; n < list.ListCount(); ++n) {
+        const std::string entry = list.List(n);
+        const auto* c =
+            std::find_if(std::begin(cases), std::end(cases), [&](const auto& c) { return entry == c.entry; });
+        ASSERT_NE(c, std::end(cases)) << entry;
+        EXPECT_EQ(FormatCodeFromText(entry), c->code) << entry;
+    }
 }
 
 TEST_F(ValueFormatsTest, IsMSFormatAndTheIrrTrace) {
@@ -165,6 +194,10 @@ TEST_F(ValueFormatsTest, MyFormatNWithDefaultUnits) {
         {Variant(), "", 10, true, ""},
         {Variant(""), "", 10, true, ""},
         {Variant(0.5), "", 40, false, "0.50"},  // a code outside the table is no unit code
+        // The long time, with no label of its own.
+        {Variant(1.5), "", 23, true, "36:00"},
+        {Variant(-0.5), "", 23, false, "-12:00"},
+        {Variant(-32001), "", 23, false, "-"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MyFormatN(c.value, c.format, static_cast<std::int16_t>(c.code), c.units), c.text)
@@ -257,6 +290,10 @@ TEST_F(ValueFormatsTest, FormatTimeOrValue) {
         {Variant(2 - 0.1 / 86400), Variant("LONGTIME"), "48:00"},  // a tenth of a second short of two days
         {Variant(1 - 0.1 / 86400), Variant("LONGTIME"), "24:00"},
         {Variant("10:30"), Variant("LONGTIME"), "10:30"},
+        // The irrigation names as the site shows an irrigation of 12 mm.
+        {Variant(12), Variant("IRRDEPTH"), "12"},
+        {Variant(12), Variant("irrvolume"), "120"},
+        {Variant(12), Variant("IRRTIME"), "01:30"},
         {Variant(12.5), Variant::Null(), "12.5"},
         {Variant(12.345), Variant("0.0"), "12.3"},
         {Variant(12.345), Variant(), "12.345"},

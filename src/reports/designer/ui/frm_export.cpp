@@ -517,6 +517,10 @@ QWidget* frm_Export::TextTab() {
     auto* tab = new QWidget;
     Lbl_File[0] = Tagged(new QLabel(tab), 0, "Lbl_File", 0);
     Lbl_File[0]->setFrameShape(QFrame::StyledPanel);
+    // The output file's "Edit" on its row, as the lookup file's and the
+    // style sheet's stand beside theirs; made here to come next in the
+    // tab order.
+    Cmd_Edit[0] = Tagged(new QPushButton(Caption(23124), tab), 23124, "Cmd_Edit", 0);
     Cmb_Delimiter = new QComboBox(tab);
     Cmb_Delimiter->setObjectName("Cmb_Delimiter");
     Typeable(Cmb_Delimiter);
@@ -537,8 +541,11 @@ QWidget* frm_Export::TextTab() {
         numberLayout->addWidget(Opt_NumberFormat[n]);
     }
     cmd_DoOutputToFile = Tagged(new QPushButton(Caption(23052), tab), 23052, "cmd_DoOutputToFile");
+    auto* outputFile = new QHBoxLayout;
+    outputFile->addWidget(Lbl_File[0], 1);
+    outputFile->addWidget(Cmd_Edit[0]);
     auto* form = new QFormLayout;
-    form->addRow(Label(23040, tab), Lbl_File[0]);
+    form->addRow(Label(23040, tab), outputFile);
     form->addRow(Label(23041, tab), Cmb_Delimiter);
     form->addRow(Label(23051, tab), Cmb_DateFormat);
     auto* layout = new QGridLayout(tab);

@@ -131,8 +131,7 @@ QWidget* frm_Export::LookupFrame(QWidget* tab) {
     QWidget* f = Frame_Lookup;
     Lbl_File[2] = FileLabel(f, 2);
     Cmd_GetFile = Dots(f, "Cmd_GetFile", 2, 23156);
-    for (int n : {0, 2})
-        Cmd_Edit[static_cast<std::size_t>(n)] = Tagged(new QPushButton(Caption(23124), f), 23124, "Cmd_Edit", n);
+    Cmd_Edit[2] = Tagged(new QPushButton(Caption(23124), f), 23124, "Cmd_Edit", 2);
     chk_Alter = Check(f, 23118, "chk_Alter");
     chk_Outer = Check(f, 23119, "chk_Outer");
     chk_FirstLine = Check(f, 23120, "chk_FirstLine");
