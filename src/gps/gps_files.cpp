@@ -21,6 +21,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/settings/setting_key.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/text_conversions.h"
 
 namespace terva {
@@ -99,7 +100,8 @@ void GpsCoordinateFiles::Cmd_Import_Click() {
 }
 
 void GpsCoordinateFiles::Import() {
-    if (importing_) return;
+    // Another window's run goes on: no file is asked for.
+    if (importing_ || !RunHold::MayStart(this, "GpsImport")) return;
     Guarded("FGPS:Import", [&] {
         std::string path = w_.c.fileName[0];
         if (!BrowseFile(0, path, "Files with GPS coordinates", "kml;kmz;gpx;csv;txt;dat")) return;
@@ -109,6 +111,9 @@ void GpsCoordinateFiles::Import() {
 
 void GpsCoordinateFiles::ImportFile(const std::string& path) {
     if (importing_) return;
+    // It stores the sites' places with events let through between elements.
+    const RunHold hold(this, "GpsImport", [this] { fb_CancelImport = true; });
+    if (!hold) return;
     Guarded("FGPS:Import", [&] {
         ResetPassCounts();
         fi_ImportTotal = 0;

@@ -9,6 +9,7 @@
 #include "base/kernel/trace.h"
 #include "runtime/controls/progress.h"
 #include "runtime/language/language.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/site_lists.h"
 
 namespace terva {
@@ -57,6 +58,8 @@ void CommandLogic::DoCommand() {
             Trace(", so Unload form");
             return;
         }
+        // Another window's run goes on: the upload starts nothing, and says nothing.
+        if (fi_Command == CommandUploadAndPost && !RunHold::MayStart(this, "Upload")) return;
         fi_DoingProcess = true;
         if (fi_Command == CommandUploadAndPost) {
             frm_process = LoggerUpload();

@@ -11,6 +11,7 @@
 #include "db/quillon.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
@@ -361,6 +362,28 @@ TEST_F(SiteCropTest, CancelStopsTheCopyAndTheCloseBoxIsRefusedMeanwhile) {
     EXPECT_EQ(logic->BusyCommand(), kCropIdle);
     // The first site was under way; the second was not reached.
     EXPECT_EQ(Seasons().Sites().FindRID(2, true) ? Seasons().Sites().GetFieldS("UPPER") : "?", "");
+}
+
+// Another window's run walks the sites with events let through: Copy to
+// all sites chosen meanwhile asks for no sites and writes none.
+TEST_F(SiteCropTest, CopyToAllSitesDuringAnotherWindowsRunAsksAndCopiesNothing) {
+    Start();
+    logic->Activate();
+    logic->CopyOptionClick(12, true);
+    Type(14, "STRESS");
+    batchAnswer = {true, 2, 5, 1};
+    program.Messages().shown.clear();
+    {
+        const int update = 0;
+        const RunHold other(&update, "Update", {});
+        logic->DoCommand(3);
+    }
+    EXPECT_EQ(batchAsked.id, 0) << "the sites were asked for";
+    EXPECT_TRUE(program.Messages().shown.empty());
+    EXPECT_EQ(logic->BusyCommand(), kCropIdle);
+    EXPECT_EQ(DLookUp(season, "UPPER", "SITES", "SITE = 1").ToText(), "FULL");
+    logic->DoCommand(3);
+    EXPECT_EQ(DLookUp(season, "UPPER", "SITES", "SITE = 1").ToText(), "STRESS");
 }
 
 TEST_F(SiteCropTest, ASiteWhoseCommitIsRefusedKeepsNoneOfTheCopy) {

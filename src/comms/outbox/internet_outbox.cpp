@@ -237,8 +237,16 @@ void InternetOutbox::Cmd_DoIt(int index) {
 
 // --- Everything at once ---
 
+bool InternetOutbox::HoldSending(std::optional<RunHold>& hold) {
+    if (RunHold::HeldBy(this, "Send")) return true;
+    hold.emplace(this, "Send", [this] { CancelSending(); });
+    return static_cast<bool>(*hold);
+}
+
 bool InternetOutbox::DoEverything() {
     try {
+        std::optional<RunHold> hold;
+        if (!HoldSending(hold)) return false;
         // A stop asked of an earlier run is over; this run starts clean.
         stopRequested_ = false;
         bool ok = false;

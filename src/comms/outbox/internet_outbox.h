@@ -9,11 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "comms/outbox/web_settings.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -239,6 +241,10 @@ private:
         std::erase_if(rows, [](const auto& r) { return r.selected; });
     }
     bool SendFiles(int command);
+    // A send lets events through: it holds the program's one run, the
+    // steps of "send everything" under that run's hold. False when another
+    // window's run holds it.
+    bool HoldSending(std::optional<RunHold>& hold);
     // What differs between the e-mail and the SMS queue in their commands
     // and send runs.
     struct MessageQueue;

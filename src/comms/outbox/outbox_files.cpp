@@ -240,12 +240,13 @@ bool InternetOutbox::DoFileCommand(int command) {
     try {
         Trace("DoFileCommand():command=" + std::to_string(command), TraceStart);
         runFailed_ = false;
+        std::optional<RunHold> hold;
         switch (command) {
             case 0:
             case 1:
                 if (commandState_ == SendingAllFiles || commandState_ == SendingSelectedFiles) {
                     CancelSending();
-                } else {
+                } else if (HoldSending(hold)) {
                     SendFiles(command);
                 }
                 break;
@@ -266,12 +267,12 @@ bool InternetOutbox::DoFileCommand(int command) {
             case 5:
                 if (commandState_ == CheckingFolders) {
                     CancelSending();
-                } else if (ConfigureFTP(true)) {
+                } else if (HoldSending(hold) && ConfigureFTP(true)) {
                     CheckRemoteFolders();
                 }
                 break;
             case 6:
-                if (Ask("Check that .css, .js, icons.png are on server") && ConfigureFTP(true))
+                if (HoldSending(hold) && Ask("Check that .css, .js, icons.png are on server") && ConfigureFTP(true))
                     CheckSpecialRemoteFiles(true);
                 break;
             default: break;

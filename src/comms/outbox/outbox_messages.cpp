@@ -248,6 +248,7 @@ bool InternetOutbox::DoSMSCommand(int command) { return QueueCommand(sms_, SmsQu
 template <class Rows>
 bool InternetOutbox::QueueCommand(Rows& rows, const MessageQueue& q, int command) {
     try {
+        std::optional<RunHold> hold;
         switch (command) {
             case 3:
                 for (auto& r : rows) r.selected = false;
@@ -270,7 +271,7 @@ bool InternetOutbox::QueueCommand(Rows& rows, const MessageQueue& q, int command
                 if (commandState_ == q.sendingAll || commandState_ == q.sendingSelected) {
                     CancelSending();
                     commandState_ = Idle;
-                } else {
+                } else if (HoldSending(hold)) {
                     SendQueueRun(rows, q, command);
                 }
                 break;

@@ -1,6 +1,7 @@
 #include "comms/transfer/ftp_services_editor.h"
 
 #include <array>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -13,6 +14,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -254,6 +256,13 @@ void FtpServicesLogic::EnableControls(bool busy) {
 
 void FtpServicesLogic::Cmd_Doit_Click(int index) {
     try {
+        // The remote commands let events through while they wait on the
+        // service, whose connection is the program's one.
+        std::optional<RunHold> hold;
+        if (index == CmdList || index == CmdDelete || index == CmdNewFolder || index == CmdRenameFolder) {
+            hold.emplace(this, "Remote", [this] { ftp_.UserCancel(true); });
+            if (!*hold) return;
+        }
         RunCommand(index);
     } catch (...) {
         ErrorIn("Command");

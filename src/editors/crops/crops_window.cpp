@@ -29,6 +29,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
@@ -1097,6 +1098,10 @@ bool CropsWindowLogic::CheckCopyToAllSites() {
 
 void CropsWindowLogic::CopyToAllSites() {
     Guarded("FCrops:CopyToAllSites", [&] {
+        // A walk over the sites that writes them: none of another window's
+        // runs may go on under it.
+        const RunHold hold(this, "CopyToAllSites", [] { Seasons().BLUserCancel(); });
+        if (!hold) return;
         CSeasons& seasons = Seasons();
         skipActivate_ = true;
         CropBatchChoice ask;

@@ -21,6 +21,7 @@
 #include "runtime/files/file_lists.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -47,6 +48,12 @@ void Frm_ForecastLogic::cmd_DownLoad_Click(int ai_Index) {
         d->SetUserCancel(true);
         Status("cancel...");
         ControlsEnable();
+        Trace("/Cmd_Download_Click()", TraceExit);
+        return;
+    }
+    // It writes the weather files the predictions read, letting events through.
+    const RunHold hold(this, "Download", [d] { d->SetUserCancel(true); });
+    if (!hold) {
         Trace("/Cmd_Download_Click()", TraceExit);
         return;
     }

@@ -26,6 +26,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/units/value_formats.h"
 
@@ -542,6 +543,13 @@ void ImportWindowLogic::DoImportCommand(int command) {
             ControlsEnable();
             return;
         }
+        // Its walk over the sites lets events through: no other window's run
+        // starts in it, nor this one in another's.
+        const RunHold hold(this, "Import", [this] {
+            f_Import->SetCancel(true);
+            fb_Cancelled = true;
+        });
+        if (!hold) return;
         values_.tab = TabImport;
         fi_Mode = command;
         fb_Cancelled = false;

@@ -20,6 +20,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -259,6 +260,9 @@ bool ImportKeydataLogic::Copy(int index, const std::string& columnCaption) {
 
 void ImportKeydataLogic::Post() {
     if (posting_) return;
+    // It moves the current site from site to site and lets events through.
+    const RunHold hold(this, "PostKeydata", [this] { cancel_ = true; });
+    if (!hold) return;
     if (!AskYesNo("Post keydata to " + std::to_string(set_.ActiveRecordCount()) + " sites(s)")) return;
     if (c_.grid) grid_.Update();
     posting_ = true;

@@ -29,6 +29,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/trace/trace_file.h"
 #include "seasons/seasons.h"
 
@@ -215,6 +216,9 @@ void ImportNPLogic::cmd_ok_Click() {
         fb_CancelImport = true;
         return;
     }
+    // It writes a season's file and lets events through while it goes.
+    const RunHold hold(this, "ImportNP", [this] { fb_CancelImport = true; });
+    if (!hold) return;
     try {
         fb_CancelImport = false;
         fi_ImportChoice = c.Opt_which;

@@ -25,6 +25,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -632,6 +633,9 @@ void Communications::UploadOrCancel() {
 
 bool Communications::Upload() {
     if (inUpload_) return false;
+    // It writes the post file and waits on the logger with events let through.
+    const RunHold hold(this, "Upload", [this] { fi_QuitUpload = QuitUserCancel; });
+    if (!hold) return false;
     inUpload_ = true;
     bool ok = false;
     int from = 1;

@@ -36,6 +36,11 @@ bool RunHold::MayStart(const void* owner, std::string_view command) {
 
 bool RunHold::Busy() { return Held().held; }
 
+bool RunHold::HeldBy(const void* owner, std::string_view command) {
+    const HeldRun& run = Held();
+    return run.held && run.owner == owner && run.command == command;
+}
+
 RunHold::RunHold(const void* owner, std::string_view command, std::function<void()> stop) {
     if (!MayStart(owner, command)) return;
     HeldRun& run = Held();

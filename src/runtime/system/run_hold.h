@@ -32,6 +32,9 @@ public:
     // command's own.
     static bool MayStart(const void* owner, std::string_view command);
     static bool Busy();
+    // True while owner's command holds: a step of a run that also starts
+    // alone (a send inside "send everything") takes no hold of its own.
+    static bool HeldBy(const void* owner, std::string_view command);
 
 private:
     bool held_ = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/kernel/errors.h"
@@ -38,6 +39,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 #include "transfer/transfer_keys.h"
 #include "transfer/window_logic.h"
@@ -425,6 +427,7 @@ void TransferLogic::EnableControls() {
             cmdEnabled[static_cast<std::size_t>(c)] = idle;
         }
         startExitEnabled = idle;
+        editEnabled = idle;
         cmdEnabled[CmdRemove] = idle && list.CurrentRecord >= 1;
         cmdEnabled[CmdSort] = idle && list.FileCount() > 0;
         cmdEnabled[CmdSaveAs] = idle && !Cmb_Scenario.empty();
@@ -541,6 +544,14 @@ void TransferLogic::NameList(bool isNew, std::string name) {
 
 void TransferLogic::DoCommand(int index) {
     FormTrace("DoCommand():which=" + std::to_string(index), TraceDetail1);
+    // The commands that go to the service let events through while they
+    // wait on it: none starts inside another window's run.
+    std::optional<RunHold> hold;
+    if (index == CmdGet || index == CmdSend || index == CmdList || index == CmdRemoteDelete || index == CmdNewFolder ||
+        index == CmdCheckFolders || index == CmdSendList) {
+        hold.emplace(this, "Transfer", [] { Ftp().UserCancel(true); });
+        if (!*hold) return;
+    }
     const bool cancelWhileBusy = index == CmdCancel && DoingSomething;
     if (!cancelWhileBusy) CancelRequested = false;
     ControlsSave();

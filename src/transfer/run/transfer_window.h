@@ -93,6 +93,8 @@ public:
     std::string getCaption;
     std::string sendCaption;
     bool serviceEnabled = true;
+    // The folder and service buttons, whose windows would come up over a run.
+    bool editEnabled = true;
     bool confirmEnabled = true;
     bool startExitEnabled = true;
     bool notifyEnabled = true;

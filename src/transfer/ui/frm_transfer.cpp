@@ -28,6 +28,7 @@
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
 #include "runtime/controls/choosers.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
@@ -500,6 +501,7 @@ void frm_Transfer::Show() {
     if (!l.getCaption.empty()) Cmd_Doit[CmdGet]->setText(ToQt(l.getCaption));
     if (!l.sendCaption.empty()) Cmd_Doit[CmdSend]->setText(ToQt(l.sendCaption));
     for (QCheckBox* c : {Chk_GetAtStart, Chk_SendAtExit}) c->setEnabled(l.startExitEnabled);
+    for (QPushButton* b : {Cmd_GetFolder, cmd_EditService}) b->setEnabled(l.editEnabled);
     Chk_ConfirmTransfer->setEnabled(l.confirmEnabled);
     transfer_form::ShowTraceLines(*Lst_Trace, l.Lst_Trace);
     filling_ = false;

@@ -7,6 +7,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 #include "windows/readings/readings_window_link.h"
@@ -149,6 +150,9 @@ void ChoicePanel::Run(const PanelCommand& command) {
         Stop();
         return;
     }
+    // From the batch's set-up on: its walk lets events through.
+    const RunHold hold(this, "Columns", [this] { seasons_.BLUserCancel(); });
+    if (!hold) return;
     bool created = false;
     try {
         const std::int16_t whichSeason = WhichSeason();

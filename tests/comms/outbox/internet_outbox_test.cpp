@@ -18,6 +18,7 @@
 #include "comms/transfer/ftp_service.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/run_hold.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -235,6 +236,39 @@ TEST_F(OutboxTest, StaleStopFromACancelDoesNotStopTheNextRun) {
     EXPECT_TRUE(outbox.StopRequested());
     EXPECT_TRUE(outbox.DoEverything());
     EXPECT_FALSE(outbox.StopRequested());
+}
+
+// A send lets events through: while another window's run goes on, none of
+// them sends anything; once it is over, the same commands send.
+TEST_F(OutboxTest, NothingIsSentWhileAnotherWindowsRunGoesOn) {
+    WebFile("a.htm", 5);
+    fs::create_directories(server + "/htdocs");
+    outbox.AddFile("a.htm");
+    outbox.Emails().push_back({"G", "", "g1@x.test", "s1", "b"});
+    const struct {
+        const char* what;
+        std::function<void()> send;
+    } sends[] = {
+        {"Send all files", [&] { outbox.DoFileCommand(0); }},
+        {"Check folders", [&] { outbox.DoFileCommand(5); }},
+        {"Send all emails", [&] { outbox.DoEmail(0); }},
+        {"Send everything", [&] { outbox.Cmd_DoIt(1); }},
+    };
+    const int update = 0;
+    for (const auto& s : sends) {
+        SCOPED_TRACE(s.what);
+        {
+            const RunHold other(&update, "Update", {});
+            s.send();
+        }
+        EXPECT_EQ(outbox.Files().size(), 1U);
+        EXPECT_TRUE(mails.empty());
+        EXPECT_FALSE(fs::exists(server + "/htdocs/www")) << "the service was reached";
+        EXPECT_EQ(outbox.CommandState(), 0);
+    }
+    EXPECT_TRUE(outbox.DoEverything());
+    EXPECT_TRUE(outbox.Files().empty());
+    EXPECT_EQ(mails, (std::vector<std::string>{"g1@x.test|s1"}));
 }
 
 TEST_F(OutboxTest, EmailRunStopsAtTheRowWithoutAddress) {

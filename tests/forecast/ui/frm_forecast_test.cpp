@@ -33,6 +33,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 #include "support/program_trace_file.h"
 #include "support/recording_opener.h"
@@ -249,6 +250,28 @@ TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
     EXPECT_FALSE(Forecast().settings.ShowTrace);
     w.reject();
     EXPECT_FALSE(w.isVisible());
+}
+
+// While another window's run lets events through, a download fetches
+// nothing and leaves the buttons as they were; once it is over it fetches.
+TEST_F(FrmForecastTest, ADownloadPressedWhileAnotherWindowsRunGoesOnFetchesNothing) {
+    FirstStart();
+    Frm_Forecast w;
+    w.show();
+    QApplication::processEvents();
+    auto* all = qobject_cast<QPushButton*>(w.Control("cmd_DownLoad", 1));
+    ASSERT_NE(all, nullptr);
+    {
+        const int update = 0;
+        const RunHold other(&update, "Update", {});
+        all->click();
+    }
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(all->text(), "Download All");
+    EXPECT_TRUE(program.Messages().shown.empty());
+    all->click();
+    EXPECT_FALSE(requests.empty());
+    w.reject();
 }
 
 TEST_F(FrmForecastTest, CopyGpsFromGrowersAveragesThoseOfEachLocation) {

@@ -31,6 +31,7 @@
 #include "gps/gps_unit.h"
 #include "gps/ui/frm_gps.h"
 #include "platform/serial/serial_port.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -291,6 +292,26 @@ double Contrast(const QColor& a, const QColor& b) {
 // name still readable on its own row's colour, and the map shows the new
 // positions at once: it had kept the old ones until a node was clicked, and
 // the owner's name stood red on its red bar.
+// Another window's run lets events through: a file imported meanwhile is
+// not read, and nothing is asked or stored; once it is over it is read.
+TEST_F(FrmGpsTest, AnImportDuringAnotherWindowsRunReadsNothing) {
+    WhileOpen([&](Frm_GPS& w) {
+        const std::string kml = program.Home() + "empty.kml";
+        std::ofstream(kml) << "<kml><Document></Document></kml>";
+        program.Messages().shown.clear();
+        {
+            const int update = 0;
+            const RunHold other(&update, "Update", {});
+            w.Files().ImportFile(kml);
+        }
+        EXPECT_TRUE(program.Messages().shown.empty());
+        EXPECT_EQ(w.Cmd_Import->text().toStdString(), "Import");
+        w.Files().ImportFile(kml);
+        w.ShowState();
+        EXPECT_TRUE(program.Shown("No sites found in: " + kml));
+    });
+}
+
 TEST_F(FrmGpsTest, AnImportMarksItsNodesReadablyAndRedrawsTheMap) {
     WhileOpen([&](Frm_GPS& w) {
         QTreeWidgetItem* owner = w.TreeView1->topLevelItem(0);

@@ -24,6 +24,7 @@
 #include "platform/serial/serial_port.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/trace/trace_file.h"
 #include "support/fake_serial_port.h"
 #include "support/logger_simulator.h"
@@ -135,6 +136,31 @@ TEST_F(CommunicationsWindowTest, AStopDuringTheWakeUpIsNoLoggerThatDidNotAnswer)
     EXPECT_FALSE(window->StatusText()->text().contains(QString::fromStdString(GetLanguageText(14041))))
         << window->StatusText()->text().toStdString();
     EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
+}
+
+// Another window's run lets events through: Upload pressed meanwhile
+// sends nothing to the logger and opens no post file; once it is over it
+// wakes the logger.
+TEST_F(CommunicationsWindowTest, UploadPressedWhileAnotherWindowsRunGoesOnWakesNoLogger) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    auto window = Open();
+    int writes = 0;
+    // The run that does start is stopped at its first word to the logger.
+    port.onWrite = [&](const std::string&) {
+        if (++writes == 1) window->Command(2)->click();
+    };
+    program.Messages().answers = {vbYes};
+    {
+        const int update = 0;
+        const RunHold other(&update, "Update", {});
+        window->Command(2)->click();
+    }
+    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(window->Logic().Uploading());
+    EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
+    EXPECT_TRUE(program.Messages().shown.empty());
+    window->Command(2)->click();
+    EXPECT_GE(writes, 1);
 }
 
 // "Upload/Post" with no logger answering on the port: the one box that says

@@ -37,6 +37,19 @@ TEST(RunHoldTest, APressDuringARunStopsItsOwnRunAndStartsNothing) {
     }
 }
 
+TEST(RunHoldTest, HeldByNamesOnlyTheRunThatHolds) {
+    const int window = 0;
+    const int other = 0;
+    EXPECT_FALSE(RunHold::HeldBy(&window, "Send"));
+    {
+        const RunHold send(&window, "Send", {});
+        EXPECT_TRUE(RunHold::HeldBy(&window, "Send"));
+        EXPECT_FALSE(RunHold::HeldBy(&window, "Check"));
+        EXPECT_FALSE(RunHold::HeldBy(&other, "Send"));
+    }
+    EXPECT_FALSE(RunHold::HeldBy(&window, "Send"));
+}
+
 TEST(RunHoldTest, ARunLetGoEarlyLetsTheNextOneStart) {
     RunHold build(this, "BuildWeb", {});
     build.Release();

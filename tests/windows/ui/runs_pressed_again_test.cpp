@@ -8,31 +8,47 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/paths/file_paths.h"
+#include "base/paths/program_home.h"
 #include "comms/outbox/web_settings.h"
+#include "comms/transfer/cftp.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "intake/import/ui/frm_import.h"
+#include "intake/keydata/ui/frm_import_keydata.h"
+#include "intake/legacy/ui/frm_import_np.h"
+#include "options/system_options.h"
 #include "readings/ui/frm_update.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
 #include "reports/readings_export/ui/frm_export_mdb.h"
 #include "reports/readings_export/ui/frm_readings_export.h"
+#include "runtime/language/language.h"
 #include "schedule/schedule_window.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
 #include "support/ui/first_start.h"
+#include "transfer/run/transfer_window.h"
+#include "transfer/transfer_fixtures.h"
 #include "transfer/ui/frm_backup.h"
+#include "transfer/ui/frm_transfer.h"
+#include "windows/readings/ui/frm_column_dialogs.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -96,6 +112,13 @@ void SoilWaterPagesOfEverySite(frm_Export& w) {
 
 // The report preview once it is open and waits for the user, or null.
 Frm_PreviewReports* OpenPreview() { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); }
+
+// The update window shown, over every site.
+void EverySiteToUpdate(frm_Update& update) {
+    update.show();
+    QApplication::processEvents();
+    update.Opt_WhichSite->button(0)->click();
+}
 
 int LineCount(const std::string& text) {
     int lines = 0;
@@ -312,6 +335,123 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              EXPECT_EQ(schedule.Logic().PreviewPageCount(), 0) << "a schedule preview ran inside the update";
              EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
              update.close();
+         }},
+        {"Update pressed during an import into the site",
+         [&] {
+             std::filesystem::create_directories(SystemOptions().FullSharedPath());
+             std::ofstream(SharedFullPath("station.ipt"), std::ios::binary)
+                 << "DELIMIT~0~,\r\nLATEST~0~1\r\nSAMEDAY~0\r\nFREQ1~0~24:00~FreqUnits~00:00\r\nWHERE~\r\n"
+                    "ARRAYID~~Col0\r\nDATATYPE~3~1~Col1~Col2\r\nPOSTGAIN~0\r\nDATELIMIT~0\r\n"
+                    "O1~1~DATE~DATE~0~~G~0~0\r\nO2~1~1~TYPE~0~~G~0~0\r\nO3~1~9999~SN~0~~G~0~0\r\n"
+                    "O4~1~Col3~R1~0~~G~0~0\r\n";
+             const long site = Seasons().Sites().CurrentRID();
+             std::filesystem::create_directories(SeasonFolder());
+             std::ofstream(SeasonFullPath("station.csv"), std::ios::binary)
+                 << "Station 7\r\nDate,Time,Soil\r\n2026-03-02,06:00,44\r\n2026-03-03,06:00,43\r\n";
+             Seasons().Sites().SetImportDefinition("station.ipt");
+             Seasons().Sites().SetImportDataFile("station.csv");
+             frm_Update update(&main);
+             EverySiteToUpdate(update);
+             Frm_Import w;
+             w.resize(1000, 760);
+             w.show();
+             QApplication::processEvents();
+             w.Activate();
+             QApplication::processEvents();
+             ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_Import[1], update.Cmd_DoIt[1]));
+             EXPECT_FALSE(update.Logic().LastRun().started) << "an update ran inside the import";
+             EXPECT_EQ(boxesSaying(GetLanguageText(133)), 1) << "the import did not end once";
+             EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+             update.close();
+         }},
+        {"Insert Columns pressed during an update run",
+         [&] {
+             frm_Update update(&main);
+             EverySiteToUpdate(update);
+             Frm_InsertColumns w;
+             w.show();
+             QApplication::processEvents();
+             ASSERT_TRUE(PressAgainDuringTheRun(update.Cmd_DoIt[1], w.Command(1)));
+             EXPECT_EQ(boxesSaying("Insert"), 0) << "columns were offered during the update";
+             EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
+             EXPECT_EQ(w.Command(1)->text(), "&Insert");
+             update.close();
+         }},
+        {"Post keydata pressed during an update run",
+         [&] {
+             std::filesystem::create_directories(SystemOptions().FullSharedPath());
+             std::ofstream(SystemOptions().FullSharedPath() + "/example.kfg") << "Depth 1,R1\r\n";
+             frm_Update update(&main);
+             EverySiteToUpdate(update);
+             frm_ImportKeydata w;
+             w.show();
+             QApplication::processEvents();
+             ASSERT_TRUE(PressAgainDuringTheRun(update.Cmd_DoIt[1], w.Cmd_Doit[1]));
+             EXPECT_EQ(boxesSaying("Post keydata"), 0) << "a keydata posting was offered during the update";
+             EXPECT_EQ(update.Logic().LastRun().sites, 12);
+             update.close();
+         }},
+        {"An older product's import pressed during an update run",
+         [&] {
+             frm_Update update(&main);
+             EverySiteToUpdate(update);
+             frm_ImportNP w;
+             w.show();
+             QApplication::processEvents();
+             w.txt_File[0]->setText(QString::fromStdString(program.Home() + "QUENDAL.ALL"));
+             const std::size_t before = messages_->boxes.size();
+             ASSERT_TRUE(PressAgainDuringTheRun(update.Cmd_DoIt[1], w.cmd_ok));
+             for (std::size_t i = before; i < messages_->boxes.size(); ++i)
+                 EXPECT_EQ(messages_->boxes[i].text.find("QUENDAL"), std::string::npos)
+                     << "an import started during the update: " << messages_->boxes[i].text;
+             EXPECT_EQ(update.Logic().LastRun().sites, 12);
+             update.close();
+         }},
+        {"List of the transfer service pressed during an update run",
+         [&] {
+             const std::string server = test::WriteFolderServices(program, "Office");
+             std::ofstream(server + "/htdocs/north.csv") << "north";
+             frm_Update update(&main);
+             EverySiteToUpdate(update);
+             frm_Transfer w;
+             w.show();
+             QApplication::processEvents();
+             w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+             w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+             ASSERT_TRUE(PressAgainDuringTheRun(update.Cmd_DoIt[1], w.Cmd_Doit[CmdList]));
+             EXPECT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 0) << "the service was listed during the update";
+             EXPECT_TRUE(w.Cmd_Doit[CmdList]->isEnabled());
+             EXPECT_EQ(update.Logic().LastRun().sites, 12);
+             update.close();
+             // Once the update is over, the same press lists the folder.
+             w.Cmd_Doit[CmdList]->click();
+             EXPECT_GT(w.ListView_RemoteFiles->topLevelItemCount(), 0);
+             w.close();
+         }},
+        {"The transfer's folder and service buttons during its send",
+         [&] {
+             const std::string server = test::WriteFolderServices(program, "Office");
+             frm_Transfer w;
+             w.show();
+             QApplication::processEvents();
+             w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+             w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+             std::filesystem::create_directories(program.Home() + "exports");
+             // Large enough that the copy reports its progress, and events run.
+             std::ofstream(program.Home() + "exports/a.csv") << std::string(4 << 20, 'a');
+             w.DropFiles({QString::fromStdString(program.Home() + "exports/a.csv")});
+             w.MSFlexGrid1->cellClicked(0, 2);
+             ASSERT_TRUE(w.Cmd_Doit[CmdSend]->isEnabled());
+             bool offered = true;
+             ASSERT_TRUE(PressDuringTheRun(w.Cmd_Doit[CmdSend], [&] {
+                 offered = w.cmd_EditService->isEnabled() || w.Cmd_GetFolder->isEnabled();
+             }));
+             EXPECT_FALSE(offered) << "a window over the running send was offered";
+             EXPECT_TRUE(std::filesystem::exists(server + "/htdocs/exports/a.csv"));
+             EXPECT_TRUE(w.cmd_EditService->isEnabled());
+             // Left without closing (its list has no name to be saved under):
+             // the service forgets the window's labels as a close does.
+             Ftp().ClearStatusConnections();
          }},
         {"Backup pressed again",
          [&] {

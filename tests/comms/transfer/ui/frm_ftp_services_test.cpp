@@ -28,6 +28,7 @@
 #include "base/paths/file_paths.h"
 #include "comms/transfer/cftp.h"
 #include "runtime/controls/progress.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -179,6 +180,28 @@ TEST_F(FtpServicesWindowTest, ListingAServerThatCannotBeReachedSaysWhyInTheStatu
     EXPECT_GT(TextPixels(w.Pic_Progress->Image()), 50);
     EXPECT_TRUE(w.Cmd_Doit[4]->isEnabled());
     EXPECT_FALSE(w.Cmd_Doit[1]->isEnabled());
+    w.close();
+}
+
+// Another window's run lets events through and uses the one connection:
+// List pressed meanwhile connects nowhere, and does once that run is over.
+TEST_F(FtpServicesWindowTest, ListPressedWhileAnotherWindowsRunGoesOnConnectsNowhere) {
+    const int port = ClosedLoopbackPort();
+    ASSERT_GT(port, 0);
+    frm_FTPServices w(ftp);
+    w.show();
+    Type(w.Txt_Service[1], "127.0.0.1");
+    Type(w.Txt_Service[6], QString::number(port));
+    const std::string idle = w.Logic().Progress().StatusText();
+    {
+        const int transfer = 0;
+        const RunHold other(&transfer, "Transfer", {});
+        w.Cmd_Doit[4]->click();
+    }
+    EXPECT_EQ(w.Logic().Progress().StatusText(), idle);
+    EXPECT_TRUE(w.Cmd_Doit[4]->isEnabled());
+    w.Cmd_Doit[4]->click();
+    EXPECT_TRUE(w.Logic().Progress().StatusText().starts_with("Cannot connect to: 127.0.0.1"));
     w.close();
 }
 
