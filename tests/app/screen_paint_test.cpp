@@ -338,11 +338,8 @@ protected:
     bool Opened(std::size_t from, std::initializer_list<std::string_view> parts) const {
         return Until(90000, [&] { return Traced(from, parts); }) && Still(90000);
     }
-};
-
-TEST_F(ProgramOnScreen, ASignalUnderTheSendQuestionOfBuildWebEndsTheRunWithNothingLeftHalfDone) {
-    const fs::path home = folder_ / "home";
-    const auto ended = [&](pid_t program, int& status) {
+    // The program has ended (else it is killed), with its status.
+    bool Ended(pid_t program, int& status) {
         pid_t gone = 0;
         Until(90000, [&] { return (gone = waitpid(program, &status, WNOHANG)) == program; });
         if (gone != program) {
@@ -351,16 +348,25 @@ TEST_F(ProgramOnScreen, ASignalUnderTheSendQuestionOfBuildWebEndsTheRunWithNothi
         }
         std::erase(children_, program);
         return gone == program;
-    };
+    }
     // The first start makes the demonstration season and, with /X, ends by
-    // itself. The settings file it leaves takes the trace levels that tell
-    // the runs below when each window is up and in what order the steps ran.
-    {
-        const pid_t first = Start({TERVA_BINARY, "--home", home.string(), "/X"}, "terva.txt");
+    // itself.
+    void FirstStart() {
+        const pid_t first = Start({TERVA_BINARY, "--home", (folder_ / "home").string(), "/X"}, "terva.txt");
         ASSERT_GT(first, 0);
         int status = 0;
-        ASSERT_TRUE(ended(first, status)) << "the first start did not end\n" << Log();
+        ASSERT_TRUE(Ended(first, status)) << "the first start did not end\n" << Log();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first start failed\n" << Log();
+    }
+};
+
+TEST_F(ProgramOnScreen, ASignalUnderTheSendQuestionOfBuildWebEndsTheRunWithNothingLeftHalfDone) {
+    const fs::path home = folder_ / "home";
+    // The settings file the first start leaves takes the trace levels that
+    // tell the runs below when each window is up and in what order the steps
+    // ran.
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    {
         std::string ini = Read(home / "TERVA2.INI");
         const std::size_t general = ini.find("[General]");
         ASSERT_NE(general, std::string::npos) << ini;
@@ -400,7 +406,7 @@ TEST_F(ProgramOnScreen, ASignalUnderTheSendQuestionOfBuildWebEndsTheRunWithNothi
             << Log();
         kill(program, SIGTERM);
         int status = 0;
-        ASSERT_TRUE(ended(program, status)) << "run " << run << ": the program did not end\n" << Log();
+        ASSERT_TRUE(Ended(program, status)) << "run " << run << ": the program did not end\n" << Log();
         ASSERT_TRUE(WIFEXITED(status)) << "run " << run << ": ended by signal " << WTERMSIG(status) << "\n" << Log();
         EXPECT_EQ(WEXITSTATUS(status), 0) << "run " << run << "\n" << Log();
         // Nothing was reported on the way out, nor opened after the closing.
@@ -417,6 +423,50 @@ TEST_F(ProgramOnScreen, ASignalUnderTheSendQuestionOfBuildWebEndsTheRunWithNothi
         EXPECT_LT(built, closing) << "run " << run << ": the closing ran under Build Web\n" << trace;
         if (HasFailure()) break;
     }
+}
+
+// Seasons > New three times over: the editor's showing waits on its box
+// "Fill in the new season's name...", read for longer than a window just
+// framed is watched, and the window manager frames the editor as it goes on
+// the screen after it. Put away and opened again, it comes back where it
+// was each time; it used to open a title bar higher at every opening, its
+// inside put where its frame was to go.
+TEST_F(ProgramOnScreen, TheSeasonEditorOpensForANewSeasonWhereItWasEachTime) {
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    const pid_t program = Start({TERVA_BINARY, "--home", (folder_ / "home").string()}, "terva.txt");
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(Until(90000, [&] { return Titled() >= 1; }) && Still(90000)) << "the main window never showed\n"
+                                                                             << Log();
+    const std::string editor = "Terva: Edit Seasons";
+    std::vector<std::string> places;
+    for (int opening = 1; opening <= 3; ++opening) {
+        // The Seasons menu's "New".
+        Output("xdotool mousemove 155 27 click 1");
+        ASSERT_TRUE(Still(20000));
+        Output("xdotool mousemove 167 70 click 1");
+        ASSERT_TRUE(Until(90000, [&] { return Titled() >= 2; }) && Still(90000))
+            << "opening " << opening << ": the box never showed\n"
+            << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        Output("xdotool key Return");
+        ASSERT_TRUE(Until(90000, [&] { return Titled(editor) == 1; }) && Still(90000))
+            << "opening " << opening << ": the editor never showed\n"
+            << Log();
+        const std::string geometry = Output("xdotool search --onlyvisible --name '^" + editor + "$' getwindowgeometry");
+        const std::size_t at = geometry.find("Position:");
+        ASSERT_NE(at, std::string::npos) << geometry;
+        places.push_back(geometry.substr(at, geometry.find(" (", at) - at));
+        // Cancel the new season, then close.
+        Output("xdotool key Escape");
+        ASSERT_TRUE(Still(20000));
+        Output("xdotool key Escape");
+        ASSERT_TRUE(Until(20000, [&] { return Titled(editor) == 0; })) << "opening " << opening << "\n" << Log();
+    }
+    EXPECT_EQ(places[1], places[0]);
+    EXPECT_EQ(places[2], places[0]);
+    kill(program, SIGTERM);
+    int status = 0;
+    EXPECT_TRUE(Ended(program, status)) << Log();
 }
 
 }  // namespace

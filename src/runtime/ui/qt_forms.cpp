@@ -89,6 +89,10 @@ public:
     void Moved(QPoint frame) { wanted_ = frame; }
     // For a window already on its way to the screen.
     void PlaceNow() { Place(); }
+    // On the screen, where the frame is being put, until it is there.
+    std::optional<QPoint> Going() const {
+        return settling_ && Framed() ? std::optional<QPoint>(wanted_) : std::nullopt;
+    }
 
     // On the screen with its frame: a move now places the frame.
     bool Framed() const {
@@ -96,10 +100,25 @@ public:
         return window_->isVisible() && handle && handle->isExposed();
     }
 
+    // The frame and the inside as the window system has them, for a window
+    // on the screen or just put away. The widget's own figures catch up only
+    // at its next move or resize: just framed, it reads as having no frame.
+    QRect ScreenFrame() const {
+        const QWindow* handle = window_->windowHandle();
+        return handle && handle->handle() ? handle->frameGeometry() : window_->frameGeometry();
+    }
+    QRect ScreenInner() const {
+        const QWindow* handle = window_->windowHandle();
+        return handle && handle->handle() ? handle->geometry() : window_->geometry();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_->windowHandle() && watched != window_) {
             // On the screen now: framed, or never to be.
-            if (event->type() == QEvent::Expose && settle_.isActive()) Settle();
+            if (event->type() == QEvent::Expose && settling_) {
+                if (!settle_.isActive()) settle_.start();
+                Settle();
+            }
             return false;
         }
         if (watched != window_) return false;
@@ -110,25 +129,27 @@ public:
                 Place();
             }
         } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-            if (settle_.isActive()) {
+            if (settling_) {
                 Settle();
-            } else if (event->type() == QEvent::Move && Framed() && window_->frameGeometry() != window_->geometry()) {
+            } else if (event->type() == QEvent::Move && Framed() && ScreenFrame() != ScreenInner()) {
                 // Where the user or the program has put it since.
-                last_ = window_->frameGeometry().topLeft();
+                last_ = ScreenFrame().topLeft();
             }
         } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
-            if (settle_.isActive()) {
+            if (settling_) {
                 last_ = wanted_;
-            } else if (window_->frameGeometry() != window_->geometry()) {
-                last_ = window_->frameGeometry().topLeft();
+            } else if (ScreenFrame() != ScreenInner()) {
+                last_ = ScreenFrame().topLeft();
             }
-            settle_.stop();
+            StopSettling();
         }
         return false;
     }
 
 private:
     static constexpr const char* kName = "FramePlacer";
+    // Ticks of 40 ms once framed.
+    static constexpr int kSettleTicks = 50;
 
     explicit FramePlacer(QWidget* window) : QObject(window), window_(window) {
         setObjectName(QLatin1String(kName));
@@ -146,10 +167,11 @@ private:
         if (parentWindow == window_) parentWindow = nullptr;
         QScreen* screen = parentWindow && parentWindow->screen() ? parentWindow->screen() : window_->screen();
         if (!screen) return;
-        const QRect inner = window_->geometry();
-        const QRect frame = window_->frameGeometry();
+        const bool framed = Framed();
+        const QRect inner = framed ? ScreenInner() : window_->geometry();
+        const QRect frame = framed ? ScreenFrame() : window_->frameGeometry();
         // Not yet framed, a title bar is reckoned below the frame's corner.
-        const QSize border = Framed() && frame != inner
+        const QSize border = framed && frame != inner
                                  ? frame.size() - inner.size()
                                  : QSize(0, window_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
         QPoint from = frame.topLeft();
@@ -179,6 +201,7 @@ private:
         MoveFrame();
         corrections_ = 0;
         ticks_ = 0;
+        settling_ = true;
         settle_.start();
     }
 
@@ -197,31 +220,60 @@ private:
     }
 
     void MoveFrame() {
+        if (Framed()) {
+            MoveFramed();
+            return;
+        }
         // Also the widget's own place, so that showing it does not put back
         // an older one; and a move is no longer the toolkit's to make.
         window_->move(wanted_);
-        if (QWindow* handle = window_->windowHandle(); handle && !Framed()) handle->setFramePosition(wanted_);
+        if (QWindow* handle = window_->windowHandle()) handle->setFramePosition(wanted_);
+    }
+
+    // On the screen the frame is known: the inside goes that far in from
+    // where the frame is to go. A frame place asked again may be taken for
+    // the inside's, as it was while the frame was unknown.
+    void MoveFramed() {
+        QWindow* handle = window_->windowHandle();
+        const QMargins border = handle->frameMargins();
+        handle->setPosition(wanted_ + QPoint(border.left(), border.top()));
     }
 
     // Until the window is framed and its frame is where it was meant to go;
-    // not long, so that a user's own dragging is never undone.
+    // not long once it is framed, so that a user's own dragging is never
+    // undone. Shown again, a window may come back with its inside where its
+    // frame was to go, a title bar too high, until it is moved once framed.
     void Settle() {
-        if (!window_->isVisible() || ++ticks_ > 50) {
+        if (!window_->isVisible()) {
+            StopSettling();
+            return;
+        }
+        if (!Framed()) {
+            // Held back from the screen (a box its showing opened waits for
+            // the user): the time allowed starts at its expose.
             settle_.stop();
             return;
         }
-        if (!Framed()) return;
+        if (++ticks_ > kSettleTicks) {
+            StopSettling();
+            return;
+        }
         if (fitted_) {
             fitted_ = false;
             FitFramed();
         }
-        if (window_->frameGeometry().topLeft() == wanted_ || window_->windowState() != Qt::WindowNoState) {
-            settle_.stop();
+        if (ScreenFrame().topLeft() == wanted_ || window_->windowState() != Qt::WindowNoState) {
+            StopSettling();
         } else if (corrections_++ < 3) {
-            window_->move(wanted_);
+            MoveFramed();
         } else {
-            settle_.stop();
+            StopSettling();
         }
+    }
+
+    void StopSettling() {
+        settling_ = false;
+        settle_.stop();
     }
 
     // Fitted into the screen before it was framed, the frame was only
@@ -231,7 +283,7 @@ private:
         const QScreen* screen = window_->screen();
         if (!screen) return;
         const QRect area = screen->availableGeometry();
-        const QSize border = window_->frameGeometry().size() - window_->size();
+        const QSize border = ScreenFrame().size() - ScreenInner().size();
         const QSize least = window_->minimumSize().expandedTo(window_->minimumSizeHint());
         const QSize inner = window_->size().boundedTo(area.size() - border).expandedTo(least);
         if (inner != window_->size()) window_->resize(inner);
@@ -248,6 +300,8 @@ private:
     bool centre_ = false;
     bool fitted_ = false;
     bool shown_ = false;
+    // Placed, and not yet seen framed where it was meant to go.
+    bool settling_ = false;
     std::optional<QPoint> asked_;
     std::optional<QPoint> last_;
     QPoint wanted_;
@@ -339,6 +393,17 @@ PixelRect QtForm::Placement() const {
     if (SubWindow() != nullptr) {
         const QRect g = window->geometry();
         return {g.x(), g.y(), g.width(), g.height()};
+    }
+    // On its way to its place, the place; on the screen, where the window
+    // system has the frame: the widget's own figure may not know the frame
+    // yet.
+    if (const FramePlacer* placer = FramePlacer::Find(window); placer && placer->Going()) {
+        return {placer->Going()->x(), placer->Going()->y(), window->width(), window->height()};
+    }
+    if (const QWindow* handle = window->windowHandle();
+        handle && handle->handle() && window->isVisible() && handle->isExposed()) {
+        const QPoint frame = handle->framePosition();
+        return {frame.x(), frame.y(), window->width(), window->height()};
     }
     return {window->x(), window->y(), window->width(), window->height()};
 }

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
@@ -24,6 +26,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -272,6 +276,69 @@ TEST_F(ToolWindowTest, ADialogOpensAgainWhereItWas) {
             dialog->hide();
             QApplication::processEvents();
         }
+    }
+}
+
+// A dialog whose showing opens a box of its own, as the season editor asks
+// for a new season's name, and the box stays up longer than a framed window
+// is watched. Then it goes on the screen as a window manager may put a
+// window shown again: its inside where its frame was to go, a title bar too
+// high.
+class AsksWhileShowing : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        QEventLoop box;
+        QTimer::singleShot(2300, &box, &QEventLoop::quit);
+        box.exec();
+        move(pos() - QPoint(0, style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    }
+};
+
+// Lets events run for a while, or until done says so.
+bool RunEvents(
+    int ms, const std::function<bool()>& done = [] { return false; }) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done()) return true;
+    }
+    return false;
+}
+
+// A window put elsewhere as it goes on the screen is moved back once framed,
+// also when a box opened by its showing kept it off the screen past the time
+// a framed window is watched. Saved after it is put away and loaded again,
+// it comes back to the same place at every showing.
+TEST_F(ToolWindowTest, ADialogHeldBackByABoxComesBackWhereItWas) {
+    const QRect screen = main.screen()->availableGeometry();
+    const QPoint place(screen.left() + 160, screen.top() + 140);
+    const std::string monitor = MonitorSuffix();
+    SaveLocalSetting("Held", "WindowState" + monitor, Variant(std::string("0")));
+    SaveLocalSetting("Held", "WindowLeft" + monitor, Variant(std::to_string(place.x())));
+    SaveLocalSetting("Held", "WindowTop" + monitor, Variant(std::to_string(place.y())));
+    SaveLocalSetting("Held", "WindowWidth" + monitor, Variant(std::string("300")));
+    SaveLocalSetting("Held", "WindowHeight" + monitor, Variant(std::string("200")));
+    const auto at = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+    AsksWhileShowing dialog(&main);
+    for (int showing = 1; showing <= 3; ++showing) {
+        WindowLoadState(&dialog, "Held", 3000, 1500, 0);
+        dialog.show();
+        ASSERT_TRUE(RunEvents(2000, [&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }));
+        RunEvents(500, [&] { return dialog.frameGeometry().topLeft() == place; });
+        EXPECT_EQ(at(dialog.frameGeometry().topLeft()), at(place)) << "showing " << showing;
+        EXPECT_EQ(dialog.size(), QSize(300, 200)) << "showing " << showing;
+        dialog.hide();
+        QApplication::processEvents();
+        WindowSaveState(&dialog, "Held");
+        EXPECT_EQ(GetLocalSetting("Held", "WindowTop" + monitor, Variant()).ToText(), std::to_string(place.y()))
+            << "showing " << showing;
+        EXPECT_EQ(GetLocalSetting("Held", "WindowLeft" + monitor, Variant()).ToText(), std::to_string(place.x()))
+            << "showing " << showing;
     }
 }
 
