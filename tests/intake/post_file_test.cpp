@@ -60,6 +60,40 @@ TEST(PostFileTest, HeaderFieldsAndReadingType) {
     }
 }
 
+// Posting writes "P" over the first byte, the place of the mark in the model
+// field: the header of a marked file reads as that of its unmarked copy,
+// its gauge among the rest.
+TEST(PostFileTest, AMarkedHeaderReadsAsItsUnmarkedCopy) {
+    struct Case {
+        const char* unmarked;
+        const char* gauge;
+    };
+    for (const Case& c : {Case{" 03,31001,CNT,8800,0,7", "03"}, Case{" TRASE03 ,7,cnt,1,1,16", "TRASE03"},
+                          Case{"x03Divine,12,CNT,9000,2,3", "03Divine"}, Case{" ,5,CNT,1,0,1", ""}}) {
+        std::string marked = c.unmarked;
+        marked.front() = kPostedMark;
+        PostHeader read[2];
+        for (int i = 0; i < 2; ++i) {
+            PostFileLines file;
+            file.SetText(i == 0 ? std::string(c.unmarked) : marked);
+            ASSERT_TRUE(file.GetNextLine(false, false)) << c.unmarked;
+            read[i] = ReadPostHeader(file);
+        }
+        const PostHeader& before = read[0];
+        const PostHeader& after = read[1];
+        EXPECT_FALSE(before.posted) << c.unmarked;
+        EXPECT_TRUE(after.posted) << marked;
+        EXPECT_EQ(before.gauge, c.gauge) << c.unmarked;
+        EXPECT_EQ(after.gauge, c.gauge) << marked;
+        EXPECT_EQ(after.serialNumber, before.serialNumber) << marked;
+        EXPECT_EQ(after.units, before.units) << marked;
+        EXPECT_EQ(after.standardCount, before.standardCount) << marked;
+        EXPECT_EQ(after.numKeys, before.numKeys) << marked;
+        EXPECT_EQ(after.numDepths, before.numDepths) << marked;
+        EXPECT_EQ(after.readingType, before.readingType) << marked;
+    }
+}
+
 TEST(PostFileTest, DateFieldRules) {
     struct Case {
         const char* field;

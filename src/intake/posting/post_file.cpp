@@ -209,6 +209,8 @@ PostHeader ReadPostHeader(const PostFileLines& file) {
     PostHeader header;
     header.line = file.Line();
     header.model = file.Field(1);
+    header.posted = !header.model.empty() && header.model.front() == kPostedMark;
+    if (header.model.size() > 1) header.gauge = std::string(TrimView(std::string_view(header.model).substr(1)));
     header.serialNumber = file.Whole(2);
     header.units = file.Field(3);
     header.standardCount = file.Whole(4);

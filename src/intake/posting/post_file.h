@@ -94,7 +94,13 @@ int PostFieldCount(std::string_view line);
 // The header line's fields.
 struct PostHeader {
     std::string line;
+    // Field 1 as it stands, the posted mark's place included.
     std::string model;
+    // Field 1 without the mark's place (its first character) and the blanks
+    // around it: the probe the file names, the same before and after posting.
+    std::string gauge;
+    // The first character of field 1 is the posted mark.
+    bool posted = false;
     std::string units;
     std::int32_t serialNumber = 0;
     std::int32_t standardCount = 0;

@@ -125,7 +125,7 @@ bool PostingRun::ReadHeaderAndCalibrations() {
     check.options = optionsText_;
     if (header_.serialNumber < 50) check.warnings.emplace_back(2, GetLanguageText(38106) + " ?");
     if (UpperAscii(header_.units) != "CNT") check.warnings.emplace_back(3, GetLanguageText(38107) + " !");
-    if (!header_.model.empty() && header_.model.front() == kPostedMark) {
+    if (header_.posted) {
         check.warnings.emplace_back(0, GetLanguageText(38108) + " !");
     }
     if (!check.warnings.empty() && !ui_.Activated()) {

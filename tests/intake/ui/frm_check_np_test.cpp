@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "base/vb/application.h"
+#include "intake/posting/post_file.h"
 #include "intake/posting/ui/frm_check_np.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -28,18 +29,17 @@ std::string ScreenshotPath(const std::string& name) {
     return (folder / (name + ".png")).string();
 }
 
-HeaderCheck Check(const char* model, std::int32_t serial, const char* units) {
+// The check of a header line, read as the run reads it.
+HeaderCheck Check(const char* line) {
+    PostFileLines file;
+    file.SetText(line);
     HeaderCheck check;
-    check.header.model = model;
-    check.header.serialNumber = serial;
-    check.header.units = units;
-    check.header.standardCount = 8800;
-    check.header.numKeys = 2;
-    check.header.numDepths = 3;
+    if (!file.GetNextLine(false, false)) return check;
+    check.header = ReadPostHeader(file);
     check.options = "Posting averaged\rTotalling key data";
-    if (serial < 50) check.warnings.emplace_back(2, GetLanguageText(38106) + " ?");
-    if (std::string(units) != "CNT") check.warnings.emplace_back(3, GetLanguageText(38107) + " !");
-    if (model[0] == 'P') check.warnings.emplace_back(0, GetLanguageText(38108) + " !");
+    if (check.header.serialNumber < 50) check.warnings.emplace_back(2, GetLanguageText(38106) + " ?");
+    if (check.header.units != "CNT") check.warnings.emplace_back(3, GetLanguageText(38107) + " !");
+    if (check.header.posted) check.warnings.emplace_back(0, GetLanguageText(38108) + " !");
     return check;
 }
 
@@ -47,12 +47,13 @@ class CheckNPTest : public test::ProgramTest {};
 
 TEST_F(CheckNPTest, ShowsTheHeaderWithWarningsInRed) {
     frm_CheckNP dialog;
-    dialog.Fill(Check("P3", 49, "VSW"));
+    // Posted before: the mark stands where the model field's blank was.
+    dialog.Fill(Check("P03,49,VSW,8800,2,3"));
     dialog.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog.windowTitle().toStdString(), App().Name() + ": Neutron Probe Header Line");
     EXPECT_EQ(dialog.Text(0)->text(), "Hydroprobe 503DR");
-    EXPECT_EQ(dialog.Text(1)->text(), "P3");
+    EXPECT_EQ(dialog.Text(1)->text(), "03");
     EXPECT_EQ(dialog.Box(2)->text(), "49");
     EXPECT_EQ(dialog.Box(4)->text(), "8800");
     EXPECT_EQ(dialog.Text(6)->text(), "3");
@@ -88,8 +89,9 @@ TEST_F(CheckNPTest, KeptValueReplacesTheHeadersAndAChangeCanBeKept) {
     SaveLocalSetting("PostNP", "Always2", Variant("1"));
     SaveLocalSetting("PostNP", "AlwaysText2", Variant("3141"));
     frm_CheckNP dialog;
-    dialog.Fill(Check(" 03", 2718, "CNT"));
+    dialog.Fill(Check(" 03,2718,CNT,8800,2,3"));
     dialog.show();
+    EXPECT_EQ(dialog.Text(1)->text(), "03");
     EXPECT_EQ(dialog.Box(2)->text(), "3141");
     EXPECT_EQ(dialog.Warning(2)->text(), "Changed from: 2718");
     EXPECT_TRUE(dialog.Always(2)->isVisible());

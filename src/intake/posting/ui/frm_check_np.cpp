@@ -104,7 +104,7 @@ frm_CheckNP::frm_CheckNP(QWidget* parent) : QDialog(parent) {
 void frm_CheckNP::Fill(const HeaderCheck& check) {
     const PostHeader& h = check.header;
     text_[0]->setText(QStringLiteral("Hydroprobe 503DR"));
-    text_[1]->setText(ToQt(h.model));
+    text_[1]->setText(ToQt(h.gauge));
     text_[3]->setText(ToQt(h.units));
     text_[5]->setText(QString::number(h.numKeys));
     text_[6]->setText(QString::number(h.numDepths));
