@@ -426,6 +426,7 @@ bool EditSiteLogic::SaveRecord() {
             return false;
         }
         const bool adding = editMode_ == kSiteNew;
+        const bool renumbering = editMode_ == kSiteEdited && Whole(editBoxes_[kSiteBoxSite].ValueD()) != loadedSite_;
         // The table's questions come before anything is written: the record
         // and its table are then written as one, so that a program killed
         // at a question, or after the save, leaves both or neither.
@@ -440,9 +441,10 @@ bool EditSiteLogic::SaveRecord() {
             for (int k = 0; k < 3; ++k) {
                 if (!copiedGraph_[k].empty()) rows[50 + k] = {Variant(kGraphFields[k]), Variant(copiedGraph_[k])};
             }
-        } else if (editMode_ == kSiteEdited && Whole(editBoxes_[kSiteBoxSite].ValueD()) != loadedSite_) {
-            if (!RenameTableForNewNumber()) return false;
+        } else if (renumbering) {
+            // The table takes the new number's name with the record, below.
             renamedFrom = loadedTable_;
+            SuggestTableName();
             AddSaveField(rows, "Site", kSiteBoxSite, 1);
             AddSaveField(rows, "From", kSiteBoxTable, 17);
         }
@@ -513,7 +515,10 @@ bool EditSiteLogic::SaveRecord() {
 
         const long n = Whole(editBoxes_[kSiteBoxSite].ValueD());
         bool refused = false;
+        const std::string db = sites_.RDatabaseName().ToText();
         const auto write = [&] {
+            if (renumbering && !RenameTable(renamedFrom, editBoxes_[kSiteBoxTable].Value().ToText(), db, false))
+                return false;
             // Every row but the empty row 0: the count is of the pairs handed over.
             if (!saveData(rows, static_cast<int>(rows.size()))) {
                 refused = true;
@@ -523,15 +528,14 @@ bool EditSiteLogic::SaveRecord() {
             sites_.FindRID(n, true);
             return MakeNewTable(table);
         };
-        if (!(adding ? sites_.AllOrNothing("FEditSiteSaveRecord", write) : write())) {
+        if (!(adding || renumbering ? sites_.AllOrNothing("FEditSiteSaveRecord", write) : write())) {
             // A table or commit that failed is told by its own report, or
             // by the red line; the site is not saved either.
             if (refused && !sites_.SaveFailureTold())
-                MyMsgBox("Site " + Box(kSiteBoxSite) + " is not saved: the sites of " +
-                         sites_.RDatabaseName().ToText() + " cannot be written (the season's site list is not open).");
-            // The record still names the old table: give the table its name back.
-            if (!renamedFrom.empty()) {
-                RenameTable(Box(kSiteBoxTable), renamedFrom, sites_.RDatabaseName().ToText(), false);
+                MyMsgBox("Site " + Box(kSiteBoxSite) + " is not saved: the sites of " + db +
+                         " cannot be written (the season's site list is not open).");
+            // The table kept its name, and the box shows it again.
+            if (renumbering) {
                 loading_ = true;
                 SetBox(kSiteBoxTable, renamedFrom);
                 loading_ = false;
@@ -539,7 +543,7 @@ bool EditSiteLogic::SaveRecord() {
             loading_ = false;
             return false;
         }
-        if (!renamedFrom.empty()) loadedSite_ = n;
+        if (renumbering) loadedSite_ = n;
         if (siteListChanged_) {
             loading_ = true;
             FillTree();
@@ -619,13 +623,6 @@ void EditSiteLogic::EndEdit() {
     editMode_ = kSiteViewing;
     DisplayStatus();
     Status("");
-}
-
-bool EditSiteLogic::RenameTableForNewNumber() {
-    if (Whole(editBoxes_[kSiteBoxSite].ValueD()) == loadedSite_) return true;
-    SuggestTableName();
-    return RenameTable(loadedTable_, editBoxes_[kSiteBoxTable].Value().ToText(), sites_.RDatabaseName().ToText(),
-                       false);
 }
 
 // --- State, new sites and tables ----------------------------------------------

@@ -182,7 +182,6 @@ private:
     void EndEdit();
     void Status(const std::string& text, std::int32_t colour = -1);
     void SiteListEnterNameText();
-    bool RenameTableForNewNumber();
     // A new site's readings table as its save's questions left it: made,
     // made in place of a table of that name no site uses, or not made.
     struct NewTable {

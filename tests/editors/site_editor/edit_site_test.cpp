@@ -553,16 +553,19 @@ SeasonOnDisk ReadSeasonOnDisk(const std::string& path) {
     return disk;
 }
 
-// Saves of new sites, one after another, killed at moments all through a
-// save: the file is whole, and every site saved has its readings table and
-// every table made has its site.
-TEST_F(SiteEditorTest, ANewSiteKilledDuringOrAfterItsSaveLeavesTheSiteAndItsTableOrNeither) {
+// New sites saved and then renumbered, one after another, killed at moments
+// all through the saves: the file is whole, every site saved has its
+// readings table and every table made or renamed has its site.
+TEST_F(SiteEditorTest, ASiteKilledDuringOrAfterItsSaveLeavesTheSiteAndItsTableOrNeither) {
     logic->Activate();
     Click("S2");
     long next = 100;
     const auto save = [&] {
         if (!Seasons().RefreshSites()) return false;
         NewCopy();
+        Type(kSiteBoxSite, std::to_string(next++));
+        if (!logic->SaveRecord() || logic->EditMode() != kSiteViewing) return false;
+        // The site given another number takes its table along.
         Type(kSiteBoxSite, std::to_string(next++));
         return logic->SaveRecord() && logic->EditMode() == kSiteViewing;
     };
@@ -572,7 +575,7 @@ TEST_F(SiteEditorTest, ANewSiteKilledDuringOrAfterItsSaveLeavesTheSiteAndItsTabl
     const auto one = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<long> within(0, std::max<long>(1, static_cast<long>(one.count())));
-    for (int kill = 1; kill <= 12; ++kill) {
+    for (int kill = 1; kill <= 16; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         CloseAllDatabases();
         next = 1000 * kill;
@@ -588,6 +591,29 @@ TEST_F(SiteEditorTest, ANewSiteKilledDuringOrAfterItsSaveLeavesTheSiteAndItsTabl
             EXPECT_EQ(disk.tableOfSite.count(site), 1u) << table << " has no site";
         }
     }
+}
+
+// A site given a new number and its table renamed are one commit: while the
+// record is written, the file as the next start would find it after a kill
+// still holds the table under its old name.
+TEST_F(SiteEditorTest, ARenumberedSitesTableIsRenamedInOneCommitWithTheRecord) {
+    logic->Activate();
+    Click("S2");
+    Type(kSiteBoxSite, "7");
+    SeasonOnDisk during;
+    logic->saveData = [&](const FieldPairs& rows, int n) {
+        during = ReadSeasonOnDisk(season);
+        return Seasons().Sites().SaveData(rows, n);
+    };
+    EXPECT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(during.tableOfSite[2], "R2");
+    EXPECT_EQ(during.tables.count("R2"), 1u);
+    EXPECT_EQ(during.tables.count("SITE7"), 0u);
+    const SeasonOnDisk after = ReadSeasonOnDisk(season);
+    EXPECT_EQ(after.tableOfSite.count(2), 0u);
+    EXPECT_EQ(after.tableOfSite.at(7), "SITE7");
+    EXPECT_EQ(after.tables.count("SITE7"), 1u);
+    EXPECT_EQ(after.tables.count("R2"), 0u);
 }
 
 }  // namespace
