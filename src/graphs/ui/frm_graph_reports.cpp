@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -408,10 +409,14 @@ void Frm_GraphReports::ConnectControls() {
             PlotMultiPage();
         });
     }
+    // A box ticks its site in the season's SITES, a grower's box all its
+    // sites; the ticks a grower gives its sites are no ticks of theirs.
     connect(TV_Sites, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (syncing_ || !item) return;
-        const int node = sites_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
-        if (node > 0) Seasons().NodeCheck(*sites_, node);
+        const int node = sites_->NumberOf(item);
+        if (node <= 0) return;
+        const QSignalBlocker block(TV_Sites);
+        NodeCheck(Seasons().Sites(), *sites_, node);
     });
 }
 

@@ -13,14 +13,20 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include "base/paths/program_folders.h"
 #include "base/paths/program_home.h"
-
+#include "base/text/line_parsing.h"
+#include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
+#include "db/quillon.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/reports/graph_reports.h"
@@ -31,6 +37,7 @@
 #include "options/graph_options.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -175,6 +182,88 @@ TEST_F(GraphToolsTest, TheGraphReportsSiteTreeShowsEveryNameWhole) {
     }
     EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0) << "at the smallest size the names are scrolled to";
     delete window;
+}
+
+using Flags = std::map<long, bool>;
+
+bool Ticked(const Variant& v) { return !v.IsNull() && !v.IsEmpty() && CDbl(v) != 0; }
+
+// ID -> SELECTED of a table, read afresh from its file.
+Flags FlagsInFile(const std::string& file, const std::string& sql) {
+    Flags flags;
+    RecordsetPtr rs;
+    long count = 0;
+    if (!OpenRecordset(file, sql, db::dbOpenSnapshot, count, rs)) return {{-1, false}};
+    for (long i = 0; i < count; ++i) {
+        rs->SetAbsolutePosition(i);
+        flags[static_cast<long>(NumberOrZero(rs->Value(0)))] = Ticked(rs->Value(1));
+    }
+    return flags;
+}
+
+Flags SeasonFlags() { return FlagsInFile(Seasons().DatabaseName(), "SELECT ID, SELECTED FROM YEARS"); }
+Flags SiteFlags() { return FlagsInFile(Seasons().RDatabaseNameFull(), "SELECT SITE, SELECTED FROM SITES"); }
+
+long SiteOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toString().mid(1).toLong(); }
+
+// The space bar on a node turns its box, as a click on the box does.
+void TurnTheBox(QTreeWidget& tree, QTreeWidgetItem* item) {
+    tree.setFocus();
+    tree.setCurrentItem(item);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(&tree, &space);
+    QApplication::processEvents();
+}
+
+// A site's box ticks that site in the season's file and a grower's box all
+// its sites; no season's selection changes. The site numbered as the
+// current season starts ticked and that season not, so a tick that went to
+// the season of the site's number shows there.
+TEST_F(GraphToolsTest, TheGraphReportsSiteTreeTicksSitesAndNoSeason) {
+    const long season = Seasons().RID();
+    Seasons().DoSeasonSelected(season, false);
+    DoSiteSelected(Seasons().Sites(), season, true);
+    const Flags seasons = SeasonFlags();
+    ASSERT_TRUE(seasons.count(season) && !seasons.at(season));
+    const Flags sitesBefore = SiteFlags();
+    ASSERT_TRUE(sitesBefore.count(season) && sitesBefore.at(season)) << "no demo site " << season;
+
+    auto window = std::make_unique<Frm_GraphReports>();
+    window->show();
+    QApplication::processEvents();
+    QTreeWidget& tree = *window->TV_Sites;
+    EXPECT_EQ(SeasonFlags(), seasons) << "opening the window";
+    EXPECT_EQ(SiteFlags(), sitesBefore) << "opening the window";
+    program.Messages().shown.clear();
+
+    QTreeWidgetItem* site = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it && site == nullptr; ++it)
+        if ((*it)->childCount() == 0 && (*it)->parent() != nullptr && SiteOf(*it) == season) site = *it;
+    ASSERT_NE(site, nullptr);
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        TurnTheBox(tree, site);
+        EXPECT_EQ(site->checkState(0) == Qt::Checked, ticked);
+        Flags expected = sitesBefore;
+        expected[season] = ticked;
+        EXPECT_EQ(SiteFlags(), expected);
+        EXPECT_EQ(SeasonFlags(), seasons);
+        EXPECT_FALSE(Ticked(Seasons().RSelected())) << "the register's season";
+    }
+
+    QTreeWidgetItem* grower = site->parent();
+    ASSERT_GE(grower->childCount(), 2);
+    ASSERT_NE(grower->checkState(0), Qt::Checked);
+    TurnTheBox(tree, grower);
+    Flags expected = sitesBefore;
+    for (int i = 0; i < grower->childCount(); ++i) {
+        EXPECT_EQ(grower->child(i)->checkState(0), Qt::Checked) << grower->child(i)->text(0).toStdString();
+        expected[SiteOf(grower->child(i))] = true;
+    }
+    EXPECT_EQ(SiteFlags(), expected) << "the grower's sites, and only those";
+    EXPECT_EQ(SeasonFlags(), seasons);
+    EXPECT_FALSE(Ticked(Seasons().RSelected())) << "the register's season";
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
 
 // Placed over a window at the screen's right edge, the window is placed at
