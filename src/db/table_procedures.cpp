@@ -189,7 +189,7 @@ bool DeleteTableIfExistsDB(std::string_view table, const Database& db, bool ask)
         if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         const bool link = db->FindLink(table) != nullptr;
         if (!link && !db->IsLocalTable(table)) return true;
-        if (ask && !AskYesNo("Table " + std::string(table) + " already exists - delete existing ?")) return false;
+        if (ask && !AskYesNo("Table " + std::string(table) + " already exists - delete existing")) return false;
         if (link) {
             db->RemoveLink(table);  // the source table stays
         } else {

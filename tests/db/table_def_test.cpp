@@ -256,7 +256,8 @@ TEST_F(TableDefTest, TablesAreDeletedAndRenamedByQuotedName) {
     EXPECT_TRUE(TableExistInFile("New Name", file));
     program.Messages().answers = {vbNo};
     EXPECT_FALSE(DeleteTableIfExists("New Name", file, true));
-    EXPECT_TRUE(Shown("Table New Name already exists - delete existing ?"));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Table New Name already exists - delete existing ?");
     EXPECT_TRUE(DeleteTableIfExists("New Name", file, true));
     EXPECT_FALSE(TableExistInFile("New Name", file));
     EXPECT_TRUE(DeleteTableIfExists("New Name", file, false));  // absent: True
