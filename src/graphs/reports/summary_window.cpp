@@ -99,6 +99,21 @@ void SummaryLogic::MyRefresh(const std::string& caller) {
     });
 }
 
+void SummaryLogic::MouseUp(int button) {
+    if (button != 2 || !popUpOnTop) return;
+    Guarded("FSummary:MouseUp", [&] {
+        switch (popUpOnTop()) {
+            case 0:
+                if (hide) hide();
+                break;
+            case 1:
+                if (tickOnTop) tickOnTop(!onTop_);
+                break;
+            default: break;
+        }
+    });
+}
+
 bool SummaryLogic::FormLoaded() const { return loaded_ && (!visible || visible()); }
 
 bool SummaryLogic::Synchronise(const std::string& caller) {

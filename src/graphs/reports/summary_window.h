@@ -28,6 +28,13 @@ public:
     std::function<std::string()> siteCaption;
     // Whether a site is current; without one the report is not drawn.
     std::function<bool()> siteShown;
+    // Shows the main window's "OnTop" pop-up at the pointer and answers the
+    // index of the item chosen, -1 for none.
+    std::function<int()> popUpOnTop;
+    // Hides the window; it stays loaded and the Graphs menu shows it again.
+    std::function<void()> hide;
+    // Ticks or clears the "On top" box, which then calls SetOnTop.
+    std::function<void(bool)> tickOnTop;
 
     void Load();
     void Activate();
@@ -35,6 +42,10 @@ public:
     // Closing: the "On top" choice is kept; the loaded flag goes.
     void QueryUnload();
     void MyRefresh(const std::string& caller);
+    // A button released over the window (1 left, 2 right): after the right
+    // one the "OnTop" pop-up, whose "&Hide" hides the window and whose
+    // "&Always on top" turns "On top" over.
+    void MouseUp(int button);
 
     bool FormLoaded() const;
     bool Synchronise(const std::string& caller);

@@ -3,9 +3,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -19,6 +22,7 @@
 #include "runtime/ui/qt_forms.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
+#include "windows/ui/qt_window_input.h"
 
 namespace terva {
 
@@ -71,6 +75,27 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
             close();
         }
     });
+    logic_.popUpOnTop = [this] {
+        MDIForm_Terva* main = MainWindow();
+        QMenu* menu = main ? main->TitleMenu("m_OnTop") : nullptr;
+        if (menu == nullptr) return -1;
+        // "Always on top" shows whether the box is ticked.
+        for (QAction* item : menu->actions()) {
+            if (item->property("Index").toInt() != 1) continue;
+            item->setCheckable(true);
+            item->setChecked(chk_OnTop->isChecked());
+        }
+        const QAction* chosen = menu->exec(QCursor::pos());
+        return chosen ? chosen->property("Index").toInt() : -1;
+    };
+    logic_.hide = [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->hide();
+        } else {
+            hide();
+        }
+    };
+    logic_.tickOnTop = [this](bool on) { chk_OnTop->setChecked(on); };
     // Ticking takes effect at the next activation of a child window.
     connect(chk_OnTop, &QCheckBox::toggled, this, [this](bool on) {
         logic_.SetOnTop(on);
@@ -102,6 +127,12 @@ void Frm_Summary::resizeEvent(QResizeEvent* event) {
     }
     logic_.Resize();
     Pic_Report->update();
+}
+
+// Over the report or the window's background; the sizer has had the event.
+void Frm_Summary::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    logic_.MouseUp(ButtonsOf(event->button()));
 }
 
 void Frm_Summary::closeEvent(QCloseEvent* event) {

@@ -7,11 +7,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -256,6 +259,78 @@ TEST_F(ToolWindowsTest, TheToolWindowsAreSizedByTheirInnerEdges) {
             EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor) << w->objectName().toStdString();
         Close(sub);
     }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// Answers the pop-up the next event loop shows as a user does: keeps what
+// it offers ("ticked" after a ticked item), then chooses the item of that
+// caption with Return, or with none given goes with Escape.
+void AnswerPopUp(std::vector<std::string>& offered, const QString& choose) {
+    QTimer::singleShot(0, [&offered, choose] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        QAction* chosen = nullptr;
+        for (QAction* item : menu->actions()) {
+            if (!item->isVisible()) continue;
+            offered.push_back(item->text().toStdString() + (item->isChecked() ? " ticked" : ""));
+            if (item->text() == choose) chosen = item;
+        }
+        if (chosen) menu->setActiveAction(chosen);
+        QKeyEvent key(QEvent::KeyPress, chosen ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &key);
+    });
+}
+
+// A button pressed and released over the report.
+void Click(QWidget* w, Qt::MouseButton button) {
+    const QPoint at(w->width() / 2, w->height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button,
+                          type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    }
+}
+
+// The right button released over the summary offers the main window's
+// "OnTop" pop-up: "Always on top" turns "On top" over, "Hide" puts the
+// window away until the Graphs menu shows it again; Escape and the left
+// button change nothing.
+TEST_F(ToolWindowsTest, TheSummarysPopUpTurnsOnTopOverAndHidesIt) {
+    QMdiSubWindow* sub = Open("Frm_Summary");
+    ASSERT_NE(sub, nullptr);
+    auto* summary = qobject_cast<Frm_Summary*>(sub->widget());
+    ASSERT_NE(summary, nullptr);
+    ASSERT_FALSE(summary->chk_OnTop->isChecked());
+    const struct {
+        const char* step;
+        Qt::MouseButton button;
+        QString choose;
+        std::vector<std::string> offered;
+        bool onTop;
+        bool shown;
+    } steps[] = {
+        {"left button", Qt::LeftButton, {}, {}, false, true},
+        {"always on top", Qt::RightButton, "&Always on top", {"&Hide", "&Always on top"}, true, true},
+        {"dismissed", Qt::RightButton, {}, {"&Hide", "&Always on top ticked"}, true, true},
+        {"not on top again", Qt::RightButton, "&Always on top", {"&Hide", "&Always on top ticked"}, false, true},
+        {"hide", Qt::RightButton, "&Hide", {"&Hide", "&Always on top"}, false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        std::vector<std::string> offered;
+        AnswerPopUp(offered, step.choose);
+        Click(summary->Pic_Report, step.button);
+        // A pop-up the left button showed would be shown now.
+        QApplication::processEvents();
+        EXPECT_EQ(offered, step.offered);
+        EXPECT_EQ(summary->chk_OnTop->isChecked(), step.onTop);
+        EXPECT_EQ(summary->property("OnTop").toBool(), step.onTop);
+        EXPECT_EQ(sub->isVisible(), step.shown);
+    }
+    EXPECT_FALSE(ChildWindows().FormLoaded("Frm_Summary"));
+    // Graphs > "Show Summary" brings the same window back.
+    EXPECT_EQ(Open("Frm_Summary"), sub);
+    EXPECT_TRUE(sub->isVisible());
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
