@@ -858,6 +858,21 @@ bool HandleMaximised(QWidget* window) {
     return HandleMaximised(parent.form, form);
 }
 
+void HandleMaximisedAfterResize(QWidget* window) {
+    static constexpr char kQueued[] = "HandleMaximisedQueued";
+    if (window == nullptr) return;
+    QWidget* frame = QtForm(window).Window();
+    if (!frame->isMaximized() || frame->property(kQueued).toBool()) return;
+    frame->setProperty(kQueued, true);
+    QMetaObject::invokeMethod(
+        frame,
+        [frame] {
+            frame->setProperty(kQueued, QVariant());
+            HandleMaximised(frame);
+        },
+        Qt::QueuedConnection);
+}
+
 // --- QtEditHost ---
 
 namespace {

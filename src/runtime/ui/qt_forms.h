@@ -141,6 +141,11 @@ void MDIToolWindowsOnTop();
 // asks to stay on top. Asked again for the same area, nothing more happens.
 void KeepToolWindowsOnTop(QMdiArea* area);
 bool HandleMaximised(QWidget* window);
+// For a child window's resize: HandleMaximised once the toolkit has done
+// maximising the window. Maximising resizes the window from inside, and one
+// made normal there would be left with a maximised window's frame and
+// title-bar actions.
+void HandleMaximisedAfterResize(QWidget* window);
 
 // The desktop's print key (Ctrl+P) in the window and its children presses
 // the window's own print button, while that button is enabled.

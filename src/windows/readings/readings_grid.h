@@ -85,6 +85,9 @@ public:
     virtual int VScrollWidth() { return 17; }
     virtual int HScrollHeight() { return 17; }
     virtual bool Minimised() { return false; }
+    // A maximised window becomes a normal one over the main window's whole
+    // child area.
+    virtual void HandleMaximised() {}
     virtual int ViewportHeight(int grid) = 0;
     // Resizes the pictures at once (drawing follows).
     virtual void ApplyPlaces(const ReadingsGridPlaces&) {}

@@ -65,8 +65,9 @@ void Frm_ReadingsLogic::Resize() {
             TraceFR("closeDown=True, so skip ConfigureAll()", 3);
         } else if (view_.Minimised()) {
             TraceFR("minimized, so skip ConfigureAll()", 3);
-        } else if (!ConfigureAll()) {
-            TraceFR("ConfigureAll():fail", 11);
+        } else {
+            view_.HandleMaximised();
+            if (!ConfigureAll()) TraceFR("ConfigureAll():fail", 11);
         }
     });
     TraceEvent("READINGS", "/Resize()");

@@ -242,12 +242,14 @@ std::vector<draw::QtPictureSurface*> Pictures(QWidget& window) {
 
 // Each main window maximised and restored shows on the screen what its
 // pictures hold, then goes with its close box, asking nothing: nobody
-// changed anything in it.
+// changed anything in it. Maximised, the sites, readings and graph windows
+// become normal windows over the child area.
 TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    for (const char* name :
-         {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule}) {
+    for (const auto& [name, staysMaximised] :
+         {std::pair{window_names::kSites, false}, std::pair{window_names::kReadings, false},
+          std::pair{window_names::kGraphs, false}, std::pair{window_names::kSchedule, true}}) {
         SCOPED_TRACE(name);
         ChildWindows().Open(name);
         QApplication::processEvents();
@@ -261,7 +263,7 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
             else
                 sub->showNormal();
             QApplication::processEvents();
-            EXPECT_EQ(sub->isMaximized(), std::string(state) == "maximised") << state;
+            EXPECT_EQ(sub->isMaximized(), staysMaximised && std::string(state) == "maximised") << state;
             for (draw::QtPictureSurface* p : Pictures(*sub->widget()))
                 EXPECT_EQ(StalePixels(*p), 0) << name << " " << state << ": " << p->objectName().toStdString();
         }
@@ -1086,14 +1088,21 @@ TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
     main.close();
 }
 
-// After each item of the Window menu, every window maximised and restored
-// again gets back the place the arrangement gave it, even one placed smaller
-// than its controls would lay out (the sites window in a narrow tile, the
-// graph window in a small main window).
+// After each item of the Window menu, a window that stays maximised (the
+// seasons and schedule windows) gets back, restored, the place the
+// arrangement gave it. The sites, readings and graph windows, maximised,
+// become normal windows over the whole child area, and restoring leaves
+// them there.
 TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
     MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    StartOnTheScreen(main,
+                     {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule});
     QMdiArea& area = *main.MdiArea();
+    const auto fills = [](const QMdiSubWindow* sub) {
+        const QString name = sub->widget() ? sub->widget()->objectName() : QString();
+        return name == QLatin1String(window_names::kSites) || name == QLatin1String(window_names::kReadings) ||
+               name == QLatin1String(window_names::kGraphs);
+    };
     for (int item : {0, 1, 2, 3}) {
         QAction* arrange = MenuItem(main, "mnu_Window", item);
         ASSERT_NE(arrange, nullptr);
@@ -1106,7 +1115,7 @@ TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
             QApplication::processEvents();
             sub->showNormal();
             QApplication::processEvents();
-            EXPECT_EQ(sub->geometry(), placed)
+            EXPECT_EQ(sub->geometry(), fills(sub) ? QRect(QPoint(0, 0), area.viewport()->size()) : placed)
                 << arrange->text().toStdString() << ": \"" << sub->windowTitle().toStdString() << "\"";
         }
     }

@@ -393,6 +393,8 @@ void frm_Graphs::QueueRefresh() {
 
 void frm_Graphs::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Maximised, the window becomes a normal one over the whole child area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) HandleMaximisedAfterResize(sub);
     if (event->size().width() != event->oldSize().width()) KeepLeastHeightForWidth(*this);
     const QWidget* frame = parentWidget() ? parentWidget() : this;
     if (!frame->isMinimized()) QueueRefresh();

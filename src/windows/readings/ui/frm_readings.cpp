@@ -282,6 +282,10 @@ bool Frm_Readings::Minimised() {
     return frame->isMinimized();
 }
 
+void Frm_Readings::HandleMaximised() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) HandleMaximisedAfterResize(sub);
+}
+
 int Frm_Readings::ViewportHeight(int grid) { return Pic_ViewPort[grid == 0 ? 0u : 1u]->height(); }
 
 void Frm_Readings::ApplyPlaces(const ReadingsGridPlaces& p) {

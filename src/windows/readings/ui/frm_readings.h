@@ -66,6 +66,7 @@ private:
     int VScrollWidth() override;
     int HScrollHeight() override;
     bool Minimised() override;
+    void HandleMaximised() override;
     int ViewportHeight(int grid) override;
     void ApplyPlaces(const ReadingsGridPlaces& places) override;
     void MovePicture1(int top) override;

@@ -548,7 +548,10 @@ void frm_Sites2::Activate() { logic_->Activate(); }
 
 void frm_Sites2::Resize() {
     // The layout places the strip and the grid; an open editor stays over its
-    // cell. A maximised window stays maximised, so that it comes back so.
+    // cell. Maximised, the window becomes a normal one over the whole child
+    // area.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && !sub->isMinimized()) HandleMaximisedAfterResize(sub);
 }
 
 void frm_Sites2::MyRefresh(const QString& reason) { logic_->MyRefresh(reason.toStdString()); }

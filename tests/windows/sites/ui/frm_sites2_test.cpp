@@ -201,8 +201,9 @@ TEST_F(SitesNewUser, OpensInTheMainWindowWithItsCaptionsAndKeepsItsPlace) {
 }
 
 // On a laptop's screen the window opens showing its headings, every site of
-// the season and the whole names in its combos; maximised, it comes back so.
-TEST_F(SitesNewUser, OpensReadableOnALaptopScreenAndKeepsItsMaximisedState) {
+// the season and the whole names in its combos; maximised, it comes back
+// over the whole child area.
+TEST_F(SitesNewUser, OpensReadableOnALaptopScreenAndComesBackOverTheAreaItWasMaximisedTo) {
     ResetMonitorsForTests();
     SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1280, 800}}; });
     InitialiseMonitors(3);
@@ -244,13 +245,16 @@ TEST_F(SitesNewUser, OpensReadableOnALaptopScreenAndKeepsItsMaximisedState) {
 
     sub->showMaximized();
     QApplication::processEvents();
-    EXPECT_TRUE(sub->isMaximized()) << "a resize leaves it maximised";
+    const QRect whole(QPoint(0, 0), main->MdiArea()->viewport()->size());
+    EXPECT_FALSE(sub->isMaximized()) << "a normal window over the child area";
+    EXPECT_EQ(sub->geometry(), whole);
     ASSERT_TRUE(ChildWindows().Unload(window_names::kSites));
     QApplication::processEvents();
     auto [again, second] = open();
     ASSERT_NE(again, nullptr);
     QApplication::processEvents();
-    EXPECT_TRUE(again->isMaximized());
+    EXPECT_FALSE(again->isMaximized());
+    EXPECT_EQ(again->geometry(), whole);
     main.reset();
     ResetMonitorsForTests();
 }
