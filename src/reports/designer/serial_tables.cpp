@@ -1,6 +1,7 @@
 #include "reports/designer/serial_tables.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -14,6 +15,8 @@
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kFinishedText = 147;
 
 bool FExport(const std::string& procedure) { return ErrorReport("FExport: " + procedure); }
 
@@ -101,7 +104,8 @@ void SerialNumberTables::MakeTable(int kind) {
     }
     if (sites) sites->Close();
     if (progress) progress("finished", 0, 0);
-    if (showStatus) showStatus(GetLanguageText(133));
+    // The end of a run over the season's sites, not the posting window's words.
+    if (showStatus) showStatus(GetLanguageText(kFinishedText));
 }
 
 }  // namespace terva

@@ -20,6 +20,7 @@
 
 #include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
+#include "db/table_procedures.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/frm_preview_reports.h"
 #include "draw/ui/qt_surfaces.h"
@@ -28,6 +29,7 @@
 #include "reports/ui/designer_fixture.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -346,6 +348,30 @@ TEST_F(ExportNewUser, TheMaximisedPreviewsBarsTakeTheFocusAndTheirKeys) {
     }
     EXPECT_EQ(w.Pic_Preview->y(), -w.VScroll1->value());
     EXPECT_EQ(w.Pic_Preview->x(), -w.HScroll1->value());
+    w.close();
+}
+
+// Each serial-number table built, the status line says the build finished
+// in words of its own, not the posting window's "Posting finished".
+TEST_F(ExportNewUser, TheSerialNumberTablesEndSayingFinished) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.show();
+    QApplication::processEvents();
+    w.SSTab1->setCurrentIndex(0);
+    const struct {
+        int button;
+        const char* table;
+    } cases[] = {{7, "ALLSERIAL"}, {8, "SNRZ1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        w.lbl_Status->clear();
+        w.cmd_docmd[static_cast<std::size_t>(c.button)]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w.lbl_Status->text().toStdString(), "Finished");
+        EXPECT_TRUE(TableExistInFile(c.table, Seasons().RDatabaseNameFull()));
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     w.close();
 }
 
