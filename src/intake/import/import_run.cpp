@@ -1,6 +1,7 @@
 // The import run: preparing it, the line loop with its filters and periods,
 // the records it saves, and the summary of a batch.
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -27,6 +28,8 @@ namespace terva {
 namespace {
 
 constexpr double kMissing = -32000;
+// The import's own words at its end, not the posting window's.
+constexpr std::int32_t kImportFinishedText = 17051;
 
 }  // namespace
 
@@ -207,7 +210,7 @@ bool CImport::Import() {
     }
     readingLine_ = 0;
     ConfigureSpeedUpOutputClearUp();
-    ShowStatus(GetLanguageText(133) + "... (" + FormatThousands(savedCount_) + " new columns)", 0);
+    ShowStatus(GetLanguageText(kImportFinishedText) + "... (" + FormatThousands(savedCount_) + " new columns)", 0);
     Trace("/Import()", 2);
     return result;
 }

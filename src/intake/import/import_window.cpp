@@ -1,5 +1,6 @@
 #include "intake/import/import_window.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "base/kernel/errors.h"
@@ -35,6 +36,8 @@ namespace terva {
 namespace {
 
 constexpr int kImportTraceSection = 7;
+// The import's own words at its end, not the posting window's.
+constexpr std::int32_t kImportFinishedText = 17051;
 constexpr int kSharedFolderKind = FolderShared;
 constexpr int kSeasonFolderKind = FolderSeason;
 
@@ -597,7 +600,7 @@ void ImportWindowLogic::DoImportCommand(int command) {
                 }
                 season_.BigLoopEnd();
                 running_ = false;
-                const std::string summary = GetLanguageText(133) + "...";
+                const std::string summary = GetLanguageText(kImportFinishedText) + "...";
                 ShowStatus(summary);
                 fb_SkipActivate = true;
                 MyMsgBox(summary + "\r\n" + f_Import->Message());

@@ -29,6 +29,8 @@
 #include "options/system_options.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
+#include "runtime/controls/progress.h"
+#include "runtime/ui/qt_picture_box.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
@@ -187,6 +189,35 @@ TEST_F(ImportWindowTest, FirstLookPreviewNewItemAndImport) {
         window->SSTab1->setCurrentIndex(tab);
         Grab(("import_tab" + std::to_string(tab) + ".png").c_str());
     }
+}
+
+// The status line as it shows the text at the bar's place: a box of the
+// same size and font given the text through a progress object, as the
+// window's own is.
+QImage StatusShowing(const QtPictureBox& like, const std::string& text, std::int32_t value) {
+    QtPictureBox box;
+    box.setFont(like.font());
+    box.setFixedSize(like.size());
+    box.show();
+    QApplication::processEvents();
+    CProgress progress;
+    progress.Initialise(&box, 0, 100);
+    progress.Status(text, value);
+    return box.Image();
+}
+
+// An import tells its end in its own words, in the summary box and on the
+// status line, not in the posting window's "Posting finished".
+TEST_F(ImportWindowTest, AnImportEndsSayingImportFinished) {
+    window->Cmd_Import[1]->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(program.Messages().shown.empty());
+    const std::string summary = program.Messages().shown.back().text;
+    EXPECT_EQ(summary.rfind("Import finished...\r\n", 0), 0u) << summary;
+    const std::int32_t value = window->Logic().Progress().Value();
+    const QImage shown = window->Pic_Status->Image();
+    EXPECT_TRUE(shown == StatusShowing(*window->Pic_Status, "Import finished...", value));
+    EXPECT_FALSE(shown == StatusShowing(*window->Pic_Status, "Posting finished...", value));
 }
 
 TEST_F(ImportWindowTest, SmallestSizeKeepsEveryControlWhole) {
