@@ -360,7 +360,7 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              QApplication::processEvents();
              ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_Import[1], update.Cmd_DoIt[1]));
              EXPECT_FALSE(update.Logic().LastRun().started) << "an update ran inside the import";
-             EXPECT_EQ(boxesSaying(GetLanguageText(133)), 1) << "the import did not end once";
+             EXPECT_EQ(boxesSaying("Import finished"), 1) << "the import did not end once";
              EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
              update.close();
          }},
