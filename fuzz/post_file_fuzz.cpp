@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a post file: the counted lines, the header, the
 // calibration lines and every data line (ID 0 lines through their date
-// rules), then rewrites the same bytes by site-number change, sort and the
-// IBIS layout. A bad file must give nothing or a message, never crash, hang
+// rules), marks them as posted, then rewrites the same bytes by site-number
+// change, sort and the IBIS layout. A bad file must give nothing or a message, never crash, hang
 // or read out of bounds.
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A line of more fields than a line holds is refused by an overflow.
         if (terva::CurrentError().number != terva::vberr::Overflow) std::abort();
     }
+
+    // The mark is placed by reading the bytes again for each place tried.
+    static_cast<void>(terva::PostFileMarked(bytes));
 
     std::ofstream(FilePaths().input, std::ios::binary | std::ios::trunc) << bytes;
     const terva::RewriteFiles files{FilePaths().input, FilePaths().output, (flags & 4) ? 8 : 16};

@@ -60,18 +60,27 @@ TEST(PostFileTest, HeaderFieldsAndReadingType) {
     }
 }
 
-// Posting writes "P" over the first byte, the place of the mark in the model
-// field: the header of a marked file reads as that of its unmarked copy,
-// its gauge among the rest.
-TEST(PostFileTest, AMarkedHeaderReadsAsItsUnmarkedCopy) {
+// A file reads the same once marked: the mark takes a leading blank's
+// place, else it goes before the first byte, so a logger's "03" does not
+// become "P3" (another model, type 13) and a heading line stays skipped.
+TEST(PostFileTest, AMarkedFileReadsAsItsUnmarkedCopy) {
     struct Case {
         const char* unmarked;
         const char* gauge;
+        std::int16_t type;
     };
-    for (const Case& c : {Case{" 03,31001,CNT,8800,0,7", "03"}, Case{" TRASE03 ,7,cnt,1,1,16", "TRASE03"},
-                          Case{"x03Divine,12,CNT,9000,2,3", "03Divine"}, Case{" ,5,CNT,1,0,1", ""}}) {
-        std::string marked = c.unmarked;
-        marked.front() = kPostedMark;
+    for (const Case& c :
+         {Case{" 03,31001,CNT,8800,0,7", "03", 1}, Case{"03,31001,CNT,8800,0,7", "03", 1},
+          Case{" TRASE03 ,7,cnt,1,1,16", "TRASE03", 1}, Case{"x03Divine,12,CNT,9000,2,3", "x03Divine", 1},
+          Case{" ,5,CNT,1,0,1", "", 13}, Case{"3,5,CNT,1,0,1", "3", 13}, Case{"03 31001 CNT 8800 0 7", "03", 1},
+          Case{" 03 31001 CNT 8800 0 7", "03", 1}, Case{"\"03\",31001,CNT,8800,0,7", "03", 1},
+          Case{"\xEF\xBB\xBF 03,31001,CNT,8800,0,7", "03", 1},
+          Case{"MODEL,SN,UNITS\r\n03,31001,CNT,8800,0,7", "03", 1}}) {
+        const std::optional<std::string> markedBytes = PostFileMarked(c.unmarked);
+        ASSERT_TRUE(markedBytes) << c.unmarked;
+        const std::string& marked = *markedBytes;
+        EXPECT_EQ(marked.front(), kPostedMark) << c.unmarked;
+        EXPECT_EQ(PostFileMarked(marked), marked) << c.unmarked;
         PostHeader read[2];
         for (int i = 0; i < 2; ++i) {
             PostFileLines file;
@@ -85,13 +94,16 @@ TEST(PostFileTest, AMarkedHeaderReadsAsItsUnmarkedCopy) {
         EXPECT_TRUE(after.posted) << marked;
         EXPECT_EQ(before.gauge, c.gauge) << c.unmarked;
         EXPECT_EQ(after.gauge, c.gauge) << marked;
+        EXPECT_EQ(before.readingType, c.type) << c.unmarked;
+        EXPECT_EQ(after.readingType, c.type) << marked;
         EXPECT_EQ(after.serialNumber, before.serialNumber) << marked;
         EXPECT_EQ(after.units, before.units) << marked;
         EXPECT_EQ(after.standardCount, before.standardCount) << marked;
         EXPECT_EQ(after.numKeys, before.numKeys) << marked;
         EXPECT_EQ(after.numDepths, before.numDepths) << marked;
-        EXPECT_EQ(after.readingType, before.readingType) << marked;
     }
+    // Split at blanks after two, the mark would be a field of its own either way.
+    EXPECT_FALSE(PostFileMarked("  03 31001 CNT 8800 0 7\r\n"));
 }
 
 TEST(PostFileTest, DateFieldRules) {
@@ -196,6 +208,31 @@ TEST_F(PostMarkTest, MarkOverwritesTheFirstByteOnly) {
     EXPECT_EQ(file.Load(tiny), PostFileLines::LoadResult::Empty);
     EXPECT_EQ(file.Load(program.Home() + "none.pst"), PostFileLines::LoadResult::Missing);
     EXPECT_EQ(file.Load(path), PostFileLines::LoadResult::Ok);
+}
+
+// On disk: a leading blank is overwritten in place; anything else gets the
+// mark before it; a marked file is left alone, so marking twice is marking
+// once.
+TEST_F(PostMarkTest, TheMarkTakesALeadingBlankElseGoesBefore) {
+    struct Case {
+        const char* bytes;
+        const char* marked;
+    };
+    for (const Case& c : {Case{" 03,1,CNT,1,0,1\r\n5,0,9\r\n", "P03,1,CNT,1,0,1\r\n5,0,9\r\n"},
+                          Case{"03,1,CNT,1,0,1\r\n5,0,9\r\n", "P03,1,CNT,1,0,1\r\n5,0,9\r\n"},
+                          Case{"P03,1,CNT,1,0,1\r\n", "P03,1,CNT,1,0,1\r\n"},
+                          Case{"\xEF\xBB\xBF 03,1,CNT,1,0,1\r\n", "P03,1,CNT,1,0,1\r\n"},
+                          Case{"\r\n03,1,CNT,1,0,1\r\n", "P\r\n03,1,CNT,1,0,1\r\n"}}) {
+        const std::string path = program.WriteFile("m.pst", c.bytes);
+        ASSERT_TRUE(MarkPostFilePosted(path)) << c.bytes;
+        EXPECT_EQ(test::ReadFile(path), c.marked) << c.bytes;
+        ASSERT_TRUE(MarkPostFilePosted(path)) << c.bytes;
+        EXPECT_EQ(test::ReadFile(path), c.marked) << c.bytes;
+        PostFileLines file;
+        ASSERT_EQ(file.Load(path), PostFileLines::LoadResult::Ok) << c.bytes;
+        ASSERT_TRUE(file.GetNextLine(false, false)) << c.bytes;
+        EXPECT_EQ(ReadPostHeader(file).gauge, "03") << c.bytes;
+    }
 }
 
 }  // namespace

@@ -43,8 +43,22 @@ public:
         MyMsgBox(where + ":field= RZ1Bottom: database or disk is full: /s/2025DATA.MDB: No space left on device");
         return false;
     }
-    bool HoldsReading(std::int32_t, std::int32_t site, const ReadingRecord&, bool) override {
-        return held.count(site) > 0;
+    bool HoldsReading(std::int32_t, std::int32_t site, const ReadingRecord& record, bool) override {
+        if (held.count(site) > 0) return true;
+        // As the store looks: a column of the site of the same type and date.
+        for (const auto& [at, column] : columns) {
+            if (holdsWhatWasPosted && at == site && SameTypeAndDate(column, record)) return true;
+        }
+        return false;
+    }
+    static bool SameTypeAndDate(const ReadingRecord& a, const ReadingRecord& b) {
+        const auto value = [](const ReadingRecord& r, std::string_view name) {
+            for (const ReadingItem& item : r) {
+                if (item.field == name) return item.value.Number();
+            }
+            return -1.0;
+        };
+        return value(a, "TYPE") == value(b, "TYPE") && value(a, "DATE") == value(b, "DATE");
     }
     bool AppendColumn(const ReadingRecord& record, bool) override {
         columns.emplace_back(current, record);
@@ -82,6 +96,8 @@ public:
     std::map<std::int32_t, bool> known{{5, true}, {7, true}, {8, true}};
     // Sites whose readings the season holds already.
     std::set<std::int32_t> held;
+    // Whether the columns this run and the runs before appended are held.
+    bool holdsWhatWasPosted = false;
     std::string seasonFileProblem;
     bool groupsFail = false;
     std::map<std::int32_t, std::optional<double>> dwuOf{{5, 5.0}, {7, 5.0}, {8, 5.0}};
@@ -115,8 +131,12 @@ protected:
         options.bottomToTop = 1;  // top to bottom
         options.createGroup[0] = true;
     }
-    bool Post(const std::string& data, const std::string& name = "27FEB26.PST") {
-        path = program.WriteFile("pf/" + name, PostFileText(data));
+    bool Post(const std::string& data, const std::string& name = "27FEB26.PST", const char* header = kHeader) {
+        path = program.WriteFile("pf/" + name, PostFileText(data, header));
+        return PostAgain(name);
+    }
+    // The file at path posted as it stands.
+    bool PostAgain(const std::string& name) {
         PostingRunSetup setup;
         setup.postFilePath = path;
         setup.postFileName = name;
@@ -525,6 +545,34 @@ TEST_F(PostingRunTest, AReadingTheSeasonHoldsIsNotPostedAgain) {
     EXPECT_TRUE(sites.grouped.empty());
     EXPECT_EQ(test::ReadFile(path).front(), 'P');
     EXPECT_TRUE(program.Shown(GetLanguageText(133) + "\r\nAlready in the season, so not posted again: 2 readings\r\n"));
+}
+
+// A file posted once is recognised when it is posted again, whatever its
+// header begins with: marked, it reads as the same type, so the season's
+// columns match and nothing is stored twice.
+TEST_F(PostingRunTest, AMarkedFilePostedAgainStoresNothing) {
+    const std::string data = "5,46080.4375,0,1,100,200,300\r\n7,46080.5,0,1,100,200,300\r\n";
+    for (const char* header : {" 03,31001,CNT,8800,2,3", "03,31001,CNT,8800,2,3", "03 31001 CNT 8800 2 3"}) {
+        SCOPED_TRACE(header);
+        sites = FakePostingSites();
+        sites.holdsWhatWasPosted = true;
+        ui.checks.clear();
+        ASSERT_TRUE(Post(data, "R.PST", header));
+        ASSERT_EQ(sites.columns.size(), 2u);
+        EXPECT_EQ(Value(sites.columns.at(0).second, "TYPE").Number(), 1);
+        const std::string marked = test::ReadFile(path);
+        EXPECT_EQ(marked.front(), 'P');
+        program.Messages().shown.clear();
+        ASSERT_TRUE(PostAgain("R.PST"));
+        EXPECT_EQ(sites.columns.size(), 2u);
+        ASSERT_EQ(ui.checks.size(), 2u);
+        EXPECT_EQ(ui.checks.back().header.gauge, "03");
+        EXPECT_EQ(ui.checks.back().warnings,
+                  (std::vector<std::pair<int, std::string>>{{0, GetLanguageText(38108) + " !"}}));
+        EXPECT_EQ(test::ReadFile(path), marked);
+        EXPECT_TRUE(
+            program.Shown(GetLanguageText(133) + "\r\nAlready in the season, so not posted again: 2 readings\r\n"));
+    }
 }
 
 // No column is appended dated 0 or before: a first line dated -1 has no

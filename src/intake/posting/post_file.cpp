@@ -190,6 +190,10 @@ bool PostFileLines::GetNextLine(bool stripLineNumbers, bool reformatDate) {
     return true;
 }
 
+bool PostFileLines::MarkedPosted() const {
+    return !lines_.empty() && !lines_.front().empty() && lines_.front().front() == kPostedMark;
+}
+
 const std::string& PostFileLines::Field(int i) const {
     if (i < 1 || i > fieldCount_ || static_cast<std::size_t>(i) >= fields_.size()) return EmptyText();
     return fields_[static_cast<std::size_t>(i)];
@@ -197,9 +201,14 @@ const std::string& PostFileLines::Field(int i) const {
 
 double PostFileLines::Number(int i) const { return PostNumber(Field(i)); }
 
+std::string_view PostModelName(std::string_view field) {
+    if (!field.empty() && (field.front() == ' ' || field.front() == kPostedMark)) field.remove_prefix(1);
+    return field;
+}
+
 std::int16_t PostReadingType(std::string_view model) {
-    std::string name = model.size() > 1 ? std::string(model.substr(1)) : std::string();
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    std::string_view name = PostModelName(model);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     const std::int16_t named = name.empty() ? std::int16_t{-1} : ColumnTypeFromName(UpperAscii(name));
     if (named > 0) return named;
     return model.find("03") != std::string_view::npos ? std::int16_t{1} : std::int16_t{13};
@@ -209,8 +218,8 @@ PostHeader ReadPostHeader(const PostFileLines& file) {
     PostHeader header;
     header.line = file.Line();
     header.model = file.Field(1);
-    header.posted = !header.model.empty() && header.model.front() == kPostedMark;
-    if (header.model.size() > 1) header.gauge = std::string(TrimView(std::string_view(header.model).substr(1)));
+    header.posted = file.MarkedPosted();
+    header.gauge = std::string(TrimView(PostModelName(header.model)));
     header.serialNumber = file.Whole(2);
     header.units = file.Field(3);
     header.standardCount = file.Whole(4);
@@ -425,15 +434,111 @@ Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double post
     return result;
 }
 
-bool MarkPostFilePosted(const std::string& path) {
+namespace {
+
+// What a reader takes from a file's counted lines, with or without line
+// numbers stripped: where the header stands, what it says, and every later
+// line; nullopt when a line is refused.
+std::optional<std::vector<std::string>> ReadAsPosted(std::string_view bytes, bool strip) {
+    std::vector<std::string> read;
+    try {
+        PostFileLines file;
+        file.SetText(bytes);
+        if (!file.GetNextLine(strip, false)) return read;
+        const PostHeader h = ReadPostHeader(file);
+        read.push_back(std::to_string(file.LineNumber()) + "|" + h.gauge + "|" + std::to_string(h.readingType));
+        for (int i = 2; i <= file.FieldCount(); ++i) read.push_back(file.Field(i));
+        read.emplace_back();
+        while (file.GetNextLine(strip, false)) read.push_back(file.Line());
+    } catch (...) {
+        return std::nullopt;
+    }
+    return read;
+}
+
+bool ReadsAlike(std::string_view a, std::string_view b) {
+    for (const bool strip : {false, true}) {
+        if (ReadAsPosted(a, strip) != ReadAsPosted(b, strip)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> PostFileMarked(std::string_view bytes) {
+    if (!bytes.empty() && bytes.front() == kPostedMark) return std::string(bytes);
+    const auto marked = [](std::string_view rest) { return std::string(1, kPostedMark) + std::string(rest); };
+    // Over the first byte where the file then reads as it did (a leading
+    // blank, a short line's first character), else before it; a byte-order
+    // mark would keep the mark from being the first byte, and the text reads
+    // the same without it.
+    std::vector<std::string> tries{marked(bytes.substr(bytes.empty() ? 0 : 1)), marked(bytes)};
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        const std::string_view text = bytes.substr(3);
+        if (text.empty() || text.front() != kPostedMark) tries.push_back(marked(text.substr(text.empty() ? 0 : 1)));
+        tries.push_back(marked(text));
+    }
+    for (std::string& candidate : tries) {
+        if (ReadsAlike(bytes, candidate)) return std::move(candidate);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The file read whole through its open descriptor.
+bool ReadAll(int fd, std::size_t size, std::string& bytes) {
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MarkPostFilePosted(const std::string& path, std::string* why) {
     // Never through a link, never into anything but a plain file, and never
     // blocking on a FIFO put at the name.
     const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    const auto said = [&](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
     struct stat st {};
-    bool ok =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kEmptyPostFileBytes;
-    ok = ok && ::pwrite(fd, &kPostedMark, 1, 0) == 1 && ::fsync(fd) == 0;
+    std::string bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::size_t>(st.st_size) > kEmptyPostFileBytes &&
+              static_cast<std::size_t>(st.st_size) <= PostFileLines::kMaxFileBytes &&
+              ReadAll(fd, static_cast<std::size_t>(st.st_size), bytes);
+    const std::optional<std::string> marked = ok ? PostFileMarked(bytes) : std::nullopt;
+    if (ok && !marked) {
+        ok = said(
+            "its header reads otherwise with the posted mark over its first character or before it, "
+            "so the file is not marked as posted");
+    } else if (ok && marked->size() == bytes.size()) {
+        // This system's own files: the mark over the blank kept for it.
+        ok = *marked == bytes || (::pwrite(fd, marked->data(), 1, 0) == 1 && ::fsync(fd) == 0);
+    } else if (ok) {
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || !SameFile(st, now)) {
+            ok = said("the file changed while it was being marked, so it is not marked as posted");
+        } else {
+            const ini::ReplaceResult replaced = ini::ReplaceFileContents(NativePath(path), *marked);
+            ok = replaced && static_cast<std::size_t>(replaced.written.st_size) == marked->size();
+            if (!replaced && why) *why = "cannot be written: " + ini::WriteErrorText(replaced.error);
+        }
+    }
     ok = ::close(fd) == 0 && ok;
     return ok;
 }

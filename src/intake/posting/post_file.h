@@ -5,6 +5,7 @@
 // data line's site, date, keydata and counts, the date and time an ID 0 line
 // sets, and the posted mark.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace terva {
 
-// The mark written over the first byte of a posted file.
+// The mark a posted file begins with.
 inline constexpr char kPostedMark = 'P';
 // A file of this many bytes or fewer holds nothing to post.
 inline constexpr std::size_t kEmptyPostFileBytes = 2;
@@ -76,6 +77,8 @@ public:
     std::int32_t Whole(int i) const { return PostWholeNumber(Field(i)); }
 
     const std::vector<std::string>& AllLines() const { return lines_; }
+    // The file begins with the posted mark.
+    bool MarkedPosted() const;
     std::size_t NextIndex() const { return next_; }
 
 private:
@@ -96,10 +99,10 @@ struct PostHeader {
     std::string line;
     // Field 1 as it stands, the posted mark's place included.
     std::string model;
-    // Field 1 without the mark's place (its first character) and the blanks
-    // around it: the probe the file names, the same before and after posting.
+    // Field 1 without the mark's place and the blanks around it: the probe
+    // the file names, the same before and after posting.
     std::string gauge;
-    // The first character of field 1 is the posted mark.
+    // The file begins with the posted mark.
     bool posted = false;
     std::string units;
     std::int32_t serialNumber = 0;
@@ -129,8 +132,14 @@ std::string PostHeaderProblem(const PostFileLines& file);
 // outside the calendar. Also when there is no data line at all.
 std::string PostDataProblem(const PostFileLines& file, const PostHeader& header, bool stripLineNumbers,
                             bool reformatDate);
-// The reading type a model field names: a column type named by its text
-// from the second character on, else 1 when it holds "03", else 13.
+// The model a header's field 1 names: the field without the place of the
+// posted mark, its first character when that is a blank or the mark. A field
+// that begins with anything else has no such place (a logger's own "03"):
+// the mark goes before it, so the whole field is the model, marked or not.
+std::string_view PostModelName(std::string_view field);
+// The reading type a model field names: a column type named by its model
+// (PostModelName, trailing blanks dropped), else 1 when it holds "03", else
+// 13. A file reads as the same type before and after it is marked.
 std::int16_t PostReadingType(std::string_view model);
 
 // What one data line carries.
@@ -183,10 +192,20 @@ struct Id0Result {
 Id0Result Id0PostDate(std::string_view line, int numKeys, bool ibis, double postDate, double defaultTime, double now,
                       std::int32_t& standardCount);
 
-// Writes the posted mark over the first byte; false (and nothing written)
-// when the file is missing, holds 2 bytes or fewer, or is no plain file (a
-// link is never written through).
-bool MarkPostFilePosted(const std::string& path);
+// The bytes of a file once marked: the mark over the first byte where the
+// file then reads as it did (a leading blank, the place this system's
+// writers keep for it), else before the first byte (a logger's "03" stays
+// "03", not "P3"), a byte-order mark dropped; the bytes as they are when the
+// file begins with the mark; nullopt when the file reads otherwise either
+// way (a header split at blanks that begins with two).
+std::optional<std::string> PostFileMarked(std::string_view bytes);
+// Marks a file as posted with PostFileMarked's bytes: over the first byte in
+// place, or, a byte longer, by replacing the file unless it changed while
+// it was read. False (and nothing written) when the file is missing, holds
+// 2 bytes or fewer, is no plain file (a link is never written through) or
+// has no place for the mark; why then tells the reason beyond missing or
+// empty.
+bool MarkPostFilePosted(const std::string& path, std::string* why = nullptr);
 // Why nothing is posted from the path ("" when it may be): a link stands at
 // its name, and the mark would be written through it.
 std::string PostFileLinkProblem(const std::string& path);

@@ -561,9 +561,12 @@ bool PostingRun::Run() {
                     sites_.SaveCurrentReadings();
                     // Readings the season held already count as posted: the
                     // file is all in.
+                    std::string unmarked;
                     if (ui_.Mode() == ModePosting && postedColumns_ + alreadyHeld_ > 0 &&
-                        !MarkPostFilePosted(setup_.postFilePath)) {
-                        ShowAndTrace(setup_.postFilePath + ": " + GetLanguageText(38110), true, true);
+                        !MarkPostFilePosted(setup_.postFilePath, &unmarked)) {
+                        ShowAndTrace(
+                            setup_.postFilePath + ": " + (unmarked.empty() ? GetLanguageText(38110) : unmarked), true,
+                            true);
                     }
                     completed = ui_.Mode() != ModeStart;
                 }
