@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QShortcutEvent>
+#include <QStyleOptionMenuItem>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -239,6 +241,22 @@ private:
     }
 };
 
+// The bar given the keys by Alt alone or F10 has a chosen title, but the
+// style (Fusion) draws a chosen title only while its menu is open, so
+// nothing showed that the bar had the keys. While it has them, the chosen
+// title is drawn as an open menu's.
+class KeyboardMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenuBar::initStyleOption(option, action);
+        // The bar takes the focus only while it has the keys.
+        if ((option->state & QStyle::State_Selected) && hasFocus()) option->state |= QStyle::State_Sunken;
+    }
+};
+
 QString EscapedTitle(const QString& text) {
     QString escaped = text;
     escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -430,7 +448,17 @@ void StandardShortcut(QAction& action, std::string_view array, int index) {
 void MDIForm_Terva::BuildMenus() {
     const auto tree = MainMenuTree();
     auto* mnemonics = new EnabledMnemonics(this);
+    setMenuBar(new KeyboardMenuBar(this));
     menuBar()->installEventFilter(new SharedTitleLetters(this));
+    // F10 gives the bar the keys, and takes them back, as Alt alone does.
+    // The toolkit's bar knows only Alt, so it is handed Alt pressed and let go.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(this, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(this, &release);
+    });
     // The menu that holds the items of each depth.
     std::vector<QMenu*> holders;
     std::map<std::string, std::vector<QAction*>, std::less<>> members;

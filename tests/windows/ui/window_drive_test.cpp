@@ -651,6 +651,84 @@ TEST_F(DriveTest, InTheSeasonsWindowAltSPressesSitesAndAltThenSOpensTheSeasonsMe
     main.close();
 }
 
+// A key as the desktop sends it: offered to the shortcuts first, then
+// pressed on the widget with the focus.
+void DesktopKey(QWidget& focus, Qt::Key key) {
+    if (!qt_sendShortcutOverrideEvent(&focus, 0, key, Qt::NoModifier, {}, false, 1)) test::SendKey(focus, key);
+    QApplication::processEvents();
+}
+
+// Pixels the screen shows on a menu title in the highlight's colour.
+int HighlightOn(QMenuBar& bar, const QAction* title) {
+    QApplication::processEvents();
+    const QImage shown = OnScreen(bar, bar.actionGeometry(const_cast<QAction*>(title)));
+    const QRgb highlight = bar.palette().color(QPalette::Highlight).rgb() | 0xff000000u;
+    int pixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) pixels += (shown.pixel(x, y) | 0xff000000u) == highlight;
+    return pixels;
+}
+
+// Alt pressed and let go, or F10, gives the menu bar the keys, and the first
+// menu title shows it highlighted: the style drew no highlight until a menu
+// opened, and F10 did nothing. Right moves the highlight, Down opens that
+// menu, Escape closes it and Escape again leaves the bar with the focus back
+// where it was.
+TEST_F(DriveTest, AltAloneOrF10HighlightsTheFirstMenuTitleAndEscapeLeavesTheBar) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    QMenuBar& bar = *main.menuBar();
+    std::vector<QAction*> titles;
+    for (QAction* a : bar.actions())
+        if (a->isVisible() && a->menu() != nullptr) titles.push_back(a);
+    ASSERT_GE(titles.size(), 2u);
+    const auto lit = [&](const QAction* title) {
+        const QRect r = bar.actionGeometry(const_cast<QAction*>(title));
+        return HighlightOn(bar, title) > r.width() * r.height() / 4;
+    };
+
+    const struct {
+        const char* name;
+        std::function<void(QWidget&)> press;
+    } cases[] = {{"Alt alone", [](QWidget& focus) { AltAlone(focus); }},
+                 {"F10", [](QWidget& focus) { DesktopKey(focus, Qt::Key_F10); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* start = QApplication::focusWidget();
+        ASSERT_NE(start, nullptr);
+        ASSERT_EQ(start->window(), &main);
+        EXPECT_EQ(HighlightOn(bar, titles[0]), 0) << "lit before the key";
+        c.press(*start);
+        EXPECT_EQ(bar.activeAction(), titles[0]);
+        EXPECT_TRUE(lit(titles[0])) << "the first title shows no highlight";
+        test::PressKey(*QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(bar.activeAction(), titles[1]);
+        EXPECT_TRUE(lit(titles[1]));
+        EXPECT_EQ(HighlightOn(bar, titles[0]), 0);
+        test::PressKey(*QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(QApplication::activePopupWidget(), titles[1]->menu());
+        if (QWidget* popup = QApplication::activePopupWidget()) test::PressKey(*popup, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(bar.activeAction(), titles[1]) << "Escape on the menu left the bar";
+        EXPECT_TRUE(lit(titles[1]));
+        test::PressKey(*QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(bar.activeAction(), nullptr);
+        EXPECT_EQ(HighlightOn(bar, titles[1]), 0);
+        EXPECT_EQ(QApplication::focusWidget(), start);
+    }
+    // F10 again gives the keys back, as Alt does.
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    DesktopKey(*start, Qt::Key_F10);
+    ASSERT_EQ(bar.activeAction(), titles[0]);
+    DesktopKey(*QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_EQ(bar.activeAction(), nullptr);
+    EXPECT_EQ(HighlightOn(bar, titles[0]), 0);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    main.close();
+}
+
 // Each child window closed by its close box or hidden by its own Close
 // button, the focus having been in it: Alt+F then opens the main window's
 // File menu, as it does whenever no modal box is open. "&Farms" shares the
