@@ -290,10 +290,12 @@ void frm_EditSeason::BuildMaintenanceFrame() {
     } care[] = {{14, "Re-Attach", nullptr},       {15, "Create New Season", nullptr},
                 {16, "Copy  Sites", nullptr},     {17, "Create Datafile", nullptr},
                 {18, "Check Structure", nullptr}, {19, "Adjust dates", "Adjust all dates in Season"}};
+    // Two rows of three: six whole captions are wider than the window.
     int at = 0;
     for (const auto& b : care) {
         cmd_doit[b.index] = Button(Frame_Maintenance, "cmd_doit", b.index, kCommandTag + b.index, b.caption, b.tip);
-        upkeep->addWidget(cmd_doit[b.index], 0, at++);
+        upkeep->addWidget(cmd_doit[b.index], at / 3, at % 3);
+        ++at;
     }
 }
 
@@ -335,9 +337,12 @@ void frm_EditSeason::DisplayStatus() {
         for (int i : {8, 9}) cmd_doit[i]->setEnabled(!viewing);
         cmd_Import->setEnabled(viewing);
         Frame_Maintenance->setVisible(logic_->Advanced());
-        const QSize target(ToPixelsX(EditSeasonLogic::kWidthTwips), ToPixelsY(logic_->HeightTwips()));
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // The state's size, but never less than the layout needs: a squeezed
+        // layout cuts the buttons' captions at both ends.
+        const QSize target = QSize(ToPixelsX(EditSeasonLogic::kWidthTwips), ToPixelsY(logic_->HeightTwips()))
+                                 .expandedTo(layout()->totalMinimumSize());
         if (size() != target) resize(target);
         setFixedSize(target);
     });

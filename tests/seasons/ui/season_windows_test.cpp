@@ -36,6 +36,7 @@
 #include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 
 // The toolkit's own step that offers a key to the shortcuts first; true
@@ -227,6 +228,38 @@ TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
     EXPECT_GE(DCount(file, "*", table), 1);
     EXPECT_EQ(DCount(file, "*", table, "TYPE>=0"), 0);
     EXPECT_EQ(editor.lst_Seasons->count(), 2);
+}
+
+// The editor keeps its size for each state, but never below what its
+// layout needs: in every state (viewing, edited, new, advanced, a new season
+// while advanced) every control lies inside it and every caption is whole,
+// the six maintenance buttons among them.
+TEST_F(SeasonWindowsNewUser, TheSeasonEditorAtItsSmallestSizeShowsEveryCaptionWhole) {
+    frm_EditSeason editor;
+    editor.show();
+    QApplication::processEvents();
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(editor);
+        test::ExpectButtonCaptionsWhole(editor);
+    };
+    check("viewing");
+    editor.txt_Seasons[2]->setText("Comment edited");
+    ASSERT_EQ(editor.Logic().Mode(), kEditEdited);
+    check("edited");
+    editor.cmd_doit[9]->click();
+    editor.cmd_doit[6]->click();
+    ASSERT_EQ(editor.Logic().Mode(), kEditNew);
+    check("new");
+    editor.cmd_doit[9]->click();
+    editor.cmd_doit[11]->click();
+    ASSERT_TRUE(editor.Frame_Maintenance->isVisible());
+    check("advanced");
+    editor.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_advanced.png"));
+    for (int i : {14, 15, 16, 17, 18, 19}) EXPECT_TRUE(editor.cmd_doit[i]->isVisible()) << i;
+    editor.cmd_doit[6]->click();
+    check("new while advanced");
 }
 
 // Opens the season editor as the menus do, lets `step` work on it while it

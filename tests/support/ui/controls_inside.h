@@ -5,7 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QWidget>
 #include <string>
@@ -48,6 +53,32 @@ inline void ExpectEveryTabInsideAtSmallestSize(QWidget& window, QTabWidget& tabs
         tabs.setCurrentIndex(tab);
         QApplication::processEvents();
         ExpectControlsInsideWithWholeCaptions(window);
+    }
+}
+
+// Every push button, check box and option button that shows has room for
+// its caption where the style draws it: inside the button's frame, beside
+// the box's indicator. A button squeezed below its size hint cuts its
+// caption at both ends.
+inline void ExpectButtonCaptionsWhole(QWidget& window) {
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty()) continue;
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        QStyle::SubElement where = QStyle::SE_PushButtonContents;
+        if (auto* p = qobject_cast<QPushButton*>(b)) {
+            if (p->autoDefault() || p->isDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+        } else if (qobject_cast<QCheckBox*>(b)) {
+            where = QStyle::SE_CheckBoxContents;
+        } else if (qobject_cast<QRadioButton*>(b)) {
+            where = QStyle::SE_RadioButtonContents;
+        } else {
+            continue;
+        }
+        const int room = b->style()->subElementRect(where, &option, b).width();
+        const int needed = b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
+        EXPECT_GE(room, needed) << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\"";
     }
 }
 
