@@ -23,7 +23,9 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/run_hold.h"
+#include "seasons/current_site_keeper.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -163,6 +165,8 @@ void GraphReportsLogic::Activate() {
         loading_ = true;
         WhichSiteClick(StoredIndex(keys::GraphReportsWhichSite, 5));
         host_.LoadLists(c_.whichSeason);
+        // The tree highlights the program's current site.
+        c_.currentSite = host_.ChosenID(1);
         host_.ChooseID(3, static_cast<long>(GetLocalSettingNumber(keys::GraphReportsGroup)));
         host_.ChooseID(4, static_cast<long>(GetLocalSettingNumber(keys::GraphReportsFarm)));
         host_.ChooseID(5, static_cast<long>(GetLocalSettingNumber(keys::GraphReportsCrop)));
@@ -194,6 +198,13 @@ void GraphReportsLogic::WhichSeasonClick(int index) {
 void GraphReportsLogic::ListPick(int siteChoice) {
     if (loading_) return;
     WhichSiteClick(siteChoice);
+}
+
+void GraphReportsLogic::NodeClick(long site) {
+    if (loading_ || c_.whichSeason != 2 || site <= 0) return;
+    // The window's own choice: the other windows stay on their site until
+    // a run takes this one.
+    c_.currentSite = site;
 }
 
 bool GraphReportsLogic::Initialise(int destination) {
@@ -277,17 +288,24 @@ void GraphReportsLogic::DoCommand(int command) {
                 RunTrace("help");
                 host_.ShowHelp();
                 break;
-            case 4:
+            case 4: {
                 RunTrace("preview");
+                // The preview shows what Print would print, and ends where
+                // the other windows are.
+                const auto back = host_.KeepCurrentSite();
+                if (!host_.DoCurrentSeasonSite(c_.whichSeason, c_.whichSite, host_.ChosenID(0), c_.currentSite)) break;
                 if (Initialise(3)) {
                     skipActivate_ = true;
                     host_.ShowPreview();
                 }
                 break;
+            }
             case 1: {
                 RunTrace("print");
-                if (!host_.DoCurrentSeasonSite(c_.whichSeason, c_.whichSite, host_.ChosenID(0), host_.ChosenID(1)))
-                    break;
+                // The run ends on the season and site current before it, as
+                // the other runs over sites do.
+                const auto back = host_.KeepCurrentSite();
+                if (!host_.DoCurrentSeasonSite(c_.whichSeason, c_.whichSite, host_.ChosenID(0), c_.currentSite)) break;
                 int copies = 1;
                 skipActivate_ = true;
                 if (!host_.GetPrinter(copies)) {
@@ -447,7 +465,29 @@ void SeasonsGraphReportsHost::ChooseID(int list, long id) {
 }
 
 bool SeasonsGraphReportsHost::DoCurrentSeasonSite(int whichSeason, int whichSite, long seasonID, long siteID) {
-    return Seasons().DoCurrentSeasonSite(whichSeason, whichSite, seasonID, siteID);
+    if (!Seasons().DoCurrentSeasonSite(whichSeason, whichSite, seasonID, siteID)) return false;
+    // The register moves the site only with the season; in the season
+    // already current the tree's site is taken here.
+    if (whichSeason != 2 || whichSite != 2 || siteID <= 0) return true;
+    CSites& sites = Seasons().Sites();
+    if (siteID == sites.CurrentRID()) return true;
+    return sites.RefreshSites() && sites.FindRID(siteID, true);
+}
+
+namespace {
+
+class RegisterSiteReturn final : public IGraphReportsHost::SiteReturn {
+public:
+    RegisterSiteReturn() : keeper_(Seasons()) {}
+
+private:
+    CurrentSiteKeeper keeper_;
+};
+
+}  // namespace
+
+std::unique_ptr<IGraphReportsHost::SiteReturn> SeasonsGraphReportsHost::KeepCurrentSite() {
+    return std::make_unique<RegisterSiteReturn>();
 }
 
 bool SeasonsGraphReportsHost::GetPrinter(int& copies) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct GraphReportsChoices {
     std::array<std::string, 4> margin{};      // left, right, top, bottom (cm)
     std::array<int, 2> printerShading{};
     bool printMargins = false;
+    // The site "Current" prints and previews: the tree's highlight while
+    // "Current" seasons are chosen; -1 for none.
+    long currentSite = -1;
     bool seasonFrameEnabled = true;
     // "Pause" is enabled only while ">>" or "<<" steps through the run.
     bool pauseEnabled = false;
@@ -47,7 +51,16 @@ public:
     // -1 when nothing is chosen.
     virtual long ChosenID(int list) = 0;  // 3 group, 4 farm, 5 crop, 0 season, 1 site
     virtual void ChooseID(int list, long id) = 0;
+    // With "Current" seasons makes the season, and with "Current" sites the
+    // site, current for a run; false when either is not found.
     virtual bool DoCurrentSeasonSite(int whichSeason, int whichSite, long seasonID, long siteID) = 0;
+    // Made on the season and site current then; gone, it makes them current
+    // again, with their readings loaded when they were.
+    class SiteReturn {
+    public:
+        virtual ~SiteReturn() = default;
+    };
+    virtual std::unique_ptr<SiteReturn> KeepCurrentSite() = 0;
     // The print dialog; false on Cancel.
     virtual bool GetPrinter(int& copies) = 0;
     virtual void GetPrinterSetup() = 0;
@@ -116,6 +129,7 @@ public:
     long ChosenID(int list) override;
     void ChooseID(int list, long id) override;
     bool DoCurrentSeasonSite(int whichSeason, int whichSite, long seasonID, long siteID) override;
+    std::unique_ptr<SiteReturn> KeepCurrentSite() override;
     bool GetPrinter(int& copies) override;
     void GetPrinterSetup() override;
     void ShowHelp() override;
@@ -169,6 +183,8 @@ public:
     void WhichSiteClick(int index);
     void WhichSeasonClick(int index);
     void ListPick(int siteChoice);
+    // A site of the tree highlighted (0 for a grower or nothing).
+    void NodeClick(long site);
     // Draws the pane grid: lines across then down; false when unchanged.
     bool PlotMultiPage(std::vector<std::array<float, 4>>& lines) const;
     // The pane grid on its picture, scaled to the panes; false when unchanged.

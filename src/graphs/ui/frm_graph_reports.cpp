@@ -17,12 +17,14 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "draw/ui/frm_preview.h"
 #include "draw/ui/qt_surfaces.h"
+#include "runtime/controls/list_routines.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
@@ -418,6 +420,36 @@ void Frm_GraphReports::ConnectControls() {
         const QSignalBlocker block(TV_Sites);
         NodeCheck(Seasons().Sites(), *sites_, node);
     });
+    // A click, a click on a box or a key moves the highlight: a site's row
+    // is the click on that site; a grower's names none, and with "Current"
+    // seasons the highlight goes back to the site chosen.
+    connect(TV_Sites, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (syncing_) return;
+        logic_->NodeClick(Get_Value(*sites_));
+        ShowCurrentSite(false);
+    });
+}
+
+void Frm_GraphReports::ShowCurrentSite(bool reveal) {
+    const GraphReportsChoices& c = logic_->Choices();
+    if (c.whichSeason != 2 || c.currentSite <= 0) return;
+    const int node = sites_->FindNode("S" + std::to_string(c.currentSite));
+    if (node <= 0 || sites_->SelectedNode() == node) return;
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(TV_Sites); *it && item == nullptr; ++it)
+        if (sites_->NumberOf(*it) == node) item = *it;
+    if (item == nullptr) return;
+    const bool was = syncing_;
+    syncing_ = true;
+    if (reveal) {
+        TV_Sites->setCurrentItem(item);
+        TV_Sites->scrollToItem(item);
+    } else {
+        // The keys go on from the row the user reached.
+        TV_Sites->clearSelection();
+        item->setSelected(true);
+    }
+    syncing_ = was;
 }
 
 Frm_GraphReports::~Frm_GraphReports() = default;
@@ -490,6 +522,7 @@ void Frm_GraphReports::ShowControls() {
     for (std::size_t i = 0; i < 2; ++i) Chk_PrinterShading[i]->setChecked(c.printerShading[i] != 0);
     Chk_PrintMargins->setChecked(c.printMargins);
     Pic_Status->setText(QString::fromStdString(c.status));
+    ShowCurrentSite(true);
     syncing_ = false;
 }
 

@@ -81,6 +81,9 @@ private:
     void WireLogic();
     void ConnectControls();
     void ShowControls();
+    // With "Current" seasons the tree highlights the site they print;
+    // revealed, it also becomes the tree's current row, scrolled into view.
+    void ShowCurrentSite(bool reveal);
     void Take();
 
     std::unique_ptr<QtComboBox> reports_, groups_, farms_, crops_;

@@ -23,7 +23,19 @@ public:
     void FillReportNames() override {}
     long ChosenID(int list) override { return ids.count(list) ? ids[list] : -1; }
     void ChooseID(int list, long id) override { chosen[list] = id; }
-    bool DoCurrentSeasonSite(int, int, long, long) override { return currentOK; }
+    bool DoCurrentSeasonSite(int season, int site, long seasonID, long siteID) override {
+        moves.push_back("Current " + std::to_string(season) + "," + std::to_string(site) + "," +
+                        std::to_string(seasonID) + "," + std::to_string(siteID));
+        return currentOK;
+    }
+    std::unique_ptr<SiteReturn> KeepCurrentSite() override {
+        struct Return : SiteReturn {
+            explicit Return(std::vector<std::string>& m) : moves(m) { moves.push_back("Keep"); }
+            ~Return() override { moves.push_back("Return"); }
+            std::vector<std::string>& moves;
+        };
+        return std::make_unique<Return>(moves);
+    }
     bool GetPrinter(int& n) override {
         // A run may change the scale modes; the window must put them back.
         GOptions().SetTimeScaleMode(7);
@@ -32,7 +44,10 @@ public:
     }
     void GetPrinterSetup() override { log.push_back("PrinterSetup"); }
     void ShowHelp() override {}
-    void ShowPreview() override { log.push_back("Preview"); }
+    void ShowPreview() override {
+        log.push_back("Preview");
+        moves.push_back("Preview");
+    }
     long BigLoopID(int) override { return 0; }
     std::string PDFFileName(const std::string& r) override { return r + ".pdf"; }
     void SetPrinterFileName(const std::string&, const std::string&) override {}
@@ -48,6 +63,7 @@ public:
     }
     void PrintGraphs() override {
         log.push_back("PrintGraphs");
+        moves.push_back("PrintGraphs");
         if (duringPrint) duringPrint();
     }
     void ClearOverlaidDoneFirst() override { log.push_back("ClearOverlaid"); }
@@ -77,6 +93,8 @@ public:
     }
 
     std::vector<std::string> log;
+    // The season and site made current, kept and returned to, among the runs.
+    std::vector<std::string> moves;
     // What the user does while a print runs (the run pumps events).
     std::function<void()> duringPrint;
     bool stopped = false;
@@ -200,6 +218,35 @@ TEST_F(GraphReportsWindowTest, CurrentSitesChooseTheCurrentSeasonAndLockTheSeaso
     // A pick in a list while the window fills it changes no choice.
     logic.ListPick(3);
     EXPECT_EQ(logic.Choices().whichSite, 3);
+}
+
+// Print and Preview make the season of the list and the site the tree named
+// under "Current" seasons current, and return when their run is over; a
+// season or site not found starts neither. A click under other seasons, or
+// on a grower, names no site.
+TEST_F(GraphReportsWindowTest, PrintAndPreviewRunOnTheSiteClickedAndReturnAfterIt) {
+    host.ids = {{0, 7}, {1, 3}};
+    logic.Activate();
+    EXPECT_EQ(logic.Choices().currentSite, 3) << "the site the tree highlights as filled";
+    logic.WhichSiteClick(2);
+    logic.WhichSeasonClick(0);
+    logic.NodeClick(4);
+    logic.WhichSeasonClick(2);
+    logic.NodeClick(5);
+    logic.NodeClick(0);
+    EXPECT_EQ(logic.Choices().currentSite, 5);
+    for (int command : {4, 1}) {
+        SCOPED_TRACE(command);
+        host.moves.clear();
+        logic.DoCommand(command);
+        EXPECT_EQ(host.moves, (std::vector<std::string>{"Keep", "Current 2,2,7,5",
+                                                        command == 4 ? "Preview" : "PrintGraphs", "Return"}));
+        host.currentOK = false;
+        host.moves.clear();
+        logic.DoCommand(command);
+        EXPECT_EQ(host.moves, (std::vector<std::string>{"Keep", "Current 2,2,7,5", "Return"}));
+        host.currentOK = true;
+    }
 }
 
 TEST_F(GraphReportsWindowTest, GroupsAreStoredWithALeadingBlankOrMinusOne) {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "base/paths/program_folders.h"
 #include "base/paths/program_home.h"
@@ -27,7 +30,9 @@
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
 #include "db/quillon.h"
+#include "draw/printer_keeper.h"
 #include "draw/styles/plot_styles.h"
+#include "draw/ui/frm_preview.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/reports/graph_reports.h"
 #include "graphs/ui/frm_edit_gpt_file.h"
@@ -41,8 +46,10 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/tree_names.h"
+#include "support/ui/when_shown.h"
 
 namespace terva {
 namespace {
@@ -264,6 +271,173 @@ TEST_F(GraphToolsTest, TheGraphReportsSiteTreeTicksSitesAndNoSeason) {
     EXPECT_EQ(SeasonFlags(), seasons);
     EXPECT_FALSE(Ticked(Seasons().RSelected())) << "the register's season";
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// A user's step in the "Print" tab before Print or Preview.
+struct Choice {
+    enum Kind { Seasons, Sites, Click, Box, Grower, Key } kind;
+    // The option's index; the site clicked, whose box or whose grower; the key.
+    int value;
+};
+
+QTreeWidgetItem* SiteItem(QTreeWidget& tree, long site) {
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if ((*it)->parent() != nullptr && SiteOf(*it) == site) return *it;
+    return nullptr;
+}
+
+// The site the tree highlights; 0 for a grower or nothing.
+long Highlighted(QTreeWidget& tree) {
+    const QList<QTreeWidgetItem*> selected = tree.selectedItems();
+    if (selected.size() != 1 || selected[0]->parent() == nullptr) return 0;
+    return SiteOf(selected[0]);
+}
+
+// The site's name as its row shows it, without its number.
+std::string NameOf(QTreeWidget& tree, long site) {
+    const QTreeWidgetItem* item = SiteItem(tree, site);
+    return item ? item->text(0).section(" [", 0, 0).toStdString() : "(no site " + std::to_string(site) + ")";
+}
+
+// A click of the mouse on a row's name, or on its box.
+void ClickRow(QTreeWidget& tree, QTreeWidgetItem* item, bool onBox) {
+    ASSERT_NE(item, nullptr);
+    tree.scrollToItem(item);
+    const QRect row = tree.visualItemRect(item);
+    const int box = tree.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const QPoint at =
+        onBox ? QPoint(row.left() + box / 2 + 3, row.center().y()) : QPoint(row.left() + box + 30, row.center().y());
+    const Qt::CheckState was = item->checkState(0);
+    test::ClickAt(tree.viewport(), at);
+    QApplication::processEvents();
+    if (onBox) {
+        ASSERT_NE(item->checkState(0), was) << "the click missed the box";
+    } else {
+        ASSERT_EQ(item->checkState(0), was) << "the click turned the box";
+    }
+}
+
+void Take(Frm_GraphReports& window, const Choice& c) {
+    QTreeWidget& tree = *window.TV_Sites;
+    switch (c.kind) {
+        case Choice::Seasons: window.Opt_WhichSeason->button(c.value)->click(); break;
+        case Choice::Sites: window.Opt_WhichSite->button(c.value)->click(); break;
+        case Choice::Click: ClickRow(tree, SiteItem(tree, c.value), false); break;
+        case Choice::Box: ClickRow(tree, SiteItem(tree, c.value), true); break;
+        case Choice::Grower: ClickRow(tree, SiteItem(tree, c.value)->parent(), false); break;
+        case Choice::Key:
+            tree.setFocus();
+            test::PressKey(tree, static_cast<Qt::Key>(c.value));
+            break;
+    }
+    QApplication::processEvents();
+}
+
+// The preview's title as it opens; it is then closed by its Close.
+std::string PreviewTitle(Frm_GraphReports& window) {
+    std::string title = "(no preview)";
+    test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& preview) {
+                        title = preview.windowTitle().toStdString();
+                        static_cast<frm_Preview&>(preview).Cmd_DoCommand[0]->click();
+                    });
+    window.cmd_Doit[4]->click();
+    QApplication::processEvents();
+    return title;
+}
+
+// The texts a print put on its pages.
+std::vector<std::string> PrintedTexts(Frm_GraphReports& window, test::ScriptedDialogs& dialogs) {
+    auto& printer = dynamic_cast<MemoryPrinterKeeper&>(PrinterKeeper());
+    printer.page.ClearLog();
+    dialogs.answers = {test::DialogAnswer{}};
+    window.cmd_Doit[1]->click();
+    QApplication::processEvents();
+    std::vector<std::string> texts;
+    for (const draw::DeviceCall& call : printer.page.Calls()) {
+        if (call.op != "TextOut") continue;
+        const std::size_t open = call.args.find('"');
+        const std::size_t close = call.args.find('"', open + 1);
+        if (open != std::string::npos && close != std::string::npos)
+            texts.push_back(call.args.substr(open + 1, close - open - 1));
+    }
+    return texts;
+}
+
+// With "Current" seasons a site clicked in the tree is the site Print and
+// Preview take, whatever the order of choices: the highlight names it, a
+// click under other seasons or on a grower chooses nothing, and the
+// program's current site, the other windows' site, stays as it was.
+TEST_F(GraphToolsTest, PrintAndPreviewTakeTheSiteTheTreeNamesAndLeaveTheCurrentSite) {
+    WriteReportsFile("SITE.GPT",
+                     "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~"
+                     "Y2~Extra\r\n"
+                     " 3 ~0~Report~Site name\r\n"
+                     " 3 ~ 1 ~21~%NAME%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n");
+    GReports().ReLoadReports();
+    test::ScriptedDialogs dialogs;
+    const long current = Seasons().Sites().CurrentRID();
+    ASSERT_EQ(current, 1);
+    using C = Choice;
+    struct Order {
+        const char* what;
+        std::vector<Choice> choices;
+        long named;
+    };
+    const Order orders[] = {
+        {"Current sites as opened", {{C::Sites, 2}}, 1},
+        {"Current sites, then a site clicked", {{C::Sites, 2}, {C::Click, 6}}, 6},
+        {"a site clicked under Current seasons, then Current sites",
+         {{C::Sites, 0}, {C::Seasons, 2}, {C::Click, 6}, {C::Sites, 2}},
+         6},
+        {"a site clicked under All seasons is no choice",
+         {{C::Sites, 0}, {C::Seasons, 0}, {C::Click, 10}, {C::Sites, 2}},
+         1},
+        {"the site clicked under Current stays through All seasons",
+         {{C::Sites, 0},
+          {C::Seasons, 2},
+          {C::Click, 6},
+          {C::Seasons, 0},
+          {C::Click, 10},
+          {C::Seasons, 2},
+          {C::Sites, 2}},
+         6},
+        {"another site choice and Current again", {{C::Sites, 2}, {C::Click, 6}, {C::Sites, 4}, {C::Sites, 2}}, 6},
+        {"a site's box ticked chooses no site", {{C::Sites, 2}, {C::Click, 6}, {C::Box, 10}}, 6},
+        {"a grower clicked chooses no site", {{C::Sites, 2}, {C::Click, 6}, {C::Grower, 10}}, 6},
+        {"the arrow keys through a grower", {{C::Sites, 2}, {C::Click, 7}, {C::Key, Qt::Key_Up}}, 7},
+        {"the arrow keys to another site",
+         {{C::Sites, 2}, {C::Click, 7}, {C::Key, Qt::Key_Up}, {C::Key, Qt::Key_Down}, {C::Key, Qt::Key_Down}},
+         6},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.what);
+        auto window = std::make_unique<Frm_GraphReports>();
+        window->show();
+        QApplication::processEvents();
+        window->cmb_GraphReport->setCurrentText("Site name");
+        QTreeWidget& tree = *window->TV_Sites;
+        tree.expandAll();
+        for (const Choice& c : order.choices) Take(*window, c);
+        ASSERT_TRUE(window->Opt_WhichSite->button(2)->isChecked());
+        const std::string name = NameOf(tree, order.named);
+        EXPECT_EQ(Highlighted(tree), order.named) << "the tree highlights another site than " << name;
+        for (int command : {4, 1, 4}) {
+            SCOPED_TRACE(command == 4 ? "Preview" : "Print");
+            if (command == 4) {
+                const std::string title = PreviewTitle(*window);
+                EXPECT_TRUE(title.size() > name.size() &&
+                            title.compare(title.size() - name.size(), name.size(), name) == 0)
+                    << title << " is not " << name << "'s";
+            } else {
+                EXPECT_EQ(PrintedTexts(*window, dialogs), std::vector<std::string>{name});
+            }
+            EXPECT_EQ(Seasons().Sites().CurrentRID(), current) << "the program's site moved";
+            EXPECT_EQ(Highlighted(tree), order.named);
+        }
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        window->cmd_Doit[0]->click();
+    }
 }
 
 // Placed over a window at the screen's right edge, the window is placed at

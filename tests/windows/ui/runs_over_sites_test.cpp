@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +25,8 @@
 #include <vector>
 
 #include "comms/outbox/web_settings.h"
+#include "draw/ui/frm_preview.h"
+#include "graphs/ui/frm_graph_reports.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_post_gains.h"
@@ -32,8 +36,10 @@
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
 #include "reports/readings_export/ui/frm_readings_export.h"
+#include "support/scripted_dialogs.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
+#include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/readings_grid.h"
@@ -280,6 +286,68 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
             EXPECT_TRUE(graphAfter.first == graphBefore.first) << "the graph differs";
             EXPECT_EQ(graphAfter.second, graphBefore.second);
         }
+    main.close();
+}
+
+// The row of a site in a site tree, clicked on its name as a user does;
+// the name it shows, without the site's number.
+void ClickSiteRow(QTreeWidget& tree, long site, std::string& name) {
+    QTreeWidgetItem* row = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it && row == nullptr; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("S%1").arg(site)) row = *it;
+    ASSERT_NE(row, nullptr) << "no site " << site;
+    name = row->text(0).section(QStringLiteral(" ["), 0, 0).toStdString();
+    tree.scrollToItem(row);
+    const QRect rect = tree.visualItemRect(row);
+    test::ClickAt(tree.viewport(), QPoint(rect.left() + 50, rect.center().y()));
+    QApplication::processEvents();
+}
+
+// A site clicked in the graph-reports window's tree with "Current" sites is
+// the site its preview shows and its print prints; the sites, readings and
+// graph windows stay on their own site, and so does the program.
+TEST_F(RunsOverSites, AGraphReportOfASiteClickedInItsTreeLeavesTheOtherWindowsOnTheirSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_TRUE(sites && readings && graphs);
+    const long site = Seasons().Sites().CurrentRID();
+    const long other = site <= 4 ? 9 : 1;
+    const QString sitesTitle = sites->windowTitle();
+    const QString graphsTitle = graphs->windowTitle();
+    const QString readingsTitle = readings->windowTitle();
+    Frm_GraphReports w(&main);
+    w.show();
+    QApplication::processEvents();
+    Click(w.Opt_WhichSite->button(2));
+    std::string clicked;
+    ClickSiteRow(*w.TV_Sites, other, clicked);
+    std::string title = "(no preview)";
+    test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& preview) {
+                        title = preview.windowTitle().toStdString();
+                        static_cast<frm_Preview&>(preview).Cmd_DoCommand[0]->click();
+                    });
+    Click(w.cmd_Doit[4]);
+    EXPECT_NE(title.find(clicked), std::string::npos) << title;
+    // The print dialog answered OK; a PDF printer's file box, if it asks, a file.
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer pdf;
+    pdf.fileName = program.Home() + "graph report.pdf";
+    dialogs.answers = {test::DialogAnswer{}, pdf};
+    Click(w.cmd_Doit[1]);
+    EXPECT_FALSE(dialogs.shown.empty()) << "no print dialog";
+    Click(w.cmd_Doit[0]);
+    for (const Box& b : messages_->boxes) EXPECT_FALSE(IsErrorReport(b)) << b.text;
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site) << "now on " << Seasons().Sites().RName();
+    CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
+    EXPECT_EQ(store.SiteID(), site) << "the readings held are " << store.Name() << "'s";
+    EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), site);
+    EXPECT_EQ(sites->windowTitle(), sitesTitle);
+    EXPECT_EQ(graphs->windowTitle(), graphsTitle);
+    EXPECT_EQ(readings->windowTitle(), readingsTitle);
     main.close();
 }
 
