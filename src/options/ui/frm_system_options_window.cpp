@@ -3,11 +3,11 @@
 #include "options/ui/ok_cancel.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_message_ui.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -506,9 +506,12 @@ void frm_SystemOptionsWindow::ProgessStatus(std::string_view text, std::int32_t 
     progress_->repaint();
 }
 
+// The check of every season file ends here, inside OK's own click: only
+// drawing goes through, so OK pressed again or a menu command waits until
+// the check is over rather than running inside it.
 void frm_SystemOptionsWindow::Status(std::string_view text) {
     status_->setText(ToQt(text));
-    QCoreApplication::processEvents();
+    DrawWaitingOnly();
 }
 
 }  // namespace terva

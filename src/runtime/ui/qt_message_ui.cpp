@@ -59,6 +59,14 @@ private:
     bool hidden_ = false;
 };
 
+void DrawWaitingOnly() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    // Left alone, held input would wait at the loop's next turn for the
+    // display's next event.
+    if (QAbstractEventDispatcher* loop = QCoreApplication::eventDispatcher()) loop->wakeUp();
+}
+
 QtMessageUi::QtMessageUi() : hidden_(std::make_unique<HiddenWindowWatch>()) {}
 
 QtMessageUi::~QtMessageUi() = default;
@@ -120,9 +128,7 @@ void QtMessageUi::SetMousePointer(int pointer) {
     // Long work starts and lets nothing through until it ends: what waits to
     // be drawn (a menu just closed, a button let go, a window just shown) is
     // drawn first, so the screen never keeps it for the length of the work.
-    // No input, timer or socket is taken meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
-                                    QEventLoop::X11ExcludeTimers);
+    DrawWaitingOnly();
     // The display's expose for what a closed menu uncovered may come only
     // after that pass, on a busy machine after the work has begun: once a
     // window has left the screen, each window's drawn picture goes to the
@@ -139,8 +145,8 @@ void QtMessageUi::SetMousePointer(int pointer) {
         // which time it has drawn all that went before.
         (void)QCursor::pos();
     }
-    // Input held back by that pass is handled at the loop's next turn; left
-    // alone it would wait there for the next event from the display.
+    // Input read while the display answered waits for the loop's next turn
+    // as well.
     if (QAbstractEventDispatcher* loop = QCoreApplication::eventDispatcher()) loop->wakeUp();
 }
 

@@ -8,6 +8,11 @@ namespace terva {
 
 class HiddenWindowWatch;
 
+// Draws what waits to be drawn and takes nothing else: no input, timer or
+// socket is handled, so no click reaches a handler while long work shows a
+// step. Input held back meanwhile is handled at the event loop's next turn.
+void DrawWaitingOnly();
+
 class QtMessageUi : public IMessageUi {
 public:
     QtMessageUi();

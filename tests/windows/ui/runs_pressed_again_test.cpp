@@ -10,12 +10,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "intake/legacy/ui/frm_import_np.h"
 #include "options/system_options.h"
+#include "options/ui/frm_system_options_window.h"
 #include "readings/ui/frm_update.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "reports/designer/export_logic.h"
@@ -40,6 +43,7 @@
 #include "reports/readings_export/ui/frm_export_mdb.h"
 #include "reports/readings_export/ui/frm_readings_export.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
 #include "schedule/schedule_window.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
@@ -481,6 +485,68 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
         QApplication::processEvents();
         ExpectNoErrorReports();
     }
+    main.close();
+}
+
+// OK of the system options, after the data folder's place changed, checks
+// every season file, and its status line shows each. OK pressed again and a
+// menu command while it goes reach nothing until the check has ended: it
+// ends once, and the options are saved once.
+TEST_F(RunsPressedAgain, SystemOptionsCheckTakesNoPressUntilItEnds) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QAction* options = MenuItem(main, "mnu_Probe", 9);
+    QAction* seasonsCheck = MenuItem(main, "mnu_CheckMDBFile", 1);
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(seasonsCheck, nullptr);
+
+    bool checking = false;
+    int checks = 0;
+    std::vector<std::string> reached;
+    QPointer<QPushButton> ok;
+    // The user's presses, due from the check's start on; a window gone
+    // takes no click.
+    QTimer presses;
+    presses.setSingleShot(true);
+    presses.setInterval(0);
+    QObject::connect(&presses, &QTimer::timeout, [&] {
+        if (ok && ok->isVisible()) ok->click();
+        seasonsCheck->trigger();
+    });
+    QObject::connect(seasonsCheck, &QAction::triggered, [&] {
+        if (checking) reached.push_back("Seasons > Check > Attach");
+    });
+    auto& hooks = SystemOptions().hooks;
+    const auto checkEverySeasonFile = hooks.checkAllSiteMDB;
+    ASSERT_TRUE(checkEverySeasonFile);
+    hooks.checkAllSiteMDB = [&](IProgessHost* host, int check, int message) {
+        ++checks;
+        checking = true;
+        presses.start();
+        checkEverySeasonFile(host, check, message);
+        checking = false;
+    };
+
+    int accepted = 0;
+    QTimer::singleShot(0, &main, [&] {
+        auto* w = qobject_cast<frm_SystemOptionsWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        ok = w->findChild<QPushButton*>("cmd_OK");
+        QObject::connect(ok, &QPushButton::clicked, [&] {
+            if (checking) reached.push_back("OK");
+        });
+        QObject::connect(w, &QDialog::accepted, [&] { ++accepted; });
+        w->findChild<QCheckBox*>("chk_DataFolderOption")->setChecked(true);
+        ok->click();
+    });
+    options->trigger();
+    QApplication::processEvents();
+
+    EXPECT_THAT(reached, testing::IsEmpty()) << "ran inside the check";
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(GetLocalSetting("GENERAL", "DataFolderOption", "0").ToText(), "1");
+    ExpectNoErrorReports();
     main.close();
 }
 
