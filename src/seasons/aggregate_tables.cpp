@@ -97,7 +97,7 @@ bool CSeasons::BLCopyTable(std::string_view condition, const std::vector<Variant
         std::string probe(condition);
         if (!bound.empty()) std::replace(probe.begin(), probe.end(), '?', '0');
         if (!IsReadOnlyCondition(probe, reason)) {
-            ConditionRefused(condition, reason);
+            ConditionRefused(batch_, condition, reason);
             return false;
         }
         if (!batch_.source) batch_.source = std::make_shared<LinkedSource>();
@@ -138,14 +138,14 @@ bool CSeasons::BLCopyTable(std::string_view condition, const std::vector<Variant
         // A condition runs within the batch's limits; the copy of whole
         // tables is bounded by them.
         std::optional<db::QueryGuard> guard;
-        if (!condition.empty()) guard.emplace(*db, BatchQueryLimits());
+        if (!condition.empty()) guard.emplace(*db, BatchQueryLimits(batch_));
         return source.Run(
             sql, "TEMP", table,
             [&] {
                 const ErrorInfo error = CurrentError();
                 if (error.number == dberr::Cancelled) return true;
                 if (condition.empty() || !IsConditionFault(error)) return false;
-                ConditionRefused(condition, error.description);
+                ConditionRefused(batch_, condition, error.description);
                 return true;
             },
             bound);

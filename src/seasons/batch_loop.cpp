@@ -158,7 +158,7 @@ void CSeasons::BigLoopWhere(std::string_view condition) {
         batch_.extraWhere.clear();
         batch_.whereRefused = true;
         batch_.conditionShown = false;
-        ConditionRefused(text, reason);
+        ConditionRefused(batch_, text, reason);
         return;
     }
     batch_.extraWhere = text;
@@ -237,9 +237,9 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
                 b.startJustProbes = sites_->Readings().JustProbes();
             }
             if (whichSites == 3) {
-                AddGroupItems();
+                AddGroupItems(b);
             } else {
-                AddSeasonItems();
+                AddSeasonItems(b);
             }
         }
         if (b.items.empty() || !BigLoopMoveFirst() || !BigLoopInitialise()) {
@@ -256,14 +256,14 @@ bool CSeasons::BigLoopCreate(std::int16_t whichSeasons, std::int16_t whichSites,
     }
 }
 
-db::QueryLimits CSeasons::BatchQueryLimits() {
+db::QueryLimits CSeasons::BatchQueryLimits(BatchState& b) {
     db::QueryLimits limits;
-    limits.steps = batch_.querySteps;
+    limits.steps = b.querySteps;
     // The message loop runs now and then, so that the batch window's Cancel
     // reaches a long query.
-    limits.keepGoing = [this] {
+    limits.keepGoing = [this, &b] {
         if (windowHooks_.eventPump) windowHooks_.eventPump();
-        return !batch_.cancel;
+        return !b.cancel;
     };
     return limits;
 }
@@ -272,14 +272,15 @@ void CSeasons::BigLoopQueryBudget(std::int64_t steps) {
     batch_.querySteps = steps > 0 ? steps : db::QueryLimits{}.steps;
 }
 
-void CSeasons::ConditionRefused(std::string_view condition, const std::string& reason) {
+void CSeasons::ConditionRefused(BatchState& b, std::string_view condition, const std::string& reason) {
     const std::string text = "Condition refused: " + std::string(condition) + "\r\n(" + reason + ")";
     Trace(text, TraceLog);
-    if (!batch_.conditionShown) MyMsgBox(text, vbExclamation);
-    batch_.conditionShown = true;
+    if (!b.conditionShown) MyMsgBox(text, vbExclamation);
+    b.conditionShown = true;
 }
 
-std::string CSeasons::BatchFileProblem(const std::string& seasonName, const std::string& file, bool& outside) {
+std::string CSeasons::BatchFileProblem(BatchState& b, const std::string& seasonName, const std::string& file,
+                                       bool& outside) {
     outside = false;
     const std::string all = AppFullPath(databaseName_);
     // A season without a file of its own keeps its sites in the register's.
@@ -290,11 +291,11 @@ std::string CSeasons::BatchFileProblem(const std::string& seasonName, const std:
     if (!HoldsSites(file)) return "no SITES table";
     if (!InFolder(file, DataFolder())) {
         const std::string key = NativePath(file);
-        auto answer = batch_.outsideFiles.find(key);
-        if (answer == batch_.outsideFiles.end()) {
+        auto answer = b.outsideFiles.find(key);
+        if (answer == b.outsideFiles.end()) {
             const bool use = AskYesNo("Season " + seasonName + ": its data file " + file +
                                       " is outside the data folder " + DataFolder() + "\r\nUse it");
-            answer = batch_.outsideFiles.emplace(key, use).first;
+            answer = b.outsideFiles.emplace(key, use).first;
         }
         if (!answer->second) return "outside the data folder";
         outside = true;
@@ -302,17 +303,17 @@ std::string CSeasons::BatchFileProblem(const std::string& seasonName, const std:
     return {};
 }
 
-CSeasons::SeasonQuery CSeasons::OpenBatchQuery(const std::string& seasonName, const std::string& file,
+CSeasons::SeasonQuery CSeasons::OpenBatchQuery(BatchState& b, const std::string& seasonName, const std::string& file,
                                                const std::string& sql, const std::string& sitesOnlySql,
                                                RecordsetPtr& rs) {
     bool outside = false;
-    if (const std::string problem = BatchFileProblem(seasonName, file, outside); !problem.empty()) {
+    if (const std::string problem = BatchFileProblem(b, seasonName, file, outside); !problem.empty()) {
         Trace("Batch: season " + seasonName + " left out: " + file + ": " + problem, TraceLog);
         return SeasonQuery::FileLeftOut;
     }
     // A query of the program's own text is bounded by the season; one with
     // the user's runs within the batch's limits.
-    const bool userText = !batch_.extraWhere.empty() || !batch_.extraOrder.empty();
+    const bool userText = !b.extraWhere.empty() || !b.extraOrder.empty();
     // The shared tables the query joins, linked when this run has not yet.
     // An outside file the user took is only read: the program's own query
     // needs nothing of the shared tables, and the user's runs on the file's
@@ -320,7 +321,7 @@ CSeasons::SeasonQuery CSeasons::OpenBatchQuery(const std::string& seasonName, co
     if (!outside) CheckVQDataBase(file, 2, 0);
     const std::string& query = outside && !userText ? sitesOnlySql : sql;
     try {
-        const db::QueryLimits limits = BatchQueryLimits();
+        const db::QueryLimits limits = BatchQueryLimits(b);
         rs = OpenReadOnlyQuery(file, query, userText ? &limits : nullptr);
         return SeasonQuery::Opened;
     } catch (...) {
@@ -328,18 +329,16 @@ CSeasons::SeasonQuery CSeasons::OpenBatchQuery(const std::string& seasonName, co
         Trace("Batch: " + file + ": " + error.description + " :SQL=" + sql, TraceLog);
         if (error.number == dberr::Cancelled) return SeasonQuery::Stopped;
         if (userText && IsConditionFault(error)) {
-            std::string condition = batch_.extraWhere;
-            if (!batch_.extraOrder.empty())
-                condition += (condition.empty() ? "ORDER BY " : " ORDER BY ") + batch_.extraOrder;
-            ConditionRefused(condition, error.description);
+            std::string condition = b.extraWhere;
+            if (!b.extraOrder.empty()) condition += (condition.empty() ? "ORDER BY " : " ORDER BY ") + b.extraOrder;
+            ConditionRefused(b, condition, error.description);
             return SeasonQuery::Stopped;
         }
         return SeasonQuery::FileLeftOut;
     }
 }
 
-bool CSeasons::AddSeasonItems() {
-    BatchState& b = batch_;
+bool CSeasons::AddSeasonItems(BatchState& b) {
     std::string seasonWhere;
     if (b.whichSites == 2 || b.whichSeasons == 2) {
         seasonWhere = "ID=" + std::to_string(b.startSeason);
@@ -377,7 +376,7 @@ bool CSeasons::AddSeasonItems() {
         const std::string stored = TextOrEmpty(seasons->Value(2));
         const std::string file = stored.empty() ? all : DataFullPath(stored);
         RecordsetPtr rs;
-        const SeasonQuery opened = OpenBatchQuery(seasonName, file, sql, sitesOnly, rs);
+        const SeasonQuery opened = OpenBatchQuery(b, seasonName, file, sql, sitesOnly, rs);
         if (opened == SeasonQuery::Stopped) {
             // The condition fails in every season alike, and a Cancel stops all.
             b.items.clear();
@@ -405,25 +404,25 @@ bool CSeasons::AddSeasonItems() {
     return true;
 }
 
-bool CSeasons::AddGroupItems() {
-    BatchState& b = batch_;
-    const std::string all = AppFullPath(databaseName_);
-    struct Member {
-        long season;
-        long site;
-    };
-    std::vector<Member> members;
-    {
-        long count = 0;
-        RecordsetPtr rs;
-        const std::string sql = "SELECT GSiteID, GSeasonID FROM GROUPITEMS WHERE GID=" + std::to_string(b.id) +
-                                " ORDER BY OutputOrder, GSiteID";
-        if (!OpenRecordset(GroupsDatabaseName(), sql, db::dbOpenSnapshot, count, rs)) return false;
-        for (long i = 0; i < count; ++i) {
-            rs->SetAbsolutePosition(i);
-            members.push_back({static_cast<long>(Num(rs->Value(1))), static_cast<long>(Num(rs->Value(0)))});
-        }
+std::optional<std::vector<GroupMember>> CSeasons::GroupMembers(long groupID) {
+    std::vector<GroupMember> members;
+    long count = 0;
+    RecordsetPtr rs;
+    const std::string sql = "SELECT GSiteID, GSeasonID FROM GROUPITEMS WHERE GID=" + std::to_string(groupID) +
+                            " ORDER BY OutputOrder, GSiteID";
+    if (!OpenRecordset(GroupsDatabaseName(), sql, db::dbOpenSnapshot, count, rs)) return std::nullopt;
+    for (long i = 0; i < count; ++i) {
+        rs->SetAbsolutePosition(i);
+        members.push_back({static_cast<long>(Num(rs->Value(1))), static_cast<long>(Num(rs->Value(0)))});
     }
+    return members;
+}
+
+bool CSeasons::AddGroupItems(BatchState& b) {
+    const std::string all = AppFullPath(databaseName_);
+    const std::optional<std::vector<GroupMember>> listed = GroupMembers(b.id);
+    if (!listed) return false;
+    const std::vector<GroupMember>& members = *listed;
     struct SeasonInfo {
         std::string name, file;
     };
@@ -455,7 +454,7 @@ bool CSeasons::AddGroupItems() {
     const char* const fields = "SITES.SITE, SITES.NAME, SITES.SELECTED, Sites.Farm";
     const std::string sql = BuildSQLText(fields, FromClause(1), "", order);
     const std::string sitesOnly = BuildSQLText(fields, "SITES", "", order);
-    for (const Member& m : members) {
+    for (const GroupMember& m : members) {
         if (sitesOf.count(m.season) != 0) continue;
         seasonOrder.push_back(m.season);
         auto& rows = sitesOf[m.season];
@@ -465,7 +464,7 @@ bool CSeasons::AddGroupItems() {
             Trace("group item of a season not in the register: " + std::to_string(m.season), TraceLog);
             continue;
         }
-        const SeasonQuery opened = OpenBatchQuery(info->second.name, info->second.file, sql, sitesOnly, rs);
+        const SeasonQuery opened = OpenBatchQuery(b, info->second.name, info->second.file, sql, sitesOnly, rs);
         if (opened == SeasonQuery::Stopped) {
             b.items.clear();
             return false;
@@ -499,12 +498,12 @@ bool CSeasons::AddGroupItems() {
         b.items.push_back(std::move(item));
     };
     if (b.extraOrder.empty()) {
-        for (const Member& m : members) add(m.season, m.site);
+        for (const GroupMember& m : members) add(m.season, m.site);
     } else {
         // Within each season the sites follow the extra order.
         for (long season : seasonOrder) {
             std::multiset<long> wanted;
-            for (const Member& m : members) {
+            for (const GroupMember& m : members) {
                 if (m.season == season) wanted.insert(m.site);
             }
             for (long site : orderOf[season]) {
@@ -544,6 +543,31 @@ std::string CSeasons::BigLoopSiteCount(std::int16_t whichSeasons, std::int16_t w
     return "Sites: " + std::to_string(made ? BigLoopCount() : 0);
 }
 
+std::vector<BatchItem> CSeasons::BatchItemsOf(std::int16_t whichSeasons, std::int16_t whichSites, long id) {
+    BatchState look;
+    look.whichSeasons = whichSites == 2 ? std::int16_t{2} : whichSeasons;
+    look.whichSites = whichSites;
+    look.id = id;
+    // What the user said of a data file outside the data folder holds here too.
+    look.outsideFiles = batch_.outsideFiles;
+    try {
+        if (RefreshSeasons()) {
+            look.startSeason = RID();
+            if (RefreshSites()) look.startSite = sites_->CurrentRID();
+            if (whichSites == 3) {
+                AddGroupItems(look);
+            } else {
+                AddSeasonItems(look);
+            }
+        }
+    } catch (...) {
+        ErrorReport("BL:ItemsOf");
+        look.items.clear();
+    }
+    batch_.outsideFiles.insert(look.outsideFiles.begin(), look.outsideFiles.end());
+    return std::move(look.items);
+}
+
 long CSeasons::BigLoopID(std::int16_t whichSites, IControl& farms, IControl& groups, IControl& crops) {
     switch (whichSites) {
         case 3: return Get_Value(groups);
@@ -581,13 +605,15 @@ std::string CSeasons::BigLoopMessage() {
 
 // -------------------------------------------------------------- lists
 
-void CSeasons::BigLoopLoadListBox(IListControl& list) {
+void CSeasons::BigLoopLoadListBox(IListControl& list) { LoadBatchItems(list, batch_.items); }
+
+void CSeasons::LoadBatchItems(IListControl& list, const std::vector<BatchItem>& items) {
     try {
         list.Clear();
         list.SetBackColor(StandardBackColour);
         RedrawOff frozen(list);
         const bool ticks = list.Kind() == ListKind::ListBox && list.Style() == 1;
-        for (const BatchItem& item : batch_.items) {
+        for (const BatchItem& item : items) {
             const int at = list.AddItem(item.name);
             list.SetItemData(at, static_cast<std::int32_t>(item.siteID));
             if (ticks && item.selected) list.SetSelected(at, true);

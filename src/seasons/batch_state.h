@@ -38,6 +38,12 @@ struct BatchItem {
     long farmSiteCount = 0;
 };
 
+// A site of a group: the season and the site number, as GROUPITEMS names it.
+struct GroupMember {
+    long season = 0;
+    long site = 0;
+};
+
 struct BatchState {
     std::int16_t whichSeasons = 0;
     std::int16_t whichSites = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -200,10 +201,19 @@ public:
     void BigLoopOrder(std::string_view order1, std::string_view order2);
     long BigLoopID(std::int16_t whichSites, IControl& farms, IControl& groups, IControl& crops);
     std::string BigLoopSiteCount(std::int16_t whichSeasons, std::int16_t whichSites, long id);
+    // The items a batch of the choice would hold, found without the shared
+    // batch, which a run may be walking meanwhile, and without a move: the
+    // site lists a window shows of a choice.
+    std::vector<BatchItem> BatchItemsOf(std::int16_t whichSeasons, std::int16_t whichSites, long id);
+    // The group's sites of every season in their output order, read from the
+    // groups file; nullopt when it cannot be read.
+    std::optional<std::vector<GroupMember>> GroupMembers(long groupID);
     std::string BigLoopMessage();
     void BigLoopSaveCurrentPosition();
     void BigLoopRestoreCurrentPosition();
     void BigLoopLoadListBox(IListControl& list);
+    // Items listed as BigLoopLoadListBox lists the batch's.
+    void LoadBatchItems(IListControl& list, const std::vector<BatchItem>& items);
     void BigLoopLoadNames(ITextControl* label, IListControl* names);
     void BLDebug() {}
     bool BigLoopMoveFirst();
@@ -342,21 +352,21 @@ private:
     void BLStatus(const std::string& text);
     void BLShowProgress(int action, long value, long maximum);
     bool BigLoopInitialise();
-    bool AddGroupItems();
-    bool AddSeasonItems();
+    bool AddGroupItems(BatchState& b);
+    bool AddSeasonItems(BatchState& b);
     enum class SeasonQuery { Opened, FileLeftOut, Stopped };
     // A season's sites query of a batch, on its file opened for reading
     // only, within the batch's limits; a condition or order that fails is
     // told once and stops the batch.
     // An outside file the user took is never written: with no condition or
     // order of the user's it is asked the sites-only form of the query.
-    SeasonQuery OpenBatchQuery(const std::string& seasonName, const std::string& file, const std::string& sql,
-                               const std::string& sitesOnlySql, RecordsetPtr& rs);
+    SeasonQuery OpenBatchQuery(BatchState& b, const std::string& seasonName, const std::string& file,
+                               const std::string& sql, const std::string& sitesOnlySql, RecordsetPtr& rs);
     // Why a season's data file is left out of a batch; "" when it is used,
     // outside telling whether it is a file outside the data folder the user took.
-    std::string BatchFileProblem(const std::string& seasonName, const std::string& file, bool& outside);
-    db::QueryLimits BatchQueryLimits();
-    void ConditionRefused(std::string_view condition, const std::string& reason);
+    std::string BatchFileProblem(BatchState& b, const std::string& seasonName, const std::string& file, bool& outside);
+    db::QueryLimits BatchQueryLimits(BatchState& b);
+    void ConditionRefused(BatchState& b, std::string_view condition, const std::string& reason);
     long currentSeason1_ = 0;
     long currentSeason2_ = 0;
     long currentSite2_ = 0;

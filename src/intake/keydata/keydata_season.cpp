@@ -1,5 +1,7 @@
 // Keydata's season side over the season register and the current site's
 // readings store.
+#include <algorithm>
+
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -32,8 +34,13 @@ public:
     bool FindYS(std::int32_t season, std::int32_t site, bool message) override {
         return Seasons().FindYS(season, site, message ? 1 : 0);
     }
-    void BuildGroupList(std::int32_t group) override { Seasons().BigLoopCreate(2, 3, group, false); }
-    bool InGroup(std::int32_t season, std::int32_t site) override { return Seasons().BigLoopInGroup(site, season); }
+    // Read from the group's items, not built as the shared set of sites: a
+    // run (an import) may be walking that set while this window filters.
+    void BuildGroupList(std::int32_t group) override { members_ = Seasons().GroupMembers(group).value_or(Members{}); }
+    bool InGroup(std::int32_t season, std::int32_t site) override {
+        return std::any_of(members_.begin(), members_.end(),
+                           [&](const GroupMember& m) { return m.site == site && (season <= 0 || m.season == season); });
+    }
     void SaveCurrentSeasonSite() override { Seasons().SaveCurrentSeasonSite(); }
     void RestoreCurrentSeasonSite() override { Seasons().RestoreCurrentSeasonSite(); }
     bool RefreshReadings() override { return Seasons().RefreshReadings(); }
@@ -55,7 +62,9 @@ public:
     }
 
 private:
+    using Members = std::vector<GroupMember>;
     static CVCRData* Store() { return StoreOfSiteReadings(Seasons().Sites().Readings()); }
+    Members members_;
 };
 
 }  // namespace

@@ -67,7 +67,10 @@ public:
     bool BigLoopCreate(int whichSites, long id) override {
         return Seasons().BigLoopCreate(2, static_cast<std::int16_t>(whichSites), id, false);
     }
-    void BigLoopLoadListBox(IListControl& list) override { Seasons().BigLoopLoadListBox(list); }
+    void LoadChoiceSites(int whichSites, long id, IListControl& list) override {
+        CSeasons& seasons = Seasons();
+        seasons.LoadBatchItems(list, seasons.BatchItemsOf(2, static_cast<std::int16_t>(whichSites), id));
+    }
     bool BigLoopMoveFirst() override { return Seasons().BigLoopMoveFirst(); }
     bool BigLoopMoveNext() override { return Seasons().BigLoopMoveNext(); }
     void BigLoopEnd() override { Seasons().BigLoopEnd(); }

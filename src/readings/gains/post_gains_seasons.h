@@ -48,7 +48,9 @@ public:
     // --- A set of sites of the current season --------------------------------
     virtual void BigLoopProgress(CProgress* progress) = 0;
     virtual bool BigLoopCreate(int whichSites, long id) = 0;
-    virtual void BigLoopLoadListBox(IListControl& list) = 0;
+    // Lists the sites the choice holds without building the set: another
+    // window's run may be walking it.
+    virtual void LoadChoiceSites(int whichSites, long id, IListControl& list) = 0;
     virtual bool BigLoopMoveFirst() = 0;
     virtual bool BigLoopMoveNext() = 0;
     virtual void BigLoopEnd() = 0;

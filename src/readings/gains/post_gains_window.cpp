@@ -309,16 +309,12 @@ void PostGainsLogic::RefreshSitesListBox() {
                                                          : nullptr;
         if (filter) id = Get_Value(*filter);
         if (choices_.whichSite == 2) FindBoxSite();
-        seasons_.BigLoopProgress(c_.progress);
-        const bool made = seasons_.BigLoopCreate(choices_.whichSite, id);
-        if (c_.lstSites) {
-            const bool was = suppressed_;
-            suppressed_ = true;
-            seasons_.BigLoopLoadListBox(*c_.lstSites);
-            suppressed_ = was;
-        }
-        if (made) seasons_.BigLoopEnd();
-        if (c_.lstSites) Status(std::to_string(c_.lstSites->ListCount()) + " site(s)");
+        if (!c_.lstSites) return;
+        const bool was = suppressed_;
+        suppressed_ = true;
+        seasons_.LoadChoiceSites(choices_.whichSite, id, *c_.lstSites);
+        suppressed_ = was;
+        Status(std::to_string(c_.lstSites->ListCount()) + " site(s)");
     });
 }
 

@@ -339,5 +339,46 @@ TEST_F(ImportKeydataWindowTest, StoredGroupFilterStaysWhileItsGroupIsListed) {
     }
 }
 
+// The group filter reads the group's sites without the shared set of sites:
+// a run that walks that set meanwhile (an import, whose window lets the
+// menus through) goes on over all of it, from where it was.
+TEST_F(ImportKeydataWindowTest, GroupFilterLeavesARunsSetOfSitesAlone) {
+    CSeasons& seasons = Seasons();
+    const int morning = window->Cmb_Groups->findText("Morning round", Qt::MatchContains);
+    ASSERT_GE(morning, 0);
+    const long group = window->Cmb_Groups->itemData(morning).toInt();
+    // The group's sites as a set of sites of their own lists them.
+    ASSERT_TRUE(seasons.BigLoopCreate(2, 3, group, false));
+    std::vector<int> members;
+    do {
+        members.push_back(static_cast<int>(seasons.BigLoopSiteID()));
+    } while (seasons.BigLoopMoveNext());
+    seasons.BigLoopEnd();
+    std::sort(members.begin(), members.end());
+
+    // Another run over every site, at its third.
+    ASSERT_TRUE(seasons.BigLoopCreate(2, 0, 0, false));
+    ASSERT_TRUE(seasons.BigLoopMoveNext());
+    ASSERT_TRUE(seasons.BigLoopMoveNext());
+    const long site = seasons.BigLoopSiteID();
+    window->Cmb_Groups->setCurrentIndex(morning);
+    emit window->Cmb_Groups->activated(morning);
+
+    EXPECT_TRUE(window->Opt_WhichSite->button(FilterGroup)->isChecked());
+    EXPECT_EQ(window->Lbl_Count->text().toStdString(), std::to_string(members.size()) + "/12");
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    std::vector<int> rows;
+    for (int r = 0; r < model->rowCount(); ++r) rows.push_back(model->data(model->index(r, 2)).toInt());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, members);
+    EXPECT_EQ(seasons.Batch().whichSites, 0) << "the filter built a set of its own";
+    EXPECT_EQ(seasons.BigLoopPosition(), 3);
+    EXPECT_EQ(seasons.Sites().CurrentRID(), site);
+    int rest = 0;
+    while (seasons.BigLoopMoveNext()) ++rest;
+    EXPECT_EQ(rest, 9) << "the run did not go on over every site";
+    seasons.BigLoopEnd();
+}
+
 }  // namespace
 }  // namespace terva

@@ -65,16 +65,21 @@ public:
         return group == 5;
     }
     void BigLoopProgress(CProgress*) override {}
-    bool BigLoopCreate(int which, long) override {
-        batch.clear();
+    std::vector<long> Chosen(int which) {
+        std::vector<long> chosen;
         for (long s : sites) {
-            if (which == 0 || (which == 1 && selected[s]) || (which == 2 && s == current)) batch.push_back(s);
+            if (which == 0 || (which == 1 && selected[s]) || (which == 2 && s == current)) chosen.push_back(s);
         }
+        return chosen;
+    }
+    bool BigLoopCreate(int which, long) override {
+        batch = Chosen(which);
         return true;
     }
-    void BigLoopLoadListBox(IListControl& list) override {
+    void LoadChoiceSites(int which, long, IListControl& list) override {
         list.Clear();
-        for (long s : batch) list.SetItemData(list.AddItem("Site " + std::to_string(s)), static_cast<std::int32_t>(s));
+        for (long s : Chosen(which))
+            list.SetItemData(list.AddItem("Site " + std::to_string(s)), static_cast<std::int32_t>(s));
     }
     bool BigLoopMoveFirst() override {
         position = 0;

@@ -430,5 +430,42 @@ TEST_F(FrmPostGainsTest, AtItsSmallestSizeEveryCaptionShowsWhole) {
     }
 }
 
+// The sites a choice lists are read without the shared set of sites: a run
+// of another window that walks that set meanwhile (an import, whose window
+// lets the menus through) goes on over all of it, from where it was.
+TEST_F(FrmPostGainsTest, ListingAChoiceLeavesAnotherRunsSetOfSitesAlone) {
+    FirstStart();
+    CSeasons& seasons = Seasons();
+    ASSERT_TRUE(seasons.BigLoopCreate(2, 0, 0, false));
+    ASSERT_TRUE(seasons.BigLoopMoveNext());
+    ASSERT_TRUE(seasons.BigLoopMoveNext());
+    const long site = seasons.BigLoopSiteID();
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    QApplication::processEvents();
+    struct Choice {
+        QComboBox* box;
+        const char* name;
+        int sites;
+    } choices[] = {{w.Cmb_Farms, "Stony Creek", 4}, {w.Cmb_Groups, "Drip sites", 3}};
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.name);
+        const int at = c.box->findText(c.name, Qt::MatchContains);
+        ASSERT_GE(at, 0);
+        c.box->setCurrentIndex(at);
+        emit c.box->activated(at);
+        EXPECT_EQ(w.Lst_Sites->count(), c.sites);
+    }
+    EXPECT_EQ(seasons.Batch().whichSites, 0) << "a list built a set of its own";
+    EXPECT_EQ(seasons.BigLoopPosition(), 3);
+    EXPECT_EQ(seasons.Sites().CurrentRID(), site);
+    int rest = 0;
+    while (seasons.BigLoopMoveNext()) ++rest;
+    EXPECT_EQ(rest, 9) << "the run did not go on over every site";
+    seasons.BigLoopEnd();
+    w.close();
+}
+
 }  // namespace
 }  // namespace terva
