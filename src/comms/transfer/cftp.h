@@ -103,7 +103,8 @@ public:
 
     // --- Attached displays: each optional ---
     // The connection label: connected or not, its caption and back colour.
-    std::function<void(bool connected, std::string_view caption, std::uint32_t colour)> ConnectedStatusLabel;
+    using ConnectedLabel = std::function<void(bool connected, std::string_view caption, std::uint32_t colour)>;
+    ConnectedLabel ConnectedStatusLabel;
     // The status label: a text and its back colour.
     std::function<void(std::string_view text, std::uint32_t colour)> StatusLabel;
     // The parent window's Status method.
@@ -115,8 +116,15 @@ public:
     std::function<void()> PumpEvents;
     void Progress(CProgress* progress) {
         progress_ = progress;
+        progressOwner_ = nullptr;
         progressKind_ = 2;
     }
+    // A window's progress and connection label, attached under the window
+    // that keeps them. As it goes it detaches them, and only those still its
+    // own (another window's attached since stay): the service never calls
+    // into a window that is gone, however it went.
+    void AttachDisplays(const void* owner, CProgress* progress, ConnectedLabel label);
+    void DetachDisplays(const void* owner);
     void FileProgress() { progressKind_ = 1; }
     void ClearStatusConnections() {
         ConnectedStatusLabel = nullptr;
@@ -286,6 +294,7 @@ private:
     bool traceDetail_ = false;
     std::int16_t automaticTraceIfError_ = 0;
     CProgress* progress_ = nullptr;
+    const void* progressOwner_ = nullptr;
     int progressKind_ = 0;
     double expectedSize_ = 0;
     std::string transferFile_;
@@ -302,5 +311,8 @@ private:
 
 // The program-wide transfer object, made on first use.
 CFtp& Ftp();
+// The same when it was made and is not yet released; null otherwise (a
+// window that goes at the program's end asks this one).
+CFtp* ExistingFtp();
 
 }  // namespace terva

@@ -277,6 +277,34 @@ bool CFtp::ConnectIfNotConnected() {
     return ok;
 }
 
+namespace {
+
+// A window's connection label, with the window it belongs to.
+struct OwnedLabel {
+    const void* owner;
+    CFtp::ConnectedLabel show;
+    void operator()(bool connected, std::string_view caption, std::uint32_t colour) const {
+        show(connected, caption, colour);
+    }
+};
+
+}  // namespace
+
+void CFtp::AttachDisplays(const void* owner, CProgress* progress, ConnectedLabel label) {
+    Progress(progress);
+    progressOwner_ = owner;
+    ConnectedStatusLabel = OwnedLabel{owner, std::move(label)};
+}
+
+void CFtp::DetachDisplays(const void* owner) {
+    if (progressOwner_ == owner) {
+        progress_ = nullptr;
+        progressOwner_ = nullptr;
+    }
+    const auto* label = ConnectedStatusLabel.target<OwnedLabel>();
+    if (label != nullptr && label->owner == owner) ConnectedStatusLabel = nullptr;
+}
+
 void CFtp::ShowConnectedState(bool connected) {
     if (!ConnectedStatusLabel) return;
     if (connected) {

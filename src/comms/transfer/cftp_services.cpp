@@ -28,6 +28,8 @@ constexpr int kMaxServices = 32767;
 
 CFtp& Ftp() { return Program().Object<CFtp>(); }
 
+CFtp* ExistingFtp() { return ProgramStarted() ? Program().Existing<CFtp>() : nullptr; }
+
 CFtp::CFtp() = default;
 
 CFtp::~CFtp() {

@@ -181,7 +181,10 @@ BackupLogic::BackupLogic() {
     };
 }
 
-BackupLogic::~BackupLogic() = default;
+// However the window went, the transfer object keeps nothing of it.
+BackupLogic::~BackupLogic() {
+    if (CFtp* ftp = ExistingFtp()) ftp->DetachDisplays(this);
+}
 
 void BackupLogic::Trace(std::string_view text, int lineType) const {
     if (traceOn_) ProcedureTraceL(TraceWeb, kTag, lineType, text);
@@ -690,11 +693,10 @@ bool BackupLogic::CopyFile(const std::string& source, const std::string& target)
 bool BackupLogic::ConfigureFTP(bool connect) {
     return Guarded("FBackup:ConfigureFTP", false, [&] {
         Ftp().SetTrace(static_cast<std::int16_t>(Chk_TraceStatus), static_cast<std::int16_t>(Chk_TraceDetail));
-        Ftp().Progress(&progress);
-        Ftp().ConnectedStatusLabel = [this](bool, std::string_view caption, std::uint32_t) {
+        Ftp().AttachDisplays(this, &progress, [this](bool, std::string_view caption, std::uint32_t) {
             Lbl_FTPConnected = caption;
             Refresh();
-        };
+        });
         return Ftp().ConfigureService(Cmb_FTPService, connect);
     });
 }

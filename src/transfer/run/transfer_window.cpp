@@ -180,7 +180,11 @@ TransferLogic::TransferLogic() {
     cmdEnabled.fill(true);
 }
 
-TransferLogic::~TransferLogic() = default;
+// The window may go without its close step (its list unnamed, the program
+// ending): the transfer object keeps nothing of it.
+TransferLogic::~TransferLogic() {
+    if (CFtp* ftp = ExistingFtp()) ftp->DetachDisplays(this);
+}
 
 void TransferLogic::FormTrace(std::string_view text, int lineType) const {
     if (FormLoaded) ProcedureTraceL(TraceWeb, kTag, lineType, text);
@@ -869,11 +873,10 @@ std::string TransferLogic::RemoteFolderOf(std::string_view remote) {
 bool TransferLogic::ConfigureFTP(const std::string& service, bool connect) {
     return Guarded("FTransfer:ConfigureFTP", false, [&] {
         FormTrace("ConfigureFTP():service=" + service + ":connect=" + TrueFalse(connect), TraceStart);
-        Ftp().Progress(&ftpProgress);
-        Ftp().ConnectedStatusLabel = [this](bool, std::string_view caption, std::uint32_t) {
+        Ftp().AttachDisplays(this, &ftpProgress, [this](bool, std::string_view caption, std::uint32_t) {
             Lbl_FTPConnected = caption;
             Refresh();
-        };
+        });
         Ftp().ListView(remoteList);
         bool ok = false;
         if (Ftp().ConfigureService(service, connect)) {

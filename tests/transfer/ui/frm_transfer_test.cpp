@@ -16,10 +16,16 @@
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
+#include "base/kernel/current_season.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/vb/application.h"
+#include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
 #include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
@@ -28,6 +34,7 @@
 #include "support/ui/demo_season.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
+#include "transfer/ui/frm_backup.h"
 
 namespace terva {
 namespace {
@@ -136,6 +143,64 @@ TEST_F(TransferWindowTest, SmallestSizeKeepsEveryControlInside) {
     test::ExpectEveryTabInsideAtSmallestSize(w, *w.SSTab1);
     Grab(w, "smallest");
     w.close();
+}
+
+// A window that goes without its close step (a transfer list with no name
+// to be saved under, a backup window let go, the program's end) takes its
+// progress and connection label off the program's one transfer object, and
+// only its own: a label another window attached since stays. Under the test
+// build's AddressSanitizer a call into the window gone fails the case.
+TEST_F(TransferWindowTest, AWindowGoneUnclosedLeavesTheTransferObjectNothingOfIt) {
+    const std::string season = NativePath(CurrentSeason().DatabaseName());
+    struct Window {
+        const char* name;
+        // Shown, its transfer service used as a user uses it.
+        std::function<std::unique_ptr<QWidget>()> open;
+    };
+    const Window windows[] = {
+        {"transfer",
+         [] {
+             auto w = std::make_unique<frm_Transfer>();
+             w->show();
+             QApplication::processEvents();
+             w->Cmb_FTPService->setCurrentIndex(w->Cmb_FTPService->findText("Office"));
+             w->Cmb_FTPService->activated(w->Cmb_FTPService->currentIndex());
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"backup to the web",
+         [&] {
+             auto w = std::make_unique<Frm_Backup>();
+             w->show();
+             QApplication::processEvents();
+             w->txt_File[0]->setText(QString::fromStdString(season));
+             w->txt_File[0]->textEdited(w->txt_File[0]->text());
+             w->Cmb_FTPService->setCurrentIndex(w->Cmb_FTPService->findText("Office"));
+             w->Cmb_FTPService->activated(w->Cmb_FTPService->currentIndex());
+             w->Opt_Destination[1]->click();
+             program.Messages().answers = {vbYes};
+             w->Cmd_DoIt[1]->click();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+    };
+    for (const Window& window : windows) {
+        for (const bool anotherSince : {false, true}) {
+            SCOPED_TRACE(std::string(window.name) + (anotherSince ? ", another window's label since" : ""));
+            int otherShown = 0;
+            {
+                std::unique_ptr<QWidget> w = window.open();
+                ASSERT_TRUE(Ftp().ConnectedStatusLabel) << "the window attached no label";
+                if (anotherSince)
+                    Ftp().ConnectedStatusLabel = [&](bool, std::string_view, std::uint32_t) { ++otherShown; };
+            }
+            EXPECT_EQ(static_cast<bool>(Ftp().ConnectedStatusLabel), anotherSince);
+            // Connecting shows its progress and the connection; nothing of
+            // the window gone is called.
+            EXPECT_TRUE(Ftp().ConfigureService("Office", true));
+            Ftp().PublicDisconnect();
+            EXPECT_EQ(otherShown > 0, anotherSince);
+            Ftp().ConnectedStatusLabel = nullptr;
+        }
+    }
 }
 
 }  // namespace

@@ -29,7 +29,6 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
 #include "comms/outbox/web_settings.h"
-#include "comms/transfer/cftp.h"
 #include "draw/ui/frm_preview_reports.h"
 #include "intake/import/ui/frm_import.h"
 #include "intake/keydata/ui/frm_import_keydata.h"
@@ -453,9 +452,6 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              EXPECT_FALSE(offered) << "a window over the running send was offered";
              EXPECT_TRUE(std::filesystem::exists(server + "/htdocs/exports/a.csv"));
              EXPECT_TRUE(w.cmd_EditService->isEnabled());
-             // Left without closing (its list has no name to be saved under):
-             // the service forgets the window's labels as a close does.
-             Ftp().ClearStatusConnections();
          }},
         {"Backup pressed again",
          [&] {
