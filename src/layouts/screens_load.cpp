@@ -115,9 +115,11 @@ bool CScreens::Initialise(std::string_view name) {
             item.IsText = item.Opcode == opcode::VariableText || item.Opcode == opcode::Text;
             item.IsNumeric = item.Opcode == opcode::Value || item.Opcode == opcode::VariableFormula;
             item.ShowUnits = ItemOption(c, 1) != 0;
-            item.MSFormat = FormatCodeText(item.VOMAFormat, item.ShowUnits, item.FormatN);
-            item.Formatted = !item.MSFormat.empty();
-            item.Scaled = IsUnitCode(item.FormatN);
+            // A name of the format list ("LONGTIME", "RZ", "IRRVOLUME") keeps its
+            // code and no pattern: its cells show by the code, and none is a date.
+            item.MSFormat = ValueFormatText(item.VOMAFormat, item.ShowUnits, item.FormatN);
+            item.Formatted = !item.MSFormat.empty() || item.FormatN != 0;
+            item.Scaled = item.FormatN != 0;
             item.IsDate = IsMSFormat(item.MSFormat);
             item.SpecialFormat = ItemOption(c, 2);
             item.IsFormula = false;

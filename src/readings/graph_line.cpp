@@ -24,17 +24,17 @@ void CGraphLine::SetData(int column, double value) { data_[column] = value; }
 
 void CGraphLine::SetVOMAFormat(std::string_view code) {
     vomaFormat_ = code;
-    msFormat_ = FormatCodeText(vomaFormat_, units_ != 0, fi_Format);
+    msFormat_ = ValueFormatText(vomaFormat_, units_ != 0, fi_Format);
 }
 
 void CGraphLine::SetgVOMAFormat(std::string_view code) {
     gVomaFormat_ = code;
-    gFormat_ = FormatCodeText(gVomaFormat_, gUnits_ != 0, fi_gFormat);
+    gFormat_ = ValueFormatText(gVomaFormat_, gUnits_ != 0, fi_gFormat);
 }
 
 void CGraphLine::SetUnits(std::int16_t units) {
     units_ = units;
-    msFormat_ = FormatCodeText(vomaFormat_, units_ != 0, fi_Format);
+    msFormat_ = ValueFormatText(vomaFormat_, units_ != 0, fi_Format);
 }
 
 void CGraphLine::SetStyleNumber(const Variant& style) {
@@ -51,8 +51,8 @@ void CGraphLine::SetStyleNumber(const Variant& style) {
 void CGraphLine::InitialiseField(std::int16_t units) {
     fi_SoilType = SoilType.IsNull() ? std::int16_t{1} : CInt(NumberOrZero(SoilType));
     units_ = units;
-    msFormat_ = FormatCodeText(vomaFormat_, units_ != 0, fi_Format);
-    gFormat_ = FormatCodeText(gVomaFormat_, gUnits_ != 0, fi_gFormat);
+    msFormat_ = ValueFormatText(vomaFormat_, units_ != 0, fi_Format);
+    gFormat_ = ValueFormatText(gVomaFormat_, gUnits_ != 0, fi_gFormat);
     const std::string name = UpperAscii(Name);
     if (StartsWithDigit(name)) {
         DataType = 1;

@@ -36,6 +36,8 @@ public:
     Variant NewData;
     std::int16_t DrawWidth = 0;
     std::int16_t DrawStyle = 0;
+    // The codes of the two formats (ValueFormatText): a name shown by its code
+    // alone ("LONGTIME", "IRRVOLUME") has it with an empty pattern.
     std::int16_t fi_Format = 0;
     std::int16_t fi_gFormat = 0;
     Variant Maximum;

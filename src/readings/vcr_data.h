@@ -787,6 +787,9 @@ private:
     // The latest cell's format text; setting one by its text or by a format
     // code (which leaves the cell's unit code as it is).
     std::string CellFormat() const;
+    // The code of the latest cell's row format when that is a name shown by
+    // its code alone ("LONGTIME", "IRRVOLUME"), with its units flag; else 0.
+    std::int16_t NamedCellCode(bool& withUnits) const;
     void SetCellFormatText(std::string_view text);
     void SetCellFormatOfCode(std::int16_t code, bool withLabel);
     void SetCellFormat(int row, long column);

@@ -19,6 +19,7 @@
 #include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
 #include "seasons/sites/site_source.h"
 
 namespace terva {
@@ -181,6 +182,9 @@ void CVCRData::SetText(int row, long column, std::string_view text) {
                         v = Variant(x);
                     }
                 }
+            } else if (bool units = false; const std::int16_t named = NamedCellCode(units)) {
+                // Typed as the name shows it: hours and minutes, the site's quantity.
+                v = Variant(TypedValueToStandard(typed, named));
             } else {
                 v = Variant(ParseUserValue(typed));
                 UserToStandardVariant(cellFormatCode_, v);

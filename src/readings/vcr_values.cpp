@@ -122,6 +122,17 @@ std::string CVCRData::CellFormat() const {
     return cellFormatText_;
 }
 
+std::int16_t CVCRData::NamedCellCode(bool& withUnits) const {
+    withUnits = false;
+    if (cellFormatFrom_ != FormatFrom::ScreenRow && cellFormatFrom_ != FormatFrom::GraphicsRow) return 0;
+    if (cellFormatRow_ < 0 || static_cast<std::size_t>(cellFormatRow_) >= rows_.size()) return 0;
+    const CGraphLine& line = rows_[static_cast<std::size_t>(cellFormatRow_)];
+    const bool graphics = cellFormatFrom_ == FormatFrom::GraphicsRow;
+    if (!(graphics ? line.gFormatText() : line.MSFormat()).empty()) return 0;
+    withUnits = (graphics ? line.gUnits() : line.Units()) != 0;
+    return graphics ? line.fi_gFormat : line.fi_Format;
+}
+
 void CVCRData::SetCellFormat(int row, long column) {
     SetRowFormat(row);
     cellIsAmount_ = false;
@@ -601,6 +612,10 @@ std::string CVCRData::Text(int row, int column) {
         if (result == kNoCalibrations) return "NoCals";
         if (result != kResultValue) return {};
         if (cellInIrrigationUnits_) return IrrigationText();
+        // A name of the format list is no pattern: the value shows by its code.
+        bool withUnits = false;
+        if (const std::int16_t named = NamedCellCode(withUnits))
+            return MyFormatN(Variant(cellValue_), "", named, withUnits);
         double shown = cellValue_;
         ToUserUnitsInPlace(cellFormatCode_, shown);
         return Format(shown, CellFormat());

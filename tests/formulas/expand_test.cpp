@@ -63,6 +63,9 @@ TEST_F(ExpandTest, PlaceholdersAndFormats) {
         {"%A:DWU%", "2.0"},
         {"%A:DWU:1%", "2.0 mm/day"},
         {"%A:DWU:0%", "2.0"},
+        // A digit is that many places, not a pattern showing the digit.
+        {"%A * 1.25:1%", "2.5"},
+        {"%A * 617.25:2%", "1,234.50"},
         // A time format keeps its ":" when no label flag follows.
         {"%DATE:d mmm yyyy HH:MM%", "5 Mar 2024 12:00"},
         {"%DATE:HH:MM:1%", "12:00"},

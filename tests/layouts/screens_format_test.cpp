@@ -6,6 +6,7 @@
 #include "formulas/evaluate.h"
 #include "layouts/layouts_fixture.h"
 #include "options/graph_options.h"
+#include "runtime/units/units_fakes.h"
 
 namespace terva {
 namespace {
@@ -116,6 +117,46 @@ TEST_F(CellTest, SpecialColoursForNegativeValuesPastDatesAndValuesSetByHand) {
         EXPECT_EQ(fore, c.fore);
         EXPECT_EQ(back, c.back);
     }
+}
+
+// A column formatted by a name of the format list shows the value as that
+// name formats it, by its code, not the name's letters as a pattern; none of
+// the names is a date, so "Negative in red" colours a negative value and
+// leaves a positive one, however far before now it would lie as a date.
+TEST_F(CellTest, NamedFormatsShowByTheirCodeAndNoneIsADate) {
+    test::FakeSite site;
+    SetSiteIrrigation(&site);
+    program.SetNow(45000.5);
+    WriteLayouts("named.spt",
+                 " 1 ,0,REPORTTITLE,Named, 0 \r\n"
+                 " 1 ,1,Value,A, 1 ,LONGTIME,Right,GH\r\n"
+                 " 1 ,2,Value,A, 1 ,RZ,Right,GH\r\n"
+                 " 1 ,3,Value,A, 1 ,IRR,Right,HH\r\n"
+                 " 1 ,4,Value,A, 1 ,IRRDEPTH,Right,HH\r\n"
+                 " 1 ,5,Value,A, 1 ,IRRVOLUME,Right,GH\r\n"
+                 " 1 ,6,Value,A, 1 ,irrtime,Right,GH\r\n");
+    Screens().ReLoadReports();
+    ASSERT_TRUE(Screens().Initialise("Named"));
+    struct Case {
+        int column;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1.5, "36:00"}, {1, -0.5, "-12:00"}, {2, 45.5, "45.50"}, {3, 12, "120 Kl"},
+        {4, 12, "12 mm"},  {5, 12, "120"},      {6, 12, "01:30"},   {6, -12, "-01:30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        CScreens& s = Column(c.column);
+        EXPECT_EQ(s.FormatValue(c.value), c.text) << c.value;
+        EXPECT_FALSE(s.IsDate());
+        std::int32_t fore = 1;
+        std::int32_t back = 2;
+        EXPECT_EQ(s.UseSpecialFormat(c.value, fore, back), c.value < 0);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+    SetSiteIrrigation(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "readings_fixture.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
+#include "runtime/units/units_fakes.h"
 
 namespace terva {
 namespace {
@@ -158,6 +159,39 @@ TEST_F(ValuesTest, RowKindsResolveTheirOwnWay) {
     // calling itself for ever.
     k2.Alias = store.GraphField(store.KeyRow() + 1).Name;
     EXPECT_EQ(store.ValueD(store.KeyRow() + 1, 1), 0);
+}
+
+// A row formatted by a name of the format list shows its value as that name
+// formats it (a site of 10 l a mm, 1 mm in 7.5 minutes), not the name's
+// letters as a pattern; typed as shown, the value is stored as it was.
+TEST_F(ValuesTest, ARowFormattedByANameShowsAndTakesItsValueByThatName) {
+    test::FakeSite site;
+    SetSiteIrrigation(&site);
+    const int row = store.KeyRow();
+    struct Case {
+        const char* format;
+        std::int16_t units;
+        double stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"LONGTIME", 0, 1.5, "36:00"}, {"LONGTIME", 0, -0.5, "-12:00"}, {"RZ", 0, 45.5, "45.50"},
+        {"IRRDEPTH", 1, 12, "12 mm"},  {"IRRVOLUME", 0, 12, "120"},     {"irrtime", 0, 12, "01:30"},
+        {"IRR", 1, 12, "120 Kl"},      {"1", 0, 12.34, "12.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        CGraphLine& line = store.GraphField(row);
+        line.SetVOMAFormat(c.format);
+        line.SetUnits(c.units);
+        store.SetCell(row, 2, Variant(c.stored));
+        EXPECT_EQ(store.Text(row, 2), c.shown);
+        store.SetText(row, 2, "");
+        store.SetText(row, 2, c.shown);
+        EXPECT_NEAR(store.Cell(row, 2).Number(), c.stored, 0.05) << store.Cell(row, 2).ToText();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+    SetSiteIrrigation(nullptr);
 }
 
 TEST_F(ValuesTest, CommentsAreTextWithoutANumber) {

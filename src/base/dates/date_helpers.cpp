@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "base/kernel/errors.h"
@@ -25,6 +26,15 @@ namespace {
 constexpr double kJan1980 = 29221;
 
 std::optional<int> g_offsetOverride;
+
+// Not empty and only the digits 0 to 9.
+bool AllDigitsText(std::string_view s) {
+    if (s.empty()) return false;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
 
 // A fixed-width field read as its leading number, as a whole number.
 int Field(const std::string& text, std::size_t start, std::size_t length) {
@@ -224,6 +234,39 @@ double ParseTimeValue(const Variant& value) {
             if (!TamsorErrorReport("TimeValue error with: " + text)) return 0;
         }
     }
+}
+
+bool ReadTimeSpan(std::string_view text, double& days) {
+    std::string t = Trim(text, blanks::kSpaceTab);
+    if (t.empty()) return false;
+    std::string_view body = t;
+    if (body.front() == '-') body.remove_prefix(1);
+    const auto colon = body.find(':');
+    if (colon == std::string_view::npos) {
+        // A plain number of hours: digits with at most one point.
+        const auto point = body.find('.');
+        const std::string_view whole = body.substr(0, point);
+        const std::string_view part = point == std::string_view::npos ? std::string_view{} : body.substr(point + 1);
+        if (!(AllDigitsText(whole) || (whole.empty() && !part.empty()))) return false;
+        if (point != std::string_view::npos && !part.empty() && !AllDigitsText(part)) return false;
+        if (whole.size() > 6 || part.size() > 9) return false;
+    } else {
+        const std::string_view hours = body.substr(0, colon);
+        const std::string_view minutes = body.substr(colon + 1);
+        if (!AllDigitsText(hours) || !AllDigitsText(minutes) || minutes.size() > 2 ||
+            std::atoi(std::string(minutes).c_str()) > 59) {
+            return false;
+        }
+        if (hours.size() > 6) return false;
+        // Worked out from the checked digits: the time reader refuses a
+        // padded hour such as "003:0" with an error box.
+        const double span =
+            (std::atof(std::string(hours).c_str()) + std::atof(std::string(minutes).c_str()) / 60.0) / 24.0;
+        days = body.size() < t.size() ? -span : span;
+        return std::isfinite(days);
+    }
+    days = ParseTimeValue(Variant(t));
+    return std::isfinite(days);
 }
 
 double ISO8601ToDate(std::string_view text, std::string_view caller) {

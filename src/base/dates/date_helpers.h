@@ -37,6 +37,10 @@ bool GetDateTimeValue(std::string& text);
 // A duration in days: "27:15" (over 24 hours), "-1:30", "1.5" (hours when
 // there is no ":"); anything from a "[" after the first character is dropped.
 double ParseTimeValue(const Variant& value);
+// A time span typed as "h:mm" (hours of 24 and more carry into days, a
+// leading "-" goes backwards) or as a plain number of hours; false for
+// anything else, an empty text included.
+bool ReadTimeSpan(std::string_view text, double& days);
 
 // "yyyy-mm-ddThh:mm[:ss][Z]" to a local date-time; a final "Z" adds the
 // time-zone offset. A malformed text is traced (not shown) and gives 0.

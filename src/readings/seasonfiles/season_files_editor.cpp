@@ -398,9 +398,11 @@ void SeasonFilesEditor::StoreUserData(std::int32_t row, std::int16_t column, con
         } else if (column == ColumnValue) {
             const std::string text = value.IsNull() ? std::string() : value.ToText();
             if (options_.formatValues) {
-                // A number in the user's unit; anything else leaves the cell.
-                if (!IsNumericText(Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr))) return;
-                const Variant typed(Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr));
+                // A number in the user's unit, or hours and minutes where the
+                // cell shows them; anything else leaves the cell.
+                const std::string trimmed = Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr);
+                if (!IsTypedValueText(trimmed, options_.valueFormat)) return;
+                const Variant typed(trimmed);
                 r->valueText = SingleText(UserValueToStandard(typed, options_.valueFormat));
             } else {
                 r->valueText = text;

@@ -42,7 +42,7 @@ void CFTextBox::SetFormat(std::string_view as_VOMAFormatCode, bool ab_DateTimeTy
             formatText_ = as_VOMAFormatCode;
         } else {
             std::int16_t code = 0;
-            formatText_ = FormatCodeText(as_VOMAFormatCode, showUnits_, code);
+            formatText_ = ValueFormatText(as_VOMAFormatCode, showUnits_, code);
             formatCode_ = code;
             formatKind_ = FormatKindNumber;
         }
@@ -186,7 +186,7 @@ void CFTextBox::ConvertTextToValue() {
                     value = Variant(code == FormatCodeLongTime ? ParseTimeValue(Variant(text))
                                                                : UserToStandard(code, ParseUserValue(Variant(text))));
                 } else {
-                    value = Variant(UserToStandard(formatCode_, ParseUserValue(Variant(text))));
+                    value = Variant(TypedValueToStandard(Variant(text), formatCode_));
                 }
                 break;
             default: value = Variant(text); break;

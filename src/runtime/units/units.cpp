@@ -310,6 +310,18 @@ double UserToStandard(int code, double value) {
     return Multiply(value, UnitFactor(code));
 }
 
+double UserIrrigationToDepth(int code, double quantity) {
+    std::int16_t units = 9;
+    std::int16_t unitCode = 0;
+    if (!ResolveIrrigationCode(code, units, unitCode)) return UserToStandard(code, quantity);
+    if (UnitFactor(FormatCodeVolume) == 0) return quantity;
+    const double standard = Multiply(quantity, UnitFactor(unitCode));
+    ISiteIrrigation* sites = Table().sites;
+    if (!sites) return standard;
+    // The site's own choice: 9 would read as a choice of its own number.
+    return sites->IrrigationDepth(standard, units == 9 ? std::int16_t{-99} : units);
+}
+
 double StandardToUserValue(const Variant& value, std::int16_t code) {
     std::int16_t units = 9;
     return StandardToUser(code, NumberOrZero(value), units);

@@ -169,6 +169,10 @@ void SetUnitFromText(int code, std::string_view text);
 // answers the value unchanged. A failure is reported and gives 0.
 double StandardToUser(std::int16_t& code, double value, std::int16_t& irrigationUnits);
 double UserToStandard(int code, double value);
+// The inverse of StandardToUser for an irrigation code: a quantity in the
+// user's unit of what the code shows (days for a pumping time) back to the
+// site's depth. Other codes as UserToStandard.
+double UserIrrigationToDepth(int code, double quantity);
 // StandardToUser with irrigation units 9; Null and texts that are not
 // numbers count as 0.
 double StandardToUserValue(const Variant& value, std::int16_t code);

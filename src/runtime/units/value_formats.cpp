@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
@@ -137,8 +138,13 @@ bool IsMSFormat(std::string_view text) {
 bool HasTimePart(std::string_view text) { return !text.empty() && text.find(':') != std::string_view::npos; }
 
 float UserValueToStandard(const Variant& value, std::string_view formatText) {
-    const int code = FormatCodeFromText(UpperAscii(formatText));
-    const double standard = code < 10 ? LeadingNumber(value) : UserToStandard(code, NumberOrZero(value));
+    const std::int16_t code = FormatCodeFromText(UpperAscii(formatText));
+    // A duration or an irrigation is typed as it is shown: hours and
+    // minutes, the site's quantity.
+    const bool shownByName = code == FormatCodeLongTime || (code >= FormatCodeIrr && code <= FormatCodeIrrEmitter);
+    const double standard = shownByName ? TypedValueToStandard(value, code)
+                            : code < 10 ? LeadingNumber(value)
+                                        : UserToStandard(code, NumberOrZero(value));
     if (std::fabs(standard) > std::numeric_limits<float>::max()) Raise(vberr::Overflow);
     return static_cast<float>(standard);
 }
@@ -247,8 +253,37 @@ std::string FormatTimeOrValue(const Variant& value, const Variant& format, bool 
     const std::int16_t code = FormatCodeFromText(upper);
     if (code == 0) return Format(v, pattern);
     if (IsDateCode(code)) return FormatDateValue(Variant(v), format);
+    // As a cell of the format shows it: a digit is its places and a name its
+    // own code, neither a Format pattern ("1" would show the digit itself).
+    std::int16_t shown = 0;
+    const std::string text = ValueFormatText(pattern, withUnits, shown);
     std::int16_t units = 9;
-    return MyFormatN(Variant(v), pattern, code, withUnits, units);
+    return MyFormatN(Variant(v), text, shown, withUnits, units);
+}
+
+double TypedValueToStandard(const Variant& typed, std::int16_t code) {
+    std::int16_t units = 9;
+    std::int16_t unitCode = code;
+    const bool irrigation = ResolveIrrigationCode(code, units, unitCode);
+    double user = 0;
+    if (unitCode == FormatCodeLongTime) {
+        // Hours and minutes as shown, or a number of hours; a text the span
+        // reader refuses goes to the time reader, which tells why.
+        if (!ReadTimeSpan(typed.ToText(), user)) user = ParseTimeValue(typed);
+    } else {
+        user = ParseUserValue(typed);
+    }
+    if (irrigation) return UserIrrigationToDepth(code, user);
+    return unitCode == FormatCodeLongTime ? user : UserToStandard(code, user);
+}
+
+bool IsTypedValueText(std::string_view text, std::string_view formatText) {
+    if (IsNumericText(text)) return true;
+    std::int16_t units = 9;
+    std::int16_t unitCode = FormatCodeFromText(formatText);
+    ResolveIrrigationCode(unitCode, units, unitCode);
+    double days = 0;
+    return unitCode == FormatCodeLongTime && ReadTimeSpan(text, days);
 }
 
 std::string FormatThousands(double value) { return Format(value, "#,##0"); }

@@ -45,8 +45,16 @@ bool IsMSFormat(std::string_view text);
 // Not empty and holds ":".
 bool HasTimePart(std::string_view text);
 // Codes below 10 give the leading number of the value's text; units are
-// converted to standard. Beyond single precision: VbError 6.
+// converted to standard; "LONGTIME" and the irrigation names as
+// TypedValueToStandard. Beyond single precision: VbError 6.
 float UserValueToStandard(const Variant& value, std::string_view formatText);
+// The stored value of a value typed as MyFormatN shows it under the code:
+// a duration, and an irrigation shown as a time, in hours and minutes
+// ("36:00", or "1.5" hours); an irrigation quantity back to the site's
+// depth; a unit value to standard.
+double TypedValueToStandard(const Variant& typed, std::int16_t code);
+// A number, or under a format shown in hours and minutes also "h:mm".
+bool IsTypedValueText(std::string_view text, std::string_view formatText);
 
 // Numbers.
 // "Null", "InvalidLow", "InvalidHigh", else the value with the places ("+"
@@ -67,7 +75,9 @@ void MyFormatNInto(std::string& text, const Variant& value, std::string_view for
                    bool withUnits);
 // A value that may be a duration: "-" for Null and missing values (below
 // -32000); the value's text for a Null format; "LONGTIME" as hours and
-// minutes ("36:00", "-12:00"); dates by date formats; others by MyFormatN.
+// minutes ("36:00", "-12:00"); dates by date formats; "1" to "3" as that
+// many places, and the other names of the format list, by MyFormatN as a
+// cell of that format shows them; any other text as a Format pattern.
 std::string FormatTimeOrValue(const Variant& value, const Variant& format, bool withUnits = false);
 std::string FormatThousands(double value);
 // "-" when b is 0; else a / b as a percentage with 0, 1 or 2 places.

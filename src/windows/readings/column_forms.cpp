@@ -1,7 +1,6 @@
 // The column dialogs' own rules: their checks, settings and commands.
 #include "windows/readings/column_forms.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -34,14 +33,6 @@ constexpr const char* kDateFormat = "d mmm yyyy HH:MM";
 constexpr const char* kDateBoxFormat = "d mmm yyyy HH:MM~DT";
 constexpr int kStopCaption = 108;
 
-bool AllDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (const char c : s) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
-
 void Refresh(const ColumnFormView& view) {
     if (view.refresh) view.refresh();
 }
@@ -71,39 +62,6 @@ void LoadCombo(IListControl* combo, const SettingKey& key) {
 }
 
 }  // namespace
-
-bool ReadTimeSpan(std::string_view text, double& days) {
-    std::string t = Trim(text, blanks::kSpaceTab);
-    if (t.empty()) return false;
-    std::string_view body = t;
-    if (body.front() == '-') body.remove_prefix(1);
-    const auto colon = body.find(':');
-    if (colon == std::string_view::npos) {
-        // A plain number of hours: digits with at most one point.
-        const auto point = body.find('.');
-        const std::string_view whole = body.substr(0, point);
-        const std::string_view part = point == std::string_view::npos ? std::string_view{} : body.substr(point + 1);
-        if (!(AllDigits(whole) || (whole.empty() && !part.empty()))) return false;
-        if (point != std::string_view::npos && !part.empty() && !AllDigits(part)) return false;
-        if (whole.size() > 6 || part.size() > 9) return false;
-    } else {
-        const std::string_view hours = body.substr(0, colon);
-        const std::string_view minutes = body.substr(colon + 1);
-        if (!AllDigits(hours) || !AllDigits(minutes) || minutes.size() > 2 ||
-            std::atoi(std::string(minutes).c_str()) > 59) {
-            return false;
-        }
-        if (hours.size() > 6) return false;
-        // Worked out from the checked digits: the time reader refuses a
-        // padded hour such as "003:0" with an error box.
-        const double span =
-            (std::atof(std::string(hours).c_str()) + std::atof(std::string(minutes).c_str()) / 60.0) / 24.0;
-        days = body.size() < t.size() ? -span : span;
-        return std::isfinite(days);
-    }
-    days = ParseTimeValue(Variant(t));
-    return std::isfinite(days);
-}
 
 // ==================================================================== delete
 

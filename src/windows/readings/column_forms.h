@@ -19,11 +19,6 @@ class IListControl;
 class IOptionGroup;
 class ITextControl;
 
-// A time span typed as "h:mm" (hours of 24 and more carry into days, a
-// leading "-" goes backwards) or as a plain number of hours; false for
-// anything else, an empty text included.
-bool ReadTimeSpan(std::string_view text, double& days);
-
 // A dialog's view of its own state, for its window to show.
 struct ColumnFormView {
     // Called after any change of the enabled states or the start caption.

@@ -14,6 +14,8 @@
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
 #include "draw/recording_device.h"
+#include "runtime/units/units.h"
+#include "runtime/units/units_fakes.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -157,6 +159,43 @@ TEST_F(SeasonFilesEditorTest, CellsShowAndTakeTexts) {
     editor.Options().formatValues = false;
     editor.StoreUserData(1, ColumnValue, Variant("COTTON.DWU*2"));
     EXPECT_EQ(editor.Rows()[1].valueText, "COTTON.DWU*2");
+}
+
+// A value typed in the user's units as the cell shows it is stored so that
+// the cell shows it again: an irrigation of the site (10 l a mm, 1 mm in
+// 7.5 minutes) back to its depth, a time in hours and minutes.
+TEST_F(SeasonFilesEditorTest, AValueTypedAsTheCellShowsItShowsAgainAsTyped) {
+    test::FakeSite site;
+    SetSiteIrrigation(&site);
+    LoadFormatCodes();
+    InitialiseUnits();
+    Write("A.DWU", "0\r\n0, 1\r\n");
+    ASSERT_TRUE(Open("A.DWU"));
+    editor.Options().formatValues = true;
+    struct {
+        const char* format;
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"AMT", "25", "25", "25 mm"},          {"IRRDEPTH", "25", "25", "25 mm"},
+        {"IRRVOLUME", "120", "12", "120 Kl"},  {"IRR", "120", "12", "120 Kl"},
+        {"IRRTIME", "01:30", "12", "01:30"},   {"IRRTIME", "3", "24", "03:00"},
+        {"LONGTIME", "36:00", "1.5", "36:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.typed);
+        editor.Options().valueFormat = c.format;
+        editor.StoreUserData(0, ColumnValue, Variant(c.typed));
+        EXPECT_EQ(editor.Rows()[0].valueText, c.stored);
+        EXPECT_EQ(editor.GetUserData(0, ColumnValue).ToText(), c.shown);
+    }
+    // A time is no volume: the cell keeps what it had.
+    editor.Options().valueFormat = "IRRVOLUME";
+    editor.StoreUserData(0, ColumnValue, Variant("01:30"));
+    EXPECT_EQ(editor.Rows()[0].valueText, "1.5");
+    EXPECT_TRUE(program.Messages().shown.empty());
+    SetSiteIrrigation(nullptr);
 }
 
 TEST_F(SeasonFilesEditorTest, TheYScaleFromTheValues) {

@@ -145,6 +145,29 @@ TEST_F(ValueFormatsTest, UserValueToStandard) {
     EXPECT_EQ(ErrorOf([] { UserValueToStandard(Variant(1e300), "0"); }), vberr::Overflow);
 }
 
+// What FormatTimeOrValue shows, typed back, is the value it showed: a
+// duration and a pumping time in hours and minutes, an irrigation in the
+// site's quantity (10 l a mm, here in volume), not the typed number as it
+// stands. A plain number under a time is hours.
+TEST_F(ValueFormatsTest, AValueTypedAsItIsShownGivesBackTheValueShown) {
+    struct {
+        const char* format;
+        double stored;
+        const char* shown;
+    } cases[] = {
+        {"AMT", 12, "12"},        {"IRRDEPTH", 12, "12"},     {"IRRVOLUME", 12, "120"},     {"irr", 12, "120"},
+        {"IRRTIME", 12, "01:30"}, {"LONGTIME", 1.5, "36:00"}, {"longtime", -0.5, "-12:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        ASSERT_EQ(FormatTimeOrValue(Variant(c.stored), Variant(c.format)), c.shown);
+        EXPECT_NEAR(UserValueToStandard(Variant(c.shown), c.format), c.stored, 1e-5);
+    }
+    EXPECT_NEAR(UserValueToStandard(Variant("1.5"), "LONGTIME"), 1.5 / 24, 1e-7);
+    EXPECT_NEAR(UserValueToStandard(Variant("1.5"), "IRRTIME"), 12, 1e-4);
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(ValueFormatsTest, MyFormat) {
     struct {
         Variant value;
@@ -294,6 +317,14 @@ TEST_F(ValueFormatsTest, FormatTimeOrValue) {
         {Variant(12), Variant("IRRDEPTH"), "12"},
         {Variant(12), Variant("irrvolume"), "120"},
         {Variant(12), Variant("IRRTIME"), "01:30"},
+        // A digit is that many places, as in a cell, not a pattern that
+        // shows the digit; "RZ" two places.
+        {Variant(1234.567), Variant("1"), "1,234.6"},
+        {Variant(1234.567), Variant("2"), "1,234.57"},
+        {Variant(1234.567), Variant("3"), "1,234.567"},
+        {Variant(-2.5), Variant("1"), "-2.5"},
+        {Variant(1234.567), Variant("0"), "1235"},
+        {Variant(45.5), Variant("RZ"), "45.50"},
         {Variant(12.5), Variant::Null(), "12.5"},
         {Variant(12.345), Variant("0.0"), "12.3"},
         {Variant(12.345), Variant(), "12.345"},

@@ -2,6 +2,7 @@
 // memory, on a season file.
 #include <gtest/gtest.h>
 
+#include "base/dates/date_helpers.h"
 #include "base/kernel/message_box.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/list_routines.h"

@@ -9,10 +9,12 @@
 #include "base/kernel/message_box.h"
 #include "base/vb/rgb_colours.h"
 #include "layouts/screens.h"
+#include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "runtime/units/units_fakes.h"
 #include "seasons/seasons_fixture.h"
 #include "windows/sites/sites_fakes.h"
 
@@ -220,6 +222,47 @@ TEST_F(SitesWindowTest, AClearedScheduleDateSavesNoDate) {
     logic->Txt_CellEditor_Change(0);
     logic->Txt_CellEditor_KeyPress(0, 13);
     EXPECT_TRUE(SiteField(3, "SCHEDULEDATE").IsNull()) << SiteField(3, "SCHEDULEDATE").ToText();
+}
+
+// A column formatted "LONGTIME" or "IRRVOLUME" shows hours and minutes and
+// the site's volume (10 l a mm); its editor takes them back as typed and
+// stores the days and the depth, which the cell then shows as typed.
+TEST_F(SitesWindowTest, ADurationAndAnIrrigationVolumeEditedAsShown) {
+    program.WriteFile("Reports/sites.spt",
+                      " 1 ,0,REPORTTITLE,SitesFull, 0 \r\n"
+                      " 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\r\n"
+                      " 1 ,2,Value,CRNTAMT, 2 ,LONGTIME,Right,GHGGHGGGGGGGGGGGGGGG,Time\r\n"
+                      " 1 ,3,Value,FULL, 2 ,IRRVOLUME,Right,GHGGHGGGGGGGGGGGGGGG,Volume\r\n");
+    Run(s1, "UPDATE SITES SET CRNTAMT = 1.5, FULL = 12 WHERE SITE = 3");
+    test::FakeSite site;
+    ISiteIrrigation* const before = SiteIrrigation();
+    SetSiteIrrigation(&site);
+    Show();
+    EXPECT_EQ(grid.Cell(2, 1).text, "36:00");
+    EXPECT_EQ(grid.Cell(2, 2).text, "120");
+    // Not dates: a positive value is not coloured as one before now.
+    EXPECT_NE(grid.Cell(2, 1).back, static_cast<draw::Rgb>(GOptions().Colour(12)));
+    struct Case {
+        int column;
+        const char* typed;
+        const char* field;
+        double stored;
+    };
+    const Case cases[] = {{1, "40:30", "CRNTAMT", 40.5 / 24}, {2, "240", "FULL", 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        logic->MouseUp(1, 2, c.column);
+        ASSERT_TRUE(view.shown[0]);
+        view.boxes[0].text = c.typed;
+        logic->Txt_CellEditor_Change(0);
+        logic->Txt_CellEditor_KeyPress(0, 13);
+        EXPECT_FALSE(view.shown[0]);
+        EXPECT_NEAR(SiteField(3, c.field).Number(), c.stored, 1e-6);
+        logic->DoCommand(5);  // the cell drawn again from the stored value
+        EXPECT_EQ(grid.Cell(2, c.column).text, c.typed);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+    SetSiteIrrigation(before);
 }
 
 TEST_F(SitesWindowTest, DraggedWidthsStoredBeyondATenthOfACentimetreAndKeptByRefresh) {
