@@ -101,6 +101,10 @@ public:
     // same wrapped (left, centred, right); ai_VAlign 1 centred, 2 bottom.
     void DrawTextXY(std::string_view as_t, float an_X1, float an_Y1, float an_X2, float an_Y2, std::int16_t ai_HAlign,
                     std::int16_t ai_VAlign);
+    // The font size, at most the current one, at which each word of the text
+    // (each line, with ab_SingleLine) fits across the box as DrawTextXY lays
+    // it out in its font; the current size when one does already.
+    float FittingFontSize(std::string_view as_t, float an_X1, float an_X2, bool ab_SingleLine);
     // Points 1 to al_count of the arrays (element 0 is not used).
     void PlotPolygon(std::span<const float> an_XValues, std::span<const float> an_YValues, std::int32_t al_count);
     void PlotLine(float an_X1, float an_Y1, float an_X2, float an_Y2);

@@ -1,7 +1,10 @@
 // The mini canvas's drawing: state, pens, fonts, text, lines, boxes,
 // polygons, picture files and the clip. Everything but the guides goes
 // through the device's pixel-level group.
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -299,6 +302,48 @@ void CMiniCanvas::DrawTextXY(std::string_view as_t, float an_X1, float an_Y1, fl
     } catch (...) {
         ClassError("DrawTextXY");
         if (fb_FontSelected) RestoreFont();
+    }
+}
+
+float CMiniCanvas::FittingFontSize(std::string_view as_t, float an_X1, float an_X2, bool ab_SingleLine) {
+    draw::Device& dev = Dev();
+    const auto size = static_cast<float>(dev.FontSize());
+    bool selected = false;
+    try {
+        // The box across as DrawTextXY makes it, and its font's height.
+        const double pad = CLng(dev.ScaleX(fn_TextPadding / 2 + 1, draw::ScalePoints, draw::ScalePixels));
+        const auto px = [&](float cm) { return dev.ScaleX(SectionX(cm), draw::ScaleCentimetres, draw::ScalePixels); };
+        const std::int32_t room = CLng(px(an_X2) - pad) - CLng(px(an_X1) + pad);
+        const std::int32_t height = CLng(dev.ScaleY(size, draw::ScalePoints, draw::ScalePixels));
+        if (room <= 0 || height <= 1) return size;
+        // What cannot wrap: the words, or the lines of a single-line box.
+        std::vector<std::string_view> pieces;
+        const std::string_view breaks = ab_SingleLine ? "\r\n" : " \r\n";
+        for (std::size_t from = 0; from < as_t.size();) {
+            const std::size_t end = std::min(as_t.find_first_of(breaks, from), as_t.size());
+            if (end > from) pieces.push_back(as_t.substr(from, end - from));
+            from = end + 1;
+        }
+        const auto widest = [&](std::int32_t h) {
+            dev.SelectFont(draw::FontSpec{h, 0, fb_FontBold ? 700 : 400, "Arial"});
+            selected = true;
+            std::int32_t w = 0;
+            for (std::string_view piece : pieces) w = std::max(w, dev.TextExtent(piece).x);
+            dev.RestoreFont();
+            selected = false;
+            return w;
+        };
+        const std::int32_t wide = widest(height);
+        if (wide <= room) return size;
+        // Widths grow with the height nearly in proportion; the rounding of
+        // glyphs to pixels is made good a pixel at a time.
+        auto fitted = static_cast<std::int32_t>(static_cast<double>(height) * room / wide);
+        while (fitted > 1 && widest(fitted) > room) --fitted;
+        return static_cast<float>(dev.ScaleY(std::max(1, fitted), draw::ScalePixels, draw::ScalePoints));
+    } catch (...) {
+        if (selected) dev.RestoreFont();
+        ClassError("FittingFontSize");
+        return size;
     }
 }
 

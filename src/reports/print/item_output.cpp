@@ -80,9 +80,19 @@ void ReportWriter::OutputGDIObject(int item) {
                 canvas.SetFontSize(it.Size);
                 canvas.SetFontBold(it.OptionValue[item_option::Bold] != 0 ? 1 : 0);
                 canvas.SetForeColor(ItemIsNegative(item) ? output_.HighlightColour : it.Colour);
-                canvas.DrawTextXY(FormatText(item, false), it.RunX1, it.RunY1, it.RunX2, it.RunY2,
-                                  static_cast<std::int16_t>(it.Align),
-                                  static_cast<std::int16_t>(GetItemOption(it.Options, item_option::VerticalAlign)));
+                const std::string text = FormatText(item, false);
+                const auto vertical = static_cast<std::int16_t>(GetItemOption(it.Options, item_option::VerticalAlign));
+                // A column title the run made: its column, shrunk to the page
+                // or set narrow, may be narrower than a word of the title,
+                // which would be cut at its start (right aligned) or end.
+                // The title is drawn whole in smaller type instead.
+                if (item > def_.ItemCount && it.Section == report_section::ColumnHeaders) {
+                    const float fitted =
+                        canvas.FittingFontSize(text, it.RunX1, it.RunX2, vertical == 1 || vertical == 2);
+                    if (fitted < it.Size) canvas.SetFontSize(fitted);
+                }
+                canvas.DrawTextXY(text, it.RunX1, it.RunY1, it.RunX2, it.RunY2, static_cast<std::int16_t>(it.Align),
+                                  vertical);
                 break;
             }
             case 30:

@@ -1,7 +1,11 @@
 // Printed pages: where bands fall on pages, page numbers, page count, the
 // options that break pages, group bands of each copy and the preview's
 // stop at the page asked for.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 #include "formulas/evaluate.h"
 #include "reports/print/print_fixture.h"
@@ -170,6 +174,84 @@ TEST_F(PageOutputTest, ColumnHeadersPrintInsideTheBottomOfTheirHostWithTheirRule
     // columns the same without its top.
     const int rows = Count(bands, "Columns");
     EXPECT_EQ(Calls(page.Recorder(), "MoveTo"), 5 + 4 * rows);
+}
+
+// One text drawn on the page: its box, its text and its font's height.
+struct DrawnText {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::string text;
+    int fontHeight = 0;
+};
+
+std::vector<DrawnText> DrawnTexts(const draw::RecordingDevice& device) {
+    std::vector<DrawnText> drawn;
+    for (const draw::DeviceCall& call : device.Calls()) {
+        if (call.op != "DrawText") continue;
+        DrawnText d;
+        if (std::sscanf(call.args.c_str(), "%d,%d-%d,%d", &d.left, &d.top, &d.right, &d.bottom) != 4) continue;
+        const auto open = call.args.find('"');
+        const auto close = call.args.find('"', open + 1);
+        d.text = call.args.substr(open + 1, close - open - 1);
+        const auto font = call.args.find('/', call.args.find(" font="));
+        d.fontHeight = std::atoi(call.args.c_str() + font + 1);
+        drawn.push_back(d);
+    }
+    return drawn;
+}
+
+// With automatic widths the columns shrink to the page: a title that no
+// longer fits across its column is drawn whole in the column's own box, in
+// type small enough for it to fit, not cut at its start by the box's left
+// edge; a title that fits keeps the report's type.
+TEST_F(PageOutputTest, ATitleWiderThanItsShrunkColumnIsDrawnWholeWithinIt) {
+    ReportDefinition& d = writer.Definition();
+    d.AutomaticColumnWidths = 1;
+    d.ColumnHeadersPosition = 1;
+    ReportItem& name = Add(report_section::Columns, 20, "NAME", "Site");
+    name.Width = 19;
+    struct Column {
+        const char* title;
+        int align;
+    };
+    const Column columns[] = {{"LONGTIME", 1}, {"IRR DEPTH", 2}, {"IRRVOLUME", 0}};
+    for (const Column& c : columns) {
+        ReportItem& item = Add(report_section::Columns, 22, "SITE", c.title);
+        item.Width = 1.5;
+        item.Align = c.align;
+    }
+    Band(report_section::Columns, 0.5F);
+    writer.Run().PageWanted = 1;
+    page.Recorder().ClearLog();
+    writer.PrintReport(page, 1, 3);
+    const std::vector<DrawnText> drawn = DrawnTexts(page.Recorder());
+    const auto find = [&](const std::string& text) {
+        const auto at = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnText& t) { return t.text == text; });
+        return at == drawn.end() ? DrawnText{} : *at;
+    };
+    const DrawnText site = find("Site");
+    ASSERT_GT(site.fontHeight, 0);
+    const int charWidth = [](int height) { return static_cast<int>(std::lround(0.6 * height)); }(site.fontHeight);
+    for (std::size_t c = 0; c < std::size(columns); ++c) {
+        SCOPED_TRACE(columns[c].title);
+        const DrawnText title = find(columns[c].title);
+        ASSERT_FALSE(title.text.empty());
+        // The column's own box: its values below it are drawn in the same.
+        EXPECT_NE(std::find_if(drawn.begin(), drawn.end(),
+                               [&](const DrawnText& t) {
+                                   return t.top > title.top && t.left == title.left && t.right == title.right;
+                               }),
+                  drawn.end());
+        // The widest word fits across at the type drawn; at the report's it did not.
+        std::size_t widest = 0;
+        for (std::size_t from = 0; from <= title.text.size();) {
+            const std::size_t blank = std::min(title.text.find(' ', from), title.text.size());
+            widest = std::max(widest, blank - from);
+            from = blank + 1;
+        }
+        ASSERT_GT(static_cast<int>(widest) * charWidth, title.right - title.left);
+        EXPECT_LT(title.fontHeight, site.fontHeight);
+        EXPECT_LE(static_cast<int>(widest * std::lround(0.6 * title.fontHeight)), title.right - title.left);
+    }
 }
 
 TEST_F(PageOutputTest, ABandTallerThanThePageIsTold) {
