@@ -691,7 +691,11 @@ bool ExportLogic::DoOutputToFile() {
     if (!hold) return false;
     ReportDefinition& d = Definition();
     std::string file = d.OutputFile;
-    const bool chosen = chooseOutputFile ? chooseOutputFile(file) : BrowseFile(BrowseNew, file, "Text", "TXT");
+    // Chosen from the program folder, which the run resolves the name
+    // against: a file there stays named relative to it.
+    const bool chosen = chooseOutputFile
+                            ? chooseOutputFile(file)
+                            : BrowseRelativeFile(BrowseNew, file, "Text", "TXT", FolderByKind(FolderProgram));
     if (!chosen) return false;
     if (!EqualNoCase(file, d.OutputFile)) {
         d.OutputFile = file;

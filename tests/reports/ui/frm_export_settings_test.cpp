@@ -433,6 +433,37 @@ TEST_F(ExportSettings, TheSQLTypedInTheWindowFeedsTheTextFileOrIsToldOnce) {
     }
 }
 
+// "Output to File" opens its chooser in the program folder, against which the
+// run resolves the file's name, and keeps a file chosen below that folder
+// relative to it: the definition names the file the run then writes.
+TEST_F(ExportSettings, TheOutputFileIsChosenInTheProgramFolderAndKeptRelativeToIt) {
+    test::ScriptedDialogs dialogs;
+    frm_Export w;
+    Open(w, "Soil water");
+    w.SSTab1->setCurrentIndex(2);
+    std::filesystem::create_directories(program.Home() + "Exports");
+    test::DialogAnswer answer;
+    answer.fileName = program.Home() + "Exports/sites.txt";
+    dialogs.answers.push_back(answer);
+    w.cmd_DoOutputToFile->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    std::string home = program.Home();
+    ASSERT_EQ(home.back(), '/');
+    home.pop_back();
+    EXPECT_EQ(dialogs.shown[0].control.initDir, home);
+    EXPECT_EQ(w.Logic().Definition().OutputFile, "Exports/sites.txt");
+    EXPECT_EQ(w.Lbl_File[0]->text().toStdString(), "Exports/sites.txt");
+    EXPECT_FALSE(test::ReadFile(program.Home() + "Exports/sites.txt").empty());
+    // Chosen again, the dialog offers that file where the run wrote it.
+    dialogs.answers.push_back(test::DialogAnswer::Cancel());
+    w.cmd_DoOutputToFile->click();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].control.fileName, program.Home() + "Exports/sites.txt");
+    EXPECT_EQ(w.Logic().Definition().OutputFile, "Exports/sites.txt");
+    w.Logic().ClearDirty();
+    w.close();
+}
+
 // The designer printing through a PDF queue of a private print server.
 class ExportSettingsPdf : public ExportSettings {
 protected:
