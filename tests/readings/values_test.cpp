@@ -190,6 +190,14 @@ TEST_F(ValuesTest, ARowFormattedByANameShowsAndTakesItsValueByThatName) {
         store.SetText(row, 2, c.shown);
         EXPECT_NEAR(store.Cell(row, 2).Number(), c.stored, 0.05) << store.Cell(row, 2).ToText();
     }
+    // A graph's point labels take the row's graph format, a name as well.
+    CGraphLine& line = store.GraphField(row);
+    line.SetVOMAFormat("");
+    line.SetgVOMAFormat("LONGTIME");
+    store.SetCell(row, 2, Variant(1.5));
+    store.SetDoingGraphics(true);
+    EXPECT_EQ(store.Text(row, 2), "36:00");
+    store.SetDoingGraphics(false);
     EXPECT_TRUE(program.Messages().shown.empty());
     SetSiteIrrigation(nullptr);
 }
