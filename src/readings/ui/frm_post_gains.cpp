@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -220,26 +222,35 @@ QWidget* Frm_PostGains::BuildUserEntryTab() {
     Cmb_Groups = Combo("Cmb_Groups", false);
     Cmb_Farms = Combo("Cmb_Farms", false);
     Cmb_Crops = Combo("Cmb_Crops", false);
+    // The season and the sets' boxes as wide as their longest name where the
+    // window has the room, down to their least width where it has not.
+    for (QComboBox* box : {cmb_PostYear[0], Cmb_Sites, Cmb_Groups, Cmb_Farms, Cmb_Crops})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Cmd_Doit[9] = Element(new QPushButton("Save as group"), "Cmd_Doit", 9, "33048");
     auto* frame = Named(new QGroupBox("Post to which sites"), "Frame_Which", "33041");
+    // Each set's box under its option, in line with the option's caption: the
+    // frame's width is the boxes' own, for their names.
     auto* f = new QGridLayout(frame);
-    f->addWidget(which[0], 0, 0);
-    f->addWidget(which[1], 1, 0);
-    f->addWidget(which[2], 2, 0);
-    f->addWidget(Cmb_Sites, 2, 1);
-    f->addWidget(which[3], 3, 0);
-    f->addWidget(Cmb_Groups, 3, 1);
-    f->addWidget(which[4], 4, 0);
-    f->addWidget(Cmb_Farms, 4, 1);
-    f->addWidget(which[5], 5, 0);
-    f->addWidget(Cmb_Crops, 5, 1);
-    f->addWidget(Cmd_Doit[9], 6, 1);
+    f->addWidget(which[0], 0, 0, 1, 2);
+    f->addWidget(which[1], 1, 0, 1, 2);
+    int row = 2;
+    for (auto [option, box] : {std::pair{which[2], Cmb_Sites}, std::pair{which[3], Cmb_Groups},
+                               std::pair{which[4], Cmb_Farms}, std::pair{which[5], Cmb_Crops}}) {
+        f->addWidget(option, row++, 0, 1, 2);
+        f->addWidget(box, row++, 1);
+    }
+    f->addWidget(Cmd_Doit[9], row, 1, Qt::AlignLeft);
+    f->setRowStretch(row + 1, 1);
+    QStyleOptionButton option;
+    option.initFrom(which[0]);
+    f->setColumnMinimumWidth(0, style()->subElementRect(QStyle::SE_RadioButtonContents, &option, which[0]).left());
     f->setColumnStretch(1, 1);
     auto* grid = new QGridLayout(page);
     grid->addWidget(Label("Season:", "lbl_Season0", "33040", cmb_PostYear[0]), 0, 0);
-    grid->addWidget(cmb_PostYear[0], 0, 1);
+    // The season box across the page: its names are the longest.
+    grid->addWidget(cmb_PostYear[0], 0, 1, 1, 2);
     grid->addWidget(Lst_Sites, 1, 0, 1, 2);
-    grid->addWidget(frame, 0, 2, 2, 1);
+    grid->addWidget(frame, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
     return page;

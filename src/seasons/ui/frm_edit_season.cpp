@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,6 +42,13 @@ constexpr std::string_view kEditSeasonPlace = "EditSeason";
 
 int ToPixelsX(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
 int ToPixelsY(int twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
+
+// The season list's least width, and its most in average characters: a
+// name longer than that scrolls rather than widen the editor past a screen.
+constexpr int kListLeast = 100;
+constexpr int kListMostCharacters = 60;
+// The record boxes' least width in average characters.
+constexpr int kRecordBoxCharacters = 24;
 
 // Language IDs of the window's texts: the literals below are what shows when
 // the language file lacks one.
@@ -127,7 +135,11 @@ void frm_EditSeason::Build() {
     lst_Seasons = new QListWidget(this);
     lst_Seasons->setObjectName("lst_Seasons");
     lst_Seasons->setStyleSheet("QListWidget { background: rgb(255, 251, 240); color: black; }");
-    lst_Seasons->setMinimumWidth(100);
+    lst_Seasons->setMinimumWidth(kListLeast);
+    // A name typed or a list filled again may need more room.
+    QAbstractItemModel* names = lst_Seasons->model();
+    connect(names, &QAbstractItemModel::rowsInserted, this, [this] { ListChanged(); });
+    connect(names, &QAbstractItemModel::dataChanged, this, [this] { ListChanged(); });
 
     BuildSeasonTab();
     QGridLayout* buttons = BuildCommands();
@@ -173,6 +185,9 @@ void frm_EditSeason::BuildSeasonTab() {
     for (const auto& b : boxes) {
         auto* box = new QLineEdit(record);
         box->setObjectName("txt_Seasons");
+        // Room for a season's name or datafile, however wide the list beside
+        // grows.
+        box->setMinimumWidth(kRecordBoxCharacters * box->fontMetrics().averageCharWidth());
         SetIndex(box, b.index);
         txt_Seasons[b.index] = box;
         auto* label = WithTag(new QLabel(b.label, record), kBoxLabelTag + place++);
@@ -230,8 +245,10 @@ void frm_EditSeason::BuildNewSeasonFrame() {
     auto* fresh = new QGridLayout(Frame_NewSeason);
     fresh->setVerticalSpacing(2);
     copyGroup_ = new QButtonGroup(this);
-    const char* copyCaptions[] = {"&Copy an existing season datafile", "Create a new, &empty Datafile",
-                                  "Do &not create season datafile"};
+    // Each letter once in the window: "&Close", "&New", "&Refresh" and "&Empty"
+    // keep theirs, for a letter two controls share only moves the focus.
+    const char* copyCaptions[] = {"C&opy an existing season datafile", "Create a new, em&pty Datafile",
+                                  "&Do not create season datafile"};
     for (int i = 0; i < 3; ++i) {
         Opt_Copy[i] = WithTag(new QRadioButton(copyCaptions[i], Frame_NewSeason), kCopyTag + i);
         Opt_Copy[i]->setObjectName("Opt_Copy");
@@ -249,7 +266,7 @@ void frm_EditSeason::BuildNewSeasonFrame() {
     sourceRow->addWidget(Cmb_SourceDatabaseName, 1);
     sourceRow->addWidget(cmd_CopyMDB);
     fresh->addLayout(sourceRow, 0, 1);
-    Frame_Readings = WithTag(new QGroupBox("Which &readings", Frame_NewSeason), kFrameReadingsTag);
+    Frame_Readings = WithTag(new QGroupBox("&Which readings", Frame_NewSeason), kFrameReadingsTag);
     Frame_Readings->setObjectName("Frame_Readings");
     auto* readings = new QHBoxLayout(Frame_Readings);
     readings->setContentsMargins(4, 2, 4, 2);
@@ -337,15 +354,39 @@ void frm_EditSeason::DisplayStatus() {
         for (int i : {8, 9}) cmd_doit[i]->setEnabled(!viewing);
         cmd_Import->setEnabled(viewing);
         Frame_Maintenance->setVisible(logic_->Advanced());
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        // The state's size, but never less than the layout needs: a squeezed
-        // layout cuts the buttons' captions at both ends.
-        const QSize target = QSize(ToPixelsX(EditSeasonLogic::kWidthTwips), ToPixelsY(logic_->HeightTwips()))
-                                 .expandedTo(layout()->totalMinimumSize());
-        if (size() != target) resize(target);
-        setFixedSize(target);
+        lst_Seasons->setMinimumWidth(ListWidthForNames());
+        FitSize();
     });
+}
+
+// The state's size, but never less than the layout needs: a squeezed layout
+// cuts the buttons' captions at both ends, and the list's names.
+void frm_EditSeason::FitSize() {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->activate();
+    const QSize target = QSize(ToPixelsX(EditSeasonLogic::kWidthTwips), ToPixelsY(logic_->HeightTwips()))
+                             .expandedTo(layout()->totalMinimumSize());
+    if (size() != target) resize(target);
+    setFixedSize(target);
+}
+
+// The list as wide as its widest line (number, tab, name) with room for the
+// scroll bar a longer list shows.
+int frm_EditSeason::ListWidthForNames() const {
+    const int most = kListMostCharacters * lst_Seasons->fontMetrics().averageCharWidth();
+    const int lines = lst_Seasons->sizeHintForColumn(0) + 2 * lst_Seasons->frameWidth() +
+                      lst_Seasons->verticalScrollBar()->sizeHint().width();
+    return std::clamp(lines, kListLeast, std::max(kListLeast, most));
+}
+
+// A longer name widens the editor at once; a shorter one waits for the next
+// layout of the state, so that refilling the list does not shake it.
+void frm_EditSeason::ListChanged() {
+    const int wanted = ListWidthForNames();
+    if (wanted <= lst_Seasons->minimumWidth()) return;
+    lst_Seasons->setMinimumWidth(wanted);
+    if (logic_) FitSize();
 }
 
 void frm_EditSeason::Browse(int index) {

@@ -65,6 +65,9 @@ private:
     void ShowChoices();
     void ReadChoices();
     void Browse(int index);
+    void FitSize();
+    int ListWidthForNames() const;
+    void ListChanged();
 
     std::unique_ptr<QtListBox> list_;
     std::unique_ptr<QtComboBox> source_;

@@ -42,6 +42,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
+#include "support/ui/names_whole.h"
 
 namespace terva {
 namespace {
@@ -416,6 +417,26 @@ TEST_F(FrmPostGainsTest, CaptionsComeFromTheShippedLanguageFile) {
     for (int id : {100, 133, 38032, 38033, 39103, 39110, 39111, 40021}) {
         EXPECT_NE(GetLanguageText(id).substr(0, 2), "NT") << id;
     }
+}
+
+// At its opening size the season box and the boxes beside "&Current",
+// "&Group", "&Farm" and "C&rop" show the demonstration's names whole, and so
+// do their open lists ("Hillside Tunnel 3" read "Hillside Tunnel").
+TEST_F(FrmPostGainsTest, AtItsOpeningSizeTheSeasonAndSiteSetBoxesShowWholeNames) {
+    FirstStart();
+    Frm_PostGains w;
+    w.show();
+    QApplication::processEvents();
+    Grab(w, 0, "opening-size");
+    for (QComboBox* box : {w.cmb_PostYear[0], w.Cmb_Sites, w.Cmb_Groups, w.Cmb_Farms, w.Cmb_Crops}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_GT(box->count(), 0);
+        test::ExpectComboEntriesWhole(*box);
+    }
+    EXPECT_GE(w.Cmb_Sites->findText("Hillside Tunnel 3", Qt::MatchContains), 0);
+    // Not at the cost of the sites list or of a caption.
+    test::ExpectListLinesWhole(*w.Lst_Sites);
+    test::ExpectControlsInsideWithWholeCaptions(w);
 }
 
 TEST_F(FrmPostGainsTest, AtItsSmallestSizeEveryCaptionShowsWhole) {

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <functional>
@@ -36,8 +37,11 @@
 #include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
+#include "support/ui/names_whole.h"
 
 // The toolkit's own step that offers a key to the shortcuts first; true
 // when a shortcut took it.
@@ -260,6 +264,100 @@ TEST_F(SeasonWindowsNewUser, TheSeasonEditorAtItsSmallestSizeShowsEveryCaptionWh
     for (int i : {14, 15, 16, 17, 18, 19}) EXPECT_TRUE(editor.cmd_doit[i]->isVisible()) << i;
     editor.cmd_doit[6]->click();
     check("new while advanced");
+}
+
+// Every season's line shows whole in the list, in each state of the editor
+// and with more seasons than the list has lines ("Demo season 2025-26" was
+// cut behind a scroll bar); a name typed longer widens the list at once. A
+// name longer than any screen scrolls rather than widen the editor past one.
+TEST_F(SeasonWindowsNewUser, TheSeasonEditorAtItsSmallestSizeShowsEverySeasonNameWhole) {
+    const long demo = Seasons().RID();
+    for (long i = 1; i <= 29; ++i) {
+        Seasons().AddNew();
+        ASSERT_TRUE(Seasons().SaveData({{"ID", Variant(100 + i)},
+                                        {"SEASONNUMBER", Variant(std::to_string(2010 + i))},
+                                        {"Name", Variant("Season " + std::to_string(2010 + i))},
+                                        {"DataBaseName", Variant(std::to_string(2010 + i) + "DATA.MDB")}},
+                                       4));
+    }
+    ASSERT_TRUE(Seasons().FindRID(demo));
+    frm_EditSeason editor;
+    editor.show();
+    QApplication::processEvents();
+    ASSERT_EQ(editor.lst_Seasons->count(), 30);
+    ASSERT_TRUE(editor.lst_Seasons->verticalScrollBar()->isVisible());
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        test::ExpectListLinesWhole(*editor.lst_Seasons);
+        test::ExpectControlsInsideWithWholeCaptions(editor);
+        // The list's room is not the record boxes' at their expense.
+        if (editor.Logic().Mode() == kEditViewing) test::ExpectTextBoxesWhole(editor);
+    };
+    check("viewing");
+    editor.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_names.png"));
+    editor.cmd_doit[11]->click();
+    check("advanced");
+    editor.cmd_doit[6]->click();
+    ASSERT_EQ(editor.Logic().Mode(), kEditNew);
+    check("new while advanced");
+    editor.cmd_doit[9]->click();
+    editor.cmd_doit[11]->click();
+    editor.txt_Seasons[1]->setText("Demo season 2025-26, north blocks");
+    ASSERT_EQ(editor.Logic().Mode(), kEditEdited);
+    check("a longer name typed");
+
+    editor.txt_Seasons[1]->setText(QString(300, 'W'));
+    QApplication::processEvents();
+    EXPECT_LE(editor.width(), 1280);
+    EXPECT_GT(editor.lst_Seasons->horizontalScrollBar()->maximum(), 0);
+    editor.cmd_doit[9]->click();
+}
+
+// Alt+N starts a new season also while "&Advanced..." shows the new season's
+// choices: "Do &not create season datafile" had the letter too, so the key
+// only moved the focus between the two.
+TEST_F(SeasonWindowsNewUser, AltNStartsANewSeasonWhileTheNewSeasonChoicesShow) {
+    program.SetNow(DateSerial(2026, 8, 20) + 0.4);
+    frm_EditSeason editor;
+    editor.show();
+    editor.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &editor);
+    editor.cmd_doit[11]->click();
+    ASSERT_TRUE(editor.Frame_NewSeason->isVisible());
+    ASSERT_EQ(editor.Logic().Mode(), kEditViewing);
+    editor.lst_Seasons->setFocus();
+    QApplication::processEvents();
+    test::AltKey(*editor.lst_Seasons, Qt::Key_N, QStringLiteral("n"));
+    // A button pressed by its letter is seen pressed for a moment first.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(editor.Logic().Mode(), kEditNew);
+    EXPECT_EQ(editor.txt_Seasons[1]->text(), "2026 season");
+    editor.cmd_doit[9]->click();
+}
+
+// Alt and a letter reach one control in each state of the editor: "&Close"
+// shared its letter with "&Copy an existing season datafile", "&Refresh"
+// with "Which &readings" and "&Empty" with "Create a new, &empty Datafile".
+TEST_F(SeasonWindowsNewUser, EachAltLetterOfTheSeasonEditorReachesOneControl) {
+    frm_EditSeason editor;
+    editor.show();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonic(editor, "viewing");
+    editor.cmd_doit[11]->click();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonic(editor, "advanced");
+    editor.cmd_doit[6]->click();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonic(editor, "new while advanced");
+    editor.cmd_doit[9]->click();
+    editor.cmd_doit[11]->click();
+    editor.cmd_doit[6]->click();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonic(editor, "new");
+    editor.cmd_doit[9]->click();
 }
 
 // Opens the season editor as the menus do, lets `step` work on it while it

@@ -57,8 +57,8 @@ const CaptionCase kCaptionCases[] = {
     {"frm_EditSeason", "cmd_doit", 6, 4107, ShownBy::ToolTip},   // Create a new season
     {"frm_EditSeason", "cmd_doit", 16, 4117, ShownBy::Caption},  // Copy  Sites (maintenance)
     {"frm_EditSeason", "cmd_Import", -1, 4121, ShownBy::Caption},
-    {"frm_EditSeason", "Opt_Copy", 0, 4143, ShownBy::Caption},   // &Copy an existing season datafile
-    {"frm_EditSeason", "Opt_Copy", 2, 4145, ShownBy::Caption},   // Do &not create season datafile
+    {"frm_EditSeason", "Opt_Copy", 0, 4143, ShownBy::Caption},   // C&opy an existing season datafile
+    {"frm_EditSeason", "Opt_Copy", 2, 4145, ShownBy::Caption},   // &Do not create season datafile
     {"frm_EditSeason", "Opt_Empty", 0, 4146, ShownBy::Caption},  // &Empty
     {"frm_EditSeason", "Opt_Empty", 1, 4147, ShownBy::Caption},  // &Full and Refill
     {"frm_EditSeason", "Frame_Readings", -1, 4141, ShownBy::Caption},
