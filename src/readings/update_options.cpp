@@ -16,6 +16,7 @@
 #include "options/graph_options.h"
 #include "readings/readings_keys.h"
 #include "readings/site_readings_store.h"
+#include "readings/update/update_engine.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/controls.h"
@@ -65,7 +66,10 @@ UpdateOptionsLogic::UpdateOptionsLogic()
       runSeasons_(&ProgramUpdateRunSeasons()),
       demo_(std::make_unique<UpdateDemo>(*settings_)) {}
 
-UpdateOptionsLogic::~UpdateOptionsLogic() = default;
+// The boxes go with the window: a closed window traces to no file.
+UpdateOptionsLogic::~UpdateOptionsLogic() {
+    if (view_) UpdateEngine().TraceOptions() = UpdateTraceOptions{};
+}
 
 void UpdateOptionsLogic::UseSettings(CUpdateSettings& settings) {
     settings_ = &settings;
@@ -450,6 +454,12 @@ void UpdateOptionsLogic::Chk_WholeSeasonScheduling_Click() {
     const bool on = view_->Checked(UpdateCheck::WholeSeasonScheduling0);
     view_->EnableCheck(UpdateCheck::WholeSeasonScheduling1, on);
     view_->EnableCheck(UpdateCheck::SaveAllocation, on);
+}
+
+void UpdateOptionsLogic::Chk_Trace_Click() {
+    UpdateTraceOptions& options = UpdateEngine().TraceOptions();
+    options.gainDWUTrace = view_->Checked(UpdateCheck::GainDWUTrace) ? 1 : 0;
+    options.autoEffectiveTrace = view_->Checked(UpdateCheck::AutoEffectiveTrace) ? 1 : 0;
 }
 
 void UpdateOptionsLogic::Txt_EffectiveAMT_Change() {

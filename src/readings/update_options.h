@@ -134,6 +134,9 @@ public:
     void TV_Sites_NodeCheck(int node);
     void Cmd_DeselectAll_Click();
     void Chk_WholeSeasonScheduling_Click();
+    // "Trace" or "Trace Autoeffective": the update engine writes UPDATE.TXT
+    // from its next line while either is ticked.
+    void Chk_Trace_Click();
     void Txt_EffectiveAMT_Change();
     void Txt_EffectiveAMT_LostFocus();
     void Txt_DeliveredAMT_Change();

@@ -407,6 +407,8 @@ void frm_Update::Connect() {
             [this, number](QTreeWidgetItem* item, int) { logic_->TV_Sites_NodeClick(number(item)); });
     OnCurrentMovedByKey(TV_Sites, [this, number] { logic_->TV_Sites_NodeClick(number(TV_Sites->currentItem())); });
     connect(cmd_DeselectAll, &QPushButton::clicked, this, [this] { logic_->Cmd_DeselectAll_Click(); });
+    for (QCheckBox* box : {chk_GainDWUTrace, Chk_AutoEffectiveTrace})
+        connect(box, &QCheckBox::toggled, this, [this] { logic_->Chk_Trace_Click(); });
     for (QCheckBox* box : Chk_WholeSeasonScheduling)
         connect(box, &QCheckBox::clicked, this, [this] { logic_->Chk_WholeSeasonScheduling_Click(); });
     connect(Txt_EffectiveAMT, &QLineEdit::textEdited, this, [this] { logic_->Txt_EffectiveAMT_Change(); });

@@ -263,6 +263,51 @@ TEST_F(FrmUpdateTest, ARunThatChangesNothingWritesNothing) {
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(0));
 }
 
+// Either trace box ticked on the Options tab: the update writes UPDATE.TXT
+// in the program folder, a header and the engine's lines; "Trace" adds the
+// probe water-use lines. Neither ticked, or the window closed: no file.
+TEST_F(FrmUpdateTest, ATickedTraceBoxWritesTheUpdateTraceFile) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    const std::string file = program.Home() + "UPDATE.TXT";
+    struct Case {
+        const char* name;
+        bool gainDWU, autoEffective;
+        bool written, probeLines;
+    };
+    const Case cases[] = {{"neither", false, false, false, false},
+                          {"Trace", true, false, true, true},
+                          {"Trace Autoeffective", false, true, true, false},
+                          {"both", true, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        {
+            frm_Update w;
+            w.show();
+            w.SSTab1->setCurrentIndex(2);
+            if (c.gainDWU) w.chk_GainDWUTrace->click();
+            if (c.autoEffective) w.Chk_AutoEffectiveTrace->click();
+            w.chk_WholeSeason->setChecked(true);
+            w.Cmd_DoIt[1]->click();
+            ASSERT_TRUE(w.Logic().LastRun().completed);
+        }
+        const std::string text = test::ReadFile(file);
+        EXPECT_EQ(!text.empty(), c.written) << text.substr(0, 400);
+        if (!c.written) continue;
+        EXPECT_EQ(text.rfind("-----------------\r\nUpdate trace on:", 0), 0u) << text.substr(0, 400);
+        EXPECT_NE(text.find("\r\n---\r\n"), std::string::npos);
+        EXPECT_NE(text.find("FinalCleanup():START:after last Probe"), std::string::npos) << text.substr(0, 2000);
+        EXPECT_EQ(text.find("Final PDWU=") != std::string::npos, c.probeLines) << text.substr(0, 2000);
+        // The closed window's boxes trace nothing more.
+        const std::size_t size = text.size();
+        frm_Update again;
+        again.show();
+        again.chk_WholeSeason->setChecked(true);
+        again.Cmd_DoIt[1]->click();
+        EXPECT_EQ(test::ReadFile(file).size(), size);
+    }
+}
+
 TEST_F(FrmUpdateTest, SmallestSizeShowsEveryTab) {
     ASSERT_TRUE(test::UseDemoSeason(program));
     frm_Update w;
