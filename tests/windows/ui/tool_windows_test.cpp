@@ -28,7 +28,9 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/first_start.h"
 #include "windows/child_windows.h"
+#include "windows/graphs/ui/frm_graphs.h"
 #include "windows/main_window_fakes.h"
 #include "windows/ui/mdi_terva.h"
 
@@ -206,6 +208,54 @@ TEST_F(ToolWindowsTest, TheActivatedOfTwoOnTopWindowsStaysAboveTheOther) {
         EXPECT_EQ(Topmost(area), tool) << tool->widget()->objectName().toStdString();
     }
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// On the demonstration season of a first start, the summary and the
+// comments window ticked "On top" stay above the graph window when the user
+// activates it, alone or together; unticked, the graph window comes above.
+using OnTopOverTheGraphs = FirstStartTest;
+
+TEST_F(OnTopOverTheGraphs, TheTickedToolWindowsStayAboveTheActivatedGraphWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings});
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
+    ASSERT_NE(graphs, nullptr);
+    QMdiSubWindow* graphFrame = FrameOf(graphs);
+    QMdiArea* area = main.MdiArea();
+    std::vector<std::pair<QMdiSubWindow*, QCheckBox*>> tools;
+    for (const OnTopCase& c : kOnTopCases) {
+        ChildWindows().Open(c.window);
+        QApplication::processEvents();
+        QMdiSubWindow* tool = FrameNamed(main, c.window);
+        ASSERT_NE(tool, nullptr) << c.window;
+        auto* box = tool->widget()->findChild<QCheckBox*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr) << c.window;
+        tools.emplace_back(tool, box);
+    }
+    const auto below = [&](QMdiSubWindow* a, QMdiSubWindow* b) {
+        const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+        return order.indexOf(a) < order.indexOf(b);
+    };
+    const auto activateGraphs = [&] {
+        area->setActiveSubWindow(graphFrame);
+        QApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), graphFrame);
+    };
+    // Each ticked alone, then both.
+    for (std::size_t ticked : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE(ticked < 2 ? kOnTopCases[ticked].window : "both");
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            area->setActiveSubWindow(tools[i].first);
+            if (tools[i].second->isChecked() != (ticked == 2 || ticked == i)) tools[i].second->click();
+        }
+        activateGraphs();
+        for (std::size_t i = 0; i < tools.size(); ++i) {
+            const bool onTop = ticked == 2 || ticked == i;
+            EXPECT_EQ(below(graphFrame, tools[i].first), onTop) << kOnTopCases[i].window;
+        }
+    }
+    main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/on-top-over-graphs.png"));
+    ExpectNoErrorReports();
 }
 
 // Their borders are fixed, as tool windows' are: a drag of the frame sizes
