@@ -11,6 +11,8 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -124,10 +126,37 @@ int Main(QApplication& qapp, const std::vector<std::string>& args) {
     }
 }
 
+// Qt ends a start without a screen in an abort that advises reinstalling
+// the program. While the application is made, a failure to load the
+// windowing system is told in one line of what the user can do, and the
+// run ends with 1; the windowing system's own lines are held until then.
+std::vector<std::string> g_heldPlatformLines;
+QtMessageHandler g_defaultMessages = nullptr;
+
+void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains(QStringLiteral("platform plugin"))) {
+        std::fputs(
+            "terva: there is no display to show the windows on; start it under a virtual one with "
+            "\"xvfb-run -a\", or without windows with QT_QPA_PLATFORM=offscreen\n",
+            stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (context.category != nullptr && std::string(context.category).rfind("qt.qpa", 0) == 0) {
+        g_heldPlatformLines.push_back(text.toStdString());
+        return;
+    }
+    g_defaultMessages(type, context, text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    g_defaultMessages = qInstallMessageHandler(OnStartMessage);
     QApplication qapp(argc, argv);
+    qInstallMessageHandler(g_defaultMessages);
+    for (const auto& line : g_heldPlatformLines) qWarning("%s", line.c_str());
+    g_heldPlatformLines.clear();
     // The desktop entry's name and icon, so the desktop shows the program as its menu does.
     QGuiApplication::setDesktopFileName(QStringLiteral("terva"));
     QApplication::setWindowIcon(terva::ProgramIcon());

@@ -288,8 +288,9 @@ bool CPredict::OkToPredict() {
                                                          {"EstDWU", inputs_->GetFieldN(names.estdwu)},
                                                          {"WaterRate", WaterRateKnown ? WaterRate : 0.0},
                                                          {"Area", Area}};
-        for (const auto& [name, value] : values)
-            if (!std::isfinite(value)) add([&] { return fmt::format("{}={}", name, value); });
+        // A pair, not a structured binding: clang 14 cannot capture a binding in a lambda.
+        for (const auto& entry : values)
+            if (!std::isfinite(entry.second)) add([&] { return fmt::format("{}={}", entry.first, entry.second); });
         if (!ok && told) Status("Cannot calculate predictions: " + message);
         return ok;
     } catch (...) {

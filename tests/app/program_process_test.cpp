@@ -6,12 +6,15 @@
 #include <sys/inotify.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/child_process.h"
@@ -180,6 +183,25 @@ TEST_F(ProgramProcess, AClosingBySignalOrSwitchMakesNoStoreObjectOnItsWayOut) {
         }
         EXPECT_EQ(trace.find("Error="), std::string::npos) << trace;
     }
+}
+
+// Without a display Qt aborts its start advising a reinstall; the program
+// says in one line what is missing and what to run instead, and ends with 1.
+TEST_F(ProgramProcess, WithoutADisplayOneLineSaysSoAndNamesWhatToRunInstead) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    Child c = Start({"--home", (home / "terva").string()}, (home / "err.txt").string());
+    const int code = WaitExit(c.pid, std::chrono::seconds(60));
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    const std::string said = ReadAll(c.errFile);
+    EXPECT_EQ(code, 1) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    for (const char* named : {"no display", "xvfb-run -a", "QT_QPA_PLATFORM=offscreen"})
+        EXPECT_NE(said.find(named), std::string::npos) << named << " in " << said;
+    EXPECT_FALSE(fs::exists(home / "terva"));
 }
 
 TEST_F(ProgramProcess, AProgramFolderThatCannotBeMadeIsSaidAndEnds) {

@@ -1,10 +1,14 @@
 #include "base/kernel/program_context.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <string>
 
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -125,15 +129,54 @@ void EndProgramContext() {
 
 bool ProgramStarted() { return Current() != nullptr; }
 
+namespace {
+
+// The folder of code run outside a started program, named after its process
+// and removed at its exit: a harness or tool run a million times must not
+// leave one behind, nor share one with another run.
+struct UnstartedFolder {
+    ProgramContext* context = nullptr;
+    std::filesystem::path dir;
+    pid_t owner = 0;
+    bool removalPending = false;
+};
+
+UnstartedFolder& Unstarted() {
+    static auto* unstarted = new UnstartedFolder;  // outlives every exit handler
+    return *unstarted;
+}
+
+void RemoveUnstartedFolder() {
+    UnstartedFolder& u = Unstarted();
+    u.removalPending = false;
+    // A forked child leaves its parent's folder alone.
+    if (u.owner != ::getpid()) return;
+    // What the context owns may still write there as it goes.
+    if (u.context != nullptr && Current().get() == u.context) EndProgramContext();
+    u.context = nullptr;
+    std::error_code ec;
+    std::filesystem::remove_all(u.dir, ec);
+}
+
+}  // namespace
+
 ProgramContext& detail::ProgramOutsideAStart() {
     if (!Current()) {
         // Code run outside a started program (a tool, a benchmark) still gets
         // a place of its own.
-        const auto dir = std::filesystem::temp_directory_path() / "terva-unstarted";
+        UnstartedFolder& u = Unstarted();
+        u.owner = ::getpid();
+        u.dir = std::filesystem::temp_directory_path() / ("terva-unstarted-" + std::to_string(u.owner));
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        Current() = std::make_unique<ProgramContext>(dir.string());
+        std::filesystem::create_directories(u.dir, ec);
+        Current() = std::make_unique<ProgramContext>(u.dir.string());
         detail::currentProgram = Current().get();
+        u.context = Current().get();
+        // Made again while the process ends, it is removed again.
+        if (!u.removalPending) {
+            u.removalPending = true;
+            std::atexit(RemoveUnstartedFolder);
+        }
     }
     return *Current();
 }

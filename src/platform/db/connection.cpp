@@ -86,10 +86,29 @@ std::string DatabaseReadProblem(const std::string& nativePath, std::string_view 
     if (!S_ISREG(st.st_mode)) return "is no plain file";
     if (std::string reason = NotADatabaseReason(nativePath); !reason.empty()) return reason;
     LogEngineErrors();
+    // A file whose header asks for a write-ahead log has its log and shared
+    // index made beside it even by a read-only open, and they stay after the
+    // close: the next check of the same bytes read them and could answer
+    // otherwise. What this check made and nobody wrote to goes again.
+    const std::string wal = nativePath + "-wal";
+    const std::string shm = nativePath + "-shm";
+    const auto exists = [](const std::string& file) {
+        struct stat side {};
+        return ::lstat(file.c_str(), &side) == 0;
+    };
+    const bool hadWal = exists(wal);
+    const bool hadShm = exists(shm);
     sqlite3* handle = nullptr;
-    const auto close = [&handle] {
+    const auto close = [&] {
         sqlite3_close(handle);
         handle = nullptr;
+        if (hadWal) return;
+        struct stat side {};
+        if (::lstat(wal.c_str(), &side) == 0) {
+            if (!S_ISREG(side.st_mode) || side.st_size != 0) return;  // another program's log
+            ::unlink(wal.c_str());
+        }
+        if (!hadShm) ::unlink(shm.c_str());
     };
     if (sqlite3_open_v2(nativePath.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
