@@ -120,6 +120,30 @@ void SoilWaterOverEverySite(frm_Export& w) {
     Click(w.Opt_WhichSite[0]);
 }
 
+// The graph-reports window's preview, closed by its Close once it shows;
+// its title as it opened.
+std::string PreviewTitle(Frm_GraphReports& w) {
+    std::string title = "(no preview)";
+    test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& preview) {
+                        title = preview.windowTitle().toStdString();
+                        static_cast<frm_Preview&>(preview).Cmd_DoCommand[0]->click();
+                    });
+    Click(w.cmd_Doit[4]);
+    return title;
+}
+
+// The graph-reports window's print, its dialog answered OK; a PDF printer's
+// file box, if it asks, a file.
+void PrintReport(Frm_GraphReports& w, const std::string& pdfFile) {
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer pdf;
+    pdf.fileName = pdfFile;
+    dialogs.answers = {test::DialogAnswer{}, pdf};
+    Click(w.cmd_Doit[1]);
+    EXPECT_FALSE(dialogs.shown.empty()) << "no print dialog";
+}
+
 TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     MDIForm_Terva main;
     StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
@@ -256,6 +280,34 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
              Click(w.Cmd_DoIt[1]);
              EXPECT_EQ(w.Logic().LastRun().sites, 12);
              w.close();
+         }},
+        {"a graph report's preview of the current site, as the window opens on it",
+         [&] {
+             Frm_GraphReports w(&main);
+             w.show();
+             QApplication::processEvents();
+             Click(w.Opt_WhichSite->button(2));
+             const std::string title = PreviewTitle(w);
+             EXPECT_NE(title.find(name), std::string::npos) << title << " is not " << name << "'s";
+             Click(w.cmd_Doit[0]);
+         }},
+        {"a graph report's preview over every site",
+         [&] {
+             Frm_GraphReports w(&main);
+             w.show();
+             QApplication::processEvents();
+             Click(w.Opt_WhichSite->button(0));
+             EXPECT_NE(PreviewTitle(w), "(no preview)");
+             Click(w.cmd_Doit[0]);
+         }},
+        {"a graph report printed for the current site",
+         [&] {
+             Frm_GraphReports w(&main);
+             w.show();
+             QApplication::processEvents();
+             Click(w.Opt_WhichSite->button(2));
+             PrintReport(w, program.Home() + "graph report.pdf");
+             Click(w.cmd_Doit[0]);
          }},
     };
     // The graph's steps leave its walks on probe readings, its time graph
