@@ -18,6 +18,13 @@ public:
     void SetCanvas(draw::Surface* a_Picture);
     // Binds the program's printer.
     void SetCanvasPrinter();
+    // The picture bound (none while a printer is); a binding taken earlier
+    // is put back as it was, an unbound one included.
+    draw::Surface* Picture() const { return f_Picture; }
+    void Rebind(std::int16_t kind, draw::Surface* picture) {
+        fi_IsPrinter = kind;
+        f_Picture = picture;
+    }
 
     std::int16_t DrawWidth() const { return Dev().DrawWidth(); }
     void SetDrawWidth(std::int16_t v) { Dev().SetDrawWidth(v); }

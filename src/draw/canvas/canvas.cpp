@@ -134,6 +134,25 @@ void CCanvas::InitialiseToPreview(draw::Surface* a_Picture) {
     }
 }
 
+CCanvas::Binding CCanvas::CurrentBinding() {
+    Binding b;
+    b.destination = fi_Destination;
+    b.printerKind = Printer().Kind();
+    b.picture = Printer().Picture();
+    b.pictureBox = f_PictureBox;
+    b.marginLeft = fd_MarginLeft;
+    b.marginRight = fd_MarginRight;
+    return b;
+}
+
+void CCanvas::Rebind(const Binding& binding) {
+    fi_Destination = binding.destination;
+    Printer().Rebind(binding.printerKind, binding.picture);
+    f_PictureBox = binding.pictureBox;
+    fd_MarginLeft = binding.marginLeft;
+    fd_MarginRight = binding.marginRight;
+}
+
 void CCanvas::SetDefaults() {
     try {
         CPrinter& p = Printer();

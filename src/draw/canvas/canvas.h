@@ -52,6 +52,19 @@ public:
     // printer bound, the margins, and the print job opened.
     bool InitialiseToPrinter();
     void InitialiseToPreview(draw::Surface* a_Picture);
+    // What a page of another destination changes: its device, its
+    // destination and its margins. A run that draws elsewhere puts them
+    // back when it ends, so the screen's next drawing is as before it.
+    struct Binding {
+        std::int16_t destination = 0;
+        std::int16_t printerKind = 0;
+        draw::Surface* picture = nullptr;
+        draw::Surface* pictureBox = nullptr;
+        std::array<double, 3> marginLeft{};
+        std::array<double, 3> marginRight{};
+    };
+    Binding CurrentBinding();
+    void Rebind(const Binding& binding);
     void SetDefaults();
     // The default state, the device in pixels and the page size read.
     bool InitialisePort();

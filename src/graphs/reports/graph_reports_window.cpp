@@ -408,7 +408,24 @@ void GraphReportsLogic::Move(int index) {
             case 0:
             case 1:
             case 2:
-            case 3: host_.MoveRun(index); break;
+            case 3: {
+                // A print lets events through: its loop is not stepped
+                // from under it.
+                if (printing_) break;
+                // The run has ended: a step chooses the window's own site
+                // among the run's sites, as a click in the tree does, and
+                // the program and the other windows stay on theirs.
+                long at = -1;
+                {
+                    const auto back = host_.KeepCurrentSite();
+                    if (host_.MoveRun(index)) at = host_.CurrentSiteID();
+                }
+                if (at > 0) {
+                    c_.currentSite = at;
+                    ShowControls();
+                }
+                break;
+            }
             case 4:
             case 5:
                 c_.pauseEnabled = true;
@@ -476,12 +493,51 @@ bool SeasonsGraphReportsHost::DoCurrentSeasonSite(int whichSeason, int whichSite
 
 namespace {
 
+// A run binds the site's graph to its pages and sets the reports' run
+// choices, which the graph window's drawings read too: both are put back
+// once the register is on its site again.
 class RegisterSiteReturn final : public IGraphReportsHost::SiteReturn {
 public:
-    RegisterSiteReturn() : keeper_(Seasons()) {}
+    RegisterSiteReturn() : graph_(ReportSite().Graph()), settings_(Settings()) {
+        if (graph_) binding_ = graph_->C().CurrentBinding();
+        keeper_.emplace(Seasons());
+    }
+    ~RegisterSiteReturn() override {
+        keeper_.reset();
+        CGraphReports& reports = GReports();
+        reports.Destination = settings_.destination;
+        reports.Overlaid = settings_.overlaid;
+        reports.OverlaidDoneFirst = false;
+        reports.SetGlobalScale(settings_.globalScale ? 1 : 0);
+        reports.Report = settings_.report;
+        reports.HorizontalTiles = settings_.horizontalTiles;
+        reports.VerticalTiles = settings_.verticalTiles;
+        reports.PrintMargins = settings_.printMargins;
+        // Another season's sites hold another graph; this one is gone then.
+        if (graph_ && ReportSite().Graph() == graph_) graph_->C().Rebind(binding_);
+    }
+    RegisterSiteReturn(const RegisterSiteReturn&) = delete;
+    RegisterSiteReturn& operator=(const RegisterSiteReturn&) = delete;
 
 private:
-    CurrentSiteKeeper keeper_;
+    struct RunSettings {
+        std::int16_t destination;
+        bool overlaid;
+        bool globalScale;
+        std::string report;
+        float horizontalTiles;
+        float verticalTiles;
+        bool printMargins;
+    };
+    static RunSettings Settings() {
+        const CGraphReports& r = GReports();
+        return {r.Destination,     r.Overlaid,      r.GlobalScale(), r.Report,
+                r.HorizontalTiles, r.VerticalTiles, r.PrintMargins};
+    }
+    CVQGraph* graph_;
+    CCanvas::Binding binding_;
+    RunSettings settings_;
+    std::optional<CurrentSiteKeeper> keeper_;
 };
 
 }  // namespace
@@ -574,10 +630,12 @@ bool SeasonsGraphReportsHost::MoveRun(int how) {
         case 0: reports.MoveFirst(); return true;
         case 1: return reports.MovePrevious();
         case 2: return reports.MoveNext();
-        case 3: return reports.MoveLast();
+        case 3: reports.MoveLast(); return true;
         default: return false;
     }
 }
+
+long SeasonsGraphReportsHost::CurrentSiteID() { return Seasons().Sites().CurrentRID(); }
 
 bool SeasonsGraphReportsHost::PrintGraph() { return GReports().PrintGraph(); }
 

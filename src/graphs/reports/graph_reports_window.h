@@ -55,7 +55,8 @@ public:
     // site, current for a run; false when either is not found.
     virtual bool DoCurrentSeasonSite(int whichSeason, int whichSite, long seasonID, long siteID) = 0;
     // Made on the season and site current then; gone, it makes them current
-    // again, with their readings loaded when they were.
+    // again, with their readings loaded when they were, and leaves the
+    // drawing of every window as the run found it.
     class SiteReturn {
     public:
         virtual ~SiteReturn() = default;
@@ -94,6 +95,8 @@ public:
     // Steps through the run the last Initialise set up: 0 first, 1 previous,
     // 2 next, 3 last; false when there is no such site.
     virtual bool MoveRun(int how) = 0;
+    // The site the register stands on.
+    virtual long CurrentSiteID() = 0;
     // The report once for the run's current site.
     virtual bool PrintGraph() = 0;
     // The program's printer's printable area; false when there is none.
@@ -146,6 +149,7 @@ public:
     void StopRun() override;
     bool RunStopped() override;
     bool MoveRun(int how) override;
+    long CurrentSiteID() override;
     bool PrintGraph() override;
     bool PrintableSizeCm(double& width, double& height) override;
 

@@ -513,6 +513,11 @@ void Frm_GraphReports::ShowControls() {
     if (QAbstractButton* b = Opt_GraphMode->button(c.graphMode)) b->setChecked(true);
     if (QAbstractButton* b = Opt_WhichGlobals->button(c.whichGlobals)) b->setChecked(true);
     cmd_Move[6]->setEnabled(c.pauseEnabled);
+    // They print each site onto the run's page, which is closed once Print
+    // or Preview has ended: drawn now they would go onto another window's
+    // picture or a finished print.
+    cmd_Move[4]->setEnabled(false);
+    cmd_Move[5]->setEnabled(false);
     Frame_WhichSeason->setEnabled(c.seasonFrameEnabled);
     txt_TilesX->setText(QString::fromStdString(c.tilesX));
     txt_TilesY->setText(QString::fromStdString(c.tilesY));

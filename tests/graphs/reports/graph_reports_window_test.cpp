@@ -81,6 +81,7 @@ public:
         if (how == 2 && site < sites) return ++site, true;
         return how == 0 || how == 3;
     }
+    long CurrentSiteID() override { return 100 + site; }
     bool PrintGraph() override {
         log.push_back("PrintGraph " + std::to_string(site));
         pausedWhilePrinting = pausedWhilePrinting && owner->Choices().pauseEnabled;
@@ -344,19 +345,30 @@ TEST_F(GraphReportsWindowTest, ThePaneGridIsDrawnOnlyForPanesThatAreNumbers) {
 }
 
 TEST_F(GraphReportsWindowTest, SteppingButtonsWalkTheRunAndPrintEachSite) {
+    // A step chooses the window's own site, the register put back after it;
+    // a step beyond the run's end keeps the site chosen.
     const struct {
         int button;
         std::vector<std::string> log;
+        long chosen;
     } cases[] = {
-        {0, {"First"}},
-        {2, {"Next"}},
-        {5, {"First", "PrintGraph 1", "Next", "PrintGraph 2", "Next", "PrintGraph 3", "Next"}},
-        {4, {"Last", "PrintGraph 3", "Next"}},
+        {0, {"First"}, 101},
+        {2, {"Next"}, 102},
+        {3, {"Last"}, 103},
+        {2, {"Next"}, 103},
+        {1, {"Previous"}, 102},
+        {5, {"First", "PrintGraph 1", "Next", "PrintGraph 2", "Next", "PrintGraph 3", "Next"}, 102},
+        {4, {"Last", "PrintGraph 3", "Next"}, 102},
     };
     for (const auto& c : cases) {
         host.log.clear();
+        host.moves.clear();
         logic.Move(c.button);
         EXPECT_EQ(host.log, c.log) << c.button;
+        EXPECT_EQ(logic.Choices().currentSite, c.chosen) << c.button;
+        if (c.button < 4) {
+            EXPECT_EQ(host.moves, (std::vector<std::string>{"Keep", "Return"})) << c.button;
+        }
     }
     EXPECT_TRUE(host.pausedWhilePrinting);
     EXPECT_FALSE(logic.Choices().pauseEnabled);

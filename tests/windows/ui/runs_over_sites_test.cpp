@@ -403,5 +403,54 @@ TEST_F(RunsOverSites, AGraphReportOfASiteClickedInItsTreeLeavesTheOtherWindowsOn
     main.close();
 }
 
+// After a run over every site the stepping buttons choose the window's own
+// site among the run's, as its tree's click does: the highlight and the next
+// "Current" preview go there, the program and the other windows stay on their
+// site. The buttons that print every site stay greyed, their page closed.
+TEST_F(RunsOverSites, TheGraphReportsStepsAfterARunChooseTheWindowsOwnSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_TRUE(sites && readings && graphs);
+    // A site in the middle of the season's order, so the run's last is another.
+    QComboBox& box = *readings->Cmb_ParentOD;
+    ASSERT_GT(box.count(), 4);
+    box.setCurrentIndex(box.count() / 2);
+    emit box.activated(box.count() / 2);
+    QApplication::processEvents();
+    const long site = Seasons().Sites().CurrentRID();
+    const QString sitesTitle = sites->windowTitle();
+    const QString graphsTitle = graphs->windowTitle();
+    const QString readingsTitle = readings->windowTitle();
+    Frm_GraphReports w(&main);
+    w.show();
+    QApplication::processEvents();
+    Click(w.Opt_WhichSite->button(0));
+    ASSERT_NE(PreviewTitle(w), "(no preview)");
+    EXPECT_FALSE(w.cmd_Move[4]->isEnabled());
+    EXPECT_FALSE(w.cmd_Move[5]->isEnabled());
+    Click(w.Opt_WhichSite->button(2));
+    Click(w.cmd_Move[3]);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site) << "now on " << Seasons().Sites().RName();
+    CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
+    EXPECT_EQ(store.SiteID(), site) << "the readings held are " << store.Name() << "'s";
+    EXPECT_EQ(readings->Cmb_ParentOD->currentData().toLongLong(), site);
+    EXPECT_EQ(sites->windowTitle(), sitesTitle);
+    EXPECT_EQ(graphs->windowTitle(), graphsTitle);
+    EXPECT_EQ(readings->windowTitle(), readingsTitle);
+    const QList<QTreeWidgetItem*> shown = w.TV_Sites->selectedItems();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_NE(shown[0]->data(0, Qt::UserRole).toString(), QStringLiteral("S%1").arg(site)) << "not the run's last site";
+    const std::string chosen = shown[0]->text(0).section(QStringLiteral(" ["), 0, 0).toStdString();
+    const std::string title = PreviewTitle(w);
+    EXPECT_NE(title.find(chosen), std::string::npos) << title << " is not " << chosen << "'s";
+    Click(w.cmd_Doit[0]);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    for (const Box& b : messages_->boxes) EXPECT_FALSE(IsErrorReport(b)) << b.text;
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva
