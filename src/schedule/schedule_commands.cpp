@@ -234,9 +234,7 @@ void ScheduleWindowLogic::MenuClick(int menu, int index) {
                     case 4:
                         if (commands_) commands_->PrintSetup();
                         break;
-                    case 7:
-                        if (OkToClose()) view_.HideWindow();
-                        break;
+                    case 7: DoCommand(0); break;
                     default: break;
                 }
                 break;

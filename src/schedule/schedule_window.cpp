@@ -177,7 +177,12 @@ void ScheduleWindowLogic::DoCommand(int index) {
     try {
         switch (index) {
             case 0:
-                if (OkToClose()) view_.HideWindow();
+                if (OkToClose()) {
+                    // The window opened again shows the diagram, not the
+                    // preview it was closed on.
+                    if (fb_Previewing) RefreshAll();
+                    view_.HideWindow();
+                }
                 break;
             case 1: view_.ShowWindow("Frm_Readings"); break;
             case 2: view_.ShowWindow("frm_Graphs"); break;

@@ -114,7 +114,7 @@ QWidget* Frm_ScheduleOutput::OutputTab() {
     SetTag(type, 12609, TagAs::Number);
     Opt_ReportStyle =
         Options("Opt_ReportStyle",
-                {{0, "&Diagarm"}, {1, "Dates &horizontal"}, {2, "S&ites horizontal"}, {3, "Spare 3"}, {4, "&All"}},
+                {{0, "&Diagram"}, {1, "Dates &horizontal"}, {2, "S&ites horizontal"}, {3, "Spare 3"}, {4, "&All"}},
                 12610, type);
     layout->addWidget(type);
     auto* right = new QVBoxLayout;

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
@@ -149,6 +150,47 @@ TEST_F(ScheduleOutputNewUser, PreviewsTheGrowersScheduleAsAPage) {
     QApplication::processEvents();
     EXPECT_GT(window.VScroll_Sites->value(), 0);
     EXPECT_LT(page->y(), pageTop);
+    window.close();
+}
+
+// Out of a preview the diagram comes back: by "Refresh", and by the window
+// closed with its "Close" and opened again. Its panes, bars and boxes show
+// and "Preview" previews again.
+TEST_F(ScheduleOutputNewUser, TheDiagramComesBackAfterAPreview) {
+    frm_Schedule window;
+    window.resize(1000, 800);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    const std::function<void()> backs[] = {
+        [&] { window.cmd_doit[3]->click(); },
+        [&] {
+            window.cmd_doit[0]->click();
+            QApplication::processEvents();
+            ASSERT_FALSE(window.isVisible());
+            window.show();
+            window.Activate();
+        },
+    };
+    for (int how = 0; how < 2; ++how) {
+        bool seen = false;
+        AnswerDialog(window, 0, kOutputPreview, &seen);
+        // "Print", and the output box's Preview chosen.
+        window.cmd_doit[5]->click();
+        ASSERT_TRUE(seen) << how;
+        ASSERT_TRUE(logic.fb_Previewing) << how;
+        ASSERT_FALSE(window.Pic_ListBox[2]->isVisible()) << how;
+        backs[how]();
+        QApplication::processEvents();
+        EXPECT_FALSE(logic.fb_Previewing) << how;
+        for (int pane = 1; pane < 6; ++pane)
+            EXPECT_TRUE(window.Pic_ListBox[static_cast<std::size_t>(pane)]->isVisible()) << how << " pane " << pane;
+        EXPECT_TRUE(window.cmb_Farm->isEnabled()) << how;
+        EXPECT_TRUE(window.cmd_doit[4]->isEnabled()) << how;
+        EXPECT_GT(test::DarkPixels(window.Pic_ListBox[3]->grab().toImage(), window.Pic_ListBox[3]->rect()), 50)
+            << how << ": no rows drawn";
+    }
     window.close();
 }
 
@@ -298,6 +340,8 @@ TEST_F(ScheduleOutputNewUser, OutputDialogSmallestSizeShowsEveryCaption) {
             EXPECT_FALSE(b->text().startsWith("NT"));
         }
     }
+    // The language file's caption as the box shows it, spelt right.
+    EXPECT_EQ(d.Opt_ReportStyle->button(0)->text().toStdString(), "&Diagram");
     EXPECT_TRUE(d.Cmd_DoIt[1]->isDefault());
     EXPECT_FALSE(program.Shown("Cannot find"));
     d.hide();
