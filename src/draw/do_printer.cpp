@@ -151,13 +151,12 @@ void CDoPrinter::SetPrintQuality(std::int16_t v) {
     });
 }
 
-std::int16_t CDoPrinter::SpecificPrinter2() const {
-    return EqualNoCase(PrinterKeeper().PrinterName(), SavedDeviceName) ? 0 : 1;
-}
+// Exact: two queues may differ only in letter case.
+std::int16_t CDoPrinter::SpecificPrinter2() const { return PrinterKeeper().PrinterName() == SavedDeviceName ? 0 : 1; }
 
 std::string CDoPrinter::SpecificName2() const {
     const std::string name = PrinterKeeper().PrinterName();
-    return EqualNoCase(name, SavedDeviceName) ? std::string() : name;
+    return name == SavedDeviceName ? std::string() : name;
 }
 
 void CDoPrinter::ChangePrinter(std::int16_t ai_Specific, std::string_view as_Name, std::int16_t ai_Orientation,
@@ -186,7 +185,7 @@ bool CDoPrinter::DoPrinterSetup(std::intptr_t al_hWnd, std::int16_t ai_Specific,
         SpecificOrientation_ = printer.Orientation();
         SpecificPaperSize_ = printer.PaperSize();
         SpecificName_ = printer.PrinterName();
-        SpecificPrinter_ = EqualNoCase(SpecificName_, SavedDeviceName) ? 0 : 1;
+        SpecificPrinter_ = SpecificName_ == SavedDeviceName ? 0 : 1;
         result = true;
     });
     return result;

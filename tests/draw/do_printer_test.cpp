@@ -68,6 +68,19 @@ TEST_F(DoPrinterTest, NameThatDiffersOnlyInCaseIsTheSamePrinter) {
     EXPECT_EQ(d.SpecificName2(), "Office-Fax");
 }
 
+// Print queues are named case-sensitively: a printer whose name differs
+// from the kept one only in letter case is another printer.
+TEST_F(DoPrinterTest, APrinterNamedLikeTheKeptOneButForLetterCaseIsSpecific) {
+    printer->printers.push_back({"laser1", "Generic PCL", "CUPS"});
+    d.ChangePrinter(0, "", 1, 9);
+    printer->printerName = "laser1";
+    EXPECT_EQ(d.SpecificPrinter2(), 1);
+    EXPECT_EQ(d.SpecificName2(), "laser1");
+    printer->printerName = "Laser1";
+    EXPECT_EQ(d.SpecificPrinter2(), 0);
+    EXPECT_EQ(d.SpecificName2(), "");
+}
+
 TEST_F(DoPrinterTest, ConfirmedPrintSetupAppliesAndNotesTheChoice) {
     dialogs.answers.push_back(Choose("Terva-PDF", 2, 8));
     EXPECT_TRUE(d.DoPrinterSetup(7, 1, "Office-Fax", 2, 11));

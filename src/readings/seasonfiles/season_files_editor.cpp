@@ -132,7 +132,7 @@ bool SeasonFilesEditor::LoadDWUFile(bool quietWhenMissing) {
     const auto read = seasonfile_io::ReadTextFile(path, file, why);
     std::string problem;
     if (read != seasonfile_io::ReadStatus::Ok)
-        problem = why.empty() ? "Cannot read the season file " + path : why;
+        problem = "Cannot read the season file " + path + (why.empty() ? std::string() : ": " + why);
     else if (file.text.find('\0') != std::string::npos)
         problem = "Not a season file (it holds binary data): " + path;
     else if (file.text.empty())

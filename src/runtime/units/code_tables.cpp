@@ -6,6 +6,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "base/text/case_text.h"
+#include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
 #include "runtime/controls/controls.h"
 #include "runtime/language/language.h"
@@ -166,8 +167,18 @@ std::int16_t SiteSelectionCode(std::string_view text) {
     }
 }
 
-void AlignmentsLoadList(IListControl& control) {
+namespace {
+
+// Every chooser starts empty in the lists' usual colour.
+void Restart(IListControl& control) {
     control.Clear();
+    control.SetBackColor(StandardBackColour);
+}
+
+}  // namespace
+
+void AlignmentsLoadList(IListControl& control) {
+    Restart(control);
     const CodeNameTable& table = Tables().alignment;
     for (int code = table.low; code <= table.High(); ++code) {
         if (table.Name(code).empty()) continue;
@@ -176,14 +187,14 @@ void AlignmentsLoadList(IListControl& control) {
 }
 
 void VerticalAlignLoadCombo(IListControl& control) {
-    control.Clear();
+    Restart(control);
     static const char* const kNames[] = {"Top", "Middle", "Bottom"};
     for (int code = 0; code < 3; ++code) control.SetItemData(control.AddItem(kNames[code]), code);
 }
 
 void ColumnTypesLoadCombo(IListControl& combo) {
     try {
-        combo.Clear();
+        Restart(combo);
         const CodeNameTable& table = Tables().columnTypes;
         for (int code = 1; code <= table.High(); ++code) {
             if (table.Name(code).empty()) continue;
@@ -196,7 +207,7 @@ void ColumnTypesLoadCombo(IListControl& combo) {
 
 void AlignCodesLoadCombo(IListControl& combo) {
     try {
-        combo.Clear();
+        Restart(combo);
         const CodeNameTable& table = Tables().orientation;
         for (int code = table.low; code <= table.High(); ++code) {
             if (table.Name(code).empty()) continue;

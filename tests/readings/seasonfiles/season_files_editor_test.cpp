@@ -75,14 +75,20 @@ TEST_F(SeasonFilesEditorTest, ABlankLineIsNotWrittenAsARowWithoutADate) {
 
 TEST_F(SeasonFilesEditorTest, AFileThatCannotBeReadGivesOneMessageAndNoRows) {
     Write("BIN.DWU", std::string("0\r\n1, \0\x01\x02", 9));
-    for (const char* name : {"NOPE.DWU", "BIN.DWU"}) {
+    Write("EMPTY.DWU", "");
+    const std::pair<const char*, const char*> cases[] = {{"NOPE.DWU", "NOPE.DWU"},
+                                                         {"BIN.DWU", "Not a season file (it holds binary data): "},
+                                                         {"EMPTY.DWU", "The season file is empty: "}};
+    for (const auto& [name, said] : cases) {
         SCOPED_TRACE(name);
         program.Messages().shown.clear();
         EXPECT_FALSE(Open(name));
         EXPECT_EQ(editor.RowCount(), 0);
         // Coming back to the window does not ask the same again.
         editor.Activate();
-        EXPECT_EQ(program.Messages().shown.size(), 1u);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find(said), std::string::npos) << program.Messages().shown[0].text;
+        EXPECT_NE(program.Messages().shown[0].text.find(name), std::string::npos) << program.Messages().shown[0].text;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/kernel/errors.h"
+#include "base/vb/rgb_colours.h"
 #include "runtime/units/units.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
@@ -182,6 +183,21 @@ TEST_F(CodeTablesTest, Choosers) {
     ColumnTypesLoadCombo(gone);
     EXPECT_TRUE(Reported("MChecks:AlignCodesLoadCombo()"));
     EXPECT_TRUE(Reported("MChecks:ColumnTypesLoadCombo()"));
+}
+
+// Each chooser gives its control the lists' usual back colour as it fills it.
+TEST_F(CodeTablesTest, ChoosersTakeTheStandardBackColour) {
+    const std::pair<const char*, void (*)(IListControl&)> choosers[] = {
+        {"AlignmentsLoadList", AlignmentsLoadList},
+        {"VerticalAlignLoadCombo", VerticalAlignLoadCombo},
+        {"ColumnTypesLoadCombo", ColumnTypesLoadCombo},
+        {"AlignCodesLoadCombo", AlignCodesLoadCombo}};
+    for (const auto& [name, load] : choosers) {
+        test::FakeListControl combo(ListKind::ComboBox);
+        combo.SetBackColor(0x00FF00);
+        load(combo);
+        EXPECT_EQ(combo.backColor, StandardBackColour) << name;
+    }
 }
 
 }  // namespace
