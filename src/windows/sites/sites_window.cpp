@@ -244,7 +244,9 @@ bool SitesWindowLogic::ConfigureAll() {
         FormErrorReport("ConfigureAll");
         result = false;
     }
-    ShowStatus("");
+    // The row chosen has put the current site's line there; a reload that
+    // failed leaves none of its steps' texts.
+    if (!result) ShowStatus("");
     settingup = false;
     FormTrace("/ConfigureAll()", TraceExit);
     return result;

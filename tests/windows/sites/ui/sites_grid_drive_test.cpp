@@ -400,11 +400,12 @@ TEST_F(SitesGridDrive, TheLayoutEditorAndOtherWindowsLeaveEachRowItsOwnSite) {
     }
 }
 
-// The highlighted row and the status line name the current site: after a
-// walk over the sites' records (a report's), and after a run left another
-// site current without telling the windows.
+// The highlighted row and the status line name the current site: at the
+// start, after Refresh (also after a walk over the sites' records, a
+// report's), after a layout chosen and after a run left another site current
+// without telling the windows.
 TEST_F(SitesGridDrive, TheHighlightedRowAndTheStatusLineAreTheCurrentSites) {
-    const auto expectShowing = [&](const std::string& name, const std::string& what, bool cleared = false) {
+    const auto expectShowing = [&](const std::string& name, const std::string& what) {
         SCOPED_TRACE(what);
         const long id = stored.at(name).id;
         const auto& rows = sites->Logic().Rows();
@@ -422,12 +423,11 @@ TEST_F(SitesGridDrive, TheHighlightedRowAndTheStatusLineAreTheCurrentSites) {
         const QModelIndex drawn =
             CellAt({ColumnCentreX(kSiteColumn), Grid().viewport()->mapTo(sites, cell.center()).y()});
         EXPECT_EQ(drawn.data().toString().toStdString(), name);
-        // Cleared after a reload, or naming the site.
         const std::string label = sites->lbl_status->text().toStdString();
-        EXPECT_TRUE(label.find("-" + name + "-") != std::string::npos || (cleared && label.empty()))
-            << "the status line: " << label;
+        EXPECT_NE(label.find("-" + name + "-"), std::string::npos) << "the status line: " << label;
     };
     CSites& store = Seasons().Sites();
+    expectShowing(store.RName(), "at the start");
     // Pear Row chosen by a click.
     const auto& rows = sites->Logic().Rows();
     int pear = 0;
@@ -444,7 +444,15 @@ TEST_F(SitesGridDrive, TheHighlightedRowAndTheStatusLineAreTheCurrentSites) {
     store.MoveLast();
     sites->Cmd_DoIt[5]->click();
     Idle();
-    expectShowing("Riverbend Pear Row", "refreshed after a walk over the records", true);
+    expectShowing("Riverbend Pear Row", "refreshed after a walk over the records");
+    sites->Cmd_DoIt[5]->click();
+    Idle();
+    expectShowing("Riverbend Pear Row", "refreshed");
+    // The layout in use chosen again, as Sites > Customise's layout list does.
+    sites->Logic().SetLayout(sites->Logic().Layout());
+    sites->Logic().ReConfigure();
+    Idle();
+    expectShowing("Riverbend Pear Row", "a layout chosen");
     store.MoveLast();
     main.MdiArea()->setActiveSubWindow(nullptr);
     main.MdiArea()->setActiveSubWindow(sub);
