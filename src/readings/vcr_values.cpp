@@ -16,6 +16,7 @@
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "readings/calibrations.h"
+#include "readings/update/pass_cells.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"

@@ -11,6 +11,7 @@
 
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "readings/update/pass_cells.h"
 #include "readings_fixture.h"
 
 namespace terva {

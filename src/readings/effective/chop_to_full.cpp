@@ -11,6 +11,7 @@
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "formulas/linear.h"
+#include "readings/update/pass_cells.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 

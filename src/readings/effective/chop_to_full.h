@@ -10,6 +10,7 @@
 
 #include "readings/effective/gain_state.h"
 #include "readings/effective/per_store.h"
+#include "readings/update/pass_cells.h"
 #include "readings/update/update_engine.h"
 #include "readings/vcr_data.h"
 

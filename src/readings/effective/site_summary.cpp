@@ -12,6 +12,7 @@
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "readings/effective/per_store.h"
+#include "readings/update/pass_cells.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"

@@ -12,6 +12,7 @@
 #include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
+#include "readings/update/pass_cells.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "seasons/sites/site_source.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The rows the engine's walks read at every column, found once a pass.
+#include "readings/update/pass_cells.h"
 #include "readings/update/update_engine.h"
 #include "readings/vcr_data.h"
 

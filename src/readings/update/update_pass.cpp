@@ -13,6 +13,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "readings/readings_services.h"
+#include "readings/update/pass_cells.h"
 #include "readings/update/pass_rows.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"

@@ -10,6 +10,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "readings/update/pass_cells.h"
 #include "readings/update/pass_rows.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"

@@ -1,0 +1,408 @@
+#pragma once
+// The update pass's own walks over a readings store: a column's place found
+// once for the rows read there, a row's numbers, gains and cells along the
+// columns, and a column's or a row's writes with their marks made together.
+// The pass and the store include it; everything else reads the store
+// through readings/vcr_data.h.
+#include <cstddef>
+#include <cstdint>
+
+#include "readings/vcr_data.h"
+
+namespace terva {
+
+// A column and where its cells lie, found once for the several rows a
+// walk reads there. Kept only while the store's layout stays (no load,
+// sort or added column).
+struct CVCRData::Place {
+    long column = 0;
+    long physical = kNoColumn;
+};
+// One row's numbers along the columns, as GetValueRC reads them: a walk
+// over many columns finds the row's place once, not at every cell. Kept
+// only while the store's layout stays (no load, sort or added column).
+class CVCRData::RowNumbers {
+public:
+    RowNumbers(CVCRData& store, int row);
+    // As GetValueRC(row, column, value).
+    bool Get(long column, double& value) const;
+    // As Get(at.column, value).
+    bool GetAt(const Place& at, double& value) const;
+    // As GetGainInKeyRow(row, column, amount).
+    bool Gain(long column, double& amount) const { return GainAt(store_->PlaceOf(column), amount); }
+    bool GainAt(const Place& at, double& amount) const {
+        amount = 0;
+        if (row_ <= 0) return false;
+        double value = 0;
+        if (!GetAt(at, value)) return false;
+        amount = value;
+        return true;
+    }
+    // As ColType(column), for the type row.
+    std::int16_t Type(long column) const;
+    // Whether what it answers changes only with the row's cells: read in
+    // place, or no row at all.
+    bool FromCells() const { return start_ >= 0 || row_ < 1; }
+
+private:
+    // A cell the row's place does not answer.
+    bool GetOther(long column, double& value) const;
+    CVCRData* store_;
+    int row_;
+    // The row's first cell in the grid; -1 when each cell goes through
+    // GetValueRC (a calibrated, formula or percent row).
+    std::ptrdiff_t start_ = -1;
+};
+// GainCellsAsStored(column, ...) with the effective and recorded rows
+// looked at once, for a walk over many columns. Kept only while the
+// store's layout and the display mode stay (as an update pass holds them).
+class CVCRData::GainCells {
+public:
+    explicit GainCells(CVCRData& store);
+    bool Read(long column, bool& effectiveOK, double& effective, double& recorded, bool& plain) const;
+
+private:
+    // A row's first cell in the grid, -1 when its cells must be asked;
+    // calibrated: a read sets the store's mode.
+    struct Row {
+        std::ptrdiff_t start = -1;
+        bool calibrated = false;
+    };
+    static Row Look(const CVCRData& store, int row, std::int16_t mode);
+    CVCRData* store_;
+    std::int16_t mode_;
+    Row effective_, recorded_;
+};
+// The writes a pass step makes to several rows of one column, as
+// SetNumber and SetNull make them one by one: the column's place is
+// found once, and its changed marks, stamp and journal entry are made
+// once, when it finishes (or before a write that must go through
+// SetCell), just as the writes one by one leave them. While one is open
+// nothing else writes to the store or asks for its marks or stamps.
+class CVCRData::ColumnWrites {
+public:
+    ColumnWrites(CVCRData& store, long column) : store_(store), column_(column) { Find(store.Physical(column)); }
+    // For a column whose place the caller found already.
+    ColumnWrites(CVCRData& store, const Place& at) : store_(store), column_(at.column) { Find(at.physical); }
+    // Told here whether anything is held: the writes mostly finish
+    // before it.
+    [[gnu::always_inline]] ~ColumnWrites() {
+        if (held_ != 0) Finish();
+    }
+    ColumnWrites(const ColumnWrites&) = delete;
+    ColumnWrites& operator=(const ColumnWrites&) = delete;
+    // Inlined, and nothing out of line is given the writer: its places
+    // stay in registers while a walk writes two or three rows at every
+    // column.
+    [[gnu::always_inline]] void Number(int row, double value);
+    [[gnu::always_inline]] void Null(int row);
+    [[gnu::always_inline]] void Finish();
+
+private:
+    [[gnu::always_inline]] void Find(long physical);
+    // The row's cell when the write may go in place, else kNoCell.
+    [[gnu::always_inline]] std::ptrdiff_t CellOf(int row) const;
+    [[gnu::always_inline]] void Held(bool changed);
+    CVCRData& store_;
+    long column_;
+    long physical_ = kNoColumn;
+    bool inPlace_ = false;
+    // Writes held, and bit i set when write i changed its cell.
+    std::uint8_t held_ = 0;
+    std::uint8_t changed_ = 0;
+    // The store's grid as the writes in place find it; found again
+    // after a write through SetCell.
+    int fieldCount_ = 0;
+    const std::int16_t* writeRows_ = nullptr;
+    std::size_t stride_ = 0;
+    Variant::Kind* kinds_ = nullptr;
+    double* numbers_ = nullptr;
+};
+// SetNumber and SetNull along one row for a walk over its columns: the
+// row's place is found once. Each write's marks are made at once.
+class CVCRData::RowWrites {
+public:
+    RowWrites(CVCRData& store, int row);
+    void Number(const Place& at, double value) const;
+    void Null(const Place& at) const;
+
+private:
+    std::ptrdiff_t CellAt(const Place& at) const;
+    CVCRData* store_;
+    int row_;
+    // The row's first cell in the grid; -1 when each write goes through
+    // SetCell.
+    std::ptrdiff_t start_ = -1;
+};
+// CellIn along one row for a walk over its columns: the row's place is
+// found once.
+class CVCRData::RowCells {
+public:
+    RowCells(const CVCRData& store, int row);
+    // As CellIn(row, at.column, kind, number).
+    bool At(const Place& at, Variant::Kind& kind, double& number) const;
+
+private:
+    const CVCRData* store_;
+    // The row's first cell in the grid; -1 when the row has no cells.
+    std::ptrdiff_t start_ = -1;
+};
+// StoredNumber along one row for a walk over its columns: the row's
+// place is found once.
+class CVCRData::StoredNumbers {
+public:
+    StoredNumbers(const CVCRData& store, int row);
+    // As StoredNumber(row, at.column, value).
+    StoredKind At(const Place& at, double& value) const;
+
+private:
+    RowCells cells_;
+    // No such row: every column is blank.
+    bool noRow_ = false;
+};
+
+inline CVCRData::Place CVCRData::PlaceOf(long column) const { return {column, Physical(column)}; }
+
+inline CVCRData::RowNumbers CVCRData::Numbers(int row) { return RowNumbers(*this, row); }
+
+inline CVCRData::RowNumbers CVCRData::Types() { return RowNumbers(*this, typeRow_); }
+
+inline bool CVCRData::PassTypeAndDate(long column, int& type, double& date) {
+    if (!passColumns_ || !passRowsPlain_ || column < 1) return false;
+    const long p = Physical(column);
+    if (p == kNoColumn) return false;
+    const PassColumn& known = passColumns_[p + 3];
+    // A type of 0 or one not in the table, or a date that is no number, is
+    // told by the cells with its error.
+    if (known.type == 0 || known.type == kTypeInCell) return false;
+    if (known.dateKind != Variant::Kind::Number && known.dateKind != Variant::Kind::Date) return false;
+    if (!IsReasonableValue(known.date)) return false;
+    type = known.type;
+    date = cellValue_ = known.date;
+    return true;
+}
+
+inline CVCRData::StoredNumbers::StoredNumbers(const CVCRData& store, int row)
+    : cells_(store, row), noRow_(row < 1 || row > store.fieldCount_) {}
+
+inline CVCRData::StoredKind CVCRData::StoredNumbers::At(const Place& at, double& value) const {
+    // In StoredNumber's order: no row, then no column, then a row without cells.
+    if (noRow_) return StoredKind::Blank;
+    if (at.column == -5 || at.physical == kNoColumn) return StoredKind::Other;
+    Variant::Kind kind = Variant::Kind::Empty;
+    double number = 0;
+    if (!cells_.At(at, kind, number)) return StoredKind::Blank;
+    switch (kind) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: return StoredKind::Blank;
+        case Variant::Kind::Number:
+        case Variant::Kind::Date: value = number; return StoredKind::Number;
+        case Variant::Kind::Boolean: value = number != 0 ? -1.0 : 0.0; return StoredKind::Number;
+        case Variant::Kind::Text: break;
+    }
+    return StoredKind::Other;
+}
+
+inline CVCRData::RowCells::RowCells(const CVCRData& store, int row) : store_(&store) {
+    if (row < 1 || row > store.fieldCount_) return;
+    const int dataRow = store.rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow >= 0 && dataRow < store.gridRows_) start_ = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
+}
+
+inline bool CVCRData::RowCells::At(const Place& at, Variant::Kind& kind, double& number) const {
+    if (start_ < 0 || at.physical == kNoColumn) return false;
+    const auto cell = static_cast<std::size_t>(start_ + at.physical);
+    kind = store_->kinds_[cell];
+    number = store_->numbers_[cell];
+    return true;
+}
+
+inline void CVCRData::ColumnWrites::Find(long physical) {
+    physical_ = physical;
+    inPlace_ = store_.PlainWriteColumn(column_, physical);
+    fieldCount_ = store_.fieldCount_;
+    writeRows_ = store_.passWriteRows_;
+    stride_ = store_.gridStride_;
+    kinds_ = store_.kinds_.data();
+    numbers_ = store_.numbers_.data();
+}
+
+inline std::ptrdiff_t CVCRData::ColumnWrites::CellOf(int row) const {
+    if (!inPlace_ || row < 1 || row > fieldCount_) return kNoCell;
+    const int dataRow = writeRows_[row];
+    if (dataRow < 0) return kNoCell;
+    // At(dataRow, physical_).
+    const std::size_t cell = static_cast<std::size_t>(dataRow) * stride_ + static_cast<std::size_t>(physical_ + 3);
+    return kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
+}
+
+inline void CVCRData::ColumnWrites::Held(bool changed) {
+    if (changed) changed_ = static_cast<std::uint8_t>(changed_ | (1u << held_));
+    // Eight held writes fill the mask: their marks are made now.
+    if (++held_ == 8) Finish();
+}
+
+inline void CVCRData::ColumnWrites::Number(int row, double value) {
+    const std::ptrdiff_t cell = CellOf(row);
+    if (cell == kNoCell) {
+        // SetCell makes its own marks: the held ones go first, and what it
+        // wrote may change where this column's next writes go.
+        Finish();
+        store_.SetNumberAsCell(row, column_, value);
+        return Find(physical_);
+    }
+    Held(PutCellIn(kinds_, numbers_, static_cast<std::size_t>(cell), Variant::Kind::Number, value));
+}
+
+inline void CVCRData::ColumnWrites::Null(int row) {
+    const std::ptrdiff_t cell = CellOf(row);
+    if (cell == kNoCell) {
+        Finish();
+        store_.SetNullAsCell(row, column_);
+        return Find(physical_);
+    }
+    Held(PutCellIn(kinds_, numbers_, static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
+}
+
+inline void CVCRData::ColumnWrites::Finish() {
+    if (held_ == 0) return;
+    const std::uint8_t held = held_, changed = changed_;
+    held_ = changed_ = 0;
+    // A pass's writes mostly leave their cells as they were: their marks
+    // are made here; a change's stamp and journal entry out of line.
+    if (changed != 0) return store_.MarkChangedWrites(physical_, column_, held, changed);
+    store_.MarkColumnDirty(physical_);
+    store_.stampCounter_ += held;
+    store_.MarkWritten(column_);
+}
+
+inline CVCRData::RowWrites::RowWrites(CVCRData& store, int row) : store_(&store), row_(row) {
+    if (!store.passWriteRows_ || row < 1 || row > store.fieldCount_) return;
+    const int dataRow = store.passWriteRows_[row];
+    if (dataRow >= 0) start_ = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
+}
+
+inline std::ptrdiff_t CVCRData::RowWrites::CellAt(const Place& at) const {
+    if (start_ < 0 || !store_->PlainWriteColumn(at.column, at.physical)) return kNoCell;
+    const auto cell = static_cast<std::size_t>(start_ + at.physical);
+    return store_->kinds_[cell] != Variant::Kind::Text ? static_cast<std::ptrdiff_t>(cell) : kNoCell;
+}
+
+inline void CVCRData::RowWrites::Number(const Place& at, double value) const {
+    const std::ptrdiff_t cell = CellAt(at);
+    if (cell == kNoCell) return store_->SetNumberAsCell(row_, at.column, value);
+    store_->MarkDirtyAt(at.physical, at.column,
+                        store_->PutCell(static_cast<std::size_t>(cell), Variant::Kind::Number, value));
+}
+
+inline void CVCRData::RowWrites::Null(const Place& at) const {
+    const std::ptrdiff_t cell = CellAt(at);
+    if (cell == kNoCell) return store_->SetNullAsCell(row_, at.column);
+    store_->MarkDirtyAt(at.physical, at.column,
+                        store_->PutCell(static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
+}
+
+inline CVCRData::RowNumbers::RowNumbers(CVCRData& store, int row) : store_(&store), row_(row) {
+    if (row < 1 || row > store.fieldCount_ || static_cast<std::size_t>(row) >= store.rows_.size()) return;
+    const CGraphLine& line = store.rows_[static_cast<std::size_t>(row)];
+    if (line.DataType != 0 || line.CalType != 0 || (store.RootZoneRow(row) && PercentModeShown())) return;
+    const int dataRow = line.DataRow;
+    if (dataRow < 0 || dataRow >= store.gridRows_) return;
+    start_ = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(dataRow) * store.gridStride_ + 3);
+}
+
+inline bool CVCRData::RowNumbers::Get(long column, double& value) const {
+    return GetAt(store_->PlaceOf(column), value);
+}
+
+inline bool CVCRData::RowNumbers::GetAt(const Place& at, double& value) const {
+    if (start_ >= 0 && at.column >= 1 && at.physical != kNoColumn) {
+        const auto cell = static_cast<std::size_t>(start_ + at.physical);
+        const Variant::Kind kind = store_->kinds_[cell];
+        if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) {
+            const double n = store_->numbers_[cell];
+            store_->cellValue_ = n;
+            if (!IsReasonableValue(n)) return false;
+            value = n;
+            return true;
+        }
+        if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) return false;
+    }
+    return GetOther(at.column, value);
+}
+
+inline bool CVCRData::GainCells::Read(long column, bool& effectiveOK, double& effective, double& recorded,
+                                      bool& plain) const {
+    CVCRData& s = *store_;
+    if (effective_.start < 0 || column < 1) return false;
+    const long p = s.Physical(column);
+    if (p == kNoColumn) return false;
+    // TypeOf(column), from the pass's table where it tells.
+    const std::int32_t known = s.passColumns_ ? s.passColumns_[p + 3].type : kTypeInCell;
+    const std::int16_t type = known != kTypeInCell ? static_cast<std::int16_t>(known) : s.TypeOfCell(column);
+    // A calibrated row's number is itself only as a gain's amount.
+    if (effective_.calibrated && !IsGainColumnType(type) && type != TypeEstimate) return false;
+    const auto cell = static_cast<std::size_t>(effective_.start + p);
+    if (s.kinds_[cell] != Variant::Kind::Number) return false;
+    const double number = s.numbers_[cell];
+    double kept = 0;
+    bool keptNumber = false;
+    // IsRecordedGainColumn(column): a rain or irrigation column.
+    if (s.recordedRow_ > 0 && (type == TypeIrrigation || type == TypeRain)) {
+        if (recorded_.start < 0) return false;
+        const auto at = static_cast<std::size_t>(recorded_.start + p);
+        const Variant::Kind kind = s.kinds_[at];
+        if (kind == Variant::Kind::Number) {
+            kept = s.numbers_[at];
+            keptNumber = true;
+        } else if (kind != Variant::Kind::Empty && kind != Variant::Kind::Null) {
+            return false;
+        }
+        plain = true;
+    } else {
+        double unused = 0;
+        plain = s.recordedRow_ <= 0 || s.StoredNumber(s.recordedRow_, column, unused) != StoredKind::Other;
+    }
+    // What the two reads leave behind, in their order.
+    if (effective_.calibrated) s.mode_ = mode_;
+    s.cellValue_ = number;
+    effectiveOK = IsReasonableValue(number);
+    effective = effectiveOK ? number : 0.0;
+    recorded = effective;
+    if (keptNumber) {
+        if (recorded_.calibrated) s.mode_ = mode_;
+        s.cellValue_ = kept;
+        if (IsReasonableValue(kept) && kept > 0) recorded = kept;
+    }
+    return true;
+}
+
+inline std::uint64_t CVCRData::StampAt(const Place& at) const {
+    return at.physical == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(at.physical + 3)];
+}
+
+inline double CVCRData::DateAt(const Place& at) const {
+    if (passColumns_ && at.physical != kNoColumn) {
+        const PassColumn& known = passColumns_[at.physical + 3];
+        if (known.dateKind != Variant::Kind::Text) return known.date;
+    }
+    return ColumnDate(at.column);
+}
+
+inline std::int16_t CVCRData::RowNumbers::Type(long column) const {
+    if (start_ >= 0 && !store_->passColumns_) {
+        const long p = store_->Physical(column);
+        if (p == kNoColumn) return 0;
+        const auto cell = static_cast<std::size_t>(start_ + p);
+        const Variant::Kind kind = store_->kinds_[cell];
+        if (kind == Variant::Kind::Empty) return 0;
+        if (kind == Variant::Kind::Number) {
+            const double n = store_->numbers_[cell];
+            if (n >= -32768 && n <= 32767 && n == static_cast<double>(static_cast<int>(n)))
+                return static_cast<std::int16_t>(n);
+        }
+    }
+    return store_->TypeOf(column);
+}
+
+}  // namespace terva
