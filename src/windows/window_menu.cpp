@@ -1,5 +1,6 @@
 // The Window menu: the platform's arrangements and the program's own tiling
 // of the sites, readings and graph windows.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -60,11 +61,25 @@ void MainWindowLogic::WindowsTile() {
         in.left = TwipsX(main.Placement().left);
         in.screenWidth = MonitorRight(1) - MonitorLeft(1);
         ChildWindowRegistry& windows = ChildWindows();
-        if (IChildWindow* seasons = windows.Find(window_names::kSeasons)) {
+        IChildWindow* seasons = windows.Find(window_names::kSeasons);
+        if (seasons) {
             const TwipRect p = seasons->Placement();
             in.seasonsBottom = p.top + p.height;
         }
-        const TileLayout t = terva::WindowsTile(in);
+        TileLayout t = terva::WindowsTile(in);
+        // A seasons window across the split or down most of the height (as a
+        // cascade leaves it) would lie over the right-hand windows and leave
+        // the sites window no height: it goes back into the top left quarter.
+        if (seasons && windows.FormLoaded(window_names::kSeasons)) {
+            const TwipRect p = seasons->Placement();
+            if (static_cast<std::int64_t>(p.left) + p.width > t.xsplit ||
+                static_cast<std::int64_t>(p.top) + p.height > 2 * static_cast<std::int64_t>(in.height) / 3) {
+                seasons->MoveNormal({0, 0, std::min(p.width, t.xsplit), std::min(p.height, t.ysplit)});
+                const TwipRect placed = seasons->Placement();
+                in.seasonsBottom = placed.top + placed.height;
+                t = terva::WindowsTile(in);
+            }
+        }
         FormTrace("--left=0:width=" + Num(in.width) + ":xsplit=" + Num(t.xsplit) + ":top=0:height=" + Num(in.height) +
                       ":ysplit=" + Num(t.ysplit) + ":MonitorCount=" + Num(in.monitorCount),
                   TraceDetail1);

@@ -94,24 +94,13 @@ std::vector<TwipRect> TileEvenly(int count, std::int32_t width, std::int32_t hei
         size = Level(whole, floor, false);
         for (std::size_t i = 1; i < n; ++i) from[i] = from[i - 1] + size[i - 1];
     } else {
-        // Too little room for every window's least: each keeps it (and at
-        // least an even share, so the one in front shows more than its
-        // title), the largest behind and the smallest whole in front at the
-        // far edge, the others showing strips of what that one leaves, none
-        // reaching past the edge.
-        for (std::int32_t& f : floor) f = std::max<std::int32_t>(f, whole / count);
+        // Too little room for every window's least: each keeps it, one after
+        // another past the far edge, where the area scrolls to them; laid
+        // over one another, the one in front hid the others' controls.
         size = floor;
-        std::vector<std::size_t> order(n);
-        for (std::size_t i = 0; i < n; ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return floor[a] > floor[b]; });
-        std::vector<std::int32_t> caps;
-        for (std::size_t k = 0; k + 1 < n; ++k) caps.push_back(floor[order[k]]);
-        const std::vector<std::int32_t> strip = Level(NonNegative(whole - floor[order.back()]), caps, true);
-        std::int32_t at = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            from[order[k]] = std::min(at, NonNegative(whole - floor[order[k]]));
-            if (k < strip.size()) at += strip[k];
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (size[i] == 0) size[i] = whole / count;
+        for (std::size_t i = 1; i < n; ++i) from[i] = from[i - 1] + size[i - 1];
     }
     for (std::size_t i = 0; i < n; ++i)
         places.push_back(sideBySide ? TwipRect{from[i], 0, size[i], height} : TwipRect{0, from[i], width, size[i]});

@@ -39,8 +39,7 @@ TileLayout WindowsTile(const TileInput& in);
 // has an entry, a window's least extent along the split: those that need
 // more than an even share get it and the others share the rest. When the
 // least extents together are more than the area, each window keeps its
-// least and they overlap, the larger behind the smaller (their order
-// along the split), each showing a strip of the area.
+// least and they follow one another past the area's far edge.
 std::vector<TwipRect> TileEvenly(int count, std::int32_t width, std::int32_t height, bool sideBySide,
                                  const std::vector<std::int32_t>& least = {});
 

@@ -105,9 +105,8 @@ TEST(WindowsTile, EvenTilingLeavesNoGap) {
 }
 
 // Windows with a least extent along the split: those that need more than an
-// even share keep it, the others share the rest; with too little room the
-// smallest (no less than an even share) lies whole at the far edge, the
-// larger behind it showing strips.
+// even share keep it, the others share the rest; with too little room each
+// keeps its least, one after another past the far edge, none over another.
 TEST(WindowsTile, EvenTilingHonoursEachWindowsLeast) {
     const struct {
         const char* what;
@@ -118,11 +117,11 @@ TEST(WindowsTile, EvenTilingHonoursEachWindowsLeast) {
         {"one large", {0, 350, 0}, {{0, 125}, {125, 350}, {475, 125}}},
         {"a large one makes a second need its least", {100, 400, 0}, {{0, 100}, {100, 400}, {500, 100}}},
         {"least exactly the area", {300, 300}, {{0, 300}, {300, 300}}},
-        {"too little room", {200, 100, 200, 400}, {{150, 200}, {450, 150}, {300, 200}, {0, 400}}},
-        {"too little room, a small one as large as a share",
-         {300, 20, 300, 550},
-         {{150, 300}, {450, 150}, {300, 300}, {0, 550}}},
-        {"too little room, none past the edge", {590, 580, 100}, {{0, 590}, {20, 580}, {400, 200}}},
+        {"too little room", {200, 100, 200, 400}, {{0, 200}, {200, 100}, {300, 200}, {500, 400}}},
+        {"too little room, one with no least takes a share",
+         {300, 0, 300, 550},
+         {{0, 300}, {300, 150}, {450, 300}, {750, 550}}},
+        {"too little room, two near the area each", {590, 580, 100}, {{0, 590}, {590, 580}, {1170, 100}}},
         {"one larger than the area", {900}, {{0, 600}}},
     };
     for (const auto& c : cases) {

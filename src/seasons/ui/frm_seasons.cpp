@@ -166,8 +166,9 @@ void frm_Seasons::Resize() {
         cmd_doit[4]->setGeometry(x2, Pic_Virtual->geometry().bottom() + 1, ToPixelsX(1560), ToPixelsY(330));
         Lbl_Resources->setGeometry(x2, cmd_doit[4]->geometry().bottom() + 1, ToPixelsX(1680), ToPixelsY(330));
         // The checks stand right of the buttons, shown once the window is
-        // wide enough for them: half of one would show a cut caption.
-        for (QWidget* check : std::initializer_list<QWidget*>{monitors, cmd_doit[4], Lbl_Resources})
+        // wide enough for them: half of one would show a cut caption. The
+        // monitors' picture goes with its button.
+        for (QWidget* check : std::initializer_list<QWidget*>{monitors, Pic_Virtual, cmd_doit[4], Lbl_Resources})
             check->setVisible(check->geometry().right() < width());
     });
 }

@@ -774,18 +774,11 @@ void MDIForm_Terva::TileEvenly(bool sideBySide) {
     }
     const auto places =
         terva::TileEvenly(static_cast<int>(shown.size()), area.width(), area.height(), sideBySide, least);
+    // Where the least sizes need more than the area, the windows reach past
+    // its edge and its scroll bars reach them.
     for (std::size_t i = 0; i < shown.size(); ++i)
-        PlaceInsideArea(*shown[i], QRect(places[i].left, places[i].top, places[i].width, places[i].height));
-    std::int64_t needed = 0;
-    for (std::int32_t l : least) needed += l;
-    if (needed <= (sideBySide ? area.width() : area.height())) return;
-    // Overlapping, each lies in front of those that start before it, its
-    // strip showing.
-    std::vector<std::size_t> order(shown.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto from = [&](std::size_t i) { return sideBySide ? places[i].left : places[i].top; };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return from(a) < from(b); });
-    for (std::size_t i : order) shown[i]->raise();
+        PlaceInsideArea(*shown[i], QRect(places[i].left, places[i].top, places[i].width, places[i].height),
+                        sideBySide ? Qt::Horizontal : Qt::Vertical);
 }
 
 void MDIForm_Terva::TileVertical() { TileEvenly(true); }

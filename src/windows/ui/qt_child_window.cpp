@@ -64,7 +64,7 @@ TwipRect QtChildWindow::Placement() const {
     return {ToTwipsX(g.x()), ToTwipsY(g.y()), ToTwipsX(g.width()), ToTwipsY(g.height())};
 }
 
-void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place) {
+void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place, Qt::Orientations reachingPast) {
     if (sub.isMaximized() || sub.isMinimized()) sub.showNormal();
     // The least size an earlier placing left gives way to this one's.
     sub.setMinimumSize(0, 0);
@@ -83,8 +83,10 @@ void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place) {
             least = least.expandedTo(own.grownBy(frame));
         }
         g.setSize(g.size().expandedTo(least.boundedTo(room)));
-        if (g.right() >= room.width()) g.moveLeft(std::max(0, room.width() - g.width()));
-        if (g.bottom() >= room.height()) g.moveTop(std::max(0, room.height() - g.height()));
+        if (g.right() >= room.width() && !reachingPast.testFlag(Qt::Horizontal))
+            g.moveLeft(std::max(0, room.width() - g.width()));
+        if (g.bottom() >= room.height() && !reachingPast.testFlag(Qt::Vertical))
+            g.moveTop(std::max(0, room.height() - g.height()));
     }
     sub.setGeometry(g);
     // Restored from maximised, a window grows to its least size, which
@@ -128,8 +130,12 @@ void KeepLeastHeightForWidth(QWidget& content) {
 
 void QtChildWindow::MoveNormal(const TwipRect& place) {
     if (!sub_) return;
-    PlaceInsideArea(
-        *sub_, QRect(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height)));
+    // The tiling's places lie apart: a window larger than its place grows
+    // right and down from it, past the area's edge where it must, rather
+    // than over its neighbour.
+    PlaceInsideArea(*sub_,
+                    QRect(ToPixelsX(place.left), ToPixelsY(place.top), ToPixelsX(place.width), ToPixelsY(place.height)),
+                    Qt::Horizontal | Qt::Vertical);
 }
 
 void QtChildWindow::Hide() {

@@ -17,8 +17,10 @@ namespace terva {
 // Puts a sub-window at place (pixels of its area), in the normal state. A
 // place smaller than the least size the window takes gets that size, as far
 // as the area allows, and the window is moved back into the area rather than
-// left reaching past its edge, out of reach.
-void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place);
+// left reaching past its edge, out of reach; a tiling whose windows need
+// more than the area lets them reach past it the way they follow one
+// another, where the area's scroll bar reaches them.
+void PlaceInsideArea(QMdiSubWindow& sub, const QRect& place, Qt::Orientations reachingPast = {});
 
 // The least size a sub-window shows its content at, frame and title
 // included: its content's own least where it sets one, else what its

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -636,7 +637,9 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
         }
         return static_cast<QMdiSubWindow*>(nullptr);
     };
-    const QSize area = main->MdiArea()->viewport()->size();
+    // The area as the tiling measures it, without the bars that a window
+    // reaching past its edge brings.
+    const QSize area = main->MdiArea()->contentsRect().size();
     TileInput in;
     in.width = static_cast<std::int32_t>(std::lround(area.width() * TwipsPerPixelX()));
     in.height = static_cast<std::int32_t>(std::lround(area.height() * TwipsPerPixelY()));
@@ -651,7 +654,8 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
                      static_cast<int>(std::lround(r.height / TwipsPerPixelY())));
     };
     // Each where the tiling puts it; one that cannot be as small as its
-    // place takes its least size, wholly inside the area.
+    // place takes its least size, growing right and down from the place,
+    // past the area's edge where it must, where the area's bars reach it.
     const std::pair<const char*, TwipRect> places[] = {
         {"frm_Sites2", t.sites}, {"Frm_Readings", t.readings}, {"frm_Graphs", t.graphs}};
     // Those that keep a least size bigger than their place may cover another.
@@ -665,7 +669,14 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
             EXPECT_EQ(window->geometry(), tiled) << name;
         } else {
             enlarged.push_back(window);
-            EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(window->geometry())) << name;
+            EXPECT_EQ(window->pos(), tiled.topLeft()) << name;
+            const QScrollBar& across = *main->MdiArea()->horizontalScrollBar();
+            const QScrollBar& down = *main->MdiArea()->verticalScrollBar();
+            const QSize viewport = main->MdiArea()->viewport()->size();
+            EXPECT_TRUE(QRect(-across.value(), -down.value(), viewport.width() + across.maximum(),
+                              viewport.height() + down.maximum())
+                            .contains(window->geometry()))
+                << name;
             EXPECT_GE(window->width(), std::min(least.width(), area.width())) << name;
             EXPECT_GE(window->height(), std::min(least.height(), area.height())) << name;
         }
@@ -675,7 +686,8 @@ TEST_F(FirstLook, TheDemonstrationSeasonOpensWithItsWindowsTiledAndItsGrowersInT
     Save(main.get(), "mdi_tiled.png");
     EXPECT_FALSE(shot.isNull());
     for (const char* name : {"frm_Sites2", "Frm_Readings", "frm_Graphs"}) {
-        QWidget* at = main->MdiArea()->viewport()->childAt(sub(name)->geometry().center());
+        const QRect shown = sub(name)->geometry().intersected(main->MdiArea()->viewport()->rect());
+        QWidget* at = main->MdiArea()->viewport()->childAt(shown.center());
         ASSERT_NE(at, nullptr) << name;
         const auto shows = [at](QMdiSubWindow* w) { return at == w || w->isAncestorOf(at); };
         EXPECT_TRUE(shows(sub(name)) || std::any_of(enlarged.begin(), enlarged.end(), shows)) << name;

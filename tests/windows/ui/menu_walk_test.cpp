@@ -30,6 +30,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -63,6 +64,7 @@
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_check_np.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
+#include "options/graph_options.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/ui/frm_post_gains.h"
 #include "readings/vcr_data.h"
@@ -82,6 +84,7 @@
 #include "support/recording_opener.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/controls_inside.h"
 #include "support/ui/cups_daemon.h"
 #include "support/ui/drawn_calls.h"
 #include "support/ui/first_start.h"
@@ -1839,6 +1842,139 @@ TEST_F(MenuWalkTest, TheGraphWindowKeepsItsLabelsApartAndDrawsThePrediction) {
     QApplication::processEvents();
     check("at its least size");
 
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// What a window in the main window shows of its controls: its content
+// whole inside its frame, the frame inside the area or where the area's
+// bars scroll to, and each named control inside its content with its
+// caption whole.
+void ExpectReachable(QMdiArea& area, QMdiSubWindow& sub) {
+    const QScrollBar& across = *area.horizontalScrollBar();
+    const QScrollBar& down = *area.verticalScrollBar();
+    const QRect reach(-across.value(), -down.value(), area.viewport()->width() + across.maximum(),
+                      area.viewport()->height() + down.maximum());
+    EXPECT_TRUE(reach.contains(sub.geometry())) << "the frame reaches past where the area scrolls to";
+    QWidget& content = *sub.widget();
+    EXPECT_TRUE(sub.contentsRect().contains(content.geometry()))
+        << "its content of " << content.width() << "x" << content.height() << " is cut by its frame of "
+        << sub.contentsRect().width() << "x" << sub.contentsRect().height();
+    test::ExpectControlsInsideWithWholeCaptions(content, true);
+}
+
+// What the graph picture drew that a user cannot read whole: a text or an
+// axis past the picture's edge, two texts over one another (the key's
+// entries among them), a scale box over a label.
+std::vector<std::string> GraphPictureFaults(const std::string& where, frm_Graphs& graphs,
+                                            const std::vector<draw::DrawnCall>& drawn) {
+    std::vector<std::string> faults;
+    const draw::Device& device = graphs.pct_Graph->Dev();
+    const std::vector<PlacedText> texts = PlacedTexts(drawn, device);
+    if (texts.size() < 20) faults.push_back(where + ": the graphs drew " + std::to_string(texts.size()) + " texts");
+    const QRect picture = graphs.pct_Graph->rect().adjusted(-1, -1, 1, 1);
+    for (const PlacedText& t : texts) {
+        const QRect ink = t.inCell ? t.ink : t.glyphs;
+        if (!ink.isEmpty() && !picture.contains(ink))
+            faults.push_back(where + ": \"" + t.text + "\" at " + std::to_string(ink.x()) + "," +
+                             std::to_string(ink.y()) + " runs past the picture");
+    }
+    for (const DrawnRule& rule : RulesDrawn(drawn, device))
+        if (!picture.contains(rule.from) || !picture.contains(rule.to))
+            faults.push_back(where + ": a line from " + std::to_string(rule.from.x()) + "," +
+                             std::to_string(rule.from.y()) + " to " + std::to_string(rule.to.x()) + "," +
+                             std::to_string(rule.to.y()) + " runs past the picture");
+    for (const std::string& f : TextFaults(where, texts)) faults.push_back(f);
+    // The key's entries are drawn in cells of their own: no two may meet.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!texts[i].inCell && !texts[j].inCell) continue;
+            const QRect a = texts[i].inCell ? texts[i].ink : texts[i].box;
+            const QRect b = texts[j].inCell ? texts[j].ink : texts[j].box;
+            const QRect both = a.intersected(b);
+            if (both.width() > 1 && both.height() > 1)
+                faults.push_back(where + ": \"" + texts[i].text + "\" at " + std::to_string(a.x()) + "," +
+                                 std::to_string(a.y()) + " overlaps \"" + texts[j].text + "\"");
+        }
+    for (const std::string& f : ScaleBoxFaults(where, graphs, texts)) faults.push_back(f);
+    return faults;
+}
+
+// Whether a window in front of the frame covers any of it.
+std::string CoveredBy(QMdiArea& area, QMdiSubWindow& sub) {
+    const QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = order.indexOf(&sub) + 1; i < order.size(); ++i) {
+        QMdiSubWindow* front = order[i];
+        if (!front->isVisible()) continue;
+        const QRect both = front->geometry().intersected(sub.geometry());
+        if (both.width() > 1 && both.height() > 1) return front->windowTitle().toStdString();
+    }
+    return {};
+}
+
+// The seasons, sites, readings and graph windows arranged each way the
+// Window menu offers, in a small and a large main window: every control of
+// each window inside it or where the area scrolls to, and the graphs drawn
+// whole in the picture with no text over another. Tiled side by side the
+// graph window had about 400 pixels and its time graph ran off its right
+// edge, "Print" out of sight; one above another it showed only a squashed
+// time graph; in the tiling of the three the key drew "0-60 cm" over
+// "Predicted water".
+TEST_F(MenuWalkTest, ArrangedEveryWayEachWindowsControlsAndGraphsShowWhole) {
+    struct Arrangement {
+        int item;
+        const char* name;
+    };
+    const Arrangement arrangements[] = {
+        {2, "Tile Vertical"}, {3, "Tile Horizontal"}, {0, "Cascade"}, {1, "Tile Sites/Readings/Graphs"}};
+    const QSize mains[] = {{1024, 700}, {1600, 1000}};
+    MDIForm_Terva main;
+    main.resize(mains[0]);
+    main.Load("");
+    main.show();
+    OpenWindows({window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    // Both graphs, as the demonstration opens them.
+    ASSERT_EQ(GOptions().GraphMode(), 2);
+    QMdiArea& area = *main.MdiArea();
+    ASSERT_GE(area.subWindowList().size(), 4) << "the seasons, sites, readings and graph windows";
+    std::vector<std::string> faults;
+    for (const QSize size : mains) {
+        main.resize(size);
+        QApplication::processEvents();
+        for (const Arrangement& a : arrangements) {
+            const std::string where =
+                std::string(a.name) + " in " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+            SCOPED_TRACE(where);
+            ASSERT_TRUE(ChooseMenuItem(main, "mnu_Window", a.item));
+            QApplication::processEvents();
+            main.grab().save(QString::fromStdString(test::ArtefactFolder() + "/arranged_" + std::to_string(a.item) +
+                                                    "_" + std::to_string(size.width()) + ".png"));
+            for (QMdiSubWindow* sub : area.subWindowList()) {
+                if (!sub->isVisible()) continue;
+                SCOPED_TRACE(sub->windowTitle().toStdString() + " at " + std::to_string(sub->x()) + "," +
+                             std::to_string(sub->y()) + " " + std::to_string(sub->width()) + "x" +
+                             std::to_string(sub->height()));
+                ExpectReachable(area, *sub);
+                // Tiled, no window lies over another; cascaded, each comes
+                // whole to the front.
+                if (a.item != 0) {
+                    EXPECT_EQ(CoveredBy(area, *sub), "") << "a window in front covers it";
+                } else {
+                    area.setActiveSubWindow(sub);
+                    QApplication::processEvents();
+                    ExpectReachable(area, *sub);
+                }
+            }
+            std::vector<draw::DrawnCall> drawn;
+            test::LogDrawing(drawn, [&] { graphs->MyRefresh(std::string("test: ") + where); });
+            const std::string picture = where + " (" + std::to_string(graphs->pct_Graph->width()) + "x" +
+                                        std::to_string(graphs->pct_Graph->height()) + ")";
+            for (const std::string& f : GraphPictureFaults(picture, *graphs, drawn)) faults.push_back(f);
+        }
+    }
     for (const std::string& f : faults) ADD_FAILURE() << f;
     ExpectNoErrorReports();
     main.close();

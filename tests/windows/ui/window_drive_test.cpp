@@ -953,9 +953,18 @@ TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
     main.close();
 }
 
+// What the area shows and what its scroll bars reach.
+QRect Reach(const QMdiArea& area) {
+    const QScrollBar& across = *area.horizontalScrollBar();
+    const QScrollBar& down = *area.verticalScrollBar();
+    return QRect(-across.value(), -down.value(), area.viewport()->width() + across.maximum(),
+                 area.viewport()->height() + down.maximum());
+}
+
 // Runs item of the Window menu and expects every window it tiled wholly
-// inside the area and, when asked, not squeezed below the least size its
-// content takes, as far as the area has room.
+// inside the area or where its scroll bars reach and, when asked, not
+// squeezed below the least size its content takes, as far as the area has
+// room.
 void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
     QAction* tile = MenuItem(main, "mnu_Window", item);
     ASSERT_NE(tile, nullptr);
@@ -963,6 +972,7 @@ void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
     QApplication::processEvents();
     const QMdiArea& area = *main.MdiArea();
     const QRect room(QPoint(0, 0), area.viewport()->size());
+    const QRect reach = Reach(area);
     for (QMdiSubWindow* sub : area.subWindowList()) {
         if (sub->isHidden()) continue;
         const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() + "\" at " +
@@ -970,7 +980,7 @@ void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
                                   std::to_string(sub->width()) + "x" + std::to_string(sub->height()) +
                                   " in an area of " + std::to_string(room.width()) + "x" +
                                   std::to_string(room.height());
-        EXPECT_TRUE(room.contains(sub->geometry())) << where;
+        EXPECT_TRUE(reach.contains(sub->geometry())) << where;
         if (!wholeContent || sub->widget()->minimumSize().isNull()) continue;
         const QSize least = sub->widget()->minimumSize().grownBy(sub->contentsMargins()).boundedTo(room.size());
         EXPECT_GE(sub->width(), least.width()) << where;
@@ -979,7 +989,8 @@ void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
 }
 
 // Window > Tile Sites/Readings/Graphs, Tile Vertical and Tile Horizontal,
-// with each window maximised first: every window wholly inside the area.
+// with each window maximised first: every window wholly inside the area or
+// where its scroll bars reach.
 TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
     MDIForm_Terva main;
     StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
@@ -996,7 +1007,8 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
 
 // Tile Vertical and Tile Horizontal with only the seasons, readings and graph
 // windows open: a window whose least size is more than its share keeps that
-// size and still lies wholly inside the area, its controls within reach.
+// size and still lies wholly where the area reaches, its controls within
+// reach.
 TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
     MDIForm_Terva main;
     StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
@@ -1005,14 +1017,14 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
 }
 
 // Tile Vertical and Tile Horizontal with the seasons, sites, readings and
-// graph windows open: every window shows a part of its title bar to click
-// on and a strip of its content, even where the graph window cannot be
-// drawn as small as an even share.
-TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
+// graph windows open, where the graph and readings windows cannot be drawn
+// as small as an even share: no window lies over another, each whole where
+// the area's scroll bars reach (they used to overlap, the graph window's
+// right part under its neighbour).
+TEST_F(DriveTest, EvenTilingLaysNoWindowOverAnother) {
     MDIForm_Terva main;
     StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
-    const QRect room(QPoint(0, 0), area.viewport()->size());
     for (int item : {2, 3}) {
         QAction* tile = MenuItem(main, "mnu_Window", item);
         ASSERT_NE(tile, nullptr);
@@ -1020,6 +1032,7 @@ TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
         QApplication::processEvents();
         main.grab().save(
             QString::fromStdString(test::ArtefactFolder() + "/mdi_tiled_evenly_" + std::to_string(item) + ".png"));
+        const QRect reach = Reach(area);
         const QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::StackingOrder);
         ASSERT_GE(order.size(), 4) << "the seasons, sites, readings and graph windows";
         for (int i = 0; i < order.size(); ++i) {
@@ -1027,16 +1040,12 @@ TEST_F(DriveTest, EvenTilingLeavesEveryWindowShowing) {
             const std::string where = tile->text().toStdString() + ": \"" + sub->windowTitle().toStdString() +
                                       "\" at " + std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
                                       std::to_string(sub->width()) + "x" + std::to_string(sub->height());
-            EXPECT_TRUE(room.contains(sub->geometry())) << where;
-            QRegion shows = QRegion(sub->geometry()) & QRegion(room);
-            for (int j = i + 1; j < order.size(); ++j) shows -= QRegion(order[j]->geometry());
-            const QRect title(sub->pos(), QSize(sub->width(), sub->contentsMargins().top()));
-            // At least a square of its title bar to click on.
-            const QRect titleShows = (shows & QRegion(title)).boundingRect();
-            EXPECT_GE(titleShows.width(), title.height()) << where << ": its title is covered";
-            EXPECT_EQ(titleShows.height(), title.height()) << where << ": its title is covered";
-            const QRect content = sub->geometry().marginsRemoved(sub->contentsMargins());
-            EXPECT_FALSE((shows & content).isEmpty()) << where << ": none of its content shows";
+            EXPECT_TRUE(reach.contains(sub->geometry())) << where;
+            for (int j = i + 1; j < order.size(); ++j) {
+                const QRect both = order[j]->geometry().intersected(sub->geometry());
+                EXPECT_TRUE(both.isEmpty())
+                    << where << " lies under \"" << order[j]->windowTitle().toStdString() << "\"";
+            }
         }
     }
     main.close();
@@ -1193,7 +1202,9 @@ TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
             QApplication::processEvents();
             sub->showNormal();
             QApplication::processEvents();
-            EXPECT_EQ(sub->geometry(), fills(sub) ? QRect(QPoint(0, 0), area.viewport()->size()) : placed)
+            // Made normal over the whole area (where other windows reach
+            // past its edge, the area keeps its bars beside it).
+            EXPECT_EQ(sub->geometry(), fills(sub) ? QRect(QPoint(0, 0), area.contentsRect().size()) : placed)
                 << arrange->text().toStdString() << ": \"" << sub->windowTitle().toStdString() << "\"";
         }
     }
