@@ -152,103 +152,8 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
     try {
         ScheduleRecord& rec = Records_.at(static_cast<std::size_t>(r));
         CSites& sites = Seasons().Sites();
-        switch (canvas_.fi_Destination) {
-            case kOutputScreen:
-                rec.Top = static_cast<std::int32_t>(
-                    std::clamp<std::int64_t>(std::int64_t{r - 1} * fl_RowHeight, 0, INT32_MAX));
-                rec.Bottom = rec.Top + fl_RowHeight;
-                fl_BlockHalfWidth = 4;
-                break;
-            case kOutputWeb:
-                rec.Top = 0;
-                rec.Bottom = fl_RowHeight;
-                fl_BlockHalfWidth = 4;
-                break;
-            default:
-                rec.Top = canvas_.OutputY(0);
-                rec.Bottom = canvas_.OutputY(LayoutSizes[1]);
-                fl_BlockHalfWidth = canvas_.CmToPixelsX(0.2F);
-                break;
-        }
-        const std::int32_t h = rec.Bottom - rec.Top;
-        rec.BandTop = rec.Top + Nearest(fn_BandTopMargin * h);
-        rec.BandBottom = rec.Bottom - Nearest(fn_BandBottomMargin * h);
-        fl_CheckBoxSize = canvas_.CmToPixelsX(0.2F);
-        fl_CheckBoxHalf = fl_CheckBoxSize / 2;
-        const auto configureCheckBox = [&](int box, std::int32_t column) {
-            CellCheckBox& b = rec.CheckBoxes[box];
-            const std::int32_t s = fl_EntryBoxHeight;
-            if (column < 1 || column > fi_ColumnCount) {
-                b.Shown = false;
-                return;
-            }
-            LayoutColumn& c = Columns_[static_cast<std::size_t>(column - 1)];
-            b.X = c.Left + Nearest(0.3 * s);
-            if (fl_RowHeight >= 2 * s) {
-                b.Text = "manual";
-                // The caption stands centred on the box: wholly above the
-                // row's bottom line.
-                const std::int32_t lowest = rec.Bottom - canvas_.MyTextHeight(b.Text) / 2 - 2;
-                b.Y = std::min((rec.Top + rec.Bottom) / 2 + Nearest(0.9 * s), lowest);
-            } else {
-                b.Y = (rec.Top + rec.Bottom) / 2;
-                b.Text.clear();
-                c.HomeLeft = c.Left + s;
-            }
-            b.Shown = true;
-        };
-        configureCheckBox(1, fi_ScheduleAmtColumn);
-        configureCheckBox(2, fi_ScheduleDateColumn);
-
-        const auto freshWork = [&] {
-            rec.Work = std::make_shared<RecordPrediction>();
-            rec.Work->Predict.SetParent([this](const std::string& text) { Status(text); });
-        };
-        if (!rec.Work) freshWork();
-        FormTrace("--call .Predict.Initialise2(RID=" + std::to_string(sites.CurrentRID()), TraceDetail2);
-        if (!drawingPass_) PredictionInputsKept();
-        if (rec.Calculated && rec.PredictedGeneration == predictionGeneration_) {
-            // Nothing the prediction reads has changed: the row is drawn from
-            // what it holds, and nothing is written to the site again.
-            FormTrace("--already calculated", TraceDetail2);
-            if (rec.ExtraReady) rec.Work->Predict.PublishScheduleFigures();
-        } else {
-            const int messages = MessageCount();
-            // A site not read yet has nothing to predict from: no run, and
-            // no word of one on the status line; its row shows "-".
-            const bool read = SiteN(sites, "CrntDate") >= kFirstRealDate;
-            rec.ExtraReady = read && rec.Work->Extra.CalculateAll("frm_Schedule.InitialiseSchedule()");
-            bool predicted = false;
-            if (rec.ExtraReady) {
-                // One run in mode 1: a run in mode 0 first would only be
-                // overwritten by it.
-                FormTrace("--call .Predict.DoPredictions()", TraceDetail2);
-                rec.Work->Predict.SetMode(1);
-                predicted = rec.Work->PredictOnExtras(messages);
-                ++predictionRuns_;
-                FormTrace("---back from DoPredictions for SITE= " + std::to_string(rec.SiteID), TraceDetail2);
-            }
-            const bool ran = rec.ExtraReady;
-            if (!predicted) {
-                // What the row held was an earlier run's, perhaps of another
-                // site or season: a row without a run of its own plans nothing.
-                freshWork();
-                rec.ExtraReady = false;
-            }
-            if (ran || !read) {
-                rec.Calculated = true;
-                rec.PredictedGeneration = predictionGeneration_;
-                // The run wrote its results to the site: the file as it is
-                // now is what the kept predictions stand on.
-                if (!drawingPass_) KeepPredictionInputs();
-            }
-        }
-        CPredict& p = rec.Work->Predict;
-        if (rec.ExtraReady) {
-            p.SetWhichPrediction(PredictSchedule);
-            const auto needed = static_cast<std::size_t>(std::max(p.GainCount(), 0)) + 1;
-            if (needed > rec.GainCells.size()) rec.GainCells.resize(needed);
-        }
+        PlaceRecord(rec, r);
+        PredictRecord(rec, sites);
         rec.Drip = sites.Drip();
         if (fi_AmountScale == 0) {
             rec.AmountScale.SetOriginalScale(0, rec.LowerAmount, 99, rec.UpperAmount);
@@ -271,38 +176,148 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
         DateScale.SetOriginalScale(fd_ScheduleStartDate, 0, fd_ScheduleEndDate, 99);
         DateScale.SetAnswerScale(fl_ScheduleLeft, 0, fl_ScheduleRight, 99, "PPDate");
         DoGainStuff(r);
-        if (SiteScheduleFrom() == 0) {
-            rec.CurrentDate = sites.SeasonStart();
-            rec.CurrentAmount = SiteN(sites, "RZ1START");
-            if (rec.CurrentAmount == 0) rec.CurrentAmount = rec.LowerAmount + (rec.UpperAmount - rec.LowerAmount) * 0.5;
-        } else {
-            rec.CurrentDate = SiteN(sites, "CRNTDATE");
-            rec.CurrentAmount = SiteN(sites, "CRNTAMT");
-        }
-        rec.LatestProbeDate = SiteN(sites, "LPRBDATE");
-        rec.LatestProbeAmount = SiteN(sites, "LPRBAMT");
-        rec.PreviousDate = SiteN(sites, "PREVDATE");
-        rec.PreviousAmount = SiteN(sites, "PREVAMT");
-        rec.LastIrrigationDate = SiteN(sites, "LIRRDATE");
-        rec.LastIrrigationAmount = SiteN(sites, "LIRRAMT");
-        rec.LastIrrigationDelivered = SiteN(sites, "LIRRDAMT");
-        rec.LastIrrigationEffective = SiteN(sites, "LIRREAMT");
-        rec.LastRainDelivered = SiteN(sites, "LIRRDRAIN");
-        rec.LastRainEffective = SiteN(sites, "LIRRERAIN");
-        rec.IrrigationDisplayUnits = sites.IrrigationDisplayUnits();
-        for (int i = 0; i <= 8; ++i) {
-            CriticalDateMark& mark = rec.CriticalDates[static_cast<std::size_t>(i)];
-            mark.Date = sites.CriticalDate(i);
-            const Variant text = sites.CriticalDateText(i);
-            mark.Text = text.IsNull() || text.IsEmpty() ? std::string() : text.ToText();
-        }
-        // Only noted: moving the crops editor to this crop would change an
-        // open editor's record under the user.
-        rec.CropNum = Nearest(SiteN(sites, "CropNum"));
+        ReadRecordFigures(rec, sites);
     } catch (...) {
         FormErrorReport("InitialiseRecord");
     }
     FormTrace("/InitialiseRecord():record=" + std::to_string(r), TraceExit);
+}
+
+// The row's band on its destination and its cells' check boxes.
+void ScheduleWindowLogic::PlaceRecord(ScheduleRecord& rec, std::int32_t r) {
+    switch (canvas_.fi_Destination) {
+        case kOutputScreen:
+            rec.Top =
+                static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{r - 1} * fl_RowHeight, 0, INT32_MAX));
+            rec.Bottom = rec.Top + fl_RowHeight;
+            fl_BlockHalfWidth = 4;
+            break;
+        case kOutputWeb:
+            rec.Top = 0;
+            rec.Bottom = fl_RowHeight;
+            fl_BlockHalfWidth = 4;
+            break;
+        default:
+            rec.Top = canvas_.OutputY(0);
+            rec.Bottom = canvas_.OutputY(LayoutSizes[1]);
+            fl_BlockHalfWidth = canvas_.CmToPixelsX(0.2F);
+            break;
+    }
+    const std::int32_t h = rec.Bottom - rec.Top;
+    rec.BandTop = rec.Top + Nearest(fn_BandTopMargin * h);
+    rec.BandBottom = rec.Bottom - Nearest(fn_BandBottomMargin * h);
+    fl_CheckBoxSize = canvas_.CmToPixelsX(0.2F);
+    fl_CheckBoxHalf = fl_CheckBoxSize / 2;
+    const auto configureCheckBox = [&](int box, std::int32_t column) {
+        CellCheckBox& b = rec.CheckBoxes[box];
+        const std::int32_t s = fl_EntryBoxHeight;
+        if (column < 1 || column > fi_ColumnCount) {
+            b.Shown = false;
+            return;
+        }
+        LayoutColumn& c = Columns_[static_cast<std::size_t>(column - 1)];
+        b.X = c.Left + Nearest(0.3 * s);
+        if (fl_RowHeight >= 2 * s) {
+            b.Text = "manual";
+            // The caption stands centred on the box: wholly above the
+            // row's bottom line.
+            const std::int32_t lowest = rec.Bottom - canvas_.MyTextHeight(b.Text) / 2 - 2;
+            b.Y = std::min((rec.Top + rec.Bottom) / 2 + Nearest(0.9 * s), lowest);
+        } else {
+            b.Y = (rec.Top + rec.Bottom) / 2;
+            b.Text.clear();
+            c.HomeLeft = c.Left + s;
+        }
+        b.Shown = true;
+    };
+    configureCheckBox(1, fi_ScheduleAmtColumn);
+    configureCheckBox(2, fi_ScheduleDateColumn);
+}
+
+// The row's prediction: run again only when what it reads has changed.
+void ScheduleWindowLogic::PredictRecord(ScheduleRecord& rec, CSites& sites) {
+    const auto freshWork = [&] {
+        rec.Work = std::make_shared<RecordPrediction>();
+        rec.Work->Predict.SetParent([this](const std::string& text) { Status(text); });
+    };
+    if (!rec.Work) freshWork();
+    FormTrace("--call .Predict.Initialise2(RID=" + std::to_string(sites.CurrentRID()), TraceDetail2);
+    if (!drawingPass_) PredictionInputsKept();
+    if (rec.Calculated && rec.PredictedGeneration == predictionGeneration_) {
+        // Nothing the prediction reads has changed: the row is drawn from
+        // what it holds, and nothing is written to the site again.
+        FormTrace("--already calculated", TraceDetail2);
+        if (rec.ExtraReady) rec.Work->Predict.PublishScheduleFigures();
+    } else {
+        const int messages = MessageCount();
+        // A site not read yet has nothing to predict from: no run, and
+        // no word of one on the status line; its row shows "-".
+        const bool read = SiteN(sites, "CrntDate") >= kFirstRealDate;
+        rec.ExtraReady = read && rec.Work->Extra.CalculateAll("frm_Schedule.InitialiseSchedule()");
+        bool predicted = false;
+        if (rec.ExtraReady) {
+            // One run in mode 1: a run in mode 0 first would only be
+            // overwritten by it.
+            FormTrace("--call .Predict.DoPredictions()", TraceDetail2);
+            rec.Work->Predict.SetMode(1);
+            predicted = rec.Work->PredictOnExtras(messages);
+            ++predictionRuns_;
+            FormTrace("---back from DoPredictions for SITE= " + std::to_string(rec.SiteID), TraceDetail2);
+        }
+        const bool ran = rec.ExtraReady;
+        if (!predicted) {
+            // What the row held was an earlier run's, perhaps of another
+            // site or season: a row without a run of its own plans nothing.
+            freshWork();
+            rec.ExtraReady = false;
+        }
+        if (ran || !read) {
+            rec.Calculated = true;
+            rec.PredictedGeneration = predictionGeneration_;
+            // The run wrote its results to the site: the file as it is
+            // now is what the kept predictions stand on.
+            if (!drawingPass_) KeepPredictionInputs();
+        }
+    }
+    CPredict& p = rec.Work->Predict;
+    if (rec.ExtraReady) {
+        p.SetWhichPrediction(PredictSchedule);
+        const auto needed = static_cast<std::size_t>(std::max(p.GainCount(), 0)) + 1;
+        if (needed > rec.GainCells.size()) rec.GainCells.resize(needed);
+    }
+}
+
+// The site's figures the row draws: its start, latest probe, irrigations
+// and critical dates.
+void ScheduleWindowLogic::ReadRecordFigures(ScheduleRecord& rec, CSites& sites) {
+    if (SiteScheduleFrom() == 0) {
+        rec.CurrentDate = sites.SeasonStart();
+        rec.CurrentAmount = SiteN(sites, "RZ1START");
+        if (rec.CurrentAmount == 0) rec.CurrentAmount = rec.LowerAmount + (rec.UpperAmount - rec.LowerAmount) * 0.5;
+    } else {
+        rec.CurrentDate = SiteN(sites, "CRNTDATE");
+        rec.CurrentAmount = SiteN(sites, "CRNTAMT");
+    }
+    rec.LatestProbeDate = SiteN(sites, "LPRBDATE");
+    rec.LatestProbeAmount = SiteN(sites, "LPRBAMT");
+    rec.PreviousDate = SiteN(sites, "PREVDATE");
+    rec.PreviousAmount = SiteN(sites, "PREVAMT");
+    rec.LastIrrigationDate = SiteN(sites, "LIRRDATE");
+    rec.LastIrrigationAmount = SiteN(sites, "LIRRAMT");
+    rec.LastIrrigationDelivered = SiteN(sites, "LIRRDAMT");
+    rec.LastIrrigationEffective = SiteN(sites, "LIRREAMT");
+    rec.LastRainDelivered = SiteN(sites, "LIRRDRAIN");
+    rec.LastRainEffective = SiteN(sites, "LIRRERAIN");
+    rec.IrrigationDisplayUnits = sites.IrrigationDisplayUnits();
+    for (int i = 0; i <= 8; ++i) {
+        CriticalDateMark& mark = rec.CriticalDates[static_cast<std::size_t>(i)];
+        mark.Date = sites.CriticalDate(i);
+        const Variant text = sites.CriticalDateText(i);
+        mark.Text = text.IsNull() || text.IsEmpty() ? std::string() : text.ToText();
+    }
+    // Only noted: moving the crops editor to this crop would change an
+    // open editor's record under the user.
+    rec.CropNum = Nearest(SiteN(sites, "CropNum"));
 }
 
 void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {

@@ -24,6 +24,159 @@ constexpr draw::Rgb kRed = 255;
 
 std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
 
+// A falling rate's peak, where its label would go.
+struct RatePeak {
+    float rate;
+    std::int32_t x, y;
+};
+
+struct RateBars {
+    std::vector<draw::RectI> bars;
+    std::vector<RatePeak> peaks;
+};
+
+// The summed rate between events as bars from the zero line, red, and the
+// peaks where the rate falls (only with labelPeaks). A peak's label stays
+// inside the strip, its foot no higher than labelFloor.
+template <typename ToX, typename ToY>
+RateBars DrawRateBars(ScheduleCanvas& canvas, CGains& gains, const ToX& x, const ToY& y, std::int32_t y0,
+                      std::int32_t labelFloor, bool labelPeaks) {
+    RateBars drawn;
+    const auto bar = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+        canvas.PlotBoxDev(left, top, right, bottom);
+        drawn.bars.push_back({left, top, right + 1, bottom});
+    };
+    // Events at one pixel make boxes of no width there, one over the
+    // other: one box as tall as all of them draws the same pixels.
+    std::optional<std::array<std::int32_t, 3>> column;  // x, top, bottom
+    const auto drawColumn = [&] {
+        if (!column) return;
+        canvas.SetForeColor(kRed);
+        bar((*column)[0], (*column)[1], (*column)[0], (*column)[2]);
+        column.reset();
+    };
+    if (gains.NumGains() < 1) return drawn;
+    float prev = static_cast<float>(gains.NetRate(1));
+    for (std::int32_t i = 2; i <= gains.NumGains(); ++i) {
+        canvas.SetForeColor(kRed);
+        const float cur = static_cast<float>(gains.NetRate(i));
+        const std::int32_t yRate = y(prev);
+        const std::int32_t from = x(gains.tDate(i - 1)), to = x(gains.tDate(i));
+        const std::int32_t boxTop = std::min(yRate, y0), boxBottom = std::max(yRate, y0);
+        if (from != to) {
+            drawColumn();
+            bar(from, boxTop, to, boxBottom);
+        } else if (column && (*column)[0] == from) {
+            (*column)[1] = std::min((*column)[1], boxTop);
+            (*column)[2] = std::max((*column)[2], boxBottom);
+        } else {
+            drawColumn();
+            column = {from, boxTop, boxBottom};
+        }
+        if (prev > 0.1F && prev > cur && labelPeaks) drawn.peaks.push_back({prev, to, std::max(yRate, labelFloor)});
+        prev = cur;
+    }
+    drawColumn();
+    return drawn;
+}
+
+// The peaks' rate labels. Many sites stopping near one moment would print
+// their rates over one another: a label that would overlap one already
+// drawn is left out (the status line tells the rate under the pointer).
+class RateLabels {
+public:
+    // A label is one line of the one font: its height is the same for
+    // every rate. Thousands of sites give thousands of peaks, most beside
+    // or under a label already drawn. A label is no narrower than its
+    // digits, each at least the narrowest digit less a pixel of
+    // rounding: where a box that wide centred on the peak overlaps a
+    // label drawn, the label's own box, which holds it, does too. So
+    // most peaks are left out before their text is made or measured,
+    // and a text is measured once a drawing.
+    explicit RateLabels(ScheduleCanvas& canvas) : canvas_(canvas), height_(canvas.MyTextHeight("0")) {
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const std::int32_t width = canvas_.MyTextWidth(std::string_view(&digit, 1));
+            narrowest_ = digit == '0' ? width : std::min(narrowest_, width);
+        }
+        narrowest_ = std::max(narrowest_, 0);
+    }
+
+    std::int32_t Height() const { return height_; }
+
+    void Draw(const RatePeak& peak) {
+        const std::optional<Candidate> label = LabelAt(peak.rate, peak.x, peak.y);
+        if (!label || !canvas_.PlotTextAtXYDev(label->text, peak.x, peak.y, kBlack, 8, {}, label->leastWidth)) return;
+        const std::int32_t width = WidthOf(label->text), left = peak.x - width / 2;
+        labelled_.push_back({left, peak.y - height_, left + width, peak.y});
+    }
+
+private:
+    struct Candidate {
+        std::string text;
+        std::int32_t leastWidth;  // of the text's own box, which is a pixel narrower
+    };
+
+    bool Overlaps(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const {
+        for (const auto& b : labelled_) {
+            if (left < b[2] && b[0] < right && top < b[3] && b[1] < bottom) return true;
+        }
+        return false;
+    }
+
+    bool CoveredAt(std::int32_t width, std::int32_t lx, std::int32_t top, std::int32_t bottom) const {
+        const std::int32_t left = lx - width / 2;
+        return Overlaps(left, top, left + width, bottom);
+    }
+
+    std::int32_t WidthOf(const std::string& text) {
+        auto known = widths_.find(text);
+        if (known == widths_.end()) known = widths_.emplace(text, canvas_.MyTextWidth(text)).first;
+        return known->second;
+    }
+
+    // Nor is a label wider than its characters' own widths side by side
+    // with a pixel of rounding each: where a box that wide lies on no
+    // label drawn, neither does the label, unmeasured. Each character is
+    // measured once a drawing.
+    std::optional<std::int32_t> WidestOf(const std::string& text) {
+        std::int32_t sum = 1;
+        for (const char c : text) {
+            const auto code = static_cast<unsigned char>(c);
+            if (code >= charWidths_.size()) return std::nullopt;
+            std::int32_t& w = charWidths_[code];
+            if (w == 0) w = canvas_.MyTextWidth(std::string_view(&c, 1));
+            sum += w + 1;
+        }
+        return sum;
+    }
+
+    std::optional<Candidate> LabelAt(float rate, std::int32_t lx, std::int32_t ly) {
+        const std::int32_t labelTop = ly - height_;
+        if (CoveredAt(narrowest_, lx, labelTop, ly)) return std::nullopt;
+        std::string text = FormatRate(rate, false);
+        const auto digits = static_cast<std::int32_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+        if (digits > 1 && CoveredAt(std::max(narrowest_, digits * (narrowest_ - 1)), lx, labelTop, ly))
+            return std::nullopt;
+        const std::optional<std::int32_t> widest = WidestOf(text);
+        if (!widest || CoveredAt(*widest, lx, labelTop, ly)) {
+            const std::int32_t width = WidthOf(text);
+            const std::int32_t left = lx - width / 2, right = left + width;
+            if (Overlaps(left, labelTop, right, ly)) return std::nullopt;
+        }
+        // The box's own width, a pixel under the text's, each digit at
+        // least the narrowest less a pixel of rounding.
+        return Candidate{std::move(text), std::max(0, digits * (narrowest_ - 2))};
+    }
+
+    ScheduleCanvas& canvas_;
+    std::int32_t height_;
+    std::int32_t narrowest_ = 0;
+    std::vector<std::array<std::int32_t, 4>> labelled_;
+    std::unordered_map<std::string, std::int32_t> widths_;
+    std::array<std::int32_t, 128> charWidths_{};
+};
+
 }  // namespace
 
 void ScheduleWindowLogic::PlotTotals() {
@@ -215,154 +368,37 @@ void ScheduleWindowLogic::PlotScheduleRates() {
         canvas_.SetFillStyle(0);
         canvas_.SetFillColor(kRed);
         canvas_.SetDrawWidthPoints(0.8F);
-        const std::int32_t y0 = Nearest(RateToY(ConvertRate(0)));
-        const auto x = [this](double d) { return Nearest(DateScale.AnswerX(d)); };
-        // Many sites stopping near one moment would print their rates over
-        // one another: a label that would overlap one already drawn is left
-        // out (the status line tells the rate under the pointer).
-        std::vector<std::array<std::int32_t, 4>> labelled;
-        const auto overlaps = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-            for (const auto& b : labelled) {
-                if (left < b[2] && b[0] < right && top < b[3] && b[1] < bottom) return true;
-            }
-            return false;
-        };
-        // A label is one line of the one font: its height is the same for
-        // every rate. Thousands of sites give thousands of peaks, most beside
-        // or under a label already drawn. A label is no narrower than its
-        // digits, each at least the narrowest digit less a pixel of
-        // rounding: where a box that wide centred on the peak overlaps a
-        // label drawn, the label's own box, which holds it, does too. So
-        // most peaks are left out before their text is made or measured,
-        // and a text is measured once a drawing.
-        const std::int32_t labelHeight = canvas_.MyTextHeight("0");
-        std::int32_t narrowest = 0;
-        for (char digit = '0'; digit <= '9'; ++digit) {
-            const std::int32_t width = canvas_.MyTextWidth(std::string_view(&digit, 1));
-            narrowest = digit == '0' ? width : std::min(narrowest, width);
-        }
-        narrowest = std::max(narrowest, 0);
-        const auto coveredAt = [&](std::int32_t width, std::int32_t lx, std::int32_t top, std::int32_t bottom) {
-            const std::int32_t left = lx - width / 2;
-            return overlaps(left, top, left + width, bottom);
-        };
-        std::unordered_map<std::string, std::int32_t> widths;
-        const auto widthOf = [&](const std::string& text) {
-            auto known = widths.find(text);
-            if (known == widths.end()) known = widths.emplace(text, canvas_.MyTextWidth(text)).first;
-            return known->second;
-        };
-        // Nor is a label wider than its characters' own widths side by side
-        // with a pixel of rounding each: where a box that wide lies on no
-        // label drawn, neither does the label, unmeasured. Each character is
-        // measured once a drawing.
-        std::array<std::int32_t, 128> charWidths{};
-        const auto widestOf = [&](const std::string& text) -> std::optional<std::int32_t> {
-            std::int32_t sum = 1;
-            for (const char c : text) {
-                const auto code = static_cast<unsigned char>(c);
-                if (code >= charWidths.size()) return std::nullopt;
-                std::int32_t& w = charWidths[code];
-                if (w == 0) w = canvas_.MyTextWidth(std::string_view(&c, 1));
-                sum += w + 1;
-            }
-            return sum;
-        };
-        struct Candidate {
-            std::string text;
-            std::int32_t leastWidth;  // of the text's own box, which is a pixel narrower
-        };
-        const auto labelAt = [&](float rate, std::int32_t lx, std::int32_t ly) -> std::optional<Candidate> {
-            const std::int32_t labelTop = ly - labelHeight;
-            if (coveredAt(narrowest, lx, labelTop, ly)) return std::nullopt;
-            std::string text = FormatRate(rate, false);
-            const auto digits = static_cast<std::int32_t>(
-                std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
-            if (digits > 1 && coveredAt(std::max(narrowest, digits * (narrowest - 1)), lx, labelTop, ly))
-                return std::nullopt;
-            const std::optional<std::int32_t> widest = widestOf(text);
-            if (!widest || coveredAt(*widest, lx, labelTop, ly)) {
-                const std::int32_t width = widthOf(text);
-                const std::int32_t left = lx - width / 2, right = left + width;
-                if (overlaps(left, labelTop, right, ly)) return std::nullopt;
-            }
-            // The box's own width, a pixel under the text's, each digit at
-            // least the narrowest less a pixel of rounding.
-            return Candidate{std::move(text), std::max(0, digits * (narrowest - 2))};
-        };
+        RateLabels labels(canvas_);
         // The bars first, then the labels of their peaks where they lie on
         // no bar: a peak's label drawn with its bar stood on the bars after it.
-        std::vector<draw::RectI> bars;
-        struct Peak {
-            float rate;
-            std::int32_t x, y;
-        };
-        std::vector<Peak> peaks;
-        const auto bar = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-            canvas_.PlotBoxDev(left, top, right, bottom);
-            bars.push_back({left, top, right + 1, bottom});
-        };
-        // Events at one pixel make boxes of no width there, one over the
-        // other: one box as tall as all of them draws the same pixels.
-        std::optional<std::array<std::int32_t, 3>> column;  // x, top, bottom
-        const auto drawColumn = [&] {
-            if (!column) return;
-            canvas_.SetForeColor(kRed);
-            bar((*column)[0], (*column)[1], (*column)[0], (*column)[2]);
-            column.reset();
-        };
-        if (gains_.NumGains() >= 1) {
-            float prev = static_cast<float>(gains_.NetRate(1));
-            for (std::int32_t i = 2; i <= gains_.NumGains(); ++i) {
-                canvas_.SetForeColor(kRed);
-                const float cur = static_cast<float>(gains_.NetRate(i));
-                const std::int32_t yRate = Nearest(RateToY(prev));
-                const std::int32_t from = x(gains_.tDate(i - 1)), to = x(gains_.tDate(i));
-                const std::int32_t boxTop = std::min(yRate, y0), boxBottom = std::max(yRate, y0);
-                if (from != to) {
-                    drawColumn();
-                    bar(from, boxTop, to, boxBottom);
-                } else if (column && (*column)[0] == from) {
-                    (*column)[1] = std::min((*column)[1], boxTop);
-                    (*column)[2] = std::max((*column)[2], boxBottom);
-                } else {
-                    drawColumn();
-                    column = {from, boxTop, boxBottom};
-                }
-                if (prev > 0.1F && prev > cur && ShowLabel(0)) {
-                    // The peak's label stays inside the strip, off the totals above it.
-                    peaks.push_back({prev, to, std::max(yRate, top + labelHeight)});
-                }
-                prev = cur;
-            }
-            drawColumn();
-        }
+        const RateBars drawn = DrawRateBars(
+            canvas_, gains_, [this](double d) { return Nearest(DateScale.AnswerX(d)); },
+            [this](double rate) { return Nearest(RateToY(rate)); }, Nearest(RateToY(ConvertRate(0))),
+            top + labels.Height(), ShowLabel(0));
         {
             const LabelsApart apart(canvas_, {fl_ScheduleLeft, top, fl_ScheduleRight, bottom});
-            for (const draw::RectI& b : bars) canvas_.AddLabelObstacle(b);
-            for (const Peak& peak : peaks) {
-                const std::optional<Candidate> label = labelAt(peak.rate, peak.x, peak.y);
-                if (!label || !canvas_.PlotTextAtXYDev(label->text, peak.x, peak.y, kBlack, 8, {}, label->leastWidth))
-                    continue;
-                const std::int32_t width = widthOf(label->text), left = peak.x - width / 2;
-                labelled.push_back({left, peak.y - labelHeight, left + width, peak.y});
-            }
+            for (const draw::RectI& b : drawn.bars) canvas_.AddLabelObstacle(b);
+            for (const RatePeak& peak : drawn.peaks) labels.Draw(peak);
         }
         canvas_.RefreshPanes();
-        canvas_.SetForeColor(kRed);
-        canvas_.SetDrawWidthPoints(1);
-        canvas_.SetDrawStyle(0);
-        const std::int32_t yLimit = Nearest(RateToY(limit));
-        canvas_.PlotLineDev(fl_ScheduleLeft, yLimit, fl_ScheduleRight, yLimit);
-        if (page) canvas_.PlotTextAtXYDev(StrText(limit), fl_ScheduleRight, bottom, kBlack, -1);
-        canvas_.SetCanvasDefaults();
-        canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleRight, top);
-        canvas_.PlotLineDev(fl_ScheduleRight, top, fl_ScheduleRight, bottom);
-        canvas_.PlotLineDev(fl_ScheduleLeft, bottom, fl_ScheduleRight, bottom);
-        canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleLeft, bottom);
+        PlotRatesLimitAndFrame(top, bottom, limit, page);
         if (holdLabels) canvas_.DrawHeldLabels();
     });
     FormTrace("/PlotScheduleRates()", TraceExit);
+}
+
+void ScheduleWindowLogic::PlotRatesLimitAndFrame(std::int32_t top, std::int32_t bottom, double limit, bool page) {
+    canvas_.SetForeColor(kRed);
+    canvas_.SetDrawWidthPoints(1);
+    canvas_.SetDrawStyle(0);
+    const std::int32_t yLimit = Nearest(RateToY(limit));
+    canvas_.PlotLineDev(fl_ScheduleLeft, yLimit, fl_ScheduleRight, yLimit);
+    if (page) canvas_.PlotTextAtXYDev(StrText(limit), fl_ScheduleRight, bottom, kBlack, -1);
+    canvas_.SetCanvasDefaults();
+    canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleRight, top);
+    canvas_.PlotLineDev(fl_ScheduleRight, top, fl_ScheduleRight, bottom);
+    canvas_.PlotLineDev(fl_ScheduleLeft, bottom, fl_ScheduleRight, bottom);
+    canvas_.PlotLineDev(fl_ScheduleLeft, top, fl_ScheduleLeft, bottom);
 }
 
 float ScheduleWindowLogic::PaperTotalsRuleClearance() const {

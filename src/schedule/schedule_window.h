@@ -29,6 +29,7 @@
 namespace terva {
 
 class CPredict;
+class CSites;
 class IListControl;
 class IScrollBar;
 class IScheduleCommands;
@@ -255,6 +256,9 @@ public:
     }
     bool ScheduleControlInitialise();
     void InitialiseRecord(std::int32_t record);
+    void PlaceRecord(ScheduleRecord& rec, std::int32_t record);
+    void PredictRecord(ScheduleRecord& rec, CSites& sites);
+    void ReadRecordFigures(ScheduleRecord& rec, CSites& sites);
     void DoGainStuff(std::int32_t record);
     std::string CellText(std::int32_t record, std::int32_t column);
     void DrawCell(std::int32_t record, std::int32_t column);
@@ -280,6 +284,7 @@ public:
     void PlotScheduleRates();
     bool RatesStrip(bool web, std::int32_t& top, std::int32_t& bottom);
     void PlotRatesScale(std::int32_t top, std::int32_t bottom, double limit, bool web);
+    void PlotRatesLimitAndFrame(std::int32_t top, std::int32_t bottom, double limit, bool page);
     void OutputTotalsDragLines();
     void PrintHorizontalLine(float y);
     std::int32_t WhichColumn(int pane, float x) const;

@@ -924,6 +924,51 @@ void ExportLogic::FinalClick() {
     MyMsgBox("url on clipboard");
 }
 
+// The files every page links, written where the web folder lacks them and
+// queued in the outbox with the folder's settings. Answers the outbox.
+IOutbox* ExportLogic::FurnishWebFolder(const ReportDefinition& d) {
+    // A new web folder gets the program's style sheet, so that the
+    // pages' link finds one there and on the server.
+    if (EqualNoCase(FileNameOfPath(d.CSSFile), kWebStyleSheetName)) {
+        std::string why;
+        if (!EnsureWebStyleSheet(d.CSSFile, why)) writer_.FormTrace("BuildWeb():" + why, TraceError);
+    }
+    // Every page loads the site script from the web root: a new folder gets ours.
+    const std::string script = WithTrailingSlash(d.LocalDataRoot) + kWebScriptName;
+    {
+        std::string why;
+        if (!EnsureWebScript(script, why)) writer_.FormTrace("BuildWeb():" + why, TraceError);
+    }
+    if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_);
+    IOutbox* box = Outbox();
+    if (box) {
+        box->SetWebDataRoot(d.WebDataRoot);
+        box->SetLocalDataRoot(d.LocalDataRoot);
+        box->SetLocalCSSFile(d.CSSFile);
+        box->SetEmailHTML(controls_.EmailHTML != 0);
+        box->SetUseCSSFile(controls_.UseCSSFile != 0);
+        // The sheet the pages link goes with them, when it lies in the web folder.
+        const std::string css = ToForwardSlashes(RelativePath(d.CSSFile, d.LocalDataRoot));
+        if (FileExistsAPI(d.CSSFile) && !css.empty() && css.rfind("..", 0) != 0 && css.front() != '/')
+            box->AddFile(css);
+        if (FileExistsAPI(script)) box->AddFile(kWebScriptName);
+    }
+    // The feed and map links show the site's own icons: a new folder gets plain ones.
+    for (const char* icon : {map_icons::kFeedIconName, map_icons::kEarthLogoName}) {
+        const bool linked = icon == map_icons::kFeedIconName
+                                ? d.WebOutput[web_output::Rss] != 0
+                                : d.WebOutput[web_output::GoogleMap] != 0 || d.WebOutput[web_output::Map] != 0;
+        if (!linked) continue;
+        std::string why;
+        if (!EnsureWebFile(WithTrailingSlash(d.LocalDataRoot) + icon, map_icons::ByName(icon), why)) {
+            writer_.FormTrace("BuildWeb():" + why, TraceError);
+        } else if (box) {
+            box->AddFile(icon);
+        }
+    }
+    return box;
+}
+
 bool ExportLogic::BuildWeb() {
     writer_.FormTrace("BuildWeb()", TraceStart);
     doKMZ_ = true;
@@ -989,45 +1034,7 @@ bool ExportLogic::BuildWeb() {
             tell("The web build:");
             return closing(true);
         }
-        // A new web folder gets the program's style sheet, so that the
-        // pages' link finds one there and on the server.
-        if (EqualNoCase(FileNameOfPath(d.CSSFile), kWebStyleSheetName)) {
-            std::string why;
-            if (!EnsureWebStyleSheet(d.CSSFile, why)) writer_.FormTrace("BuildWeb():" + why, TraceError);
-        }
-        // Every page loads the site script from the web root: a new folder gets ours.
-        const std::string script = WithTrailingSlash(d.LocalDataRoot) + kWebScriptName;
-        {
-            std::string why;
-            if (!EnsureWebScript(script, why)) writer_.FormTrace("BuildWeb():" + why, TraceError);
-        }
-        if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_);
-        IOutbox* box = Outbox();
-        if (box) {
-            box->SetWebDataRoot(d.WebDataRoot);
-            box->SetLocalDataRoot(d.LocalDataRoot);
-            box->SetLocalCSSFile(d.CSSFile);
-            box->SetEmailHTML(controls_.EmailHTML != 0);
-            box->SetUseCSSFile(controls_.UseCSSFile != 0);
-            // The sheet the pages link goes with them, when it lies in the web folder.
-            const std::string css = ToForwardSlashes(RelativePath(d.CSSFile, d.LocalDataRoot));
-            if (FileExistsAPI(d.CSSFile) && !css.empty() && css.rfind("..", 0) != 0 && css.front() != '/')
-                box->AddFile(css);
-            if (FileExistsAPI(script)) box->AddFile(kWebScriptName);
-        }
-        // The feed and map links show the site's own icons: a new folder gets plain ones.
-        for (const char* icon : {map_icons::kFeedIconName, map_icons::kEarthLogoName}) {
-            const bool linked = icon == map_icons::kFeedIconName
-                                    ? d.WebOutput[web_output::Rss] != 0
-                                    : d.WebOutput[web_output::GoogleMap] != 0 || d.WebOutput[web_output::Map] != 0;
-            if (!linked) continue;
-            std::string why;
-            if (!EnsureWebFile(WithTrailingSlash(d.LocalDataRoot) + icon, map_icons::ByName(icon), why)) {
-                writer_.FormTrace("BuildWeb():" + why, TraceError);
-            } else if (box) {
-                box->AddFile(icon);
-            }
-        }
+        IOutbox* box = FurnishWebFolder(d);
         if (d.RequireLogin) {
             const std::string login = WithTrailingSlash(d.LocalDataRoot) + "login";
             if (!CreateLocalDirectoriesIfNotExist(login)) {

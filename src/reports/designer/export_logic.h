@@ -19,6 +19,7 @@ namespace terva {
 
 class IControl;
 class IListControl;
+class IOutbox;
 class ITextControl;
 class ITreeControl;
 
@@ -239,6 +240,7 @@ public:
 
     // --- Web build
     bool BuildWeb();
+    IOutbox* FurnishWebFolder(const ReportDefinition& d);
     std::string LocalOutputFile(int kind) const;
     void ShowOutputURL();
     void OutputToFileOrStop();
