@@ -7,6 +7,7 @@
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
@@ -43,12 +44,13 @@ bool Truth(const Variant& v) { return !v.IsNull() && !v.IsEmpty() && Num(v) != 0
 
 long SiteOfKey(std::string_view key) { return key.size() > 1 ? static_cast<long>(Val(key.substr(1))) : 0; }
 
-// The entries of a "~" list, as the site's list fields hold them.
-std::vector<std::string> SplitList(std::string_view text) {
-    FieldArray fields(34);
-    int count = 0;
-    Parse(text, '~', fields, count);
-    return {fields.begin() + 1, fields.begin() + 1 + count};
+// The entries of a "~" list as the row names read them: each trimmed of
+// blanks and of one leading and one trailing double quote, as a field of
+// the program's line files is (the site editor shows them as stored).
+std::vector<std::string> ListEntries(std::string_view text) {
+    std::vector<std::string> entries = SplitList(text);
+    for (std::string& entry : entries) TrimQuotes(entry);
+    return entries;
 }
 
 bool OpenSites(CSites& sites, const std::string& sql, long& count, RecordsetPtr& rs) {
@@ -473,11 +475,11 @@ std::string KeydataName(std::string_view item) {
 
 bool BuildRowNames(CSites& sites, SiteRowNames& names) {
     if (!sites.IsCurrentRecord()) return false;
-    std::vector<std::string> depths = SplitList(sites.GetField("DEPTHS").ToText());
+    std::vector<std::string> depths = ListEntries(sites.GetField("DEPTHS").ToText());
     while (depths.size() > 1 && Val(depths.back()) == 0) depths.pop_back();
-    std::vector<std::string> keys = SplitList(sites.GetField("KEYS").ToText());
+    std::vector<std::string> keys = ListEntries(sites.GetField("KEYS").ToText());
     while (keys.size() > 1 && keys.back().empty()) keys.pop_back();
-    const std::vector<std::string> zones = SplitList(sites.GetField("ZONES").ToText());
+    const std::vector<std::string> zones = ListEntries(sites.GetField("ZONES").ToText());
 
     names = {};
     auto add = [&names](std::string real, std::string alias) {
@@ -652,7 +654,7 @@ std::string GetSelectedMenu(CSites& sites, IMenuArray& menu) {
 
 void SetSelectedMenu(CSites& sites, IMenuArray& menu) {
     for (int i = 0; i <= menu.UBound(); ++i) menu.SetChecked(i, false);
-    for (const std::string& row : SplitList(SelectedRows(sites))) {
+    for (const std::string& row : ListEntries(SelectedRows(sites))) {
         const std::string alias = GetAliasFieldName(sites, row);
         for (int i = 0; i <= menu.UBound(); ++i) {
             if (UpperAscii(menu.Caption(i)) == alias) {
@@ -665,7 +667,7 @@ void SetSelectedMenu(CSites& sites, IMenuArray& menu) {
 
 void SetSelectedListbox(CSites& sites, IListControl& list, std::string_view rows) {
     for (int i = 0; i < list.ListCount(); ++i) list.SetSelected(i, false);
-    for (const std::string& row : SplitList(rows)) {
+    for (const std::string& row : ListEntries(rows)) {
         const std::string alias = GetAliasFieldName(sites, row);
         for (int i = 0; i < list.ListCount(); ++i) {
             if (UpperAscii(list.List(i)) == alias) {

@@ -294,6 +294,29 @@ TEST_F(SiteListsTest, RowNamesTranslateBetweenRowAndDisplayNames) {
     EXPECT_FALSE(menu.items[8].checked);
 }
 
+// The row names read a list's entries as the line files' fields are read:
+// blanks and one pair of double quotes off each entry; empty entries and
+// the one after a trailing "~" still count.
+TEST_F(SiteListsTest, RowNamesReadListEntriesTrimmedAndUnquoted) {
+    ASSERT_TRUE(Sites().SaveField("DEPTHS", " 10 ~\"20\"~~"));
+    ASSERT_TRUE(Sites().SaveField("ZONES", ""));
+    ASSERT_TRUE(Sites().SaveField("KEYS", " \"Rain\" ~~Total~~"));
+    SiteRowNames names;
+    ASSERT_TRUE(GenerateRowNames(Sites(), names));
+    EXPECT_EQ(names.real, (std::vector<std::string>{"DATE", "R1", "R2", "RZ1", "RZ2", "RZ3", "DEFICIT", "PDWU", "EDWU",
+                                                    "K1", "K2", "K3", "HDWU"}));
+    EXPECT_EQ(names.alias[9], "Rain");
+    EXPECT_EQ(names.alias[11], "Total");
+
+    FakeMenuArray menu(15);
+    ASSERT_TRUE(LoadFieldNamesMenu(Sites(), menu, true, false));
+    ASSERT_TRUE(Sites().SaveField("Rows", " DATE ~~\"EDWU\"~"));
+    SetSelectedMenu(Sites(), menu);
+    EXPECT_TRUE(menu.items[0].checked);
+    EXPECT_TRUE(menu.items[8].checked);
+    EXPECT_FALSE(menu.items[1].checked);
+}
+
 TEST_F(SiteListsTest, SeasonListsShowNumbersAndTicks) {
     Run(all, "UPDATE YEARS SET SEASONNUMBER = '123456', SELECTED = True WHERE ID = 2");
     Seasons().Sort();

@@ -22,6 +22,11 @@ std::vector<std::string_view> SplitView(std::string_view text, char separator) {
     return pieces;
 }
 
+std::vector<std::string> SplitList(std::string_view text) {
+    if (text.empty()) return {};
+    return Split(text, '~');
+}
+
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> pieces;
     std::size_t start = 0;

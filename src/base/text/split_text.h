@@ -11,6 +11,11 @@ namespace terva {
 
 std::vector<std::string> Split(std::string_view text, char separator);
 
+// A "~" list of a site or crop record (depths, horizons, root zones, keydata
+// items, chosen rows): its items as stored, empty ones and one after a
+// trailing "~" included. An empty text is the empty list, not one empty item.
+std::vector<std::string> SplitList(std::string_view text);
+
 // Views into the caller's text, which must outlive them.
 std::vector<std::string_view> SplitView(std::string_view text, char separator);
 

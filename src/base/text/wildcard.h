@@ -1,4 +1,6 @@
 #pragma once
+// File name patterns as the old file search read them, for the file lists
+// and the folder walks that take a pattern from a user or a setting.
 #include <string_view>
 
 namespace terva {

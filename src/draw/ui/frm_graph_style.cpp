@@ -28,6 +28,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -55,7 +56,7 @@ void PaintLabel(QLabel* label, std::int32_t rgb, bool hideText) {
 
 void FillCombo(QComboBox* combo, const std::vector<StyleListEntry>& entries) {
     combo->clear();
-    for (const auto& [text, data] : entries) combo->addItem(QString::fromStdString(text), data);
+    for (const auto& [text, data] : entries) combo->addItem(ToQt(text), data);
 }
 
 void ChooseData(QComboBox* combo, const std::optional<int>& data) {
@@ -232,8 +233,8 @@ void Frm_GraphStyle::WireLogic() {
     logic_.showStack = [this] { GraphWindowPort().ShowStack(this); };
     logic_.showAutoColours = [this] { ShowAutoColoursWindow(this); };
     logic_.hide = [this] { QDialog::done(QDialog::Accepted); };
-    logic_.setCaption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
-    logic_.status = [this](const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); };
+    logic_.setCaption = [this](const std::string& text) { setWindowTitle(ToQt(text)); };
+    logic_.status = [this](const std::string& text) { lbl_Status->setText(ToQt(text)); };
     logic_.chooseStylesFile = [](const std::string& current) -> std::optional<std::string> {
         std::string name = current;
         if (!BrowseFile(0, name, "Graph styles", "txt")) return std::nullopt;
@@ -597,7 +598,7 @@ void Frm_GraphStyle::ShowTree() {
             QTreeWidgetItem* item = node.parent < 0
                                         ? new QTreeWidgetItem(TV_Styles)
                                         : new QTreeWidgetItem(items_[static_cast<std::size_t>(node.parent)]);
-            item->setData(0, Qt::UserRole, QString::fromStdString(node.key));
+            item->setData(0, Qt::UserRole, ToQt(node.key));
             if (node.parent < 0) {
                 item->setBackground(0, QColor(0, 128, 128));
                 item->setForeground(0, Qt::white);
@@ -619,7 +620,7 @@ void Frm_GraphStyle::ShowTree() {
             return;
         }
         items_[i]->setData(0, Qt::UserRole + 1, nodes[i].style);
-        items_[i]->setText(0, QString::fromStdString(nodes[i].text));
+        items_[i]->setText(0, ToQt(nodes[i].text));
     }
     if (logic_.SelectedNode() >= 0 && logic_.SelectedNode() < static_cast<int>(items_.size())) {
         QTreeWidgetItem* item = items_[static_cast<std::size_t>(logic_.SelectedNode())];
@@ -633,17 +634,17 @@ void Frm_GraphStyle::ShowControls() {
     const bool was = syncing_;
     syncing_ = true;
     const StyleControls& c = logic_.Controls();
-    Lbl_StyleNumber->setText(QString::fromStdString(c.styleNumber));
+    Lbl_StyleNumber->setText(ToQt(c.styleNumber));
     for (auto& [n, box] : Txt_Style) {
-        if (!box->hasFocus() || n == 4) box->setText(QString::fromStdString(c.text[static_cast<std::size_t>(n)]));
+        if (!box->hasFocus() || n == 4) box->setText(ToQt(c.text[static_cast<std::size_t>(n)]));
     }
     ChooseData(Lst_Type, c.type);
     for (int slot = 0; slot < 4; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
         chk_AutoColour[s]->setChecked(c.autoColour[s]);
         PaintLabel(lbl_Colour[s], c.colour[s], false);
-        lbl_Colour[s]->setText(QString::fromStdString(c.colourCaption[s]));
-        lbl_Colour[s]->setToolTip(QString::fromStdString(c.colourTip[s]));
+        lbl_Colour[s]->setText(ToQt(c.colourCaption[s]));
+        lbl_Colour[s]->setToolTip(ToQt(c.colourTip[s]));
     }
     if (QAbstractButton* b = opt_Symbol->button(c.symbol)) b->setChecked(true);
     Chk_Filled->setChecked(c.filled);
@@ -661,11 +662,11 @@ void Frm_GraphStyle::ShowControls() {
         const int v = c.plot[static_cast<std::size_t>(n)];
         box->setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked);
         if (!c.plotCaption[static_cast<std::size_t>(n)].empty())
-            box->setText(QString::fromStdString(c.plotCaption[static_cast<std::size_t>(n)]));
+            box->setText(ToQt(c.plotCaption[static_cast<std::size_t>(n)]));
     }
-    Cmb_Formats->setCurrentText(QString::fromStdString(c.format));
+    Cmb_Formats->setCurrentText(ToQt(c.format));
     ChooseData(Cmb_AxisStyles, c.axisId);
-    Txt_Symbolsize->setText(QString::fromStdString(c.symbolSize));
+    Txt_Symbolsize->setText(ToQt(c.symbolSize));
     ChooseData(Cmb_SymbolLineWidth, c.symbolLineWidth);
     for (auto& [index, label] : Lbl_ShadeColour) {
         const auto it = c.shadeColour.find(index);
@@ -727,10 +728,10 @@ void Frm_GraphStyle::PickColour(int slot) {
 void Frm_GraphStyle::PlotExampleNow() {
     example_.Plot(Pic_Graph->Dev());
     Pic_Graph->update();
-    const QString help = QString::fromStdString(example_.HelpText());
+    const QString help = ToQt(example_.HelpText());
     Lbl_Help->setText(help);
     Lbl_Help->setVisible(!help.isEmpty());
-    lbl_Pixels->setText(QString::fromStdString(example_.PixelsText()));
+    lbl_Pixels->setText(ToQt(example_.PixelsText()));
 }
 
 bool Frm_GraphStyle::eventFilter(QObject* watched, QEvent* event) {

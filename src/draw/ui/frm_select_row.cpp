@@ -27,6 +27,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
@@ -130,8 +131,8 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 
     tree_ = std::make_unique<QtTreeView>(TV_Sites);
-    logic_.setCaption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
-    logic_.status = [this](const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); };
+    logic_.setCaption = [this](const std::string& text) { setWindowTitle(ToQt(text)); };
+    logic_.status = [this](const std::string& text) { lbl_Status->setText(ToQt(text)); };
     logic_.rebind = [this] { FillGrid(); };
     logic_.stay = [this] {
         syncing_ = true;

@@ -193,7 +193,7 @@ void QtDevice::StartDocument() {
             fileDeclined_ = true;
             Raise(PrinterJobError, "Nothing was printed: no file was chosen");
         }
-        printer_->setOutputFileName(QString::fromStdString(file));
+        printer_->setOutputFileName(ToQt(file));
     }
     job_ = std::make_unique<PrintJob>(*printer_, jobOptions);
     if (!painter_.begin(printer_)) {

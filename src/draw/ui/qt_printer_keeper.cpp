@@ -13,6 +13,7 @@
 #include "base/text/case_text.h"
 #include "draw/draw_keys.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -26,7 +27,7 @@ constexpr const char* PdfPort = "PDF";
 constexpr const char* PdfFilePrinter = "PDF file";
 
 void KeepPdfFolder(const std::string& file) {
-    const QString folder = QFileInfo(QString::fromStdString(file)).absolutePath();
+    const QString folder = QFileInfo(ToQt(file)).absolutePath();
     if (!folder.isEmpty()) SaveLocalSetting(keys::PrintPdfFolder, Variant(folder.toStdString()));
 }
 
@@ -38,11 +39,11 @@ std::string AskPdfFile(const std::string& proposed) {
     for (char& c : name) {
         if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
     }
-    QString folder = QString::fromStdString(GetLocalSetting(keys::PrintPdfFolder).ToText());
+    QString folder = ToQt(GetLocalSetting(keys::PrintPdfFolder).ToText());
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    std::string file = QDir(folder).filePath(QString::fromStdString(name + ".pdf")).toStdString();
+    std::string file = QDir(folder).filePath(ToQt(name + ".pdf")).toStdString();
     std::string title;
     std::int32_t flags = cdlOFNOverwritePrompt | cdlOFNPathMustExist;
     if (!CommonDialogWindow().GetSaveFileName(file, title, flags, "Print to a PDF file", "PDF files (*.pdf)|*.pdf", 1,
@@ -125,7 +126,7 @@ void QtPrinterKeeper::RefuseWhilePrinting() const {
 void QtPrinterKeeper::Select(const PrinterInfo& info) {
     if (pdfOnly_) {
         for (const auto& [name, file] : pdfPrinters_) {
-            if (name == info.deviceName) printer_->setOutputFileName(QString::fromStdString(file));
+            if (name == info.deviceName) printer_->setOutputFileName(ToQt(file));
         }
     } else if (info.port == PdfPort) {
         printer_->setPrinterName(QString());
@@ -133,7 +134,7 @@ void QtPrinterKeeper::Select(const PrinterInfo& info) {
         printer_->setOutputFileName(QString());
     } else {
         printer_->setOutputFormat(QPrinter::NativeFormat);
-        printer_->setPrinterName(QString::fromStdString(info.deviceName));
+        printer_->setPrinterName(ToQt(info.deviceName));
     }
     page_->oneFilePerJob = !pdfOnly_ && info.port == PdfPort;
     // A driver's options belong to its own queue.

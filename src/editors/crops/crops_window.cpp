@@ -8,6 +8,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -354,7 +355,7 @@ void CropsWindowLogic::LoadRecord() {
         }
         const std::vector<Variant> depths = site_editor::ParseDepths(crops.GetFieldS("Depths"));
         for (std::size_t k = 0; k < depths.size() && k < 16; ++k) depthBoxes_[k + 1].SetValue(depths[k]);
-        const std::vector<std::string> horizons = site_editor::SplitList(crops.GetFieldS("Horizons"));
+        const std::vector<std::string> horizons = SplitList(crops.GetFieldS("Horizons"));
         for (std::size_t k = 0; k < horizons.size() && k < 16; ++k) SetText(c_.horizon[k + 1], horizons[k]);
         const std::vector<site_editor::KeyRow> keys = site_editor::ParseKeys(crops.GetFieldS("Keys"));
         for (std::size_t k = 0; k < keys.size() && k < 16; ++k) {
@@ -996,12 +997,12 @@ void CropsWindowLogic::FillFromSite(CSites& s, bool newCrop, const std::string& 
     for (std::size_t k = 0; k < depths.size() && k < 16; ++k) {
         if (!depths[k].IsNull()) depthBoxes_[k + 1].SetValue(depths[k]);
     }
-    const std::vector<std::string> horizons = site_editor::SplitList(s.GetFieldS("Horizons"));
+    const std::vector<std::string> horizons = SplitList(s.GetFieldS("Horizons"));
     for (std::size_t k = 0; k < horizons.size() && k < 16; ++k) SetText(c_.horizon[k + 1], horizons[k]);
-    const std::vector<std::string> keyItems = site_editor::SplitList(s.GetFieldS("KEYS"));
+    const std::vector<std::string> keyItems = SplitList(s.GetFieldS("KEYS"));
     for (std::size_t k = 0; k < keyItems.size() && k < 16; ++k) {
         // Pieces the item lacks leave their boxes as they are.
-        const std::vector<std::string> parts = site_editor::SplitList([&] {
+        const std::vector<std::string> parts = SplitList([&] {
             std::string item = keyItems[k];
             for (char& ch : item)
                 if (ch == ':') ch = '~';

@@ -12,6 +12,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -321,7 +322,7 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
     for (std::size_t k = 0; k < depths.size() && k < 16; ++k) depthBoxes_[k + 1].SetValue(depths[k]);
     if (depths.size() > 16)
         notes += "Depths holds " + std::to_string(depths.size()) + " items: only the first 16 are shown. ";
-    const std::vector<std::string> horizons = site_editor::SplitList(s.GetFieldS("Horizons"));
+    const std::vector<std::string> horizons = SplitList(s.GetFieldS("Horizons"));
     for (std::size_t k = 0; k < horizons.size() && k < 16; ++k) {
         if (c_.horizon[k + 1]) c_.horizon[k + 1]->SetText(horizons[k]);
     }

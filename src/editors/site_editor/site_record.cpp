@@ -18,11 +18,6 @@ double ValueOf(const Variant& value) {
     return NumberOrZero(value);
 }
 
-std::vector<std::string> SplitList(std::string_view text) {
-    if (text.empty()) return {};
-    return Split(text, '~');
-}
-
 std::vector<ZoneRange> ParseZones(std::string_view text) {
     std::vector<ZoneRange> zones;
     for (const std::string& item : SplitList(text)) {

@@ -20,9 +20,6 @@ inline constexpr int kMaxZones = 3;
 // The number of a number, date or number text; 0 for anything else.
 double ValueOf(const Variant& value);
 
-// A "~" list's items; an empty text gives none.
-std::vector<std::string> SplitList(std::string_view text);
-
 // A root zone as stored: "top-bottom" ("-", ":" or a blank between); an item
 // without a separator is 0 to 70.
 struct ZoneRange {

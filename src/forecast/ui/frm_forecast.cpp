@@ -69,8 +69,7 @@ int WidestPeriodHelp(const QFontMetrics& metrics) {
     }
     constexpr double kMidJanuary2026 = 46037.5;
     for (int month = 0; month < 12; ++month) {
-        const QString date =
-            QString::fromStdString(FormatDateOrInvalid(Variant(kMidJanuary2026 + month * 30.5), false));
+        const QString date = ToQt(FormatDateOrInvalid(Variant(kMidJanuary2026 + month * 30.5), false));
         int width = 0;
         for (const QChar c : date) width += c.isDigit() ? widestDigit : metrics.horizontalAdvance(c);
         widest = std::max(widest, width);

@@ -24,6 +24,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_unbound_grid.h"
 
 namespace terva {
@@ -113,7 +114,7 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
         QDialog::done(QDialog::Accepted);
     };
     view.fileBox = [this] { return txt_File->text().toStdString(); };
-    view.setFileBox = [this](const std::string& f) { txt_File->setText(QString::fromStdString(f)); };
+    view.setFileBox = [this](const std::string& f) { txt_File->setText(ToQt(f)); };
     view.editFile = [](const std::string& f) { ShellEdit(f); };
     logic_ = std::make_unique<GlobalFormulasLogic>(std::move(view));
     grid_->SetAdapter(&logic_->Adapter());
@@ -131,7 +132,7 @@ Frm_GlobalFormulas::Frm_GlobalFormulas(QWidget* parent) : QDialog(parent) {
     connect(cmd_GetFile, &QPushButton::clicked, this, [this] {
         std::string name = txt_File->text().toStdString();
         if (!BrowseSharedFile(0, name, "Global formula files", "TXT")) return;
-        txt_File->setText(QString::fromStdString(name));
+        txt_File->setText(ToQt(name));
         logic_->FileChosen(name);
     });
     connect(cmd_edit, &QPushButton::clicked, this, [this] { logic_->EditClicked(); });
@@ -169,8 +170,7 @@ void Frm_GlobalFormulas::ShowDictionary(const std::vector<DictionaryRow>& rows) 
     const QColor face = palette().color(QPalette::Button);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const DictionaryRow& row = rows[static_cast<std::size_t>(r)];
-        const QString texts[] = {QString::fromStdString(row.name), QString::fromStdString(row.value),
-                                 QString::fromStdString(row.format), QString::fromStdString(row.formatted)};
+        const QString texts[] = {ToQt(row.name), ToQt(row.value), ToQt(row.format), ToQt(row.formatted)};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             item->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);

@@ -23,6 +23,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/units/code_tables.h"
 // Its table has a member named as a Qt keyword.
 #undef slots
@@ -341,7 +342,7 @@ void frm_EditGPTFile::WireLogic() {
         if (on && isVisible()) raise();
     };
     logic_->controlsChanged = [this] { ShowControls(); };
-    logic_->status = [this](const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); };
+    logic_->status = [this](const std::string& text) { lbl_Status->setText(ToQt(text)); };
 }
 
 void frm_EditGPTFile::ConnectControls() {
@@ -394,15 +395,15 @@ frm_EditGPTFile* frm_EditGPTFile::ShowAndBringToFront(QWidget* parent) {
 void frm_EditGPTFile::ShowControls() {
     syncing_ = true;
     const ReportItemControls& c = logic_->Controls();
-    if (!Txt_ReportName->hasFocus()) Txt_ReportName->setText(QString::fromStdString(c.reportName));
+    if (!Txt_ReportName->hasFocus()) Txt_ReportName->setText(ToQt(c.reportName));
     Chk_Active->setCheckState(c.active == 0 ? Qt::Unchecked : c.active == 1 ? Qt::Checked : Qt::PartiallyChecked);
     ChooseData(Cmb_Opcodes, c.opcode);
-    Cmb_Source->setCurrentText(QString::fromStdString(c.source));
-    Cmb_Format->setCurrentText(QString::fromStdString(c.format));
+    Cmb_Source->setCurrentText(ToQt(c.source));
+    Cmb_Format->setCurrentText(ToQt(c.format));
     ChooseData(cmb_Alignment, c.align);
     ChooseData(Cmb_Orientation, c.orientation);
     for (std::size_t i = 0; i < 6; ++i) {
-        if (Txt_Item[i]->text().toStdString() != c.item[i]) Txt_Item[i]->setText(QString::fromStdString(c.item[i]));
+        if (Txt_Item[i]->text().toStdString() != c.item[i]) Txt_Item[i]->setText(ToQt(c.item[i]));
     }
     for (std::size_t i = 1; i <= 5; ++i) {
         const int v = c.option[i];
@@ -411,8 +412,8 @@ void frm_EditGPTFile::ShowControls() {
     QPalette palette = Pic_Colour->palette();
     palette.setColor(QPalette::Window, QColor(c.colour & 0xFF, (c.colour >> 8) & 0xFF, (c.colour >> 16) & 0xFF));
     Pic_Colour->setPalette(palette);
-    Pic_Colour->setToolTip(QString::fromStdString(ColourDescription(c.colour)));
-    Lbl_ItemIndex->setText(QString::fromStdString(c.itemIndex));
+    Pic_Colour->setToolTip(ToQt(ColourDescription(c.colour)));
+    Lbl_ItemIndex->setText(ToQt(c.itemIndex));
     QPalette index = Lbl_ItemIndex->palette();
     index.setColor(QPalette::Window, c.itemIndexRed ? Qt::red : Qt::white);
     Lbl_ItemIndex->setPalette(index);
@@ -424,7 +425,7 @@ void frm_EditGPTFile::ShowControls() {
             const QVariant i = widget->property("Index");
             const QString key =
                 i.isValid() ? widget->objectName() + "(" + QString::number(i.toInt()) + ")" : widget->objectName();
-            if (key == QString::fromStdString(name)) widget->setEnabled(on);
+            if (key == ToQt(name)) widget->setEnabled(on);
         }
     }
     // The alignment and orientation share a place: the one in use shows.

@@ -30,6 +30,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
@@ -507,7 +508,7 @@ void Frm_GraphReports::showEvent(QShowEvent* event) {
 void Frm_GraphReports::ShowControls() {
     syncing_ = true;
     const GraphReportsChoices& c = logic_->Choices();
-    if (!c.report.empty()) cmb_GraphReport->setCurrentText(QString::fromStdString(c.report));
+    if (!c.report.empty()) cmb_GraphReport->setCurrentText(ToQt(c.report));
     if (QAbstractButton* b = Opt_WhichSeason->button(c.whichSeason)) b->setChecked(true);
     if (QAbstractButton* b = Opt_WhichSite->button(c.whichSite)) b->setChecked(true);
     if (QAbstractButton* b = Opt_GraphMode->button(c.graphMode)) b->setChecked(true);
@@ -519,14 +520,14 @@ void Frm_GraphReports::ShowControls() {
     cmd_Move[4]->setEnabled(false);
     cmd_Move[5]->setEnabled(false);
     Frame_WhichSeason->setEnabled(c.seasonFrameEnabled);
-    txt_TilesX->setText(QString::fromStdString(c.tilesX));
-    txt_TilesY->setText(QString::fromStdString(c.tilesY));
-    for (std::size_t i = 1; i < 6; ++i) Txt_DepthScale[i]->setText(QString::fromStdString(c.depthScale[i]));
-    for (std::size_t i = 1; i < 7; ++i) Txt_TimeScale[i]->setText(QString::fromStdString(c.timeScale[i]));
-    for (std::size_t i = 0; i < 4; ++i) Txt_Margin[i]->setText(QString::fromStdString(c.margin[i]));
+    txt_TilesX->setText(ToQt(c.tilesX));
+    txt_TilesY->setText(ToQt(c.tilesY));
+    for (std::size_t i = 1; i < 6; ++i) Txt_DepthScale[i]->setText(ToQt(c.depthScale[i]));
+    for (std::size_t i = 1; i < 7; ++i) Txt_TimeScale[i]->setText(ToQt(c.timeScale[i]));
+    for (std::size_t i = 0; i < 4; ++i) Txt_Margin[i]->setText(ToQt(c.margin[i]));
     for (std::size_t i = 0; i < 2; ++i) Chk_PrinterShading[i]->setChecked(c.printerShading[i] != 0);
     Chk_PrintMargins->setChecked(c.printMargins);
-    Pic_Status->setText(QString::fromStdString(c.status));
+    Pic_Status->setText(ToQt(c.status));
     ShowCurrentSite(true);
     syncing_ = false;
 }

@@ -20,6 +20,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/ui/qt_window_input.h"
@@ -65,7 +66,7 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
     logic_.picture = [this]() -> draw::Device* { return &Pic_Report->Dev(); };
     logic_.minimised = [this] { return window()->isMinimized(); };
     logic_.visible = [this] { return isVisible(); };
-    logic_.setCaption = [this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); };
+    logic_.setCaption = [this](const std::string& text) { setWindowTitle(ToQt(text)); };
     // The refresh button draws again (nothing else asks it to).
     connect(cmd_Refresh, &QPushButton::clicked, this, [this] { logic_.MyRefresh("Refresh"); });
     connect(cmd_Close, &QPushButton::clicked, this, [this] {

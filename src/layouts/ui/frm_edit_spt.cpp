@@ -30,6 +30,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/units/code_tables.h"
 // Its table has a member named as a Qt keyword.
@@ -64,7 +65,7 @@ void PaintColour(QLabel* label, std::int32_t rgb) {
     label->setAutoFillBackground(true);
     label->setPalette(palette);
     label->setText(QString::number(rgb));
-    label->setToolTip(QString::fromStdString(ColourDescription(rgb)));
+    label->setToolTip(ToQt(ColourDescription(rgb)));
 }
 
 int Check(QCheckBox* box) { return box->isChecked() ? 1 : 0; }
@@ -331,7 +332,7 @@ void Frm_EditSPT::WireLogic() {
     logic_->chooseFile = [this](int mode, const std::string& current) -> std::optional<std::string> {
         QtTextControl box(Txt_Item[5]);
         SetTag(Txt_Item[5], "SPT");
-        Txt_Item[5]->setText(QString::fromStdString(current));
+        Txt_Item[5]->setText(ToQt(current));
         if (!BrowseFileIntoControl(static_cast<std::int16_t>(mode), box)) return std::nullopt;
         return Txt_Item[5]->text().toStdString();
     };
@@ -405,18 +406,18 @@ void Frm_EditSPT::ShowControls() {
     for (int i = 1; i <= 5; ++i) {
         QLineEdit* box = Txt_Item[static_cast<std::size_t>(i)];
         if (box->text().toStdString() != c.item[static_cast<std::size_t>(i)])
-            box->setText(QString::fromStdString(c.item[static_cast<std::size_t>(i)]));
+            box->setText(ToQt(c.item[static_cast<std::size_t>(i)]));
     }
     std::string heading;
     for (char ch : c.item[0]) {
         if (ch != '\r') heading += ch;
     }
-    if (Txt_Heading->toPlainText().toStdString() != heading) Txt_Heading->setPlainText(QString::fromStdString(heading));
+    if (Txt_Heading->toPlainText().toStdString() != heading) Txt_Heading->setPlainText(ToQt(heading));
     Chk_Active->setChecked(c.active != 0);
     cmb_Alignment->setCurrentIndex(c.alignment ? cmb_Alignment->findData(*c.alignment) : -1);
     Cmb_Opcodes->setCurrentIndex(c.opcode ? Cmb_Opcodes->findData(*c.opcode) : -1);
-    Cmb_Source->setCurrentText(QString::fromStdString(c.source));
-    Cmb_Format->setCurrentText(QString::fromStdString(c.format));
+    Cmb_Source->setCurrentText(ToQt(c.source));
+    Cmb_Format->setCurrentText(ToQt(c.format));
     for (int i = 1; i <= 5; ++i)
         Chk_ColumnOption[static_cast<std::size_t>(i)]->setChecked(c.columnOption[static_cast<std::size_t>(i)] != 0);
     for (int i = 0; i < 2; ++i)
@@ -429,7 +430,7 @@ void Frm_EditSPT::ShowControls() {
             const QVariant i = widget->property("Index");
             const QString key =
                 i.isValid() ? widget->objectName() + "(" + QString::number(i.toInt()) + ")" : widget->objectName();
-            if (key == QString::fromStdString(name)) widget->setEnabled(on);
+            if (key == ToQt(name)) widget->setEnabled(on);
         }
     }
     syncing_ = false;

@@ -23,6 +23,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -91,7 +92,7 @@ void Frm_GraphOptions::LoadValues() {
     if (auto* b = timeLocal_->button(g.SiteOption(SiteOptUseTimeLocal) == 1 ? 1 : 0)) b->setChecked(true);
     if (auto* b = depthLocal_->button(g.SiteOption(SiteOptUseDepthLocal) == 1 ? 1 : 0)) b->setChecked(true);
     const auto count = [&](int option) {
-        return QString::fromStdString(g.hooks.optionCountText ? g.hooks.optionCountText(option) : std::string());
+        return ToQt(g.hooks.optionCountText ? g.hooks.optionCountText(option) : std::string());
     };
     timeCount_->setText(count(12));
     depthCount_->setText(count(33));

@@ -6,12 +6,12 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/replace_text.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "draw/canvas/fill_poly.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/surface.h"
-#include "predict/predictions/predictions_text.h"
 
 namespace terva {
 
@@ -123,7 +123,8 @@ void PredictionChart::PlotText(std::string_view tip, std::string_view text, doub
         }
     });
     if (!tip.empty()) {
-        const std::string full = TrimmedText(ReplaceAll(std::string(tip) + std::string(text), ": ", "\n"));
+        const std::string full =
+            Trim(ReplaceAll(std::string(tip) + std::string(text), ": ", "\n"), blanks::kSpaceTabLineEnds);
         l_AddInfoPoint(full, 1, x, y, 0, 0, -99);
     }
 }

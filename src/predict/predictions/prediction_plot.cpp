@@ -7,13 +7,13 @@
 
 #include "base/numbers/scales.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/surface.h"
 #include "predict/predictions/prediction_chart.h"
-#include "predict/predictions/predictions_text.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
@@ -94,7 +94,7 @@ void PredictionChart::PlotDateAxis(double start) {
             if (step == 7) text = "wb " + text;
             const double middle = t + step / 2;
             const std::string tip = text + FormatDateTime(t, "d mmm yyyy HH:NN");
-            l_AddInfoPoint(TrimmedText(tip + text), 1, middle, YMin, 0, 0, -99);
+            l_AddInfoPoint(Trim(tip + text, blanks::kSpaceTabLineEnds), 1, middle, YMin, 0, 0, -99);
             // A day past the right edge is not on the chart; the edge days'
             // texts are pulled inside it rather than cut in half, and on a
             // narrow chart a text that would run into the one before is left out.

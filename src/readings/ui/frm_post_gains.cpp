@@ -32,6 +32,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "runtime/units/units.h"
@@ -541,12 +542,12 @@ void Frm_PostGains::Bind() {
     logic.focusBox = [this](int box) {
         if (Txt_Edit[box]) Txt_Edit[box]->setFocus();
     };
-    logic.status = [this](const std::string& text) { Pic_Status->setText(QString::fromStdString(text)); };
+    logic.status = [this](const std::string& text) { Pic_Status->setText(ToQt(text)); };
     logic.gridRows = [this](int) { grid_->Rebind(); };
     logic.showUnits = [] { ChildWindows().Open("frm_International"); };
     logic.showHelp = [] { ShowHelp("PostGains"); };
     logic.unitsCaption = [this](int option, const std::string& caption) {
-        opt_unitsButton[option]->setText(QString::fromStdString(caption));
+        opt_unitsButton[option]->setText(ToQt(caption));
     };
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -44,7 +45,7 @@ Frm_ShowTrace::Frm_ShowTrace(QWidget* parent) : QDialog(parent), lbl_Message_(ne
 
 void Frm_ShowTrace::SetFileName(const std::string& fileName) {
     fileName_ = fileName;
-    lbl_Message_->setText(QString::fromStdString("There are messages in the file: " + fileName));
+    lbl_Message_->setText(ToQt("There are messages in the file: " + fileName));
 }
 
 void Frm_ShowTrace::Doit(int index) {

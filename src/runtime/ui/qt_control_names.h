@@ -7,7 +7,6 @@
 
 #include <string_view>
 
-#include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_text.h"
 
 namespace terva {

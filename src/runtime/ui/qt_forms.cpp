@@ -38,6 +38,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/settings/window_state.h"
 #include "runtime/system/monitors.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -909,7 +910,7 @@ std::string QtEditHost::SelectedText() const {
 
 void QtEditHost::ReplaceSelection(const std::string& text) {
     QWidget* w = QApplication::focusWidget();
-    const QString value = QString::fromStdString(text);
+    const QString value = ToQt(text);
     if (QLineEdit* line = FocusedLineEdit()) {
         line->insert(value);
     } else if (auto* edit = qobject_cast<QTextEdit*>(w)) {
@@ -923,9 +924,7 @@ void QtEditHost::ClearClipboard() { QGuiApplication::clipboard()->clear(); }
 
 std::string QtEditHost::ClipboardText() const { return QGuiApplication::clipboard()->text().toStdString(); }
 
-void QtEditHost::SetClipboardText(const std::string& text) {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-}
+void QtEditHost::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(ToQt(text)); }
 
 // --- QtSizedWindow ---
 

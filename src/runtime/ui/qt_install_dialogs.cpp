@@ -7,6 +7,7 @@
 #include "runtime/ui/frm_show_trace.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_spell_dialog.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/units/text_conversions.h"
 
 namespace terva {
@@ -16,9 +17,8 @@ void InstallQtDialogs() {
     SetCommonDialogUi(&dialogs);
     InstallMessageLogWindow();
     SetSpellDialog(std::make_unique<QtSpellDialog>());
-    SetMailOpener([](const std::string& address) {
-        return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
-    });
+    SetMailOpener(
+        [](const std::string& address) { return QDesktopServices::openUrl(QUrl(ToQt(address), QUrl::StrictMode)); });
 }
 
 }  // namespace terva

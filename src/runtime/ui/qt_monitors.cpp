@@ -11,6 +11,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -80,7 +81,7 @@ void ShowMonitors(QWidget* a_Window) {
                 auto mapY = [&](double y) { return frame.top() + static_cast<int>((y - v.top) * innerHeight / spanY); };
                 label->setGeometry(mapX(r.left), mapY(r.top), mapX(r.right) - mapX(r.left),
                                    mapY(r.bottom) - mapY(r.top));
-                QString caption = QString::fromStdString(labels[i].caption);
+                QString caption = ToQt(labels[i].caption);
                 caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 label->setText(caption);
                 SetBack(label, labels[i].backColour);

@@ -11,12 +11,13 @@
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
 namespace {
 
-QString TextOf(const Variant& value) { return QString::fromStdString(value.ToText()); }
+QString TextOf(const Variant& value) { return ToQt(value.ToText()); }
 
 }  // namespace
 
@@ -110,7 +111,7 @@ QVariant QtUnboundGrid::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         if (const ValueList* list = ValueListOf(index.column()); list && list->translate) {
             for (const auto& [stored, shown] : list->items) {
-                if (stored.ToText() == value.ToText()) return QString::fromStdString(shown);
+                if (stored.ToText() == value.ToText()) return ToQt(shown);
             }
         }
     }
@@ -232,7 +233,7 @@ QWidget* QtValueListDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     const QtUnboundGrid::ValueList* list = grid_->ValueListOf(index.column());
     if (!list || !list->translate) return QStyledItemDelegate::createEditor(parent, option, index);
     auto* combo = new QComboBox(parent);
-    for (const auto& [value, shown] : list->items) combo->addItem(QString::fromStdString(shown), TextOf(value));
+    for (const auto& [value, shown] : list->items) combo->addItem(ToQt(shown), TextOf(value));
     return combo;
 }
 

@@ -23,6 +23,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_scroll_bar.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "schedule/ui/frm_schedule_options.h"
 #include "windows/child_windows.h"
@@ -296,14 +297,14 @@ QScrollBar* frm_Schedule::BarWidget(int bar) const {
 
 // --- IScheduleView -----------------------------------------------------------------
 
-void frm_Schedule::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void frm_Schedule::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
 IListControl& frm_Schedule::SeasonCombo() { return *seasons_; }
 IListControl& frm_Schedule::FarmCombo() { return *farms_; }
 
 void frm_Schedule::SetStatus(const std::string& text) {
     lbl_status[1]->hide();
     lbl_status[2]->hide();
-    lbl_status[0]->setText(QString::fromStdString(text));
+    lbl_status[0]->setText(ToQt(text));
 }
 
 void frm_Schedule::EnableControls(bool enabled) {

@@ -24,6 +24,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "schedule/ui/frm_edit_site_irrigations.h"
 #include "schedule/ui/frm_schedule.h"
@@ -441,7 +442,7 @@ void frm_Schedule::ShowEntryBox(int box, const ScheduleEntryBox& state, bool foc
         QWidget* pane = Pic_ListBox.at(static_cast<std::size_t>(state.Pane == 2 ? 2 : 3));
         if (widget->parentWidget() != pane) widget->setParent(pane);
         widget->setGeometry(state.Left, state.Top, std::max(1, state.Width), std::max(1, state.Height));
-        const QString text = QString::fromStdString(state.Text);
+        const QString text = ToQt(state.Text);
         if (box == 0) {
             if (Txt_DataEntry0->text() != text) Txt_DataEntry0->setText(text);
         } else if (Txt_DataEntry1->toPlainText() != text) {

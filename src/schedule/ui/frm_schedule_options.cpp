@@ -25,6 +25,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "schedule/schedule_keys.h"
 #include "windows/sites/sites_window.h"
@@ -95,7 +96,7 @@ frm_ScheduleOptions::frm_ScheduleOptions(QWidget* parent) : QDialog(parent) {
     // Filling the combos chooses nothing.
     showing_ = true;
     for (QComboBox* combo : Cmb_Layout) {
-        for (const std::string& name : logic_->layoutNames) combo->addItem(QString::fromStdString(name));
+        for (const std::string& name : logic_->layoutNames) combo->addItem(ToQt(name));
     }
     showing_ = false;
     logic_->editLayout = [](const std::string& layout) {
@@ -299,7 +300,7 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
     SetTag(drip, 12125, TagAs::Number);
     Cmb_DripFactor = new QComboBox(tab);
     Cmb_DripFactor->setObjectName("Cmb_DripFactor");
-    for (const std::string& f : ScheduleOptionsLogic::DripFactors()) Cmb_DripFactor->addItem(QString::fromStdString(f));
+    for (const std::string& f : ScheduleOptionsLogic::DripFactors()) Cmb_DripFactor->addItem(ToQt(f));
     drip->setBuddy(Cmb_DripFactor);
     connect(Cmb_DripFactor, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!showing_) logic_->ChooseDripFactor(t.toStdString());
@@ -320,12 +321,12 @@ QWidget* frm_ScheduleOptions::ScalesTab() {
     Cmb_IrrigationAmountPrecision = new QComboBox(units);
     Cmb_IrrigationAmountPrecision->setObjectName("Cmb_IrrigationAmountPrecision");
     for (const auto& [text, data] : ScheduleOptionsLogic::AmountPrecisions()) {
-        Cmb_IrrigationAmountPrecision->addItem(QString::fromStdString(text), data);
+        Cmb_IrrigationAmountPrecision->addItem(ToQt(text), data);
     }
     Cmb_IrrigationTimePrecision = new QComboBox(units);
     Cmb_IrrigationTimePrecision->setObjectName("Cmb_IrrigationTimePrecision");
     for (const auto& [text, data] : ScheduleOptionsLogic::TimePrecisions()) {
-        Cmb_IrrigationTimePrecision->addItem(QString::fromStdString(text), data);
+        Cmb_IrrigationTimePrecision->addItem(ToQt(text), data);
     }
     ul->addWidget(Cmb_IrrigationAmountPrecision);
     ul->addWidget(Cmb_IrrigationTimePrecision);
@@ -478,8 +479,7 @@ void frm_ScheduleOptions::ShowOptions() {
     if (!logic_) return;
     showing_ = true;
     const ScheduleOptionsLogic& o = *logic_;
-    for (int i = 0; i < 2; ++i)
-        Cmb_Layout[static_cast<std::size_t>(i)]->setCurrentText(QString::fromStdString(o.LayoutName(i)));
+    for (int i = 0; i < 2; ++i) Cmb_Layout[static_cast<std::size_t>(i)]->setCurrentText(ToQt(o.LayoutName(i)));
     Choose(Opt_SelectedLayout, o.SelectedLayout());
     Choose(Opt_FromDate, o.FromDate());
     Choose(Opt_ToDate, o.ToDate());
@@ -489,7 +489,7 @@ void frm_ScheduleOptions::ShowOptions() {
         if (QCheckBox* b = Chk_Show[static_cast<std::size_t>(k)]) b->setChecked(o.Show(k));
         if (k <= 12) Chk_ShowLabel[static_cast<std::size_t>(k)]->setChecked(o.ShowLabel(k));
     }
-    Cmb_DripFactor->setCurrentText(QString::fromStdString(o.DripFactorText()));
+    Cmb_DripFactor->setCurrentText(ToQt(o.DripFactorText()));
     Choose(Opt_IrrigationBlockStyle, o.IrrigationBlockStyle());
     Choose(Opt_IrrigationDisplayUnits, o.IrrigationDisplayUnits());
     for (QAbstractButton* b : Opt_IrrigationDisplayUnits->buttons()) {
@@ -504,16 +504,16 @@ void frm_ScheduleOptions::ShowOptions() {
     for (int k = 1; k <= 7; ++k) {
         Txt_LayoutSize[static_cast<std::size_t>(k)]->setText(QString::number(static_cast<double>(o.LayoutSize(k))));
     }
-    for (int k = 0; k < 2; ++k) Txt_Padding[static_cast<std::size_t>(k)]->setText(QString::fromStdString(o.Padding(k)));
+    for (int k = 0; k < 2; ++k) Txt_Padding[static_cast<std::size_t>(k)]->setText(ToQt(o.Padding(k)));
     Chk_Layout[0]->setChecked(o.AlternateColours());
     Chk_Layout[1]->setChecked(o.ShowGrid());
-    for (int k = 0; k < 4; ++k) lbl_Date[static_cast<std::size_t>(k)]->setText(QString::fromStdString(o.LabelDate(k)));
-    const QString edited = "Layout: " + QString::fromStdString(o.LayoutName(o.SelectedLayout()));
+    for (int k = 0; k < 4; ++k) lbl_Date[static_cast<std::size_t>(k)]->setText(ToQt(o.LabelDate(k)));
+    const QString edited = "Layout: " + ToQt(o.LayoutName(o.SelectedLayout()));
     for (int k = 1; k <= 3; ++k) Lbl_SelectedLayout[static_cast<std::size_t>(k)]->setText(edited);
     showing_ = false;
 }
 
-void frm_ScheduleOptions::SetStatus(const std::string& text) { lbl_Status->setText(QString::fromStdString(text)); }
+void frm_ScheduleOptions::SetStatus(const std::string& text) { lbl_Status->setText(ToQt(text)); }
 void frm_ScheduleOptions::EnableSave(bool enabled) { Cmd_Save->setEnabled(enabled); }
 void frm_ScheduleOptions::HideDialog() { hide(); }
 

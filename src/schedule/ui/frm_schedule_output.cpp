@@ -19,6 +19,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
@@ -212,7 +213,7 @@ IOptionGroup& Frm_ScheduleOutput::Orientations() { return *orientations_; }
 IListControl& Frm_ScheduleOutput::FarmList() { return *farms_; }
 IListControl& Frm_ScheduleOutput::GroupCombo() { return *groups_; }
 ITextControl& Frm_ScheduleOutput::MarginBox(int index) { return *margins_.at(static_cast<std::size_t>(index)); }
-void Frm_ScheduleOutput::ShowReportName(const std::string& name) { Lbl_Report->setText(QString::fromStdString(name)); }
+void Frm_ScheduleOutput::ShowReportName(const std::string& name) { Lbl_Report->setText(ToQt(name)); }
 
 void Frm_ScheduleOutput::SetDefaultButton(int index) {
     for (int i = 1; i <= 3; ++i) Cmd_DoIt[static_cast<std::size_t>(i)]->setDefault(i == index);

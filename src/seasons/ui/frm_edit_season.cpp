@@ -31,6 +31,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
@@ -317,7 +318,7 @@ void frm_EditSeason::BuildMaintenanceFrame() {
 }
 
 void frm_EditSeason::ShowRecord() {
-    for (auto& [index, box] : txt_Seasons) box->setText(QString::fromStdString(logic_->Box(index)));
+    for (auto& [index, box] : txt_Seasons) box->setText(ToQt(logic_->Box(index)));
 }
 
 void frm_EditSeason::ShowChoices() {
@@ -326,7 +327,7 @@ void frm_EditSeason::ShowChoices() {
     Opt_Empty[std::clamp(c.readings, 0, 2)]->setChecked(true);
     Chk_AdjustDates->setChecked(c.adjustDates);
     Chk_SetLastSeason->setChecked(c.setLastSeason);
-    Txt_StartDate->setText(QString::fromStdString(c.startDate));
+    Txt_StartDate->setText(ToQt(c.startDate));
 }
 
 void frm_EditSeason::ReadChoices() {
@@ -396,7 +397,7 @@ void frm_EditSeason::Browse(int index) {
         const bool creating = logic_->Mode() == kEditNew && logic_->Choices().copy != 2;
         std::string file = DataFullPath(box->text().toStdString());
         if (!BrowseFile(creating ? 1 : 0, file, index == 0 ? "Season" : "Farms", "MDB")) return;
-        box->setText(QString::fromStdString(DataRelativePath(file)));
+        box->setText(ToQt(DataRelativePath(file)));
         if (!creating) CheckVQDataBase(txt_Seasons[kBoxDatafile]->text().toStdString(), 2, -1);
     });
 }

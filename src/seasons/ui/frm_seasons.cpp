@@ -21,6 +21,7 @@
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_monitors.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "seasons/seasons.h"
 #include "windows/child_windows.h"
 #include "windows/command_window.h"
@@ -89,7 +90,7 @@ frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
     // The buttons' tasks are looked up when clicked: the main window sets them after.
     SeasonsWindowLogic::View view;
     view.status = [this](const std::string& text) { Status(text); };
-    view.setCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
+    view.setCaption = [this](const std::string& caption) { setWindowTitle(ToQt(caption)); };
     const auto task = [this](std::function<void()> SeasonsWindowLogic::View::*member) {
         return [this, member] {
             if (tasks_.*member) (tasks_.*member)();
@@ -212,7 +213,7 @@ void RegisterSeasonsWindow(MDIForm_Terva& main) {
         };
         tasks.mainMinimised = [owner] { return owner && owner->isMinimized(); };
         tasks.setMainCaption = [owner](const std::string& text) {
-            if (owner) owner->setWindowTitle(QString::fromStdString(text));
+            if (owner) owner->setWindowTitle(ToQt(text));
         };
         QMdiSubWindow* sub = owner->AddChild(window);
         // Heard before the state is loaded: a window loaded maximised is made

@@ -19,6 +19,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
+#include "runtime/ui/qt_text.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 
@@ -153,14 +154,14 @@ void frm_SortOptions::showEvent(QShowEvent* event) {
 
 void frm_SortOptions::Activate() {
     const std::string text = Seasons().SitesSort();
-    txt_Order->setText(QString::fromStdString(text));
+    txt_Order->setText(ToQt(text));
     const SortLevels levels = ParseSitesSort(text);
     guard_ = true;
     for (int l = 0; l < 3; ++l) {
         const SortLevel& level = levels[static_cast<std::size_t>(l)];
         for (int k = 0; k < 10; ++k) opt_Order1[10 * l + k]->setChecked(k == level.option);
         Opt_Asc[2 * l + (level.descending ? 1 : 0)]->setChecked(true);
-        if (level.option == 9) Cmb_Fields[l]->setEditText(QString::fromStdString(level.other));
+        if (level.option == 9) Cmb_Fields[l]->setEditText(ToQt(level.other));
     }
     guard_ = false;
 }
@@ -180,9 +181,7 @@ SortLevels frm_SortOptions::Levels() const {
     return levels;
 }
 
-void frm_SortOptions::AssembleOrder() {
-    txt_Order->setText(QString::fromStdString(AssembleSitesSort(Levels(), listed_)));
-}
+void frm_SortOptions::AssembleOrder() { txt_Order->setText(ToQt(AssembleSitesSort(Levels(), listed_))); }
 
 // --- Filter -------------------------------------------------------------------
 
@@ -277,7 +276,7 @@ void frm_WhereOptions::ControlsLoad() {
         LoadFarmNames(farms, 0);
         QtListBox fields(lst_Fields);
         SiteFieldNames(fields);
-        for (const std::string& op : WhereOperators()) cmb_operators->addItem(QString::fromStdString(op));
+        for (const std::string& op : WhereOperators()) cmb_operators->addItem(ToQt(op));
         cmb_operators->setCurrentIndex(0);
         opt_Where[0]->setChecked(true);
         opt_And[0]->setChecked(true);
@@ -324,7 +323,7 @@ WhereChoices frm_WhereOptions::Choices() const {
 
 void frm_WhereOptions::AssembleWhere() {
     if (guard_) return;
-    txt_where->setText(QString::fromStdString(AssembleSitesWhere(Choices())));
+    txt_where->setText(ToQt(AssembleSitesWhere(Choices())));
 }
 
 void ShowSortOptions(QWidget* parent) {

@@ -70,6 +70,7 @@
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_monitors.h"
+#include "runtime/ui/qt_text.h"
 #include "schedule/ui/frm_schedule.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "seasons/ui/frm_seasons.h"
@@ -277,7 +278,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     setObjectName(QStringLiteral("MDIForm_Terva"));
     // The application title.
     SetTag(this, "1000");
-    setWindowTitle(QString::fromStdString(App().Title()));
+    setWindowTitle(ToQt(App().Title()));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     // A window brought to the front keeps its own state: one maximised
     // behind it (at exit, or restored at the start) does not pass its
@@ -531,7 +532,7 @@ void MDIForm_Terva::BuildMenus() {
         menuArray->SetDataCaptions(HoldsData(array));
         // Items made at run time run the array's command.
         menuArray->SetOnLoad([this, name = array](QAction* action, int index) {
-            action->setObjectName(QString::fromStdString(name));
+            action->setObjectName(ToQt(name));
             SetIndex(action, index);
             connect(action, &QAction::triggered, this, [this, name, index] { OnCommand(name, index); });
         });
@@ -609,7 +610,7 @@ void MDIForm_Terva::FillWindowList() {
         const QWidget* content = sub->widget();
         const int tag = content ? content->property("Tag").toInt() : 0;
         const std::string kind = shared && tag > 0 ? GetLanguageText(tag) : std::string();
-        return kind.empty() ? title : title + QStringLiteral(" - ") + QString::fromStdString(kind);
+        return kind.empty() ? title : title + QStringLiteral(" - ") + ToQt(kind);
     };
     bool first = true;
     int number = 0;
@@ -649,7 +650,7 @@ bool MDIForm_Terva::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && !loading_ && !closing_) Activate();
     // While minimised the seasons window's heartbeat shows the time as the
     // caption; the program's title comes back with the window.
-    if (e->type() == QEvent::WindowStateChange && !isMinimized()) setWindowTitle(QString::fromStdString(App().Title()));
+    if (e->type() == QEvent::WindowStateChange && !isMinimized()) setWindowTitle(ToQt(App().Title()));
     return handled;
 }
 

@@ -13,6 +13,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
 #include "runtime/system/monitors.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -55,7 +56,7 @@ bool QtChildWindow::FormLoaded() const { return sub_ && sub_->isVisible(); }
 void QtChildWindow::MyRefresh(const std::string& reason) {
     if (!content_) return;
     if (content_->metaObject()->indexOfMethod("MyRefresh(QString)") < 0) return;
-    QMetaObject::invokeMethod(content_, "MyRefresh", Q_ARG(QString, QString::fromStdString(reason)));
+    QMetaObject::invokeMethod(content_, "MyRefresh", Q_ARG(QString, ToQt(reason)));
 }
 
 TwipRect QtChildWindow::Placement() const {

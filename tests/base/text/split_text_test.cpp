@@ -33,6 +33,24 @@ TEST(SplitText, KeepsEveryPieceEmptyOnesToo) {
     }
 }
 
+// A record's "~" list: no item for an empty text, every other item as stored.
+TEST(SplitText, ARecordListKeepsItsItemsAsStored) {
+    const struct {
+        std::string text;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"~", {"", ""}},
+        {"a~", {"a", ""}},
+        {"~a", {"", "a"}},
+        {"a~~b", {"a", "", "b"}},
+        {" a ~\"b\"~ ", {" a ", "\"b\"", " "}},
+        {"f:Rain:2~::", {"f:Rain:2", "::"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitList(c.text), c.items) << "[" << c.text << "]";
+}
+
 TEST(SplitText, IntoReusesItsPiecesAndTakesLongerSeparators) {
     std::vector<std::string_view> pieces = {"left", "from", "before"};
     SplitInto("a;;b;;;c", ";;", pieces);

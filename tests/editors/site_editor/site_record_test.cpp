@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text/split_text.h"
 #include "base/vb/vb_date.h"
 #include "runtime/units/units.h"
 #include "support/test_program.h"

@@ -19,6 +19,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_paper.h"
+#include "runtime/ui/qt_text.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/ui/qt_navigation_bar.h"
@@ -269,14 +270,14 @@ IListControl& frm_Comments::Standard() { return *standard_; }
 std::string frm_Comments::EditorText() const { return txt_Edit->toPlainText().toStdString(); }
 
 void frm_Comments::SetEditorText(const std::string& text) {
-    txt_Edit->setPlainText(QString::fromStdString(text));
+    txt_Edit->setPlainText(ToQt(text));
     txt_Edit->moveCursor(QTextCursor::End);
 }
 
-void frm_Comments::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void frm_Comments::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
 
 void frm_Comments::SetStatus(const std::string& text, std::int32_t colour) {
-    lbl_Status->setText(QString::fromStdString(text));
+    lbl_Status->setText(ToQt(text));
     QPalette p = lbl_Status->palette();
     p.setColor(QPalette::Window, text.empty() ? palette().color(QPalette::Button)
                                               : QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
@@ -287,16 +288,16 @@ void frm_Comments::SetStatus(const std::string& text, std::int32_t colour) {
 void frm_Comments::ShowEditStatus(const EditStatusLook& look) {
     Pic_EditStatus->setStyleSheet(QStringLiteral("#Pic_EditStatus { background-color: %1; border: 1px solid %2; }")
                                       .arg(Rgb(look.frameBack), Rgb(look.frameBorder)));
-    Pic_EditStatus->setToolTip(QString::fromStdString(look.frameToolTip));
+    Pic_EditStatus->setToolTip(ToQt(look.frameToolTip));
     Pic_EditStatus->setVisible(look.frameVisible);
     Pic_EditStatus->lower();
     const std::int32_t back = look.textBack;
     const QColor paper(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
     txt_Edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; }")
                                 .arg(Rgb(look.textBack), InkOn(paper).name()));
-    txt_Edit->setToolTip(QString::fromStdString(look.textToolTip));
-    Lbl_Characters->setText(QString::fromStdString(look.characters));
-    Lbl_Characters->setToolTip(QString::fromStdString(look.charactersToolTip));
+    txt_Edit->setToolTip(ToQt(look.textToolTip));
+    Lbl_Characters->setText(ToQt(look.characters));
+    Lbl_Characters->setToolTip(ToQt(look.charactersToolTip));
 }
 
 QWidget* frm_Comments::Control(std::string_view name, int index) {
@@ -315,7 +316,7 @@ void frm_Comments::SetEnabled(std::string_view control, int index, bool enabled)
 }
 
 void frm_Comments::SetToolTip(std::string_view control, int index, const std::string& text) {
-    if (QWidget* w = Control(control, index)) w->setToolTip(QString::fromStdString(text));
+    if (QWidget* w = Control(control, index)) w->setToolTip(ToQt(text));
 }
 
 void frm_Comments::SetVisible(std::string_view control, int index, bool visible) {

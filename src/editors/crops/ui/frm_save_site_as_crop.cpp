@@ -18,6 +18,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
@@ -115,8 +116,8 @@ frm_SaveSiteAsCrop::~frm_SaveSiteAsCrop() = default;
 
 void frm_SaveSiteAsCrop::Activate() {
     logic_->Activate();
-    setWindowTitle(QString::fromStdString(logic_->Caption()));
-    for (int i = 0; i < 2; ++i) Opt_SaveAs[i]->setText(QString::fromStdString(logic_->OptionCaption(i)));
+    setWindowTitle(ToQt(logic_->Caption()));
+    for (int i = 0; i < 2; ++i) Opt_SaveAs[i]->setText(ToQt(logic_->OptionCaption(i)));
 }
 
 void frm_SaveSiteAsCrop::showEvent(QShowEvent* event) {

@@ -19,6 +19,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 #include "windows/season_tree.h"
@@ -199,13 +200,13 @@ void Frm_TestSubFarms::showEvent(QShowEvent* event) {
 void Frm_TestSubFarms::Activate() {
     logic_.flags.ShowCurrent();
     ShowFlags();
-    setWindowTitle(QString::fromStdString(Seasons().RName()));
+    setWindowTitle(ToQt(Seasons().RName()));
     if (Seasons().RefreshSeasons()) Seasons().RefreshSites();
 }
 
 void Frm_TestSubFarms::ShowFlags() {
     logic_.flags.settingUp = true;
-    Lbl_CurrentSite->setText(QString::fromStdString(logic_.flags.siteName));
+    Lbl_CurrentSite->setText(ToQt(logic_.flags.siteName));
     for (int i = 0; i < 3; ++i) {
         Chk_Active[i]->setChecked(logic_.flags.active[i] != 0);
         Chk_Deleted[i]->setChecked(logic_.flags.deleted[i] != 0);
@@ -213,7 +214,7 @@ void Frm_TestSubFarms::ShowFlags() {
     logic_.flags.settingUp = false;
 }
 
-void Frm_TestSubFarms::ShowStatus(const std::string& text) { Lbl_Status->setText(QString::fromStdString(text)); }
+void Frm_TestSubFarms::ShowStatus(const std::string& text) { Lbl_Status->setText(ToQt(text)); }
 
 void Frm_TestSubFarms::RefreshTree() {
     const int usage = std::max(0, opt_Usage->checkedId());

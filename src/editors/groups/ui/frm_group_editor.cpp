@@ -25,6 +25,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "windows/child_windows.h"
 
@@ -108,7 +109,7 @@ Frm_GroupEditor::Frm_GroupEditor(QWidget* parent) : QDialog(parent) {
     GroupEditorView view;
     view.showState = [this] { ShowState(); };
     view.status = [this](const std::string& text) {
-        lbl_status->setText(QString::fromStdString(text));
+        lbl_status->setText(ToQt(text));
         lbl_status->setPalette(ColourPalette(lbl_status, text.empty() ? RGB(240, 240, 240) : StandardBackColour));
     };
     view.help = [](const std::string& topic) { ShowHelp(topic); };
@@ -119,7 +120,7 @@ Frm_GroupEditor::Frm_GroupEditor(QWidget* parent) : QDialog(parent) {
     Chk_Show[1]->setChecked(logic_->show[1] == 1);
     Chk_IncludeSites[0]->setChecked(logic_->includeSites[0] == 1);
     Chk_IncludeSites[1]->setChecked(logic_->includeSites[1] == 1);
-    Cmd_ToDoList[0]->setToolTip(QString::fromStdString(logic_->ToDoToolTip()));
+    Cmd_ToDoList[0]->setToolTip(ToQt(logic_->ToDoToolTip()));
     Connect();
     SSTab1->setCurrentIndex(0);
     WindowLoadState(this, kGroupsPlace, 11000, 7500, 0);
@@ -357,7 +358,7 @@ void Frm_GroupEditor::Connect() {
     for (int i = 0; i < 2; ++i) {
         connect(Chk_IncludeSites[i], &QCheckBox::toggled, this, [this, &g, i](bool on) {
             g.IncludeSitesClick(i, on);
-            Cmd_ToDoList[0]->setToolTip(QString::fromStdString(g.ToDoToolTip()));
+            Cmd_ToDoList[0]->setToolTip(ToQt(g.ToDoToolTip()));
         });
         connect(cmd_GetColour[i], &QPushButton::clicked, this, [this, i] { ChooseColour(i); });
     }
@@ -389,12 +390,12 @@ void Frm_GroupEditor::showEvent(QShowEvent* event) {
 void Frm_GroupEditor::Activate() {
     activated_ = true;
     logic_->Activate();
-    Txt_GroupsFile->setText(QString::fromStdString(logic_->groupsFile));
+    Txt_GroupsFile->setText(ToQt(logic_->groupsFile));
 }
 
 void Frm_GroupEditor::ShowState() {
     const GroupEditorState& s = logic_->State();
-    auto text = [](const std::string& t) { return QString::fromStdString(t); };
+    auto text = [](const std::string& t) { return ToQt(t); };
     lbl_SitesCount->setText(text(s.sitesCount));
     for (int k = 0; k < 3; ++k) {
         lbl_GroupCount[k]->setText(text(s.groupCount[k]));

@@ -29,6 +29,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "runtime/units/value_formats.h"
@@ -213,9 +214,9 @@ void frm_ImportKeydata::Bind() {
     ImportKeydataLogic& logic = *logic_;
     logic.showSettings = [this] { ShowSettings(); };
     logic.configureGrid = [this] { ConfigureGrid(); };
-    logic.status = [this](const std::string& t) { Pic_Status->setText(QString::fromStdString(t)); };
-    logic.count = [this](const std::string& t) { Lbl_Count->setText(QString::fromStdString(t)); };
-    logic.caption = [this](const std::string& t) { setWindowTitle(QString::fromStdString(t)); };
+    logic.status = [this](const std::string& t) { Pic_Status->setText(ToQt(t)); };
+    logic.count = [this](const std::string& t) { Lbl_Count->setText(ToQt(t)); };
+    logic.caption = [this](const std::string& t) { setWindowTitle(ToQt(t)); };
     logic.enableButtons = [this](bool posting) {
         Cmd_Doit[1]->setEnabled(!posting);
         Cmd_Doit[6]->setEnabled(posting);
@@ -356,8 +357,8 @@ void frm_ImportKeydata::ShowSettings() {
     Chk_PostSameDay->setChecked(s.postSameDay);
     Chk_AllowSizing->setChecked(s.allowSizing);
     Chk_SaveInKFG->setChecked(s.saveInKfg);
-    Cmb_DateFormat->setCurrentText(QString::fromStdString(s.dateFormat));
-    Cmb_Configuration->setCurrentText(QString::fromStdString(s.configurationFile));
+    Cmb_DateFormat->setCurrentText(ToQt(s.dateFormat));
+    Cmb_Configuration->setCurrentText(ToQt(s.configurationFile));
     for (int c = 0; c <= 4; ++c) TDBGrid1->setColumnWidth(c, Pixels(ColumnWidth(c)));
     showing_ = was;
 }
@@ -402,7 +403,7 @@ void frm_ImportKeydata::ConfigureGrid() {
     rows->setDefaultSectionSize(Pixels(height));
     for (int r = 0; r < rows->count(); ++r) rows->resizeSection(r, Pixels(height));
     for (int n = 1; n <= config.ItemCount() && n + 4 < kKeydataGridColumns; ++n) {
-        grid_->SetColumnName(n + 4, QString::fromStdString(config.Item(n).ItemCaption));
+        grid_->SetColumnName(n + 4, ToQt(config.Item(n).ItemCaption));
         TDBGrid1->setColumnWidth(n + 4, Pixels(ColumnWidth(n + 4)));
     }
     for (int c = 0; c < kKeydataGridColumns; ++c) TDBGrid1->setColumnHidden(c, c >= config.ItemCount() + 5);

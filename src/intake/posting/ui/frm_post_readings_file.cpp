@@ -32,6 +32,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "windows/command_window.h"
 #include "windows/ui/frm_command.h"
@@ -598,12 +599,12 @@ void frm_PostReadingsFile::Bind() {
 
     PostReadingsLogic& logic = *logic_;
     logic.showMode = [this](const std::string& mode, bool shown, const std::string& confirm, bool) {
-        Lbl_Mode[0]->setText(QString::fromStdString(mode));
-        Lbl_Mode[1]->setText(QString::fromStdString(confirm));
+        Lbl_Mode[0]->setText(ToQt(mode));
+        Lbl_Mode[1]->setText(ToQt(confirm));
         Lbl_Mode[1]->setVisible(shown);
     };
     logic.showButtons = [this](const PostButtons& b) {
-        cmd_doit[0]->setText(QString::fromStdString(b.closeCaption));
+        cmd_doit[0]->setText(ToQt(b.closeCaption));
         cmd_doit[0]->setEnabled(b.close);
         // Disabling a focused "Post" hands the focus on to "Upload", where a
         // Return at the next wait would start an upload inside the run.
@@ -624,15 +625,15 @@ void frm_PostReadingsFile::Bind() {
     };
     // Past its two lines a text is whole in the tooltip.
     logic.status = [this](const std::string& t) {
-        lbl_Status->setText(QString::fromStdString(t));
+        lbl_Status->setText(ToQt(t));
         lbl_Status->setToolTip(lbl_Status->text());
     };
     logic.gainsNote = [this](const std::string& t) {
-        Lbl_Mode[2]->setText(QString::fromStdString(t));
+        Lbl_Mode[2]->setText(ToQt(t));
         Lbl_Mode[2]->setVisible(!t.empty());
     };
     logic.siteName = [this](const std::string& t) {
-        lbl_SiteName->setText(QString::fromStdString(t));
+        lbl_SiteName->setText(ToQt(t));
         lbl_SiteName->setToolTip(lbl_SiteName->text());
     };
     logic.waitWhile = [this](const std::function<bool()>& waiting) {
@@ -748,7 +749,7 @@ void frm_PostReadingsFile::Connect() {
             const std::string name = logic_->Cmd_NewLookupFile_Click();
             if (name.empty()) return;
             LoadLookupCombos();
-            lookup->setCurrentText(QString::fromStdString(name));
+            lookup->setCurrentText(ToQt(name));
         });
     }
     connect(Cmd_Update, &QPushButton::clicked, this, [&logic] { logic.Cmd_Update_Click(); });
@@ -787,22 +788,22 @@ void frm_PostReadingsFile::ShowOptions() {
     Chk_Post[1]->setChecked(o.postIrri);
     chk_IBISTube2K1->setChecked(o.ibisTube2K1 != 0);
     for (std::size_t i = 0; i < Chk_CreateGroup.size(); ++i) Chk_CreateGroup[i]->setChecked(o.createGroup[i]);
-    Lbl_PostFileFolder->setText(QString::fromStdString(o.postFileFolder));
-    Cmb_PostFileFormat->setCurrentText(QString::fromStdString(o.postFileFormat));
-    txt_PostFile->setText(QString::fromStdString(o.file));
-    Cmb_DateFormat->setCurrentText(QString::fromStdString(o.dateFormat));
-    Cmb_Keydatas->setCurrentText(QString::fromStdString(o.postNumberOfTubesKey));
+    Lbl_PostFileFolder->setText(ToQt(o.postFileFolder));
+    Cmb_PostFileFormat->setCurrentText(ToQt(o.postFileFormat));
+    txt_PostFile->setText(ToQt(o.file));
+    Cmb_DateFormat->setCurrentText(ToQt(o.dateFormat));
+    Cmb_Keydatas->setCurrentText(ToQt(o.postNumberOfTubesKey));
     for (std::size_t i = 0; i < Txt_File.size(); ++i) {
         const std::string* text = Txt_File[i] ? logic_->FileOption(static_cast<int>(i)) : nullptr;
-        if (text) Txt_File[i]->setText(QString::fromStdString(*text));
+        if (text) Txt_File[i]->setText(ToQt(*text));
     }
-    Cmb_LookupFile0->setCurrentText(QString::fromStdString(o.lookup));
+    Cmb_LookupFile0->setCurrentText(ToQt(o.lookup));
     chk_Ascending->setChecked(o.ascending);
-    Txt_Folder2->setText(QString::fromStdString(o.divinerDirectory));
-    txt_SerialNumber2->setText(QString::fromStdString(o.divinerSerialNumber));
-    Cmb_LookupFile2->setCurrentText(QString::fromStdString(o.divinerLookup));
+    Txt_Folder2->setText(ToQt(o.divinerDirectory));
+    txt_SerialNumber2->setText(ToQt(o.divinerSerialNumber));
+    Cmb_LookupFile2->setCurrentText(ToQt(o.divinerLookup));
     Cmb_SortBy2->setCurrentIndex(o.divinerLookupSortBy);
-    Txt_LastPostDate->setText(QString::fromStdString(o.divinerLastPostDate));
+    Txt_LastPostDate->setText(ToQt(o.divinerLastPostDate));
     Chk_AutoZ->setChecked(logic_->effectiveGain);
     chk_Estimate->setChecked(logic_->estimate);
     Chk_SQLMethod->setChecked(logic_->sqlMethod);
@@ -916,7 +917,7 @@ void RegisterPostReadingsWindow(QWidget* mainWindow) {
     slot.showModal = [main] { ShowPostReadingsWindow(main); };
     slot.selectPostFile = [main](const std::string& path) {
         if (!Instance()) Instance() = new frm_PostReadingsFile(main);
-        Instance()->SelectPostFile(QString::fromStdString(FileNameOfPath(path)));
+        Instance()->SelectPostFile(ToQt(FileNameOfPath(path)));
     };
 }
 

@@ -16,6 +16,7 @@
 #include "intake/upload/communications.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 namespace {
@@ -194,14 +195,14 @@ void frm_Settings::ShowLogic() {
     Select(flow_, logic_.handshaking);
     Select(models_, logic_.drType);
     if (pause_->text().toStdString() != logic_.pauseText && logic_.pauseProblem.empty())
-        pause_->setText(QString::fromStdString(logic_.pauseText));
+        pause_->setText(ToQt(logic_.pauseText));
     checks_[0]->setChecked(logic_.crcCheck);
     checks_[1]->setChecked(logic_.printAsWell);
     checks_[2]->setChecked(logic_.stripLineNumber);
     checks_[3]->setChecked(logic_.reformatDate);
-    settingsText_->setText(QString::fromStdString(logic_.settingsText));
-    status_->setText(QString::fromStdString(logic_.status));
-    pauseProblem_->setText(QString::fromStdString(logic_.pauseProblem));
+    settingsText_->setText(ToQt(logic_.settingsText));
+    status_->setText(ToQt(logic_.status));
+    pauseProblem_->setText(ToQt(logic_.pauseProblem));
     settingUp_ = false;
 }
 

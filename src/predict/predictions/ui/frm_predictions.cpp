@@ -55,7 +55,7 @@ std::string Key(std::string_view name, int index) { return std::string(name) + "
 QLabel* Caption(const char* text, int tag, const char* name = nullptr, int index = -1) {
     auto* label = new QLabel(QString::fromUtf8(text));
     const std::string made = name != nullptr ? name : "lbl_Caption" + std::to_string(tag);
-    label->setObjectName(QString::fromStdString(made));
+    label->setObjectName(ToQt(made));
     if (index >= 0) SetIndex(label, index);
     if (tag > 0) SetTag(label, tag);
     return label;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/ui/qt_control_names.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva::export_ui {
 
@@ -59,7 +60,7 @@ inline std::string DefinitionLines(const QString& text) {
 
 // The same as a text box shows it.
 inline QString ShownLines(const std::string& text) {
-    QString lines = QString::fromStdString(text);
+    QString lines = ToQt(text);
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return lines;
 }

@@ -21,6 +21,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/units/code_tables.h"
 #include "seasons/seasons.h"
@@ -179,8 +180,8 @@ void Frm_ExportMDB::SetControls(int state) {
     for (QGroupBox* frame : {Frame_WhichSeason, Frame_WhichSite, Frame_WhichColumn}) frame->setEnabled(idle);
     Cmd_DoIt[1]->setEnabled(state != ExportingReadings);
     Cmd_DoIt[2]->setEnabled(state != ExportingSites);
-    Cmd_DoIt[1]->setText(QString::fromStdString(GetLanguageText(state == ExportingSites ? kStopTag : kSitesTag)));
-    Cmd_DoIt[2]->setText(QString::fromStdString(GetLanguageText(state == ExportingReadings ? kStopTag : kReadingsTag)));
+    Cmd_DoIt[1]->setText(ToQt(GetLanguageText(state == ExportingSites ? kStopTag : kSitesTag)));
+    Cmd_DoIt[2]->setText(ToQt(GetLanguageText(state == ExportingReadings ? kStopTag : kReadingsTag)));
     Cmd_DoIt[0]->setEnabled(idle);
     Cmd_DoIt[3]->setEnabled(idle);
 }

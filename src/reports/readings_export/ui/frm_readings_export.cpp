@@ -34,6 +34,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "seasons/seasons.h"
 
@@ -398,11 +399,11 @@ void Frm_ReadingsExport::ShowChoices() {
     ChooseOption(Opt_WhichSite, c.whichSite);
     ChooseOption(Opt_WhichColumn, c.whichColumn);
     ChooseOption(opt_FileOption, c.fileOption);
-    Cmb_Delimiter->setEditText(QString::fromStdString(c.delimiter));
-    txt_NumLatest->setText(QString::fromStdString(c.numLatest));
-    txt_File->setText(QString::fromStdString(c.file));
-    txt_Font->setText(QString::fromStdString(c.font));
-    txt_FontSize->setText(QString::fromStdString(c.fontSize));
+    Cmb_Delimiter->setEditText(ToQt(c.delimiter));
+    txt_NumLatest->setText(ToQt(c.numLatest));
+    txt_File->setText(ToQt(c.file));
+    txt_Font->setText(ToQt(c.font));
+    txt_FontSize->setText(ToQt(c.fontSize));
     for (int i = 1; i <= 9; ++i)
         chk_PrintOption[static_cast<std::size_t>(i)]->setChecked(c.printOption[static_cast<std::size_t>(i)]);
     for (int i = 1; i <= 5; ++i)
@@ -447,7 +448,7 @@ void Frm_ReadingsExport::Take() {
 void Frm_ReadingsExport::SetButtons(bool running, const std::string& closeCaption) {
     for (std::size_t i = 1; i < cmd_docmd.size(); ++i) cmd_docmd[i]->setEnabled(!running);
     cmd_docmd[0]->setEnabled(true);
-    cmd_docmd[0]->setText(QString::fromStdString(closeCaption));
+    cmd_docmd[0]->setText(ToQt(closeCaption));
 }
 
 void Frm_ReadingsExport::showEvent(QShowEvent* event) {
@@ -463,7 +464,7 @@ void Frm_ReadingsExport::Activate() {
             logic_->SetLoading(true);
             LoadSeasonSiteLists(logic_->Choices().whichSeason);
         }
-        Lbl_SeasonDataFolder->setText(QString::fromStdString(SeasonFolder()));
+        Lbl_SeasonDataFolder->setText(ToQt(SeasonFolder()));
         logic_->SetLoading(false);
         Take();
         logic_->PlotSample();

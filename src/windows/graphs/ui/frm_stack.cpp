@@ -15,6 +15,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "windows/ui/qt_window_input.h"
 
 namespace terva {
@@ -102,10 +103,10 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
         if (fb_Loading) return;
         const auto f = logic_->ShowStyleScale(row);
         Lbl_WhichAxis->setText(QString::number(f.whichAxis));
-        Lbl_RelativePosition[0]->setText(QString::fromStdString(f.relativeMax));
-        Lbl_RelativePosition[1]->setText(QString::fromStdString(f.relativeMin));
-        Lbl_VSW[0]->setText(QString::fromStdString(f.scaleMax));
-        Lbl_VSW[1]->setText(QString::fromStdString(f.scaleMin));
+        Lbl_RelativePosition[0]->setText(ToQt(f.relativeMax));
+        Lbl_RelativePosition[1]->setText(ToQt(f.relativeMin));
+        Lbl_VSW[0]->setText(ToQt(f.scaleMax));
+        Lbl_VSW[1]->setText(ToQt(f.scaleMin));
         EnableAndDraw();
         PlaceReadouts();
     });
@@ -118,8 +119,8 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
     LoadCaptions(this);
     logic_->Controls_Load();
     for (std::size_t i = 0; i < 2; ++i) {
-        Txt_VSW[i]->setText(QString::fromStdString(logic_->boxes[i]));
-        Txt_RelativePosition[i]->setText(QString::fromStdString(logic_->boxes[i + 2]));
+        Txt_VSW[i]->setText(ToQt(logic_->boxes[i]));
+        Txt_RelativePosition[i]->setText(ToQt(logic_->boxes[i + 2]));
     }
     fb_Loading = false;
 }
@@ -166,7 +167,7 @@ void frm_Stack::Activate() {
     logic_->LoadNavigation();
     lst_Styles->clear();
     for (const StackEntry& e : logic_->entries) {
-        auto* item = new QListWidgetItem(QString::fromStdString(e.name), lst_Styles);
+        auto* item = new QListWidgetItem(ToQt(e.name), lst_Styles);
         item->setData(Qt::UserRole, e.style);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);

@@ -18,6 +18,7 @@
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "runtime/units/value_formats.h"
 
@@ -186,19 +187,17 @@ void frm_ReadingsOptions::SetColour(int index, std::int32_t colour) {
     p.setColor(QPalette::Window, ToQColor(static_cast<std::uint32_t>(colour)));
     p.setColor(QPalette::WindowText, ToQColor(static_cast<std::uint32_t>(colour)));
     strip->setPalette(p);
-    strip->setToolTip(QString::fromStdString(ReadingsColourTip(colour)));
+    strip->setToolTip(ToQt(ReadingsColourTip(colour)));
 }
 
 void frm_ReadingsOptions::Show(const ReadingsOptionsValues& v) {
     for (int i = 0; i < 10; ++i) SetColour(i, v.colours[static_cast<std::size_t>(i)]);
     for (int i = 1; i <= 2; ++i) {
-        Txt_RowHeight[static_cast<std::size_t>(i)]->setText(
-            QString::fromStdString(v.rowHeight[static_cast<std::size_t>(i)]));
-        Txt_ColumnWidth[static_cast<std::size_t>(i)]->setText(
-            QString::fromStdString(v.columnWidth[static_cast<std::size_t>(i)]));
+        Txt_RowHeight[static_cast<std::size_t>(i)]->setText(ToQt(v.rowHeight[static_cast<std::size_t>(i)]));
+        Txt_ColumnWidth[static_cast<std::size_t>(i)]->setText(ToQt(v.columnWidth[static_cast<std::size_t>(i)]));
     }
     chk_ShowPWP->setChecked(v.showPWP);
-    Cmb_ReadingsDateFormat->setCurrentText(QString::fromStdString(v.dateFormat));
+    Cmb_ReadingsDateFormat->setCurrentText(ToQt(v.dateFormat));
     SetColumnSizes();
 }
 
@@ -277,7 +276,7 @@ void frm_ReadingsOptions::SetColumnSizes() {
 void frm_ReadingsOptions::ShowDateSample() {
     try {
         const std::string text = FormatDateTime(Now(), Cmb_ReadingsDateFormat->currentText().toStdString());
-        lbl_ReadingsDateFormat->setText(QString::fromStdString(text));
+        lbl_ReadingsDateFormat->setText(ToQt(text));
     } catch (...) {
         // A format that does not format leaves the sample as it was.
     }

@@ -33,6 +33,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_flow_layout.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "seasons/seasons.h"
 #include "windows/ui/mdi_terva.h"
@@ -68,7 +69,7 @@ public:
         if (!index.isValid()) return {};
         const SitesCell& cell = At(index.row(), index.column());
         switch (role) {
-            case Qt::DisplayRole: return QString::fromStdString(cell.text);
+            case Qt::DisplayRole: return ToQt(cell.text);
             case Qt::ForegroundRole: return Colour(cell.fore);
             case Qt::BackgroundRole: return Colour(cell.back);
             case Qt::TextAlignmentRole: {
@@ -148,7 +149,7 @@ public:
             painter->setFont(font);
             painter->setPen(selected ? option.palette.highlightedText().color() : Colour(cell.fore));
             const int flags = index.data(Qt::TextAlignmentRole).toInt() | Qt::TextWordWrap;
-            painter->drawText(option.rect.adjusted(2, 1, -2, -1), flags, QString::fromStdString(cell.text));
+            painter->drawText(option.rect.adjusted(2, 1, -2, -1), flags, ToQt(cell.text));
         }
         painter->restore();
     }
@@ -641,19 +642,19 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
 
 // --- ISitesWindowView --------------------------------------------------------
 
-void frm_Sites2::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void frm_Sites2::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
 
 void frm_Sites2::SetStatus(const std::string& text) {
-    lbl_status->setText(QString::fromStdString(text));
+    lbl_status->setText(ToQt(text));
     lbl_status->setStyleSheet(
         QStringLiteral("background-color: %1; color: black").arg(Colour(StandardBackColour).name()));
 }
 
-void frm_Sites2::SetRefreshToolTip(const std::string& text) { Cmd_DoIt[5]->setToolTip(QString::fromStdString(text)); }
+void frm_Sites2::SetRefreshToolTip(const std::string& text) { Cmd_DoIt[5]->setToolTip(ToQt(text)); }
 
 void frm_Sites2::SetGridToolTip(const std::string& text) {
-    MSHFlexGrid_Sites->viewport()->setToolTip(QString::fromStdString(text));
-    MSHFlexGrid_Sites->horizontalHeader()->viewport()->setToolTip(QString::fromStdString(text));
+    MSHFlexGrid_Sites->viewport()->setToolTip(ToQt(text));
+    MSHFlexGrid_Sites->horizontalHeader()->viewport()->setToolTip(ToQt(text));
 }
 
 void frm_Sites2::SetGridPointer(int pointer) {
@@ -771,8 +772,7 @@ void frm_Sites2::SetColumn(const sites::GridColumnSpec& spec) {
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     int widest = 0;
-    for (const QString& word :
-         QString::fromStdString(spec.heading).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    for (const QString& word : ToQt(spec.heading).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word));
     const int width = ToPixelsX(spec.widthTwips);
     table_->SetWidth(spec.column, width > 0 && widest > 0 ? std::max(width, widest + 6) : width);
