@@ -139,8 +139,10 @@ bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
     return CheckSeasonDatabase(db, level, msg, true, problems);
 }
 
+std::string SeasonDataFilePath(std::string_view file) { return DataFullPath(file); }
+
 bool CheckVQDataBase(std::string_view file, int level, int msg) {
-    const std::string path = DataFullPath(file);
+    const std::string path = SeasonDataFilePath(file);
     std::string reason;
     bool ok = false;
     if (!FileThere(path)) {
@@ -164,7 +166,7 @@ bool CheckVQDataBase(std::string_view file, int level, int msg) {
 
 bool CreateVQDataBaseDB(std::string_view file, Database& db, int msg) {
     try {
-        const std::string path = DataFullPath(file);
+        const std::string path = SeasonDataFilePath(file);
         if (FileThere(path)) throw VbError(3204, "Database already exists: " + path);
         if (!CreateDatabaseFile(path, db)) return false;
         // The check of the new file shows only its one box of problems, the
@@ -200,7 +202,7 @@ bool CreateAllSeasons(std::string_view file) {
 }
 
 std::string SeasonDataFileProblem(std::string_view file) {
-    const std::string full = DataFullPath(file);
+    const std::string full = SeasonDataFilePath(file);
     std::vector<std::string> reserved = {AppFullPath("TERVA.MDB"), CalibrationsDatabaseName(), GroupsDatabaseName()};
     if (!CurrentSeason().DatabaseName().empty()) reserved.push_back(AppFullPath(CurrentSeason().DatabaseName()));
     for (const auto& name : reserved) {

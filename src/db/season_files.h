@@ -8,6 +8,9 @@
 
 namespace terva {
 
+// A season's datafile as its record or a box names it, full: a relative
+// name lies in the data folder.
+std::string SeasonDataFilePath(std::string_view file);
 // Checks a season datafile (resolved against the data folder) at a level:
 // 1 SITES must exist; 2 also links the shared tables again; 3 and 4 also
 // check the shared files and bring SITES, SCHEDULE and SCHDETAIL to their

@@ -124,7 +124,7 @@ void EditSeasonLogic::LoadRecord() {
         }
         mode_ = kEditViewing;
         // A copy starts from the shown season's own datafile.
-        source_.SetText(DataRelativePath(DataFullPath(boxes_[kBoxDatafile])));
+        source_.SetText(DataRelativePath(DatafilePath()));
         if (view_.showRecord) view_.showRecord();
     });
 }
@@ -157,7 +157,7 @@ std::string EditSeasonLogic::FreeDatafileName(const std::string& year) {
     for (int n = 1; n < 1000; ++n) {
         const std::string name = year + "DATA" + (n > 1 ? std::to_string(n) : std::string()) + ".MDB";
         std::string other;
-        const std::string path = DataFullPath(name);
+        const std::string path = SeasonDataFilePath(name);
         if (FileCheck(NativePath(path)) != 0 && Seasons().SeasonUsingDatafile(path, 0, other) == 0) return name;
     }
     return year + "DATA.MDB";
@@ -167,7 +167,7 @@ bool EditSeasonLogic::DatafileOfAnotherSeason() {
     if (boxes_[kBoxDatafile].empty()) return false;
     std::string other;
     const long self = static_cast<long>(NumberOrZero(Variant(boxes_[kBoxID])));
-    if (Seasons().SeasonUsingDatafile(DataFullPath(boxes_[kBoxDatafile]), self, other) == 0) return false;
+    if (Seasons().SeasonUsingDatafile(DatafilePath(), self, other) == 0) return false;
     MyMsgBox(Lang(116) + ": " + boxes_[kBoxDatafile] + "\r\nThis is the datafile of season " + other +
                  ": give this season a datafile of its own.",
              vbExclamation);
@@ -185,7 +185,7 @@ bool EditSeasonLogic::SaveRecord() {
         // No to replacing a file keeps the editor on the unsaved season.
         const bool makeFile = adding && choices_.copy != 2;
         bool replace = false;
-        if (makeFile && !MayMakeDatafile(DataFullPath(boxes_[kBoxDatafile]), replace)) return false;
+        if (makeFile && !MayMakeDatafile(DatafilePath(), replace)) return false;
         if (adding) Seasons().AddNew();
         // The record's SELECTED flag is the season-set choosers' to change:
         // saving an edit keeps what is stored.
@@ -417,7 +417,7 @@ void EditSeasonLogic::ControlsLoad() {
 void EditSeasonLogic::CreateNewSeason() {
     Guarded("FEditSeason:CreateNewSeason", [&] {
         bool replace = false;
-        if (MayMakeDatafile(DataFullPath(boxes_[kBoxDatafile]), replace)) {
+        if (MayMakeDatafile(DatafilePath(), replace)) {
             MakeSeasonFiles(replace);
         } else {
             Show("");
@@ -427,7 +427,7 @@ void EditSeasonLogic::CreateNewSeason() {
 
 void EditSeasonLogic::MakeSeasonFiles(bool replace) {
     Guarded("FEditSeason:CreateNewSeason", [&] {
-        if (!MakeDatafile(DataFullPath(boxes_[kBoxDatafile]), replace)) {
+        if (!MakeDatafile(DatafilePath(), replace)) {
             Show("");
             return;
         }
@@ -435,6 +435,8 @@ void EditSeasonLogic::MakeSeasonFiles(bool replace) {
         Show("");
     });
 }
+
+std::string EditSeasonLogic::DatafilePath() const { return SeasonDataFilePath(boxes_[kBoxDatafile]); }
 
 bool EditSeasonLogic::MayMakeDatafile(const std::string& path, bool& replace) {
     replace = false;
@@ -468,7 +470,7 @@ bool EditSeasonLogic::MakeDatafile(const std::string& path, bool replace) {
 
 bool EditSeasonLogic::CreateDatabaseFile() {
     return Guarded("FEditSeason:CreateDatabaseFile", false, [&] {
-        const std::string path = DataFullPath(boxes_[kBoxDatafile]);
+        const std::string path = DatafilePath();
         bool replace = false;
         return MayMakeDatafile(path, replace) && MakeDatafile(path, replace);
     });
@@ -484,7 +486,7 @@ void EditSeasonLogic::CopyVQDatabase() {
         }
         SiteCopyOptions options;
         options.source = DataFullPath(sourceText);
-        options.destination = DataFullPath(boxes_[kBoxDatafile]);
+        options.destination = DatafilePath();
         if (FileCheck(NativePath(options.source)) != 0) {
             MyMsgBox("The datafile to copy the sites from is not there: " + options.source +
                          "\r\nNo sites were copied: " + options.destination + " has none.",
@@ -556,7 +558,7 @@ void EditSeasonLogic::AdjustedSeasonDates() {
             if (view_.focusStartDate) view_.focusStartDate();
             return;
         }
-        const std::string path = DataFullPath(boxes_[kBoxDatafile]);
+        const std::string path = DatafilePath();
         const long count = SeasonSiteCount(path);
         if (count < 0) return;
         if (!AskYesNo("Adjust critical dates and graph scales in season: " + boxes_[kBoxName] + ", " +

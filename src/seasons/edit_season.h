@@ -93,6 +93,8 @@ public:
     void AdjustedSeasonDates();
 
 private:
+    // The season's datafile, as its box names it, full.
+    std::string DatafilePath() const;
     void ControlsSave();
     void ControlsLoad();
     void RefreshListBox();

@@ -215,6 +215,15 @@ TEST_F(LinksTest, CreationRefusesExistingFiles) {
     EXPECT_TRUE(Shown(GetLanguageText(116) + ": " + program.Home() + "FRESH.MDB " + GetLanguageText(141)));
 }
 
+// A season record's or the season window's datafile name: relative to the
+// data folder, a full path as it is.
+TEST_F(LinksTest, ASeasonDatafileNameLiesInTheDataFolder) {
+    EXPECT_EQ(SeasonDataFilePath("S1.MDB"), program.Home() + "S1.MDB");
+    EXPECT_EQ(SeasonDataFilePath(program.Home() + "S1.MDB"), program.Home() + "S1.MDB");
+    const std::string elsewhere = (fs::path(program.Home()).parent_path().parent_path() / "S2.MDB").string();
+    EXPECT_EQ(SeasonDataFilePath(elsewhere), elsewhere);
+}
+
 TEST_F(LinksTest, SeasonFileNamesExcludeTheProgramsOwnFiles) {
     struct Case {
         std::string name;

@@ -22,15 +22,22 @@ namespace terva {
 
 namespace {}  // namespace
 
+bool CSites::IsScheduleField(std::string_view name) {
+    return EqualNoCase(name, "ESTDWU") || EqualNoCase(name, "ScheduleAmt") || EqualNoCase(name, "ScheduleDate");
+}
+
 bool CSites::SaveField2(std::string_view name, const Variant& value) {
     try {
-        const bool estimate = EqualNoCase(name, "ESTDWU");
-        const bool amount = EqualNoCase(name, "ScheduleAmt");
-        const bool date = EqualNoCase(name, "ScheduleDate");
-        if (!estimate && !amount && !date) return SaveField(name, value);
+        if (!IsScheduleField(name)) return SaveField(name, value);
         const double number = NumberOrZero(value);
-        if (amount) return SaveScheduleAmount(number);
-        if (date) return SetScheduleDate(number);
+        if (EqualNoCase(name, "ScheduleAmt")) return SaveScheduleAmount(number);
+        if (EqualNoCase(name, "ScheduleDate")) {
+            if (!value.IsNull() && !value.IsEmpty() && !value.ToText().empty()) return SetScheduleDate(number);
+            // A cleared date is no date, not day 0; nor is it set by hand.
+            if (!SaveField("SCHEDULEDATE", Variant::Null())) return false;
+            SetSiteOption(SiteOptScheduleDateManual, 0);
+            return true;
+        }
         ISiteReadings& readings = Readings();
         if (!readings.RefreshReadings(0)) return false;
         // Without a reading the last column would be the fixed PWP record.

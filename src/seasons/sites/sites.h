@@ -211,9 +211,11 @@ public:
     const SiteArea& AreaValues() const { return area_; }
 
     // --- Schedule values, targets and gauges -------------------------------
-    // SaveField, except "ESTDWU" (into the readings), "ScheduleAmt" and
-    // "ScheduleDate", compared without regard to case.
+    // SaveField, except the schedule fields: "ESTDWU" (into the readings),
+    // "ScheduleAmt" and "ScheduleDate" (an empty one clears the date and its
+    // hand-set flag), compared without regard to case.
     bool SaveField2(std::string_view name, const Variant& value);
+    static bool IsScheduleField(std::string_view name);
     bool SetScheduleDate(double date);
     std::string ScheduleDateFormattedZ();
     double ScheduleDateZ();

@@ -1046,21 +1046,13 @@ void SitesWindowLogic::CheckBoxToggle(int row, int column) {
 bool SitesWindowLogic::IsSitesColumn(const std::string& field) { return FieldOfQueryTables("SITES", field); }
 
 bool SitesWindowLogic::SaveSiteField(const std::string& field, const Variant& value) {
-    CSites& sites = SitesStore();
-    if (EqualNoCase(field, "ESTDWU") || EqualNoCase(field, "ScheduleAmt")) return sites.SaveField2(field, value);
-    if (EqualNoCase(field, "ScheduleDate")) {
-        if (!value.IsNull() && !value.IsEmpty() && !value.ToText().empty()) return sites.SaveField2(field, value);
-        // A cleared date is no date, not day 0; nor is it set by hand.
-        if (!sites.SaveField("SCHEDULEDATE", Variant::Null())) return false;
-        sites.SetSiteOption(SiteOptScheduleDateManual, 0);
-        return true;
-    }
-    // The name comes from a shared layout file: only a column of SITES is written.
-    if (!IsSitesColumn(field)) {
+    // The name comes from a shared layout file: only a column of SITES, or a
+    // figure the site keeps elsewhere, is written.
+    if (!CSites::IsScheduleField(field) && !IsSitesColumn(field)) {
         FormTrace("not a field of SITES, not saved: " + field, TraceError);
         return false;
     }
-    return sites.SaveField2(field, value);
+    return SitesStore().SaveField2(field, value);
 }
 
 // --- Cell editor -------------------------------------------------------------

@@ -54,6 +54,22 @@ TEST_F(SiteScheduleTest, HandSetFlags) {
     EXPECT_DOUBLE_EQ(Sites().DripDays(), 3);
 }
 
+// Whoever saves the schedule fields by name (a sites window cell, a
+// layout's column) gets one rule: an empty date is no date, not day 0, and
+// not one set by hand; the names are matched without case.
+TEST_F(SiteScheduleTest, TheScheduleFieldsByNameAndAClearedDate) {
+    Set({{"CRNTDATE", 45000.0}});
+    for (const char* name : {"ESTDWU", "scheduleamt", "ScheduleDate"}) EXPECT_TRUE(CSites::IsScheduleField(name));
+    for (const char* name : {"SCHEDULEQUANTITY", "CrntDate", ""}) EXPECT_FALSE(CSites::IsScheduleField(name));
+    for (const Variant& cleared : {Variant(""), Variant::Null(), Variant()}) {
+        ASSERT_TRUE(Sites().SaveField2("scheduledate", Variant("45010")));
+        ASSERT_EQ(Sites().SiteOption(51), 1);
+        ASSERT_TRUE(Sites().SaveField2("scheduledate", cleared));
+        EXPECT_TRUE(Sites().GetField("SCHEDULEDATE").IsNull());
+        EXPECT_EQ(Sites().SiteOption(51), 0);
+    }
+}
+
 TEST_F(SiteScheduleTest, ScheduleAmountsInKeydataNeedAReading) {
     Sites().SetSiteOption(47, 3);
     ASSERT_TRUE(Sites().SaveScheduleAmount(25));
