@@ -118,6 +118,9 @@ std::string DatabaseReadProblem(const std::string& nativePath, std::string_view 
     }
     // Another program's write in progress is waited for, not taken as damage.
     sqlite3_busy_timeout(handle, 5000);
+    // Each page's cells are checked as the page is read, so a damaged page is
+    // refused before anything reads past its cells.
+    sqlite3_exec(handle, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
     std::string problem;
     const auto failed = [&](int rc) {
         const int primary = rc & 0xff;

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "support/test_program.h"
@@ -60,6 +63,24 @@ TEST_F(DatabaseReadProblemTest, TheSameBytesGiveTheSameAnswerAndNothingIsLeftBes
         EXPECT_EQ(DatabaseReadProblem(Season(), "SITES"), c.answer);
         EXPECT_EQ(test::ReadFile(Season()), c.bytes);
     }
+}
+
+// A file whose cells run past the end of their page (found by the fuzz
+// run): read without checking each cell, the engine's reason came from the
+// bytes that lay after the page in memory, and so changed with where the
+// page landed: "malformed database schema (?)" one time, "database disk
+// image is malformed" the next.
+TEST_F(DatabaseReadProblemTest, AFileWhoseCellsRunPastTheirPageGivesOneReasonWhereverItLands) {
+    test::WriteBytes(Season(), test::ReadFile(std::string(TERVA_TEST_DATA_DIR) + "/seasons/cells_past_their_page.mdb"));
+    std::set<std::string> answers;
+    std::vector<void*> held;
+    for (int i = 0; i < 200; ++i) {
+        // Moves where the engine's next pages are placed.
+        held.push_back(std::malloc(1 + (i * 977) % 20000));
+        answers.insert(DatabaseReadProblem(Season(), "SITES"));
+    }
+    for (void* p : held) std::free(p);
+    EXPECT_EQ(answers, std::set<std::string>{"is damaged (database disk image is malformed)"});
 }
 
 // A log another program is writing is its own: the check leaves it be.
