@@ -335,6 +335,8 @@ private:
     // thread, lets them go.
     static void DayRowsFor(const CPredict* run);
     double LowerAt(int cropType, double date);
+    // PredictNonDrip's day state and its day's parts.
+    struct NonDripRun;
     // The site's lower limit on a date. A cyclic run's day reads it for the
     // day's end, which is the next day's start: it is handed on, not asked
     // again.

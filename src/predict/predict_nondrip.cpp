@@ -221,248 +221,287 @@ void CPredict::DayRowsFor(const CPredict* run) {
 
 double CPredict::LowerAt(int cropType, double date) { return cropType == 0 ? Refill : SiteLowerOn(date); }
 
+// One run of PredictNonDrip: the day state it carries from day to day and
+// what it asks again at each day.
+struct CPredict::NonDripRun {
+    NonDripRun(CPredict& run, int which, PredictRecord& record);
+
+    // The day loop's one day, from its water use to its crossings, rains
+    // and step; done is set at the season's end or a setting fault.
+    void Day();
+    // The days that only step, in a loop over the day state held in
+    // registers: no rain within the day, the soil clearly above its limit
+    // and under any cut back, the day's source and rows read, the open gain
+    // with room for the step and no note. It stops before a day it cannot
+    // tell is one of them (false), or where the day it started, its water
+    // use worked out, turns out not to be (true: the whole way goes on from
+    // there). Each day's sums are those of the whole way, in the same order.
+    bool QuietDays();
+    // The day's water use on the way that is not quiet.
+    void DayUse(bool onRow);
+    // A stretch's first day on the rows asks where its water use comes from
+    // before it may step as the others do; true when that failed.
+    bool AskUseOnRows();
+    // The rains within the day and the crossing of the lower limit at its
+    // end, each taking an irrigation where the soil meets it.
+    void RainsAndCrossing(double nextDate, double nextLower);
+    // The failure of the day's water use.
+    void UseFailed() { p.Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3)); }
+    bool NextRain(double start, double end) {
+        return rains ? rains->Next(*p.inputs_, start, end, rainDate, rainAmount, rainCursor)
+                     : p.inputs_->NextRain(start, end, rainDate, rainAmount, rainCursor);
+    }
+    // What else bars the shortcut changes only with an irrigation or a
+    // stress date found, so it is asked again after each stretch's checks.
+    bool ShortcutNow() const {
+        return mayShortcut && !(p.ScheduleDateManual && r.NumIrrigations == 0 && p.ScheduleDate > 0) &&
+               !(predict == PredictSchedule && r.NumIrrigations == 0 && p.fd_stressdate < 0);
+    }
+    // Whether the stretch to the end date ends so clearly above the limit
+    // that CheckIntersect would find nothing: most days need no division.
+    bool ClearlyNone(double lastLowerNow, double nextLowerNow, double endDate) const {
+        return shortcut && ClearlyAbove(r.DayDate, r.DayAmount, -r.DayDWU, lastLowerNow, endDate, nextLowerNow);
+    }
+
+    CPredict& p;
+    const int predict;
+    PredictRecord& r;
+    int gain = 0;
+    int rainCursor = 0;
+    double lastLower = 0;
+    double hitDate = 0, hitRZ1 = 0;
+    double rainDate = 0, rainAmount = 0;
+    bool useRain = false;
+    RainList* rains = nullptr;
+    // Interval irrigation, the traced parallel lines, the fixed schedule
+    // date and the stress date still looked for go the whole way.
+    bool mayShortcut = false;
+    bool shortcut = false;
+    // The traced form writes its lines every day; otherwise where the day's
+    // water use comes from is asked once a stretch between irrigations,
+    // which alone change it.
+    bool tracedUse = false;
+    // A quiet run reads the site's rows for its days at once; the site's
+    // rows cannot change while it runs. A traced run keeps its questions in
+    // the order of its lines.
+    DayRows* rows = nullptr;
+    int useSeries = 0, useIrrigations = -1;
+    int days = 0;
+    int done = 0;
+};
+
+CPredict::NonDripRun::NonDripRun(CPredict& run, int which, PredictRecord& record) : p(run), predict(which), r(record) {
+    p.cropType_ = p.inputs_->CropType();
+    p.dayLowerKnown_ = false;
+    r.OK = true;
+    r.LastGain = 0;
+    r.NumIrrigations = 0;
+    r.DayPump = 0;
+    r.DayDrainage = 0;
+    r.DayDate = p.CurrentDate;
+    r.DayAmount = p.CurrentAmount;
+    // The setup's notes (the probe correction) would be lost otherwise.
+    p.NotesText = p.setupNotes_;
+    p.DayNote.clear();
+    p.GainNote.clear();
+    p.RainTotal = 0;
+    lastLower = p.cropType_ == 0 ? p.Refill : p.LowerAmount;
+    useRain = p.UseForecastRain();
+    rains = ThreadRainList().ReadFor(&p) ? &ThreadRainList() : nullptr;
+    mayShortcut = p.IrrigationMode != 1 && !p.Tracing(TraceDetail1);
+    shortcut = ShortcutNow();
+    tracedUse = p.Tracing(TraceDetail1) || p.Tracing(TraceDetail2);
+}
+
+bool CPredict::NonDripRun::QuietDays() {
+    if (!p.dayLowerKnown_ || p.dayLowerDate_ != r.DayDate || p.dayLower_ != lastLower || !p.cutBackKnown_ || !p.open_ ||
+        gain != p.openGain_ || &r != p.openRecord_ || !p.open_->dayPlain || !p.GainNote.empty() || !p.DayNote.empty())
+        return false;
+    if (useSeries != 0 && !p.useCorrectionKnown_) return false;
+    PredictStepRows& c = *p.open_;
+    PredictGain& g = *p.openGainRecord_;
+    const auto firstStep = static_cast<std::size_t>(g.LastStep) + 1;
+    if (firstStep != c.made || firstStep >= c.limit) return false;
+    // Where the rain list says at once that a day has none: while the days
+    // move on from here, only the next rain's date counts.
+    double rainAfter = std::numeric_limits<double>::infinity();
+    if (useRain) {
+        if (!rains || !rains->NoneWithin(r.DayDate, r.DayDate, rainCursor)) return false;
+        rainAfter = rains->NextDate();
+    }
+    // The last day the loop may step: the open rows' room, the rows read,
+    // and the last day, which the whole way ends.
+    int last = rows->count < kMaxDays - 1 ? rows->count : kMaxDays - 1;
+    if (last <= days) return false;
+    const std::size_t room = c.limit - firstStep;
+    if (static_cast<std::size_t>(last - days) > room) last = days + static_cast<int>(room);
+    const bool use = useSeries != 0 ? p.useCorrection_ : r.DayUseKs;
+    QuietDay q{.date = r.DayDate,
+               .amount = r.DayAmount,
+               .required = r.RequiredAmount,
+               .et = r.DayET,
+               .kc = r.DayKc,
+               .ks = r.DayKs,
+               .drainage = r.DayDrainage,
+               .dwu = useSeries != 0 ? r.DayDWU : r.DWU,
+               .lower = p.dayLower_,
+               .useKs = r.DayUseKs,
+               .day = days};
+    const QuietBounds b{.pump = r.DayPump,
+                        .step = p.StepDays,
+                        .end = p.fd_ScheduleEndDate,
+                        .over = p.cutBackOver_,
+                        .rainAfter = rainAfter,
+                        .flags = FlagsFigure(r.DayUseCropFactor, use),
+                        .pair = static_cast<std::uint16_t>(c.pairCount - 1),
+                        .last = last,
+                        .first = days + 1,
+                        .into = c.rows + firstStep,
+                        .texts = c.texts.data() + firstStep};
+    const auto report = [&] { UseFailed(); };
+    if (useSeries == 0)
+        StepQuietDays<kOwnUse>(q, b, *rows, *p.inputs_, report);
+    else if (!use)
+        StepQuietDays<kRowsUse>(q, b, *rows, *p.inputs_, report);
+    else
+        StepQuietDays<kRowsUseCorrected>(q, b, *rows, *p.inputs_, report);
+    if (q.day == days) return false;
+    // The steps made: all but a day started.
+    const auto made = static_cast<std::size_t>(q.day - days - (q.started ? 1 : 0));
+    g.LastStep = static_cast<int>(firstStep + made) - 1;
+    c.made = firstStep + made;
+    r.DayDate = q.date;
+    r.DayAmount = q.amount;
+    r.RequiredAmount = q.required;
+    if (useSeries != 0) {
+        r.DayET = q.et;
+        r.DayKc = q.kc;
+        r.DayKs = q.ks;
+        r.DayDrainage = q.drainage;
+        r.DayUseKs = q.useKs;
+    }
+    r.DayDWU = q.dwu;
+    lastLower = q.lower;
+    p.dayLowerDate_ = q.date;
+    p.dayLower_ = q.lower;
+    days = q.day;
+    return q.started;
+}
+
+bool CPredict::NonDripRun::AskUseOnRows() {
+    if (!(rows && useIrrigations != r.NumIrrigations && days < rows->count)) return false;
+    try {
+        useSeries = p.DayUseSeries(r, predict);
+        useIrrigations = r.NumIrrigations;
+        if (useSeries != 0) rows->ReadUse(*p.inputs_, useSeries, days);
+    } catch (...) {
+        UseFailed();
+        return true;
+    }
+    return false;
+}
+
+void CPredict::NonDripRun::DayUse(bool onRow) {
+    if (tracedUse) {
+        p.CalculatedDWUValue(predict, gain, 3);
+        return;
+    }
+    try {
+        if (useIrrigations != r.NumIrrigations) {
+            useSeries = p.DayUseSeries(r, predict);
+            useIrrigations = r.NumIrrigations;
+            if (onRow && useSeries != 0) rows->ReadUse(*p.inputs_, useSeries, days - 1);
+        }
+        if (useSeries == 0) {
+            r.DayDWU = r.DWU;
+        } else if (onRow) {
+            r.DayET = rows->et[days - 1];
+            r.DayKc = rows->kc[days - 1];
+            r.DayKs = p.SoilFactorOf(r);
+            r.DayDWU = r.DayET * r.DayKc * r.DayKs;
+        } else {
+            r.DayKc = 1.0;
+            p.DayFiguresOn(r, useSeries);
+        }
+    } catch (...) {
+        UseFailed();
+    }
+}
+
+void CPredict::NonDripRun::RainsAndCrossing(double nextDate, double nextLower) {
+    if (useRain) {
+        while (NextRain(r.DayDate, nextDate)) {
+            if (p.Tracing(TraceDetail1)) p.Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
+            if (!ClearlyNone(lastLower, nextLower, rainDate)) {
+                if (p.CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
+                    p.AddIrrigation(predict, gain, hitDate, hitRZ1, GainIrrigation);
+                shortcut = ShortcutNow();
+            }
+            p.AddRain(predict, gain, rainDate, rainAmount, rainCursor);
+        }
+    }
+    if (!ClearlyNone(lastLower, nextLower, nextDate)) {
+        if (p.CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
+            p.AddIrrigation(predict, gain, hitDate, hitRZ1, GainIrrigation);
+        shortcut = ShortcutNow();
+    }
+}
+
+void CPredict::NonDripRun::Day() {
+    double nextDate = 0, nextLower = 0;
+    bool onRow = false;
+    // Most days only step: those go through QuietDays, which hands back any
+    // day it starts but cannot end.
+    const bool useFailed = AskUseOnRows();
+    const bool started =
+        !useFailed && rows && shortcut && p.cropType_ != 0 && useIrrigations == r.NumIrrigations && QuietDays();
+    if (started) {
+        nextDate = r.DayDate + p.StepDays;
+        onRow = true;
+        nextLower = rows->lower[days];
+    } else {
+        ++days;
+        nextDate = r.DayDate + p.StepDays;
+        // The day's start is the last day's end, the date its row was read for.
+        onRow = rows && days <= rows->count;
+        nextLower = p.cropType_ == 0 ? p.Refill : onRow ? rows->lower[days] : p.SiteLowerOn(nextDate);
+    }
+    if (!started && !useFailed) DayUse(onRow);
+    RainsAndCrossing(nextDate, nextLower);
+    p.MoveDay(r, nextDate);
+    p.AddDayStep(r, predict, gain);
+    lastLower = nextLower;
+    if (p.cropType_ != 0) {
+        p.dayLowerKnown_ = true;
+        p.dayLowerDate_ = nextDate;
+        p.dayLower_ = nextLower;
+    }
+    if (r.DayDate + p.StepDays > p.fd_ScheduleEndDate) {
+        p.AddIrrigation(predict, gain, p.fd_ScheduleEndDate, r.DayAmount, GainSeasonEnd);
+        done = 1;
+    } else if (days >= kMaxDays) {
+        // A season this long is a setting fault; the run stops without
+        // holding up a run over all sites behind a message box.
+        r.Message = fmt::format("Too many days:{}", days);
+        p.AddToNote(r.Message);
+        p.Trace(TraceError, r.Message);
+        done = -1;
+    }
+}
+
 void CPredict::PredictNonDrip(int predict) {
     try {
         if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("PredictNonDrip():predict={}", predict));
         PredictRecord& r = P(predict);
         const PeriodSumsScope sums(*this, predict);
-        int gain = 0;
-        int rainCursor = 0;
-        cropType_ = inputs_->CropType();
-        dayLowerKnown_ = false;
-        r.OK = true;
-        r.LastGain = 0;
-        r.NumIrrigations = 0;
-        r.DayPump = 0;
-        r.DayDrainage = 0;
-        r.DayDate = CurrentDate;
-        r.DayAmount = CurrentAmount;
-        // The setup's notes (the probe correction) would be lost otherwise.
-        NotesText = setupNotes_;
-        DayNote.clear();
-        GainNote.clear();
-        RainTotal = 0;
-        double lastLower = cropType_ == 0 ? Refill : LowerAmount;
-        double hitDate = 0, hitRZ1 = 0;
-        double rainDate = 0, rainAmount = 0;
-        const bool useRain = UseForecastRain();
-        RainList* const rains = ThreadRainList().ReadFor(this) ? &ThreadRainList() : nullptr;
-        const auto nextRain = [&](double start, double end) {
-            return rains ? rains->Next(*inputs_, start, end, rainDate, rainAmount, rainCursor)
-                         : inputs_->NextRain(start, end, rainDate, rainAmount, rainCursor);
-        };
-        // Whether the stretch to the end date ends so clearly above the limit
-        // that CheckIntersect would find nothing: most days need no division.
-        // Interval irrigation, the traced parallel lines, the fixed schedule
-        // date and the stress date still looked for go the whole way.
-        const bool mayShortcut = IrrigationMode != 1 && !Tracing(TraceDetail1);
-        // What else bars it changes only with an irrigation or a stress
-        // date found, so it is asked again after each stretch's checks.
-        const auto shortcutNow = [&] {
-            return mayShortcut && !(ScheduleDateManual && r.NumIrrigations == 0 && ScheduleDate > 0) &&
-                   !(predict == PredictSchedule && r.NumIrrigations == 0 && fd_stressdate < 0);
-        };
-        bool shortcut = shortcutNow();
-        const auto clearlyNone = [&](double lastLowerNow, double nextLowerNow, double endDate) {
-            return shortcut && ClearlyAbove(r.DayDate, r.DayAmount, -r.DayDWU, lastLowerNow, endDate, nextLowerNow);
-        };
-        // The traced form writes its lines every day; otherwise where the
-        // day's water use comes from is asked once a stretch between
-        // irrigations, which alone change it.
-        const bool tracedUse = Tracing(TraceDetail1) || Tracing(TraceDetail2);
-        // A quiet run reads the site's rows for its days at once; the site's
-        // rows cannot change while it runs. A traced run keeps its questions
-        // in the order of its lines.
-        const DayRowsHold hold(!tracedUse);
-        DayRows* const rows = hold.get();
-        if (rows) {
-            rows->Start(this, r.DayDate, StepDays, fd_ScheduleEndDate);
-            if (cropType_ != 0) rows->ReadLower(*inputs_);
+        NonDripRun run(*this, predict, r);
+        const DayRowsHold hold(!run.tracedUse);
+        run.rows = hold.get();
+        if (run.rows) {
+            run.rows->Start(this, r.DayDate, StepDays, fd_ScheduleEndDate);
+            if (cropType_ != 0) run.rows->ReadLower(*inputs_);
         }
-        int useSeries = 0, useIrrigations = -1;
-        int days = 0;
-        int done = 0;
-        // The days that only step, in a loop over the day state held in
-        // registers: no rain within the day, the soil clearly above its
-        // limit and under any cut back, the day's source and rows read, the
-        // open gain with room for the step and no note. It stops before a
-        // day it cannot tell is one of them (false), or where the day it
-        // started, its water use worked out, turns out not to be (true: the
-        // whole way goes on from there). Each day's sums are those of the
-        // whole way, in the same order.
-        const auto quietDays = [&]() -> bool {
-            if (!dayLowerKnown_ || dayLowerDate_ != r.DayDate || dayLower_ != lastLower || !cutBackKnown_ || !open_ ||
-                gain != openGain_ || &r != openRecord_ || !open_->dayPlain || !GainNote.empty() || !DayNote.empty())
-                return false;
-            if (useSeries != 0 && !useCorrectionKnown_) return false;
-            PredictStepRows& c = *open_;
-            PredictGain& g = *openGainRecord_;
-            const auto firstStep = static_cast<std::size_t>(g.LastStep) + 1;
-            if (firstStep != c.made || firstStep >= c.limit) return false;
-            // Where the rain list says at once that a day has none: while
-            // the days move on from here, only the next rain's date counts.
-            double rainAfter = std::numeric_limits<double>::infinity();
-            if (useRain) {
-                if (!rains || !rains->NoneWithin(r.DayDate, r.DayDate, rainCursor)) return false;
-                rainAfter = rains->NextDate();
-            }
-            // The last day the loop may step: the open rows' room, the rows
-            // read, and the last day, which the whole way ends.
-            int last = rows->count < kMaxDays - 1 ? rows->count : kMaxDays - 1;
-            if (last <= days) return false;
-            const std::size_t room = c.limit - firstStep;
-            if (static_cast<std::size_t>(last - days) > room) last = days + static_cast<int>(room);
-            const bool use = useSeries != 0 ? useCorrection_ : r.DayUseKs;
-            QuietDay q{.date = r.DayDate,
-                       .amount = r.DayAmount,
-                       .required = r.RequiredAmount,
-                       .et = r.DayET,
-                       .kc = r.DayKc,
-                       .ks = r.DayKs,
-                       .drainage = r.DayDrainage,
-                       .dwu = useSeries != 0 ? r.DayDWU : r.DWU,
-                       .lower = dayLower_,
-                       .useKs = r.DayUseKs,
-                       .day = days};
-            const QuietBounds b{.pump = r.DayPump,
-                                .step = StepDays,
-                                .end = fd_ScheduleEndDate,
-                                .over = cutBackOver_,
-                                .rainAfter = rainAfter,
-                                .flags = FlagsFigure(r.DayUseCropFactor, use),
-                                .pair = static_cast<std::uint16_t>(c.pairCount - 1),
-                                .last = last,
-                                .first = days + 1,
-                                .into = c.rows + firstStep,
-                                .texts = c.texts.data() + firstStep};
-            const auto report = [&] {
-                Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
-            };
-            if (useSeries == 0)
-                StepQuietDays<kOwnUse>(q, b, *rows, *inputs_, report);
-            else if (!use)
-                StepQuietDays<kRowsUse>(q, b, *rows, *inputs_, report);
-            else
-                StepQuietDays<kRowsUseCorrected>(q, b, *rows, *inputs_, report);
-            double date = q.date, amount = q.amount, required = q.required;
-            double et = q.et, kc = q.kc, ks = q.ks, drainage = q.drainage, dwu = q.dwu, lower = q.lower;
-            const bool useKs = q.useKs, started = q.started;
-            const int day = q.day;
-            if (day == days) return false;
-            // The steps made: all but a day started.
-            const auto made = static_cast<std::size_t>(day - days - (started ? 1 : 0));
-            g.LastStep = static_cast<int>(firstStep + made) - 1;
-            c.made = firstStep + made;
-            r.DayDate = date;
-            r.DayAmount = amount;
-            r.RequiredAmount = required;
-            if (useSeries != 0) {
-                r.DayET = et;
-                r.DayKc = kc;
-                r.DayKs = ks;
-                r.DayDrainage = drainage;
-                r.DayUseKs = useKs;
-            }
-            r.DayDWU = dwu;
-            lastLower = lower;
-            dayLowerDate_ = date;
-            dayLower_ = lower;
-            days = day;
-            return started;
-        };
-        while (done == 0) {
-            double nextDate = 0, nextLower = 0;
-            bool onRow = false;
-            // Most days only step: those go through QuietDays, which hands
-            // back any day it starts but cannot end.
-            // A stretch's first day on the rows asks where its water use
-            // comes from before it may step as the others do.
-            bool useFailed = false;
-            if (rows && useIrrigations != r.NumIrrigations && days < rows->count) {
-                try {
-                    useSeries = DayUseSeries(r, predict);
-                    useIrrigations = r.NumIrrigations;
-                    if (useSeries != 0) rows->ReadUse(*inputs_, useSeries, days);
-                } catch (...) {
-                    Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
-                    useFailed = true;
-                }
-            }
-            const bool started =
-                !useFailed && rows && shortcut && cropType_ != 0 && useIrrigations == r.NumIrrigations && quietDays();
-            if (started) {
-                nextDate = r.DayDate + StepDays;
-                onRow = true;
-                nextLower = rows->lower[days];
-            } else {
-                ++days;
-                nextDate = r.DayDate + StepDays;
-                // The day's start is the last day's end, the date its row was read for.
-                onRow = rows && days <= rows->count;
-                nextLower = cropType_ == 0 ? Refill : onRow ? rows->lower[days] : SiteLowerOn(nextDate);
-            }
-            if (started || useFailed) {
-            } else if (tracedUse) {
-                CalculatedDWUValue(predict, gain, 3);
-            } else {
-                try {
-                    if (useIrrigations != r.NumIrrigations) {
-                        useSeries = DayUseSeries(r, predict);
-                        useIrrigations = r.NumIrrigations;
-                        if (onRow && useSeries != 0) rows->ReadUse(*inputs_, useSeries, days - 1);
-                    }
-                    if (useSeries == 0) {
-                        r.DayDWU = r.DWU;
-                    } else if (onRow) {
-                        r.DayET = rows->et[days - 1];
-                        r.DayKc = rows->kc[days - 1];
-                        r.DayKs = SoilFactorOf(r);
-                        r.DayDWU = r.DayET * r.DayKc * r.DayKs;
-                    } else {
-                        r.DayKc = 1.0;
-                        DayFiguresOn(r, useSeries);
-                    }
-                } catch (...) {
-                    Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3));
-                }
-            }
-            if (useRain) {
-                while (nextRain(r.DayDate, nextDate)) {
-                    if (Tracing(TraceDetail1))
-                        Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
-                    if (!clearlyNone(lastLower, nextLower, rainDate)) {
-                        if (CheckIntersect(predict, lastLower, nextLower, rainDate, hitDate, hitRZ1) != 0)
-                            AddIrrigation(predict, gain, hitDate, hitRZ1, GainIrrigation);
-                        shortcut = shortcutNow();
-                    }
-                    AddRain(predict, gain, rainDate, rainAmount, rainCursor);
-                }
-            }
-            if (!clearlyNone(lastLower, nextLower, nextDate)) {
-                if (CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
-                    AddIrrigation(predict, gain, hitDate, hitRZ1, GainIrrigation);
-                shortcut = shortcutNow();
-            }
-            MoveDay(r, nextDate);
-            AddDayStep(r, predict, gain);
-            lastLower = nextLower;
-            if (cropType_ != 0) {
-                dayLowerKnown_ = true;
-                dayLowerDate_ = nextDate;
-                dayLower_ = nextLower;
-            }
-            if (r.DayDate + StepDays > fd_ScheduleEndDate) {
-                AddIrrigation(predict, gain, fd_ScheduleEndDate, r.DayAmount, GainSeasonEnd);
-                done = 1;
-            } else if (days >= kMaxDays) {
-                // A season this long is a setting fault; the run stops without
-                // holding up a run over all sites behind a message box.
-                r.Message = fmt::format("Too many days:{}", days);
-                AddToNote(r.Message);
-                Trace(TraceError, r.Message);
-                done = -1;
-            }
-        }
+        while (run.done == 0) run.Day();
         dayLowerKnown_ = false;
         if (Tracing(TraceExit)) Trace(TraceExit, fmt::format("/PredictNonDrip():LastGain={}", r.LastGain));
     } catch (...) {

@@ -324,6 +324,326 @@ void ChopRepeats::Forget(const CVCRData& store, bool afterPeriod) {
     if (std::array<Walk, 2>* walks = walks_.Find(store)) (*walks)[afterPeriod ? 1 : 0].seen = 0;
 }
 
+namespace {
+
+// One walk of the chop over the columns, and what its looks read and carry
+// from column to column. Its calls at every column are inlined: the walk
+// below is their one caller.
+class ChopWalk {
+public:
+    using Rows = ChopCache::Rows;
+
+    ChopWalk(CVCRData& store, const GainState& g, const ChopTracing& tracing, const ChopCache::Key& settings,
+             bool dwuFromRows, std::optional<Rows>& rows, long first)
+        : store_(store),
+          g_(g),
+          full_(settings.fullAmount),
+          rainFactor_(settings.rainFactor),
+          choice_(settings.choice),
+          dwuFromRows_(dwuFromRows),
+          traceLog_(tracing.log),
+          traceDetail_(tracing.detail),
+          rows_(rows),
+          c_(first) {}
+
+    // Whether the rows a look reads answer their stored cells.
+    bool FromCells() {
+        const Rows& r = RowsRead();
+        return r.irrigations.FromCells() && r.rains.FromCells() && r.rz1s.FromCells() && r.pdwus.FromCells() &&
+               r.edwus.FromCells();
+    }
+    // The chop once a pass walks on its trail when its marks hold: while
+    // the rows a look reads answer their stored cells, and no trace line is
+    // wanted. Else the trail is forgotten.
+    void TakeTrail(ChopTrails& trails, const ChopTracing& tracing, const ChopCache::Key& settings, long last) {
+        if (!(tracing.quiet && dwuFromRows_ && store_.ArrangementStamp() != 0 && FromCells())) {
+            trails.Forget(store_);
+            return;
+        }
+        ChopTrails::Key key;
+        key.settings = settings;
+        key.arrangement = store_.ArrangementStamp();
+        key.rz1Row = store_.RZ1Row();
+        key.pdwuRow = store_.PDwuRow();
+        key.edwuRow = store_.EDwuRow();
+        trail_ = &trails.Begin(store_, key);
+        trustedFrom_ = trail_->seen == 0 ? last + 1 : std::max(trail_->from, 1L);
+        trail_->from = c_;
+    }
+    // From the first column to the last (or to where the cache tells that
+    // the rest only pass the start on). Throws where a look fails.
+    void Walk(ChopCache* cache, bool useCache, long last);
+
+    ChopTrails::Trail* Trail() const { return trail_; }
+    // A look saved; a look was made; a column was passed by on a save of
+    // the value already there.
+    bool saved = false, looked = false, passedSave = false;
+
+private:
+    // Asked at every look: the test in line, the finding once. Most chops
+    // of a pass look at no column.
+    [[gnu::always_inline]] const Rows& RowsRead() {
+        if (!rows_) {
+            rows_.emplace(Rows{store_.Numbers(g_.eiRow), store_.Numbers(g_.erRow), store_.Numbers(store_.RZ1Row()),
+                               store_.Numbers(store_.PDwuRow()), store_.Numbers(store_.EDwuRow())});
+        }
+        return *rows_;
+    }
+    // Asked by a look, once its rows are found.
+    [[gnu::always_inline]] double DwuOf(const CVCRData::Place& at) {
+        if (!dwuFromRows_) return g_.Dwu(at.column, choice_);
+        double dwu = 0;
+        if (choice_ == 0) {
+            rows_->pdwus.GetAt(at, dwu);
+            if (dwu >= 0) return dwu;
+            dwu = 0;
+        }
+        rows_->edwus.GetAt(at, dwu);
+        return dwu;
+    }
+    bool Over(double amount) const { return amount > full_ + 1; }
+    template <class Text>
+    static void TraceIf(bool on, int type, Text&& text) {
+        if (on) UpdateProcedureTrace(type, text());
+    }
+    [[gnu::always_inline]] void Save(int row, double amount, ChopCache::Look& look) {
+        const Variant before = store_.Cell(row, c_);
+        store_.SaveGainInKeyRow(row, c_, amount);
+        look.wrote = saved = true;
+        if (!(store_.Cell(row, c_) == before)) look.changed = true;
+    }
+    // The current column's chop, at here with before the column before
+    // (itself at the first); look says what it read and saved.
+    [[gnu::always_inline]] void ChopColumn(const CVCRData::Place& here, const CVCRData::Place& before,
+                                           ChopCache::Look& look);
+    // Its irrigation's part, where the depletion line from rz1Start to
+    // lineEnd may cross Full.
+    [[gnu::always_inline]] void ChopIrrigation(double start, double end, double lineEnd, double irrigation, double days,
+                                               double depletion, bool& error, ChopCache::Look& look);
+    // Whether column col needs no look on its trail's mark: the start is
+    // then what the look would have left.
+    [[gnu::always_inline]] bool TrailPasses(long col, std::uint64_t stamp, std::uint64_t previousStamp,
+                                            const CVCRData::Place& before);
+    // The mark of a look at the current column on the trail.
+    void Mark(const ChopCache::Look& look, double carryIn);
+
+    CVCRData& store_;
+    const GainState& g_;
+    const double full_, rainFactor_;
+    const int choice_;
+    const bool dwuFromRows_, traceLog_, traceDetail_;
+    std::optional<Rows>& rows_;
+    ChopTrails::Trail* trail_ = nullptr;
+    long trustedFrom_ = 0;
+    // The column looked at.
+    long c_;
+    // Kept across columns: a column whose previous one has no RZ1 tests its
+    // rain against the start examined before.
+    double rz1Start_ = 0;
+    // The date of the column before, read at the last step when it was that
+    // step's column (the chop writes no date).
+    long datedColumn_ = 0;
+    double datedEnd_ = 0;
+    // The column a look of this walk saved into: the look at the next one
+    // reads it.
+    long savedColumn_ = -1;
+};
+
+inline void ChopWalk::ChopColumn(const CVCRData::Place& here, const CVCRData::Place& before, ChopCache::Look& look) {
+    const long c = c_, p = before.column;
+    const Rows& cells = RowsRead();
+    double rainChopped = -999;
+    bool error = false;
+    const double end = store_.DateAt(here);
+    const double start = c == 1 ? end - 7 : datedColumn_ == p ? datedEnd_ : store_.DateAt(before);
+    datedColumn_ = c;
+    datedEnd_ = end;
+    const double days = end - start;
+    TraceIf(traceDetail_, 4, [&] {
+        return "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) + " :days=" + Num(days);
+    });
+    if (!(days > 0)) return;
+    look.positive = true;
+    const double crop = DwuOf(before);
+    look.rz1Ok = cells.rz1s.GetAt(before, rz1Start_);
+    if (!look.rz1Ok) error = true;
+    double irrigation = 0;
+    const bool haveIrrigation = cells.irrigations.GainAt(here, irrigation);
+    double application = 0, depletion = 0;
+    ApplicationAndDepletionRates(g_.drip, irrigation, days, crop, application, depletion);
+    const double lineEnd = rz1Start_ - depletion * days;
+    double rain = 0;
+    if (cells.rains.GainAt(here, rain)) {
+        look.usedCarry = !look.rz1Ok;
+        look.depletionDays = depletion * days;
+        look.rain = rain;
+        if (Over(rz1Start_) && Over(lineEnd)) {
+            rainChopped = 0;
+        } else {
+            const double beforeRain = rz1Start_ - depletion * days * rainFactor_;
+            if (Over(beforeRain))
+                rainChopped = 0;
+            else if (Over(beforeRain + rain))
+                rainChopped = full_ - beforeRain;
+        }
+        if (rainChopped > -99) {
+            Save(g_.erRow, rainChopped, look);
+            TraceIf(traceLog_, 3, [&] {
+                return "HandleChopToFull():RAIN chopped:column=" + std::to_string(c) +
+                       " :EffectiveRain was=" + Num(rain) + " :chopped=" + Num(rainChopped);
+            });
+        }
+    }
+    if (haveIrrigation) ChopIrrigation(start, end, lineEnd, irrigation, days, depletion, error, look);
+}
+
+inline void ChopWalk::ChopIrrigation(double start, double end, double lineEnd, double irrigation, double days,
+                                     double depletion, bool& error, ChopCache::Look& look) {
+    const bool overStart = Over(rz1Start_), overEnd = Over(lineEnd);
+    double irrigationChopped = -999;
+    if (overStart && overEnd) {
+        irrigationChopped = 0;
+    } else if (!overStart && !overEnd) {
+        return;
+    } else {
+        // Where the depletion line crosses Full splits the period. Made
+        // here, not once a chop: most periods do not cross, and what a
+        // crossing reads is all set below.
+        CLinear line;
+        line.SetX1(1, start);
+        line.SetY1(1, rz1Start_);
+        line.SetX2(1, end);
+        line.SetY2(1, lineEnd);
+        line.SetX1(2, start);
+        line.SetY1(2, full_);
+        line.SetX2(2, end);
+        line.SetY2(2, full_);
+        if (line.Calculate(1) && line.Calculate(2) && line.Intersect()) {
+            const double factor = (line.X(3) - start) / (end - start);
+            irrigationChopped = overEnd ? factor * days * depletion : (1 - factor) * days * depletion;
+        } else {
+            error = true;
+            UpdateProcedureTrace(4, "HandleChopToFull():RZ1 and FULL do not intersect");
+        }
+    }
+    if (!error && irrigationChopped > -99) {
+        Save(g_.eiRow, irrigationChopped, look);
+        TraceIf(traceLog_, 3, [&] {
+            return "HandleChopToFull():IrrigationSave:Column=" + std::to_string(c_) +
+                   " :EffectiveIrrigation was=" + Num(irrigation) + " :chopped=" + Num(irrigationChopped);
+        });
+    }
+}
+
+inline bool ChopWalk::TrailPasses(long col, std::uint64_t stamp, std::uint64_t previousStamp,
+                                  const CVCRData::Place& before) {
+    if (col < trustedFrom_ || static_cast<std::size_t>(col) >= trail_->marks.size()) return false;
+    const std::uint8_t mark = trail_->marks[static_cast<std::size_t>(col)];
+    if ((mark & ChopTrails::kKnown) == 0 || (mark & ChopTrails::kCarried) != 0) return false;
+    if (stamp > trail_->seen || previousStamp > trail_->seen || savedColumn_ == col - 1) return false;
+    // A save of the value already there: its changed marks must stand.
+    if ((mark & ChopTrails::kWrote) != 0) {
+        if (!(store_.ColumnDirty(col) && store_.FirstDirty() <= col && store_.ReadingsDirty())) return false;
+        passedSave = true;
+    }
+    if ((mark & ChopTrails::kAnchor) != 0) {
+        double rz1 = 0;
+        if (!RowsRead().rz1s.GetAt(before, rz1)) return false;
+        rz1Start_ = rz1;
+    }
+    return true;
+}
+
+void ChopWalk::Mark(const ChopCache::Look& look, double carryIn) {
+    const bool anchor = look.positive && look.rz1Ok;
+    // A look without an RZ1 before it passes its start on as it entered, or
+    // is not to be relied on.
+    const bool passesOn = anchor || std::bit_cast<std::uint64_t>(rz1Start_) == std::bit_cast<std::uint64_t>(carryIn);
+    std::uint8_t mark = 0;
+    if (!look.changed && passesOn) mark |= ChopTrails::kKnown;
+    if (anchor) mark |= ChopTrails::kAnchor;
+    if (look.usedCarry) mark |= ChopTrails::kCarried;
+    if (look.wrote) mark |= ChopTrails::kWrote;
+    trail_->marks[static_cast<std::size_t>(c_)] = mark;
+}
+
+void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
+    // The place and stamp of the column before, kept from the step that had
+    // it as its column: only a look's save changes a stamp.
+    CVCRData::Place prior;
+    long stampedColumn = 0;
+    std::uint64_t stampedStamp = 0;
+    const bool stamped = useCache || trail_ != nullptr;
+    while (c_ <= last) {
+        const long c = c_, p = c == 1 ? 1 : c - 1;
+        const double carryIn = rz1Start_;
+        std::uint64_t stamp = 0, previousStamp = 0;
+        if (useCache) {
+            if (cache->PassTail(c, rz1Start_)) break;
+            if (!cache->Due(c, rz1Start_)) {
+                c_ = cache->PassBy(c, rz1Start_);
+                continue;
+            }
+        }
+        const CVCRData::Place here = store_.PlaceOf(c);
+        const CVCRData::Place before = p == c ? here : prior.column == p ? prior : store_.PlaceOf(p);
+        prior = here;
+        if (stamped) {
+            stamp = store_.StampAt(here);
+            previousStamp = stampedColumn == p ? stampedStamp : store_.StampAt(before);
+            stampedColumn = c;
+            stampedStamp = stamp;
+            if (useCache && cache->Skip(store_, c, stamp, previousStamp, rz1Start_)) {
+                cache->Skipped(c, carryIn, rz1Start_);
+                ++c_;
+                continue;
+            }
+            if (trail_ != nullptr && TrailPasses(c, stamp, previousStamp, before)) {
+                ++c_;
+                continue;
+            }
+        }
+        ChopCache::Look look;
+        ChopColumn(here, before, look);
+        looked = true;
+        if (look.wrote) {
+            savedColumn_ = c;
+            if (stamped) {
+                stampedStamp = stamp = store_.StampAt(here);
+                previousStamp = store_.StampAt(before);
+            }
+        }
+        if (useCache) cache->Remember(c, carryIn, rz1Start_, look, stamp, previousStamp);
+        if (trail_ != nullptr && static_cast<std::size_t>(c) < trail_->marks.size()) Mark(look, carryIn);
+        ++c_;
+    }
+}
+
+// What a look's outcome depends on besides the cells: the cache's and the
+// trails' records are both made under it.
+ChopCache::Key ChopSettings(CVCRData& store, const GainState& g, const CUpdateSettings& updateSettings, double full,
+                            int choice) {
+    ChopCache::Key settings;
+    double rainFactor = 1, irrigationFactor = 1;
+    GetGainPositions(g.drip, g.columnType, rainFactor, irrigationFactor);
+    settings.store = &store;
+    settings.full = store.ColumnStamp(-2);
+    settings.refill = store.ColumnStamp(-1);
+    settings.pwp = store.ColumnStamp(0);
+    settings.last = store.RecordCount();
+    settings.fullAmount = full;
+    settings.rainFactor = rainFactor;
+    settings.irrigationFactor = irrigationFactor;
+    settings.choice = choice;
+    settings.erRow = g.erRow;
+    settings.eiRow = g.eiRow;
+    settings.displayMode = updateSettings.DisplayMode();
+    settings.drip = g.drip;
+    return settings;
+}
+
+}  // namespace
+
 bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, ChopTrails* trails, ChopRepeats* repeats) {
     const ChopTracing tracing(g);
     double full = 0;
@@ -335,31 +655,13 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         if (tracing.exit) UpdateProcedureTrace(2, "/HandleChopToFull()");
         return true;
     }
-    auto over = [full](double amount) { return amount > full + 1; };
-    const long last = store.RecordCount();
-    long c = g.startColumn < 1 ? 1 : g.startColumn;
-    double rainFactor = 1, irrigationFactor = 1;
-    GetGainPositions(g.drip, g.columnType, rainFactor, irrigationFactor);
+    const long c = g.startColumn < 1 ? 1 : g.startColumn;
     const int choice = updateSettings->EffectiveDWU(0);
     // The site's scheduling water use (choice 2) comes from a formula whose
     // date may move during the pass: not remembered.
     const bool useCache = cache != nullptr && choice != 2 && tracing.quiet;
-    // What a look's outcome depends on besides the cells: both records are
-    // made under it.
-    ChopCache::Key settings;
-    settings.store = &store;
-    settings.full = store.ColumnStamp(-2);
-    settings.refill = store.ColumnStamp(-1);
-    settings.pwp = store.ColumnStamp(0);
-    settings.last = last;
-    settings.fullAmount = full;
-    settings.rainFactor = rainFactor;
-    settings.irrigationFactor = irrigationFactor;
-    settings.choice = choice;
-    settings.erRow = g.erRow;
-    settings.eiRow = g.eiRow;
-    settings.displayMode = updateSettings->DisplayMode();
-    settings.drip = g.drip;
+    ChopCache::Key settings = ChopSettings(store, g, *updateSettings, full, choice);
+    const long last = settings.last;
     // The pass's water use of choices 0 and 1 read here, as it reads it:
     // the chop asks at every column it looks at.
     const bool dwuFromRows = g.dwuReadsRows && (choice == 0 || choice == 1);
@@ -389,251 +691,21 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         key.start = c;
         cache->Begin(key, store);
     }
-    const bool traceLog = tracing.log, traceDetail = tracing.detail;
-    auto traceIf = [](bool on, int type, auto&& text) {
-        if (on) UpdateProcedureTrace(type, text());
-    };
-    // The rows a look reads, found at the first look: most chops of a
-    // pass look at no column. The cache keeps them for the walks under its
-    // key.
-    using Rows = ChopCache::Rows;
-    std::optional<Rows> ownRows;
-    std::optional<Rows>& rows = useCache ? cache->KeptRows() : ownRows;
-    auto findRows = [&]() {
-        rows.emplace(Rows{store.Numbers(g.eiRow), store.Numbers(g.erRow), store.Numbers(store.RZ1Row()),
-                          store.Numbers(store.PDwuRow()), store.Numbers(store.EDwuRow())});
-    };
-    // Asked at every look: the test in line, the finding once.
-    auto rowsRead = [&]() __attribute__((always_inline))->const Rows& {
-        if (!rows) findRows();
-        return *rows;
-    };
-    // Whether the rows a look reads answer their stored cells.
-    auto fromCells = [&] {
-        const Rows& r = rowsRead();
-        return r.irrigations.FromCells() && r.rains.FromCells() && r.rz1s.FromCells() && r.pdwus.FromCells() &&
-               r.edwus.FromCells();
-    };
-    // A mark holds while the cells it was made from stay: only when the rows
-    // a look reads answer their stored cells, and no trace line is wanted.
-    // The chops after every period have their cache instead.
-    ChopTrails::Trail* trail = nullptr;
-    long trustedFrom = 0;
-    if (trails != nullptr && cache == nullptr) {
-        if (tracing.quiet && dwuFromRows && store.ArrangementStamp() != 0 && fromCells()) {
-            ChopTrails::Key key;
-            key.settings = settings;
-            key.arrangement = store.ArrangementStamp();
-            key.rz1Row = store.RZ1Row();
-            key.pdwuRow = store.PDwuRow();
-            key.edwuRow = store.EDwuRow();
-            trail = &trails->Begin(store, key);
-            trustedFrom = trail->seen == 0 ? last + 1 : std::max(trail->from, 1L);
-            trail->from = c;
-        } else {
-            trails->Forget(store);
-        }
-    }
-    // Asked by a look, once its rows are found.
-    auto dwuOf = [&](const CVCRData::Place& at) {
-        if (!dwuFromRows) return g.Dwu(at.column, choice);
-        double dwu = 0;
-        if (choice == 0) {
-            rows->pdwus.GetAt(at, dwu);
-            if (dwu >= 0) return dwu;
-            dwu = 0;
-        }
-        rows->edwus.GetAt(at, dwu);
-        return dwu;
-    };
-    // Kept across columns: a column whose previous one has no RZ1 tests its
-    // rain against the start examined before.
-    double rz1Start = 0;
-    // The date of the column before, read at the last step when it was that
-    // step's column (the chop writes no date).
-    long datedColumn = 0;
-    double datedEnd = 0;
-    // One column's chop, at here with before the column before (itself at
-    // the first); look says what it read and saved.
-    // Whether a look was made, and whether a column was passed by on a save
-    // of the value already there.
-    bool saved = false, looked = false, passedSave = false;
-    auto chopColumn = [&](const CVCRData::Place& here, const CVCRData::Place& before, ChopCache::Look& look) {
-        const long p = before.column;
-        const Rows& cells = rowsRead();
-        double rainChopped = -999, irrigationChopped = -999;
-        bool error = false;
-        auto save = [&](int row, double amount) {
-            const Variant before = store.Cell(row, c);
-            store.SaveGainInKeyRow(row, c, amount);
-            look.wrote = saved = true;
-            if (!(store.Cell(row, c) == before)) look.changed = true;
-        };
-        const double end = store.DateAt(here);
-        const double start = c == 1 ? end - 7 : datedColumn == p ? datedEnd : store.DateAt(before);
-        datedColumn = c;
-        datedEnd = end;
-        const double days = end - start;
-        traceIf(traceDetail, 4, [&] {
-            return "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) + " :days=" + Num(days);
-        });
-        if (!(days > 0)) return;
-        look.positive = true;
-        const double crop = dwuOf(before);
-        look.rz1Ok = cells.rz1s.GetAt(before, rz1Start);
-        if (!look.rz1Ok) error = true;
-        double irrigation = 0;
-        const bool haveIrrigation = cells.irrigations.GainAt(here, irrigation);
-        double application = 0, depletion = 0;
-        ApplicationAndDepletionRates(g.drip, irrigation, days, crop, application, depletion);
-        const double lineEnd = rz1Start - depletion * days;
-        const bool overStart = over(rz1Start), overEnd = over(lineEnd);
-        double rain = 0;
-        if (cells.rains.GainAt(here, rain)) {
-            look.usedCarry = !look.rz1Ok;
-            look.depletionDays = depletion * days;
-            look.rain = rain;
-            if (overStart && overEnd) {
-                rainChopped = 0;
-            } else {
-                const double before = rz1Start - depletion * days * rainFactor;
-                if (over(before))
-                    rainChopped = 0;
-                else if (over(before + rain))
-                    rainChopped = full - before;
-            }
-            if (rainChopped > -99) {
-                save(g.erRow, rainChopped);
-                traceIf(traceLog, 3, [&] {
-                    return "HandleChopToFull():RAIN chopped:column=" + std::to_string(c) +
-                           " :EffectiveRain was=" + Num(rain) + " :chopped=" + Num(rainChopped);
-                });
-            }
-        }
-        if (!haveIrrigation) return;
-        if (overStart && overEnd) {
-            irrigationChopped = 0;
-        } else if (!overStart && !overEnd) {
-            return;
-        } else {
-            // Where the depletion line crosses Full splits the period.
-            // Made here, not once a chop: most periods do not cross, and
-            // what a crossing reads is all set below.
-            CLinear line;
-            line.SetX1(1, start);
-            line.SetY1(1, rz1Start);
-            line.SetX2(1, end);
-            line.SetY2(1, lineEnd);
-            line.SetX1(2, start);
-            line.SetY1(2, full);
-            line.SetX2(2, end);
-            line.SetY2(2, full);
-            if (line.Calculate(1) && line.Calculate(2) && line.Intersect()) {
-                const double factor = (line.X(3) - start) / (end - start);
-                irrigationChopped = overEnd ? factor * days * depletion : (1 - factor) * days * depletion;
-            } else {
-                error = true;
-                UpdateProcedureTrace(4, "HandleChopToFull():RZ1 and FULL do not intersect");
-            }
-        }
-        if (!error && irrigationChopped > -99) {
-            save(g.eiRow, irrigationChopped);
-            traceIf(traceLog, 3, [&] {
-                return "HandleChopToFull():IrrigationSave:Column=" + std::to_string(c) +
-                       " :EffectiveIrrigation was=" + Num(irrigation) + " :chopped=" + Num(irrigationChopped);
-            });
-        }
-    };
-    // The column a look of this walk saved into: the look at the next one
-    // reads it.
-    long savedColumn = -1;
-    // Whether column c needs no look on its trail's mark: the start is then
-    // what the look would have left.
-    auto trailPasses = [&](long col, std::uint64_t stamp, std::uint64_t previousStamp, const CVCRData::Place& before)
-        __attribute__((always_inline)) {
-        if (col < trustedFrom || static_cast<std::size_t>(col) >= trail->marks.size()) return false;
-        const std::uint8_t mark = trail->marks[static_cast<std::size_t>(col)];
-        if ((mark & ChopTrails::kKnown) == 0 || (mark & ChopTrails::kCarried) != 0) return false;
-        if (stamp > trail->seen || previousStamp > trail->seen || savedColumn == col - 1) return false;
-        // A save of the value already there: its changed marks must stand.
-        if ((mark & ChopTrails::kWrote) != 0) {
-            if (!(store.ColumnDirty(col) && store.FirstDirty() <= col && store.ReadingsDirty())) return false;
-            passedSave = true;
-        }
-        if ((mark & ChopTrails::kAnchor) != 0) {
-            double rz1 = 0;
-            if (!rowsRead().rz1s.GetAt(before, rz1)) return false;
-            rz1Start = rz1;
-        }
-        return true;
-    };
+    // The rows a look reads, found at the first look. The cache keeps them
+    // for the walks under its key.
+    std::optional<ChopCache::Rows> ownRows;
+    ChopWalk walk(store, g, tracing, settings, dwuFromRows, useCache ? cache->KeptRows() : ownRows, c);
+    // The chops after every period have their cache instead of a trail.
+    if (trails != nullptr && cache == nullptr) walk.TakeTrail(*trails, tracing, settings, last);
+    ChopTrails::Trail* const trail = walk.Trail();
     try {
-        // The place and stamp of the column before, kept from the step that
-        // had it as its column: only a look's save changes a stamp.
-        CVCRData::Place prior;
-        long stampedColumn = 0;
-        std::uint64_t stampedStamp = 0;
-        const bool stamped = useCache || trail != nullptr;
-        while (c <= last) {
-            const long p = c == 1 ? 1 : c - 1;
-            const double carryIn = rz1Start;
-            std::uint64_t stamp = 0, previousStamp = 0;
-            if (useCache) {
-                if (cache->PassTail(c, rz1Start)) break;
-                if (!cache->Due(c, rz1Start)) {
-                    c = cache->PassBy(c, rz1Start);
-                    continue;
-                }
-            }
-            const CVCRData::Place here = store.PlaceOf(c);
-            const CVCRData::Place before = p == c ? here : prior.column == p ? prior : store.PlaceOf(p);
-            prior = here;
-            if (stamped) {
-                stamp = store.StampAt(here);
-                previousStamp = stampedColumn == p ? stampedStamp : store.StampAt(before);
-                stampedColumn = c;
-                stampedStamp = stamp;
-                if (useCache && cache->Skip(store, c, stamp, previousStamp, rz1Start)) {
-                    cache->Skipped(c, carryIn, rz1Start);
-                    ++c;
-                    continue;
-                }
-                if (trail != nullptr && trailPasses(c, stamp, previousStamp, before)) {
-                    ++c;
-                    continue;
-                }
-            }
-            ChopCache::Look look;
-            chopColumn(here, before, look);
-            looked = true;
-            if (look.wrote) {
-                savedColumn = c;
-                if (stamped) {
-                    stampedStamp = stamp = store.StampAt(here);
-                    previousStamp = store.StampAt(before);
-                }
-            }
-            if (useCache) cache->Remember(c, carryIn, rz1Start, look, stamp, previousStamp);
-            if (trail != nullptr && static_cast<std::size_t>(c) < trail->marks.size()) {
-                const bool anchor = look.positive && look.rz1Ok;
-                // A look without an RZ1 before it passes its start on as it
-                // entered, or is not to be relied on.
-                const bool passesOn =
-                    anchor || std::bit_cast<std::uint64_t>(rz1Start) == std::bit_cast<std::uint64_t>(carryIn);
-                std::uint8_t mark = 0;
-                if (!look.changed && passesOn) mark |= ChopTrails::kKnown;
-                if (anchor) mark |= ChopTrails::kAnchor;
-                if (look.usedCarry) mark |= ChopTrails::kCarried;
-                if (look.wrote) mark |= ChopTrails::kWrote;
-                trail->marks[static_cast<std::size_t>(c)] = mark;
-            }
-            ++c;
-        }
+        walk.Walk(cache, useCache, last);
         if (useCache) cache->End(store);
         if (trail != nullptr) trail->seen = store.LatestStamp();
         if (repeatable) {
-            const bool settled = afterPeriod ? useCache && !cache->Wrote() : trail != nullptr && !looked && !passedSave;
-            if (!saved && settled && fromCells())
+            const bool settled =
+                afterPeriod ? useCache && !cache->Wrote() : trail != nullptr && !walk.looked && !walk.passedSave;
+            if (!walk.saved && settled && walk.FromCells())
                 repeats->Settled(store, afterPeriod, repeatKey);
             else
                 repeats->Forget(store, afterPeriod);
