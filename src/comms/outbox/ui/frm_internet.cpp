@@ -544,6 +544,7 @@ QWidget* Frm_Internet::BuildOptionsTab() {
     auto* a = new QGridLayout(archive);
     Opt_ArchiveChange = new QButtonGroup(this);
     auto* options = new QHBoxLayout;
+    options->addWidget(Caption(archive, 59123));
     for (int i = 0; i < 3; ++i) {
         auto* option = Element(new QRadioButton(archive), "Opt_ArchiveChange", i, 59108 + i);
         Opt_ArchiveChange->addButton(option, i);

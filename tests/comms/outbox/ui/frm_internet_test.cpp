@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,6 +76,16 @@ TEST_F(InternetWindowTest, CaptionsComeFromTheShippedLanguageFile) {
     EXPECT_EQ(w.Cmd_DoFile[4]->text(), "Add files...");
     EXPECT_EQ(w.Cmd_DoFile[4]->property("Index").toInt(), 4);
     EXPECT_EQ(w.Cmd_DoIt[1]->text(), "Send all");
+    // The log files' naming is told by its caption beside its three options.
+    QGroupBox* archive = nullptr;
+    for (QGroupBox* frame : w.findChildren<QGroupBox*>())
+        if (frame->title() == "Archive/log files") archive = frame;
+    ASSERT_NE(archive, nullptr);
+    QStringList captions;
+    for (QLabel* l : archive->findChildren<QLabel*>()) captions << l->text();
+    for (QRadioButton* r : archive->findChildren<QRadioButton*>()) captions << r->text();
+    for (const char* caption : {"Change name...", "Manual", "Every month", "Every year"})
+        EXPECT_TRUE(captions.contains(caption)) << caption << ": " << captions.join("|").toStdString();
     // A fresh folder: the defaults of the settings.
     EXPECT_TRUE(w.opt_SMTPSendMode->button(4)->isChecked());
     EXPECT_EQ(w.Cmb_SMTPPort->currentText(), "25");
