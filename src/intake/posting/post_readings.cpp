@@ -291,6 +291,8 @@ void PostReadingsLogic::ShowGainsNote(std::string_view text) {
 
 void PostReadingsLogic::ShowSite(std::string_view fullName, std::int32_t site) {
     if (siteName) siteName(std::string(fullName) + " [" + std::to_string(site) + "]");
+    // The list highlights the site being posted, as "Site:" names it.
+    if (c_.sites) SetValue(*c_.sites, Variant(static_cast<long>(site)));
 }
 
 bool PostReadingsLogic::ConfirmHeader(const HeaderCheck& check, std::int32_t& serialNumber,

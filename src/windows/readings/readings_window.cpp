@@ -311,8 +311,17 @@ void Frm_ReadingsLogic::Cmb_GoToDate_Click() {
         IListControl* dates = view_.GoToDate();
         if (!dates || !f_Readings) return;
         const std::int32_t id = Get_Value(*dates);
+        if (!f_Readings->FindID(id)) {
+            // The list's heading is no reading: choosing it moves nothing
+            // and the box keeps the current date.
+            const long current = f_Readings->UserProfileID();
+            settingUp_ = true;
+            SetValue(*dates, Variant(static_cast<double>(current)));
+            settingUp_ = false;
+            view_.SetGoToDateTip("Readings.ID=" + std::to_string(current));
+            return;
+        }
         view_.SetGoToDateTip("Readings.ID=" + std::to_string(id));
-        if (!f_Readings->FindID(id)) return;
         fl_DataColumn = f_Readings->CurrentColumn();
         ApplyCurrentCell();
         MakeCurrentCellVisible();

@@ -273,6 +273,16 @@ TEST_F(PostReadingsWindowTest, StatusAndSiteShowWholeAndMoveNothingDuringARun) {
             QApplication::processEvents();
             statuses.push_back(window->lbl_Status->text().toStdString());
             sites.push_back(window->lbl_SiteName->text().toStdString());
+            // The list's highlight is the site "Site:" names.
+            const std::string& named = sites.back();
+            const std::size_t open = named.rfind('[');
+            ASSERT_NE(open, std::string::npos) << named;
+            const std::string number = named.substr(open + 1, named.find(']', open) - open - 1);
+            const QListWidgetItem* lit = window->Lst_Sites->currentItem();
+            ASSERT_NE(lit, nullptr) << named;
+            EXPECT_TRUE(lit->isSelected()) << named;
+            EXPECT_TRUE(lit->text().startsWith(QString::fromStdString(number + "\t")))
+                << lit->text().toStdString() << " beside " << named;
             EXPECT_EQ(FrameOf(*window), before) << statuses.back();
             test::ExpectWrappedLabelsWhole(*window);
             window->grab().save(

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,6 +163,36 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     EXPECT_EQ(logic.DataColumn(), Store().RecordCount());
     EXPECT_EQ(logic.CurrentRow(), logic.RZ1Row() + 5);
     Save(w, "readings_next_site.png");
+    w.close();
+}
+
+// The Find date list's first entry is its heading, "{Seas/Site=1/1}": Home
+// and Return in the open list choose it, which moves nothing, and the box
+// keeps the current date.
+TEST_F(ReadingsWindowUser, TheFindDateHeadingMovesNothing) {
+    Frm_Readings w;
+    Open(w);
+    Frm_ReadingsLogic& logic = w.Logic();
+    QComboBox& box = *w.Cmb_GoToDate;
+    ASSERT_GT(box.count(), 2);
+    ASSERT_THAT(box.itemText(0).toStdString(), StartsWith("{Seas/Site="));
+    // Another date chosen first, so the current date is not the last.
+    box.setCurrentIndex(box.count() - 2);
+    QApplication::processEvents();
+    const QString date = box.currentText();
+    const long column = logic.DataColumn();
+    ASSERT_FALSE(date.startsWith('{'));
+    ASSERT_EQ(column, Store().RecordCount() - 1);
+    // The list opened, Home and Return in it.
+    box.showPopup();
+    QApplication::processEvents();
+    Key(box.view(), Qt::Key_Home);
+    Key(box.view(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(box.view()->isVisible());
+    EXPECT_EQ(box.currentText().toStdString(), date.toStdString());
+    EXPECT_EQ(logic.DataColumn(), column);
+    EXPECT_EQ(Store().CurrentColumn(), column);
     w.close();
 }
 
