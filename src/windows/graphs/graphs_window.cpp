@@ -175,7 +175,13 @@ void Frm_GraphsLogic::LoadData() {
             TraceFGraph("Readings.GraphScreen already Initialised", 3);
         } else {
             if (IListControl* x = view_.XAxisList()) data_.LoadFieldNames(*x);
-            if (IListControl* dates = view_.GoToDate()) data_.LoadNames(*dates, "frm_Graphs.LoadData()");
+            // The list filled anew shows the current reading's date, and the
+            // steps are set from where it stands: no fast step goes on.
+            if (IListControl* dates = view_.GoToDate()) {
+                data_.LoadNames(*dates, "frm_Graphs.LoadData()");
+                SetValue2(*dates, static_cast<std::int32_t>(data_.UserProfileID()));
+            }
+            EnableVCRControls(false);
             data_.SetGraphScreenInitialised(true);
             ClearStatus();
         }

@@ -510,5 +510,28 @@ TEST_F(FollowTest, ASeasonClickedKeepsASharedSiteNumberElseOpensItsLastSite) {
     main.close();
 }
 
+// A graph window opened straight from the sites window's "&Graphs" shows the
+// current reading's date in its date box, and "Stop" is greyed: no fast step
+// goes on.
+TEST_F(FollowTest, AGraphWindowOpenedFromTheSitesWindowShowsItsDateAndNoStop) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites});
+    auto* sites = OpenChild<frm_Sites2>(main);
+    ASSERT_NE(sites, nullptr);
+    ASSERT_EQ(OpenChild<frm_Graphs>(main), nullptr);
+    sites->Cmd_DoIt[2]->click();
+    QApplication::processEvents();
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(graphs->cmb_GoToDate->currentText().isEmpty()) << graphs->cmb_GoToDate->count() << " dates";
+    EXPECT_FALSE(graphs->Cmd_VCR[6]->isEnabled()) << "Stop";
+    // The steps go from the date the box shows.
+    const int at = graphs->cmb_GoToDate->currentIndex();
+    EXPECT_EQ(graphs->Cmd_VCR[0]->isEnabled(), at > 0);
+    EXPECT_EQ(graphs->Cmd_VCR[5]->isEnabled(), at + 1 < graphs->cmb_GoToDate->count());
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva
