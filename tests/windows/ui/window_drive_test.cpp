@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,7 +83,28 @@
 namespace terva {
 namespace {
 
-using DriveTest = FirstStartTest;
+// Every drive starts where a user does: the main window of a first start on
+// the screen, the child windows named open; the window goes with the test.
+class DriveTest : public FirstStartTest {
+protected:
+    MDIForm_Terva& Start() {
+        main_ = std::make_unique<MDIForm_Terva>();
+        StartOnTheScreen(*main_);
+        return *main_;
+    }
+    MDIForm_Terva& Start(std::initializer_list<const char*> windows) {
+        main_ = std::make_unique<MDIForm_Terva>();
+        StartOnTheScreen(*main_, windows);
+        return *main_;
+    }
+    void TearDown() override {
+        main_.reset();
+        FirstStartTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<MDIForm_Terva> main_;
+};
 
 using test::ClickAt;
 using test::SendKey;
@@ -95,8 +117,12 @@ void Wheel(QWidget& over, QPoint turn) {
 
 class ReadingsDrive : public DriveTest {
 protected:
-    void Open(MDIForm_Terva& main) {
-        StartOnTheScreen(main);
+    MDIForm_Terva& Open() {
+        MDIForm_Terva& main = Start();
+        ShowReadings(main);
+        return main;
+    }
+    void ShowReadings(MDIForm_Terva& main) {
         readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
         ASSERT_NE(readings, nullptr);
         sub = FrameOf(readings);
@@ -122,8 +148,7 @@ protected:
 };
 
 TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
-    MDIForm_Terva main;
-    Open(main);
+    MDIForm_Terva& main = Open();
     ASSERT_GT(readings->Logic().HScroll().max, 10) << "more columns than the window shows";
     Drive("the bar's page left", [&] { readings->HScroll1->triggerAction(QAbstractSlider::SliderPageStepSub); });
     Drive("the bar dragged to its start", [&] { readings->HScroll1->setSliderPosition(0); });
@@ -144,8 +169,7 @@ TEST_F(ReadingsDrive, TheGridScrollsOnTheScreenByBarWheelKeysAndFindDate) {
 // back into view, as the start of a sheet would; Ctrl+End goes to the last
 // reading, in view at the right. Both show the grid drawn again at once.
 TEST_F(ReadingsDrive, CtrlHomeShowsTheFirstReadingsAndCtrlEndTheLast) {
-    MDIForm_Terva main;
-    Open(main);
+    MDIForm_Terva& main = Open();
     Frm_ReadingsLogic& logic = readings->Logic();
     ASSERT_GT(logic.HScroll().max, 10) << "more columns than the window shows";
     const auto ctrl = [&](Qt::Key key) { SendKey(*readings, key, Qt::ControlModifier); };
@@ -164,8 +188,7 @@ TEST_F(ReadingsDrive, CtrlHomeShowsTheFirstReadingsAndCtrlEndTheLast) {
 // Each shown row's label measured in its row's font fits its cell, and the
 // screen shows no label ink at the cell's right edge, where a cut one ends.
 TEST_F(ReadingsDrive, EveryRowLabelLiesWhollyInsideItsCellOnTheScreen) {
-    MDIForm_Terva main;
-    Open(main);
+    MDIForm_Terva& main = Open();
     Frm_ReadingsLogic& logic = readings->Logic();
     const GridSpan& labels = logic.ColSpan(1);
     const int cellRow = logic.CurrentRow();
@@ -207,8 +230,7 @@ TEST_F(ReadingsDrive, EveryRowLabelLiesWhollyInsideItsCellOnTheScreen) {
 }
 
 TEST_F(ReadingsDrive, MaximisedTheGridFillsTheWindowOnTheScreen) {
-    MDIForm_Terva main;
-    Open(main);
+    MDIForm_Terva& main = Open();
     const QSize normal = sub->size();
     sub->showMaximized();
     QApplication::processEvents();
@@ -245,8 +267,7 @@ std::vector<draw::QtPictureSurface*> Pictures(QWidget& window) {
 // changed anything in it. Maximised, the sites, readings and graph windows
 // become normal windows over the child area.
 TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     for (const auto& [name, staysMaximised] :
          {std::pair{window_names::kSites, false}, std::pair{window_names::kReadings, false},
           std::pair{window_names::kGraphs, false}, std::pair{window_names::kSchedule, true}}) {
@@ -280,8 +301,7 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
 // The import window at the size of its first opening, in the main window's
 // area: every control inside it and every caption whole on each tab.
 TEST_F(DriveTest, TheImportWindowOpensLargeEnoughForEveryCaption) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     // An area with room for the window's least size.
     main.resize(1900, 1000);
     QApplication::processEvents();
@@ -350,8 +370,7 @@ private:
 // The dialogs a new user opens from the menus, and the sites window's
 // layout editor, each closed by Escape at once with no question.
 TEST_F(DriveTest, DialogsAndTheLayoutEditorCloseByEscapeAskingNothing) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    MDIForm_Terva& main = Start({window_names::kSites, window_names::kReadings});
     struct Item {
         const char* array;
         int index;
@@ -410,8 +429,7 @@ QAction* ItemAt(MDIForm_Terva& main, const std::vector<const char*>& path) {
 // the source's list chose its entry again and marked the layout changed);
 // a change made in it is asked about once.
 TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites});
+    MDIForm_Terva& main = Start({window_names::kSites});
     QAction* customise = ItemAt(main, {"Sites", "Customise"});
     ASSERT_NE(customise, nullptr);
     ASSERT_NE(customise->menu(), nullptr);
@@ -475,8 +493,7 @@ TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
 // Escape and opened again: each opens where it was left, at the size it was
 // left at; they had all come back centred at their first size.
 TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     // Inside the screen with room to its right: the graph reports window
     // grows as it shows, and centred over a wider parent it would end past
     // the screen's edge and be pulled back in at its next opening.
@@ -541,8 +558,7 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
 // Sites menus): the letter pressed in the window presses its button, with the
 // focus in the grid or in the farms box; it had dropped the menu open.
 TEST_F(DriveTest, TheSitesWindowsButtonsTakeTheirLettersBeforeTheMenus) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     const struct {
         Qt::Key key;
@@ -599,8 +615,7 @@ void AltAlone(QWidget& focus) {
 // letter to the menus, a letter two of them share ("&Seasons" and "&Sites",
 // "&File" and "&Farms") opening the first; that letter opened nothing.
 TEST_F(DriveTest, InTheSeasonsWindowAltSPressesSitesAndAltThenSOpensTheSeasonsMenu) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     auto* seasons = main.findChild<frm_Seasons*>();
     ASSERT_NE(seasons, nullptr);
@@ -675,8 +690,7 @@ int HighlightOn(QMenuBar& bar, const QAction* title) {
 // menu, Escape closes it and Escape again leaves the bar with the focus back
 // where it was.
 TEST_F(DriveTest, AltAloneOrF10HighlightsTheFirstMenuTitleAndEscapeLeavesTheBar) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     QMenuBar& bar = *main.menuBar();
     std::vector<QAction*> titles;
@@ -735,8 +749,7 @@ TEST_F(DriveTest, AltAloneOrF10HighlightsTheFirstMenuTitleAndEscapeLeavesTheBar)
 // letter, and the toolkit took turns between the two, so every other Alt+F
 // opened Farms.
 TEST_F(DriveTest, AltFOpensTheFileMenuRightAfterAChildWindowIsClosed) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     QAction* file = ItemAt(main, {"File"});
     ASSERT_NE(file, nullptr);
@@ -816,8 +829,7 @@ void ExpectTabLeavesTheGrid(QWidget& window, const char* gridName) {
 }
 
 TEST_F(DriveTest, TabAndShiftTabLeaveEachGrid) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     const struct {
         std::vector<const char*> item;
@@ -866,8 +878,7 @@ QTreeWidgetItem* AnotherSite(QTreeWidget& tree) {
 // another site and restored shows on the screen what it drew each time,
 // then goes with its close box, asking nothing.
 TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kReadings});
+    MDIForm_Terva& main = Start({window_names::kReadings});
     bool driven = false;
     const std::size_t boxes = messages_->boxes.size();
     test::WhenShown([] { return qobject_cast<Frm_Predictions*>(QApplication::activeModalWidget()); },
@@ -912,8 +923,7 @@ TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
 // maximised, the readings window shows the column of the reading its
 // "Find date" box names, and the screen shows it.
 TEST_F(ReadingsDrive, ReopenedItShowsTheColumnItsFindDateNames) {
-    MDIForm_Terva main;
-    Open(main);
+    MDIForm_Terva& main = Open();
     for (const int way : {0, 1, 2}) {
         const bool maximised = way == 1;
         const std::string how = way == 2    ? "closed after Find date"
@@ -992,8 +1002,7 @@ void ExpectTiledInside(MDIForm_Terva& main, int item, bool wholeContent) {
 // with each window maximised first: every window wholly inside the area or
 // where its scroll bars reach.
 TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    MDIForm_Terva& main = Start({window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     for (int item : {1, 2, 3}) {
         for (QMdiSubWindow* sub : area.subWindowList()) {
@@ -1010,8 +1019,7 @@ TEST_F(DriveTest, TiledEveryWindowStaysInsideTheArea) {
 // size and still lies wholly where the area reaches, its controls within
 // reach.
 TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
+    MDIForm_Terva& main = Start({window_names::kReadings, window_names::kGraphs});
     for (int item : {2, 3}) ExpectTiledInside(main, item, true);
     main.close();
 }
@@ -1022,8 +1030,7 @@ TEST_F(DriveTest, EvenTilingKeepsAWideWindowInsideTheArea) {
 // the area's scroll bars reach (they used to overlap, the graph window's
 // right part under its neighbour).
 TEST_F(DriveTest, EvenTilingLaysNoWindowOverAnother) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    MDIForm_Terva& main = Start({window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     for (int item : {2, 3}) {
         QAction* tile = MenuItem(main, "mnu_Window", item);
@@ -1059,8 +1066,7 @@ TEST_F(DriveTest, EvenTilingLaysNoWindowOverAnother) {
 // wrapping in a narrow tile. A column that lies wholly past a window's right
 // edge is the part that shows once the window is widened.
 TEST_F(DriveTest, TiledBothWaysEveryWindowKeepsItsLeastSizeWithEveryCaptionWhole) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     for (const char* name : {window_names::kSites, window_names::kReadings, window_names::kGraphs,
                              window_names::kComments, window_names::kSummary, window_names::kSchedule})
         ChildWindows().Open(name);
@@ -1091,8 +1097,7 @@ TEST_F(DriveTest, TiledBothWaysEveryWindowKeepsItsLeastSizeWithEveryCaptionWhole
 // a picture of 480 x 360 and be squeezed below it, its graph and buttons cut
 // off at its edges.
 TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWhole) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     ChildWindows().Open(window_names::kReadings);
     auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
@@ -1143,8 +1148,7 @@ TEST_F(DriveTest, ATiledGraphWindowDrawsItsGraphsInsideItsShareWithItsButtonsWho
 // shrunk to the few rows of its size hint), each title showing below the one
 // behind it, and the front window still the active one.
 TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    MDIForm_Terva& main = Start({window_names::kSites, window_names::kReadings, window_names::kGraphs});
     QMdiArea& area = *main.MdiArea();
     QMdiSubWindow* front = area.activeSubWindow();
     ASSERT_NE(front, nullptr);
@@ -1181,9 +1185,8 @@ TEST_F(DriveTest, CascadedWindowsStayReadableWithEveryTitleShowing) {
 // become normal windows over the whole child area, and restoring leaves
 // them there.
 TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main,
-                     {window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule});
+    MDIForm_Terva& main =
+        Start({window_names::kSites, window_names::kReadings, window_names::kGraphs, window_names::kSchedule});
     QMdiArea& area = *main.MdiArea();
     const auto fills = [](const QMdiSubWindow* sub) {
         const QString name = sub->widget() ? sub->widget()->objectName() : QString();
@@ -1214,8 +1217,7 @@ TEST_F(DriveTest, MaximisedAndRestoredAfterATilingAWindowGetsItsPlaceBack) {
 // A child window opened wide, then the main window made smaller: the area
 // offers a bar that scrolls to the child's far edge.
 TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     auto* readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
     ASSERT_NE(readings, nullptr);
     QWidget* sub = readings->parentWidget();
@@ -1236,8 +1238,7 @@ TEST_F(DriveTest, AChildPastTheEdgeOfASmallerMainWindowCanBeScrolledTo) {
 // bar; the print key then still reaches the active graph window's print
 // command, as it does before any menu was opened.
 TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
     ASSERT_NE(graphs, nullptr);
@@ -1281,8 +1282,7 @@ TEST_F(DriveTest, ThePrintKeyReachesTheActiveWindowAfterAMenuClosedByEscape) {
 // In the Graphs menu "Select &current profile" (disabled with no graph window)
 // and "&Comment..." share their letter: the key opens the comments window.
 TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     QMenu* graphs = main.TitleMenu("mGraphs");
     ASSERT_NE(graphs, nullptr);
     graphs->popup(main.mapToGlobal(QPoint(40, 40)));
@@ -1300,8 +1300,7 @@ TEST_F(DriveTest, AMenuLetterSharedWithADisabledItemRunsTheEnabledOne) {
 
 // The Window menu names a site's readings and graph windows apart.
 TEST_F(DriveTest, TheWindowListTellsTheReadingsAndGraphWindowsApart) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
+    MDIForm_Terva& main = Start({window_names::kReadings, window_names::kGraphs});
     QMenu* menu = main.TitleMenu("MWindow");
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
@@ -1337,8 +1336,7 @@ TEST_F(DriveTest, TheSecondStartRestoresTheWindowsWhole) {
     }
     // A new run of the program starts with nothing closing.
     SetClosing(false);
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     QApplication::processEvents();
     auto* readings = OpenChild<Frm_Readings>(main);
     auto* graphs = OpenChild<frm_Graphs>(main);
@@ -1438,8 +1436,7 @@ std::string ArchivedSeason(const std::string& home, const std::string& season) {
 }
 
 TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kReadings});
+    MDIForm_Terva& main = Start({window_names::kReadings});
     // The backup asks before it zips; the user goes on.
     messages_->agree = true;
     const std::string season = SeasonFile();
@@ -1533,8 +1530,7 @@ Frm_Readings* OpenReadingsThatAsk(MDIForm_Terva& main) {
 // at the end of the run keeps the program open and the reading typed; Yes
 // then saves it and ends the run, each time with one question.
 TEST_F(DriveTest, CancelToTheSaveQuestionAtExitKeepsTheProgramAndTheReading) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const std::string season = SeasonFile();
@@ -1580,8 +1576,7 @@ void PickAnotherSite(QComboBox& box) {
 // another program, a damaged copy): the boxes that tell it are the whole
 // story, and no "Message Log" box tells it again at the next close.
 TEST_F(DriveTest, AMissingReadingsTableToldInABoxIsNotToldAgainByTheLog) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
+    MDIForm_Terva& main = Start({window_names::kReadings, window_names::kGraphs});
     auto* readings = OpenChild<Frm_Readings>(main);
     ASSERT_NE(readings, nullptr);
     const long missing = Seasons().Sites().CurrentRID() == 5 ? 6 : 5;
@@ -1650,8 +1645,7 @@ void ClickOtherScheduleRow(frm_Schedule& schedule) {
 // Cancel stays where the user was with the reading shown and unsaved, No
 // goes on without it, Yes saves it and goes on.
 TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
     const auto [sites, graphs, comments, schedule, opened] = OpenSiteWindows(main);
     ASSERT_TRUE(sites && graphs && comments && schedule);
@@ -1772,8 +1766,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
 // Another window moving the current site brings the readings window's site
 // box and grid along to it.
 TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     const auto [sites, graphs, comments, schedule, readings] = OpenSiteWindows(main);
     ASSERT_TRUE(sites && graphs && comments && schedule && readings);
     struct Case {
@@ -1824,8 +1817,7 @@ TEST_F(DriveTest, TheReadingsWindowFollowsASiteChosenInAnotherWindow) {
 // run and keeps the reading shown and unsaved, No runs without it, Yes saves
 // it and runs.
 TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const std::string season = SeasonFile();
@@ -1913,8 +1905,7 @@ void SpoilDeficits(const std::string& season) {
 // for their site, the "to all" answers for every site after it too, and
 // Cancel stops the run where it asked, with nothing of that site written.
 TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     const std::string season = SeasonFile();
     // The demonstration season holds what a run without the question saves.
     const std::string worked = test::DatabaseContents(season);
@@ -1983,8 +1974,7 @@ TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
 // a reading typed; Cancel there and again at another site in its tree keeps
 // the tree and the site, with the changes still to be saved.
 TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const long start = Seasons().Sites().CurrentRID();
@@ -2036,8 +2026,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
 // keeps the chooser open on the same site, without telling the user that no
 // site matches; No closes it with the run built.
 TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const std::string season = SeasonFile();
@@ -2075,8 +2064,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
 // A command that reloads the readings asks about a reading typed; Cancel
 // keeps it shown and still to be saved, with no second question.
 TEST_F(DriveTest, CancelToTheSaveQuestionAsTheReadingsReloadKeepsTheReadingTyped) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     auto* readings = OpenReadingsThatAsk(main);
     ASSERT_NE(readings, nullptr);
     const std::string season = SeasonFile();
@@ -2147,8 +2135,7 @@ long AddSecondSeason(const std::string& home) {
 // A season chosen in a season box with a reading typed asks first; Cancel
 // keeps the season, every season box on it and the reading typed.
 TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+    MDIForm_Terva& main = Start();
     const long first = Seasons().RID();
     const QString firstName = QString::fromStdString(Seasons().GetFieldS("NAME"));
     const long second = AddSecondSeason(program.Home());
