@@ -19,6 +19,7 @@
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(FrmPreviewReportsTest, PagesComeFromTheParentAndStepForwardAndBack) {
         EXPECT_EQ(shot.pixelColor(page.left() + 20, page.top() + 20), QColor(Qt::white));
         EXPECT_GT(test::DarkPixels(shot, window.lbl_Page->geometry().translated(window.Pic_controls->pos())), 10);
 
-        window.Cmd_DoCmd[5]->click();
+        test::Press(window, "Next");
         EXPECT_EQ(report.calls.back(), (std::pair<int, int>{3, 3}));
         EXPECT_EQ(window.lbl_Page->text(), "Page 2/3");
         EXPECT_TRUE(window.Cmd_DoCmd[4]->isEnabled());
@@ -94,9 +95,9 @@ TEST_F(FrmPreviewReportsTest, PagesComeFromTheParentAndStepForwardAndBack) {
         EXPECT_EQ(report.calls.size(), asked);
         EXPECT_NEAR(window.Pic_Preview->width(), fullWidth / 2, 2);
 
-        window.Cmd_DoCmd[6]->click();
+        test::Press(window, "Refresh");
         EXPECT_EQ(report.calls.back(), (std::pair<int, int>{4, 3}));
-        window.Cmd_DoCmd[3]->click();
+        test::Press(window, "Print");
         EXPECT_EQ(report.calls.back(), (std::pair<int, int>{0, 1}));
         EXPECT_TRUE(window.Cmd_DoCmd[3]->isEnabled());
         window.reject();

@@ -28,6 +28,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva::test {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
     EXPECT_GT(DarkPixels(first, page), 200);
     EXPECT_EQ(first.pixelColor(page.center()), QColor(Qt::white));
 
-    window.Cmd_DoCommand[7]->click();
+    test::Press(window, "Next site");
     EXPECT_EQ(window.cmb_Sites->currentIndex(), 1);
     EXPECT_TRUE(window.cmb_Sites->itemText(1).startsWith(QString::fromStdString(Seasons().Sites().RName())));
     EXPECT_TRUE(window.Cmd_DoCommand[6]->isEnabled());
@@ -114,11 +115,11 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
     EXPECT_GT(window.VScroll1->value(), 0);
     EXPECT_LT(window.Pic_Final->y(), top);
 
-    window.Cmd_DoCommand[10]->click();
+    test::Press(window, "Copy");
     EXPECT_TRUE(program.Shown("Graph copied to clipboard"));
-    window.Cmd_DoCommand[3]->click();
+    test::Press(window, "Print");
     EXPECT_EQ(printed, 1);
-    window.Cmd_DoCommand[0]->click();
+    test::Press(window, "Close");
     EXPECT_EQ(GetLocalSetting("GraphPreview", "ScaleFactor", "<none>").ToText(), "100 %");
     EXPECT_EQ(GetLocalSetting("GraphPreview", "Margins", "<none>").ToText(), "0");
 }
@@ -191,7 +192,7 @@ TEST_F(FrmPreviewTest, FromTheGraphWindowTheSiteStaysAndClosingAsksAboutTheQuick
     EXPECT_FALSE(window.cmb_Sites->isEnabled());
     for (int i : {4, 6, 7, 9}) EXPECT_FALSE(window.Cmd_DoCommand[static_cast<std::size_t>(i)]->isEnabled()) << i;
     program.Messages().answers = {vbYes};
-    window.Cmd_DoCommand[0]->click();
+    test::Press(window, "Close");
     EXPECT_TRUE(program.Shown("Make 'Page' the report to print when "));
     EXPECT_EQ(GOptions().GraphReportQuick(), "Page");
     const std::size_t boxes = program.Messages().shown.size();

@@ -19,6 +19,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -58,10 +59,10 @@ TEST_F(FormulasNewUser, SeesTheFormulasWithTheirValuesAndCancelKeepsEditsOpen) {
 
     GlobalFormulas().SetName(1, "Deux");
     program.Messages().answers = {vbCancel};
-    window.cmd_Doit[1]->click();
+    test::Press(window, "Ok");
     EXPECT_TRUE(window.isVisible());
     program.Messages().answers = {vbNo};
-    window.cmd_Doit[0]->click();
+    test::Press(window, "Cancel");
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -85,7 +86,7 @@ TEST_F(FormulasNewUser, EveryCaptionShowsWholeAtTheOpeningSize) {
     EXPECT_EQ(window.TDBGrid1->horizontalScrollBar()->maximum(), 0);
     window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/formulas-opening.png"));
     program.Messages().answers = {vbNo};
-    window.cmd_Doit[0]->click();
+    test::Press(window, "Cancel");
 }
 
 // "Selected" shows a tick, not the stored 0 or -1, and a tick stores -1.
@@ -105,7 +106,7 @@ TEST_F(FormulasNewUser, SelectedIsATick) {
     EXPECT_EQ(GlobalFormulas().Selected(2), 0);
     window.TDBGrid1->viewport()->grab().save(QString::fromStdString(test::ArtefactFolder() + "/formulas-selected.png"));
     program.Messages().answers = {vbNo};
-    window.cmd_Doit[0]->click();
+    test::Press(window, "Cancel");
 }
 
 }  // namespace

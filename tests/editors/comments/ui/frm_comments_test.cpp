@@ -36,6 +36,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/main_window_fakes.h"
 #include "windows/ui/mdi_terva.h"
@@ -145,7 +146,7 @@ TEST_F(CommentsNewUser, OpensFromTheSitesPopUpAndShowsEachCommentOfTheCurrentSit
     // The demonstration's first site has a site comment, so its newest
     // column shows it, copied, or holds it already.
     window->Cmb_Source->setCurrentIndex(0);
-    window->cmd_DoDateCommand[3]->click();
+    test::Press(*window, "Load last date");
     ASSERT_FALSE(SiteText("SITES.COMMENT").empty());
     EXPECT_EQ(TextOf(window), SiteText("SITES.COMMENT"));
 
@@ -169,7 +170,7 @@ TEST_F(CommentsNewUser, SavedTextIsStoredExactlyAndCancelGoesBack) {
     window->Cmb_Source->setCurrentIndex(1);
     const std::string before = TextOf(window);
     window->txt_Edit->setPlainText(QString::fromUtf8("typed"));
-    window->Cmd_DoCommand[2]->click();
+    test::Press(*window, "Cancel");
     EXPECT_EQ(TextOf(window), before) << "Cancel reloads without a question";
     EXPECT_TRUE(program.Messages().shown.empty());
 
@@ -180,7 +181,7 @@ TEST_F(CommentsNewUser, SavedTextIsStoredExactlyAndCancelGoesBack) {
         QString::fromUtf8("Don't \"over\" water\ncaf\xC3\xA9 \xE2\x82\xAC"
                           "5"));
     EXPECT_EQ(window->lbl_Status->text(), "changed");
-    window->Cmd_DoCommand[1]->click();
+    test::Press(*window, "Save");
     EXPECT_EQ(window->Logic().EditStatus(), StatusClean);
     const long site = Seasons().Sites().CurrentRID();
     EXPECT_EQ(DLookUp(Seasons().RDatabaseNameFull(), "COMMENT", "SITES", "SITE=" + std::to_string(site)).ToText(),
@@ -190,11 +191,11 @@ TEST_F(CommentsNewUser, SavedTextIsStoredExactlyAndCancelGoesBack) {
     window->Cmb_Source->setCurrentIndex(0);
     const int previous = window->Cmb_GoToDate->currentIndex() - 1;
     program.Messages().answers = {vbNo};  // the copied site comment stays where it is
-    window->cmd_DoDateCommand[1]->click();
+    test::Press(*window, "Load previous date");
     ASSERT_EQ(window->Cmb_GoToDate->currentIndex(), previous);
     const long id = window->Cmb_GoToDate->itemData(previous).toInt();
     window->txt_Edit->setPlainText(QString::fromUtf8("it's \"fine\""));
-    window->Cmd_DoCommand[1]->click();
+    test::Press(*window, "Save");
     const std::string table = Seasons().Sites().RFrom();
     EXPECT_EQ(DLookUp(Seasons().RDatabaseNameFull(), "COMMENT3", table, "ID=" + std::to_string(id)).ToText(),
               "it's \"fine\"");
@@ -214,7 +215,7 @@ TEST_F(CommentsNewUser, EmailWithoutTheGrowersAddressSaysSoAndSendsNothing) {
     ASSERT_TRUE(window->Cmd_DoCommand[4]->isEnabled());
     const std::string farm = Seasons().Sites().GetFieldS("FarmName");
 
-    window->Cmd_DoCommand[4]->click();
+    test::Press(*window, "Email");
     EXPECT_TRUE(program.Shown("No email address for: " + farm));
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(window->lbl_Status->text(), "changed") << "the edit status follows the message";

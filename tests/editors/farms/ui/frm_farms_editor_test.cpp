@@ -18,6 +18,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -96,9 +97,9 @@ TEST_F(FarmsEditorNewUser, AddsAGrowerFromTheMenuAndSavesIt) {
     Box(w, kFarmBoxName)->setText("Kowhai Kiwifruit");
     emit Box(w, kFarmBoxName)->textEdited("Kowhai Kiwifruit");
     w.SSTab1->setCurrentIndex(2);
-    w.cmd_doit[12]->click();
+    test::Press(w, "Generate a new password");
     EXPECT_EQ(Box(w, kFarmBoxPassword)->text().size(), FarmsWindowLogic::kPasswordLength);
-    w.cmd_doit[8]->click();
+    test::Press(w, "Save");
     EXPECT_EQ(w.Logic().EditMode(), kFarmViewing);
     ASSERT_EQ(w.lst_Farms->count(), 4);
     EXPECT_EQ(w.lst_Farms->currentItem()->text(), "4\tKowhai Kiwifruit");

@@ -28,6 +28,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(GroupEditorNewUser, TodayTakesTheLastReadingDayAndLeavesTheUsersGroups) {
     w.show();
     QApplication::processEvents();
     program.Messages().answers = {vbYes};
-    w.Cmd_ToDoList[3]->click();
+    test::Press(w, "Today");
     EXPECT_EQ(Groups().GroupName(2), "Friday, 20 Feb 2026");
     EXPECT_EQ(Groups().GroupName(3), "Morning round");
     EXPECT_EQ(Groups().GroupName(4), "Drip sites");
@@ -139,7 +140,7 @@ TEST_F(GroupEditorNewUser, TodayTakesTheLastReadingDayAndLeavesTheUsersGroups) {
     ASSERT_EQ(w.ItemsList(0).ListCount(), 3);
     EXPECT_EQ(w.ItemsList(0).ItemData(2), 1);
     program.Messages().answers = {vbYes};
-    w.Cmd_ToDoList[0]->click();
+    test::Press(w, "To Do");
     EXPECT_EQ(Groups().GroupName(3), "Morning round");
     EXPECT_NE(w.Cmb_GroupNames[0]->findText(" Morning round [6]"), -1);
     w.reject();
