@@ -149,6 +149,10 @@ void Frm_Readings::MakeControls() {
     HScroll1 = Named(new QScrollBar(Qt::Horizontal, this), "HScroll1");
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { logic_->HScroll1_Change(v); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { logic_->VScroll1_Change(v); });
+    // Shown once the grid places them: a site without readings places none,
+    // and a bar left where it was made would cover the buttons.
+    VScroll1->hide();
+    HScroll1->hide();
     // The window sees every key before its controls.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
@@ -305,6 +309,8 @@ void Frm_Readings::ApplyPlaces(const ReadingsGridPlaces& p) {
     if (p.vscrollLeft >= 0) VScroll1->setGeometry(p.vscrollLeft, VScroll1->y(), sb, VScroll1->height());
     if (p.hscrollTop >= 0) HScroll1->setGeometry(HScroll1->x(), p.hscrollTop, HScroll1->width(), sb);
     if (p.hscrollLeft >= 0) HScroll1->setGeometry(p.hscrollLeft, HScroll1->y(), p.hscrollWidth, sb);
+    if (p.vscrollTop >= 0 || p.vscrollLeft >= 0) VScroll1->show();
+    if (p.hscrollTop >= 0 || p.hscrollLeft >= 0) HScroll1->show();
 }
 
 void Frm_Readings::MovePicture1(int top) { Pic_Grid[1]->move(0, top); }

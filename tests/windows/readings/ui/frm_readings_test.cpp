@@ -219,6 +219,17 @@ TEST_F(ReadingsWindowUser, ASiteWithoutItsTableSaysHowToMakeItAndWorksOnceMade) 
     EXPECT_THAT(told, HasSubstr("\"Create New Table\""));
     EXPECT_THAT(told, ::testing::Not(HasSubstr("SELECT")));
     EXPECT_THAT(told, ::testing::Not(HasSubstr("Number:")));
+    // No bar of the grid it has not drawn lies over the buttons.
+    QApplication::processEvents();
+    for (QScrollBar* bar : {w.HScroll1, w.VScroll1}) {
+        if (!bar->isVisible()) continue;
+        for (QPushButton* button : w.cmd_doit) {
+            if (!button->isVisible()) continue;
+            const QRect at(button->mapTo(&w, QPoint(0, 0)), button->size());
+            EXPECT_FALSE(bar->geometry().intersects(at))
+                << bar->objectName().toStdString() << " over " << button->text().toStdString();
+        }
+    }
 
     ASSERT_TRUE(CreateReadingsTable(table, file, false));
     w.Activate();
