@@ -23,6 +23,7 @@
 #include "seasons/seasons.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
+#include "support/ui/press.h"
 #include "windows/start_up.h"
 #include "windows/ui/mdi_terva.h"
 
@@ -92,14 +93,14 @@ TEST_F(FrmAutoColoursTest, ANewUserChangesColourThreeOnTheDemonstrationSeason) {
     dialogs.answers = {violet};
     window->cmd_GetColor[3]->click();
     EXPECT_EQ(BoxColour(*window, 3, "auto-colours-picked.png"), QColor(128, 64, 192));
-    window->cmd_Doit[1]->click();  // "&Ok"
+    test::Press(*window, "Ok");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(GetLocalSetting("AutoColours", "Colour3", "").ToText(), std::to_string(RGB(128, 64, 192)));
     EXPECT_EQ(AutoColour()[3], RGB(128, 64, 192));
 
     // "&Cancel" unloads; the next window shows what is stored.
     window->show();
-    window->cmd_Doit[0]->click();
+    test::Press(*window, "Cancel");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FindAutoColoursWindow(), nullptr);
     auto* again = new Frm_AutoColours;

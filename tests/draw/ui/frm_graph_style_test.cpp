@@ -24,6 +24,7 @@
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/press.h"
 #include "windows/start_up.h"
 #include "windows/ui/mdi_terva.h"
 
@@ -191,7 +192,7 @@ TEST_F(FrmGraphStyleTest, CancelAsksOnlyWhenTheStylesChanged) {
         for (int i = 0; i < c.clicks; ++i) window->chk_Plot[2]->click();
         program.Messages().shown.clear();
         program.Messages().answers = {vbNo};
-        window->cmd_Doit[0]->click();
+        test::Press(*window, "Cancel");
         ASSERT_EQ(program.Messages().shown.size(), c.asked ? 1U : 0U);
         if (c.asked) {
             EXPECT_EQ(program.Messages().shown.front().text, "Lose changes to styles ?");

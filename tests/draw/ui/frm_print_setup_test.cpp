@@ -12,6 +12,7 @@
 #include "draw/printer_keeper.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(FrmPrintSetupTest, NewUserSeesTheDefaultsAndPickingAPrinterMakesItSpecifi
     window.cmb_Printers->setCurrentIndex(2);
     emit window.cmb_Printers->activated(2);
     EXPECT_TRUE(window.Opt_Printer[1]->isChecked());
-    window.Opt_Orientation[2]->click();
+    test::Press(window, "Landscape");
     EXPECT_GT(window.pic_Orientation->width(), window.pic_Orientation->height());
     window.Chk_Monochrome->setChecked(true);
     ASSERT_TRUE(window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/print-setup.png")));
@@ -63,7 +64,7 @@ TEST_F(FrmPrintSetupTest, CancelStoresNothing) {
     {
         Frm_PrintSetupz window;
         window.show();
-        window.Opt_Printer[1]->click();
+        test::Press(window, "Specific Printer:");
         window.Chk_Monochrome->setChecked(true);
         Button(window, "Command1_1")->click();
         EXPECT_EQ(window.result(), QDialog::Rejected);

@@ -25,6 +25,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/readings/column_work.h"
 
 namespace terva {
@@ -100,8 +101,8 @@ TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {
     store.SetgType(logic.RowMap()[2], 0);
     window.TDBGrid1->setCurrentIndex(grid.index(2, 0));
     EXPECT_TRUE(window.chk_gType[0]->isChecked());
-    window.chk_gType[3]->click();  // Symbols
-    window.chk_gType[5]->click();  // Data labels
+    test::Press(window, "Symbols");
+    test::Press(window, "Data labels");
     EXPECT_EQ(store.gType(logic.RowMap()[2]), 40);
     // The grid reads its rows from the store: the override column follows.
     EXPECT_EQ(grid.index(2, 5).data().toString(), "40");
@@ -140,7 +141,7 @@ TEST_F(FrmSelectRowTest, AStyleRenamedInTheEditorShowsInTheGridOnReturn) {
         QLineEdit* name = editor->Txt_Style[4];
         name->setText("Moisture at 30");
         emit name->textEdited(name->text());
-        editor->cmd_Doit[1]->click();  // "&Ok"
+        test::Press(*editor, "Ok");
         edited = true;
     });
     window.cmd_Styles->click();

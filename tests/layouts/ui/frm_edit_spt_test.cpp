@@ -24,6 +24,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/sites/sites_window.h"
 
 namespace terva {
@@ -70,7 +71,7 @@ TEST_F(FrmEditSPTTest, MovingTheThirdColumnDownAndClosingWithChanges) {
     EXPECT_EQ(window.Lst_Items->currentRow(), 2);
     EXPECT_FALSE(window.Cmd_DoCommand[9]->isEnabled());
 
-    window.Cmd_DoCommand[8]->click();
+    test::Press(window, "Down");
     EXPECT_EQ(Rows(window.Lst_Items), (std::vector<std::string>{"Deficit", "Site", "Second", "Root|zone"}));
     EXPECT_EQ(window.Lst_Items->currentRow(), 3);
     EXPECT_FALSE(window.Cmd_DoCommand[8]->isEnabled());
@@ -86,10 +87,10 @@ TEST_F(FrmEditSPTTest, MovingTheThirdColumnDownAndClosingWithChanges) {
     image.save("/tmp/edit-spt.png");
 
     program.Messages().answers = {vbCancel};
-    window.Cmd_DoCommand[0]->click();
+    test::Press(window, "Close");
     EXPECT_TRUE(window.isVisible());
     program.Messages().answers = {vbNo};
-    window.Cmd_DoCommand[0]->click();
+    test::Press(window, "Close");
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -32,6 +32,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/ui/frm_get_big_loop.h"
 
 namespace terva {
@@ -142,7 +143,7 @@ TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
     // Esc leaves an edited crop open; after Cancel it closes the window.
     w.reject();
     EXPECT_TRUE(w.isVisible());
-    w.cmd_doit[9]->click();
+    test::Press(w, "Cancel");
     EXPECT_EQ(w.Txt_Crop[14]->text(), "FULL");
 
     // A click on another crop shows it.
@@ -300,9 +301,9 @@ TEST_F(CropsEditorNewUser, CopiesApplesDatesIntoTheSeasonOfItsSites) {
         QApplication::processEvents();
         Save(chooser, "Frm_Crops_copy_chooser");
         chosen = true;
-        chooser.cmd_doit[0]->click();
+        test::Press(chooser, "Copy");
     });
-    w.cmd_doit[3]->click();
+    test::Press(w, "Copy");
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(program.Shown("Copy selected values from: Apples"));
     EXPECT_EQ(w.Logic().BusyCommand(), kCropIdle);
