@@ -352,6 +352,20 @@ void ScheduleOptionsLogic::SetShowLabel(int k, bool on) {
     MyRefresh(0);
 }
 
+std::vector<LayoutPreviewBand> ScheduleOptionsLogic::LayoutPreviewBands() const {
+    std::vector<LayoutPreviewBand> bands;
+    double top = 0;
+    for (const int k : {2, 4, 1, 1, 1, 1, 1, 6}) {
+        LayoutPreviewBand band;
+        band.top = top;
+        band.bottom = RoundHalfEven(top + static_cast<double>(LayoutSize(k)));
+        band.pageHeader = bands.empty();
+        bands.push_back(band);
+        top = band.bottom;
+    }
+    return bands;
+}
+
 void ScheduleOptionsLogic::SetLayoutSize(int k, float cm) {
     if (loading_ || k < 1 || k > 7) return;
     sizes_[static_cast<std::size_t>(k)] = cm;

@@ -40,6 +40,13 @@ public:
     virtual void HideDialog() = 0;
 };
 
+// A band of the printed page's preview on the "Layout" tab: from its top to
+// its bottom in the layout's paper units, the page header or another band.
+struct LayoutPreviewBand {
+    double top = 0, bottom = 0;
+    bool pageHeader = false;
+};
+
 class ScheduleOptionsLogic {
 public:
     explicit ScheduleOptionsLogic(IScheduleOptionsView& view);
@@ -86,6 +93,10 @@ public:
     bool ShowLabel(int k) const { return showLabel_.at(static_cast<std::size_t>(k)); }
     float LayoutSize(int k) const { return sizes_.at(static_cast<std::size_t>(k)); }
     const std::string& Padding(int k) const { return padding_.at(static_cast<std::size_t>(k)); }
+    // The page header (size 2), the column headers (4), five records (1) and
+    // the totals (6), each from the bottom of the one before, its bottom
+    // taken to the nearest whole unit.
+    std::vector<LayoutPreviewBand> LayoutPreviewBands() const;
 
     // --- The user's changes (each redraws the schedule)
     void ChooseLayoutName(int which, const std::string& name);

@@ -12,12 +12,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "base/text/line_parsing.h"
+#include "base/vb/rgb_colours.h"
 #include "layouts/screens.h"
 #include "runtime/controls/controls.h"
 #include "runtime/settings/settings.h"
@@ -31,6 +34,43 @@
 #include "windows/sites/sites_window.h"
 
 namespace terva {
+
+namespace {
+
+QColor FromRgb(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// The page from (-0.5, -0.5) at its top left to (20.5, 21) at its bottom
+// right, each band 10 units wide from x = 0.
+class LayoutPreview : public QWidget {
+public:
+    // The logic is made after the dialog's controls.
+    LayoutPreview(const std::unique_ptr<ScheduleOptionsLogic>& logic, QWidget* parent)
+        : QWidget(parent), logic_(logic) {
+        setObjectName("Pic_Layout");
+        setFixedSize(168, 172);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), FromRgb(StandardBackColour));
+        const double sx = width() / 21.0, sy = height() / 21.5;
+        const auto x = [&](double u) { return (u + 0.5) * sx; };
+        const auto y = [&](double u) { return (u + 0.5) * sy; };
+        if (!logic_) return;
+        painter.setPen(Qt::black);
+        for (const LayoutPreviewBand& band : logic_->LayoutPreviewBands()) {
+            if (band.bottom <= band.top) continue;
+            painter.setBrush(band.pageHeader ? QColor(0, 0, 255) : QColor(0, 255, 0));
+            painter.drawRect(QRectF(QPointF(x(0), y(band.top)), QPointF(x(10), y(band.bottom))));
+        }
+    }
+
+private:
+    const std::unique_ptr<ScheduleOptionsLogic>& logic_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -400,8 +440,11 @@ QWidget* frm_ScheduleOptions::LayoutTab() {
         form->addRow(caption, Txt_LayoutSize[static_cast<std::size_t>(k)]);
         connect(Txt_LayoutSize[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this, [this, k](const QString& t) {
             if (!showing_) logic_->SetLayoutSize(k, static_cast<float>(NumberOrZero(t.toStdString())));
+            Pic_Layout->update();
         });
     }
+    Pic_Layout = new LayoutPreview(logic_, tab);
+    form->addRow(Pic_Layout);
     return tab;
 }
 
@@ -504,6 +547,7 @@ void frm_ScheduleOptions::ShowOptions() {
     for (int k = 1; k <= 7; ++k) {
         Txt_LayoutSize[static_cast<std::size_t>(k)]->setText(QString::number(static_cast<double>(o.LayoutSize(k))));
     }
+    Pic_Layout->update();
     for (int k = 0; k < 2; ++k) Txt_Padding[static_cast<std::size_t>(k)]->setText(ToQt(o.Padding(k)));
     Chk_Layout[0]->setChecked(o.AlternateColours());
     Chk_Layout[1]->setChecked(o.ShowGrid());

@@ -48,6 +48,8 @@ public:
     QButtonGroup* Opt_PumpUnits = nullptr;
     std::array<QLineEdit*, 2> Txt_Value{};
     std::array<QLineEdit*, 8> Txt_LayoutSize{};
+    // The printed page's bands to scale, as the sizes are typed.
+    QWidget* Pic_Layout = nullptr;
     std::array<QLineEdit*, 2> Txt_Padding{};
     std::array<QCheckBox*, 2> Chk_Layout{};
     std::array<QLabel*, 4> Lbl_SelectedLayout{};

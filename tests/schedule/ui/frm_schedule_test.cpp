@@ -14,12 +14,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QWheelEvent>
 
 #include "base/paths/program_home.h"
@@ -745,6 +747,51 @@ TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {
     options.Cmd_Close->click();
     EXPECT_FALSE(options.isVisible());
     EXPECT_EQ(options.Logic().FromDate(), 3);
+}
+
+// The "Layout" tab draws the printed page's bands to scale as the sizes are
+// typed: the page header blue, the column headers, five records and the
+// totals green below it, each band's bottom at the nearest whole unit.
+TEST_F(ScheduleNewUser, TheLayoutTabDrawsThePagesBandsAsTheSizesAreTyped) {
+    frm_Schedule window;
+    window.resize(1000, 500);
+    window.show();
+    window.Activate();
+    window.cmd_doit[6]->click();
+    frm_ScheduleOptions& options = window.Options();
+    for (int tab = 0; tab < options.SSTab1->count(); ++tab)
+        if (options.SSTab1->tabText(tab) == "Layout") options.SSTab1->setCurrentIndex(tab);
+    ASSERT_EQ(options.SSTab1->tabText(options.SSTab1->currentIndex()), "Layout");
+    ASSERT_NE(options.Pic_Layout, nullptr);
+    // Page header 3, column headers 1, records 2 each, totals 1.5.
+    for (const auto& [k, text] : {std::pair{2, "3"}, std::pair{4, "1"}, std::pair{1, "2"}, std::pair{6, "1.5"}}) {
+        QLineEdit* box = options.Txt_LayoutSize[static_cast<std::size_t>(k)];
+        box->selectAll();
+        box->insert(text);
+    }
+    QApplication::processEvents();
+    const std::vector<LayoutPreviewBand> bands = options.Logic().LayoutPreviewBands();
+    ASSERT_EQ(bands.size(), 8u);
+    EXPECT_TRUE(bands[0].pageHeader);
+    EXPECT_EQ(bands[0].bottom, 3);
+    EXPECT_EQ(bands[1].bottom, 4);
+    EXPECT_EQ(bands[6].bottom, 14);
+    // 14 + 1.5 is taken to 16, the even one.
+    EXPECT_EQ(bands[7].bottom, 16);
+    const QImage image = options.Pic_Layout->grab().toImage();
+    image.save(QString::fromStdString(test::ArtefactFolder() + "/frm_ScheduleOptions_layout.png"));
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(
+            QPointF((x + 0.5) * options.Pic_Layout->width() / 21.0, (y + 0.5) * options.Pic_Layout->height() / 21.5)
+                .toPoint() *
+            image.devicePixelRatio());
+    };
+    const QColor back(255, 251, 240);
+    EXPECT_EQ(at(5, 1.5), QColor(0, 0, 255));
+    EXPECT_EQ(at(5, 3.5), QColor(0, 255, 0));
+    EXPECT_EQ(at(5, 15), QColor(0, 255, 0));
+    EXPECT_EQ(at(5, 17), back);
+    EXPECT_EQ(at(15, 5), back);
 }
 
 // A grower of four sites leaves room under the rows and totals: the
