@@ -50,11 +50,10 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     // No label of the row lies on another or is cut at the cell's edge.
     const LabelsApart apart(canvas_, {fl_ScheduleLeft, rec.Top, fl_ScheduleRight, rec.Bottom});
     const auto step = [this](auto&& layer) { return RunStep(canvas_.errorReport, "PlotSchedule", layer); };
-    // On a page or a web picture the row's labels go over its lines, each on
-    // paper of its own; the screen draws them as they come, with no patch
-    // to hide a line the user drags.
-    const bool holdLabels = canvas_.fi_Destination != kOutputScreen;
-    if (holdLabels) canvas_.HoldLabels();
+    // The row's labels go over its lines, each on paper of its own; on the
+    // screen the drag handle the user takes is drawn after them, whole.
+    dragHandles_.clear();
+    canvas_.HoldLabels();
     bool going = step([&] {
         canvas_.SetCanvasDefaults();
         PPPlotGrid(rec.Top, rec.Bottom);
@@ -69,12 +68,22 @@ void ScheduleWindowLogic::PlotSchedule(std::int32_t r, std::int32_t column) {
     if (going) going = step([&] { PlotLimitLines(r); });
     if (going) going = step([&] { PlotScheduleGains(r); });
     if (going) going = step([&] { PlotTodayLine(r); });
-    if (holdLabels) {
-        canvas_.SetCanvasDefaults();
-        canvas_.DrawHeldLabels();
-    }
+    canvas_.SetCanvasDefaults();
+    canvas_.DrawHeldLabels();
+    if (going) step([&] { PlotDragHandles(); });
+    dragHandles_.clear();
     canvas_.SetCanvasDefaults();
     FormTrace("/PlotSchedule()", TraceExit);
+}
+
+void ScheduleWindowLogic::PlotDragHandles() {
+    for (const DragHandle& h : dragHandles_) {
+        canvas_.SetCanvasDefaults();
+        canvas_.SetForeColor(fl_HighlightColour);
+        canvas_.SetDrawWidthPoints(5);
+        canvas_.PlotLineDev(h.x1, h.y, h.x2, h.y, "Gain_" + std::to_string(h.gain), 8, 2);
+        FormTrace("--PlotSchedule():Drip:object=" + std::to_string(canvas_.HitObjectCount), 4);
+    }
 }
 
 void ScheduleWindowLogic::PlotCurrentState(std::int32_t r) {
@@ -202,10 +211,14 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
     };
     // The target amount the last drip block was labelled with.
     std::string lastDripTarget;
-    const auto dripLabel = [&](const std::string& text, std::int32_t x, std::int32_t y, std::int16_t position) {
+    const auto dripLabel = [&](const std::string& text, std::int32_t x, std::int32_t y, std::int16_t position,
+                               std::int32_t clearance = 0) {
         const std::int32_t w = canvas_.MyTextWidth(text);
         const std::int32_t h = canvas_.MyTextHeight(text);
-        if (position == 8) position = overOrIn(text, y);
+        if (position == 8) {
+            position = overOrIn(text, y - clearance);
+            y += position == 8 ? -clearance : clearance;
+        }
         draw::RectI r{x - w / 2, y - h, x + w - w / 2, y};
         if (position == 4) r = {x - w / 2, y, x + w - w / 2, y + h};
         if (position == -2) {
@@ -264,13 +277,8 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
                         cell.XStart, cell.YTop, cell.XEnd, cell.YBottom,
                         "DripTargetAmountText(" + std::to_string(g) + "):" + p.DripTargetAmountText(g, true));
                     // The first block's drag line is a handle of the screen's.
-                    if (p.IsFirstIrrigation(g) && canvas_.fi_Destination == kOutputScreen) {
-                        canvas_.SetForeColor(fl_HighlightColour);
-                        canvas_.SetDrawWidthPoints(5);
-                        canvas_.PlotLineDev(cell.XStart, cell.YTop, cell.XEnd, cell.YTop, "Gain_" + std::to_string(g),
-                                            8, 2);
-                        FormTrace("--PlotSchedule():Drip:object=" + std::to_string(canvas_.HitObjectCount), 4);
-                    }
+                    if (p.IsFirstIrrigation(g) && canvas_.fi_Destination == kOutputScreen)
+                        dragHandles_.push_back({cell.XStart, cell.XEnd, cell.YTop, g});
                 }
                 if (ShowLine(4)) {
                     canvas_.SetForeColor(kRed);
@@ -313,7 +321,12 @@ void ScheduleWindowLogic::PlotScheduleGains(std::int32_t r) {
         canvas_.SetCanvasDefaults();
         if (ShowLabel(0)) {
             if (t == 4 || t == 5) {
-                dripLabel(p.GainDeliverAmountText(g, units), middle, cell.YTop, 8);
+                // Clear of the thick drag handle the screen draws on the
+                // first block's top.
+                const bool handle = ShowLine(0) && p.IsFirstIrrigation(g) && canvas_.fi_Destination == kOutputScreen;
+                const std::int32_t clearance =
+                    handle ? Nearest(canvas_.ScaleYDev(4.5F, draw::ScalePoints, draw::ScalePixels)) : 0;
+                dripLabel(p.GainDeliverAmountText(g, units), middle, cell.YTop, 8, clearance);
             } else {
                 const std::string amount = p.GainDeliverAmountText(g, units);
                 canvas_.PlotTextAtXYDev(amount, middle, cell.YTop, kBlack, overOrIn(amount, cell.YTop));

@@ -563,6 +563,14 @@ private:
     // A status already shown for the date window, not repeated per redraw.
     std::string dateWindowNote_;
     void PlotScheduleGains(std::int32_t record);
+    // The screen's drag handle of a row's first drip block, drawn after the
+    // row's labels so that no label's patch hides it.
+    struct DragHandle {
+        std::int32_t x1 = 0, x2 = 0, y = 0;
+        int gain = 0;
+    };
+    std::vector<DragHandle> dragHandles_;
+    void PlotDragHandles();
     void PlotSeasonEnd(std::int32_t record, const GainCell& cell, CPredict& p, int gain);
     void PlotGainSteps(const ScheduleRecord& record, CPredict& p, int gain, bool units);
     void PlotExtraLines(std::int32_t record);

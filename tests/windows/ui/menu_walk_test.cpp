@@ -937,6 +937,32 @@ TEST_F(MenuWalkTest, TheScheduleKeepsEveryLabelApartForEveryFarmAndGroup) {
                             faults.push_back(what + " is cut at the edge of row " + std::to_string(r));
                     }
                 }
+                if (!diagram) continue;
+                // A label drawn in a cell of its own shows its ink whole in its
+                // row ("137 mm" was cut in half by the row's lower edge), and no
+                // line of the diagram runs through a label ("9 mm/2 days" was
+                // crossed by the Refill line).
+                for (const PlacedText& t : texts) {
+                    if (!t.inCell || t.glyphs.isEmpty()) continue;
+                    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r) {
+                        const QRect cell(QPoint(logic.fl_ScheduleLeft, logic.Record(r).Top),
+                                         QPoint(logic.fl_ScheduleRight - 1, logic.Record(r).Bottom - 1));
+                        const QRect shows = t.glyphs.intersected(cell);
+                        if (shows.width() > 1 && shows.height() > 1 && !cell.adjusted(-1, -1, 1, 1).contains(t.glyphs))
+                            faults.push_back(where + ": \"" + t.text + "\" at " + std::to_string(t.glyphs.x()) + "," +
+                                             std::to_string(t.glyphs.y()) + " is cut at the edge of row " +
+                                             std::to_string(r));
+                    }
+                }
+                // The diagram's lines are clipped to it: the texts of the
+                // columns beside it are not theirs to cross.
+                std::vector<PlacedText> labels;
+                for (const PlacedText& t : texts)
+                    if (t.glyphs.left() >= logic.fl_ScheduleLeft && t.glyphs.right() < logic.fl_ScheduleRight)
+                        labels.push_back(t);
+                for (const std::string& fault :
+                     RuleFaults(where, labels, RulesDrawn(drawn, pane->Dev()), CoversDrawn(drawn, pane->Dev(), labels)))
+                    faults.push_back(fault);
             }
         }
     }
@@ -1977,6 +2003,35 @@ TEST_F(MenuWalkTest, ArrangedEveryWayEachWindowsControlsAndGraphsShowWhole) {
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
     ExpectNoErrorReports();
+    main.close();
+}
+
+// The graph window at widths from its least to a wide screen's, short and
+// tall: no text of its picture over another, the key's entries among them
+// (in a window about 800 pixels wide the key drew "0-60 cm" over
+// "Predicted water"), none past the picture's edge.
+TEST_F(MenuWalkTest, AtAnySizeTheGraphWindowsKeyAndLabelsKeepApart) {
+    MDIForm_Terva main;
+    main.resize(1700, 1100);
+    main.Load("");
+    main.show();
+    OpenWindows({window_names::kGraphs});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    QMdiSubWindow* sub = FrameOf(graphs);
+    std::vector<std::string> faults;
+    for (const int height : {420, 600, 1000})
+        for (int width = 480; width <= 1600; width += 40) {
+            sub->resize(width, height);
+            QApplication::processEvents();
+            const std::string where = std::to_string(sub->width()) + "x" + std::to_string(sub->height()) + " (" +
+                                      std::to_string(graphs->pct_Graph->width()) + "x" +
+                                      std::to_string(graphs->pct_Graph->height()) + ")";
+            std::vector<draw::DrawnCall> drawn;
+            test::LogDrawing(drawn, [&] { graphs->MyRefresh(std::string("test: ") + where); });
+            for (const std::string& f : GraphPictureFaults(where, *graphs, drawn)) faults.push_back(f);
+        }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
     main.close();
 }
 
