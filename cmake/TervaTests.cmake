@@ -3,6 +3,11 @@
 # run offscreen against the Qt side, one executable per area.
 find_package(GTest REQUIRED)
 
+# Every test draws with the fonts this file names (installed by
+# scripts/setup), never with whatever else the machine has: a face another
+# package installs changed the widths a window test measured.
+set(TERVA_TEST_FONTS ${PROJECT_SOURCE_DIR}/tests/support/fonts/fonts.conf)
+
 # The tests' own code is checked for use after scope nowhere: that check
 # poisons and unpoisons every scoped variable, and the assertion macros open
 # scopes by the hundred, which made a quarter of a test unit's compile. The
@@ -82,6 +87,7 @@ endfunction()
 # ENVIRONMENT takes a list; PROPERTIES pairs go to every suite unchanged.
 function(terva_discover_suites target)
   cmake_parse_arguments(arg "" "TEST_FILTER;TEST_LIST" "ENVIRONMENT;PROPERTIES" ${ARGN})
+  list(APPEND arg_ENVIRONMENT "FONTCONFIG_FILE=${TERVA_TEST_FONTS}")
   if(NOT arg_TEST_LIST)
     set(arg_TEST_LIST ${target})
   endif()
@@ -220,7 +226,7 @@ foreach(dir ${TERVA_TEST_AREAS})
   # fixed pixel sizes would cut text off.
   add_test(NAME test_${area}_ui_double_scale COMMAND test_${area}_ui --gtest_filter=*SmallestSize*)
   set_tests_properties(test_${area}_ui_double_scale PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;FONTCONFIG_FILE=${TERVA_TEST_FONTS}")
 endforeach()
 
 # The update run on a disk that fills as it runs: the test process itself
