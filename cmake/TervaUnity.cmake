@@ -102,6 +102,7 @@ set(TERVA_UNITY_ALONE
   tests/runtime/controls/list_routines_test.cpp
   tests/windows/readings/column_forms_test.cpp
   tests/windows/season_site_menus_test.cpp
+  tests/windows/ui/damaged_season_start_test.cpp
   tests/windows/ui/menu_walk_test.cpp
   tests/windows/ui/window_drive_test.cpp
 )

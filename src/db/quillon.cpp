@@ -90,7 +90,9 @@ std::string WhereClause(std::string_view criteria) {
 
 bool QuillonErrorReport(std::string_view procedure, bool show) {
     g_lastError = CurrentError().description;
-    return ErrorReport("Quillon: " + std::string(procedure), show, true);
+    // The report names the procedure alone: the module's name means
+    // nothing to the user who reads the box.
+    return ErrorReport(procedure, show, true);
 }
 
 void QuillonTrace(std::string_view text, int lineType, int section) {

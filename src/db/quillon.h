@@ -1,7 +1,8 @@
 #pragma once
 // The database routines the program calls: databases kept open by file name,
 // recordsets, action queries, domain functions and SQL helpers. Every routine
-// catches its own errors, reports them ("Quillon: ..."), and answers False,
+// catches its own errors, reports them (the procedure's name and what it
+// worked on, never the module's), and answers False,
 // 0, Null or "".
 //
 // SQL passed in is the Jet SQL the program has always written; it is

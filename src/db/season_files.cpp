@@ -78,9 +78,11 @@ bool CheckSeasonDatabase(const Database& db, int level, int msg, bool ownBoxes, 
             error.clear();
             if (!CheckCropsTable(3, 0, error)) note(error);
         }
-        // Links are written only into a season file: below the levels that
-        // make SITES, a file without it gets nothing.
-        const bool seasonFile = level >= 3 || db->IsLocalTable("SITES");
+        // Links are written only into a season file. A file without SITES
+        // has lost the season's sites: making an empty one would hide that
+        // loss behind a season of no sites, so only the making of a new file
+        // (level 4) makes it, and below that the file gets nothing at all.
+        const bool seasonFile = level >= 4 || db->IsLocalTable("SITES");
         if (level >= 2 && seasonFile) {
             const char* const findFile = "Use RizodOvuz/SystemOptions to find the '";
             const std::string groups = GroupsDatabaseName();
@@ -99,7 +101,7 @@ bool CheckSeasonDatabase(const Database& db, int level, int msg, bool ownBoxes, 
                 note(LastTableProblem() + kCrLf + findFile + "Crops' MDB file");
             }
         }
-        if (level == 3 || level == 4) {
+        if ((level == 3 || level == 4) && seasonFile) {
             if (CheckTableAndDatabase("SITES", "SITES2.DEF", file)) {
                 for (const auto& [name, sql] : {std::pair{"qrySites", kQrySites}, std::pair{"qryGroups", kQryGroups},
                                                 std::pair{"qryGroupsSummary", kQryGroupsSummary}}) {
@@ -127,7 +129,9 @@ bool CheckSeasonDatabase(const Database& db, int level, int msg, bool ownBoxes, 
             MyMsgBox("Data file: " + file + " ok - (tables attached and SITES ok) ", vbInformation);
         return true;
     } catch (...) {
-        QuillonErrorReport("CheckVQDataBaseDB");
+        // A caller that says the failure in its own box gets the reason in it.
+        QuillonErrorReport("CheckVQDataBaseDB", ownBoxes);
+        problems = kCrLf + LastDatabaseError();
         return false;
     }
 }
@@ -141,24 +145,25 @@ bool CheckVQDataBaseDB(const Database& db, int level, int msg) {
 
 std::string SeasonDataFilePath(std::string_view file) { return DataFullPath(file); }
 
+std::string SeasonDatabaseProblem(std::string_view file, int level, int msg) {
+    const std::string path = SeasonDataFilePath(file);
+    if (!FileThere(path)) return path + " not found";
+    // A file that is no database is never opened for writing: it is named
+    // as it stands, and left as it is.
+    if (std::string reason = db::NotADatabaseReason(NativePath(path)); !reason.empty()) return path + " " + reason;
+    Database db;
+    if (!OpenDatabase(path, db, false)) return LastDatabaseError();
+    std::string problems;
+    if (CheckSeasonDatabase(db, level, msg, false, problems)) return {};
+    const std::size_t lead = std::string_view(kCrLf).size();
+    return problems.size() > lead ? problems.substr(lead) : LastTableProblem();
+}
+
 bool CheckVQDataBase(std::string_view file, int level, int msg) {
     const std::string path = SeasonDataFilePath(file);
-    std::string reason;
-    bool ok = false;
-    if (!FileThere(path)) {
-        reason = path + " not found";
-    } else {
-        Database db;
-        if (!OpenDatabase(path, db)) {
-            reason = LastDatabaseError();
-        } else {
-            // One box below says what became of the check, every reason in it.
-            std::string problems;
-            ok = CheckSeasonDatabase(db, level, msg, false, problems);
-            const std::size_t lead = std::string_view(kCrLf).size();
-            if (!ok) reason = problems.size() > lead ? problems.substr(lead) : LastTableProblem();
-        }
-    }
+    // One box says what became of the check, every reason in it.
+    const std::string reason = SeasonDatabaseProblem(file, level, msg);
+    const bool ok = reason.empty();
     if (!ok && (msg == 1 || msg == 2)) MyMsgBox("Problem with: " + path + " - " + reason, vbExclamation);
     if (ok && msg == 2) MyMsgBox(path + " Ok", vbInformation);
     return ok;

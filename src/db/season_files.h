@@ -14,8 +14,13 @@ std::string SeasonDataFilePath(std::string_view file);
 // Checks a season datafile (resolved against the data folder) at a level:
 // 1 SITES must exist; 2 also links the shared tables again; 3 and 4 also
 // check the shared files and bring SITES, SCHEDULE and SCHDETAIL to their
-// definitions. msg 1 shows problems, 2 also success, 0 or less nothing.
+// definitions. Only level 4 makes a missing SITES; below it a file without
+// SITES fails and is not written. msg 1 shows problems, 2 also success, 0 or
+// less nothing.
 bool CheckVQDataBase(std::string_view file, int level, int msg);
+// The same check without a box of its own: why the file failed, or "" when
+// it passed; msg still says whether the links' own problems are shown.
+std::string SeasonDatabaseProblem(std::string_view file, int level, int msg);
 bool CheckVQDataBaseDB(const Database& db, int level, int msg);
 // Makes a new season datafile (it must not exist) and checks it at level 4.
 bool CreateVQDataBaseDB(std::string_view file, Database& db, int msg);

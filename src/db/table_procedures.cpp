@@ -435,7 +435,7 @@ bool LinkedSource::Columns(std::string_view table, std::vector<std::string>& col
         const bool show = !missingTableShown_;
         missingTableShown_ = true;
         SetLastDatabaseError(CurrentError().description);
-        ErrorReport("Quillon: LinkedSource: " + std::string(table) + " in " + file_, show, true);
+        ErrorReport("LinkedSource: " + std::string(table) + " in " + file_, show, true);
         return false;
     }
 }

@@ -30,6 +30,10 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
+// What brings a damaged season file back, and what the check's two answers do.
+constexpr std::int32_t kRestoreAdvice = 31023;
+constexpr std::int32_t kCheckAnswers = 31024;
+
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
     return NumberOrZero(v);
@@ -85,12 +89,20 @@ bool CSeasons::CheckAllSiteMDB(IProgessHost* host, int check, int message) {
                 const std::string name = RName();
                 const std::string file = RDatabaseNameFull();
                 if (host != nullptr) host->ProgessStatus(prefix + name, static_cast<std::int32_t>(position));
-                if (!CheckVQDataBase(file, check, message)) {
+                // A season file that fails is said in one box: the season,
+                // its file, why, what can bring it back and what each answer
+                // does. The check leaves such a file as it found it.
+                if (const std::string reason = SeasonDatabaseProblem(file, check, 0); !reason.empty()) {
                     ok = false;
-                    const int answer = MyMsgBox(GetLanguageText(31022) + kCrLf + GetLanguageText(200) + ": " + name +
-                                                    kCrLf + GetLanguageText(116) + ": " + file,
-                                                vbOKCancel);
-                    if (answer == vbCancel) break;
+                    Trace("CheckAllSiteMDB: " + file + ": " + reason, TraceLog);
+                    if (message >= 1) {
+                        const int answer =
+                            MyMsgBox(GetLanguageText(31022) + kCrLf + GetLanguageText(200) + ": " + name + kCrLf +
+                                         GetLanguageText(116) + ": " + file + kCrLf + reason + kCrLf + kCrLf +
+                                         GetLanguageText(kRestoreAdvice) + kCrLf + GetLanguageText(kCheckAnswers),
+                                     vbOKCancel | vbExclamation);
+                        if (answer == vbCancel) break;
+                    }
                 }
                 rs_->MoveNext();
             }

@@ -162,6 +162,11 @@ public:
     void NoteStructureChecked(const std::string& file);
     // The next opening of every file checks its structure again.
     void ForgetStructureChecks() { checked_.clear(); }
+    // While held, a season file that fails its check when its sites are
+    // opened shows no box of its own: the check of every season file that
+    // follows tells it, once.
+    void HoldSiteFileBoxes(bool hold) { holdSiteFileBoxes_ = hold; }
+    bool SiteFileBoxesHeld() const { return holdSiteFileBoxes_; }
 
     // --- Positioning on seasons and sites (positioning.cpp) ------------------
     // Makes the season and site current; message not 0 shows a failure.
@@ -341,6 +346,7 @@ private:
     SiteWindows windows_;
     std::map<std::string, std::string, std::less<>> manualFields_;
     std::set<std::string> checked_;
+    bool holdSiteFileBoxes_ = false;
 
     // Positioning and batches.
     bool SaveCurrentSeason();

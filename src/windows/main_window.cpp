@@ -193,6 +193,10 @@ void MainWindowLogic::Load(std::string_view commandLine) {
     if (setMissing) {
         TraceLine("OpenFile1: not opened, the starting set is unfinished");
     } else {
+        // A damaged season file is told once, by the check of every season
+        // file, with what each answer does: opening the current season's
+        // sites before it says nothing of it.
+        services_.HoldSiteFileBoxes(true);
         Step("Load", "OpenFile1", [&] {
             const std::string file = GOptions().RecentFiles(1);
             TraceLine("OpenFile1:" + file);
@@ -211,6 +215,9 @@ void MainWindowLogic::Load(std::string_view commandLine) {
             // Without the register there are no site files to check; each would
             // be reported missing.
             Step("Load", "CheckAllSiteMDB", [&] { services_.CheckAllSiteMDB(splash_); });
+        }
+        services_.HoldSiteFileBoxes(false);
+        if (!registerMissing) {
             // The seasons window opens the register too: not before the set is whole.
             Step("Load", "SeasonsWindow", [&] { ShowSeasonsInFront(false); });
         }

@@ -59,6 +59,9 @@ public:
     virtual void DownloadForecasts(IProgessHost* splash) = 0;
     virtual bool RefreshSeasons(const std::string& file) = 0;
     virtual void CheckAllSiteMDB(IProgessHost* splash) = 0;
+    // While held, opening a season's sites leaves a damaged file to the
+    // check that follows.
+    virtual void HoldSiteFileBoxes(bool hold) = 0;
     virtual bool ShowTraceIfMessages() = 0;
 
     // --- Closing

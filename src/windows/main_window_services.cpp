@@ -150,6 +150,7 @@ public:
         return true;
     }
     void CheckAllSiteMDB(IProgessHost* splash) override { Seasons().CheckAllSiteMDB(splash, 3, 1); }
+    void HoldSiteFileBoxes(bool hold) override { Seasons().HoldSiteFileBoxes(hold); }
     bool ShowTraceIfMessages() override { return terva::ShowTraceIfMessages(); }
 
     void SaveStylesIfDirty() override {

@@ -111,9 +111,10 @@ TEST_F(QuillonTest, BadSqlReportsThreeLinesAndLeavesTheRecordset) {
         EXPECT_EQ(rs, before);
         ASSERT_EQ(program.Messages().shown.size(), 1u);
         const std::string& text = program.Messages().shown[0].text;
-        EXPECT_NE(text.find("Quillon: OpenRecordset\r\nDataBase: " + file + "\r\nSQL: " + c.sql), std::string::npos)
-            << text;
+        EXPECT_NE(text.find("OpenRecordset\r\nDataBase: " + file + "\r\nSQL: " + c.sql), std::string::npos) << text;
         EXPECT_NE(text.find("Number: " + std::to_string(c.number)), std::string::npos) << text;
+        // The box names the procedure, never the module's inner name.
+        EXPECT_EQ(text.find("Quillon"), std::string::npos) << text;
     }
 }
 
@@ -133,7 +134,7 @@ TEST_F(QuillonTest, ActionQueriesAskRunAndReport) {
     EXPECT_EQ(DLookUp(file, "COMMENT", "SITES", "SITE=12").ToText(), "O'Brien");
 
     EXPECT_FALSE(DoActionQuery("DELETE * FROM NOSUCH", file));
-    EXPECT_TRUE(Shown("Quillon: ActionQueryDB: DELETE * FROM NOSUCH"));
+    EXPECT_TRUE(Shown("ActionQueryDB: DELETE * FROM NOSUCH"));
     EXPECT_EQ(program.Messages().pointer, vbDefault);
 }
 
@@ -176,7 +177,7 @@ TEST_F(QuillonTest, NextIdFindsTheFirstGap) {
     }
     program.Messages().shown.clear();
     EXPECT_EQ(NextID("ID", "NOSUCH", program.Home() + "ID0.MDB", 0), 0);
-    EXPECT_TRUE(Shown("Quillon: NextID"));
+    EXPECT_TRUE(Shown("NextID"));
 }
 
 TEST_F(QuillonTest, SqlTextReadsBackExactly) {

@@ -165,12 +165,51 @@ TEST_F(LinksTest, CheckVQDataBaseLevelOneNeedsSites) {
     EXPECT_EQ(program.Messages().shown[0].text, good + " Ok");
 }
 
-TEST_F(LinksTest, LevelThreeOnANewFileMakesTablesLinksAndQueries) {
+// A season file that lost its sites, or is no database at all, fails every
+// check below the making of a new file with one box, and is not written:
+// an empty SITES would show the season as one of no sites.
+TEST_F(LinksTest, ADamagedSeasonFileFailsInOneBoxAndIsLeftAsItIs) {
+    ASSERT_TRUE(CreateAllSeasons("ALLSEAS.MDB"));
+    program.Season().databaseName = program.Home() + "ALLSEAS.MDB";
+    const auto lost = Make("LOST.MDB", {"CREATE TABLE SITE1 (DATE DOUBLE)", "INSERT INTO SITE1 VALUES (46000)"});
+    const auto text = program.Home() + "TEXT.MDB";
+    {
+        std::ofstream out(text, std::ios::binary);
+        out << "a season's notes saved over its file\n";
+    }
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {lost, "No SITES table in " + lost},
+        {text, text + " is not a database file"},
+    };
+    for (const auto& c : cases) {
+        CloseAllDatabases();
+        const std::string before = test::ReadFile(c.file);
+        for (int level : {1, 2, 3}) {
+            SCOPED_TRACE(c.file + " at level " + std::to_string(level));
+            program.Messages().shown.clear();
+            EXPECT_FALSE(CheckVQDataBase(c.file, level, 1));
+            ASSERT_EQ(program.Messages().shown.size(), 1u);
+            EXPECT_EQ(program.Messages().shown[0].text, "Problem with: " + c.file + " - " + c.reason);
+            EXPECT_EQ(SeasonDatabaseProblem(c.file, level, 0), c.reason);
+            CloseAllDatabases();
+            EXPECT_TRUE(test::ReadFile(c.file) == before) << "the check wrote into the file";
+        }
+    }
+    Database db;
+    ASSERT_TRUE(OpenDatabase(lost, db));
+    EXPECT_FALSE(db->IsLocalTable("SITES"));
+    EXPECT_FALSE(db->FindLink("YEARS"));
+}
+
+TEST_F(LinksTest, LevelFourOnANewFileMakesTablesLinksAndQueries) {
     ASSERT_TRUE(CreateAllSeasons("ALLSEAS.MDB"));
     program.Season().databaseName = program.Home() + "ALLSEAS.MDB";
     const auto file = Make("NEW.MDB", {});
     program.Messages().shown.clear();
-    ASSERT_TRUE(CheckVQDataBase("NEW.MDB", 3, 0)) << LastTableProblem();
+    ASSERT_TRUE(CheckVQDataBase("NEW.MDB", 4, 0)) << LastTableProblem();
     Database db;
     ASSERT_TRUE(OpenDatabase(file, db));
     for (const char* t : {"SITES", "SCHEDULE", "SCHDETAIL"}) EXPECT_TRUE(db->IsLocalTable(t)) << t;

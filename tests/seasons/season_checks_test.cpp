@@ -42,15 +42,19 @@ TEST_F(ChecksTest, CancelAtAMissingDatafileStopsTheCheckAndRestoresTheSeason) {
     Database db;
     ASSERT_TRUE(OpenDatabase(files[3], db));
     db->RemoveLink("YEARS");
-    program.Messages().answers = {vbOK, vbCancel};
+    program.Messages().answers = {vbCancel};
     EXPECT_FALSE(Seasons().CheckAllSiteMDB(&host, 2, 1));
 
+    // One box: the season, its file and why, what brings it back and what
+    // each answer does.
     const auto& shown = program.Messages().shown;
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].text.find("Problem with: " + program.Home() + "C2.MDB"), std::string::npos) << shown[0].text;
-    EXPECT_EQ(shown[1].buttons & 7, vbOKCancel);
-    EXPECT_NE(shown[1].text.find("C2.MDB"), std::string::npos);
-    EXPECT_NE(shown[1].text.find("Two"), std::string::npos);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string& text = shown[0].text;
+    EXPECT_EQ(shown[0].buttons & 7, vbOKCancel);
+    EXPECT_NE(text.find("Season: Two"), std::string::npos) << text;
+    EXPECT_NE(text.find(program.Home() + "C2.MDB not found"), std::string::npos) << text;
+    EXPECT_NE(text.find("File > Backup data..."), std::string::npos) << text;
+    EXPECT_NE(text.find("OK checks the other season files; Cancel checks no more of them."), std::string::npos) << text;
 
     EXPECT_EQ(host.min, 0);
     EXPECT_EQ(host.max, 4);

@@ -173,6 +173,7 @@ public:
     void DownloadForecasts(IProgessHost*) override { Note("Forecast.DownloadZ"); }
     bool RefreshSeasons(const std::string& file) override;
     void CheckAllSiteMDB(IProgessHost*) override { Note("Seasons.CheckAllSiteMDB"); }
+    void HoldSiteFileBoxes(bool) override {}
     bool ShowTraceIfMessages() override {
         Note("ShowTraceIfMessages");
         return false;

@@ -13,7 +13,8 @@
 namespace terva {
 
 bool QuillonListErrorReport(std::string_view procedure) {
-    return ErrorReport("Quillon: " + std::string(procedure), true, true);
+    // The procedure alone: the module's name means nothing to a user.
+    return ErrorReport(procedure, true, true);
 }
 
 namespace {

@@ -14,9 +14,9 @@
 
 namespace terva {
 
-// The module's error routine for its list and form routines: reports
-// "Quillon: " + procedure, shown and traced; true means run the failed step
-// again (never in normal use).
+// The module's error routine for its list and form routines: reports the
+// procedure, shown and traced; true means run the failed step again (never
+// in normal use).
 bool QuillonListErrorReport(std::string_view procedure);
 
 // Selecting and reading by value, text or position.

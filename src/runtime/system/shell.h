@@ -13,8 +13,8 @@ std::string CommandLineText(const std::vector<std::string>& args);
 
 // Starts the program (args[0], looked up on the PATH when it holds no "/")
 // and returns at once; the ended program is collected in the background. A
-// program that cannot be started is reported ("Quillon: MyShell3: " + the
-// command line) and answers false.
+// program that cannot be started is reported ("MyShell3: " + the command
+// line) and answers false.
 bool MyShell3(const std::vector<std::string>& args);
 
 // Starts the program and waits until it ends: 0 once it has ended, whatever

@@ -174,7 +174,7 @@ bool CSites::RefreshSites() {
         // later reopens only relink what moved.
         CSeasons& seasons = Seasons();
         const int level = seasons.StructureChecked(databaseName_) ? 2 : 3;
-        if (!CheckVQDataBase(databaseName_, level, 1)) return false;
+        if (!CheckVQDataBase(databaseName_, level, seasons.SiteFileBoxesHeld() ? 0 : 1)) return false;
         seasons.NoteStructureChecked(databaseName_);
         Database db;
         // The checks may have relinked or rewritten the file: the kept query

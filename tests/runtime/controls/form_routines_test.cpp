@@ -123,7 +123,7 @@ TEST_F(FormRoutinesTest, ToolWindowWithoutOnTopIsReported) {
     tool.border = vbFixedToolWindow;
     MDIToolWindowsOnTop({&tool});
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("Quillon: MDIToolWindowsOnTop"));
+    EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("MDIToolWindowsOnTop"));
     EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("438"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(FormRoutinesTest, HandleMaximisedFillsTheChildArea) {
     window.placement = {1, 1, 5, 5};
     window.failMove = true;
     EXPECT_FALSE(HandleMaximised(main, window));
-    EXPECT_THAT(program.Messages().shown.at(0).text, HasSubstr("Quillon: HandleMaximised"));
+    EXPECT_THAT(program.Messages().shown.at(0).text, HasSubstr("HandleMaximised"));
 }
 
 TEST_F(FormRoutinesTest, RedrawSwitchesAndReports) {
@@ -190,7 +190,7 @@ TEST_F(FormRoutinesTest, ProgramThatCannotStartGivesTheFailureValue) {
 
     EXPECT_FALSE(MyShell3({program.Home() + "missing", "x"}));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("Quillon: MyShell3: " + program.Home() + "missing x"));
+    EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("MyShell3: " + program.Home() + "missing x"));
 }
 
 TEST_F(FormRoutinesTest, ShellWithoutWaitReturnsAtOnce) {

@@ -81,7 +81,7 @@ TEST_F(ListRoutinesTest, SetValueOverflowIsReported) {
     FakeListControl list = Sites();
     SetValue(list, Variant(3e10));
     EXPECT_EQ(list.listIndex, -1);
-    EXPECT_EQ(ErrorShown(), "Overflow\r\nQuillon: SetValue\r\nNumber: 6\r\n");
+    EXPECT_EQ(ErrorShown(), "Overflow\r\nSetValue\r\nNumber: 6\r\n");
 }
 
 TEST_F(ListRoutinesTest, SetTextValueByStyle) {
@@ -148,12 +148,11 @@ TEST_F(ListRoutinesTest, GetValueOfGoneControlReportsAndGivesMinusOne) {
     list.listIndex = 1;
     list.failing = true;
     EXPECT_EQ(Get_Value(list), -1);
-    EXPECT_EQ(ErrorShown(), "Object variable or With block variable not set\r\nQuillon: Get_Value\r\nNumber: 91\r\n");
+    EXPECT_EQ(ErrorShown(), "Object variable or With block variable not set\r\nGet_Value\r\nNumber: 91\r\n");
     EXPECT_EQ(Get_ValueM(list), "-1");
     EXPECT_EQ(SelectedCount(list), 0);
     ASSERT_EQ(program.Trace().lines.size(), 3u);
-    EXPECT_EQ(program.Trace().lines[2],
-              "Error=Object variable or With block variable not set [91]: Quillon: SelectedCount :");
+    EXPECT_EQ(program.Trace().lines[2], "Error=Object variable or With block variable not set [91]: SelectedCount :");
 }
 
 TEST_F(ListRoutinesTest, GetValueMByControlKind) {
@@ -208,8 +207,7 @@ TEST_F(ListRoutinesTest, AddToListReportsWithText) {
     FakeListControl combo = Sites();
     combo.failing = true;
     AddToList(combo, "West");
-    EXPECT_EQ(ErrorShown(),
-              "Object variable or With block variable not set\r\nQuillon: AddToList:West\r\nNumber: 91\r\n");
+    EXPECT_EQ(ErrorShown(), "Object variable or With block variable not set\r\nAddToList:West\r\nNumber: 91\r\n");
 }
 
 TEST_F(ListRoutinesTest, ControlKindCodes) {
@@ -252,7 +250,7 @@ TEST_F(ListRoutinesTest, TabStopsWithoutPositionsAreReported) {
     FakeListControl list;
     SetListBoxTabStops(list, {});
     EXPECT_TRUE(list.tabStopCalls.empty());
-    EXPECT_EQ(ErrorShown(), "Subscript out of range\r\nQuillon: SetListBoxTabStops()\r\nNumber: 9\r\n");
+    EXPECT_EQ(ErrorShown(), "Subscript out of range\r\nSetListBoxTabStops()\r\nNumber: 9\r\n");
 }
 
 TEST_F(ListRoutinesTest, DroppedWidths) {
@@ -274,9 +272,8 @@ TEST_F(ListRoutinesTest, DroppedWidths) {
     FakeListControl gone(ListKind::ComboBox);
     gone.failing = true;
     SetDroppedWidth(gone, -2);
-    EXPECT_EQ(
-        ErrorShown(),
-        "Object variable or With block variable not set\r\nQuillon: SetDroppedWidth():extrawidth=-2\r\nNumber: 91\r\n");
+    EXPECT_EQ(ErrorShown(),
+              "Object variable or With block variable not set\r\nSetDroppedWidth():extrawidth=-2\r\nNumber: 91\r\n");
 }
 
 TEST_F(ListRoutinesTest, TreeClearKeepsRedrawOffMeanwhile) {
@@ -292,8 +289,7 @@ TEST_F(ListRoutinesTest, TreeClearFailureReportsAndRepaintsAgain) {
     tree.Add("S1");
     tree.failOnClear = true;
     TreeViewClear(tree);
-    EXPECT_EQ(ErrorShown(),
-              "Object variable or With block variable not set\r\nQuillon: TreeViewClear\r\nNumber: 91\r\n");
+    EXPECT_EQ(ErrorShown(), "Object variable or With block variable not set\r\nTreeViewClear\r\nNumber: 91\r\n");
     EXPECT_TRUE(tree.redraw);
 }
 
@@ -352,8 +348,7 @@ TEST_F(ListRoutinesTest, OptionGroups) {
     FakeOptionGroup gone({0, 1});
     gone.failing = true;
     EXPECT_EQ(Option_Value(gone), 0);
-    EXPECT_EQ(ErrorShown(),
-              "Object variable or With block variable not set\r\nQuillon: Option_Value\r\nNumber: 91\r\n");
+    EXPECT_EQ(ErrorShown(), "Object variable or With block variable not set\r\nOption_Value\r\nNumber: 91\r\n");
 }
 
 TEST_F(ListRoutinesTest, CheckBoxValues) {

@@ -338,7 +338,7 @@ TEST_F(QtControlsTest, WidgetGoneIsReported) {
     EXPECT_EQ(Get_Value(list), -1);
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
-              "Object variable or With block variable not set\r\nQuillon: Get_Value\r\nNumber: 91\r\n");
+              "Object variable or With block variable not set\r\nGet_Value\r\nNumber: 91\r\n");
 }
 
 // The first column, from the left, that holds a dark pixel within the row.

@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, ToolWindowWithoutOnTopIsReported) {
     onTop->widget()->setProperty("OnTop", true);
     MDIToolWindowsOnTop();
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("Quillon: MDIToolWindowsOnTop"));
+    EXPECT_THAT(program.Messages().shown[0].text, HasSubstr("MDIToolWindowsOnTop"));
 
     tool->widget()->setProperty("OnTop", false);
     MDIToolWindowsOnTop();
