@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -10,6 +11,7 @@
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/date_words.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
@@ -26,9 +28,11 @@ namespace terva {
 namespace {
 
 constexpr const char* kDateFormat = "d mmm yyyy";
+constexpr double kNoDate = -32000;
 
-// A date as stored: the day alone.
-std::string DateText(double date) { return Format(Variant::Date(date), kDateFormat); }
+// A date as stored: the day alone, in words every computer sharing the
+// settings reads, whatever its language.
+std::string DateText(double date) { return EnglishDateText(date); }
 
 std::string DefaultEndText() { return DateText(Today() - 50); }
 std::string DefaultStartText() { return DateText(Today() + 100); }
@@ -79,9 +83,11 @@ void CUpdateSettings::Defaults() {
     wholeSeasonScheduling_ = {0, 0};
     scheduleFrom_ = 2;
     scheduleTo_ = 0;
-    // Through the date text, so the defaults hold the day alone.
-    seasonEndDate_ = DateTimeValue(Variant(DefaultEndText()));
-    seasonStartDate_ = DateTimeValue(Variant(DefaultStartText()));
+    // The day alone, as a stored date reads back.
+    seasonEndDate_ = Today() - 50;
+    seasonStartDate_ = Today() + 100;
+    seasonEndTakenFor_ = kNoDate;
+    seasonStartTakenFor_ = kNoDate;
     forecastDays_ = 0;
 }
 
@@ -111,6 +117,7 @@ namespace {
 struct DateTarget {
     double* date;
     std::string (*defaultText)();
+    double* takenFor;
 };
 using Target = std::variant<std::int16_t*, double*, float*, std::string*, DateTarget>;
 struct Entry {
@@ -121,6 +128,22 @@ struct Entry {
 std::string DefaultText(const Entry& e) {
     if (const auto* d = std::get_if<DateTarget>(&e.target)) return d->defaultText();
     return std::string(e.key->defaultValue);
+}
+
+// A stored date in any language; an empty text is no date (0). A text that
+// reads in none is told, and the default is used meanwhile.
+void ApplyDate(const SettingKey& key, const DateTarget& target, const std::string& text) {
+    *target.takenFor = kNoDate;
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        *target.date = 0;
+    } else if (const std::optional<double> date = ReadDateTimeInAnyLanguage(text)) {
+        *target.date = *date;
+    } else {
+        const std::string instead = target.defaultText();
+        ReportUnreadSettingDate(true, key.section, key.key, text, instead + " is used meanwhile.");
+        *target.date = ReadDateTimeInAnyLanguage(instead).value_or(0);
+        *target.takenFor = *target.date;
+    }
 }
 
 void Apply(const Entry& e, const std::string& text) {
@@ -136,14 +159,17 @@ void Apply(const Entry& e, const std::string& text) {
             else if constexpr (std::is_same_v<T, std::string*>)
                 *target = text;
             else
-                *target.date = DateTimeValue(Variant(text));
+                ApplyDate(*e.key, target, text);
         },
         e.target);
 }
 
-std::string Stored(const Entry& e) {
+// nullopt for a date that is not to be written: the one taken in place of a
+// stored text that did not read, or none at all (an empty box), so that the
+// stored text stays.
+std::optional<std::string> Stored(const Entry& e) {
     return std::visit(
-        [](auto target) -> std::string {
+        [](auto target) -> std::optional<std::string> {
             using T = decltype(target);
             if constexpr (std::is_same_v<T, std::int16_t*>)
                 return std::to_string(*target);
@@ -153,6 +179,8 @@ std::string Stored(const Entry& e) {
                 return PlainNumber(*target);
             else if constexpr (std::is_same_v<T, std::string*>)
                 return *target;
+            else if (*target.date == *target.takenFor || *target.date == 0)
+                return std::nullopt;
             else
                 return DateText(*target.date);
         },
@@ -188,8 +216,8 @@ void CUpdateSettings::LoadUpdateSettings() {
         {&keys::WholeSeasonScheduling1, &wholeSeasonScheduling_[1]},
         {&keys::ScheduleFrom, &scheduleFrom_},
         {&keys::ScheduleTo, &scheduleTo_},
-        {&keys::SeasonEndDate, DateTarget{&seasonEndDate_, &DefaultEndText}},
-        {&keys::SeasonStartDate, DateTarget{&seasonStartDate_, &DefaultStartText}},
+        {&keys::SeasonEndDate, DateTarget{&seasonEndDate_, &DefaultEndText, &seasonEndTakenFor_}},
+        {&keys::SeasonStartDate, DateTarget{&seasonStartDate_, &DefaultStartText, &seasonStartTakenFor_}},
         {&keys::ForecastDays, &forecastDays_},
     };
     // A value that cannot be read (a whole number beyond 16 bits) takes the
@@ -245,16 +273,18 @@ void CUpdateSettings::SaveUpdateSettings() {
         {&keys::WholeSeasonScheduling1, &wholeSeasonScheduling_[1]},
         {&keys::ScheduleFrom, &scheduleFrom_},
         {&keys::ScheduleTo, &scheduleTo_},
-        {&keys::SeasonEndDate, DateTarget{&seasonEndDate_, &DefaultEndText}},
-        {&keys::SeasonStartDate, DateTarget{&seasonStartDate_, &DefaultStartText}},
+        {&keys::SeasonEndDate, DateTarget{&seasonEndDate_, &DefaultEndText, &seasonEndTakenFor_}},
+        {&keys::SeasonStartDate, DateTarget{&seasonStartDate_, &DefaultStartText, &seasonStartTakenFor_}},
         {&keys::ScheduleDWULow, &scheduleDWULimit_[0]},
         {&keys::ScheduleDWUHigh, &scheduleDWULimit_[1]},
         {&keys::ForecastDays, &forecastDays_},
     };
     try {
         for (const Entry& e : entries) {
+            const std::optional<std::string> text = Stored(e);
+            if (!text) continue;
             // A refused write was shown by the settings layer; the rest are not tried.
-            if (!SaveSharedSetting(e.key->section, e.key->key, Variant(Stored(e)))) return;
+            if (!SaveSharedSetting(e.key->section, e.key->key, Variant(*text))) return;
         }
         UpdateTraceEntry("SaveUpdateSettings()");
     } catch (...) {

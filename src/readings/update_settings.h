@@ -130,6 +130,10 @@ private:
     std::int16_t scheduleTo_ = 0;
     double seasonEndDate_ = 0;
     double seasonStartDate_ = 0;
+    // The date taken in place of a stored text that did not read; while the
+    // date is still that one, saving keeps the stored text. -32000 for none.
+    double seasonEndTakenFor_ = -32000;
+    double seasonStartTakenFor_ = -32000;
     double forecastDays_ = 0;
 
     std::int16_t displayMode_ = 0;

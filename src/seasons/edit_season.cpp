@@ -389,7 +389,7 @@ void EditSeasonLogic::ControlsSave() {
         SaveLocalSetting(keys::EditSeasonSetLastSeason, Variant(choices_.setLastSeason ? "1" : "0"));
         SaveLocalSetting(keys::EditSeasonCopySeason, Variant(std::to_string(choices_.copy)));
         SaveLocalSetting(keys::EditSeasonAdjustDates, Variant(choices_.adjustDates ? "1" : "0"));
-        SaveLocalSetting(keys::EditSeasonStartDate, Variant(choices_.startDate));
+        SaveLocalSettingDateText(keys::EditSeasonStartDate, choices_.startDate);
         SaveLocalSetting(keys::EditSeasonEmpty, Variant(std::to_string(choices_.readings)));
         TraceEvent("FEditSeason", "ControlsSave()");
     });
@@ -405,7 +405,7 @@ void EditSeasonLogic::ControlsLoad() {
         choices_.setLastSeason = IsNonZero(GetLocalSetting(keys::EditSeasonSetLastSeason)) != 0;
         choices_.copy = choice(GetLocalSetting(keys::EditSeasonCopySeason), 3, 0);
         choices_.adjustDates = IsNonZero(GetLocalSetting(keys::EditSeasonAdjustDates)) != 0;
-        choices_.startDate = GetLocalSetting(keys::EditSeasonStartDate, Variant(Format(Now(), "d mmm"))).ToText();
+        choices_.startDate = GetLocalSettingDateText(keys::EditSeasonStartDate, Format(Now(), "d mmm"));
         choices_.readings = choice(GetLocalSetting(keys::EditSeasonEmpty), 3, 1);
         if (view_.showChoices) view_.showChoices();
         TraceEvent("FEditSeason", "ControlsLoad()");

@@ -12,6 +12,7 @@
 
 #include "base/paths/program_home.h"
 #include "platform/db/connection.h"
+#include "platform/ini/ini_file.h"
 #include "platform/ini/safe_file.h"
 #include "support/test_program.h"
 
@@ -63,6 +64,14 @@ TEST_F(OwnerOnlyTest, FilesOfLoginsAreTheOwnersOnAFirstStartAndAfterASave) {
         }
         EXPECT_EQ(ModeOf(home + "OPTIONS.TXT"), ModeOf(shipped + "OPTIONS.TXT"));
         EXPECT_EQ(ModeOf(home + "GRAPH.INI"), 0666u & ~mask);
+        // Settings files the settings writer makes anew: the graph settings
+        // keep the umask, the files of logins stay the owner's alone.
+        fs::create_directories(home + "again/Shared");
+        for (const char* file : {"again/TERVA2.INI", "again/Shared/ZUDADORUZUV.INI", "again/Shared/GRAPH.INI"})
+            ASSERT_TRUE(ini::WritePrivateProfileString("S", "K", "1", home + file)) << file;
+        EXPECT_EQ(ModeOf(home + "again/TERVA2.INI"), 0600u);
+        EXPECT_EQ(ModeOf(home + "again/Shared/ZUDADORUZUV.INI"), 0600u);
+        EXPECT_EQ(ModeOf(home + "again/Shared/GRAPH.INI"), 0666u & ~mask);
 
         // Older copies readable by all: the next save narrows them.
         for (const char* file : {"TERVA2.INI", "Shared/forecasts.txt", "ALLSEAS.MDB", "Shared/ZUDADORUZUV.INI",

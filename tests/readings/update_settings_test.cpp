@@ -14,6 +14,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
 #include "support/fake_controls.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -97,17 +98,81 @@ TEST_F(UpdateSettingsTest, UnreadableValuesTakeTheirDefaultAndTheRestStillLoad) 
     Store("ChopToFull", "99999");     // beyond 16 bits
     Store("AvailableMode", "70000");  // and again: one box only
     Store("PDWUMethod", "2");
-    Store("SeasonEndDate", "not a date");
     settings.LoadUpdateSettings();
     EXPECT_EQ(settings.ChopToFull(), 1);
     EXPECT_EQ(settings.AvailableMode(), 0);
     EXPECT_EQ(settings.PDWUMethod(), 2);
-    EXPECT_EQ(settings.SeasonEndDate(), 0);
     int boxes = 0;
     for (const auto& m : program.Messages().shown)
         boxes += m.text.find("MUpdate:LoadUpdateSettings") != std::string::npos;
     EXPECT_EQ(boxes, 1);
-    EXPECT_TRUE(program.Shown("Date+Time Error with: not a date"));
+}
+
+// A stored date that reads in no language: one box naming the file, the key
+// and the text; the default is used, and saving never writes a date over the
+// stored text (before, the close of Update Options wrote 30 Dec 1899).
+TEST_F(UpdateSettingsTest, AnUnreadableDateIsToldByItsKeyAndKeptInTheFile) {
+    Store("SeasonEndDate", "1 brumaire 2025");
+    Store("SeasonStartDate", "1 Sep 2025");
+    settings.LoadUpdateSettings();
+    EXPECT_EQ(settings.SeasonEndDate(), kToday - 50);
+    EXPECT_EQ(settings.SeasonStartDate(), DateSerial(2025, 9, 1));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string& box = program.Messages().shown[0].text;
+    EXPECT_NE(box.find(GOptions().SharedINIFile()), std::string::npos) << box;
+    EXPECT_NE(box.find("SeasonEndDate in [Update]"), std::string::npos) << box;
+    EXPECT_NE(box.find("\"1 brumaire 2025\""), std::string::npos) << box;
+    EXPECT_NE(box.find("24 Jan 2023 is used meanwhile"), std::string::npos) << box;
+
+    // The window shows the default and saves what it shows; an empty date
+    // box writes nothing either.
+    settings.SetSeasonEndDate(settings.SeasonEndDate());
+    settings.SetSeasonStartDate(0);
+    EXPECT_EQ(Stored("SeasonEndDate"), "1 brumaire 2025");
+    EXPECT_EQ(Stored("SeasonStartDate"), "1 Sep 2025");
+    // Another date is saved.
+    settings.SetSeasonEndDate(DateSerial(2026, 4, 30));
+    settings.SaveUpdateSettings();
+    EXPECT_EQ(Stored("SeasonEndDate"), "30 Apr 2026");
+}
+
+// Every season date written under French, German or English reads back the
+// same under each of them; so do the texts the program wrote before in the
+// user's own language.
+TEST_F(UpdateSettingsTest, SeasonDatesReadTheSameUnderEveryLanguage) {
+    const double start = DateSerial(2025, 9, 1);
+    const double end = DateSerial(2026, 4, 30);
+    for (const test::Language& writer : test::Languages()) {
+        for (const test::Language& reader : test::Languages()) {
+            SCOPED_TRACE(std::string(writer.name) + " then " + std::string(reader.name));
+            SetLocale(writer.profile);
+            settings.SetSeasonEndDate(end);
+            settings.SetSeasonStartDate(start);
+            EXPECT_EQ(Stored("SeasonStartDate"), "1 Sep 2025");
+            SetLocale(reader.profile);
+            CUpdateSettings again;
+            again.LoadUpdateSettings();
+            EXPECT_EQ(again.SeasonStartDate(), start);
+            EXPECT_EQ(again.SeasonEndDate(), end);
+        }
+    }
+    const struct {
+        const char* start;
+        const char* end;
+    } earlier[] = {{"1 sept. 2025", "30 avril 2026"}, {"1 Sep 2025", "30 Apr 2026"}};
+    for (const auto& e : earlier) {
+        for (const test::Language& reader : test::Languages()) {
+            SCOPED_TRACE(std::string(e.start) + " under " + reader.name);
+            Store("SeasonStartDate", e.start);
+            Store("SeasonEndDate", e.end);
+            SetLocale(reader.profile);
+            CUpdateSettings again;
+            again.LoadUpdateSettings();
+            EXPECT_EQ(again.SeasonStartDate(), start);
+            EXPECT_EQ(again.SeasonEndDate(), end);
+        }
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(UpdateSettingsTest, SavedSettingsLoadBackAndDatesLoseTheirTime) {

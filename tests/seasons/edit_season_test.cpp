@@ -8,11 +8,15 @@
 #include "base/paths/program_home.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
+#include "options/graph_options.h"
 #include "runtime/settings/settings.h"
+#include "seasons/season_copy.h"
 #include "seasons/seasons_fixture.h"
 #include "support/fake_controls.h"
+#include "support/month_names.h"
 
 namespace terva {
 namespace {
@@ -131,6 +135,43 @@ TEST_F(EditSeasonTest, ABadStartDateStopsBeforeAnythingIsWritten) {
     EXPECT_TRUE(program.Shown("enter the season start date that all dates will be after"));
     EXPECT_FALSE(Exists("NEW.MDB"));
     EXPECT_EQ(DCount(old, "*", "SITES"), 1);
+}
+
+// The season start ("d mmm", the year left to the clock) is kept with
+// English month names: saved under French, German or English, it shows and
+// reads as the same day under each of them.
+TEST_F(EditSeasonTest, TheStartDateReadsTheSameUnderEveryLanguage) {
+    SeasonFile("OLD.MDB", {{1, "North", 8}});
+    AddSeason(3, "Old", "OLD.MDB");
+    ASSERT_TRUE(Open(3));
+    const double start = DateSerial(2026, 9, 1);
+    for (const test::Language& writer : test::Languages()) {
+        for (const test::Language& reader : test::Languages()) {
+            SCOPED_TRACE(std::string(writer.name) + " then " + reader.name);
+            SetLocale(writer.profile);
+            EditSeasonLogic saving(seasons, source, view);
+            saving.Activate();
+            saving.Choices().startDate = Format(Variant::Date(start), "d mmm");
+            saving.Command(0);
+            EXPECT_EQ(GetLocalSetting("EditSeason", "StartDate", Variant("")).ToText(), "1 Sep");
+            SetLocale(reader.profile);
+            EditSeasonLogic again(seasons, source, view);
+            again.Activate();
+            EXPECT_EQ(again.Choices().startDate, Format(Variant::Date(start), "d mmm"));
+            EXPECT_EQ(SeasonStartDate(again.Choices().startDate), start);
+        }
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+
+    SaveLocalSetting("EditSeason", "StartDate", Variant(std::string("1 brumaire")));
+    EditSeasonLogic unread(seasons, source, view);
+    unread.Activate();
+    EXPECT_EQ(unread.Choices().startDate, "1 brumaire");
+    EXPECT_TRUE(program.Shown(GOptions().LocalINIFile() +
+                              ": the date of StartDate in [EditSeason] cannot be read: \"1 brumaire\". Its box shows "
+                              "it as it is stored. The stored text is kept until another date is saved."));
+    unread.Command(0);
+    EXPECT_EQ(GetLocalSetting("EditSeason", "StartDate", Variant("")).ToText(), "1 brumaire");
 }
 
 TEST_F(EditSeasonTest, AdjustDatesMovesTheShownSeasonsSites) {

@@ -85,18 +85,25 @@ bool SmallNumber(const Token& t, int maxDigits, int& value) {
     return true;
 }
 
-int MonthOfName(std::string_view word) {
-    // The user's language first, then English, which files from elsewhere use.
-    const LocaleProfile& locale = Locale();
+}  // namespace
+
+int MonthOfName(std::string_view word, const LocaleProfile& locale) {
+    // A short name that ends with a dot ("sept.") is also read without it.
+    const auto same = [word](std::string_view name) {
+        if (EqualNoCase(word, name)) return true;
+        return name.size() > 1 && name.back() == '.' && EqualNoCase(word, name.substr(0, name.size() - 1));
+    };
+    // The profile's language first, then English, which files from elsewhere use.
     for (std::size_t m = 0; m < 12; ++m) {
-        if (EqualNoCase(word, locale.monthLong[m]) || EqualNoCase(word, locale.monthShort[m]))
-            return static_cast<int>(m) + 1;
+        if (same(locale.monthLong[m]) || same(locale.monthShort[m])) return static_cast<int>(m) + 1;
     }
     for (int m = 1; m <= 12; ++m) {
         if (EqualNoCase(word, MonthName(m, false)) || EqualNoCase(word, MonthName(m, true))) return m;
     }
     return 0;
 }
+
+namespace {
 
 // 0 not AM/PM, 1 AM, 2 PM.
 int AmPm(const Token& t, const LocaleProfile& locale) {
@@ -182,7 +189,7 @@ bool ReadDate(const std::vector<Token>& tokens, std::size_t first, std::size_t l
     int monthItem = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i]->kind != Token::Word) continue;
-        if (monthItem >= 0 || MonthOfName(items[i]->text) == 0) return false;
+        if (monthItem >= 0 || MonthOfName(items[i]->text, locale) == 0) return false;
         monthItem = static_cast<int>(i);
     }
 
@@ -215,7 +222,7 @@ bool ReadDate(const std::vector<Token>& tokens, std::size_t first, std::size_t l
     // With a month name: the numbers are the day and perhaps the year. A
     // number of three or four digits is the year; otherwise the profile's
     // order tells which comes first.
-    const int month = MonthOfName(items[static_cast<std::size_t>(monthItem)]->text);
+    const int month = MonthOfName(items[static_cast<std::size_t>(monthItem)]->text, locale);
     std::vector<const Token*> numbers;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (static_cast<int>(i) != monthItem) numbers.push_back(items[i]);
@@ -238,8 +245,7 @@ struct DateTimeParts {
 };
 
 // Reads the whole text: a date, a time, or both separated by blanks.
-std::optional<DateTimeParts> Read(std::string_view text) {
-    const LocaleProfile& locale = Locale();
+std::optional<DateTimeParts> Read(std::string_view text, const LocaleProfile& locale) {
     std::vector<Token> tokens;
     if (!Tokenize(text, locale, tokens) || tokens.empty()) return std::nullopt;
 
@@ -278,25 +284,27 @@ std::optional<DateTimeParts> Read(std::string_view text) {
 }  // namespace
 
 std::optional<double> ReadDatePart(std::string_view text) {
-    const auto parts = Read(text);
+    const auto parts = Read(text, Locale());
     if (!parts) return std::nullopt;
     return parts->date;
 }
 
 std::optional<double> ReadTimePart(std::string_view text) {
-    const auto parts = Read(text);
+    const auto parts = Read(text, Locale());
     if (!parts) return std::nullopt;
     return parts->time;
 }
 
-std::optional<double> ReadDateTime(std::string_view text) {
-    const auto parts = Read(text);
+std::optional<double> ReadDateTime(std::string_view text) { return ReadDateTime(text, Locale()); }
+
+std::optional<double> ReadDateTime(std::string_view text, const LocaleProfile& profile) {
+    const auto parts = Read(text, profile);
     if (!parts) return std::nullopt;
     // Before 30 December 1899 the time of day counts away from the day.
     return parts->date < 0 ? parts->date - parts->time : parts->date + parts->time;
 }
 
-bool IsDate(std::string_view text) { return Read(text).has_value(); }
+bool IsDate(std::string_view text) { return Read(text, Locale()).has_value(); }
 
 bool IsDate(const Variant& value) {
     if (value.IsDate()) return true;

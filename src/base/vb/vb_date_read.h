@@ -27,6 +27,7 @@
 namespace terva {
 
 class Variant;
+struct LocaleProfile;
 
 // The date part of a text (its time dropped); 0 for a text that holds only a
 // time. nullopt when the text does not read.
@@ -36,6 +37,11 @@ std::optional<double> ReadDatePart(std::string_view text);
 std::optional<double> ReadTimePart(std::string_view text);
 // Date and time together; nullopt when the text does not read.
 std::optional<double> ReadDateTime(std::string_view text);
+// The same with the month names and order of the profile given.
+std::optional<double> ReadDateTime(std::string_view text, const LocaleProfile& profile);
+// The month (1-12) a word names in the profile's language or in English,
+// a short name read with or without its final dot; 0 for none.
+int MonthOfName(std::string_view word, const LocaleProfile& profile);
 
 // True when the text reads as a date, a time or both.
 bool IsDate(std::string_view text);

@@ -1,6 +1,8 @@
 #include "draw/ui/qt_print_job.h"
 
 #include <cups/cups.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 #include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/ini/safe_file.h"
 
 namespace terva::draw {
 
@@ -40,8 +44,12 @@ PrintJob::PrintJob(QPrinter& printer, Options options)
         temp_ = ReserveFile(QDir::tempPath() + "/terva-print-XXXXXX.pdf");
     } else if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
         target_ = printer_.outputFileName();
-        // Beside the chosen file, so that it is replaced in one step.
-        temp_ = ReserveFile(QFileInfo(target_).absolutePath() + "/.terva-print-XXXXXX.pdf");
+        // Beside the chosen file, so that it is replaced in one step, and made
+        // as any new file of the user's is (the umask's mode): a PDF is for
+        // others to read, unlike the private drawing for a queue.
+        std::string temp;
+        held_ = ini::CreateTemporaryFor(QFileInfo(target_).absoluteFilePath().toStdString(), temp, 0666);
+        if (held_ >= 0) temp_ = QString::fromStdString(temp);
     }
     if (temp_.isEmpty()) {
         // Nowhere to draw first: the printer prints as it is.
@@ -115,6 +123,11 @@ bool PrintJob::Finish(std::string& whyNot, const Options& more) {
         sent = SendToQueue(whyNot, more);
         std::filesystem::remove(temp_.toStdString());
     } else {
+        // A replaced file keeps its mode, as every file the program replaces does.
+        struct stat old {};
+        if (::lstat(target_.toStdString().c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            [[maybe_unused]] const int moded = ::fchmod(held_, old.st_mode & 07777);
+        }
         std::error_code ec;
         std::filesystem::rename(temp_.toStdString(), target_.toStdString(), ec);
         sent = !ec;
@@ -123,8 +136,14 @@ bool PrintJob::Finish(std::string& whyNot, const Options& more) {
             std::filesystem::remove(temp_.toStdString(), ec);
         }
     }
+    Release();
     RestorePrinter();
     return sent;
+}
+
+void PrintJob::Release() {
+    if (held_ >= 0) ::close(held_);
+    held_ = -1;
 }
 
 void PrintJob::Abandon() {
@@ -132,6 +151,7 @@ void PrintJob::Abandon() {
     done_ = true;
     std::error_code ec;
     std::filesystem::remove(temp_.toStdString(), ec);
+    Release();
     RestorePrinter();
 }
 

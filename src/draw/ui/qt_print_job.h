@@ -47,6 +47,7 @@ private:
     void Apply(const Settings& s);
     void RestorePrinter();
     bool SendToQueue(std::string& whyNot, const Options& more) const;
+    void Release();
 
     QPrinter& printer_;
     Settings settings_;
@@ -55,6 +56,9 @@ private:
     // The file the user chose.
     QString target_;
     QString temp_;
+    // The open temporary beside the chosen file, which keeps other writers'
+    // sweeps of killed writers' temporaries off it; -1 for none.
+    int held_ = -1;
     Options options_;
     bool done_ = false;
 };

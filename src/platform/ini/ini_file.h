@@ -68,7 +68,8 @@ struct HeldWriteFailure {
 // could not be written.
 std::vector<HeldWriteFailure> EndDeferredWrites();
 
-// Files created by the writes get this mode (less the umask).
-constexpr unsigned kNewFileMode = 0600;
+// Files created by the writes get this mode (less the umask); the files
+// that hold logins are their owner's alone whatever this says.
+constexpr unsigned kNewFileMode = 0666;
 
 }  // namespace terva::ini

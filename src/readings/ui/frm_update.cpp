@@ -310,7 +310,7 @@ QWidget* frm_Update::BuildSchedulingTab() {
         Element(new QCheckBox("Save schedule summary for different rainfall scenarios for reports to SCHEDULE"),
                 "Chk_WholeSeasonScheduling", 0, 30095);
     Chk_WholeSeasonScheduling[1] =
-        Element(new QCheckBox("Also save date and amount of each scheduled rrigation to SCHDETAIL"),
+        Element(new QCheckBox("Also save date and amount of each scheduled irrigation to SCHDETAIL"),
                 "Chk_WholeSeasonScheduling", 1, 30096);
     Chk_SaveAllocation = Named(new QCheckBox("Save the calculated total volume required to SITES.ALLOCATIONVOL"),
                                "Chk_SaveAllocation", 30097);

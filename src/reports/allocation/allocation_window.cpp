@@ -234,10 +234,10 @@ void AllocationWindowLogic::ControlsLoad() {
         for (std::size_t i = 0; i < 2; ++i) {
             todayDefaults_[i] = Setting(*fromDates[i], "").empty() && Setting(*toDates[i], "").empty();
         }
-        v.FromDate[0] = Setting(keys::AllocationFromDate0, BoxDate(today));
-        v.ToDate[0] = Setting(keys::AllocationToDate0, BoxDate(today + 14));
-        v.FromDate[1] = Setting(keys::AllocationFromDate1, BoxDate(today - 90));
-        v.ToDate[1] = Setting(keys::AllocationToDate1, BoxDate(today));
+        v.FromDate[0] = GetLocalSettingDateText(keys::AllocationFromDate0, BoxDate(today));
+        v.ToDate[0] = GetLocalSettingDateText(keys::AllocationToDate0, BoxDate(today + 14));
+        v.FromDate[1] = GetLocalSettingDateText(keys::AllocationFromDate1, BoxDate(today - 90));
+        v.ToDate[1] = GetLocalSettingDateText(keys::AllocationToDate1, BoxDate(today));
         v.DeltaDate[0] = Setting(keys::AllocationDeltaDate0);
         v.DeltaDate[1] = Setting(keys::AllocationDeltaDate1);
         for (std::size_t i = 0; i < 6; ++i) window_.Margin[i] = MarginText(NumberOrZero(Setting(*kMarginKeys[i])));
@@ -297,10 +297,10 @@ void AllocationWindowLogic::ControlsSave() {
         Save(keys::AllocationGaugeScaleMode, IntText(v.GaugeScaleMode));
         Save(keys::AllocationWhichDWU, IntText(v.WhichDWU));
         for (std::size_t i = 0; i < 3; ++i) Save(Numbered(keys::AllocationHeightFactor, i), v.HeightFactor[i]);
-        Save(keys::AllocationFromDate0, v.FromDate[0]);
-        Save(keys::AllocationFromDate1, v.FromDate[1]);
-        Save(keys::AllocationToDate0, v.ToDate[0]);
-        Save(keys::AllocationToDate1, v.ToDate[1]);
+        SaveLocalSettingDateText(keys::AllocationFromDate0, v.FromDate[0]);
+        SaveLocalSettingDateText(keys::AllocationFromDate1, v.FromDate[1]);
+        SaveLocalSettingDateText(keys::AllocationToDate0, v.ToDate[0]);
+        SaveLocalSettingDateText(keys::AllocationToDate1, v.ToDate[1]);
         Save(keys::AllocationDeltaDate0, v.DeltaDate[0]);
         Save(keys::AllocationDeltaDate1, v.DeltaDate[1]);
         Save(keys::AllocationColumnDateFormat, v.ColumnDateFormat);

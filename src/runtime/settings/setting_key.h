@@ -45,6 +45,12 @@ inline void Combo_LoadSetting(IListControl& combo, const SettingKey& s, const Va
 inline void Combo_SaveSetting(IListControl& combo, const SettingKey& s, int count) {
     Combo_SaveSetting(combo, s.section, s.key, count);
 }
+inline std::string GetLocalSettingDateText(const SettingKey& s, const std::string& runtimeDefault) {
+    return GetLocalSettingDateText(s.section, s.key, runtimeDefault);
+}
+inline bool SaveLocalSettingDateText(const SettingKey& s, std::string_view text) {
+    return SaveLocalSettingDateText(s.section, s.key, text);
+}
 inline std::string GetSharedSetting(const SettingKey& s) {
     return GetSharedSetting(s.section, s.key, Variant(s.defaultValue));
 }

@@ -16,6 +16,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
 #include "base/vb/application.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_number.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/safe_file.h"
@@ -322,6 +323,30 @@ bool CRegistry::SaveSetting(std::string_view as_Section, std::string_view as_Key
 
 void AnnounceNewINIFile(std::string_view name) {
     MyMsgBox(std::string(name) + " does not exist, so created a new file");
+}
+
+void ReportUnreadSettingDate(bool shared, std::string_view section, std::string_view key, std::string_view text,
+                             std::string_view instead) {
+    const std::string file = shared ? SharedSettingsFile() : LocalSettingsFile();
+    ShowAndTrace(file + ": the date of " + std::string(key) + " in [" + std::string(section) + "] cannot be read: \"" +
+                     std::string(text) + "\". " + std::string(instead) +
+                     " The stored text is kept until another date is saved.",
+                 true, true);
+}
+
+std::string GetLocalSettingDateText(std::string_view as_Section, std::string_view as_Key,
+                                    const std::string& as_Default) {
+    const std::string text = GetLocalSetting(as_Section, as_Key, Variant(as_Default)).ToText();
+    if (TrimView(text, blanks::kSpaceTab).empty()) return text;
+    if (!ReadDateTimeInAnyLanguage(text)) {
+        ReportUnreadSettingDate(false, as_Section, as_Key, text, "Its box shows it as it is stored.");
+        return text;
+    }
+    return MonthNamesInUserLanguage(text);
+}
+
+bool SaveLocalSettingDateText(std::string_view as_Section, std::string_view as_Key, std::string_view as_Text) {
+    return SaveLocalSetting(as_Section, as_Key, Variant(MonthNamesInEnglish(as_Text)));
 }
 
 void CRegistry::SetINIFile(std::string_view as_Name, bool announce) {

@@ -73,6 +73,22 @@ void Combo_LetText(IListControl& a_Combo, std::string_view as_Text);
 // Tells the user that a settings file was missing and is made anew.
 void AnnounceNewINIFile(std::string_view name);
 
+// Dates are stored in the settings files with English month names
+// (base/vb/date_words.h), whatever the user's language. A stored date that
+// reads in no language is told in one box naming the file (the shared or
+// the local one), the section, the key and the text, then what the program
+// does instead; the caller keeps the stored text rather than writing a date
+// over it.
+void ReportUnreadSettingDate(bool shared, std::string_view section, std::string_view key, std::string_view text,
+                             std::string_view instead);
+// A local date kept as the text of its box (it may lack the year or hold a
+// time): read with its month names in the user's language, the default when
+// the key is missing; a text that reads as no date is told and given as stored,
+// so that saving the box keeps it. Saved with English month names.
+std::string GetLocalSettingDateText(std::string_view as_Section, std::string_view as_Key,
+                                    const std::string& as_Default);
+bool SaveLocalSettingDateText(std::string_view as_Section, std::string_view as_Key, std::string_view as_Text);
+
 class CRegistry {
 public:
     // The file is the program folder + the product name + ".ini".

@@ -425,7 +425,7 @@ void Frm_EditSiteIrrigations::BuildSpareTab() {
     for (int k = 0; k < 2; ++k) {
         auto* whole =
             new QCheckBox(k == 0 ? "Save schedule summary for different rainfall scenarios for reports to SCHEDULE"
-                                 : "Also save date and amount of each scheduled rrigation to SCHDETAIL");
+                                 : "Also save date and amount of each scheduled irrigation to SCHDETAIL");
         Element(whole, "Chk_WholeSeasonScheduling", k);
         SetTag(whole, 12503 + k);
         connect(whole, &QCheckBox::clicked, this, [this] { logic_->Changed(); });

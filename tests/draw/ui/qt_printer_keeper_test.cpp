@@ -1,6 +1,7 @@
 #include "draw/ui/qt_printer_keeper.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -263,11 +264,34 @@ TEST_F(QtPrinterKeeperTest, AnAbandonedJobLeavesTheChosenFileAsItWas) {
     DrawTwoPages(PrinterKeeper().PrinterDevice(), false);
     EXPECT_EQ(test::ReadFile(out), "an earlier document");
     // Nothing drawn aside is left in the folder.
-    for (const auto& entry : fs::directory_iterator(program.Home()))
+    for (const auto& entry : fs::directory_iterator(program.Home())) {
         EXPECT_EQ(entry.path().string().find(".terva-print"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".kept.pdf."), std::string::npos) << entry.path();
+    }
     DrawTwoPages(PrinterKeeper().PrinterDevice(), true);
     const std::string info = Info(out);
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+}
+
+// A PDF is the user's to hand on: a new one takes the umask's mode (before,
+// the owner's alone, as the drawing's private temporary was), and one it
+// replaces keeps its own.
+TEST_F(QtPrinterKeeperTest, APdfFileKeepsTheUmaskOrTheModeOfTheFileItReplaces) {
+    const mode_t mask = ::umask(022);
+    const std::string out = program.Home() + "modes.pdf";
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", out}}));
+    const auto mode = [&] {
+        struct stat st {};
+        return ::stat(out.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+    };
+    DrawTwoPages(PrinterKeeper().PrinterDevice(), true);
+    EXPECT_EQ(mode(), 0644u);
+    ::chmod(out.c_str(), 0640);
+    DrawTwoPages(PrinterKeeper().PrinterDevice(), true);
+    EXPECT_EQ(mode(), 0640u);
+    EXPECT_TRUE(std::regex_search(Info(out), std::regex("Pages: +2\n")));
+    ::umask(mask);
 }
 
 // A report's PDF carries the report's and the season's names as its title,

@@ -94,6 +94,8 @@ TEST_F(FrmUpdateTest, ANewUserOnTheDemonstrationSeason) {
     EXPECT_GE(w.TV_Sites->topLevelItemCount(), 1);
     EXPECT_EQ(w.Txt_EffectiveFormula[0]->text(), "RAIN - 5");
     EXPECT_EQ(w.Cmb_DWULimitFormula[1]->currentText(), "10.0");
+    EXPECT_EQ(w.Chk_WholeSeasonScheduling[1]->text(),
+              "Also save date and amount of each scheduled irrigation to SCHDETAIL");
     // Daily water use and amounts carry their places and units.
     const QRegularExpression dailyUse("^[0-9]+\\.[0-9] mm/day$");
     for (QLabel* label : {w.Lbl_ProbeDWU, w.Lbl_IrrigDWU, w.Lbl_EffectiveDWU})

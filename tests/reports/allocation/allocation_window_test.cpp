@@ -1,6 +1,9 @@
 // The allocation window's logic: its settings and defaults, the date range
 // search and the date buttons, and the commands.
 #include "reports/allocation/allocation_window.h"
+
+#include <array>
+
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "draw/printer_keeper.h"
@@ -8,6 +11,7 @@
 #include "reports/allocation/fake_allocation_source.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "support/month_names.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 
@@ -120,6 +124,52 @@ TEST_F(AllocationWindowTest, DatesNeverChosenFollowASeasonThatTodayLiesOutside) 
     EXPECT_EQ(again.Values().FromDate[1], "1 Oct 2024");
     EXPECT_EQ(again.Values().ToDate[1], "1 Nov 2024");
     EXPECT_EQ(again.Values().FromDate[0], "18 Feb 2025");
+}
+
+// The four date boxes are kept with English month names: what a French,
+// German or English user saved shows as the same dates to each of them, in
+// their own words.
+TEST_F(AllocationWindowTest, DateBoxesReadTheSameUnderEveryLanguage) {
+    const double dates[4] = {DateSerial(2026, 2, 20), DateSerial(2026, 9, 1), DateSerial(2025, 12, 3),
+                             DateSerial(2026, 3, 3)};
+    const auto boxes = [](AllocationWindowLogic& l) {
+        auto& v = l.Values();
+        return std::array<std::string*, 4>{&v.FromDate[0], &v.ToDate[0], &v.FromDate[1], &v.ToDate[1]};
+    };
+    const char* keys[4] = {"FromDate0", "ToDate0", "FromDate1", "ToDate1"};
+    AddSite("A", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 10)));
+    for (const test::Language& writer : test::Languages()) {
+        for (const test::Language& reader : test::Languages()) {
+            SCOPED_TRACE(std::string(writer.name) + " then " + reader.name);
+            SetLocale(writer.profile);
+            AllocationWindowLogic saving{{}, source};
+            saving.Load();
+            for (std::size_t i = 0; i < 4; ++i) *boxes(saving)[i] = Format(Variant::Date(dates[i]), "d mmm yyyy");
+            saving.DoCommand(0);
+            EXPECT_EQ(GetLocalSetting("Allocation", "FromDate0", Variant("")).ToText(), "20 Feb 2026");
+            SetLocale(reader.profile);
+            AllocationWindowLogic again{{}, source};
+            again.Load();
+            for (std::size_t i = 0; i < 4; ++i) {
+                SCOPED_TRACE(keys[i]);
+                EXPECT_EQ(*boxes(again)[i], Format(Variant::Date(dates[i]), "d mmm yyyy"));
+            }
+        }
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(AllocationWindowTest, AnUnreadableDateIsToldByItsKeyAndKept) {
+    AddSite("A", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 10)));
+    SaveLocalSetting("Allocation", "ToDate1", Variant(std::string("3 brumaire")));
+    logic.Load();
+    EXPECT_EQ(logic.Values().ToDate[1], "3 brumaire");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown[0].text.find("ToDate1 in [Allocation] cannot be read: \"3 brumaire\""),
+              std::string::npos)
+        << program.Messages().shown[0].text;
+    logic.DoCommand(0);
+    EXPECT_EQ(GetLocalSetting("Allocation", "ToDate1", Variant("")).ToText(), "3 brumaire");
 }
 
 TEST_F(AllocationWindowTest, AnEmptyLastReadingCountsAsDayZero) {

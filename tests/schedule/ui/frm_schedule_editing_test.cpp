@@ -254,6 +254,10 @@ TEST_F(ScheduleEditing, SiteDeliverySmallestSizeShowsEveryCaption) {
         }
     }
     Grab(d, "Frm_EditSiteIrrigations_smallest-x" + std::to_string(static_cast<int>(d.devicePixelRatio())));
+    int details = 0;
+    for (QCheckBox* box : d.findChildren<QCheckBox*>())
+        details += box->text() == "Also save date and amount of each scheduled irrigation to SCHDETAIL";
+    EXPECT_EQ(details, 1);
     d.hide();
 }
 

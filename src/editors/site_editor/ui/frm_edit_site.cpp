@@ -241,8 +241,7 @@ QWidget* Frm_EditSite::MainTab() {
         if (extra) form->addWidget(extra, row, 2);
         ++row;
     };
-    add("Site &number:", kLabelID, Txt_EditSite[0],
-        Caption(page, "The number entered in to the 503DR to identify the site", kLabelID + 1));
+    add("Site &number:", kLabelID, Txt_EditSite[0], Caption(page, "The site's number in the probe", kLabelID + 1));
     add("Site na&me:", kLabelID + 2, Txt_EditSite[1]);
     add("&Variety:", kLabelID + 3, Txt_EditSite[2]);
     Chk_Selected = new QCheckBox("Selected", page);

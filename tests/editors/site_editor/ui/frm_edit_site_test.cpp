@@ -92,6 +92,10 @@ TEST_F(EditSiteNewUser, SeesTheSitesByGrowerAndEveryTab) {
             << k << " " << w.txt_RootZone[k]->text().toStdString();
     for (QLabel* l : w.findChildren<QLabel*>())
         EXPECT_FALSE(l->text().startsWith("NT")) << l->objectName().toStdString();
+    // The site number explained in words a new user knows.
+    int explained = 0;
+    for (QLabel* l : w.findChildren<QLabel*>()) explained += l->text() == "The site's number in the probe";
+    EXPECT_EQ(explained, 1);
     // Every name in the tree whole at the window's smallest width, and no
     // packed option letters anywhere on the Irrigations tab.
     const QSize kept = w.size();
