@@ -106,7 +106,7 @@ TEST_F(FrmGraphStyleTest, ANewUserTicksLegendOnATimeStyleAndSeesTheExample) {
     ASSERT_FALSE(window->chk_Plot[2]->isChecked());
     PlotStyles().Dirty = false;
     port_.reasons.clear();
-    window->chk_Plot[2]->click();
+    test::Press(*window, "Legend");
     EXPECT_NE(PlotStyles().Style(style).Legend, 0);
     EXPECT_TRUE(PlotStyles().Dirty);
     EXPECT_EQ(port_.reasons, std::vector<std::string>{"GStyle"});
@@ -189,7 +189,7 @@ TEST_F(FrmGraphStyleTest, CancelAsksOnlyWhenTheStylesChanged) {
         window->show();
         window->TV_Styles->setCurrentItem(time);
         emit window->TV_Styles->itemClicked(time, 0);
-        for (int i = 0; i < c.clicks; ++i) window->chk_Plot[2]->click();
+        for (int i = 0; i < c.clicks; ++i) test::Press(*window, "Legend");
         program.Messages().shown.clear();
         program.Messages().answers = {vbNo};
         test::Press(*window, "Cancel");
@@ -201,7 +201,7 @@ TEST_F(FrmGraphStyleTest, CancelAsksOnlyWhenTheStylesChanged) {
         EXPECT_EQ(window->isVisible(), c.asked);
     }
     // Escape straight after opening asks nothing either.
-    window->chk_Plot[2]->click();
+    test::Press(*window, "Legend");
     window->hide();
     program.Messages().shown.clear();
     window->show();

@@ -37,6 +37,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(FrmGpsTest, ATypedSiteIsSavedShownOnTheMapAndCleared) {
         Type(w.Txt_Coordinate[0], "147,25");
         Type(w.Txt_Coordinate[1], "-35.45");
         ASSERT_TRUE(w.Cmd_Save[0]->isEnabled());
-        w.Cmd_Save[0]->click();
+        test::Press(w, "Save the coordinates of the selected node");
         EXPECT_EQ(w.Txt_Coordinate[0]->text().toStdString(), "147.250000");
         EXPECT_FALSE(w.Cmd_Save[0]->isEnabled());
         EXPECT_EQ(site->toolTip(0).toStdString(), "147.25,-35.45");
@@ -165,7 +166,7 @@ TEST_F(FrmGpsTest, ATypedSiteIsSavedShownOnTheMapAndCleared) {
         EXPECT_TRUE(teal);
 
         w.SSTab1->setCurrentIndex(1);
-        w.Cmd_ClearGPS[0]->click();
+        test::Press(w, "Clear");
         EXPECT_EQ(w.Txt_Coordinate[0]->text().toStdString(), "0.0");
         EXPECT_EQ(site->toolTip(0).toStdString(), "0,0");
     });

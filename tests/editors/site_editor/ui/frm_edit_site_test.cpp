@@ -33,6 +33,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -169,14 +170,14 @@ TEST_F(EditSiteNewUser, StartsANewSiteFromSiteTwelveAndSavesItWithItsTable) {
     Click(w, twelve->text(0));
     ASSERT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "12");
     w.Opt_Create[0]->setChecked(true);
-    w.cmd_doit[6]->click();
+    test::Press(w, "New");
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "13");
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxTable]->text(), "SITE13");
     EXPECT_EQ(w.Lbl_Editstatus->text(), "New");
     for (int i : {6, 7, 8, 2, 9, 0}) EXPECT_EQ(w.cmd_doit[i]->isEnabled(), i == 8 || i == 9) << i;
     Save(w, "Frm_EditSite_new_site");
 
-    w.cmd_doit[8]->click();
+    test::Press(w, "Save");
     EXPECT_TRUE(program.Shown("Create new: 'SITE13' in database: "));
     EXPECT_EQ(DCount(file, "*", "SITES", "SITE=13"), 1);
     EXPECT_TRUE(TableExistInFile("SITE13", file));
@@ -190,7 +191,7 @@ TEST_F(EditSiteNewUser, StartsANewSiteFromSiteTwelveAndSavesItWithItsTable) {
     ASSERT_EQ(fives.size(), 1);
     Click(w, fives.first()->text(0));
     ASSERT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "5");
-    w.cmd_doit[6]->click();
+    test::Press(w, "New");
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "14");
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxTable]->text(), "SITE14");
     QLineEdit* number = w.Txt_EditSite[kSiteBoxSite];
@@ -200,13 +201,13 @@ TEST_F(EditSiteNewUser, StartsANewSiteFromSiteTwelveAndSavesItWithItsTable) {
     QApplication::sendEvent(number, &press);
     ASSERT_EQ(w.Txt_EditSite[kSiteBoxTable]->text(), "SITE6");
     program.Messages().shown.clear();
-    w.cmd_doit[8]->click();
+    test::Press(w, "Save");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     const std::string& message = program.Messages().shown[0].text;
     EXPECT_NE(message.find("Site: 6 already used by site:Stony Creek Merlot"), std::string::npos) << message;
     EXPECT_NE(message.find("Table: SITE6 already used by site:Stony Creek Merlot"), std::string::npos) << message;
     EXPECT_EQ(w.Logic().EditMode(), kSiteNew);
-    w.cmd_doit[9]->click();
+    test::Press(w, "Cancel");
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "5");
 }
 
@@ -233,7 +234,7 @@ TEST_F(EditSiteNewUser, ANameBoxTakesNoMoreThanTheRecordHolds) {
     EXPECT_EQ(w.Txt_Associated[1]->maxLength(), 100);
     ASSERT_EQ(w.Logic().EditMode(), kSiteEdited);
     program.Messages().shown.clear();
-    w.cmd_doit[8]->click();
+    test::Press(w, "Save");
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
     EXPECT_EQ(DLookUp(file, "NAME", "SITES", "SITE=1").ToText(), name->text().toStdString());
@@ -263,7 +264,7 @@ TEST_F(EditSiteNewUser, ChoosesAnAssociatedSiteAndComesBackToTheSeasonAndSiteOfB
         opened = c.TV_Sites->currentItem()->text(0).toStdString();
         EXPECT_EQ(c.Txt_Xoffset[0]->text(), "0");
         Save(c, "Frm_GetSeasonSite");
-        c.Cmd_DoIt[1]->click();
+        test::Press(c, "Ok");
     };
     w.SSTab1->setCurrentIndex(6);
     w.Txt_Associated[0]->setText(QString("%1:5").arg(season));
@@ -278,11 +279,11 @@ TEST_F(EditSiteNewUser, ChoosesAnAssociatedSiteAndComesBackToTheSeasonAndSiteOfB
 
     // Depth profiles: the latest three.
     chooser.beforeShow = [&](Frm_GetSeasonSite& c) {
-        c.opt_PlotWhichColumn[2]->click();
+        test::Press(c, "Latest");
         c.txt_NumLatest->setText("3");
         emit c.txt_NumLatest->textEdited("3");
         EXPECT_TRUE(c.Cmd_DoIt[1]->isEnabled());
-        c.Cmd_DoIt[1]->click();
+        test::Press(c, "Ok");
     };
     w.Txt_Associated[2]->setText(QString("%1:5").arg(season));
     w.cmd_FindAssociated[2]->click();
@@ -322,7 +323,7 @@ TEST_F(EditSiteNewUser, ChoosesRowsOfASitePickedInTheChooser) {
         EXPECT_TRUE(c.opt_PlotWhichRow[1]->isChecked());
         EXPECT_TRUE(c.Cmd_DoIt[1]->isEnabled());
         Save(c, "Frm_GetSeasonSite_rows");
-        c.Cmd_DoIt[1]->click();
+        test::Press(c, "Ok");
     };
     w.SSTab1->setCurrentIndex(6);
     w.Txt_Associated[1]->clear();
