@@ -29,6 +29,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "transfer/backup/backup_window.h"
 
 namespace terva {
@@ -88,11 +89,11 @@ TEST_F(BackupWindowTest, BackupOfTheDemonstrationSeasonAndItsRestore) {
     w.txt_File[0]->setText(QString::fromStdString(season));
     w.txt_File[0]->textEdited(w.txt_File[0]->text());
     w.lbl_Destination[0]->setText(QString::fromStdString(copies));
-    w.Opt_Destination[0]->click();
+    test::Press(w, "Drive:");
     const QString archive = w.Lbl_ZipFile->text();
     EXPECT_TRUE(archive.endsWith("_09_Nov_2026.zip")) << archive.toStdString();
     program.Messages().answers = {vbYes};
-    w.Cmd_DoIt[1]->click();
+    test::Press(w, "Backup");
     // The one question, then the result on the status line and the trace.
     ASSERT_EQ(program.Messages().shown.size(), 1U);
     EXPECT_NE(program.Messages().shown[0].text.find("+1 file(s)"), std::string::npos);
@@ -109,12 +110,12 @@ TEST_F(BackupWindowTest, BackupOfTheDemonstrationSeasonAndItsRestore) {
 
     // Restore from the drive names the archive to unpack.
     w.SSTab1->setCurrentIndex(1);
-    w.opt_From[0]->click();
+    test::Press(w, "Drive");
     program.Messages().answers = {vbOK, vbOK};
-    w.Cmd_DoIt[2]->click();
+    test::Press(w, "Restore");
     EXPECT_TRUE(program.Shown("Un-zip file: " + copy));
     Grab(w, "restore");
-    w.Cmd_DoIt[0]->click();
+    test::Press(w, "Close");
     EXPECT_FALSE(w.isVisible());
 }
 

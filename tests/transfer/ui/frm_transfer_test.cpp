@@ -32,6 +32,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
 #include "transfer/ui/frm_backup.h"
@@ -178,7 +179,7 @@ TEST_F(TransferWindowTest, AWindowGoneUnclosedLeavesTheTransferObjectNothingOfIt
              w->Cmb_FTPService->activated(w->Cmb_FTPService->currentIndex());
              w->Opt_Destination[1]->click();
              program.Messages().answers = {vbYes};
-             w->Cmd_DoIt[1]->click();
+             test::Press(*w, "Backup");
              return std::unique_ptr<QWidget>(std::move(w));
          }},
     };

@@ -60,6 +60,7 @@
 #include "support/peers.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "transfer/backup/backup_window.h"
 
 namespace terva {
@@ -299,14 +300,14 @@ TEST_F(PeerConsultantWeek, FromThePostFileToTheRestoredArchive) {
         w.show();
         QApplication::processEvents();
         w.Opt_WhichSite->button(0)->click();
-        w.Cmd_DoIt[1]->click();
+        test::Press(w, "Update");
         EXPECT_EQ(w.Logic().LastRun().sites, 12);
         // The season run saves each scheduled irrigation too.
         for (QCheckBox* box : w.Chk_WholeSeasonScheduling) box->setChecked(true);
-        w.Cmd_DoIt[2]->click();
+        test::Press(w, "Season");
         // A second run with nothing new changes no stored figure.
         const std::map<std::int32_t, double> first = ScheduleDwu();
-        w.Cmd_DoIt[2]->click();
+        test::Press(w, "Season");
         const std::map<std::int32_t, double> second = ScheduleDwu();
         for (const auto& [site, dwu] : first) EXPECT_DOUBLE_EQ(second.at(site), dwu) << "site " << site;
         w.close();

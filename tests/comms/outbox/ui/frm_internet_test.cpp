@@ -36,6 +36,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "support/ui/when_shown.h"
 
 namespace terva {
@@ -129,7 +130,7 @@ TEST_F(InternetWindowTest, NewUserAddsPagesChoosesAGrowerAndSeesEachTab) {
     w.Logic().webDataRoot = "www/growers";
     w.show();
     w.Activate();
-    w.Cmd_DoFile[4]->click();
+    test::Press(w, "Add files...");
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].control.dialogTitle, "Web files");
     ASSERT_EQ(w.ListView_FilesToSend->topLevelItemCount(), 2);
@@ -152,7 +153,7 @@ TEST_F(InternetWindowTest, NewUserAddsPagesChoosesAGrowerAndSeesEachTab) {
     Grab(w, "email");
 
     w.SSTab1->setCurrentIndex(2);
-    w.Cmd_DoSMS[3]->click();
+    test::Press(w, "Add");
     w.Txt_SMSMessage->setPlainText(QString(160, 'a'));
     QImage image = Grab(w, "sms_160");
     EXPECT_EQ(w.Lbl_SMSCharacterCount[0]->text(), "160");
@@ -177,7 +178,7 @@ TEST_F(InternetWindowTest, NewUserAddsPagesChoosesAGrowerAndSeesEachTab) {
     Grab(w, "options");
 
     // "&Close" keeps the queues; the close box takes them away.
-    w.Cmd_DoIt[0]->click();
+    test::Press(w, "Close");
     EXPECT_FALSE(w.isVisible());
     ASSERT_NE(LoadedOutbox(), nullptr);
     EXPECT_EQ(LoadedOutbox()->Files().size(), 2U);
@@ -193,7 +194,7 @@ TEST_F(InternetWindowTest, AWindowShownAgainShowsTheEmailFormatAReportHandedOver
                         [html](QWidget& window) {
                             auto& w = static_cast<Frm_Internet&>(window);
                             if (html) *html = w.checks["chk_EmailHTML"]->isChecked();
-                            w.Cmd_DoIt[0]->click();
+                            test::Press(w, "Close");
                         });
     };
     closeLater(nullptr);

@@ -33,6 +33,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(FtpServicesWindowTest, DriveProtocolShowsTheFolderButtonAfterAClick) {
     w.Cmb_Protocol->setCurrentIndex(3);
     // Any command sets the states anew: Save, enabled by the change.
     ASSERT_TRUE(w.Cmd_Doit[12]->isEnabled());
-    w.Cmd_Doit[12]->click();
+    test::Press(w, "Save");
     EXPECT_TRUE(w.Cmd_GetFolder->isVisible());
     EXPECT_EQ(w.Lbl_Service1->text(), "Drive:");
     for (const int box : {6, 2, 3, 4}) EXPECT_FALSE(w.Txt_Service[static_cast<std::size_t>(box)]->isEnabled()) << box;
@@ -159,7 +160,7 @@ TEST_F(FtpServicesWindowTest, ListingAServerThatCannotBeReachedSaysWhyInTheStatu
     Type(w.Txt_Service[6], QString::number(port));
     // No user name or password yet, as a new service has them.
     ASSERT_EQ(w.Chk_Anonymous->checkState(), Qt::Unchecked);
-    w.Cmd_Doit[4]->click();
+    test::Press(w, "List");
     EXPECT_EQ(w.Logic().Progress().StatusText(),
               "Cannot connect to: 127.0.0.1 - the log-in needs a user name and a password");
     QImage image = Grab(w, "no_login");
@@ -173,7 +174,7 @@ TEST_F(FtpServicesWindowTest, ListingAServerThatCannotBeReachedSaysWhyInTheStatu
     // A log-in with a name and a password: nothing answers at the port.
     Type(w.Txt_Service[2], "grower");
     Type(w.Txt_Service[3], "pw1234");
-    w.Cmd_Doit[4]->click();
+    test::Press(w, "List");
     const std::string status = w.Logic().Progress().StatusText();
     EXPECT_TRUE(status.starts_with("Cannot connect to: 127.0.0.1 - Connection refused: ")) << status;
     Grab(w, "refused");
@@ -196,11 +197,11 @@ TEST_F(FtpServicesWindowTest, ListPressedWhileAnotherWindowsRunGoesOnConnectsNow
     {
         const int transfer = 0;
         const RunHold other(&transfer, "Transfer", {});
-        w.Cmd_Doit[4]->click();
+        test::Press(w, "List");
     }
     EXPECT_EQ(w.Logic().Progress().StatusText(), idle);
     EXPECT_TRUE(w.Cmd_Doit[4]->isEnabled());
-    w.Cmd_Doit[4]->click();
+    test::Press(w, "List");
     EXPECT_TRUE(w.Logic().Progress().StatusText().starts_with("Cannot connect to: 127.0.0.1"));
     w.close();
 }
@@ -240,7 +241,7 @@ TEST_F(PeerFtpServicesWindow, NewUserAddsAServiceListsItAndPicksTheInitialFolder
     EXPECT_EQ(w.Txt_Service[3]->displayText(), QString(w.Txt_Service[3]->text().size(), '*'));
     Grab(w, "2_typed");
 
-    w.Cmd_Doit[4]->click();
+    test::Press(w, "List");
     ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 3) << w.Logic().Progress().StatusText();
     const std::vector<std::pair<QString, QString>> rows = {{"..", "[parent]"}, {"north", "[DIR]"}, {"week.htm", "11"}};
     for (int r = 0; r < 3; ++r) {
@@ -273,7 +274,7 @@ TEST_F(PeerFtpServicesWindow, NewUserAddsAServiceListsItAndPicksTheInitialFolder
 
     // A folder made and renamed on the server.
     program.Messages().inputs = {std::string("reports")};
-    w.Cmd_Doit[8]->click();
+    test::Press(w, "New folder");
     EXPECT_TRUE(fs::is_directory(root + "/htdocs/north/reports"));
     ASSERT_EQ(w.ListView_RemoteFiles->topLevelItemCount(), 2);
     QTreeWidgetItem* reports = w.ListView_RemoteFiles->topLevelItem(1);
@@ -281,7 +282,7 @@ TEST_F(PeerFtpServicesWindow, NewUserAddsAServiceListsItAndPicksTheInitialFolder
     w.ListView_RemoteFiles->setCurrentItem(reports);
     emit w.ListView_RemoteFiles->itemClicked(reports, 0);
     program.Messages().inputs = {std::string("archive")};
-    w.Cmd_Doit[9]->click();
+    test::Press(w, "Rename folder");
     EXPECT_TRUE(fs::is_directory(root + "/htdocs/north/archive"));
     EXPECT_FALSE(fs::exists(root + "/htdocs/north/reports"));
     EXPECT_EQ(w.ListView_RemoteFiles->topLevelItem(1)->text(0), "archive");
@@ -292,7 +293,7 @@ TEST_F(PeerFtpServicesWindow, NewUserAddsAServiceListsItAndPicksTheInitialFolder
     EXPECT_EQ(w.Txt_Service[5]->text(), "/htdocs/north");
     Grab(w, "5_use");
 
-    w.Cmd_Doit[0]->click();
+    test::Press(w, "Ok");
     EXPECT_FALSE(w.isVisible());
     EXPECT_NE(test::ReadFile(SharedFullPath(kServicesFileName)).find("~/htdocs/north~"), std::string::npos);
 }
