@@ -49,6 +49,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
     Save(w, "allocation_main");
 
     // The historical report keeps its own dates.
-    w.opt_ReportType[1]->click();
+    test::Press(w, "Historical");
     QApplication::processEvents();
     EXPECT_TRUE(w.Txt_FromDate[1]->isVisible());
     EXPECT_FALSE(w.Txt_FromDate[0]->isVisible());
@@ -148,7 +149,7 @@ TEST_F(AllocationNewUser, ASeasonWithoutReadingsShowsNoDateAsADash) {
     for (const int type : {0, 1}) {
         SCOPED_TRACE(type == 0 ? "Irrigation Scheduling" : "Irrigation History");
         w.opt_ReportType[static_cast<std::size_t>(type)]->click();
-        w.Cmd_Date[3]->click();
+        test::Press(w, "Get dates");
         QApplication::processEvents();
         const struct {
             const char* caption;
@@ -172,7 +173,7 @@ TEST_F(AllocationNewUser, ASeasonWithoutReadingsShowsNoDateAsADash) {
         }
         const auto box = static_cast<std::size_t>(type);
         const std::string from = w.Txt_FromDate[box]->text().toStdString();
-        w.Cmd_Date[2]->click();
+        test::Press(w, "Use dates");
         QApplication::processEvents();
         if (type == 0) {
             EXPECT_EQ(w.Txt_FromDate[box]->text().toStdString(), from) << "Use dates";
@@ -188,12 +189,12 @@ TEST_F(AllocationNewUser, DateButtonsFollowTheStartBox) {
     w.show();
     QApplication::processEvents();
     w.Txt_FromDate[0]->setText("1 Apr 2026");
-    w.Cmd_Date[1]->click();
+    test::Press(w, "Today+14");
     EXPECT_EQ(w.Txt_ToDate[0]->text().toStdString(), "15 Apr 2026");
-    w.Cmd_DateChange[1]->click();
+    test::Press(w, "Change to Thursday, 02 Apr 2026");
     EXPECT_EQ(w.Txt_FromDate[0]->text().toStdString(), "2 Apr 2026");
     EXPECT_EQ(w.Cmd_DateChange[0]->toolTip().toStdString(), "Change to Wednesday, 01 Apr 2026");
-    w.Cmd_Date[0]->click();
+    test::Press(w, "Today");
     EXPECT_EQ(w.Txt_FromDate[0]->text().toStdString(), Today(0));
 }
 
@@ -201,13 +202,13 @@ TEST_F(AllocationNewUser, WritesTheDemonstrationFarmsToTheClipboard) {
     frm_Allocation w(nullptr);
     w.show();
     QApplication::processEvents();
-    w.opt_ReportType[1]->click();
+    test::Press(w, "Historical");
     w.Opt_WhichSite[0]->click();
     QApplication::processEvents();
     EXPECT_EQ(w.Lbl_BigLoopCount->text().toStdString(), "12");
-    w.Cmd_Date[2]->click();  // the season's whole range
+    test::Press(w, "Use dates");  // the season's whole range
     w.SSTab1->setCurrentIndex(1);
-    w.cmd_docmd[6]->click();
+    test::Press(w, "Clipboard");
     const std::string text = QApplication::clipboard()->text().toStdString();
     ASSERT_FALSE(text.empty());
     QFile out(QString::fromStdString(test::ArtefactFolder() + "/allocation_demo.csv"));
@@ -243,9 +244,9 @@ protected:
     void Choose(frm_Allocation& w) {
         w.show();
         QApplication::processEvents();
-        w.opt_ReportType[1]->click();
+        test::Press(w, "Historical");
         w.Opt_WhichSite[0]->click();
-        w.Cmd_Date[2]->click();
+        test::Press(w, "Use dates");
         QApplication::processEvents();
     }
     // Every page of a run from the first, each saved as a picture: Next
@@ -254,7 +255,7 @@ protected:
         const auto shown = [&] { return preview.lbl_Page->text().section(' ', 1).section('/', 0, 0).toInt(); };
         std::vector<QImage> pages;
         for (int last = 0; shown() > last && pages.size() < 20;
-             preview.Cmd_DoCmd[5]->click(), QApplication::processEvents()) {
+             test::Press(preview, "Next"), QApplication::processEvents()) {
             last = shown();
             pages.push_back(preview.Pic_HiddenPicture->pixmap().toImage());
             pages.back().save(
@@ -333,7 +334,7 @@ TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
         return n;
     };
     const int withRates = deliveredOnAllPages(pages);
-    preview.Cmd_DoCmd[0]->click();
+    test::Press(preview, "Close");
     w.Chk_Option[8]->setChecked(false);
     w.Logic().Values().Option[8] = false;
     Frm_PreviewReports again;
@@ -387,7 +388,7 @@ TEST_F(AllocationNewUser, OpensAgainWhereItWasHoweverItIsClosed) {
              QApplication::sendEvent(&w, &key);
          }},
         {"close box", [](frm_Allocation& w) { w.close(); }},
-        {"Close", [](frm_Allocation& w) { w.cmd_docmd[0]->click(); }},
+        {"Close", [](frm_Allocation& w) { test::Press(w, "Close"); }},
     };
     std::string first;
     for (const auto& [name, close] : ways) {
@@ -495,7 +496,7 @@ TEST_F(AllocationNewUser, OpenedAgainItFollowsTheSeasonMadeCurrentSince) {
         ASSERT_NE(w, nullptr);
         QApplication::processEvents();
         firstLabel = w->lbl_CurrentSeason->text().toStdString();
-        w->cmd_docmd[0]->click();
+        test::Press(*w, "Close");
     });
     ShowAllocationWindow(&parent, allocation::Historical);
     ASSERT_EQ(firstLabel, "Demo season 2025-26");
@@ -515,15 +516,15 @@ TEST_F(AllocationNewUser, OpenedAgainItFollowsTheSeasonMadeCurrentSince) {
             listed.push_back(w->Lst_Seasons->item(i)->data(Qt::UserRole).toInt());
         if (w->Lst_Seasons->currentItem()) chosen = w->Lst_Seasons->currentItem()->data(Qt::UserRole).toInt();
         // "Use dates" takes the dates found for the current site of this season.
-        w->Cmd_Date[2]->click();
+        test::Press(*w, "Use dates");
         usedFrom = w->Txt_FromDate[1]->text().toStdString();
         seasonStart = FormatDateTime(std::floor(Seasons().Sites().SeasonStart()) - 1, "d mmm yyyy");
         w->SSTab1->setCurrentIndex(1);
-        w->cmd_docmd[6]->click();
+        test::Press(*w, "Clipboard");
         QApplication::processEvents();
         currentAfterRun = Seasons().RID();
         statusAfterRun = w->Pic_Status->toolTip().toStdString();
-        w->cmd_docmd[0]->click();
+        test::Press(*w, "Close");
     });
     ShowAllocationWindow(&parent, allocation::Historical);
     EXPECT_EQ(label, name);

@@ -35,6 +35,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(ExportEditing, ANewDetailItemMovedIntoTheColumnsIsSavedAndReadBack) {
 
         ChooseSection(w, "Detail");
         const QStringList detail = Items(w);
-        w.Cmd_EditCommand[1]->click();
+        test::Press(w, "New");
         EXPECT_EQ(Items(w).size(), detail.size() + 1);
         EXPECT_EQ(w.Lst_Items->currentItem()->text(), "New");
         EXPECT_EQ(static_cast<QPlainTextEdit*>(w.txt_Edit[2])->toPlainText(), "New");
@@ -94,7 +95,7 @@ TEST_F(ExportEditing, ANewDetailItemMovedIntoTheColumnsIsSavedAndReadBack) {
         static_cast<QLineEdit*>(w.txt_Edit[3])->setText("DEFICIT");
         // Down to the last Detail entry, then into the columns.
         while (w.Lst_Items->currentRow() < w.Lst_Items->count() - 1) w.Cmd_EditCommand[3]->click();
-        w.Cmd_EditCommand[3]->click();
+        test::Press(w, "Move the item down (Ctrl+Down)");
         EXPECT_EQ(w.Lst_Sections->currentItem()->text(), "Columns");
         EXPECT_EQ(Items(w), QStringList{"Deficit"} + columns);
         EXPECT_EQ(w.Lst_Items->currentRow(), 0);
@@ -155,7 +156,7 @@ TEST_F(ExportEditing, ANewItemsEntryFollowsItsTitleAndFormulaAsTheyAreTyped) {
         formula = static_cast<QLineEdit*>(w.txt_Edit[3]);
         ChooseSection(w, "Detail");
         others = Items(w);
-        w.Cmd_EditCommand[1]->click();
+        test::Press(w, "New");
         const int row = w.Lst_Items->currentRow();
         ASSERT_EQ(w.Lst_Items->item(row)->text(), "New");
         const QString type = w.Cmb_Opcodes->currentText();
@@ -294,7 +295,7 @@ TEST_F(ExportEditing, TheItemsColourBoxCopiesItsColourAndOutputAsksFirst) {
     EXPECT_EQ(w.Cmd_SetDefaults[1]->text(), "Output");
     EXPECT_EQ(w.Cmd_SetDefaults[1]->toolTip(), "Output default colours");
     program.Messages().answers = {vbNo};
-    w.Cmd_SetDefaults[1]->click();
+    test::Press(w, "Output");
     EXPECT_EQ(program.Messages().shown.back().text, "Output default colours ?");
     w.close();
 }

@@ -38,6 +38,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/cups_daemon.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -152,7 +153,7 @@ TEST_F(ExportSettings, ANameTypedIntoAListStaysAsTypedThoughALongerOneStartsWith
         // Every other list that takes typing, a new item's format among
         // them: a longer entry's start typed.
         w.SSTab1->setCurrentIndex(0);
-        w.Cmd_EditCommand[1]->click();
+        test::Press(w, "New");
         std::vector<QComboBox*> typed;
         for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
             w.SSTab1->setCurrentIndex(tab);
@@ -246,7 +247,7 @@ TEST_F(ExportSettings, EachSettingSetInTheWindowIsSavedAndReadBack) {
     };
     test::ScriptedDialogs dialogs;
     const std::vector<Setting> settings = {
-        {"Opt_RecordSourceType", [](frm_Export& w) { w.Opt_RecordSourceType[0]->click(); },
+        {"Opt_RecordSourceType", [](frm_Export& w) { test::Press(w, "SQL"); },
          [](const ReportDefinition& d) { return std::to_string(d.RecordSourceType); }, "0",
          [](frm_Export& w) { return Chosen(w.Opt_RecordSourceType, 2); }, "SQL"},
         {"Txt_Sql", [](frm_Export& w) { w.Txt_Sql->setPlainText("SELECT SITE, NAME\nFROM SITES WHERE NAME<>'x'"); },
@@ -283,7 +284,7 @@ TEST_F(ExportSettings, EachSettingSetInTheWindowIsSavedAndReadBack) {
         {"Cmb_GroupBreakFormat(2)", [](frm_Export& w) { Type(w.Cmb_GroupBreakFormat[2], "d mmm"); },
          [](const ReportDefinition& d) { return d.BreakFormat[2]; }, "d mmm",
          [](frm_Export& w) { return w.Cmb_GroupBreakFormat[2]->currentText(); }, "d mmm"},
-        {"Opt_HTMLFileMode", [](frm_Export& w) { w.Opt_HTMLFileMode[1]->click(); },
+        {"Opt_HTMLFileMode", [](frm_Export& w) { test::Press(w, "Separate for each grower"); },
          [](const ReportDefinition& d) { return std::to_string(d.HTMLFileMode); }, "1",
          [](frm_Export& w) { return Chosen(w.Opt_HTMLFileMode, 2); }, "Separate for each grower"},
         {"Txt_EmailSubject", [](frm_Export& w) { w.Txt_EmailSubject->setText("Readings for %FarmName%"); },
@@ -391,7 +392,7 @@ TEST_F(ExportSettings, TheSQLTypedInTheWindowFeedsTheTextFileOrIsToldOnce) {
         frm_Export w;
         Open(w, "Query");
         w.SSTab1->setCurrentIndex(1);
-        w.Opt_RecordSourceType[0]->click();
+        test::Press(w, "SQL");
         w.Txt_Sql->setPlainText(c.sql);
         w.Txt_DatabaseName->setText(c.database);
         const std::string out = program.Home() + "query.txt";
@@ -518,7 +519,7 @@ TEST_F(ExportSettingsPdf, AReportSortedAndBrokenOnTheGrowerPrintsEachGroupUnderI
     ChooseSection(w, "Group1 Header");
     w.Chk_SectionActive->click();
     EXPECT_TRUE(w.Chk_GroupBreak[1]->isChecked()) << "the group header breaks on the first sort field";
-    w.Cmd_EditCommand[1]->click();
+    test::Press(w, "New");
     w.Cmb_Opcodes->setCurrentIndex(w.Cmb_Opcodes->findData(21));
     static_cast<QLineEdit*>(w.txt_Edit[3])->setText("Grower: %FarmName%");
     static_cast<QPlainTextEdit*>(w.txt_Edit[2])->setPlainText("");

@@ -34,6 +34,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "support/ui/tree_names.h"
 
 namespace terva {
@@ -148,7 +149,7 @@ TEST_F(ExportNewUser, TicksOneSiteInTheTreeAndWritesOnlyThatSite) {
     w.cmd_DeselectAll->click();
     EXPECT_EQ(grower->child(0)->checkState(0), Qt::Unchecked);
     grower->child(0)->setCheckState(0, Qt::Checked);
-    w.Opt_WhichSite[1]->click();
+    test::Press(w, "Select");
     QApplication::processEvents();
     Save(w, "frm_Export_sites_ticked");
     const std::string out = program.Home() + "one site.txt";

@@ -33,6 +33,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -179,7 +180,7 @@ TEST_F(FrmExportMDBTest, ProbeReadingsBetweenTwoTypedDatesGoIntoReadings) {
     window->Opt_WhichDate->button(2)->click();
     TypeDate(0, "1 Nov 2025");
     TypeDate(1, "31 Dec 2025 00:00");
-    window->Cmd_DoIt[2]->click();
+    test::Press(*window, "Export Readings");
 
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     const std::string question = program.Messages().shown[0].text;
@@ -200,14 +201,14 @@ TEST_F(FrmExportMDBTest, ProbeReadingsBetweenTwoTypedDatesGoIntoReadings) {
     window->Opt_WhichColumn->button(0)->click();
     window->Opt_WhichDate->button(3)->click();
     TypeDate(1, "1 Jan 2026");
-    window->Cmd_DoIt[2]->click();
+    test::Press(*window, "Export Readings");
     const std::vector<std::string> after = SeasonReadings("[DATE] >= " + std::to_string(DateSerial(2026, 1, 1)));
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(Exported(otherSeasons), after);
 }
 
 TEST_F(FrmExportMDBTest, TheSitesOfTheSeasonGoIntoSites) {
-    window->Cmd_DoIt[1]->click();
+    test::Press(*window, "Export Sites");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text.rfind("Export sites", 0), 0U) << program.Messages().shown[0].text;
     const long sites = DCount(season, "SITE", "SITES");
@@ -217,7 +218,7 @@ TEST_F(FrmExportMDBTest, TheSitesOfTheSeasonGoIntoSites) {
 }
 
 TEST_F(FrmExportMDBTest, AMissingDateOrNoLeavesTheTablesAlone) {
-    window->Cmd_DoIt[2]->click();
+    test::Press(*window, "Export Readings");
     long other = 0;
     const std::vector<std::string> before = Exported(other);
     ASSERT_GT(before.size(), 12u);
@@ -227,7 +228,7 @@ TEST_F(FrmExportMDBTest, AMissingDateOrNoLeavesTheTablesAlone) {
     window->Opt_WhichDate->button(2)->click();
     TypeDate(0, "");
     window->activateWindow();
-    window->Cmd_DoIt[2]->click();
+    test::Press(*window, "Export Readings");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "enter a date");
     EXPECT_EQ(QApplication::focusWidget(), window->Txt_Date[0]);
@@ -237,8 +238,8 @@ TEST_F(FrmExportMDBTest, AMissingDateOrNoLeavesTheTablesAlone) {
     window->Opt_WhichDate->button(0)->click();
     ChooseType(2);
     program.Messages().answers = {vbNo, vbNo};
-    window->Cmd_DoIt[2]->click();
-    window->Cmd_DoIt[1]->click();
+    test::Press(*window, "Export Readings");
+    test::Press(*window, "Export Sites");
     EXPECT_EQ(Exported(other), before);
     EXPECT_EQ(DCount(all, "SITE", "SITES"), 0);
     EXPECT_FALSE(Seasons().BLProcessing());
@@ -257,11 +258,11 @@ TEST_F(FrmExportMDBTest, TheRunningExportsButtonStopsIt) {
         closeEnabled = window->Cmd_DoIt[0]->isEnabled();
         framesEnabled = window->Frame_WhichSeason->isEnabled() || window->Frame_WhichSite->isEnabled();
         sitesEnabled = window->Cmd_DoIt[1]->isEnabled();
-        window->Cmd_DoIt[2]->click();
+        test::Press(*window, "Stop");
     };
     // Yes to the export, No to going on.
     program.Messages().answers = {vbYes, vbNo};
-    window->Cmd_DoIt[2]->click();
+    test::Press(*window, "Export Readings");
     EXPECT_EQ(caption, GetLanguageText(108));
     EXPECT_FALSE(closeEnabled);
     EXPECT_FALSE(framesEnabled);

@@ -39,6 +39,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/cups_daemon.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -180,13 +181,13 @@ TEST_F(FrmReadingsExportTest, CloseDuringPrintingLeavesNoDocumentInTheQueue) {
     test::ScriptedDialogs dialogs;
     auto print = [&] {
         AnswerThePdfPrinter(dialogs);
-        window->cmd_docmd[1]->click();
+        test::Press(*window, "Print");
     };
 
     std::filesystem::remove(pdf);
     int moves = 0;
     Seasons().WindowHooks().eventPump = [&] {
-        if (++moves == 1) window->cmd_docmd[0]->click();
+        if (++moves == 1) test::Press(*window, "Cancel");
     };
     print();
     Seasons().WindowHooks().eventPump = nullptr;
@@ -209,7 +210,7 @@ TEST_F(FrmReadingsExportTest, APrintedSitesLaterPagesNameTheSite) {
     ASSERT_FALSE(site.empty());
     test::ScriptedDialogs dialogs;
     AnswerThePdfPrinter(dialogs);
-    window->cmd_docmd[1]->click();
+    test::Press(*window, "Print");
     ASSERT_TRUE(std::filesystem::exists(pdf));
     int pages = 0;
     for (int p = 1;; ++p) {
@@ -228,7 +229,7 @@ TEST_F(FrmReadingsExportTest, APrintedSitesLaterPagesNameTheSite) {
 TEST_F(FrmReadingsExportTest, TheCurrentSiteAsTextOnTheClipboardAndInAFile) {
     const long site = Seasons().Sites().CurrentRID();
     QApplication::clipboard()->setText("earlier");
-    window->cmd_docmd[6]->click();
+    test::Press(*window, "Clipboard");
     const std::string text = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(text.rfind(std::to_string(site) + ",\"Full\"", 0), 0U) << text.substr(0, 80);
     EXPECT_EQ(text.find("earlier"), std::string::npos);
@@ -239,7 +240,7 @@ TEST_F(FrmReadingsExportTest, TheCurrentSiteAsTextOnTheClipboardAndInAFile) {
     test::DialogAnswer answer;
     answer.fileName = SeasonFullPath("demo.csv");
     dialogs.answers.push_back(answer);
-    window->cmd_docmd[5]->click();
+    test::Press(*window, "File");
     const std::string file = test::ReadFile(SeasonFullPath("demo.csv"));
     EXPECT_EQ(file.rfind("SITE,TYPE,DATE,", 0), 0U) << file.substr(0, 80);
     EXPECT_EQ(window->txt_File->text().toStdString(), "demo.csv");
@@ -282,7 +283,7 @@ TEST_F(FrmReadingsExportTest, AfterARunTheStatusLineSaysTheReportFinished) {
 // that season and lists it, and a run asks about that season and keeps to
 // it instead of going back to the season the window was first shown on.
 TEST_F(FrmReadingsExportTest, OpenedAgainItFollowsTheSeasonMadeCurrentSince) {
-    window->cmd_docmd[0]->click();
+    test::Press(*window, "Close");
     QApplication::processEvents();
     ASSERT_FALSE(window->isVisible());
     const long copied = test::CopyDemoSeasonEmpty();
@@ -297,7 +298,7 @@ TEST_F(FrmReadingsExportTest, OpenedAgainItFollowsTheSeasonMadeCurrentSince) {
         listed = listed || window->Lst_Seasons->item(i)->data(Qt::UserRole).toInt() == copied;
     EXPECT_TRUE(listed) << "the new season is listed";
     program.Messages().shown.clear();
-    window->cmd_docmd[6]->click();
+    test::Press(*window, "Clipboard");
     QApplication::processEvents();
     EXPECT_TRUE(program.Shown("Export Season: " + name));
     EXPECT_FALSE(program.Shown("Export Season: Demo season 2025-26"));
