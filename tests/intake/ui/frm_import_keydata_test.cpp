@@ -39,6 +39,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(ImportKeydataWindowTest, FirstLookFilterCopyAndPost) {
 
     QAbstractItemModel* model = window->TDBGrid1->model();
     ASSERT_TRUE(model->setData(model->index(0, 5), "7"));
-    window->Cmd_Copy[2]->click();
+    test::Press(*window, "Copy Depth 1 value in first cell to all other cells");
     EXPECT_TRUE(program.Shown("Copy Depth 1 = 7 to 4 site(s) ?"));
     for (int r = 0; r < 4; ++r) EXPECT_EQ(model->data(model->index(r, 5)).toString().toStdString(), "7") << r;
     QApplication::processEvents();
@@ -118,7 +119,7 @@ TEST_F(ImportKeydataWindowTest, FirstLookFilterCopyAndPost) {
     const std::int32_t site = static_cast<std::int32_t>(model->data(model->index(0, 2)).toInt());
     const long before = ColumnsOf(site, 0);
     window->Chk_PostSameDay->setChecked(false);
-    window->Cmd_Doit[1]->click();
+    test::Press(*window, "Post");
     EXPECT_TRUE(program.Shown("Post keydata to 4 sites(s) ?"));
     Column posted;
     EXPECT_EQ(ColumnsOf(site, DateSerial(2026, 2, 27), &posted), before + 1);
@@ -145,7 +146,7 @@ TEST_F(ImportKeydataWindowTest, PostSameDayWritesIntoThatColumnAndKeepsItsDateAn
     ASSERT_GE(row, 0);
     ASSERT_TRUE(model->setData(model->index(row, 5), "1234"));
     window->Chk_PostSameDay->setChecked(true);
-    window->Cmd_Doit[1]->click();
+    test::Press(*window, "Post");
     Column after;
     EXPECT_EQ(ColumnsOf(5, last, &after), before);
     EXPECT_EQ(after.r1, 1234);
@@ -242,13 +243,13 @@ TEST_F(ImportKeydataWindowTest, MenusOpenSaveAsAndHelp) {
     saveAs.fileName = shared + "/copy.kfg";
     dialogs.answers = {open, saveAs};
     window->SSTab1->setCurrentIndex(1);
-    window->Cmd_Doit[2]->click();
+    test::Press(*window, "Open");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "open");
     EXPECT_EQ(window->Cmb_Configuration->currentText().toStdString(), "rain.kfg");
     EXPECT_EQ(window->TDBGrid1->model()->headerData(5, Qt::Horizontal).toString().toStdString(), "Rain");
     EXPECT_TRUE(window->TDBGrid1->isColumnHidden(6));
-    window->Cmd_Doit[4]->click();
+    test::Press(*window, "Save as");
     EXPECT_EQ(dialogs.shown.back().kind, "save");
     EXPECT_EQ(test::ReadFile(shared + "/copy.kfg"), "Rain,K1,1245,1\r\n");
     EXPECT_EQ(window->Cmb_Configuration->currentText().toStdString(), "copy.kfg");
@@ -259,7 +260,7 @@ TEST_F(ImportKeydataWindowTest, MenusOpenSaveAsAndHelp) {
     // The choice is kept for the next opening.
     EXPECT_EQ(GetLocalSetting("ImportKeydata", "ConfigurationFile", Variant()).ToText(), "copy.kfg");
     // No answer left: Open is cancelled and nothing changes.
-    window->Cmd_Doit[2]->click();
+    test::Press(*window, "Open");
     EXPECT_EQ(window->Cmb_Configuration->currentText().toStdString(), "copy.kfg");
 
     std::vector<std::string> opened;
@@ -268,7 +269,7 @@ TEST_F(ImportKeydataWindowTest, MenusOpenSaveAsAndHelp) {
         state = "LAN";
         return true;
     });
-    window->Cmd_Doit[5]->click();
+    test::Press(*window, "Help");
     SetBrowserOpener(nullptr);
     SetConnectionProbe(nullptr);
     ASSERT_EQ(opened.size(), 1u);

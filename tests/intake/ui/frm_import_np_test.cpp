@@ -23,6 +23,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(ImportNPWindowTest, FirstLookOnTheDemoSeason) {
     }
     Shot("frm_ImportNP");
     // Choosing "Readings" takes "Create new" away and offers readings files.
-    window->Opt_which[2]->click();
+    test::Press(*window, "Readings");
     EXPECT_FALSE(window->opt_File[1]->isEnabled());
     EXPECT_TRUE(window->opt_File[0]->isChecked());
     EXPECT_EQ(window->Logic().c.fileTag, "NPS~Readings");
@@ -126,7 +127,7 @@ TEST_F(ImportNPWindowTest, TheImportCheckShowsTheSiteAndSkips) {
     const QImage shot = check.grab().toImage();
     EXPECT_TRUE(shot.save(QString::fromStdString(test::ArtefactFolder() + "/frm_ImportCheck.png")));
     check.txt_TableName->setText("t704");
-    check.cmd_doit[2]->click();
+    test::Press(check, "Skip");
     EXPECT_FALSE(check.isVisible());
     EXPECT_TRUE(check.Logic().Skip());
     EXPECT_EQ(logic.c.txt_TableName, "t704");

@@ -38,6 +38,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
         answers = c.answers;
         seen.clear();
         const long before3 = StoredColumns(3), before5 = StoredColumns(5);
-        window->cmd_doit[1]->click();
+        test::Press(*window, "Post");
         ASSERT_FALSE(seen.empty());
         // The first site waits for the date and DWU.
         EXPECT_EQ(seen[0].mode, "Pause...");
@@ -183,7 +184,7 @@ TEST_F(PostReadingsWindowTest, ReturnAtTheFirstWaitConfirmsAndStartsNoUpload) {
     window->chk_pause->setChecked(false);
     const long before3 = StoredColumns(3);
     window->cmd_doit[1]->setFocus();
-    window->cmd_doit[1]->click();
+    test::Press(*window, "Post");
     EXPECT_EQ(focused, "cmd_doit:1");
     EXPECT_TRUE(returnPosted);
     EXPECT_FALSE(uploaded);
@@ -289,7 +290,7 @@ TEST_F(PostReadingsWindowTest, StatusAndSiteShowWholeAndMoveNothingDuringARun) {
                 QString::fromStdString(test::ArtefactFolder() + "/post_readings_status_" + c.name + ".png"));
             steered(waiting);
         };
-        window->cmd_doit[1]->click();
+        test::Press(*window, "Post");
         logic.waitWhile = steered;
         QApplication::processEvents();
         ASSERT_EQ(statuses.size(), 2u);
@@ -312,7 +313,7 @@ TEST_F(PostReadingsWindowTest, ComesBackWhereTheUserLeftIt) {
                       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                       QApplication::sendEvent(window.get(), &escape);
                   }},
-                 {"Close", [this] { window->cmd_doit[0]->click(); }}};
+                 {"Close", [this] { test::Press(*window, "Close"); }}};
     QPoint place(40, 30);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,7 +351,7 @@ TEST_F(PostReadingsWindowTest, ClosedItComesBackWithoutTheLastRunsStatusAndSite)
                   },
                   false},
                  {"close box", [this] { window->close(); }, false},
-                 {"Close", [this] { window->cmd_doit[0]->click(); }, true}};
+                 {"Close", [this] { test::Press(*window, "Close"); }, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program.WriteFile("pf/27FEB26.PST", test::ReadFile(program.Home() + "pf/27FEB26.PST").replace(0, 1, " "));
@@ -359,7 +360,7 @@ TEST_F(PostReadingsWindowTest, ClosedItComesBackWithoutTheLastRunsStatusAndSite)
         window->Logic().RefreshPostFilesDropdown();
         window->chk_pause->setChecked(false);
         window->Chk_CloseAfterPosting->setChecked(false);
-        window->cmd_doit[1]->click();
+        test::Press(*window, "Post");
         QApplication::processEvents();
         const QString status = window->lbl_Status->text();
         const QString site = window->lbl_SiteName->text();
@@ -498,7 +499,7 @@ TEST_F(PostReadingsWindowTest, EveryOptionControlIsStoredAndShownAgain) {
     for (const Case& c : cases) c.change();
     // Any command saves the options first; Help shows nothing here.
     w.Logic().help = [] {};
-    w.cmd_doit[5]->click();
+    test::Press(w, "Help");
     for (const Case& c : cases)
         EXPECT_EQ(GetLocalSetting("PostReadings", c.key, Variant("missing")).ToText(), c.stored) << c.key;
     auto next = std::make_unique<frm_PostReadingsFile>();
@@ -554,7 +555,7 @@ TEST_F(PostReadingsWindowTest, AuditTickedWritesTheTrailOfTheRun) {
     window->SSTab1->setCurrentIndex(0);
     window->chk_pause->setChecked(false);
     window->Chk_CloseAfterPosting->setChecked(false);
-    window->cmd_doit[1]->click();
+    test::Press(*window, "Post");
     const std::string trail = test::ReadFile(program.Home() + "pf/27FEB26.AUD");
     // A line for each of the two known sites, dated by the file; none for 99.
     EXPECT_NE(trail.find("1,1,3,  27 Feb 2026,  10:30"), std::string::npos) << trail;
