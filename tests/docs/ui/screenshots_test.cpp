@@ -32,6 +32,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/ui/program_icon.h"
@@ -161,7 +162,7 @@ TEST_F(DocsScreenshots, TheReportDesignerSortedAndBrokenByGrower) {
     w.Lst_Sections->setCurrentItem(header.front());
     w.Chk_SectionActive->click();
     EXPECT_TRUE(w.Chk_GroupBreak[1]->isChecked());
-    w.Cmd_EditCommand[1]->click();
+    test::Press(w, "New");
     w.Cmb_Opcodes->setCurrentIndex(w.Cmb_Opcodes->findData(21));
     static_cast<QLineEdit*>(w.txt_Edit[3])->setText("Grower: %FarmName%");
     test::GrabArtefact(w, "report-designer");

@@ -88,6 +88,7 @@
 #include "support/ui/cups_daemon.h"
 #include "support/ui/drawn_calls.h"
 #include "support/ui/first_start.h"
+#include "support/ui/press.h"
 #include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/graphs_window.h"
@@ -325,7 +326,7 @@ TEST_F(MenuWalkTest, ARainEnteredShowsAtOnceInTheOpenReadingsWindow) {
                         gains->Logic().Txt_Edit_Change(4);
                         gains->Txt_Edit[5]->setText("12");
                         gains->Logic().Txt_Edit_Change(5);
-                        gains->Cmd_Doit[1]->click();
+                        test::Press(*gains, "Post");
                         gains->close();
                     });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 2));
@@ -427,12 +428,12 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
                 if (auto* header = qobject_cast<frm_CheckNP*>(modal)) {
                     header->Command(0)->click();
                 } else if (modal == &post && post.Lbl_Mode[1]->isVisible() && post.cmd_doit[1]->isEnabled()) {
-                    post.cmd_doit[1]->click();
+                    test::Press(post, "Post");
                 }
             });
             go->start(20);
             draw::QtDevice::SetCallLog(&drawn);
-            post.cmd_doit[1]->click();
+            test::Press(post, "Post");
             if (post.isVisible()) post.close();
         });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
@@ -860,9 +861,9 @@ TEST_F(MenuWalkTest, TheSitesScheduleAndAllocationDrawingsKeepTheirTextsInTheirC
                             });
                         drawn.clear();
                         draw::QtDevice::SetCallLog(&drawn);
-                        allocation.cmd_docmd[4]->click();
+                        test::Press(allocation, "Preview");
                         draw::QtDevice::SetCallLog(nullptr);
-                        allocation.cmd_docmd[0]->click();
+                        test::Press(allocation, "Close");
                     });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", 3));
     draw::QtDevice::SetCallLog(nullptr);
@@ -1103,7 +1104,7 @@ std::vector<DrawnPage> PreviewPages(Frm_PreviewReports& preview, std::vector<dra
     save(shown);
     for (int step = 0; step < 40 && preview.Cmd_DoCmd[5]->isEnabled(); ++step) {
         drawn.clear();
-        preview.Cmd_DoCmd[5]->click();
+        test::Press(preview, "Next");
         if (number() <= shown) break;
         shown = number();
         pages.push_back(PageFrom(report, shown, LastPageOf(drawn, "Pic_HiddenPicture"), frame()));
@@ -1122,7 +1123,7 @@ std::vector<DrawnPage> PreviewOf(QPushButton& previewButton, std::vector<draw::D
                     [&](QWidget& shown) {
                         auto& preview = static_cast<Frm_PreviewReports&>(shown);
                         pages = PreviewPages(preview, drawn, report, labels);
-                        preview.Cmd_DoCmd[0]->click();
+                        test::Press(preview, "Close");
                     });
     test::LogDrawing(drawn, [&] { previewButton.click(); });
     return pages;
@@ -1204,7 +1205,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                             keep(PreviewOf(*form.cmd_docmd[4], drawn, report, labels), report);
                             for (const std::string& f : LabelFaults(report, labels, reports.back().size()))
                                 faults.push_back(f);
-                            form.cmd_docmd[0]->click();
+                            test::Press(form, "Close");
                         });
         ASSERT_TRUE(ChooseMenuItem(main, "mnu_Export", menuIndex));
     };
@@ -1222,7 +1223,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                     [&](QWidget& window) {
                         auto& output = static_cast<Frm_ScheduleOutput&>(window);
                         output.Opt_ReportStyle->button(4)->click();
-                        output.Cmd_DoIt[1]->click();
+                        test::Press(output, "Preview");
                     });
     test::LogDrawing(drawn, [&] { schedule->Logic().DoOutput(kOutputPreview); });
     {
@@ -1267,7 +1268,7 @@ TEST_F(PageTest, EveryPreviewedReportPageKeepsItsTextsApartInsideThePage) {
                         auto& output = static_cast<Frm_ScheduleOutput&>(window);
                         output.Opt_ReportStyle->button(0)->click();
                         output.Lst_Farms->selectAll();
-                        output.Cmd_DoIt[3]->click();
+                        test::Press(output, "Build Web");
                     });
     test::LogDrawing(drawn, [&] { schedule->Logic().DoOutput(kOutputWeb); });
     {
@@ -1462,9 +1463,9 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
                             form.Opt_WhichSite[0]->click();
                             answerPrintDialog();
                             answerPdfBox(file);
-                            form.cmd_docmd[1]->click();
+                            test::Press(form, "Print");
                             status = form.Logic().View().status;
-                            form.cmd_docmd[0]->click();
+                            test::Press(form, "Close");
                         });
         MenuItem(main, "mnu_Export", menuIndex)->trigger();
         QApplication::processEvents();
@@ -1479,7 +1480,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
                     [&](QWidget& window) {
                         auto& form = static_cast<frm_Allocation&>(window);
                         reopened = form.Logic().View().status;
-                        form.cmd_docmd[0]->click();
+                        test::Press(form, "Close");
                     });
     MenuItem(main, "mnu_Export", 3)->trigger();
     QApplication::processEvents();
@@ -1541,7 +1542,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
                         graphReport = reportsWindow.cmb_GraphReport->currentText().toStdString();
                         answerPrintDialog();
                         answerPdfBox(graphReportsFile);
-                        reportsWindow.cmd_Doit[1]->click();
+                        test::Press(reportsWindow, "Print");
                         reportsWindow.reject();
                     });
     std::vector<draw::DrawnCall> printed;

@@ -21,6 +21,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/command_window.h"
 #include "windows/get_big_loop.h"
 #include "windows/navigate.h"
@@ -141,7 +142,7 @@ TEST_F(NewUser, ChoosesSeasonsAndSitesToCopyTo) {
     EXPECT_EQ(dialog.cmd_doit[0]->text().toStdString(), "&Copy");
     Save(&dialog, "seasons_and_sites_chooser.png");
 
-    dialog.cmd_doit[0]->click();
+    test::Press(dialog, "Copy");
     EXPECT_TRUE(dialog.Logic().OK());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(program.Messages().shown.empty());

@@ -67,6 +67,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
+#include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
@@ -204,14 +205,14 @@ TEST_F(OwnSeason, SavingANewSeasonSaysOnceWhatBecameOfItsDatafile) {
             frm_EditSeason w;
             w.show();
             QApplication::processEvents();
-            w.cmd_doit[6]->click();
+            test::Press(w, "New");
             ASSERT_EQ(w.Logic().Mode(), kEditNew);
             program.Messages().shown.clear();  // New's own hint to fill in the boxes
             file = DataFullPath(w.txt_Seasons[kBoxDatafile]->text().toStdString());
             w.txt_Seasons[kBoxName]->setText(QString("Own ") + c.name);
             w.Opt_Copy[1]->setChecked(true);
-            w.cmd_doit[8]->click();
-            w.cmd_doit[0]->click();
+            test::Press(w, "Save");
+            test::Press(w, "Close");
         }
         std::filesystem::remove(definition);
         const auto& shown = program.Messages().shown;
@@ -236,13 +237,13 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeIn
         frm_EditSeason w;
         w.show();
         QApplication::processEvents();
-        w.cmd_doit[6]->click();
+        test::Press(w, "New");
         w.txt_Seasons[kBoxName]->setText("Bare 2026-27");
         w.Opt_Copy[1]->setChecked(true);
-        w.cmd_doit[8]->click();
+        test::Press(w, "Save");
         ASSERT_EQ(w.Logic().Mode(), kEditViewing);
         season_ = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
-        w.cmd_doit[0]->click();
+        test::Press(w, "Close");
     }
     ASSERT_TRUE(Seasons().FindRidAndSynchronise(season_, "test"));
     ASSERT_TRUE(Sites().RefreshSites());
@@ -253,13 +254,13 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeIn
         w.show();
         QApplication::processEvents();
         for (int s = 1; s <= 4; ++s) {
-            if (s > 1) w.cmd_doit[6]->click();
+            if (s > 1) test::Press(w, "New");
             ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
             Type(w.Txt_EditSite[kSiteBoxName], QString("Block %1").arg(s));
-            w.cmd_doit[8]->click();
+            test::Press(w, "Save");
             ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
         }
-        w.cmd_doit[0]->click();
+        test::Press(w, "Close");
     }
     ASSERT_EQ(DCount(SeasonFile(), "*", "SITES"), 4);
     NoErrorReports("sites");
@@ -312,15 +313,15 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         frm_EditSeason w;
         w.show();
         QApplication::processEvents();
-        w.cmd_doit[6]->click();
+        test::Press(w, "New");
         ASSERT_EQ(w.Logic().Mode(), kEditNew);
         EXPECT_EQ(w.txt_Seasons[kBoxDatafile]->text(), "2027DATA.MDB");
         w.txt_Seasons[kBoxName]->setText("Kowhai 2026-27");
         w.Opt_Copy[1]->setChecked(true);
-        w.cmd_doit[8]->click();
+        test::Press(w, "Save");
         ASSERT_EQ(w.Logic().Mode(), kEditViewing);
         season_ = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
-        w.cmd_doit[0]->click();
+        test::Press(w, "Close");
     }
     ASSERT_GT(season_, demo::kDemoSeasonID);
     ASSERT_TRUE(Seasons().FindRidAndSynchronise(season_, "test"));
@@ -336,7 +337,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         w.show();
         QApplication::processEvents();
         Type(qobject_cast<QLineEdit*>(w.txt_farms[kFarmBoxName]), "Kowhai Orchard");
-        w.cmd_doit[8]->click();
+        test::Press(w, "Save");
         ASSERT_EQ(w.Logic().EditMode(), kFarmViewing);
         w.reject();
     }
@@ -347,9 +348,9 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         Frm_CropsEditor w;
         w.show();
         QApplication::processEvents();
-        w.cmd_doit[6]->click();
+        test::Press(w, "New");
         Type(w.Txt_Crop[kCropBoxName], "Kiwifruit");
-        w.cmd_doit[8]->click();
+        test::Press(w, "Save");
         w.reject();
     }
     EXPECT_EQ(DCount(CropsDatabaseName(), "*", "CROPS", "CropName='Kiwifruit'"), 1);
@@ -366,7 +367,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         ASSERT_EQ(model->rowCount(), 1);
         ASSERT_TRUE(model->setData(model->index(0, 2), QString::number(kSlope)));
         ASSERT_TRUE(model->setData(model->index(0, 3), QString::number(kIntercept)));
-        w.cmd_DoIt[0]->click();
+        test::Press(w, "Close");
     }
     EXPECT_EQ(DCount(CalibrationsDatabaseName(), "*", "CALIBRATIONS",
                      "Serial=" + std::to_string(kSerial) + " AND SoilType=1"),
@@ -392,7 +393,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         Type(w.txt_RootZone[1], "0");
         Type(w.txt_RootZone[4], "60");
         Choose(w.Cmb_Farms, "Kowhai Orchard");
-        w.cmd_doit[8]->click();
+        test::Press(w, "Save");
         ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
         // The first site of the season is saved, with its table.
         EXPECT_EQ(DCount(SeasonFile(), "*", "SITES"), 1);
@@ -402,16 +403,16 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         Choose(w.Cmb_Crop, "Kiwifruit");
         EXPECT_EQ(DCount(SeasonFile(), "*", "SITES", "SITE=1 AND CROP IS NULL"), 1);
 
-        w.cmd_doit[6]->click();
+        test::Press(w, "New");
         ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
         EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "2");
         Type(w.Txt_EditSite[kSiteBoxName], "Drip rows");
-        w.Opt_MethodID[2]->click();
+        test::Press(w, "Continous");
         Type(w.Txt_EditSite[26], "2");    // drip days
         Type(w.Txt_EditSite[27], "400");  // row spacing
-        w.cmd_doit[8]->click();
+        test::Press(w, "Save");
         ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
-        w.cmd_doit[0]->click();
+        test::Press(w, "Close");
     }
     EXPECT_EQ(DCount(SeasonFile(), "*", "SITES"), 2);
     EXPECT_EQ(DCount(SeasonFile(), "*", "SITES", "SITE=2 AND MethodID=2 AND [FROM]='SITE2'"), 1);
@@ -594,12 +595,12 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         frm_Allocation w(nullptr);
         w.show();
         QApplication::processEvents();
-        w.opt_ReportType[1]->click();
+        test::Press(w, "Historical");
         w.Opt_WhichSite[0]->click();
         QApplication::processEvents();
-        w.Cmd_Date[2]->click();
+        test::Press(w, "Use dates");
         w.SSTab1->setCurrentIndex(1);
-        w.cmd_docmd[6]->click();
+        test::Press(w, "Clipboard");
         const std::string text = QApplication::clipboard()->text().toStdString();
         // The line of a site's row, its fields split at the commas.
         const auto fields = [&](const std::string& start) {

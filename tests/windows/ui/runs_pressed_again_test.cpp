@@ -47,6 +47,7 @@
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
 #include "support/ui/first_start.h"
+#include "support/ui/press.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
 #include "transfer/ui/frm_backup.h"
@@ -274,7 +275,7 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              w.show();
              QApplication::processEvents();
              w.Opt_WhichSite[0]->click();
-             w.Cmd_Date[2]->click();
+             test::Press(w, "Use dates");
              QApplication::processEvents();
              QApplication::clipboard()->setText("before");
              ASSERT_TRUE(PressAgainDuringTheRun(update.Cmd_DoIt[1], w.cmd_docmd[6]));
@@ -462,7 +463,7 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              w.txt_File[0]->setText(QString::fromStdString(SeasonFile()));
              w.txt_File[0]->textEdited(w.txt_File[0]->text());
              w.lbl_Destination[0]->setText(QString::fromStdString(copies));
-             w.Opt_Destination[0]->click();
+             test::Press(w, "Drive:");
              const QString caption = w.Cmd_DoIt[1]->text();
              // Yes to the backup's question.
              messages_->agree = true;

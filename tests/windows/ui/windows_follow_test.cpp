@@ -41,6 +41,7 @@
 #include "seasons/ui/frm_seasons.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/first_start.h"
+#include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/ui/frm_readings.h"
@@ -97,8 +98,8 @@ void NewSeason(MDIForm_Terva& main, WalkMessages& messages) {
         editor->txt_Seasons[0]->setText("2026");
         editor->txt_Seasons[1]->setText("Own season 2026-27");
         editor->Opt_Copy[1]->setChecked(true);
-        editor->cmd_doit[8]->click();
-        editor->cmd_doit[0]->click();
+        test::Press(*editor, "Save");
+        test::Press(*editor, "Close");
     });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Season", 2));
     messages.agree = false;
@@ -287,11 +288,11 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
         // make its readings table.
         messages_->agree = true;
         editor.Opt_Create[0]->setChecked(true);
-        editor.cmd_doit[6]->click();
+        test::Press(editor, "New");
         ASSERT_EQ(editor.Txt_EditSite[kSiteBoxSite]->text(), "13");
         editor.Txt_EditSite[kSiteBoxName]->setText(name);
         emit editor.Txt_EditSite[kSiteBoxName]->textEdited(name);
-        editor.cmd_doit[8]->click();
+        test::Press(editor, "Save");
         messages_->agree = false;
         ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
         QApplication::processEvents();
@@ -373,13 +374,13 @@ void MakeSite(MDIForm_Terva& main, WalkMessages& messages, int copy, const char*
     QApplication::processEvents();
     messages.agree = true;
     editor.Opt_Create[copy]->setChecked(true);
-    editor.cmd_doit[6]->click();
+    test::Press(editor, "New");
     for (const auto& [box, text] : {std::pair{kSiteBoxSite, number}, std::pair{kSiteBoxName, name}}) {
         if (text == nullptr) continue;
         editor.Txt_EditSite[box]->setText(QString::fromUtf8(text));
         emit editor.Txt_EditSite[box]->textEdited(QString::fromUtf8(text));
     }
-    editor.cmd_doit[8]->click();
+    test::Press(editor, "Save");
     messages.agree = false;
     ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
     EXPECT_EQ(Seasons().Sites().GetFieldS("NAME"), name);
@@ -416,9 +417,9 @@ const LeftOn kLeftOn[] = {
              w->Logic().Txt_Edit_Change(4);
              w->Txt_Edit[5]->setText("1");
              w->Logic().Txt_Edit_Change(5);
-             w->Cmd_Doit[1]->click();
+             test::Press(*w, "Post");
              posted = w->Logic().PostedCount() == 1;
-             w->Cmd_Doit[0]->click();
+             test::Press(*w, "Close");
          });
          ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 2));
          EXPECT_TRUE(posted);
@@ -519,7 +520,7 @@ TEST_F(FollowTest, AGraphWindowOpenedFromTheSitesWindowShowsItsDateAndNoStop) {
     auto* sites = OpenChild<frm_Sites2>(main);
     ASSERT_NE(sites, nullptr);
     ASSERT_EQ(OpenChild<frm_Graphs>(main), nullptr);
-    sites->Cmd_DoIt[2]->click();
+    test::Press(*sites, "Graphs");
     QApplication::processEvents();
     auto* graphs = OpenChild<frm_Graphs>(main);
     ASSERT_NE(graphs, nullptr);

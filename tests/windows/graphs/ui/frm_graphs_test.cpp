@@ -40,6 +40,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/graphs/ui/frm_stack.h"
 
@@ -138,13 +139,13 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     // The last reading, then one back: the date list follows and the
     // forward buttons are off only at its end (gains may follow the last
     // reading).
-    w.Cmd_VCR[5]->click();
+    test::Press(w, ">|");
     const int last = w.cmb_GoToDate->findData(static_cast<int>(Store().LastProbeID()));
     ASSERT_GT(last, 0);
     EXPECT_EQ(w.cmb_GoToDate->currentIndex(), last);
     EXPECT_EQ(w.Cmd_VCR[3]->isEnabled(), last + 1 < w.cmb_GoToDate->count());
     EXPECT_TRUE(w.Cmd_VCR[2]->isEnabled());
-    w.Cmd_VCR[2]->click();
+    test::Press(w, "Previous reading");
     EXPECT_LT(w.cmb_GoToDate->currentIndex(), last);
     EXPECT_GT(w.cmb_GoToDate->currentIndex(), 0);
     EXPECT_TRUE(w.Cmd_VCR[3]->isEnabled());
@@ -172,7 +173,7 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     const std::string pdf = program.Home() + "graph.pdf";
     SetPrinterKeeper(
         std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
-    w.Cmd_DoCmd[0]->click();
+    test::Press(w, "Print");
     ReleaseProgramPrinter();
     ASSERT_TRUE(std::filesystem::exists(pdf));
     std::string info;
@@ -227,13 +228,13 @@ TEST_F(GraphsWindowUser, ButtonsHaveTheirShippedCaptionsAndBothGraphsShowTheirBo
         EXPECT_THAT(b->text().toStdString(), ::testing::Not(::testing::StartsWith("NT")))
             << b->objectName().toStdString();
     EXPECT_EQ(w.Cmd_DoCmd[9]->text(), QStringLiteral("&Both"));
-    w.Cmd_DoCmd[9]->click();
+    test::Press(w, "Both");
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.txt_scale[3]->isVisible());
     EXPECT_TRUE(w.txt_scale[7]->isVisible());
     EXPECT_FALSE(w.Cmd_Scroll[1]->isEnabled());
     EXPECT_TRUE(w.Cmd_Scroll[5]->isEnabled());
-    w.Cmd_Scroll[5]->click();
+    test::Press(w, "Reset");
     EXPECT_EQ(w.txt_scale[1]->text().toStdString(), GOptions().GraphReset(4));
     Save(w, "graphs_both.png");
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
@@ -281,12 +282,12 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
         firstInk = InkOnPage(preview, first);
         firstDark = test::DarkPixels(first, preview.Pic_Final->geometry().translated(preview.Pic_ViewPort->pos()));
         pageArea = preview.Pic_Final->width() * preview.Pic_Final->height();
-        preview.Cmd_DoCommand[1]->click();
+        test::Press(preview, "Refesh");
         QCoreApplication::processEvents();
         refreshedInk = InkOnPage(preview, preview.grab().toImage());
-        preview.Cmd_DoCommand[0]->click();
+        test::Press(preview, "Close");
     };
-    w.Cmd_DoCmd[1]->click();
+    test::Press(w, "Preview");
     ASSERT_GT(pageArea, 100000);
     // The shaded zones, the readings' lines and the axis labels.
     EXPECT_GT(firstInk, pageArea / 10);
@@ -350,7 +351,7 @@ TEST_F(GraphsWindowUser, TheStackedStylesLabelsShowWhole) {
     w.show();
     QCoreApplication::processEvents();
     program.Messages().answers = {vbYes};
-    w.Cmd_Command[1]->click();
+    test::Press(w, "Stack");
     QCoreApplication::processEvents();
     const QImage image = w.Pic_Graph->grab().toImage();
     Save(w, "stack_stacked.png");
@@ -381,7 +382,7 @@ TEST_F(GraphsWindowUser, TheStyleEditorsStackOpensWithoutAGraphWindow) {
             modal->close();
         }
     });
-    styles.cmd_Doit[5]->click();
+    test::Press(styles, "Stack");
     EXPECT_THAT(shown.toStdString(), HasSubstr("Stack VSW scales"));
     styles.close();
 }

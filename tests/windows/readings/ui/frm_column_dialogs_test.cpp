@@ -35,6 +35,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/readings/column_work.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
 
@@ -135,7 +136,7 @@ TEST_F(ColumnDialogsTest, ANewUserInsertsTwoColumnsAndDeletesThemAgain) {
         w.cmbColumnTypes->setCurrentIndex(probe);
         emit w.cmbColumnTypes->activated(probe);
         EXPECT_TRUE(w.optWhichColumn[2]->isChecked());
-        w.optWhichDate[2]->click();
+        test::Press(w, "Between...");
         w.txtDate[0]->setText("21 Feb 2026 00:00");
         w.txtDate[1]->setText("21 Feb 2026 23:59");
         const QImage look = Grab(w, "delete-type-between");

@@ -34,6 +34,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
+#include "support/ui/press.h"
 #include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
 #include "windows/sites/ui/frm_sites2.h"
@@ -255,7 +256,7 @@ TEST_F(SitesGridDrive, EveryOrderShowsEachSiteBesideItsOwnFiguresAndWithinReach)
             const std::string what = std::string(options[option]) + (descending ? " descending" : " ascending");
             Sort(option, descending);
             ExpectRowsOfTheirOwnSites(what, All());
-            sites->Cmd_DoIt[5]->click();
+            test::Press(*sites, "Refresh");
             ExpectRowsOfTheirOwnSites(what + ", refreshed", All());
         }
     }
@@ -273,7 +274,7 @@ TEST_F(SitesGridDrive, AWindowThatCutsARowStillBringsEverySiteIntoSight) {
         // that site first and the bar at its top.
         Sort(4, false);
         ExpectRowsOfTheirOwnSites(what + ", the other order", All());
-        sites->Cmd_DoIt[5]->click();
+        test::Press(*sites, "Refresh");
         ExpectRowsOfTheirOwnSites(what + ", refreshed", All());
         Sort(4, true);
         ExpectRowsOfTheirOwnSites(what + ", sorted back", All());
@@ -321,7 +322,7 @@ TEST_F(SitesGridDrive, AFilterChosenShowsAtOnceWithTheCaptionAndFarmBoxAgreeing)
             } else {
                 EXPECT_EQ(sites->cmb_farm->currentIndex(), 0) << what << ": the farm box";
             }
-            sites->Cmd_DoIt[5]->click();
+            test::Press(*sites, "Refresh");
             ExpectRowsOfTheirOwnSites(what + ", refreshed",
                                       Names([&](const StoredSite& s) { return kind.passes(s, id); }));
             showAll();
@@ -442,10 +443,10 @@ TEST_F(SitesGridDrive, TheHighlightedRowAndTheStatusLineAreTheCurrentSites) {
     while (store.MoveNext()) {
     }
     store.MoveLast();
-    sites->Cmd_DoIt[5]->click();
+    test::Press(*sites, "Refresh");
     Idle();
     expectShowing("Riverbend Pear Row", "refreshed after a walk over the records");
-    sites->Cmd_DoIt[5]->click();
+    test::Press(*sites, "Refresh");
     Idle();
     expectShowing("Riverbend Pear Row", "refreshed");
     // The layout in use chosen again, as Sites > Customise's layout list does.
