@@ -292,6 +292,16 @@ add_test(NAME layer_check_refuses_upward_include
 set_tests_properties(layer_check_refuses_upward_include PROPERTIES
   PASS_REGULAR_EXPRESSION "src/base/low\\.h \\(layer base\\) includes runtime/high\\.h of the higher layer runtime")
 
+# The function length check names a function over 150 lines, and only it:
+# strings, characters and raw strings holding braces, a digit separator and
+# a lambda in a member's initializer are no braces of the function's.
+add_test(NAME function_length_check_names_long_function
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-function-length
+          ${PROJECT_SOURCE_DIR}/tests/support/files/function_length/functions.cpp)
+set_tests_properties(function_length_check_names_long_function PROPERTIES
+  PASS_REGULAR_EXPRESSION "functions\\.cpp:14: TooLong is 151 lines"
+  FAIL_REGULAR_EXPRESSION "JustFits|CEvaluate::Run|Holder")
+
 # The desktop entry passes the desktop's own check.
 find_program(TERVA_DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(TERVA_DESKTOP_FILE_VALIDATE)
