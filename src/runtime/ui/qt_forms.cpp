@@ -839,10 +839,51 @@ public:
             // The area going inactive (a box over it) activates nothing.
             if (active == nullptr) return;
             // The area raises the activated window only after saying so.
-            QMetaObject::invokeMethod(
-                this, [] { MDIToolWindowsOnTop(); }, Qt::QueuedConnection);
+            Queue();
         });
+        // The area also raises its active window again without a new
+        // activation (the main window active again after a menu, a click on
+        // the active window): every raise of another window is answered.
+        area->viewport()->installEventFilter(this);
+        for (QMdiSubWindow* sub : area->subWindowList()) sub->installEventFilter(this);
     }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            // A window being added is not yet a sub-window here: its kind is
+            // asked when it is raised.
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        } else if (event->type() == QEvent::ZOrderChange) {
+            // Raising a tool window itself asks nothing more, or the raises
+            // would answer each other.
+            auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+            if (sub && !IsOnTopWindow(*sub)) Queue();
+        }
+        return false;
+    }
+
+private:
+    static bool IsOnTopWindow(const QMdiSubWindow& sub) {
+        for (const QWidget* w : {static_cast<const QWidget*>(sub.widget()), static_cast<const QWidget*>(&sub)}) {
+            if (w == nullptr) continue;
+            const QVariant onTop = w->property("OnTop");
+            if (onTop.isValid()) return onTop.toBool();
+        }
+        return false;
+    }
+    void Queue() {
+        if (queued_) return;
+        queued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                queued_ = false;
+                MDIToolWindowsOnTop();
+            },
+            Qt::QueuedConnection);
+    }
+    bool queued_ = false;
 };
 
 }  // namespace

@@ -218,9 +218,6 @@ using OnTopOverTheGraphs = FirstStartTest;
 TEST_F(OnTopOverTheGraphs, TheTickedToolWindowsStayAboveTheActivatedGraphWindow) {
     MDIForm_Terva main;
     StartOnTheScreen(main, {window_names::kReadings});
-    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
-    ASSERT_NE(graphs, nullptr);
-    QMdiSubWindow* graphFrame = FrameOf(graphs);
     QMdiArea* area = main.MdiArea();
     std::vector<std::pair<QMdiSubWindow*, QCheckBox*>> tools;
     for (const OnTopCase& c : kOnTopCases) {
@@ -236,6 +233,20 @@ TEST_F(OnTopOverTheGraphs, TheTickedToolWindowsStayAboveTheActivatedGraphWindow)
         const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
         return order.indexOf(a) < order.indexOf(b);
     };
+    // Ticked before the graph window is opened (Graphs > Show): it opens
+    // under the summary.
+    tools[0].second->click();
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
+    ASSERT_NE(graphs, nullptr);
+    QMdiSubWindow* graphFrame = FrameOf(graphs);
+    QApplication::processEvents();
+    EXPECT_TRUE(below(graphFrame, tools[0].first)) << "the graph window opened over the summary";
+    // The area raising its active window again, as it does when the main
+    // window becomes active after a menu closed or the window is clicked:
+    // the summary comes back above it.
+    graphFrame->raise();
+    QApplication::processEvents();
+    EXPECT_TRUE(below(graphFrame, tools[0].first)) << "the graph window stayed over the summary";
     const auto activateGraphs = [&] {
         area->setActiveSubWindow(graphFrame);
         QApplication::processEvents();
