@@ -173,6 +173,8 @@ bool CCanvas::InitialisePort() {
     try {
         CPrinter& p = Printer();
         SetDefaults();
+        // A new plot: the labels of the last one are no longer there.
+        f_GraphLabels.clear();
         DoPointsToPixels();
         p.SetScaleMode(draw::ScalePixels);
         fd_PageSize[1] = p.ScaleWidth();
@@ -239,6 +241,7 @@ void CCanvas::Refresh() {
 }
 
 void CCanvas::ClearScreen() {
+    f_GraphLabels.clear();
     if (fi_Destination == 0 || fi_Destination == 3) Printer().ClearScreen();
 }
 

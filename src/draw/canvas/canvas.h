@@ -68,6 +68,9 @@ public:
     void SetDefaults();
     // The default state, the device in pixels and the page size read.
     bool InitialisePort();
+    // A graph drawn afresh: its own labels are kept apart from one another,
+    // not from those of the last drawing.
+    void ForgetGraphLabels() { f_GraphLabels.clear(); }
     void DoPointsToPixels();
     // Font (and on the screen the back colour) for the destination.
     bool OpenPort();
@@ -278,6 +281,10 @@ private:
     void ViewPortEdgesD(std::int16_t axis, double& low, double& high);
     // Paper under a label's box that a kept rule runs through.
     void PatchOverRules(draw::Device& dc, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+    // The top at which a label of a graph's own (a line's name, a limit's)
+    // meets none drawn before it in this plot: the nearest free place above
+    // or below inside the graph, else where it was asked.
+    std::int32_t ClearOfLabels(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) const;
     static std::int32_t ClampDevice(double v) noexcept;
     static void CheckAxis(std::int16_t axis);
     static void CheckRow(std::int16_t axis);
@@ -325,6 +332,10 @@ private:
     };
     std::vector<Rule> f_Rules;
     bool fb_LabelClearOfRules = false;
+    struct LabelBox {
+        std::int32_t left, top, right, bottom;
+    };
+    std::vector<LabelBox> f_GraphLabels;
 
     // Geometry, axis arrays indexed 1 and 2.
     std::array<double, 3> fd_GraphLeftP{};

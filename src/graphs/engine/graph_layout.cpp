@@ -194,6 +194,7 @@ void CVQGraph::AxesPlot() {
         return;
     }
     Attempt("AxesPlot", [&] {
+        f_C->ForgetGraphLabels();
         TraceModule("call .Axes.Plot()", TraceLog);
         CAxes& axes = Axes();
         axes.MainAxesConfigure(Graph().GraphType);

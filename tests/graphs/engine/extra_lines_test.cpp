@@ -128,6 +128,8 @@ TEST_F(ExtraLinesTest, TheEndLabelOfARowRunningOffTheGraphSitsOnTheRightEdge) {
     EXPECT_EQ(hotSpots.points.size(), 1u);
     const std::string drawn = log.substr(log.find("TextOut "));
     picture.Recorder().ClearLog();
+    // Drawn alone, not kept apart from the row's own.
+    Graph().C().ForgetGraphLabels();
     Graph().C().DoClipping2(3, "test");
     Graph().C().LabelXYInGraph("ET1", 45006, 150, -6, 100, 0, false);
     Graph().C().DoClipping2(0, "test");
