@@ -302,6 +302,8 @@ private:
     bool settingUp_ = false;
     bool fb_NavigationLoaded = false;
     bool fb_ReBuild = false;
+    // Readings were added after the last one while it was in view.
+    bool newAtEnd_ = false;
     bool fb_Shift = false;
     long fl_SiteRID = 0;
     long fl_SeasonID = 0;

@@ -136,7 +136,16 @@ bool Frm_ReadingsLogic::Initialise() {
                 view_.MovePicture1(0);
             }
             if (hscroll_.enabled) SetHScrollValue(hscroll_.max);
+        } else if (newAtEnd_) {
+            // Readings added at the end (a posting, a rain entered) show at
+            // once: the newest is current, on the row the user is on, and
+            // the edit box stands there.
+            fl_DataColumn = f_Readings->RecordCount();
+            settingUp_ = true;
+            ShowCurrentCell();
+            if (hscroll_.enabled) SetHScrollValue(hscroll_.max);
         }
+        newAtEnd_ = false;
         ok = true;
     });
     return ok;
@@ -221,7 +230,7 @@ bool Frm_ReadingsLogic::ConfigureColumns() {
     const bool showPWP = ReadingsOptionsOf().ShowPWP();
     if (!showPWP) ++n;
     const long records = f_Readings->RecordCount();
-    if (records > fl_RecordsShown && fl_RecordsShown > 0 && endInView) fb_ReBuild = true;
+    if (records > fl_RecordsShown && fl_RecordsShown > 0 && endInView) newAtEnd_ = true;
     fl_RecordsShown = records;
     const int cols = n < FixedCols ? FixedCols : static_cast<int>(std::min<long>(n, records + FixedCols));
     if (cols != fi_Cols) {

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -27,6 +28,8 @@
 #include "comms/outbox/web_settings.h"
 #include "draw/ui/frm_preview.h"
 #include "graphs/ui/frm_graph_reports.h"
+#include "intake/posting/posting_run.h"
+#include "intake/scripted_posting_ui.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_post_gains.h"
@@ -37,6 +40,7 @@
 #include "reports/designer/ui/frm_export.h"
 #include "reports/readings_export/ui/frm_readings_export.h"
 #include "support/scripted_dialogs.h"
+#include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
 #include "support/ui/when_shown.h"
@@ -449,6 +453,81 @@ TEST_F(RunsOverSites, TheGraphReportsStepsAfterARunChooseTheWindowsOwnSite) {
     Click(w.cmd_Doit[0]);
     EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
     for (const Box& b : messages_->boxes) EXPECT_FALSE(IsErrorReport(b)) << b.text;
+    main.close();
+}
+
+// Where the readings window's edit box stands against the cell the window
+// holds current: "" when it is that cell's box.
+std::string BoxOffTheCurrentCell(Frm_Readings& w) {
+    Frm_ReadingsLogic& logic = w.Logic();
+    const QLineEdit& box = *w.txt_DataEntry;
+    if (!box.isVisible()) return "no edit box";
+    const int row = logic.CurrentRow();
+    const GridSpan& r = logic.RowSpan(row);
+    const GridSpan& c = logic.ColSpan(logic.DisplayColumn(logic.DataColumn()));
+    const QRect at = box.geometry();
+    if (at.top() == r.Start && at.left() <= c.Start + 1 && at.right() >= c.End - 1) return "";
+    return "the box at " + std::to_string(at.left()) + "," + std::to_string(at.top()) + " showing \"" +
+           box.text().toStdString() + "\", the current cell (row " + std::to_string(row) + ", column " +
+           std::to_string(logic.DataColumn()) + ") at " + std::to_string(c.Start) + "," + std::to_string(r.Start);
+}
+
+// A post file of a reading of the readings window's site posted with the
+// window open, then Update and Save: the new reading is current and in view
+// at the right, on the row the user was on, and the edit box stands on that
+// cell (it used to go to the new reading's EstimatedDWU).
+TEST_F(RunsOverSites, APostingLeavesTheReadingsEditBoxOnTheCurrentCell) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    QApplication::processEvents();
+    const long site = Seasons().Sites().CurrentRID();
+    const long before = StoreOfSiteReadings(Seasons().Sites().Readings())->RecordCount();
+    // The user on the first depth of the last reading.
+    Frm_ReadingsLogic& logic = readings->Logic();
+    const int depth = logic.DateRow() + 1;
+    const GridSpan& last = logic.ColSpan(logic.DisplayColumn(before));
+    test::ClickAt(readings->Pic_Grid[1], QPoint(last.Start + 8, logic.RowSpan(depth).Start + 5));
+    QApplication::processEvents();
+    ASSERT_EQ(logic.CurrentRow(), depth);
+    ASSERT_EQ(logic.DataColumn(), before);
+    ASSERT_EQ(BoxOffTheCurrentCell(*readings), "") << "before the posting";
+    std::string text = " 03,31001,CNT,8800,0,3\r\n";
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
+    // 27 Feb 2026 10:30, after the site's last reading.
+    text += std::to_string(site) + ",46080.4375,1550,1320,1210\r\n";
+    PostingRunSetup setup;
+    setup.postFilePath = program.WriteFile("pf/27FEB26.PST", text);
+    setup.postFileName = "27FEB26.PST";
+    setup.folder = program.Home() + "pf";
+    setup.season = static_cast<std::int32_t>(Seasons().RID());
+    test::ScriptedPostingUi ui;
+    ui.postDate = 46080.4375;
+    PostingOptions options;
+    auto sites = MakeSeasonPostingSites();
+    class PostingRun posting(ui, *sites, options, setup);
+    ASSERT_TRUE(posting.Run());
+    // The posting window closed, the readings window is active again.
+    readings->Activate();
+    QApplication::processEvents();
+    CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_EQ(store.SiteID(), site);
+    ASSERT_EQ(store.RecordCount(), before + 1);
+    EXPECT_EQ(BoxOffTheCurrentCell(*readings), "") << "after the posting";
+    readings->grab().save(QString::fromStdString(test::ArtefactFolder() + "/readings_after_posting.png"));
+    for (const auto& [what, button] : {std::pair{"Update", 2}, std::pair{"Save", 4}}) {
+        readings->cmd_doit[static_cast<std::size_t>(button)]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(BoxOffTheCurrentCell(*readings), "") << "after " << what;
+        // The new reading current, in view at the right, on the user's row.
+        EXPECT_EQ(logic.CurrentRow(), depth) << what;
+        EXPECT_EQ(logic.DataColumn(), before + 1) << what;
+        EXPECT_EQ(logic.DataColumnOf(logic.Cols()), before + 1) << what;
+        readings->grab().save(
+            QString::fromStdString(test::ArtefactFolder() + "/readings_after_posting_" + what + ".png"));
+    }
+    ExpectNoErrorReports();
     main.close();
 }
 
