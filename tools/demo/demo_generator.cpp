@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "base/paths/file_paths.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_format.h"
 #include "db/data_hooks.h"
 #include "db/packed_fields.h"
@@ -376,8 +377,8 @@ std::string TimeGraphSetting(const DemoDescription& d, const DemoSite& s) {
     // A site without dates of its own (the template) shows the 100 days to
     // today and the days ahead, also before its first reading.
     if (s.seasonStart <= 0) return "Soil water~400~0~TODAY-100~TODAY+10~DATE";
-    return "Soil water~400~0~" + Format(Variant::Date(d.seasonStart), "d mmm yyyy") + "~" +
-           Format(Variant::Date(d.seasonEnd), "d mmm yyyy") + "~DATE";
+    // English words, which every language reads.
+    return "Soil water~400~0~" + EnglishDateText(d.seasonStart) + "~" + EnglishDateText(d.seasonEnd) + "~DATE";
 }
 
 std::string DepthGraphSetting(const DemoSite& s) {
@@ -572,7 +573,8 @@ void WriteSettings(const DemoDescription& d) {
                  SaveLocalSetting("GPS", "BaseLongitude", Variant(fmt::format("{}", d.owner.place.longitude))),
              "cannot save the owner's place in the settings");
     }
-    const auto date = [](double day) { return Variant(Format(Variant::Date(day), "d mmm yyyy")); };
+    // In the words every computer sharing the folder reads.
+    const auto date = [](double day) { return Variant(EnglishDateText(day)); };
     // Scheduling from the story's day on, the history of the season up to it.
     Need(SaveLocalSetting("Allocation", "FromDate0", date(d.storyEnd)) &&
              SaveLocalSetting("Allocation", "ToDate0", date(std::min(d.storyEnd + 14, d.seasonEnd))) &&

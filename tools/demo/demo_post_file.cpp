@@ -9,6 +9,7 @@
 
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "db/quillon.h"
@@ -89,7 +90,10 @@ std::vector<long> Counts(const DemoSite& s, const DemoDescription& d, double sha
 double DemoPostDay(const DemoDescription& d) { return std::floor(d.storyEnd) + 3; }
 
 std::string DemoPostFilePath(const DemoDescription& d) {
-    const std::string name = UpperAscii(Format(Variant::Date(DemoPostDay(d)), "ddmmmyy")) + ".PST";
+    // English month names in file names, whatever the user's language.
+    const double day = DemoPostDay(d);
+    const std::string name =
+        fmt::format("{:02}{}{:02}.PST", Day(day), UpperAscii(MonthName(Month(day), true)), Year(day) % 100);
     return WithTrailingSlash(NewPostFilesFolder()) + name;
 }
 
@@ -133,8 +137,9 @@ bool WriteDemoSeasonDates(const DemoDescription& d, std::string& error) {
     settings.SetSeasonEndDate(d.seasonEnd);
     // Saves every update setting, the end date with it.
     settings.SetSeasonStartDate(d.seasonStart);
+    // Read back as any start reads it, whatever language wrote it.
     const std::string saved = GetSharedSetting("Update", "SeasonStartDate", Variant(""));
-    if (saved == Format(Variant::Date(d.seasonStart), "d mmm yyyy")) return true;
+    if (ReadDateTimeInAnyLanguage(saved) == std::floor(d.seasonStart)) return true;
     error = "cannot save the season's dates in the settings";
     return false;
 }

@@ -23,6 +23,7 @@
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 
 namespace terva::demo {
@@ -67,6 +68,20 @@ TEST_F(DemoPostFile, TheSeasonsDatesAreSchedulingsGlobalSeason) {
     EXPECT_DOUBLE_EQ(UpdateSettings().SeasonEndDate(), DateSerial(2026, 4, 30));
     // What the rest of the update settings were stays.
     EXPECT_EQ(GetSharedSetting("Update", "WholeSeasonScheduling1", Variant("0")), "1");
+}
+
+// A first start under French or German: the dates are stored in English
+// words and the set is made, its post file named in English.
+TEST_F(DemoPostFile, TheSeasonsDatesAreSavedUnderAnyLanguage) {
+    for (const test::Language& l : test::Languages()) {
+        SCOPED_TRACE(l.name);
+        SetLocale(l.profile);
+        std::string error;
+        EXPECT_TRUE(WriteDemoSeasonDates(description, error)) << error;
+        EXPECT_EQ(GetSharedSetting("Update", "SeasonStartDate", Variant("")), "1 Sep 2025");
+        // A file name the program makes keeps English month names.
+        EXPECT_EQ(DemoPostFilePath(description), NewPostFilesFolder() + "23FEB26.PST");
+    }
 }
 
 TEST_F(DemoPostFile, APostFileOfTheNextRoundPostsIntoEverySite) {
