@@ -35,6 +35,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(FrmCalibrationsTest, ANewUserOnTheDemonstrationSeason) {
     test::DialogAnswer chosen;
     chosen.fileName = program.Home() + "TWO.CAL";
     dialogs.answers.push_back(chosen);
-    w.cmd_DoIt[1]->click();
+    test::Press(w, "Import from VQ41 format");
     EXPECT_EQ(ListTexts(w), (std::vector<std::string>{"[All]", "2207", "4100", "4200", "31001"}));
 
     // A water-drum reading of probe 4300, and its equations generated.
@@ -153,7 +154,7 @@ TEST_F(FrmCalibrationsTest, ANewUserOnTheDemonstrationSeason) {
     EXPECT_GT(DarkPixels(drum, Within(w, w.Lbl_Counts)), 40);
     EXPECT_GT(DarkPixels(drum, Within(w, w.Txt_WaterDrum)), 40);
     program.WriteFile("STDCALS.TXT", "1,64.873,-2\r\n2,72,-4\r\n3,80,-6\r\n");
-    w.Cmd_Generate[0]->click();
+    test::Press(w, "Generate");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text,
               "Generate 3 equations for\r\nSerial Number: 4300\r\nWater drum count: 25000");
@@ -170,7 +171,7 @@ TEST_F(FrmCalibrationsTest, ANewUserOnTheDemonstrationSeason) {
     QAbstractItemModel* model = w.TDBGridCalibrations->model();
     ASSERT_TRUE(model->setData(model->index(0, 2), "0.0068"));
     EXPECT_EQ(w.lbl_WaterDrum->text(), "WD= 9,980");
-    w.cmd_DoIt[0]->click();
+    test::Press(w, "Close");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 

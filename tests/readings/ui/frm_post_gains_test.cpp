@@ -43,6 +43,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/names_whole.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     w.Txt_Edit[8]->setText("1");
     w.Logic().Txt_Edit_Change(8);
     EXPECT_DOUBLE_EQ(w.Logic().Box(4).ValueD(), start);
-    w.Cmd_Doit[1]->click();
+    test::Press(w, "Post");
     ASSERT_FALSE(program.Messages().shown.empty());
     EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n14 irrigations posted");
     for (long site : {1L, 2L}) {
@@ -301,10 +302,10 @@ TEST_F(FrmPostGainsTest, ARainGoesToTheSitesTheWindowNamesAfterEveryOrderOfChoic
             // Nothing chooses another set under the run.
             for (QComboBox* box : {w.Cmb_Sites, w.Cmb_Farms, w.Cmb_Groups, w.Cmb_Crops, w.cmb_PostYear[0]})
                 EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
-            w.Cmd_Doit[1]->click();
+            test::Press(w, "Post");
             return named.size() < c.sites.size();
         });
-        w.Cmd_Doit[1]->click();
+        test::Press(w, "Post");
         EXPECT_EQ(named, c.sites) << "the sites named at the pauses";
         EXPECT_EQ(Seasons().Sites().CurrentRID(), kBefore) << "the run ended on another site";
         for (long site = 1; site <= 12; ++site) {
@@ -333,7 +334,7 @@ TEST_F(FrmPostGainsTest, ARainTypedForTheCurrentSiteStandsAtItsTimeAsARain) {
     w.Logic().Txt_Edit_Change(4);
     w.Txt_Edit[5]->setText("12");
     w.Logic().Txt_Edit_Change(5);
-    w.Cmd_Doit[1]->click();
+    test::Press(w, "Post");
     ASSERT_FALSE(program.Messages().shown.empty());
     EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n1 rain posted");
     const std::vector<double> rains = GainDates(1, 3);
@@ -372,10 +373,10 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
             EXPECT_FALSE(w.Cmd_Doit[3]->isEnabled());
             EXPECT_EQ(GridTexts(w).size(), 2u);
         }
-        w.Cmd_Doit[1]->click();
+        test::Press(w, "Post");
         return pauses < 2;
     });
-    w.Cmd_Doit[1]->click();
+    test::Press(w, "Post");
     EXPECT_EQ(pauses, 2);
     ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 5, 0));
     EXPECT_EQ(label, TextOrEmpty(Seasons().Sites().RFullName()));
@@ -389,13 +390,13 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     EXPECT_DOUBLE_EQ(Delivered(6, day + 7.0 / 24), 14.5);
     // Paused again, Close ends the run and the window stays; a second Close hides it.
     WhenPaused(w, [&] {
-        w.Cmd_Doit[0]->click();
+        test::Press(w, "Close");
         return false;
     });
-    w.Cmd_Doit[1]->click();
+    test::Press(w, "Post");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigations posted");
-    w.Cmd_Doit[0]->click();
+    test::Press(w, "Close");
     EXPECT_FALSE(w.isVisible());
 }
 

@@ -31,6 +31,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     test::DialogAnswer chosen;
     chosen.fileName = SharedFullPath("APPLES.DWU");
     dialogs.answers.push_back(chosen);
-    w.cmd_Doit[6]->click();
+    test::Press(w, "Save As...");
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_EQ(test::ReadFile(SharedFullPath("APPLES.DWU")), "0\r\n0, 2\r\n180, 6\r\n");
     EXPECT_EQ(w.Cmb_File->currentText(), "APPLES.DWU");
@@ -168,7 +169,7 @@ TEST_F(FrmSeasonFilesTest, ThePlotIsDrawnAgainAtEachSize) {
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->AddNewRow({Variant("0"), Variant(""), Variant("2")}));
     ASSERT_TRUE(grid->AddNewRow({Variant("180"), Variant(""), Variant("6")}));
-    w.cmd_Doit[4]->click();  // Plot
+    test::Press(w, "Plot");
     QApplication::processEvents();
     for (QSize size : {w.minimumSizeHint(), QSize(1400, 900)}) {
         SCOPED_TRACE(size.width());
@@ -176,7 +177,7 @@ TEST_F(FrmSeasonFilesTest, ThePlotIsDrawnAgainAtEachSize) {
         QApplication::processEvents();
         QApplication::processEvents();
         const QImage shown = w.Pic_Graph->grab().toImage();
-        w.cmd_Doit[4]->click();
+        test::Press(w, "Plot");
         QApplication::processEvents();
         const QImage drawn = w.Pic_Graph->grab().toImage();
         EXPECT_TRUE(shown == drawn);

@@ -22,6 +22,7 @@
 #include "support/database_contents.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(WriteFailuresUpdateRun, AFullDiskStopsTheRunAtItsFirstSiteWithOneBox) {
     w.show();
     w.Opt_WhichSite->button(0)->click();
     w.chk_WholeSeason->setChecked(true);
-    w.Cmd_DoIt[1]->click();
+    test::Press(w, "Update");
     ASSERT_TRUE(w.Logic().LastRun().completed);
     const std::string worked = test::DatabaseContents(file);
     for (const bool summary : {false, true}) {
@@ -70,7 +71,7 @@ TEST_F(WriteFailuresUpdateRun, AFullDiskStopsTheRunAtItsFirstSiteWithOneBox) {
 
         program.Messages().shown.clear();
         failFrom("write", ENOSPC);
-        w.Cmd_DoIt[1]->click();
+        test::Press(w, "Update");
         failFrom(nullptr, 0);
 
         ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.back().text;
@@ -88,7 +89,7 @@ TEST_F(WriteFailuresUpdateRun, AFullDiskStopsTheRunAtItsFirstSiteWithOneBox) {
 
         // With room again the next run saves every site.
         program.Messages().shown.clear();
-        w.Cmd_DoIt[1]->click();
+        test::Press(w, "Update");
         EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
         EXPECT_TRUE(w.Logic().LastRun().completed);
         EXPECT_TRUE(test::DatabaseContents(file) == worked);

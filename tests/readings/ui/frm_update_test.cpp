@@ -37,6 +37,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(FrmUpdateTest, ANewUserOnTheDemonstrationSeason) {
 
     // "All" sites of the current season, nothing to recalculate: no question.
     w.Opt_WhichSite->button(0)->click();
-    w.Cmd_DoIt[1]->click();
+    test::Press(w, "Update");
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_EQ(w.Logic().LastRun().sites, 12);
     EXPECT_EQ(w.Logic().RunMode(), 0);
@@ -125,7 +126,7 @@ TEST_F(FrmUpdateTest, ANewUserOnTheDemonstrationSeason) {
             EXPECT_NEAR(after.at(id)[f], figures[f], 0.1) << "site " << id << " figure " << f;
 
     // A season run writes one schedule summary per site.
-    w.Cmd_DoIt[2]->click();
+    test::Press(w, "Season");
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_EQ(DCount(Seasons().RDatabaseNameFull(), "*", "SCHEDULE"), 12);
 
@@ -168,7 +169,7 @@ TEST_F(FrmUpdateTest, TheCloseBoxDuringARunAsksItToStop) {
         if (closes++ == 0) w.reject();
     };
     program.Messages().answers = {vbNo};
-    w.Cmd_DoIt[1]->click();
+    test::Press(w, "Update");
     Seasons().WindowHooks().eventPump = nullptr;
     EXPECT_TRUE(w.isVisible());
     EXPECT_LT(w.Logic().LastRun().sites, 12);
@@ -235,14 +236,14 @@ TEST_F(FrmUpdateTest, ARunThatChangesNothingWritesNothing) {
     w.show();
     w.Opt_WhichSite->button(0)->click();
     w.chk_WholeSeason->setChecked(true);
-    w.Cmd_DoIt[1]->click();
+    test::Press(w, "Update");
     ASSERT_TRUE(w.Logic().LastRun().completed);
     const std::string worked = test::DatabaseContents(file);
     const std::string bytes = test::ReadFile(file);
     const auto written = std::filesystem::last_write_time(file);
 
     program.Messages().shown.clear();
-    w.Cmd_DoIt[1]->click();
+    test::Press(w, "Update");
     EXPECT_TRUE(w.Logic().LastRun().completed);
     EXPECT_EQ(w.Logic().LastRun().updated, 12);
     EXPECT_TRUE(test::ReadFile(file) == bytes) << "the second run wrote to the season file";
@@ -250,7 +251,7 @@ TEST_F(FrmUpdateTest, ARunThatChangesNothingWritesNothing) {
 
     SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
     program.Messages().answers = {vbYes, vbYes};
-    w.Cmd_DoIt[1]->click();
+    test::Press(w, "Update");
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_TRUE(test::ReadFile(file) == bytes);
 
@@ -258,7 +259,7 @@ TEST_F(FrmUpdateTest, ARunThatChangesNothingWritesNothing) {
     // asked about, and Yes puts back what the run worked out.
     ASSERT_TRUE(DoActionQuery("UPDATE SITE3 SET DEFICIT = 999 WHERE TYPE > 0", file));
     ASSERT_FALSE(test::DatabaseContents(file) == worked);
-    w.Cmd_DoIt[1]->click();
+    test::Press(w, "Update");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text.rfind("Save changes: ", 0), 0u) << program.Messages().shown[0].text;
     EXPECT_TRUE(test::DatabaseContents(file) == worked);
@@ -290,7 +291,7 @@ TEST_F(FrmUpdateTest, ATickedTraceBoxWritesTheUpdateTraceFile) {
             if (c.gainDWU) w.chk_GainDWUTrace->click();
             if (c.autoEffective) w.Chk_AutoEffectiveTrace->click();
             w.chk_WholeSeason->setChecked(true);
-            w.Cmd_DoIt[1]->click();
+            test::Press(w, "Update");
             ASSERT_TRUE(w.Logic().LastRun().completed);
         }
         const std::string text = test::ReadFile(file);
@@ -305,7 +306,7 @@ TEST_F(FrmUpdateTest, ATickedTraceBoxWritesTheUpdateTraceFile) {
         frm_Update again;
         again.show();
         again.chk_WholeSeason->setChecked(true);
-        again.Cmd_DoIt[1]->click();
+        test::Press(again, "Update");
         EXPECT_EQ(test::ReadFile(file).size(), size);
     }
 }
