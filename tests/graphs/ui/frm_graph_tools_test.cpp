@@ -48,6 +48,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "support/ui/tree_names.h"
 #include "support/ui/when_shown.h"
 
@@ -166,7 +167,7 @@ TEST_F(GraphToolsTest, TheGraphReportsWindowLocksTheSeasonsForTheCurrentSite) {
     window->Opt_WhichSite->button(0)->click();
     EXPECT_TRUE(window->Frame_WhichSeason->isEnabled());
     GOptions().SetTimeScaleMode(1);
-    window->cmd_Doit[0]->click();
+    test::Press(*window, "Close");
     EXPECT_EQ(GetLocalSetting("GraphReports", "WhichSite", Variant("x")).ToText(), "0");
     EXPECT_EQ(GOptions().TimeScaleMode(), 1);
     delete window;
@@ -341,7 +342,7 @@ std::string PreviewTitle(Frm_GraphReports& window) {
                         title = preview.windowTitle().toStdString();
                         static_cast<frm_Preview&>(preview).Cmd_DoCommand[0]->click();
                     });
-    window.cmd_Doit[4]->click();
+    test::Press(window, "Preview");
     QApplication::processEvents();
     return title;
 }
@@ -351,7 +352,7 @@ std::vector<std::string> PrintedTexts(Frm_GraphReports& window, test::ScriptedDi
     auto& printer = dynamic_cast<MemoryPrinterKeeper&>(PrinterKeeper());
     printer.page.ClearLog();
     dialogs.answers = {test::DialogAnswer{}};
-    window.cmd_Doit[1]->click();
+    test::Press(window, "Print");
     QApplication::processEvents();
     std::vector<std::string> texts;
     for (const draw::DeviceCall& call : printer.page.Calls()) {
@@ -436,7 +437,7 @@ TEST_F(GraphToolsTest, PrintAndPreviewTakeTheSiteTheTreeNamesAndLeaveTheCurrentS
             EXPECT_EQ(Highlighted(tree), order.named);
         }
         EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
-        window->cmd_Doit[0]->click();
+        test::Press(*window, "Close");
     }
 }
 
@@ -581,7 +582,7 @@ TEST_F(GraphToolsTest, EscapeDuringAPrintOverAllSitesAsksAndStopsItAndTheWindowS
         printed();
         dialogs.answers = {test::DialogAnswer{}};
         escape = withEscape;
-        window->cmd_Doit[1]->click();
+        test::Press(*window, "Print");
         QApplication::processEvents();
         return printed();
     };

@@ -40,6 +40,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(ScheduleOutputNewUser, TheDiagramComesBackAfterAPreview) {
     QApplication::processEvents();
     ScheduleWindowLogic& logic = window.Logic();
     const std::function<void()> backs[] = {
-        [&] { window.cmd_doit[3]->click(); },
+        [&] { test::Press(window, "Read the layout again and draw every row"); },
         [&] {
             window.cmd_doit[0]->click();
             QApplication::processEvents();

@@ -45,6 +45,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/main_window_fakes.h"
 #include "windows/ui/mdi_terva.h"
 
@@ -205,7 +206,7 @@ TEST_F(ScheduleNewUser, ShownAgainOnAnEmptyCopyItShowsNothingOfTheSeasonBefore) 
     ASSERT_NE(Seasons().RID(), 1);
     for (const bool refreshed : {false, true}) {
         if (refreshed) {
-            window.cmd_doit[3]->click();
+            test::Press(window, "Read the layout again and draw every row");
             QApplication::processEvents();
         }
         const std::string when = refreshed ? "after Refresh" : "shown again";
@@ -724,7 +725,7 @@ TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {
     window.resize(1000, 500);
     window.show();
     window.Activate();
-    window.cmd_doit[6]->click();
+    test::Press(window, "Options");
     frm_ScheduleOptions& options = window.Options();
     ASSERT_TRUE(options.isVisible());
     EXPECT_FALSE(options.isModal());
@@ -757,7 +758,7 @@ TEST_F(ScheduleNewUser, TheLayoutTabDrawsThePagesBandsAsTheSizesAreTyped) {
     window.resize(1000, 500);
     window.show();
     window.Activate();
-    window.cmd_doit[6]->click();
+    test::Press(window, "Options");
     frm_ScheduleOptions& options = window.Options();
     for (int tab = 0; tab < options.SSTab1->count(); ++tab)
         if (options.SSTab1->tabText(tab) == "Layout") options.SSTab1->setCurrentIndex(tab);
