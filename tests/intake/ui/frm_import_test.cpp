@@ -40,6 +40,7 @@
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -153,12 +154,12 @@ TEST_F(ImportWindowTest, FirstLookPreviewNewItemAndImport) {
     Grab("import_items.png");
 
     // A new item goes in above the selected one and marks the definition.
-    window->Cmd_EditCommand[1]->click();
+    test::Press(*window, "Insert a new item");
     EXPECT_EQ(window->Lst_Items->count(), 5);
     EXPECT_EQ(window->Lst_Items->item(3)->text().toStdString(), "New");
     EXPECT_TRUE(window->Lbl_Editstatus->isVisible());
     EXPECT_TRUE(window->cmd_IPTCommand[4]->isEnabled());
-    window->cmd_IPTCommand[4]->click();
+    test::Press(*window, "Save");
     EXPECT_FALSE(window->Lbl_Editstatus->isVisible());
 
     // Data format, style 1: the date and time columns in their colours.
@@ -177,7 +178,7 @@ TEST_F(ImportWindowTest, FirstLookPreviewNewItemAndImport) {
     CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
     ASSERT_NE(store, nullptr);
     const long before = store->RecordCount();
-    window->Cmd_Import[1]->click();
+    test::Press(*window, "Import");
     ASSERT_FALSE(program.Messages().shown.empty());
     const std::string summary = program.Messages().shown.back().text;
     EXPECT_NE(summary.find("Records saved: 30"), std::string::npos) << summary;
@@ -209,7 +210,7 @@ QImage StatusShowing(const QtPictureBox& like, const std::string& text, std::int
 // An import tells its end in its own words, in the summary box and on the
 // status line, not in the posting window's "Posting finished".
 TEST_F(ImportWindowTest, AnImportEndsSayingImportFinished) {
-    window->Cmd_Import[1]->click();
+    test::Press(*window, "Import");
     QApplication::processEvents();
     ASSERT_FALSE(program.Messages().shown.empty());
     const std::string summary = program.Messages().shown.back().text;

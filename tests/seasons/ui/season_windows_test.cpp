@@ -42,6 +42,7 @@
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
 #include "support/ui/names_whole.h"
+#include "support/ui/press.h"
 
 // The toolkit's own step that offers a key to the shortcuts first; true
 // when a shortcut took it.
@@ -205,7 +206,7 @@ TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
     EXPECT_FALSE(Blank(compactImage, Scaled(compactImage, editor.lst_Seasons->geometry().adjusted(4, 4, -4, -4))));
     EXPECT_FALSE(editor.Frame_NewSeason->isVisible());
 
-    editor.cmd_doit[6]->click();
+    test::Press(editor, "New");
     EXPECT_EQ(editor.Logic().Mode(), kEditNew);
     EXPECT_TRUE(editor.Frame_NewSeason->isVisible());
     const int expanded = editor.height();
@@ -220,7 +221,7 @@ TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
     editor.Cmb_SourceDatabaseName->setEditText(QString::fromStdString(Seasons().GetFieldS("DatabaseName")));
     const QImage expandedImage = editor.grab().toImage();
     expandedImage.save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_expanded.png"));
-    editor.cmd_doit[8]->click();
+    test::Press(editor, "Save");
     EXPECT_EQ(editor.Logic().Mode(), kEditViewing);
 
     const std::string file = DataFullPath("2026DATA.MDB");
@@ -252,17 +253,17 @@ TEST_F(SeasonWindowsNewUser, TheSeasonEditorAtItsSmallestSizeShowsEveryCaptionWh
     editor.txt_Seasons[2]->setText("Comment edited");
     ASSERT_EQ(editor.Logic().Mode(), kEditEdited);
     check("edited");
-    editor.cmd_doit[9]->click();
-    editor.cmd_doit[6]->click();
+    test::Press(editor, "Cancel");
+    test::Press(editor, "New");
     ASSERT_EQ(editor.Logic().Mode(), kEditNew);
     check("new");
-    editor.cmd_doit[9]->click();
-    editor.cmd_doit[11]->click();
+    test::Press(editor, "Cancel");
+    test::Press(editor, "Advanced...");
     ASSERT_TRUE(editor.Frame_Maintenance->isVisible());
     check("advanced");
     editor.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_advanced.png"));
     for (int i : {14, 15, 16, 17, 18, 19}) EXPECT_TRUE(editor.cmd_doit[i]->isVisible()) << i;
-    editor.cmd_doit[6]->click();
+    test::Press(editor, "New");
     check("new while advanced");
 }
 
@@ -295,13 +296,13 @@ TEST_F(SeasonWindowsNewUser, TheSeasonEditorAtItsSmallestSizeShowsEverySeasonNam
     };
     check("viewing");
     editor.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_names.png"));
-    editor.cmd_doit[11]->click();
+    test::Press(editor, "Advanced...");
     check("advanced");
-    editor.cmd_doit[6]->click();
+    test::Press(editor, "New");
     ASSERT_EQ(editor.Logic().Mode(), kEditNew);
     check("new while advanced");
-    editor.cmd_doit[9]->click();
-    editor.cmd_doit[11]->click();
+    test::Press(editor, "Cancel");
+    test::Press(editor, "Advanced...");
     editor.txt_Seasons[1]->setText("Demo season 2025-26, north blocks");
     ASSERT_EQ(editor.Logic().Mode(), kEditEdited);
     check("a longer name typed");
@@ -310,7 +311,7 @@ TEST_F(SeasonWindowsNewUser, TheSeasonEditorAtItsSmallestSizeShowsEverySeasonNam
     QApplication::processEvents();
     EXPECT_LE(editor.width(), 1280);
     EXPECT_GT(editor.lst_Seasons->horizontalScrollBar()->maximum(), 0);
-    editor.cmd_doit[9]->click();
+    test::Press(editor, "Cancel");
 }
 
 // Alt+N starts a new season also while "&Advanced..." shows the new season's
@@ -323,7 +324,7 @@ TEST_F(SeasonWindowsNewUser, AltNStartsANewSeasonWhileTheNewSeasonChoicesShow) {
     editor.activateWindow();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &editor);
-    editor.cmd_doit[11]->click();
+    test::Press(editor, "Advanced...");
     ASSERT_TRUE(editor.Frame_NewSeason->isVisible());
     ASSERT_EQ(editor.Logic().Mode(), kEditViewing);
     editor.lst_Seasons->setFocus();
@@ -335,7 +336,7 @@ TEST_F(SeasonWindowsNewUser, AltNStartsANewSeasonWhileTheNewSeasonChoicesShow) {
     while (waited.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(editor.Logic().Mode(), kEditNew);
     EXPECT_EQ(editor.txt_Seasons[1]->text(), "2026 season");
-    editor.cmd_doit[9]->click();
+    test::Press(editor, "Cancel");
 }
 
 // Alt and a letter reach one control in each state of the editor: "&Close"
@@ -346,18 +347,18 @@ TEST_F(SeasonWindowsNewUser, EachAltLetterOfTheSeasonEditorReachesOneControl) {
     editor.show();
     QApplication::processEvents();
     test::ExpectNoSharedMnemonic(editor, "viewing");
-    editor.cmd_doit[11]->click();
+    test::Press(editor, "Advanced...");
     QApplication::processEvents();
     test::ExpectNoSharedMnemonic(editor, "advanced");
-    editor.cmd_doit[6]->click();
+    test::Press(editor, "New");
     QApplication::processEvents();
     test::ExpectNoSharedMnemonic(editor, "new while advanced");
-    editor.cmd_doit[9]->click();
-    editor.cmd_doit[11]->click();
-    editor.cmd_doit[6]->click();
+    test::Press(editor, "Cancel");
+    test::Press(editor, "Advanced...");
+    test::Press(editor, "New");
     QApplication::processEvents();
     test::ExpectNoSharedMnemonic(editor, "new");
-    editor.cmd_doit[9]->click();
+    test::Press(editor, "Cancel");
 }
 
 // Opens the season editor as the menus do, lets `step` work on it while it
@@ -387,15 +388,15 @@ TEST_F(SeasonWindowsNewUser, TheSeasonEditorOpensAgainWhereItWasLeft) {
     owner.show();
     const QPoint moved(40, 60);
     OpenEditSeason(owner, [&](frm_EditSeason& e) {
-        e.cmd_doit[11]->click();
+        test::Press(e, "Advanced...");
         ASSERT_TRUE(e.Frame_Maintenance->isVisible());
         e.move(moved);
-        e.cmd_doit[0]->click();
+        test::Press(e, "Close");
     });
     const EditorSeen again = OpenEditSeason(owner, [](frm_EditSeason& e) { e.close(); });
     EXPECT_EQ(again.place, moved);
     EXPECT_TRUE(again.maintenance);
-    const EditorSeen fresh = OpenEditSeason(owner, [](frm_EditSeason& e) { e.cmd_doit[0]->click(); });
+    const EditorSeen fresh = OpenEditSeason(owner, [](frm_EditSeason& e) { test::Press(e, "Close"); });
     EXPECT_EQ(fresh.place, moved);
     EXPECT_FALSE(fresh.maintenance);
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
@@ -420,7 +421,7 @@ TEST_F(SeasonWindowsNewUser, SortAndFilterDialogsComposeFromTheirChoices) {
     ASSERT_GT(where.Cmb_Farms->count(), 0);
     where.Cmb_Farms->setCurrentIndex(0);
     const int farm = where.Cmb_Farms->itemData(0).toInt();
-    where.opt_Where[4]->click();
+    test::Press(where, "Farm");
     where.opt_And[1]->click();
     EXPECT_EQ(where.txt_where->text().toStdString(), "(FARM=" + std::to_string(farm) + ") AND  (SELECTED = TRUE)");
     // Cancel keeps the text; the next showing reads the farm back from it.
