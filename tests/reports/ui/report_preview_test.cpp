@@ -17,6 +17,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 
 namespace terva::test {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(ReportPreviewTest, ASiteReportOfTheDemonstrationSeasonInThePreview) {
     EXPECT_EQ(DarkPixels(page, QRect(0, 0, static_cast<int>(2.4 * perCm), page.height())), 0);
 
     // Twelve sites fit on one page: Next shows it again with its number.
-    window.Cmd_DoCmd[5]->click();
+    test::Press(window, "Next");
     EXPECT_EQ(window.lbl_Page->text(), "Page 1");
     EXPECT_EQ(writer.Run().TotalPages, 1);
 }

@@ -69,6 +69,7 @@
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/first_start.h"
+#include "support/ui/press.h"
 #include "support/ui/when_shown.h"
 #include "transfer/ui/frm_backup.h"
 #include "windows/child_windows.h"
@@ -1460,8 +1461,8 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
                         [&](QWidget& window) {
                             whenShown = test::DatabaseContents(season);
                             if (auto* b = qobject_cast<Frm_Backup*>(&window)) {
-                                b->Cmd_DoIt[1]->click();
-                                b->Cmd_DoIt[0]->click();
+                                test::Press(*b, "Backup");
+                                test::Press(*b, "Close");
                             } else {
                                 window.close();
                             }
@@ -1703,7 +1704,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionStaysWithTheReadingTyped) {
                              });
              ShowSelectRowWindow(&w);
          }},
-        {"the readings window's Close", false, [](Frm_Readings& w) { w.cmd_doit[3]->click(); }},
+        {"the readings window's Close", false, [](Frm_Readings& w) { test::Press(w, "Close"); }},
     };
     // A new value each time, so that each Yes changes the file.
     int value = 80;
@@ -1845,7 +1846,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
             if (boxes.texts.size() == 2) atTheFirstSite = test::DatabaseContents(season);
         };
 
-        update.Cmd_DoIt[1]->click();
+        test::Press(update, "Update");
         QApplication::processEvents();
         // The run itself asks on, about its own changes, once at each site it
         // changes; with the reading dropped it changes none.
@@ -1866,7 +1867,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheStartOfARunStartsNoRun) {
             // Still pending: the readings window's Close asks again.
             boxes.texts.clear();
             boxes.answer = vbNo;
-            readings->cmd_doit[3]->click();
+            test::Press(*readings, "Close");
             QApplication::processEvents();
             EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
             readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
@@ -1922,7 +1923,7 @@ TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
                             auto& update = static_cast<frm_Update&>(window);
                             update.Opt_WhichSite->button(0)->click();
                             update.chk_WholeSeason->setChecked(true);
-                            update.Cmd_DoIt[1]->click();
+                            test::Press(update, "Update");
                             run = update.Logic().LastRun();
                             update.close();
                         });
@@ -2016,7 +2017,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
     // among them; the changes are still to be saved.
     boxes.texts.clear();
     boxes.answer = vbNo;
-    readings->cmd_doit[3]->click();
+    test::Press(*readings, "Close");
     QApplication::processEvents();
     EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
     main.close();
@@ -2039,7 +2040,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
     QApplication::processEvents();
     chooser.Opt_WhichSite[0]->click();
 
-    chooser.cmd_doit[0]->click();
+    test::Press(chooser, "Copy");
     QApplication::processEvents();
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_TRUE(chooser.isVisible()) << "the chooser closed at Cancel";
@@ -2051,7 +2052,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
 
     boxes.texts.clear();
     boxes.answer = vbNo;
-    chooser.cmd_doit[0]->click();
+    test::Press(chooser, "Copy");
     QApplication::processEvents();
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_FALSE(chooser.isVisible());
@@ -2105,7 +2106,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAsTheReadingsReloadKeepsTheReadingTyped
         // Still to be saved: "Close" asks, and Yes saves it.
         boxes.texts.clear();
         boxes.answer = vbYes;
-        readings->cmd_doit[3]->click();
+        test::Press(*readings, "Close");
         QApplication::processEvents();
         EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
         EXPECT_TRUE(test::DatabaseContents(season) != before) << "Yes did not save the reading";
