@@ -113,6 +113,7 @@ public:
         return store_.RefreshReadings(0) && store_.RecordCount() == kColumns;
     }
     std::string SeasonFileProblem(std::int32_t) override { return {}; }
+    std::string SeasonFileName() override { return {}; }
     bool HoldsReading(std::int32_t, std::int32_t, const terva::ReadingRecord& record, bool) override {
         return terva::ColumnHoldingReading(store_, record) > 0;
     }

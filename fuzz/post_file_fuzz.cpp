@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/program_objects.h"
 #include "base/kernel/errors.h"
@@ -77,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::int32_t standard = header.standardCount;
             while (countsFit && file.GetNextLine(strip, reformat)) {
                 reader.Read(file, rules, line, date, type);
+                if (!terva::PostSiteFieldProblem(file).empty()) continue;
                 if (line.site == 0) {
                     postDate =
                         terva::Id0PostDate(file.Line(), header.numKeys, rules.ibis, postDate, 0.25, 46084.5, standard)
@@ -95,7 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::ofstream(FilePaths().input, std::ios::binary | std::ios::trunc) << bytes;
     const terva::RewriteFiles files{FilePaths().input, FilePaths().output, (flags & 4) ? 8 : 16};
-    terva::SortPostFile(files, flags & 64);
+    // The sorted copy's lines are named by the lines of the file sorted.
+    std::vector<std::size_t> origins;
+    if (terva::SortPostFile(files, flags & 64, &origins)) {
+        terva::PostFileLines sorted;
+        sorted.ShowAs(FilePaths().input, origins);
+        if (sorted.Load(FilePaths().output) == terva::PostFileLines::LoadResult::Ok) {
+            while (sorted.GetNextLine(false, false)) static_cast<void>(sorted.Where());
+        }
+    }
     terva::IbisPostFile(files, flags & 128, 46084.5);
     terva::CLookupText lookup;
     if (lookup.Create(FilePaths().lookup, 1, 2, 1, 1)) terva::AlterPostFile(files, lookup, flags & 8, {});

@@ -22,6 +22,7 @@ namespace {
 class FakePostingSites : public IPostingSites {
 public:
     std::string SeasonFileProblem(std::int32_t) override { return seasonFileProblem; }
+    std::string SeasonFileName() override { return "/s/2025DATA.MDB"; }
     void SaveCurrentSeasonSite() override { ++saves; }
     void RestoreCurrentSeasonSite() override { ++restores; }
     bool SaveCurrentReadings() override { return true; }
@@ -71,6 +72,11 @@ public:
     }
     bool UpdateAndSave() override {
         ++updates;
+        if (lockedSaves > 0) {
+            --lockedSaves;
+            MyMsgBox("Couldn't update; currently locked. (database is locked)\r\nSaveReadings\r\nNumber: 3260");
+            return false;
+        }
         if (saveFailsFrom >= 0 && ++saves_ > saveFailsFrom) {
             DiskFull("CSites(0):SaveData()");
             return DiskFull("CSites(0):SaveData()");
@@ -78,6 +84,8 @@ public:
         return true;
     }
     int saveFailsFrom = -1;
+    // Saves that find the file held by another program's save.
+    int lockedSaves = 0;
     int positionFailsFrom = -1;
     int saves_ = 0;
     int updates = 0;
@@ -256,6 +264,105 @@ TEST_F(PostingRunTest, UnknownSiteGoesToTheRejectFileAndTheNextSiteWaits) {
     std::size_t lineStart = 0;
     for (int i = 0; i < 17; ++i) lineStart = reject.find("\r\n", lineStart) + 2;
     EXPECT_EQ(reject.substr(lineStart), "99,0,0,1,1700,1360,1250\r\n-4,0,0,1,1,1,1\r\n");
+    EXPECT_EQ(test::ReadFile(path).front(), 'P');
+}
+
+// A site number no site can have is told by its line and field, not as the
+// nearest number that can be one ("Continue: 2147483647") or as an ID 0
+// line; OK rejects the line and the run goes on.
+TEST_F(PostingRunTest, ASiteNumberThatCannotBeASiteNamesItsLineAndField) {
+    for (const char* site : {"99999999999", "-99999999999", "1e400"}) {
+        SCOPED_TRACE(site);
+        program.Messages().shown.clear();
+        sites.columns.clear();
+        ASSERT_TRUE(Post("5,0,0,1,1,1,1\r\n" + std::string(site) + ",0,0,1,1700,1360,1250\r\n7,0,0,1,1,1,1\r\n"));
+        ASSERT_EQ(program.Messages().shown.size(), 2u);  // the line, then the completion
+        const auto& box = program.Messages().shown[0];
+        EXPECT_EQ(box.buttons & 7, vbOKCancel);
+        EXPECT_EQ(box.text.rfind(path + ", line 19: the site number '" + site + "' in field 1 cannot be a site", 0), 0u)
+            << box.text;
+        EXPECT_NE(box.text.find("OK puts the line into the reject file"), std::string::npos) << box.text;
+        EXPECT_EQ(box.text.find("2147483647'"), std::string::npos) << box.text;
+        EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
+        EXPECT_NE(test::ReadFile(program.Home() + "pf/REJECT_27FEB26.PST").find(std::string(site) + ",0,0,1,1700"),
+                  std::string::npos);
+        std::filesystem::remove(program.Home() + "pf/REJECT_27FEB26.PST");
+    }
+    program.Messages().shown.clear();
+    sites.columns.clear();
+    program.Messages().answers = {vbCancel};
+    EXPECT_FALSE(Post("5,0,0,1,1,1,1\r\n99999999999,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(ui.mode, ModeStart);
+}
+
+// A file whose lines end in CR alone (an old Mac's) posts as the same file
+// with CR LF does.
+TEST_F(PostingRunTest, AFileWithCarriageReturnLineEndsPostsLineByLine) {
+    const std::string data = "5,46080.4375,0,1,100,200,300\r\n7,46080.5,0,1,110,210,310\r\n";
+    ASSERT_TRUE(Post(data));
+    const auto crlf = sites.columns;
+    sites.columns.clear();
+    program.Messages().shown.clear();
+    std::string cr = PostFileText(data);
+    for (std::size_t at = cr.find("\r\n"); at != std::string::npos; at = cr.find("\r\n", at + 1)) cr.erase(at + 1, 1);
+    path = program.WriteFile("pf/MAC.PST", cr);
+    ASSERT_TRUE(PostAgain("MAC.PST")) << (program.Messages().shown.empty() ? "" : program.Messages().shown[0].text);
+    ASSERT_EQ(sites.columns.size(), crlf.size());
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+        EXPECT_EQ(sites.columns[i].first, crlf[i].first);
+        EXPECT_EQ(Value(sites.columns[i].second, "R3").Number(), Value(crlf[i].second, "R3").Number());
+    }
+}
+
+// Sorted before posting, a refused file is named as the user's file with its
+// own line number, not as the sorted copy's; the copy of a refused file goes.
+TEST_F(PostingRunTest, ASortedFileThatIsRefusedNamesTheUsersLineAndLeavesNoCopy) {
+    options.sort = true;
+    options.ascending = true;
+    struct Case {
+        const char* name;
+        std::string data;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a reading no number", "9,46080.4375,0,1,100,200,300\r\n7,46080.4375,0,1,100,nan,300\r\n",
+         ", line 19: 'nan' in field 6"},
+        {"a count no probe gives",
+         "9,46080.4375,0,1,100,200,300\r\n8,46080.4375,0,1,1e308,200,300\r\n"
+         "7,46080.4375,0,1,100,200,300\r\n5,46080.4375,0,1,100,200,300\r\n",
+         ", line 19: the count '1e308' in field 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        path = program.WriteFile("pf/S.PST", PostFileText(c.data));
+        PostingRun run(ui, sites, options, {path, "S.PST", program.Home() + "pf", 2025});
+        EXPECT_FALSE(run.Run());
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        const std::string& text = program.Messages().shown[0].text;
+        EXPECT_EQ(text.rfind(path + c.said, 0), 0u) << text;
+        EXPECT_FALSE(std::filesystem::exists(program.Home() + "pf/S.PSA")) << "the sorted copy was left";
+        EXPECT_TRUE(sites.columns.empty());
+    }
+    // A file that posts keeps its sorted copy, as before.
+    program.Messages().shown.clear();
+    path = program.WriteFile("pf/S.PST", PostFileText("7,46080.4375,0,1,1,1,1\r\n5,46080.4375,0,1,1,1,1\r\n"));
+    PostingRun run(ui, sites, options, {path, "S.PST", program.Home() + "pf", 2025});
+    EXPECT_TRUE(run.Run());
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
+    EXPECT_TRUE(std::filesystem::exists(program.Home() + "pf/S.PSA"));
+}
+
+// A save that finds the season file held by another program (the engine
+// refuses at once when waiting could deadlock) is tried again, not reported.
+TEST_F(PostingRunTest, ASaveRefusedByAnotherProgramsLockIsTriedAgain) {
+    sites.lockedSaves = 3;
+    ASSERT_TRUE(Post("5,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
+    EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
+    ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.front().text;
+    EXPECT_EQ(program.Messages().shown[0].text.rfind(GetLanguageText(133), 0), 0u);
+    EXPECT_EQ(sites.updates, 5);
     EXPECT_EQ(test::ReadFile(path).front(), 'P');
 }
 

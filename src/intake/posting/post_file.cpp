@@ -87,22 +87,24 @@ PostFileLines::LoadResult PostFileLines::Load(const std::string& path) {
         why_ = std::move(link);
         return LoadResult::Refused;
     }
+    // A rewritten copy is named as the user's file it was made from.
+    const std::string& shown = shownPath_.empty() ? path : shownPath_;
     std::string bytes;
     std::string why;
     const auto status = whole_file::ReadRegularFile(NativePath(path), kMaxFileBytes, bytes, why, kMaxLineBytes);
     if (status == whole_file::ReadStatus::Missing) return LoadResult::Missing;
     if (status == whole_file::ReadStatus::TooLarge) {
-        why_ = path + ": too large to be a post file (more than " + std::to_string(kMaxFileBytes >> 20) + " MB)";
+        why_ = shown + ": too large to be a post file (more than " + std::to_string(kMaxFileBytes >> 20) + " MB)";
         return LoadResult::Refused;
     }
     if (status != whole_file::ReadStatus::Ok) {
-        why_ = path + ": " + why + ", so it is not posted";
+        why_ = shown + ": " + why + ", so it is not posted";
         return LoadResult::Refused;
     }
     if (bytes.size() <= kEmptyPostFileBytes) return LoadResult::Empty;
     // A post file is plain text: UTF-16 reads as nothing but NUL-split junk.
     if (whole_file::IsUtf16(bytes)) {
-        why_ = path + ": the file is UTF-16 text, not a post file's plain text, so it is not posted";
+        why_ = shown + ": the file is UTF-16 text, not a post file's plain text, so it is not posted";
         return LoadResult::Refused;
     }
     SetText(bytes);
@@ -110,7 +112,14 @@ PostFileLines::LoadResult PostFileLines::Load(const std::string& path) {
 }
 
 std::string PostFileLines::Where() const {
-    return (path_.empty() ? std::string("the post file") : path_) + ", line " + std::to_string(next_);
+    const std::string& path = shownPath_.empty() ? path_ : shownPath_;
+    const std::size_t line = next_ >= 1 && next_ <= origins_.size() ? origins_[next_ - 1] : next_;
+    return (path.empty() ? std::string("the post file") : path) + ", line " + std::to_string(line);
+}
+
+void PostFileLines::ShowAs(std::string userPath, std::vector<std::size_t> origins) {
+    shownPath_ = std::move(userPath);
+    origins_ = std::move(origins);
 }
 
 int PostFieldCount(std::string_view line) {
@@ -153,7 +162,11 @@ void PostFileLines::SetText(std::string_view bytes) {
     const std::string text = whole_file::DecodeFileText(bytes);
     const std::string_view view(text);
     const bool crlf = view.find("\r\n") != std::string_view::npos;
-    const std::string_view breakText = crlf ? std::string_view("\r\n") : std::string_view("\n");
+    // An old Mac's files end their lines with CR alone.
+    const bool crOnly = !crlf && view.find('\n') == std::string_view::npos && view.find('\r') != std::string_view::npos;
+    const std::string_view breakText = crlf     ? std::string_view("\r\n")
+                                       : crOnly ? std::string_view("\r")
+                                                : std::string_view("\n");
     std::size_t start = 0;
     while (true) {
         const std::size_t at = view.find(breakText, start);
@@ -246,6 +259,23 @@ std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields)
                text(mostDataFields);
     }
     return {};
+}
+
+std::string PostSiteFieldProblem(const PostFileLines& file) {
+    const std::string& field = file.Field(1);
+    double value = 0;
+    try {
+        value = Val(field);
+    } catch (...) {
+        value = std::numeric_limits<double>::infinity();
+    }
+    const double whole = std::nearbyint(value);
+    if (std::isfinite(value) && whole <= std::numeric_limits<std::int32_t>::max() &&
+        whole >= std::numeric_limits<std::int32_t>::min()) {
+        return {};
+    }
+    return file.Where() + ": the site number '" + field.substr(0, 40) +
+           "' in field 1 cannot be a site (a site number is a whole number up to 2147483647)";
 }
 
 std::string PostHeaderProblem(const PostFileLines& file) {

@@ -46,8 +46,8 @@ public:
     enum class LoadResult { Ok, Missing, Empty, Refused };
 
     // Reads the whole file. Lines end at CR LF; a file with no CR LF but LF
-    // alone is cut at LF, so a file written on another system still reads
-    // line by line. A file that cannot be posted as it is (too large, a
+    // alone is cut at LF, and one with neither but CR alone at CR, so a file
+    // written on another system still reads line by line. A file that cannot be posted as it is (too large, a
     // line too long, no plain file, unreadable) is Refused, with Why()
     // naming the file (and line) and the reason.
     LoadResult Load(const std::string& path);
@@ -68,6 +68,11 @@ public:
     // messages name it: "file, line n".
     std::size_t LineNumber() const { return next_; }
     std::string Where() const;
+    // A rewritten copy is posted in place of the user's file: messages name
+    // the user's file, and each line by the number it has there (origins[i]
+    // is the user's line of the copy's line i + 1; a line past them keeps
+    // its own number).
+    void ShowAs(std::string userPath, std::vector<std::size_t> origins);
 
     const std::string& Line() const { return line_; }
     int FieldCount() const { return fieldCount_; }
@@ -84,6 +89,8 @@ public:
 private:
     std::vector<std::string> lines_;
     std::string path_;
+    std::string shownPath_;
+    std::vector<std::size_t> origins_;
     std::string why_;
     std::size_t next_ = 0;
     std::string line_;
@@ -121,6 +128,10 @@ PostHeader ReadPostHeader(const PostFileLines& file);
 // 0 or beyond 32767, or more fields than the most a data line holds (a file
 // of no data lines posts nothing, whatever it says).
 std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields);
+// Why the current line's site number (field 1) cannot be a site ("" when it
+// can): a number beyond the range a site number is stored in, or none a
+// number can be (1e400, nan, inf).
+std::string PostSiteFieldProblem(const PostFileLines& file);
 // Why the current line is no post file's header ("" when it is one): bytes
 // of no text, fewer than its six fields, or a serial number, standard count
 // or count of keydata items or readings that is no number.

@@ -33,13 +33,18 @@ struct OpenPair {
     }
 };
 
-// The header and up to N calibration lines, copied as they stand.
-void CopyHeadLines(OpenPair& files, int numCalibrations) {
+// The header and up to N calibration lines, copied as they stand; the
+// number of lines read.
+std::size_t CopyHeadLines(OpenPair& files, int numCalibrations, std::vector<std::size_t>* origins) {
     std::string line;
+    std::size_t read = 0;
     for (int i = 0; i <= std::max(numCalibrations, 0); ++i) {
-        if (!LineInput(files.in, line)) return;
+        if (!LineInput(files.in, line)) break;
         PrintLine(files.out, line);
+        ++read;
+        if (origins) origins->push_back(read);
     }
+    return read;
 }
 
 // A number written as a number field is printed: a blank where the sign
@@ -66,8 +71,9 @@ bool WritesOverInput(const RewriteFiles& files) {
 long LineNumberOf(std::string_view line) { return PostWholeNumber(line); }
 
 bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnknown,
-                   const std::function<void(std::string_view)>& trace) {
+                   const std::function<void(std::string_view)>& trace, std::vector<std::size_t>* origins) {
     if (WritesOverInput(files)) return false;
+    if (origins) origins->clear();
     try {
         OpenPair pair;
         bool empty = false;
@@ -76,11 +82,16 @@ bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnkn
             ShowAndTrace("File: " + files.input + " has no data", true, true);
             return false;
         }
-        CopyHeadLines(pair, files.numCalibrations);
+        std::size_t read = CopyHeadLines(pair, files.numCalibrations, origins);
+        const auto print = [&](const std::string& text) {
+            PrintLine(pair.out, text);
+            if (origins) origins->push_back(read);
+        };
         std::string line;
         while (LineInput(pair.in, line)) {
+            ++read;
             if (LineNumberOf(line) == 0) {
-                PrintLine(pair.out, line);
+                print(line);
                 continue;
             }
             const std::size_t comma = line.find(',');
@@ -95,11 +106,11 @@ bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnkn
             lookup.TopOfLookup();
             while (lookup.LookUp(Variant(key), ours, false)) {
                 found = true;
-                PrintLine(pair.out, ours.ToText() + rest);
+                print(ours.ToText() + rest);
             }
             if (found) continue;
             if (keepUnknown) {
-                PrintLine(pair.out, line);
+                print(line);
             } else if (trace) {
                 trace("Alter ID numbers in Post File - no ID for:" + key);
             }
@@ -111,46 +122,65 @@ bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnkn
     }
 }
 
-void SortHeldLines(std::vector<std::string>& lines, bool ascending) {
+std::vector<std::size_t> SortedOrder(const std::vector<std::string>& lines, bool ascending) {
     std::vector<long> numbers;
     numbers.reserve(lines.size());
     for (const std::string& line : lines) numbers.push_back(LineNumberOf(line));
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::size_t end = lines.size();
     while (end > 1) {
         std::size_t lastSwap = 0;
         for (std::size_t i = 0; i + 1 < end; ++i) {
             const bool swap = ascending ? numbers[i + 1] < numbers[i] : numbers[i + 1] >= numbers[i];
             if (swap) {
-                std::swap(lines[i], lines[i + 1]);
+                std::swap(order[i], order[i + 1]);
                 std::swap(numbers[i], numbers[i + 1]);
                 lastSwap = i + 1;
             }
         }
         end = lastSwap;
     }
+    return order;
 }
 
-bool SortPostFile(const RewriteFiles& files, bool ascending) {
+void SortHeldLines(std::vector<std::string>& lines, bool ascending) {
+    std::vector<std::string> sorted;
+    sorted.reserve(lines.size());
+    for (const std::size_t i : SortedOrder(lines, ascending)) sorted.push_back(std::move(lines[i]));
+    lines = std::move(sorted);
+}
+
+bool SortPostFile(const RewriteFiles& files, bool ascending, std::vector<std::size_t>* origins) {
     if (WritesOverInput(files)) return false;
+    if (origins) origins->clear();
     try {
         OpenPair pair;
         bool empty = false;
         if (!pair.Open(files, empty) || empty) return false;
-        CopyHeadLines(pair, files.numCalibrations);
+        std::size_t read = CopyHeadLines(pair, files.numCalibrations, origins);
+        // Each held line keeps its input line's number beside it.
         std::vector<std::string> held;
+        std::vector<std::size_t> heldAt;
         auto writeHeld = [&] {
-            SortHeldLines(held, ascending);
-            for (const std::string& line : held) PrintLine(pair.out, line);
+            for (const std::size_t i : SortedOrder(held, ascending)) {
+                PrintLine(pair.out, held[i]);
+                if (origins) origins->push_back(heldAt[i]);
+            }
             held.clear();
+            heldAt.clear();
         };
         std::string line;
         while (LineInput(pair.in, line)) {
+            ++read;
             if (LineNumberOf(line) != 0) {
                 held.push_back(line);
+                heldAt.push_back(read);
                 continue;
             }
             writeHeld();
             PrintLine(pair.out, line);
+            if (origins) origins->push_back(read);
         }
         writeHeld();
         return true;

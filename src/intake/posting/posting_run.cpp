@@ -1,7 +1,10 @@
 #include "intake/posting/posting_run.h"
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "base/kernel/errors.h"
@@ -16,6 +19,7 @@
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/post_rewrites.h"
 #include "lookups/lookup_text.h"
+#include "platform/db/connection.h"
 #include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
 
@@ -24,6 +28,8 @@ namespace {
 
 constexpr int kTraceSection = 10;
 constexpr std::int32_t kStoppedText = 38114;
+// What the two answers do at a line whose site number cannot be a site.
+constexpr std::int32_t kSiteLineAnswers = 38133;
 
 // Returns to the season and site of the run's start however the run ends.
 class SeasonSiteKeeper {
@@ -229,7 +235,19 @@ namespace {
 
 // What the lower layers' held boxes say went wrong, in a few words when the
 // disk is full.
-std::string FailureReason(const std::vector<std::string>& said) {
+// The engine's words for a file another program holds.
+bool SaidLocked(const std::vector<std::string>& said) {
+    for (const std::string& text : said) {
+        if (text.find("currently locked") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string FailureReason(const std::vector<std::string>& said, const std::string& seasonFile) {
+    if (SaidLocked(said)) {
+        return seasonFile + " is held by another program's save, waited for " + std::to_string(db::kLockWaitMs / 1000) +
+               " seconds";
+    }
     for (const std::string& text : said) {
         if (text.find("No space left on device") != std::string::npos ||
             text.find("disk is full") != std::string::npos) {
@@ -252,12 +270,20 @@ void PostingRun::StopAtFailedSave(const std::string& what, const std::string& re
 bool PostingRun::RunWrite(const std::string& what, const std::function<bool()>& write) {
     std::vector<std::string> said;
     bool ok = false;
-    {
-        HeldMessages held;
-        ok = write();
-        said = held.Texts();
+    // A write that found the file held by another program's save is taken
+    // back whole; it is tried again until the wait for such a save is over.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(db::kLockWaitMs);
+    while (true) {
+        {
+            HeldMessages held;
+            ok = write();
+            said = held.Texts();
+        }
+        if (ok || !SaidLocked(said) || std::chrono::steady_clock::now() >= until) break;
+        Trace("FPostReadings: " + what + ": the season file is held by another program, trying again");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (!ok) StopAtFailedSave(what, FailureReason(said));
+    if (!ok) StopAtFailedSave(what, FailureReason(said, sites_.SeasonFileName()));
     return ok;
 }
 
@@ -325,7 +351,7 @@ bool PostingRun::DoPostReadings() {
             said = held.Texts();
         }
         if (!ok && !said.empty()) {
-            StopAtFailedSave("The readings of " + where, FailureReason(said));
+            StopAtFailedSave("The readings of " + where, FailureReason(said, sites_.SeasonFileName()));
             ZeroTotals();
             return false;
         }
@@ -482,6 +508,18 @@ bool PostingRun::Run() {
                 return false;
             }
             RewriteFiles rewrite{setup_.postFilePath, "", setup_.numCalibrations};
+            // The copies a rewrite posts in place of the user's file, and
+            // where each of their lines stands in it: a box names the user's
+            // file and line, and a refused file leaves no copy behind.
+            const std::string userFile = setup_.postFilePath;
+            std::vector<std::string> copies;
+            std::vector<std::size_t> origins;
+            const auto compose = [&origins](std::vector<std::size_t> next) {
+                if (!origins.empty()) {
+                    for (std::size_t& at : next) at = at >= 1 && at <= origins.size() ? origins[at - 1] : at;
+                }
+                origins = std::move(next);
+            };
             if (options_.changeId) {
                 CLookupText lookup;
                 const std::string lookupFile = SharedFullPath(options_.lookup);
@@ -492,27 +530,44 @@ bool PostingRun::Run() {
                     return false;
                 }
                 rewrite.output = SiblingFileName(rewrite.input, "PAA");
-                if (!AlterPostFile(rewrite, lookup, options_.outer,
-                                   [](std::string_view t) { TraceLine("FPostReadings:" + std::string(t)); })) {
+                std::vector<std::size_t> altered;
+                if (!AlterPostFile(
+                        rewrite, lookup, options_.outer,
+                        [](std::string_view t) { TraceLine("FPostReadings:" + std::string(t)); }, &altered)) {
                     return false;
                 }
+                compose(std::move(altered));
+                copies.push_back(rewrite.output);
                 rewrite.input = rewrite.output;
             }
             if (options_.sort) {
                 rewrite.output = SiblingFileName(rewrite.input, "PSA");
-                if (!SortPostFile(rewrite, options_.ascending)) return false;
+                std::vector<std::size_t> sorted;
+                if (!SortPostFile(rewrite, options_.ascending, &sorted)) return false;
+                compose(std::move(sorted));
+                copies.push_back(rewrite.output);
                 rewrite.input = rewrite.output;
             }
             setup_.postFilePath = rewrite.input;
             setup_.postFileName = FileNameOfPath(rewrite.input);
+            if (!copies.empty()) file_.ShowAs(userFile, origins);
+            const auto removeCopies = [&copies] {
+                for (const std::string& copy : copies) {
+                    std::error_code ec;
+                    std::filesystem::remove(NativePath(copy), ec);
+                    if (ec) TraceLine("FPostReadings: could not remove " + copy + ": " + ec.message());
+                }
+            };
             const PostFileLines::LoadResult loaded = file_.Load(setup_.postFilePath);
             if (loaded == PostFileLines::LoadResult::Refused) {
                 MyMsgBox(file_.Why(), vbExclamation);
                 stopped_ = true;
+                removeCopies();
             } else if (loaded != PostFileLines::LoadResult::Ok) {
-                MyMsgBox(setup_.postFilePath + ": " + GetLanguageText(38110));
+                MyMsgBox(userFile + ": " + GetLanguageText(38110));
             } else if (!ReadHeaderAndCalibrations()) {
                 Trace("GetHeaderAndCals():fail", 11);
+                if (stopped_) removeCopies();
             } else {
                 ui_.SetMode(ModePosting);
                 lastPostedSite_ = -99;
@@ -525,24 +580,30 @@ bool PostingRun::Run() {
                        file_.GetNextLine(options_.stripLineNumbers, options_.reformatDate && headerRead_)) {
                     std::int16_t type = columnType_;
                     lineReader_.Read(file_, rules, line, date, type);
-                    if (line.site == 0) {
+                    // A site number past what a site can be would be read as
+                    // the nearest one that can, or as an ID 0 line: it is a
+                    // site not found, named by its line and field.
+                    const std::string siteProblem = PostSiteFieldProblem(file_);
+                    const bool site = siteProblem.empty();
+                    if (site && line.site == 0) {
                         if (DoPostReadings()) {
                             currentSite_ = -1;
                             lineReader_.ResetTubes();
                             ConfirmDate();
                         }
-                    } else if (line.site < 0) {
+                    } else if (site && line.site < 0) {
                         RejectLine();
                         Trace("Rejecting data because ID=" + std::to_string(line.site) + " not found in " +
                               SharedFullPath(options_.lookup));
-                    } else if (line.site == currentSite_ && options_.Averaging()) {
+                    } else if (site && line.site == currentSite_ && options_.Averaging()) {
                         AccumulateCounts(line);
                     } else if (!DoPostReadings()) {
                         ShowAndTrace("Could not post data", ui_.Mode() != ModeStart, true);
-                    } else if (!NewSite(line, date, type)) {
-                        const int answer = MyMsgBox(GetLanguageText(142) + " " + GetLanguageText(200) + ": " +
-                                                        std::to_string(setup_.season) + " " + GetLanguageText(210) +
-                                                        ": " + std::to_string(line.site),
+                    } else if (!site || !NewSite(line, date, type)) {
+                        const int answer = MyMsgBox(site ? GetLanguageText(142) + " " + GetLanguageText(200) + ": " +
+                                                               std::to_string(setup_.season) + " " +
+                                                               GetLanguageText(210) + ": " + std::to_string(line.site)
+                                                         : siteProblem + "\r\n" + GetLanguageText(kSiteLineAnswers),
                                                     vbOKCancel);
                         if (answer == vbCancel) {
                             ui_.SetMode(ModeStart);

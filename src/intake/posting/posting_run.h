@@ -79,6 +79,8 @@ public:
     // Why the season's data file cannot be read, it or its SITES table, as
     // its path and the reason; "" when it can.
     virtual std::string SeasonFileProblem(std::int32_t season) = 0;
+    // The current season's data file, as a box names it.
+    virtual std::string SeasonFileName() = 0;
     virtual void SaveCurrentSeasonSite() = 0;
     virtual void RestoreCurrentSeasonSite() = 0;
     // Saves the current site's readings and marks them not loaded.

@@ -66,6 +66,7 @@ namespace {
 class SeasonPostingSites : public IPostingSites {
 public:
     std::string SeasonFileProblem(std::int32_t season) override { return Seasons().SeasonFileProblem(season); }
+    std::string SeasonFileName() override { return Seasons().RDatabaseNameFull(); }
     void SaveCurrentSeasonSite() override { Seasons().SaveCurrentSeasonSite(); }
     void RestoreCurrentSeasonSite() override { Seasons().RestoreCurrentSeasonSite(); }
     bool SaveCurrentReadings() override {

@@ -117,7 +117,7 @@ std::string DatabaseReadProblem(const std::string& nativePath, std::string_view 
         return "cannot be opened: " + message;
     }
     // Another program's write in progress is waited for, not taken as damage.
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, kLockWaitMs);
     // Each page's cells are checked as the page is read, so a damaged page is
     // refused before anything reads past its cells.
     sqlite3_exec(handle, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
@@ -199,7 +199,15 @@ bool Statement::Step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    connection_.Fail(rc);
+    // A write left stepping (another program's lock refused it) would keep
+    // the connection from every later savepoint: the engine's message is
+    // read first, then the statement is reset.
+    try {
+        connection_.Fail(rc);
+    } catch (...) {
+        sqlite3_reset(stmt_);
+        throw;
+    }
 }
 
 std::vector<std::string> Statement::ColumnNames() const {
@@ -356,7 +364,9 @@ sqlite3* Connection::Handle() const {
 
 void Connection::Configure(bool created, bool readOnly) {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    // Another program's short save is waited for as long as the check of a
+    // season file waits for it.
+    sqlite3_busy_timeout(db_, kLockWaitMs);
     // A double-quoted name that matches no column is an error, never the
     // text of the name: a misspelt [FIELD] would otherwise compare as a
     // constant and select every row without a word.

@@ -28,6 +28,10 @@ namespace terva::db {
 class Recordset;
 class Connection;
 
+// How long a database file that another program holds (its save in
+// progress) is waited for before the work on it fails, in milliseconds.
+constexpr int kLockWaitMs = 5000;
+
 // The reason a file cannot be opened as a database ("" when it can): an
 // empty file, an old Jet (Access) file or some other file.
 std::string NotADatabaseReason(const std::string& nativePath);

@@ -1,16 +1,19 @@
 // The posting run into the demonstration season's own files: what a post
 // file leaves in the sites' stored readings, the audit file and the mark.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
@@ -455,6 +458,110 @@ TEST_F(PostingDemoSeasonTest, OnADiskThatTakesNoMoreTheRunStopsWithOneBox) {
         << program.Messages().shown[0].text;
     EXPECT_EQ(test::ReadFile(path), PostFileText(data));
     EXPECT_EQ(ReadStored(5).count, before);
+}
+
+}  // namespace
+}  // namespace terva
+
+namespace terva {
+namespace {
+
+// Another program's save into the season file (a second program folder
+// posting into the same file): it takes the write lock, a row changed and
+// not yet committed, and holds it for the time given, then commits.
+class OtherProgramsSave {
+public:
+    OtherProgramsSave(const std::string& file, std::chrono::milliseconds held)
+        : thread_([this, file, held] {
+              sqlite3* db = nullptr;
+              if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE SITES SET NAME = NAME WHERE SITE = 1", nullptr, nullptr,
+                               nullptr) == SQLITE_OK) {
+                  holding_ = true;
+                  std::this_thread::sleep_for(held);
+                  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+              }
+              sqlite3_close(db);
+              done_ = true;
+          }) {
+        while (!holding_ && !done_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~OtherProgramsSave() { thread_.join(); }
+    bool Held() const { return holding_; }
+
+private:
+    std::atomic<bool> holding_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// The other program's save starts as the run moves on to the second site,
+// the first one's readings saved and the second one's still to be saved.
+class SaveAtTheSecondSite : public test::ScriptedPostingUi {
+public:
+    SaveAtTheSecondSite(std::string file, std::chrono::milliseconds held) : file_(std::move(file)), held_(held) {}
+    void ShowSite(std::string_view, std::int32_t site) override {
+        if (site == 7 && !save) save = std::make_unique<OtherProgramsSave>(file_, held_);
+    }
+    std::unique_ptr<OtherProgramsSave> save;
+
+private:
+    std::string file_;
+    std::chrono::milliseconds held_;
+};
+
+// A post while another program saves into the same season file waits for
+// that save as the season-file check does, then posts; a save held longer
+// than that wait (5 seconds, and a try begun within them waits as long
+// again at most) stops the run with one box naming the file, and the site
+// it was saving keeps none of its readings.
+// The records of the site's readings table as the file holds them.
+long RecordsInFile(const std::string& file, std::int32_t site) {
+    return DCount(file, "*", DLookUp(file, "[FROM]", "SITES", "SITE=" + std::to_string(site)).ToText());
+}
+
+TEST_F(PostingDemoSeasonTest, APostWaitsForAnotherProgramsShortSave) {
+    const std::string file = Seasons().RDatabaseNameFull();
+    const struct {
+        std::chrono::milliseconds held;
+        const char* date;
+        bool posts;
+    } cases[] = {{std::chrono::milliseconds(1000), "46080.5", true},
+                 {std::chrono::milliseconds(11000), "46081.5", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held.count());
+        const long before5 = RecordsInFile(file, 5);
+        const long before7 = RecordsInFile(file, 7);
+        const std::string data =
+            std::string("5,") + c.date + ",0,1,1500,1400,1300\r\n7," + c.date + ",0,1,1510,1410,1310\r\n";
+        path = program.WriteFile("pf/W.PST", PostFileText(data));
+        program.Messages().shown.clear();
+        SaveAtTheSecondSite atSecond(file, c.held);
+        PostingRunSetup setup{path, "W.PST", program.Home() + "pf", kSeason};
+        auto sites = MakeSeasonPostingSites();
+        bool posted = false;
+        {
+            PostingRun run(atSecond, *sites, options, setup);
+            posted = run.Run();
+        }
+        ASSERT_TRUE(atSecond.save && atSecond.save->Held());
+        atSecond.save.reset();
+        EXPECT_EQ(posted, c.posts);
+        ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown.back().text;
+        const std::string& text = program.Messages().shown[0].text;
+        if (c.posts) {
+            EXPECT_EQ(text.rfind(GetLanguageText(133), 0), 0u) << text;
+            EXPECT_EQ(RecordsInFile(file, 7), before7 + 1);
+            EXPECT_EQ(test::ReadFile(path).front(), 'P');
+        } else {
+            EXPECT_NE(text.find(file), std::string::npos) << text;
+            EXPECT_NE(text.find("another program"), std::string::npos) << text;
+            EXPECT_EQ(RecordsInFile(file, 7), before7) << "the site being saved kept part of its readings";
+            EXPECT_EQ(test::ReadFile(path), PostFileText(data)) << "the post file was marked";
+        }
+        EXPECT_EQ(RecordsInFile(file, 5), before5 + 1);
+        EXPECT_EQ(program.Messages().shown.size(), 1u) << "the season file could not be read after the run";
+    }
 }
 
 }  // namespace
