@@ -288,9 +288,9 @@ TEST_F(FrmUpdateTest, ATickedTraceBoxWritesTheUpdateTraceFile) {
             frm_Update w;
             w.show();
             w.SSTab1->setCurrentIndex(2);
-            if (c.gainDWU) w.chk_GainDWUTrace->click();
-            if (c.autoEffective) w.Chk_AutoEffectiveTrace->click();
-            w.chk_WholeSeason->setChecked(true);
+            if (c.gainDWU) test::Press(w, "Trace");
+            if (c.autoEffective) test::Press(w, "Trace Autoeffective");
+            test::Press(w, "Whole season");
             test::Press(w, "Update");
             ASSERT_TRUE(w.Logic().LastRun().completed);
         }
@@ -305,7 +305,7 @@ TEST_F(FrmUpdateTest, ATickedTraceBoxWritesTheUpdateTraceFile) {
         const std::size_t size = text.size();
         frm_Update again;
         again.show();
-        again.chk_WholeSeason->setChecked(true);
+        test::Press(again, "Whole season");
         test::Press(again, "Update");
         EXPECT_EQ(test::ReadFile(file).size(), size);
     }
