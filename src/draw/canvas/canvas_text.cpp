@@ -192,6 +192,11 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
                 if (fb_LabelClearOfRules && !rotated) {
                     // A line's name at its end and a limit's label beside
                     // its line meet where the line ends near the limit.
+                    // Inside the graph's height: below its foot it lies on
+                    // the time axis's date labels.
+                    const std::int32_t upper = std::min(fl_GraphLeftD[2], fl_GraphRightD[2]);
+                    const std::int32_t lower = std::max(fl_GraphLeftD[2], fl_GraphRightD[2]);
+                    if (H <= lower - upper) Y = std::clamp(Y, upper, lower - H);
                     Y = ClearOfLabels(X, Y, W, H);
                     if (f_GraphLabels.size() < 4096) f_GraphLabels.push_back({X, Y, X + W, Y + H});
                     PatchOverRules(dc, X, Y, W, H);

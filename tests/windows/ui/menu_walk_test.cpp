@@ -2018,8 +2018,8 @@ TEST_F(MenuWalkTest, AtAnySizeTheGraphWindowsKeyAndLabelsKeepApart) {
     ASSERT_NE(graphs, nullptr);
     QMdiSubWindow* sub = FrameOf(graphs);
     std::vector<std::string> faults;
-    // The season's whole span, and the last hundred days, where the lines
-    // end near the Full line.
+    // The season's whole span, and the last hundred days from 100 mm up,
+    // where the lines end near the Full line and Refill lies near the foot.
     for (const auto& [from, to] : {std::pair{"", ""}, std::pair{"CRNTDATE-100", "CRNTDATE+10"}})
         for (const int height : {420, 600, 1000})
             for (int width = 480; width <= 1600; width += 40) {
@@ -2028,6 +2028,8 @@ TEST_F(MenuWalkTest, AtAnySizeTheGraphWindowsKeyAndLabelsKeepApart) {
                 if (*from) {
                     graphs->txt_scale[3]->setText(from);
                     graphs->txt_scale[4]->setText(to);
+                    // Refill near the foot of the amounts' axis.
+                    graphs->txt_scale[2]->setText("100");
                 }
                 const std::string where = std::string(*from ? "last 100 days " : "") + std::to_string(sub->width()) +
                                           "x" + std::to_string(sub->height()) + " (" +
