@@ -574,7 +574,7 @@ TEST_F(PostReadingsWindowTest, BrowseButtonsFillTheirBoxesAndTheLoggerList) {
     program.WriteFile("exports/Diviner Backup 2 Mar 2026(Pro41).csv", "x");
     dialogs.answers = {file, folder};
     ShowPageOf(w, w.Cmd_GetFile[7]);
-    w.Cmd_GetFile[7]->click();
+    test::Press(w, "Audit file name", "...");
     EXPECT_EQ(w.Txt_File[7]->text().toStdString(), file.fileName);
     ShowPageOf(w, w.Cmd_GetFolder2);
     w.Cmd_GetFolder2->click();

@@ -203,7 +203,7 @@ TEST_F(AllocationNewUser, WritesTheDemonstrationFarmsToTheClipboard) {
     w.show();
     QApplication::processEvents();
     test::Press(w, "Historical");
-    w.Opt_WhichSite[0]->click();
+    test::Press(w, "Which Sites", "All");
     QApplication::processEvents();
     EXPECT_EQ(w.Lbl_BigLoopCount->text().toStdString(), "12");
     test::Press(w, "Use dates");  // the season's whole range
@@ -245,7 +245,7 @@ protected:
         w.show();
         QApplication::processEvents();
         test::Press(w, "Historical");
-        w.Opt_WhichSite[0]->click();
+        test::Press(w, "Which Sites", "All");
         test::Press(w, "Use dates");
         QApplication::processEvents();
     }

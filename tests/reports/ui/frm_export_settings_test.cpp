@@ -511,7 +511,7 @@ TEST_F(ExportSettingsPdf, AReportSortedAndBrokenOnTheGrowerPrintsEachGroupUnderI
     frm_Export w;
     Open(w, "Growers");
     w.SSTab1->setCurrentIndex(1);
-    w.Opt_WhichSite[0]->click();
+    test::Press(w, "Which Sites", "All");
     w.SSTab1->setCurrentIndex(0);
     Pick(w.cmb_Order[1], "FarmName");
     w.Opt_Asc1[1]->click();

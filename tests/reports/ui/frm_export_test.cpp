@@ -79,7 +79,7 @@ TEST_F(ExportNewUser, OpensTheSoilWaterReportChoosesEverySiteAndWritesTheTextFil
     EXPECT_TRUE(w.Opt_FTPAutomatic[0]->isChecked());
 
     w.SSTab1->setCurrentIndex(1);
-    w.Opt_WhichSite[0]->click();
+    test::Press(w, "Which Sites", "All");
     EXPECT_TRUE(w.Frame_Which[0]->isEnabled());
     EXPECT_FALSE(w.Logic().IsDirty());
     w.SSTab1->setCurrentIndex(2);
@@ -203,7 +203,7 @@ TEST_F(ExportNewUser, ThePreviewOfTheSoilWaterReportShowsItsTitleHeadingsAndEver
     w.show();
     QApplication::processEvents();
     w.SSTab1->setCurrentIndex(1);
-    w.Opt_WhichSite[0]->click();
+    test::Press(w, "Which Sites", "All");
     QImage page;
     w.Logic().showPreviewWindow = [&] {
         Frm_PreviewReports preview(&w);

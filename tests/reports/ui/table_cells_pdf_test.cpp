@@ -18,6 +18,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/cups_daemon.h"
+#include "support/ui/press.h"
 
 namespace terva::test {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(TableCellsPdf, RightAlignedTextsKeepAsClearOfTheirRuleAsLeftAlignedOnes) 
     w.show();
     QApplication::processEvents();
     w.SSTab1->setCurrentIndex(1);
-    w.Opt_WhichSite[0]->click();
+    test::Press(w, "Which Sites", "All");
     w.cmd_Print->click();
     w.close();
     ASSERT_TRUE(cups->WaitForOutput(kQueue)) << "the queue wrote no document";

@@ -422,7 +422,7 @@ TEST_F(SeasonWindowsNewUser, SortAndFilterDialogsComposeFromTheirChoices) {
     where.Cmb_Farms->setCurrentIndex(0);
     const int farm = where.Cmb_Farms->itemData(0).toInt();
     test::Press(where, "Farm");
-    where.opt_And[1]->click();
+    test::Press(where, "and...", "Selected");
     EXPECT_EQ(where.txt_where->text().toStdString(), "(FARM=" + std::to_string(farm) + ") AND  (SELECTED = TRUE)");
     // Cancel keeps the text; the next showing reads the farm back from it.
     where.cmd_Cancel->click();

@@ -6,6 +6,7 @@
 // is gone or shares its caption, instead of pressing whatever came to stand
 // at an index of the control array.
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -52,6 +53,21 @@ inline bool Press(QWidget& within, const QString& caption) {
     if (button == nullptr) return false;
     button->click();
     return true;
+}
+
+// The same inside the one group box of that title: the "All" of "Which
+// Sites" beside the "All" of "Which Season".
+inline bool Press(QWidget& within, const QString& group, const QString& caption) {
+    QList<QGroupBox*> found;
+    for (QGroupBox* box : within.findChildren<QGroupBox*>()) {
+        if (ShownCaption(box->title()) == group) found.push_back(box);
+    }
+    if (found.size() != 1) {
+        ADD_FAILURE() << (found.empty() ? "no group box \"" : "more than one group box \"") << group.toStdString()
+                      << "\" in " << within.objectName().toStdString();
+        return false;
+    }
+    return Press(*found.front(), caption);
 }
 
 }  // namespace terva::test

@@ -177,7 +177,7 @@ TEST_F(TransferWindowTest, AWindowGoneUnclosedLeavesTheTransferObjectNothingOfIt
              w->txt_File[0]->textEdited(w->txt_File[0]->text());
              w->Cmb_FTPService->setCurrentIndex(w->Cmb_FTPService->findText("Office"));
              w->Cmb_FTPService->activated(w->Cmb_FTPService->currentIndex());
-             w->Opt_Destination[1]->click();
+             test::Press(*w, "Also copy zip file to...", "Web");
              program.Messages().answers = {vbYes};
              test::Press(*w, "Backup");
              return std::unique_ptr<QWidget>(std::move(w));

@@ -1460,7 +1460,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
         test::WhenShown([] { return qobject_cast<frm_Allocation*>(QApplication::activeModalWidget()); },
                         [&](QWidget& window) {
                             auto& form = static_cast<frm_Allocation&>(window);
-                            form.Opt_WhichSite[0]->click();
+                            test::Press(form, "Which Sites", "All");
                             answerPrintDialog();
                             answerPdfBox(file);
                             test::Press(form, "Print");

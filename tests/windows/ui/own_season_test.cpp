@@ -596,7 +596,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         w.show();
         QApplication::processEvents();
         test::Press(w, "Historical");
-        w.Opt_WhichSite[0]->click();
+        test::Press(w, "Which Sites", "All");
         QApplication::processEvents();
         test::Press(w, "Use dates");
         w.SSTab1->setCurrentIndex(1);

@@ -107,7 +107,7 @@ void SoilWaterPagesOfEverySite(frm_Export& w) {
     w.show();
     QApplication::processEvents();
     w.SSTab1->setCurrentIndex(1);
-    w.Opt_WhichSite[0]->click();
+    test::Press(w, "Which Sites", "All");
     QCheckBox* page = w.chk_Web[static_cast<std::size_t>(web_output::WebPages)];
     page->setChecked(false);
     page->setChecked(true);
@@ -274,7 +274,7 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              frm_Allocation w(nullptr);
              w.show();
              QApplication::processEvents();
-             w.Opt_WhichSite[0]->click();
+             test::Press(w, "Which Sites", "All");
              test::Press(w, "Use dates");
              QApplication::processEvents();
              QApplication::clipboard()->setText("before");

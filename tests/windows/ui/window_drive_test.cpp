@@ -2038,7 +2038,7 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtTheBatchChooserKeepsItOpen) {
     Frm_GetBigLoop& chooser = GetBigLoopDialog();
     chooser.show();
     QApplication::processEvents();
-    chooser.Opt_WhichSite[0]->click();
+    test::Press(chooser, "Which Sites", "All");
 
     test::Press(chooser, "Copy");
     QApplication::processEvents();

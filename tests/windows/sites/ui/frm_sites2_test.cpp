@@ -34,6 +34,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/main_window_fakes.h"
 #include "windows/sites/ui/frm_sites2.h"
@@ -449,8 +450,8 @@ TEST_F(SitesNewUser, ShowsTheRowsInTheOrderChosenInSortOptions) {
 
     frm_SortOptions sort;
     sort.show();
-    sort.opt_Order1[4]->click();  // first by "Site Name"
-    sort.Opt_Asc[1]->click();     // "Descending"
+    test::Press(sort, "First sort by", "Site Name");
+    sort.Opt_Asc[1]->click();  // "Descending"
     sort.cmd_Sort->click();
     QApplication::processEvents();
     ASSERT_EQ(Seasons().SitesSort(), "NAME DESC,SITE");
