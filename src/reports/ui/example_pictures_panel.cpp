@@ -108,7 +108,9 @@ void ExamplePicturesPanel::BuildGaugeFrame() {
     auto* styles = new QVBoxLayout;
     Opt_GaugeStyle = Options(f, styles, "Opt_GaugeStyle", {"Sentek", "Fuel", "Fuel2", "Fuel3", "Simple"});
     Cmb_FuelOption = Named(new QComboBox(f), "Cmb_FuelOption");
-    for (int n = 0; n <= 3; ++n) Cmb_FuelOption->addItem(QString::number(n), n);
+    // Where the fuel gauge's water column stands in its bar.
+    const char* columns[] = {"Full width", "Middle", "Right"};
+    for (int n = 0; n < 3; ++n) Cmb_FuelOption->addItem(columns[n], n);
     styles->addWidget(Cmb_FuelOption);
     grid->addLayout(styles, 0, 0);
     auto* range = new QVBoxLayout;

@@ -2,6 +2,7 @@
 // see it, and the example pictures of the gauge, profile and bucket frames.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "draw/printer_keeper.h"
 #include "draw/ui/frm_preview_reports.h"
 #include "draw/ui/qt_surfaces.h"
+#include "options/graph_options.h"
 #include "reports/report_writer.h"
 #include "reports/ui/example_pictures_panel.h"
 #include "runtime/units/code_tables.h"
@@ -137,6 +139,19 @@ TEST_F(ReportPreviewTest, TheExamplePicturesFollowTheOutputKindAndTheSliders) {
     ASSERT_TRUE(kml.save(QString::fromStdString(ArtefactFolder() + "/report-example-pictures-kml.png")));
     const QRect gauge(panel.Pic_Example[1]->mapTo(&panel, QPoint(0, 0)), panel.Pic_Example[1]->size());
     EXPECT_GT(DarkPixels(kml, gauge), 5) << "the icon's gauge";
+}
+
+TEST_F(ReportPreviewTest, TheFuelColumnListNamesWhereTheColumnStandsAndStoresIt) {
+    ExamplePicturesPanel panel;
+    panel.show();
+    QStringList shown;
+    for (int i = 0; i < panel.Cmb_FuelOption->count(); ++i) shown << panel.Cmb_FuelOption->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"Full width", "Middle", "Right"}));
+    const int kind = panel.Opt_OutputTo->checkedId();
+    panel.Cmb_FuelOption->setCurrentIndex(panel.Cmb_FuelOption->findText("Right"));
+    EXPECT_EQ(GOptions().GaugeOption(kind, 8), 2);
+    panel.Cmb_FuelOption->setCurrentIndex(panel.Cmb_FuelOption->findText("Middle"));
+    EXPECT_EQ(GOptions().GaugeOption(kind, 8), 1);
 }
 
 TEST_F(ReportPreviewTest, ExamplePicturesSmallestSizeShowsEveryControl) {
