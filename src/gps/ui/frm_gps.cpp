@@ -419,9 +419,9 @@ QWidget* Frm_GPS::DevicePage() {
     }
     Lbl_UTCDate = Label(page, "", "Lbl_UTCDate");
     Lbl_Satellites = Label(page, "", "Lbl_Satellites");
-    grid->addWidget(Tagged(Label(page, "Time:"), kFormID + 75), 7, 0);
+    grid->addWidget(Tagged(Label(page, "Satellite time:"), kFormID + 75), 7, 0);
     grid->addWidget(Lbl_UTCDate, 7, 1, 1, 2);
-    grid->addWidget(Tagged(Label(page, "Satellites:"), kFormID + 76), 8, 0);
+    grid->addWidget(Tagged(Label(page, "Satellites in view:"), kFormID + 76), 8, 0);
     grid->addWidget(Lbl_Satellites, 8, 1);
     Lbl_DataLine = Label(page, "", "Lbl_DataLine");
     // A sentence is longer than the page is wide: its end is cut, never the page.
@@ -441,41 +441,42 @@ QWidget* Frm_GPS::LocationPage() {
     SetIndex(page, 3);
     Frame_Tab[3] = page;
     auto* grid = new QGridLayout(page);
+    grid->addWidget(Tagged(Label(page, "GPS USB Device"), kFormID + 77), 0, 0, 1, 3);
     Lbl_ItemName[0] = Label(page, "", "Lbl_ItemName", 0);
-    grid->addWidget(Lbl_ItemName[0], 0, 0, 1, 3);
+    grid->addWidget(Lbl_ItemName[0], 1, 0, 1, 3);
     Txt_Owner = Edit(page, "Txt_Owner", -1);
     Txt_Owner->setReadOnly(true);
     QLabel* owner = Tagged(Label(page, "Owner:"), kFormID + 60);
     owner->setBuddy(Txt_Owner);
-    grid->addWidget(owner, 1, 0);
-    grid->addWidget(Txt_Owner, 1, 1, 1, 2);
+    grid->addWidget(owner, 2, 0);
+    grid->addWidget(Txt_Owner, 2, 1, 1, 2);
     for (int i = 0; i < 2; ++i) {
         Txt_BaseCoordinate[i] = Edit(page, "Txt_BaseCoordinate", i);
         QLabel* l = Tagged(Label(page, i == 0 ? "Lon&gitude:" : "La&titude:"), kFormID + 61 + i);
         l->setBuddy(Txt_BaseCoordinate[i]);
-        grid->addWidget(l, 2 + i, 0);
-        grid->addWidget(Txt_BaseCoordinate[i], 2 + i, 1);
+        grid->addWidget(l, 3 + i, 0);
+        grid->addWidget(Txt_BaseCoordinate[i], 3 + i, 1);
     }
     Cmd_CopyGPSToBase = Button(page, "Cmd_CopyGPSToBase", -1, kFormID + 63, "Set Here");
-    grid->addWidget(Cmd_CopyGPSToBase, 2, 2);
+    grid->addWidget(Cmd_CopyGPSToBase, 3, 2);
     Txt_SiteRadius = Edit(page, "Txt_SiteRadius", -1);
     Txt_GrowerRadius = Edit(page, "Txt_GrowerRadius", -1);
     QLabel* site = Tagged(Label(page, "Sites without coordinates will be set to:"), kFormID + 64);
     site->setBuddy(Txt_SiteRadius);
     QLabel* grower = Tagged(Label(page, "Growers without coordinates will be set to:"), kFormID + 65);
     grower->setBuddy(Txt_GrowerRadius);
-    grid->addWidget(site, 4, 0);
-    grid->addWidget(Txt_SiteRadius, 4, 1);
-    grid->addWidget(Tagged(Label(page, "km of the owner"), kFormID + 66), 4, 2);
-    grid->addWidget(grower, 5, 0);
-    grid->addWidget(Txt_GrowerRadius, 5, 1);
-    grid->addWidget(Tagged(Label(page, "km of the grower"), kFormID + 67), 5, 2);
+    grid->addWidget(site, 5, 0);
+    grid->addWidget(Txt_SiteRadius, 5, 1);
+    grid->addWidget(Tagged(Label(page, "km of the owner"), kFormID + 66), 5, 2);
+    grid->addWidget(grower, 6, 0);
+    grid->addWidget(Txt_GrowerRadius, 6, 1);
+    grid->addWidget(Tagged(Label(page, "km of the grower"), kFormID + 67), 6, 2);
     for (int i = 0; i < 2; ++i) {
         Lbl_FileName[i] = Label(page, "", "Lbl_FileName", i);
         Lbl_FileName[i]->setWordWrap(true);
         Lbl_FileName[i]->setMinimumWidth(kWrappedWidth);
-        grid->addWidget(Tagged(Label(page, "File:"), kFormID + 68), 6 + i, 0);
-        grid->addWidget(Lbl_FileName[i], 6 + i, 1, 1, 2);
+        grid->addWidget(Tagged(Label(page, "File:"), kFormID + 68), 7 + i, 0);
+        grid->addWidget(Lbl_FileName[i], 7 + i, 1, 1, 2);
     }
     QLabel* hint =
         Tagged(Label(page, "Export as kml to GoogleMaps to set exact position, and then re-import the new coordinates.",
@@ -483,8 +484,8 @@ QWidget* Frm_GPS::LocationPage() {
                kFormID + 69);
     hint->setWordWrap(true);
     hint->setMinimumWidth(kWrappedWidth);
-    grid->addWidget(hint, 8, 0, 1, 3);
-    grid->setRowStretch(9, 1);
+    grid->addWidget(hint, 9, 0, 1, 3);
+    grid->setRowStretch(10, 1);
     grid->setColumnStretch(1, 1);
     return page;
 }

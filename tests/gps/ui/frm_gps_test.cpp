@@ -128,6 +128,26 @@ TEST_F(FrmGpsTest, FirstLookShowsTheDemoGrowersAndSitesOnFourPages) {
     });
 }
 
+TEST_F(FrmGpsTest, TheDevicePagesCarryTheirHeadingsAndFixLabels) {
+    WhileOpen([&](Frm_GPS& w) {
+        const auto labels = [&](int page) {
+            QStringList texts;
+            for (QLabel* label : w.SSTab1->widget(page)->findChildren<QLabel*>()) texts << label->text();
+            return texts;
+        };
+        const struct {
+            int page;
+            const char* caption;
+        } cases[] = {{2, "GPS unit connected to this PC"},
+                     {2, "Satellite time:"},
+                     {2, "Satellites in view:"},
+                     {3, "GPS USB Device"}};
+        for (const auto& c : cases)
+            EXPECT_TRUE(labels(c.page).contains(c.caption))
+                << c.page << " " << c.caption << ": " << labels(c.page).join(" | ").toStdString();
+    });
+}
+
 TEST_F(FrmGpsTest, ATypedSiteIsSavedShownOnTheMapAndCleared) {
     // The sites placed before: the demonstration's, every one.
     const auto placed = [] {
