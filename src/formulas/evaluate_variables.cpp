@@ -1,11 +1,12 @@
 // Variables: the dictionary, the scope, and reading values through references.
+#include <algorithm>
 #include <exception>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/trim_text.h"
-#include "base/vb/vb_date_read.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "formulas/formula_internal.h"
@@ -278,8 +279,13 @@ double CEvaluate::EvaluateCoordinate(const Variant& value) {
         }
         std::string text = value.ToText();
         if (text.empty()) return 0;
-        if (text.find('.') == std::string::npos && Val(text) != 0) {
-            if (const auto date = ReadDateTime(text)) return *date;
+        // A scale from a season file saved under another language may name
+        // its month in French or German; French short names end with a dot.
+        const bool named = std::any_of(text.begin(), text.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+        });
+        if ((named || text.find('.') == std::string::npos) && Val(text) != 0) {
+            if (const auto date = ReadDateTimeInAnyLanguage(text)) return *date;
         }
         std::erase(text, ',');
         SetScope(scope::Dictionary | scope::Site | scope::Readings, "EvaluateCoordinate");

@@ -12,6 +12,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date_read.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -109,8 +110,10 @@ Variant AdjustedSiteDate(const Variant& value, std::string_view field, double st
     std::vector<std::string> fields = Split(text, '~');
     if (fields.size() < 5) return value;
     for (std::size_t i = 3; i <= 4; ++i) {
-        if (!IsDate(std::string_view(fields[i]))) continue;
-        const Variant moved = AdjustDate(Variant(fields[i]), start);
+        // Written under the user's language or another one.
+        const auto date = ReadDateTimeInAnyLanguage(fields[i]);
+        if (!date) continue;
+        const Variant moved = AdjustDate(Variant::Date(*date), start);
         if (moved.IsNull() || moved.IsEmpty()) continue;
         fields[i] = DayNumberText(moved);
     }

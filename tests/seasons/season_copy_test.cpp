@@ -46,6 +46,9 @@ TEST(AdjustedSiteDate, TimeGraphScaleMovesItsFourthAndFifthFieldsToDayNumbers) {
     // Too few fields, or numbers already: unchanged, so a second run changes nothing.
     EXPECT_EQ(AdjustedSiteDate(Variant("a~b~c~5 Sep 2022"), "TGRAPH", D(2025, 7, 1)).ToText(), "a~b~c~5 Sep 2022");
     EXPECT_EQ(AdjustedSiteDate(Variant("a~b~c~45905~x"), "TGRAPH", D(2025, 7, 1)).ToText(), "a~b~c~45905~x");
+    // Dates a French or German computer wrote move as well.
+    EXPECT_EQ(AdjustedSiteDate(Variant("a~b~c~5 sept. 2022~5 M\xC3\xA4r 2023~f"), "TGRAPH", D(2025, 7, 1)).ToText(),
+              "a~b~c~45905~46086~f");
 }
 
 TEST(SeasonStartDate, ReadsDatesAndRefusesTheRest) {

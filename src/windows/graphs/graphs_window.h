@@ -387,6 +387,8 @@ bool Frm_GraphsLogic::Trap(const std::string& procedure, F&& body) {
 // The scale boxes as the site's texts hold them: "~"-joined fields,
 // trimmed, one pair of enclosing quotes taken off, missing ones empty.
 // Boxes 0-4 and the x-axis row from the time text, 6-10 from the depth text.
+// A date in the time graph's From and To boxes is stored with English month
+// names and shown with the user's (base/vb/date_words.h).
 struct ScaleBoxes {
     std::array<std::string, 11> box{};
     std::string xAxis;

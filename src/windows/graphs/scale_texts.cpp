@@ -1,10 +1,12 @@
 // The site's two scale texts and the graph window's scale boxes.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/date_words.h"
 #include "windows/graphs/graphs_window.h"
 
 namespace terva {
@@ -21,6 +23,19 @@ std::vector<std::string> ScaleFields(const std::string& text, std::size_t count)
     return {fields.begin() + 1, fields.end()};
 }
 
+// The time graph's From and To boxes (3 and 4) may hold dates. The season
+// file goes between computers of other languages, so a date is stored with
+// English month names and shown with the user's; formulas and numbers are
+// kept as they are.
+constexpr std::size_t kDateBoxes[] = {3, 4};
+
+template <class Rewrite>
+void RewriteDates(std::array<std::string, 11>& box, Rewrite rewrite) {
+    for (const std::size_t i : kDateBoxes) {
+        if (ReadDateTimeInAnyLanguage(box[i])) box[i] = rewrite(box[i]);
+    }
+}
+
 }  // namespace
 
 ScaleBoxes ReadScaleTexts(const std::string& timeText, const std::string& depthText) {
@@ -34,10 +49,13 @@ ScaleBoxes ReadScaleTexts(const std::string& timeText, const std::string& depthT
     b.box[10] = d[2];
     b.box[7] = d[3];
     b.box[8] = d[4];
+    RewriteDates(b.box, [](const std::string& text) { return MonthNamesInUserLanguage(text); });
     return b;
 }
 
-std::pair<std::string, std::string> WriteScaleTexts(const ScaleBoxes& boxes) {
+std::pair<std::string, std::string> WriteScaleTexts(const ScaleBoxes& shown) {
+    ScaleBoxes boxes = shown;
+    RewriteDates(boxes.box, [](const std::string& text) { return MonthNamesInEnglish(text); });
     // "~" joins the fields: one typed into a box would shift every later
     // field of the site's scales.
     auto f = [&](int i) {

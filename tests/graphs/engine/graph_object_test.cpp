@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "graph_fixture.h"
 #include "layouts/field_lists.h"
+#include "support/month_names.h"
 
 namespace terva {
 namespace {
@@ -145,6 +147,31 @@ TEST_F(GraphObjectTest, SiteSettingGivesTitleRangesAndXRow) {
             EXPECT_EQ(g.XRow(), store.RowNumber(c.xRow)) << c.setting;
         }
     }
+}
+
+// A season file's time scale written under French, German or English (as
+// older versions wrote it, in the user's month names) draws the same days
+// under each of them.
+TEST_F(GraphObjectTest, TimeScaleDatesOfAnyLanguageDrawTheSameDays) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    Bind();
+    const double from = DateSerial(2025, 9, 1), to = DateSerial(2026, 2, 20);
+    for (const test::Language& writer : test::Languages()) {
+        SetLocale(writer.profile);
+        const std::string setting = "Soil water~300~100~" + Format(Variant::Date(from), "d mmm yyyy") + "~" +
+                                    Format(Variant::Date(to), "d mmmm yyyy") + "~DATE";
+        for (const test::Language& reader : test::Languages()) {
+            SCOPED_TRACE(std::string(writer.name) + " then " + reader.name + ": " + setting);
+            SetLocale(reader.profile);
+            sites.Set(10, "TGRAPH", setting);
+            g.SetCurrentGraphIndex(1);
+            ASSERT_TRUE(g.SetGraphScale());
+            EXPECT_DOUBLE_EQ(g.Graph(1).Axes->Axis(1).LeftBaseProblem(), from);
+            EXPECT_DOUBLE_EQ(g.Graph(1).Axes->Axis(1).RightBaseProblem(), to);
+        }
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(GraphObjectTest, LayoutTakesThePanOffsetAndThePagePosition) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/vb/variant.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 #include "windows/graphs/graphs_fakes.h"
 #include "windows/navigate_fakes.h"
@@ -137,6 +141,34 @@ TEST_F(GraphsWindowTest, ScalesLoadIntoTheirBoxesAndSaveBackUnchanged) {
     EXPECT_TRUE(logic.SaveParentData());
     EXPECT_EQ(data.tgraph, "T~450~10~CRNTDATE-60~SEASONEND~RZ1");
     EXPECT_EQ(data.dgraph, "D~5~60~0~150");
+}
+
+// The season file goes between computers of other languages: a date spun or
+// typed into the From and To boxes is stored with English month names and
+// shows as the same day under each language; formulas stay as typed.
+TEST_F(GraphsWindowTest, DateScalesAreStoredInEnglishAndShownInTheUsersLanguage) {
+    const double from = DateSerial(2025, 9, 1), to = DateSerial(2026, 3, 3) + 0.25;
+    Open();
+    for (const test::Language& writer : test::Languages()) {
+        for (const test::Language& reader : test::Languages()) {
+            SCOPED_TRACE(std::string(writer.name) + " then " + reader.name);
+            SetLocale(writer.profile);
+            view.scale[3] = Format(Variant::Date(from), "d mmm yyyy");
+            view.scale[4] = Format(Variant::Date(to), "d mmm yyyy HH:MM");
+            logic.txt_scale_Change();
+            ASSERT_TRUE(logic.SaveParentData());
+            EXPECT_EQ(data.tgraph, "~~~1 Sep 2025~3 Mar 2026 06:00~DATE");
+            SetLocale(reader.profile);
+            logic.LoadParentData();
+            EXPECT_EQ(view.scale[3], Format(Variant::Date(from), "d mmm yyyy"));
+            EXPECT_EQ(view.scale[4], Format(Variant::Date(to), "d mmm yyyy HH:MM"));
+        }
+    }
+    view.scale[3] = "SEASONSTART-10";
+    view.scale[4] = "45905";
+    logic.txt_scale_Change();
+    logic.SaveParentData();
+    EXPECT_EQ(data.tgraph, "~~~SEASONSTART-10~45905~DATE");
 }
 
 TEST_F(GraphsWindowTest, EmptyScalesSaveWithTheDateAxis) {
