@@ -478,6 +478,58 @@ bool PostingRun::Refuse(const std::string& why) {
     return false;
 }
 
+// The file's lines posted site by site, from the first line after the
+// header; true when the user cancelled at a site that was not found.
+bool PostingRun::PostLines() {
+    ui_.SetMode(ModePosting);
+    lastPostedSite_ = -99;
+    const ProbeLineRules rules{header_.numKeys, header_.numDepths, options_.Ibis(), options_.Averaging(),
+                               options_.tubeAtK1};
+    PostDataLine line;
+    double date = 0;
+    bool cancelled = false;
+    while (!cancelled && file_.GetNextLine(options_.stripLineNumbers, options_.reformatDate && headerRead_)) {
+        std::int16_t type = columnType_;
+        lineReader_.Read(file_, rules, line, date, type);
+        // A site number past what a site can be would be read as
+        // the nearest one that can, or as an ID 0 line: it is a
+        // site not found, named by its line and field.
+        const std::string siteProblem = PostSiteFieldProblem(file_);
+        const bool site = siteProblem.empty();
+        if (site && line.site == 0) {
+            if (DoPostReadings()) {
+                currentSite_ = -1;
+                lineReader_.ResetTubes();
+                ConfirmDate();
+            }
+        } else if (site && line.site < 0) {
+            RejectLine();
+            Trace("Rejecting data because ID=" + std::to_string(line.site) + " not found in " +
+                  SharedFullPath(options_.lookup));
+        } else if (site && line.site == currentSite_ && options_.Averaging()) {
+            AccumulateCounts(line);
+        } else if (!DoPostReadings()) {
+            ShowAndTrace("Could not post data", ui_.Mode() != ModeStart, true);
+        } else if (!site || !NewSite(line, date, type)) {
+            const int answer = MyMsgBox(site ? GetLanguageText(142) + " " + GetLanguageText(200) + ": " +
+                                                   std::to_string(setup_.season) + " " + GetLanguageText(210) + ": " +
+                                                   std::to_string(line.site)
+                                             : siteProblem + "\r\n" + GetLanguageText(kSiteLineAnswers),
+                                        vbOKCancel);
+            if (answer == vbCancel) {
+                ui_.SetMode(ModeStart);
+                cancelled = true;
+            } else {
+                RejectLine();
+                currentSite_ = -1;
+                ui_.SetMode(ModePause);
+            }
+        }
+        if (ui_.Mode() == ModeStart) break;
+    }
+    return cancelled;
+}
+
 bool PostingRun::Run() {
     Trace("PrivatePostNPReadings()", 1);
     bool completed = false;
@@ -569,53 +621,7 @@ bool PostingRun::Run() {
                 Trace("GetHeaderAndCals():fail", 11);
                 if (stopped_) removeCopies();
             } else {
-                ui_.SetMode(ModePosting);
-                lastPostedSite_ = -99;
-                const ProbeLineRules rules{header_.numKeys, header_.numDepths, options_.Ibis(), options_.Averaging(),
-                                           options_.tubeAtK1};
-                PostDataLine line;
-                double date = 0;
-                bool cancelled = false;
-                while (!cancelled &&
-                       file_.GetNextLine(options_.stripLineNumbers, options_.reformatDate && headerRead_)) {
-                    std::int16_t type = columnType_;
-                    lineReader_.Read(file_, rules, line, date, type);
-                    // A site number past what a site can be would be read as
-                    // the nearest one that can, or as an ID 0 line: it is a
-                    // site not found, named by its line and field.
-                    const std::string siteProblem = PostSiteFieldProblem(file_);
-                    const bool site = siteProblem.empty();
-                    if (site && line.site == 0) {
-                        if (DoPostReadings()) {
-                            currentSite_ = -1;
-                            lineReader_.ResetTubes();
-                            ConfirmDate();
-                        }
-                    } else if (site && line.site < 0) {
-                        RejectLine();
-                        Trace("Rejecting data because ID=" + std::to_string(line.site) + " not found in " +
-                              SharedFullPath(options_.lookup));
-                    } else if (site && line.site == currentSite_ && options_.Averaging()) {
-                        AccumulateCounts(line);
-                    } else if (!DoPostReadings()) {
-                        ShowAndTrace("Could not post data", ui_.Mode() != ModeStart, true);
-                    } else if (!site || !NewSite(line, date, type)) {
-                        const int answer = MyMsgBox(site ? GetLanguageText(142) + " " + GetLanguageText(200) + ": " +
-                                                               std::to_string(setup_.season) + " " +
-                                                               GetLanguageText(210) + ": " + std::to_string(line.site)
-                                                         : siteProblem + "\r\n" + GetLanguageText(kSiteLineAnswers),
-                                                    vbOKCancel);
-                        if (answer == vbCancel) {
-                            ui_.SetMode(ModeStart);
-                            cancelled = true;
-                        } else {
-                            RejectLine();
-                            currentSite_ = -1;
-                            ui_.SetMode(ModePause);
-                        }
-                    }
-                    if (ui_.Mode() == ModeStart) break;
-                }
+                const bool cancelled = PostLines();
                 if (!cancelled && !saveFailed_) DoPostReadings();
                 if (saveFailed_) afterFailedSave.emplace();
                 if (!cancelled) {

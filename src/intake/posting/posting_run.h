@@ -175,6 +175,7 @@ private:
     bool Refuse(const std::string& why);
     void Trace(std::string_view text, int lineType = 4);
     void RejectLine();
+    bool PostLines();
     void ConfirmDate();
     bool NewSite(const PostDataLine& line, double date, std::int16_t type);
 
