@@ -53,7 +53,22 @@
 namespace terva {
 namespace {
 
-using RunsOverSites = FirstStartTest;
+// The sites, readings and graph windows open on a first start, as a user
+// works with them side by side.
+struct ThreeWindows {
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    frm_Graphs* graphs = nullptr;
+    bool Open() const { return sites && readings && graphs; }
+};
+
+class RunsOverSites : public FirstStartTest {
+protected:
+    static ThreeWindows StartWithThreeWindows(MDIForm_Terva& main) {
+        StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
+        return {OpenChild<frm_Sites2>(main), OpenChild<Frm_Readings>(main), OpenChild<frm_Graphs>(main)};
+    }
+};
 
 // What the readings window shows of its site: the screen over both grid
 // pictures, once the grid has been drawn again from its store (a scroll
@@ -148,23 +163,30 @@ void PrintReport(Frm_GraphReports& w, const std::string& pdfFile) {
     EXPECT_FALSE(dialogs.shown.empty()) << "no print dialog";
 }
 
-TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
-    auto* sites = OpenChild<frm_Sites2>(main);
-    auto* readings = OpenChild<Frm_Readings>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    ASSERT_TRUE(sites && readings && graphs);
-    // A site in the middle of the season's order, as a user picks it.
-    QComboBox& box = *readings->Cmb_ParentOD;
+// A site in the middle of the season's order, chosen in the readings
+// window's box as a user picks it.
+void ChooseTheMiddleSite(Frm_Readings& readings) {
+    QComboBox& box = *readings.Cmb_ParentOD;
     ASSERT_GT(box.count(), 4);
     const int pick = box.count() / 2;
     box.setCurrentIndex(pick);
     emit box.activated(pick);
     QApplication::processEvents();
+}
+
+TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
+    MDIForm_Terva main;
+    const ThreeWindows windows = StartWithThreeWindows(main);
+    ASSERT_TRUE(windows.Open());
+    auto* sites = windows.sites;
+    auto* readings = windows.readings;
+    auto* graphs = windows.graphs;
+    ChooseTheMiddleSite(*readings);
+    ASSERT_FALSE(HasFatalFailure());
+    const QComboBox& box = *readings->Cmb_ParentOD;
     const long season = Seasons().RID();
     const long site = Seasons().Sites().CurrentRID();
-    ASSERT_EQ(site, box.itemData(pick).toLongLong());
+    ASSERT_EQ(site, box.itemData(box.count() / 2).toLongLong());
     const std::string name = Seasons().Sites().RName();
     const auto graphShown = [&] {
         graphs->Logic().MyRefresh("test");
@@ -364,11 +386,11 @@ void ClickSiteRow(QTreeWidget& tree, long site, std::string& name) {
 // graph windows stay on their own site, and so does the program.
 TEST_F(RunsOverSites, AGraphReportOfASiteClickedInItsTreeLeavesTheOtherWindowsOnTheirSite) {
     MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
-    auto* sites = OpenChild<frm_Sites2>(main);
-    auto* readings = OpenChild<Frm_Readings>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    ASSERT_TRUE(sites && readings && graphs);
+    const ThreeWindows windows = StartWithThreeWindows(main);
+    ASSERT_TRUE(windows.Open());
+    auto* sites = windows.sites;
+    auto* readings = windows.readings;
+    auto* graphs = windows.graphs;
     const long site = Seasons().Sites().CurrentRID();
     const long other = site <= 4 ? 9 : 1;
     const QString sitesTitle = sites->windowTitle();
@@ -413,17 +435,14 @@ TEST_F(RunsOverSites, AGraphReportOfASiteClickedInItsTreeLeavesTheOtherWindowsOn
 // site. The buttons that print every site stay greyed, their page closed.
 TEST_F(RunsOverSites, TheGraphReportsStepsAfterARunChooseTheWindowsOwnSite) {
     MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kGraphs});
-    auto* sites = OpenChild<frm_Sites2>(main);
-    auto* readings = OpenChild<Frm_Readings>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    ASSERT_TRUE(sites && readings && graphs);
+    const ThreeWindows windows = StartWithThreeWindows(main);
+    ASSERT_TRUE(windows.Open());
+    auto* sites = windows.sites;
+    auto* readings = windows.readings;
+    auto* graphs = windows.graphs;
     // A site in the middle of the season's order, so the run's last is another.
-    QComboBox& box = *readings->Cmb_ParentOD;
-    ASSERT_GT(box.count(), 4);
-    box.setCurrentIndex(box.count() / 2);
-    emit box.activated(box.count() / 2);
-    QApplication::processEvents();
+    ChooseTheMiddleSite(*readings);
+    ASSERT_FALSE(HasFatalFailure());
     const long site = Seasons().Sites().CurrentRID();
     const QString sitesTitle = sites->windowTitle();
     const QString graphsTitle = graphs->windowTitle();
