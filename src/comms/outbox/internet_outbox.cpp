@@ -346,8 +346,15 @@ const std::vector<OutboxRule>& InternetOutbox::Rules() {
 }
 
 void InternetOutbox::EnableControls() {
-    for (const OutboxRule& rule : Rules()) {
-        OutboxControlState& state = controls_[rule.control];
+    const std::vector<OutboxRule>& rules = Rules();
+    if (ruleStatesOf_ != &controls_ || ruleStates_.size() != rules.size()) {
+        ruleStates_.clear();
+        for (const OutboxRule& rule : rules) ruleStates_.push_back(&controls_[rule.control]);
+        ruleStatesOf_ = &controls_;
+    }
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const OutboxRule& rule = rules[i];
+        OutboxControlState& state = *ruleStates_[i];
         state.enabled = rule.enabled(*this);
         if (rule.tag != 0) state.caption = GetLanguageText(rule.relabelled(*this) ? 108 : rule.tag);
     }

@@ -261,6 +261,10 @@ private:
     std::vector<OutboxEmailRow> emails_;
     std::vector<OutboxSmsRow> sms_;
     std::map<std::string, OutboxControlState> controls_;
+    // Each rule's state in controls_, in the rules' order, found once for
+    // the controls_ it points into: the rules run at every file queued.
+    std::vector<OutboxControlState*> ruleStates_;
+    const void* ruleStatesOf_ = nullptr;
     std::string destination_;
     bool runFailed_ = false;
     std::string statusText_;

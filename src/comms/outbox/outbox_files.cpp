@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -42,12 +44,8 @@ std::string Slashed(std::string_view name) {
 }
 
 // The file's last change as a day number in local time.
-double ModifiedSerial(const fs::path& path) {
-    std::error_code ec;
-    const auto stamp = fs::last_write_time(path, ec);
-    if (ec) return 0;
-    const auto system = std::chrono::file_clock::to_sys(stamp);
-    const std::time_t t = std::chrono::system_clock::to_time_t(system);
+// A file's modification time as a local date serial.
+double ModifiedSerial(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
     const std::time_t asUtc = timegm(&local);
@@ -122,7 +120,9 @@ std::string InternetOutbox::RemotePath(std::string_view name) const {
 
 void InternetOutbox::AddFile(std::string_view name) {
     try {
-        Trace("AddFile():file=" + std::string(name), TraceDetail1);
+        // The line is made only when it is written: producers queue
+        // hundreds of files at once.
+        if (loaded_ && TraceAdmits(TraceWeb, TraceDetail1)) Trace("AddFile():file=" + std::string(name), TraceDetail1);
         const std::string row = Slashed(name);
         for (const OutboxFileRow& r : files_)
             if (r.name == row) return;
@@ -138,11 +138,12 @@ void InternetOutbox::AddFile(std::string_view name) {
 
 void InternetOutbox::FixFileSize(OutboxFileRow& row) const {
     const fs::path path(NativePath(LocalFullPath(row.name)));
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) {
-        const auto size = static_cast<double>(fs::file_size(path, ec));
+    // The file's kind, size and time from one look at it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const auto size = static_cast<double>(st.st_size);
         row.size = SizeText(size);
-        row.date = FormatDateTime(ModifiedSerial(path), "d mmm yyyy HH:MM");
+        row.date = FormatDateTime(ModifiedSerial(st.st_mtime), "d mmm yyyy HH:MM");
         row.bytes = Format(size, "0000000000000");
     } else {
         row.size = "<= not exist";
