@@ -1,6 +1,7 @@
 // The update pass: a whole season of 500 sites of 200 columns (a probe
 // reading every fifth column, gains in columns or in keydata rows, gains
-// chopped at Full), one site with keydata gains of 1,000, 5,000 and 20,000
+// chopped at Full), passed again and passed first on freshly loaded stores,
+// one site with keydata gains of 1,000, 5,000 and 20,000
 // columns (its first pass after a load, and passes repeated), and a partial
 // pass from the last column of the 5,000; each beside a plain loop doing the
 // same steps on arrays.
@@ -210,6 +211,30 @@ void BM_UpdateSeason500x200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSites * kColumns);
 }
 BENCHMARK(BM_UpdateSeason500x200)->Unit(benchmark::kMillisecond);
+
+// The first pass over each site's freshly loaded store, as a posting or an
+// Update Options run makes it once a site: nothing is known of the columns
+// yet. The loads before each pass are not timed.
+void BM_UpdateSeason500x200FirstPass(benchmark::State& state) {
+    Season& season = ManySites();
+    std::vector<std::unique_ptr<terva::CVCRData>> fresh(kSites);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            fresh[i] = std::make_unique<terva::CVCRData>();
+            LoadStore(*fresh[i], season.sites[i], kColumns, i % 2 == 1);
+        }
+        state.ResumeTiming();
+        for (auto& store : fresh)
+            if (!Pass(*store, true)) state.SkipWithError("pass failed");
+    }
+    const long deficits = Deficits(fresh);
+    if (deficits < static_cast<long>(kSites) * (kColumns - kProbeEvery + 1))
+        state.SkipWithError("columns without a deficit");
+    state.counters["deficits"] = static_cast<double>(deficits);
+    state.SetItemsProcessed(state.iterations() * kSites * kColumns);
+}
+BENCHMARK(BM_UpdateSeason500x200FirstPass)->Unit(benchmark::kMillisecond);
 
 // The engine's own work alone: the effective-gain, chop and special-function
 // steps left out, to tell where the time goes.
