@@ -61,6 +61,12 @@ int ReportLineToDataRow(int line) {
     }
 }
 
+bool SaidNoSites(IAllocationSource& source) {
+    if (source.BigLoopCount() != 0 || source.BigLoopReadingsKept()) return false;
+    MyMsgBox("No sites to report: choose the seasons and sites on the Main tab", vbExclamation);
+    return true;
+}
+
 AllocationModel::AllocationModel(AllocationState& state, const AllocationChoices& choices, IAllocationSource& source)
     : s_(state), c_(choices), src_(source) {}
 

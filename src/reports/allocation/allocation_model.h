@@ -22,6 +22,11 @@ double OverlapDays(double columnStart, double columnEnd, double eventStart, doub
 // The row of the total cells that holds a "Type" line's values.
 int ReportLineToDataRow(int line);
 
+// After a batch that did not start or holds no site: true, and one box saying
+// so, when it found no site (a season without sites, a choice that holds
+// none); a batch stopped to keep the current site's readings says nothing.
+bool SaidNoSites(IAllocationSource& source);
+
 // The gains of one reading column, in mm.
 struct ColumnGain {
     bool irrigation = false;

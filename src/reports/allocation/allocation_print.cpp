@@ -130,13 +130,18 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
         for (int copy = 1; copy <= copies_; ++copy) {
             // A run that cannot lay out its page or find its sites stops:
             // nothing of it is printed and the caller hears it failed.
-            if (!Initialise() || !src_.BigLoopCreate(s_.WhichSeason, s_.WhichSite, s_.SelectionID)) {
+            if (!Initialise()) {
+                s_.RunState = 0;
+                break;
+            }
+            if (!src_.BigLoopCreate(s_.WhichSeason, s_.WhichSite, s_.SelectionID)) {
+                // A season without sites makes no batch at all.
+                SaidNoSites(src_);
                 s_.RunState = 0;
                 break;
             }
             inBatch = true;
-            if (src_.BigLoopCount() == 0) {
-                MyMsgBox("No sites to report: choose the seasons and sites on the Main tab", vbExclamation);
+            if (SaidNoSites(src_)) {
                 s_.RunState = 0;
                 inBatch = false;
                 src_.BigLoopEnd();

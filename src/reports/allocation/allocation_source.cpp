@@ -32,6 +32,7 @@ public:
     bool BigLoopDoGrowerHeader() override { return Seasons().BigLoopDoGrowerHeader(); }
     bool BigLoopDoGrowerFooter() override { return Seasons().BigLoopDoGrowerFooter(); }
     long BigLoopCount() override { return Seasons().BigLoopCount(); }
+    bool BigLoopReadingsKept() override { return Seasons().BigLoopReadingsKept(); }
     void BigLoopEnd() override { Seasons().BigLoopEnd(); }
     void SetBigLoopProgress(CProgress* progress) override { Seasons().BigLoopProgress(progress); }
     SeasonListsMark ListsMark() override { return Seasons().ListsMark(); }

@@ -35,6 +35,9 @@ public:
     virtual bool BigLoopDoGrowerHeader() = 0;
     virtual bool BigLoopDoGrowerFooter() = 0;
     virtual long BigLoopCount() = 0;
+    // True when the last BigLoopCreate stopped because the user kept the
+    // current site's unsaved readings.
+    virtual bool BigLoopReadingsKept() { return false; }
     virtual void BigLoopEnd() = 0;
     virtual void SetBigLoopProgress(CProgress* progress) = 0;
     // Where the register stands for the window's lists.

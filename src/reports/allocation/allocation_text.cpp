@@ -81,6 +81,7 @@ bool AllocationTextRun::DoStrippedAllocationOutput(int mode) {
             } else {
                 s_.Stripped = true;
                 if (!src_.BigLoopCreate(s_.WhichSeason, s_.WhichSite, s_.SelectionID)) {
+                    SaidNoSites(src_);
                     open_ = false;
                 } else {
                     inBatch = true;

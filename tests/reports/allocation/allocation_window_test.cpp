@@ -8,6 +8,7 @@
 #include "base/vb/vb_format.h"
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
+#include "draw/recording_device.h"
 #include "reports/allocation/fake_allocation_source.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -186,6 +187,39 @@ TEST_F(AllocationWindowTest, NothingFoundShowsDashesWithTheirTips) {
     for (const std::string& text : logic.View().dateText) EXPECT_EQ(text, "-");
     EXPECT_EQ(logic.View().dateTip[0], "no 'start earliest' date");
     EXPECT_EQ(logic.View().dateTip[2], "no 'end latest' date");
+}
+
+// A season without sites makes no batch: a run says so in one box, the
+// current site's name asked for without a site; a batch the user stopped to
+// keep the current site's readings adds no box.
+TEST_F(AllocationWindowTest, ARunOverNoSiteSaysSoOnce) {
+    const struct {
+        const char* what;
+        bool readingsKept;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"no site", false, {"No sites to report: choose the seasons and sites on the Main tab"}},
+        {"readings kept", true, {}},
+    };
+    for (const auto& c : cases) {
+        for (const int command : {4, 6}) {
+            SCOPED_TRACE(std::string(c.what) + ", command " + std::to_string(command));
+            source.createFails = true;
+            source.readingsKept = c.readingsKept;
+            logic.Load();
+            program.Messages().shown.clear();
+            if (command == 4) {
+                logic.showPreview = [](allocation::AllocationReport& report) {
+                    draw::RecordingSurface page{"Pic_HiddenPicture", 2100, 2970, 254};
+                    report.Run(&page.Dev(), 1, allocation::OutputPreview);
+                };
+            }
+            logic.DoCommand(command);
+            std::vector<std::string> shown;
+            for (const ShownMessage& box : program.Messages().shown) shown.push_back(box.text);
+            EXPECT_EQ(shown, c.boxes);
+        }
+    }
 }
 
 TEST_F(AllocationWindowTest, TodayButtonsAndArrows) {

@@ -45,6 +45,8 @@ public:
     std::vector<FakeAllocationSite> sites;
     long position = 0;
     bool createFails = false;
+    // The batch stopped to keep the current site's unsaved readings.
+    bool readingsKept = false;
     std::string seasonNumber = "2025/26";
     int refreshedReadings = 0, updated = 0;
     // Called as the batch moves on (the window's events between sites).
@@ -72,11 +74,13 @@ public:
         return position == static_cast<long>(sites.size()) || sites[position - 1].farm != sites[position].farm;
     }
     long BigLoopCount() override { return static_cast<long>(sites.size()); }
+    bool BigLoopReadingsKept() override { return readingsKept; }
     void BigLoopEnd() override {}
     void SetBigLoopProgress(CProgress*) override {}
     bool DoCurrentSeasonSite(int, int, long, long) override { return true; }
 
-    std::string SiteName() override { return Site().name; }
+    // As the register: no name without a site.
+    std::string SiteName() override { return sites.empty() ? std::string() : Site().name; }
     Variant Field(std::string_view name) override {
         auto& f = Site().fields;
         auto it = f.find(std::string(name));

@@ -42,8 +42,10 @@
 #include "runtime/settings/settings.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "runtime/units/units.h"
+#include "seasons/edit_season.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
+#include "support/fake_controls.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -182,6 +184,64 @@ TEST_F(AllocationNewUser, ASeasonWithoutReadingsShowsNoDateAsADash) {
             EXPECT_EQ(edit->text().indexOf("1899"), -1) << edit->text().toStdString();
     }
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// A season just made with an empty datafile has no site yet: the window
+// opens on an empty list without a box, finding the dates finds none, and a
+// preview or a text output over no site says so in one plain box, not by
+// opening and closing at once or leaving an empty clipboard unsaid.
+TEST_F(AllocationNewUser, AnEmptySeasonOpensOnNoSitesAndARunSaysThereAreNone) {
+    {
+        test::FakeListControl seasons, source{ListKind::ComboBox, 0};
+        EditSeasonLogic editor(seasons, source, {});
+        editor.Activate();
+        editor.Command(6);
+        editor.Choices().copy = 1;
+        editor.Command(8);
+        ASSERT_EQ(editor.Mode(), kEditViewing);
+        const long made = static_cast<long>(NumberOrZero(Variant(editor.Box(kBoxID))));
+        ASSERT_TRUE(Seasons().FindRidAndSynchronise(made, "SEASONS"));
+    }
+    ASSERT_TRUE(Seasons().RefreshSites());
+    ASSERT_EQ(Seasons().Sites().Count(), 0);
+    program.Messages().shown.clear();
+
+    // A preview that opens is closed.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* shown = QApplication::activeModalWidget()) shown->close();
+    });
+    closer.start(10);
+    const auto boxes = [this] {
+        std::vector<std::string> texts;
+        for (const test::ShownMessage& box : program.Messages().shown) texts.push_back(box.text);
+        program.Messages().shown.clear();
+        return texts;
+    };
+    const std::vector<std::string> none{"No sites to report: choose the seasons and sites on the Main tab"};
+    frm_Allocation w(nullptr);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.TV_Sites->topLevelItemCount(), 0);
+    EXPECT_EQ(w.Lbl_BigLoopCount->text().toStdString(), "0");
+    EXPECT_EQ(boxes(), std::vector<std::string>{}) << "opening";
+    for (const int which : {0, 1, 2}) {
+        SCOPED_TRACE("Which Sites " + std::to_string(which));
+        w.Opt_WhichSite[static_cast<std::size_t>(which)]->click();
+        for (const char* step : {"Get dates", "Use dates"}) {
+            test::Press(w, step);
+            QApplication::processEvents();
+            EXPECT_EQ(boxes(), std::vector<std::string>{}) << step;
+        }
+        test::Press(w, "Preview");
+        QApplication::processEvents();
+        EXPECT_EQ(boxes(), none) << "Preview";
+        w.SSTab1->setCurrentIndex(1);
+        test::Press(w, "Clipboard");
+        QApplication::processEvents();
+        EXPECT_EQ(boxes(), none) << "Clipboard";
+        w.SSTab1->setCurrentIndex(0);
+    }
 }
 
 TEST_F(AllocationNewUser, DateButtonsFollowTheStartBox) {
