@@ -173,8 +173,9 @@ bool CCanvas::InitialisePort() {
     try {
         CPrinter& p = Printer();
         SetDefaults();
-        // A new plot: the labels of the last one are no longer there.
+        // A new plot: the labels and rules of the last one are no longer there.
         f_GraphLabels.clear();
+        f_Rules.clear();
         DoPointsToPixels();
         p.SetScaleMode(draw::ScalePixels);
         fd_PageSize[1] = p.ScaleWidth();
@@ -242,6 +243,7 @@ void CCanvas::Refresh() {
 
 void CCanvas::ClearScreen() {
     f_GraphLabels.clear();
+    f_Rules.clear();
     if (fi_Destination == 0 || fi_Destination == 3) Printer().ClearScreen();
 }
 

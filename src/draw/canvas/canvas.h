@@ -261,7 +261,7 @@ public:
     void LabelXYInGraph(const std::string& text, double x, double y, std::int16_t orientation, float size,
                         float rotation, bool bold);
     // A line of the axes and their grids: drawn, and kept until the next
-    // graph's axes for the labels drawn over it.
+    // graph's axes or the next picture for the labels drawn over it.
     void RuleXyToXy(double x1, double y1, double x2, double y2, const std::string& tooltip);
     void ForgetRules() { f_Rules.clear(); }
     void LabelXY(const std::string& text, double x, double y, std::int16_t orientation, float size, float rotation,

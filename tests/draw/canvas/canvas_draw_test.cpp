@@ -273,5 +273,59 @@ TEST_F(CanvasDrawTest, AGraphLabelStandsOnPaperOnlyWhereARuleRunsThroughIt) {
     EXPECT_EQ(Log().Text().find("brush=solid/FFFFFF"), std::string::npos);
 }
 
+// The text line of a label's drawing and whether a patch went down before it.
+struct LabelDrawn {
+    std::string textOut;
+    bool patched;
+};
+
+LabelDrawn ReadLabel(const std::string& log) {
+    const std::size_t text = log.find("TextOut"), patch = log.find("brush=solid/FFFFFF");
+    if (text == std::string::npos) return {"", false};
+    return {log.substr(text, log.find('\n', text) - text), patch != std::string::npos && patch < text};
+}
+
+// Rules and labels belong to the picture they were drawn in: the next
+// picture, begun either way, neither patches over an old rule nor moves
+// its label away from an old label.
+TEST_F(CanvasDrawTest, ANewPictureForgetsTheRulesAndLabelsOfTheLastOne) {
+    Identity();
+    canvas.LabelXYInGraph("Full", 100, 50, 0, 100, 0, false);
+    const LabelDrawn alone = ReadLabel(Log().Text());
+    ASSERT_FALSE(alone.textOut.empty());
+    ASSERT_FALSE(alone.patched);
+    struct Case {
+        const char* how;
+        void (*begin)(CCanvas&);
+    } cases[] = {
+        {"port initialised", [](CCanvas& c) { ASSERT_TRUE(c.InitialisePort()); }},
+        {"screen cleared", [](CCanvas& c) { c.ClearScreen(); }},
+    };
+    for (const Case& c : cases) {
+        canvas.RuleXyToXy(100, 0, 100, 400, "");
+        canvas.LabelXYInGraph("Full", 100, 50, 0, 100, 0, false);
+        c.begin(canvas);
+        Log().ClearLog();
+        canvas.LabelXYInGraph("Full", 100, 50, 0, 100, 0, false);
+        const LabelDrawn again = ReadLabel(Log().Text());
+        EXPECT_EQ(again.textOut, alone.textOut) << c.how;
+        EXPECT_FALSE(again.patched) << c.how;
+    }
+}
+
+// However many rules the pictures before drew, a rule of this picture
+// still gets its label a patch.
+TEST_F(CanvasDrawTest, ARuleIsSeenAfterManyEarlierPictures) {
+    Identity();
+    for (int picture = 0; picture < 5; ++picture) {
+        for (int i = 0; i < 1000; ++i) canvas.RuleXyToXy(900, i % 1000, 1000, i % 1000, "");
+        ASSERT_TRUE(canvas.InitialisePort());
+    }
+    canvas.RuleXyToXy(100, 0, 100, 400, "");
+    Log().ClearLog();
+    canvas.LabelXYInGraph("Full", 100, 50, 0, 100, 0, false);
+    EXPECT_TRUE(ReadLabel(Log().Text()).patched) << Log().Text();
+}
+
 }  // namespace
 }  // namespace terva
