@@ -64,7 +64,9 @@ std::string CFTextBox::Format() {
             }
             case FormatKindNumber:
                 if (IsNullOrEmpty(value_)) return {};
-                return MyFormatN(value_, "", formatCode_, showUnits_, subType_);
+                // The pattern too: a digit format's places are in it, not
+                // in its code.
+                return MyFormatN(value_, formatText_, formatCode_, showUnits_, subType_);
             default:
                 if (IsNullOrEmpty(value_)) return {};
                 return value_.ToText();

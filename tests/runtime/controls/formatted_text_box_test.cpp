@@ -54,6 +54,26 @@ TEST_F(FormattedTextBoxTest, NumberBoxShowsUserUnitsAndStoresStandardUnits) {
     EXPECT_EQ(text.text, "2.00 ins");
 }
 
+// A digit format shows that many places, not the two places of a box
+// without a format; a unit keeps its own.
+TEST_F(FormattedTextBoxTest, ADigitFormatShowsThatManyPlaces) {
+    const struct {
+        const char* format;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"0", 1234.567, "1235"},
+        {"1", 1234.567, "1,234.6"},
+        {"3", 2.5, "2.500"},
+        {"AMT", 25.4, "1.00 ins"},
+    };
+    for (const auto& c : cases) {
+        CFTextBox box;
+        box.Create(text, Variant(c.format), std::nullopt, Variant(c.value));
+        EXPECT_EQ(text.text, c.shown) << c.format;
+    }
+}
+
 TEST_F(FormattedTextBoxTest, ClearedNumberBoxIsNullAndClearedDateBoxIsZero) {
     CFTextBox amount;
     amount.Create(text, Variant("AMT"), false, Variant(25.4));
