@@ -16,6 +16,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "db/save_failures.h"
 #include "intake/posting/post_file_names.h"
 #include "intake/posting/post_rewrites.h"
 #include "lookups/lookup_text.h"
@@ -231,34 +232,6 @@ bool PostingRun::CheckData() {
     return ok;
 }
 
-namespace {
-
-// What the lower layers' held boxes say went wrong, in a few words when the
-// disk is full.
-// The engine's words for a file another program holds.
-bool SaidLocked(const std::vector<std::string>& said) {
-    for (const std::string& text : said) {
-        if (text.find("currently locked") != std::string::npos) return true;
-    }
-    return false;
-}
-
-std::string FailureReason(const std::vector<std::string>& said, const std::string& seasonFile) {
-    if (SaidLocked(said)) {
-        return seasonFile + " is held by another program's save, waited for " + std::to_string(db::kLockWaitMs / 1000) +
-               " seconds";
-    }
-    for (const std::string& text : said) {
-        if (text.find("No space left on device") != std::string::npos ||
-            text.find("disk is full") != std::string::npos) {
-            return "the disk is full";
-        }
-    }
-    return said.empty() ? std::string("the save failed") : said.front().substr(0, 300);
-}
-
-}  // namespace
-
 void PostingRun::StopAtFailedSave(const std::string& what, const std::string& reason) {
     ShowAndTrace(what + " could not be saved: " + reason + ". Posting stopped; the file is not marked as posted.", true,
                  true);
@@ -283,7 +256,7 @@ bool PostingRun::RunWrite(const std::string& what, const std::function<bool()>& 
         Trace("FPostReadings: " + what + ": the season file is held by another program, trying again");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (!ok) StopAtFailedSave(what, FailureReason(said, sites_.SeasonFileName()));
+    if (!ok) StopAtFailedSave(what, SaveFailureReason(said, sites_.SeasonFileName()));
     return ok;
 }
 
@@ -351,7 +324,7 @@ bool PostingRun::DoPostReadings() {
             said = held.Texts();
         }
         if (!ok && !said.empty()) {
-            StopAtFailedSave("The readings of " + where, FailureReason(said, sites_.SeasonFileName()));
+            StopAtFailedSave("The readings of " + where, SaveFailureReason(said, sites_.SeasonFileName()));
             ZeroTotals();
             return false;
         }

@@ -12,6 +12,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
+#include "db/save_failures.h"
 #include "options/system_options.h"
 #include "readings/gains/post_gains_seasons.h"
 #include "readings/gains/post_gains_window.h"
@@ -30,6 +31,7 @@ namespace terva {
 namespace {
 
 constexpr const char* kModule = "PostGains";
+constexpr std::int32_t kStoppedText = 38114;
 
 void Trace(int type, std::string_view text) { ProcedureTraceL(TracePost, kModule, type, text); }
 
@@ -263,8 +265,37 @@ void PostGainsLogic::LoadFromGroup() {
 
 // ----------------------------------------------------------------- user entry
 
+PostGainsLogic::GainPosted PostGainsLogic::PostOneGain(double date, double amount) {
+    std::vector<std::string> said;
+    bool posted = false;
+    {
+        // What the lower layers say of a write that failed is told once, by
+        // the run, with the file and the reason.
+        HeldMessages held;
+        posted = seasons_.PostGain(date, amount, boxes_[3].ValueD(), gainType_, irrigationDisplay_,
+                                   choices_.autoEffective, choices_.estimate);
+        said = held.Texts();
+    }
+    if (said.empty()) return posted ? GainPosted::Posted : GainPosted::NotPosted;
+    if (posted) {
+        for (const std::string& text : said) MyMsgBox(text, vbExclamation);
+        return GainPosted::Posted;
+    }
+    const std::string file = seasons_.ReadingsFile();
+    std::string reason = SaveFailureReason(said, file);
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    const std::string text = "The readings of " + seasons_.RName() + " could not be saved in " + file + ": " + reason +
+                             ". Posting stopped at this site; the gains posted before it are kept.";
+    Trace(TraceError, text);
+    MyMsgBox(text, vbExclamation);
+    saveFailed_ = true;
+    postingMode_ = PostingIdle;
+    return GainPosted::SaveFailed;
+}
+
 void PostGainsLogic::PostGainsManual() {
     Trace(TraceStart, "PostGainsManual()");
+    saveFailed_ = false;
     Guarded("FPostGains:PostGainsManual", [&] {
         ReadGainTypeAndUnits();
         const int which = choices_.whichSite;
@@ -323,9 +354,11 @@ void PostGainsLogic::PostGainsManual() {
                         for (int k = 1; k <= howMany; ++k) {
                             Trace(TraceDetail2,
                                   "Seasons.Sites.PostGain():post=" + std::to_string(k) + ":dat=" + NumberText(when));
-                            if (seasons_.PostGain(when, amount.ValueD(), boxes_[3].ValueD(), gainType_,
-                                                  irrigationDisplay_, choices_.autoEffective, choices_.estimate)) {
+                            const GainPosted posted = PostOneGain(when, amount.ValueD());
+                            if (posted == GainPosted::Posted) {
                                 ++postedCount_;
+                            } else if (posted == GainPosted::SaveFailed) {
+                                break;
                             } else {
                                 PauseForCommand();
                                 if (postingMode_ == PostingIdle) break;
@@ -345,6 +378,8 @@ void PostGainsLogic::PostGainsManual() {
             seasons_.BigLoopEnd();
         }
         back.reset();
+        // A stopped run has said why in its one box: no second box follows.
+        if (saveFailed_) return;
         // The trace file is named only when the run wrote something the user
         // has not been told of, as at the end of a file's posting.
         if (ShowTraceIfMessages()) skipActivation_ = true;
@@ -352,7 +387,7 @@ void PostGainsLogic::PostGainsManual() {
     });
     postingMode_ = PostingIdle;
     SetPostingControls();
-    Status(GetLanguageText(133) + ":" + PostedSummary(postedCount_, gainType_));
+    Status(GetLanguageText(saveFailed_ ? kStoppedText : 133) + ":" + PostedSummary(postedCount_, gainType_));
     Trace(TraceExit, "/PostGainsManual():fl_PostCount=" + std::to_string(postedCount_));
 }
 
@@ -507,6 +542,7 @@ void PostGainsFileRun::CloseReject() { rejectOpen_ = false; }
 
 void PostGainsLogic::PostGainsFromFile() {
     Trace(TraceStart, "PostGainsFromFile()");
+    saveFailed_ = false;
     Guarded("FPostGains:PostBulkIrrigations", [&] {
         // Cancel means the user is not done with the rows: nothing is posted.
         if (!CheckSaveIrrigationFile()) return;
@@ -576,8 +612,10 @@ void PostGainsLogic::PostGainsFromFile() {
                             handled = true;
                             Status("Skipped: " + seasons_.RName());
                             postingMode_ = PostingRun;
-                        } else if (seasons_.PostGain(*when, boxes_[5].ValueD(), boxes_[3].ValueD(), gainType_,
-                                                     irrigationDisplay_, choices_.autoEffective, choices_.estimate)) {
+                        } else if (const GainPosted posted = PostOneGain(*when, boxes_[5].ValueD());
+                                   posted == GainPosted::SaveFailed) {
+                            break;
+                        } else if (posted == GainPosted::Posted) {
                             // The latest gain posted, whatever the order of the file.
                             lastPosted = any ? std::max(lastPosted, *when) : *when;
                             any = true;
@@ -608,7 +646,8 @@ void PostGainsLogic::PostGainsFromFile() {
         }
         back.reset();
         postingMode_ = PostingIdle;
-        Status(GetLanguageText(133) + ": " + PostedSummary(postedCount_, gainType_));
+        Status(GetLanguageText(saveFailed_ ? kStoppedText : 133) + ": " + PostedSummary(postedCount_, gainType_));
+        if (saveFailed_) return;
         MyMsgBox(GetLanguageText(133) + "\r\n" + PostedSummary(postedCount_, gainType_));
         if (ShowTraceIfMessages()) skipActivation_ = true;
     });

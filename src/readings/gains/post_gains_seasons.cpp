@@ -7,6 +7,8 @@
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "options/system_options.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/unbound_grid.h"
 #include "seasons/current_site_keeper.h"
@@ -82,6 +84,7 @@ public:
     long CurrentSite() override { return Seasons().Sites().CurrentRID(); }
     std::string RName() override { return Seasons().Sites().RName(); }
     std::string RFullName() override { return TextOrEmpty(Seasons().Sites().RFullName()); }
+    std::string ReadingsFile() override { return Seasons().RDatabaseNameFull(); }
     std::optional<double> OfferedDwu(double date) override {
         CSites& sites = Seasons().Sites();
         if (!sites.IsCurrentRecord()) return std::nullopt;
@@ -91,11 +94,22 @@ public:
     bool PostGain(double date, double amount, double dwu, int kind, int units, bool autoEffective,
                   bool estimate) override {
         CSites& sites = Seasons().Sites();
-        // The gain, its update and save and the site's figures commit as one.
-        return sites.InOneTransaction("PostGain", [&] {
+        // The gain, its update and save and the site's figures commit as one;
+        // a save that fails takes them all back.
+        const bool posted = sites.AllOrNothing("PostGain", [&] {
             return sites.PostGain(Variant(date), Variant(amount), Variant(dwu), kind, units, autoEffective ? 1 : 0,
                                   estimate, true, true);
         });
+        // A failed save keeps the gain pending in memory, where the next
+        // refresh would save it after all: the site reads the file again.
+        // The post's own refresh saved whatever was pending before it.
+        if (!posted) {
+            if (CVCRData* store = StoreOfSiteReadings(sites.Readings())) {
+                store->SaveReadingsAs(vbNo);
+                store->SetLoaded(false);
+            }
+        }
+        return posted;
     }
 };
 

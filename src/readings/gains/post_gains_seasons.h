@@ -62,6 +62,8 @@ public:
     virtual long CurrentSite() = 0;
     virtual std::string RName() = 0;
     virtual std::string RFullName() = 0;
+    // The file that holds the current site's readings.
+    virtual std::string ReadingsFile() = 0;
     // The estimated DWU the current site offers at the date; none when
     // nothing about the site gives one (the box then keeps its value).
     virtual std::optional<double> OfferedDwu(double date) = 0;
@@ -71,7 +73,8 @@ public:
     virtual double GainStartDay(double today) = 0;
     // Writes the gain (kind 0 rain, 1 irrigation, 2 flood; units 0 depth, 1
     // volume, 2 time, 3 volume per emitter), shows its own messages, updates
-    // and saves the readings.
+    // and saves the readings. A gain that cannot be saved is taken back
+    // whole, in the file and in memory, and answers false.
     virtual bool PostGain(double date, double amount, double dwu, int kind, int units, bool autoEffective,
                           bool estimate) = 0;
 };

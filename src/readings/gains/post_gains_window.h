@@ -187,6 +187,8 @@ public:
     // --- Posting ---------------------------------------------------------------
     void PostGainsManual();
     void PostGainsFromFile();
+    // True when the last run stopped at a save that failed.
+    bool StoppedAtFailedSave() const { return saveFailed_; }
 
     // --- State -----------------------------------------------------------------
     PostGainsChoices& Choices() { return choices_; }
@@ -219,6 +221,10 @@ private:
     void ApplyPresets(int layout);
     void RowsToGrid();
     bool Fail(const char* step);
+    enum class GainPosted { Posted, NotPosted, SaveFailed };
+    // One gain to the current site; a save that failed ends the run with one
+    // box naming the file and why.
+    GainPosted PostOneGain(double date, double amount);
 
     IPostGainsSeasons& seasons_;
     PostGainsControls c_;
@@ -238,6 +244,7 @@ private:
     bool justOneSite_ = false;
     bool suppressed_ = false;
     bool skipActivation_ = false;
+    bool saveFailed_ = false;
     bool loaded_ = false;
     // The stored farm, group and crop to choose when their boxes are filled.
     long filterIDs_[3] = {-1, -1, -1};

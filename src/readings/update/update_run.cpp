@@ -8,6 +8,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/text_helpers.h"
+#include "db/save_failures.h"
 #include "readings/readings_services.h"
 #include "readings/site_readings_store.h"
 #include "readings/update_settings.h"
@@ -66,19 +67,6 @@ public:
 };
 
 void Trace(int lineType, std::string_view text) { ProcedureTraceL(14, "FUpdate", lineType, text); }
-
-// A write that the lower layers' boxes tell failed on the disk, in a few
-// words; "" when none did.
-std::string DiskFailure(const std::vector<std::string>& said) {
-    for (const std::string& text : said) {
-        if (text.find("No space left on device") != std::string::npos || text.find("disk is full") != std::string::npos)
-            return "the disk is full";
-    }
-    for (const std::string& text : said) {
-        if (text.find("Input/output error") != std::string::npos) return "the disk failed (Input/output error)";
-    }
-    return {};
-}
 
 // Runs a step of a site with the lower layers' boxes held, so that a disk
 // that fails under the site's writes is told once, by the run. Boxes of a

@@ -102,8 +102,9 @@ bool CSites::PostGain(const Variant& date, const Variant& amount, const Variant&
             }
         }
         if (updateAndSave && result) {
+            // A save that failed is no gain posted: the caller stops on it.
             result = readings.Update(false);
-            if (result) readings.SaveReadings();
+            if (result) result = readings.SaveReadings();
         }
         return result;
     } catch (...) {

@@ -114,6 +114,7 @@ public:
     long CurrentSite() override { return current; }
     std::string RName() override { return "Site " + std::to_string(current); }
     std::string RFullName() override { return "Farm - Site " + std::to_string(current); }
+    std::string ReadingsFile() override { return "/s/2026DATA.MDB"; }
     std::optional<double> OfferedDwu(double) override {
         const auto it = offers.find(current);
         return it == offers.end() ? std::optional<double>(4.5) : it->second;
