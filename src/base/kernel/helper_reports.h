@@ -4,8 +4,9 @@
 
 namespace terva {
 
-// Reports the error being handled as "Tamsor:" + context, shown and traced;
-// true means run the failed step again (never in normal use).
+// Reports the error being handled with the context alone (never the
+// module's name), shown and traced; true means run the failed step again
+// (never in normal use).
 bool TamsorErrorReport(std::string_view context);
 
 // A line of the helpers through the procedure trace under the tag "Tamsor".

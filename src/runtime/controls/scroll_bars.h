@@ -23,7 +23,7 @@ void ConfigureVScroll(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Ma
 // wider than 32,767 pixels.
 void ConfigureScrollRange(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max);
 // The same for a horizontal bar, traced; failures are reported
-// ("Tamsor:ConfigureHScroll:min=..:max=..").
+// ("ConfigureHScroll:min=..:max=..").
 void ConfigureHScroll(IScrollBar& a_Bar, std::int32_t al_Min, std::int32_t al_Max);
 
 }  // namespace terva

@@ -26,7 +26,7 @@ protected:
     // Exactly one error box, naming the context.
     void ExpectOneReport(const std::string& context) {
         ASSERT_EQ(Shown().size(), 1u);
-        EXPECT_NE(Shown()[0].text.find("\r\nTamsor:" + context + "\r\n"), std::string::npos) << Shown()[0].text;
+        EXPECT_NE(Shown()[0].text.find("\r\n" + context + "\r\n"), std::string::npos) << Shown()[0].text;
         program.Messages().shown.clear();
     }
 

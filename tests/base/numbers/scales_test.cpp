@@ -97,7 +97,7 @@ TEST_F(TamsorScaleTest, BadInputIsReportedAndLeavesTheResults) {
         EXPECT_EQ(step, 9);
         ++reports;
         ASSERT_EQ(program.Messages().shown.size(), static_cast<std::size_t>(reports)) << c.min << " " << c.number;
-        EXPECT_NE(program.Messages().shown.back().text.find("Tamsor:CalculateReasonableScale"), std::string::npos);
+        EXPECT_NE(program.Messages().shown.back().text.find("\r\nCalculateReasonableScale"), std::string::npos);
     }
 }
 

@@ -145,8 +145,8 @@ TEST_F(TamsorParseTest, TooManyFieldsAreReported) {
     ParseAny(text, ",", fields, count);
     EXPECT_EQ(count, 32767);
     ASSERT_EQ(program.Messages().shown.size(), 2u);
-    EXPECT_NE(program.Messages().shown[0].text.find("Tamsor:Parse: ,,,"), std::string::npos);
-    EXPECT_NE(program.Messages().shown[1].text.find("Tamsor:ParseAny|,,,"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[0].text.find("\r\nParse: ,,,"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[1].text.find("\r\nParseAny|,,,"), std::string::npos);
     EXPECT_NE(program.Messages().shown[1].text.find("|:d=,"), std::string::npos);
 }
 
@@ -255,9 +255,9 @@ TEST_F(TamsorParseTest, ParseUserValue) {
 
     for (const char* bad : {"-", "+", "1.2.3", "1e999"}) EXPECT_DOUBLE_EQ(ParseUserValue(Variant(bad)), 0) << bad;
     ASSERT_EQ(program.Messages().shown.size(), 4u);
-    EXPECT_NE(program.Messages().shown[0].text.find("Tamsor:User value: -"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[0].text.find("\r\nUser value: -"), std::string::npos);
     // Reported as far as it had been cut.
-    EXPECT_NE(program.Messages().shown[2].text.find("Tamsor:User value: 1.2.3\r\n"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[2].text.find("\r\nUser value: 1.2.3\r\n"), std::string::npos);
 }
 
 TEST_F(TamsorParseTest, ParseUserValueInACommaDecimalLocale) {

@@ -110,7 +110,7 @@ TEST(TamsorText, DelimitedLists) {
     // More items than a 16-bit count holds is reported and gives 0.
     EXPECT_EQ(ListCount(std::string(40000, '~'), "~"), 0);
     ASSERT_EQ(program.Messages().shown.size(), 1u);
-    EXPECT_NE(program.Messages().shown[0].text.find("Tamsor:ListCount():~~~"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[0].text.find("\r\nListCount():~~~"), std::string::npos);
 }
 
 TEST(TamsorText, CharacterTests) {

@@ -82,9 +82,9 @@ TEST_F(FileLinesTest, ReadFailuresAreReported) {
     EXPECT_FALSE(GetLineFields(77, line, fields, count));
     EXPECT_EQ(count, 0);
     ASSERT_EQ(program.Messages().shown.size(), 3u);
-    EXPECT_NE(program.Messages().shown[0].text.find("Tamsor:GetLine"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[0].text.find("\r\nGetLine"), std::string::npos);
     EXPECT_NE(program.Messages().shown[0].text.find("Number: 52"), std::string::npos);
-    EXPECT_NE(program.Messages().shown[1].text.find("Tamsor:GetTaggedLine"), std::string::npos);
+    EXPECT_NE(program.Messages().shown[1].text.find("\r\nGetTaggedLine"), std::string::npos);
 }
 
 }  // namespace
