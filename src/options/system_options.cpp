@@ -279,9 +279,11 @@ bool frm_SystemOptions::SortByNumber(int n) const { return NavigationSort(n) > 1
 
 void frm_SystemOptions::LoadSortCombo(IListControl& combo, int index) {
     combo.Clear();
-    combo.SetItemData(combo.AddItem("Name A->Z"), 0);
-    combo.SetItemData(combo.AddItem("Name Z->A"), 1);
-    if (index == 5) return;
+    // Group items stand in their output order, a number: no name order.
+    if (index != 5) {
+        combo.SetItemData(combo.AddItem("Name A->Z"), 0);
+        combo.SetItemData(combo.AddItem("Name Z->A"), 1);
+    }
     combo.SetItemData(combo.AddItem("Number 1->999"), 2);
     combo.SetItemData(combo.AddItem("Number 999->1"), 3);
 }

@@ -155,8 +155,8 @@ public:
     void SetNavigationSort(int n, int value);
     void ToggleSort(int n);
     bool SortByNumber(int n) const;
-    // "Name A->Z" 0, "Name Z->A" 1 and, except for group items (5), the
-    // number orders.
+    // "Name A->Z" 0, "Name Z->A" 1, "Number 1->999" 2, "Number 999->1" 3;
+    // group items (5) only the two number orders.
     static void LoadSortCombo(IListControl& combo, int index);
     // ORDER BY texts; "" for a stored value outside 0 to 3.
     std::string SeasonsOrder() const;

@@ -233,13 +233,14 @@ TEST_F(SystemOptionsTest, ListBoxOrderAndWhere) {
     }
 }
 
-TEST_F(SystemOptionsTest, LoadSortComboLeavesOutNumbersForGroupItems) {
+TEST_F(SystemOptionsTest, LoadSortComboOffersGroupItemsOnlyTheNumberOrders) {
     test::FakeList combo;
     frm_SystemOptions::LoadSortCombo(combo, 2);
     EXPECT_EQ(combo.items, (std::vector<std::string>{"Name A->Z", "Name Z->A", "Number 1->999", "Number 999->1"}));
     EXPECT_EQ(combo.data, (std::vector<std::int32_t>{0, 1, 2, 3}));
     frm_SystemOptions::LoadSortCombo(combo, 5);
-    EXPECT_EQ(combo.ListCount(), 2);
+    EXPECT_EQ(combo.items, (std::vector<std::string>{"Number 1->999", "Number 999->1"}));
+    EXPECT_EQ(combo.data, (std::vector<std::int32_t>{2, 3}));
 }
 
 TEST_F(SystemOptionsTest, ExpandControl) {

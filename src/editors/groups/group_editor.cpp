@@ -174,7 +174,10 @@ void GroupEditor::Activate() {
         busy_ = true;
         groupsFile = Groups().DatabaseName();
         for (int k = 0; k < 2; ++k) {
-            if (c_.sort[k]) SetValue(*c_.sort[k], Variant(SystemOptions().NavigationSort(4 + k)));
+            int sort = SystemOptions().NavigationSort(4 + k);
+            // Items' orders 0 and 1 are the same as 2 and 3: the box shows one.
+            if (k == 1 && (sort == 0 || sort == 1)) sort += 2;
+            if (c_.sort[k]) SetValue(*c_.sort[k], Variant(sort));
         }
         if (Seasons().RefreshSeasons()) {
             Seasons().LoadSeasonNames(*c_.season, true);

@@ -126,6 +126,31 @@ TEST_F(GroupEditorNewUser, SeesTheSeasonsSitesBesideMorningRound) {
     w.reject();
 }
 
+TEST_F(GroupEditorNewUser, GroupItemsOrderOffersTheNumberOrdersAndReversesTheItems) {
+    Frm_GroupEditor w;
+    w.resize(980, 620);
+    w.show();
+    QApplication::processEvents();
+    QComboBox* order = w.Cmb_Sort[1];
+    QStringList offered;
+    for (int i = 0; i < order->count(); ++i) offered << order->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Number 1->999", "Number 999->1"}));
+    EXPECT_EQ(order->currentText(), "Number 1->999") << "a first start shows the order the items stand in";
+    w.Cmb_GroupNames[0]->setCurrentIndex(w.Cmb_GroupNames[0]->findText(" Morning round [6]"));
+    QtOwnerDrawnList& items = w.ItemsList(0);
+    std::vector<std::int32_t> before;
+    // Site rows only: the season and grower headings carry no site.
+    for (int r = 0; r < items.ListCount(); ++r)
+        if (items.ItemData(r) >= 0) before.push_back(items.ItemData(r));
+    ASSERT_EQ(before.size(), 6u);
+    order->setCurrentIndex(order->findText("Number 999->1"));
+    std::vector<std::int32_t> after;
+    for (int r = 0; r < items.ListCount(); ++r)
+        if (items.ItemData(r) >= 0) after.push_back(items.ItemData(r));
+    EXPECT_EQ(after, std::vector<std::int32_t>(before.rbegin(), before.rend()));
+    w.reject();
+}
+
 TEST_F(GroupEditorNewUser, TodayTakesTheLastReadingDayAndLeavesTheUsersGroups) {
     Frm_GroupEditor w;
     w.show();
