@@ -77,9 +77,9 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
         const char* caption;
         const char* tip;
     };
-    const ButtonSpec buttons[] = {{0, "C&lose", nullptr},    {1, "&Refesh", nullptr}, {2, "Se&tup", nullptr},
-                                  {3, "&Print", nullptr},    {10, "C&opy", nullptr},  {4, "|<", "First site"},
-                                  {6, "<", "Previous site"}, {7, ">", "Next site"},   {9, ">|", "Last site"}};
+    const ButtonSpec buttons[] = {{0, "C&lose", nullptr},    {1, "&Refresh", nullptr}, {2, "Se&tup", nullptr},
+                                  {3, "&Print", nullptr},    {10, "C&opy", nullptr},   {4, "|<", "First site"},
+                                  {6, "<", "Previous site"}, {7, ">", "Next site"},    {9, ">|", "Last site"}};
     for (const ButtonSpec& spec : buttons) {
         auto* b = new QPushButton(spec.caption, Pic_Controls);
         b->setObjectName("Cmd_DoCommand");

@@ -86,7 +86,7 @@ const CaptionCase kCaptionCases[] = {
     {"Frm_GPS", "mnu_Help_0", -1, 49191, ShownBy::Caption},                    // &GPS
     {"frm_Preview", "mnu_File", 0, 35005, ShownBy::Caption},                   // Print &Setup...
     {"frm_Preview", "mnu_Edit", 0, 35010, ShownBy::Caption},                   // &Copy to clipboard
-    {"frm_Preview", "Cmd_DoCommand", 1, 35012, ShownBy::Caption},              // &Refesh
+    {"frm_Preview", "Cmd_DoCommand", 1, 35012, ShownBy::Caption},              // &Refresh
     {"frm_Preview", "Cmd_DoCommand", 9, 35020, ShownBy::ToolTip},              // Last site
     {"frm_Preview", "Chk_Margins", -1, 35022, ShownBy::Caption},
     {"frm_Preview", "Cmb_Report", -1, 35024, ShownBy::ToolTip},

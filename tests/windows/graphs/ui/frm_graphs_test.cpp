@@ -282,7 +282,7 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
         firstInk = InkOnPage(preview, first);
         firstDark = test::DarkPixels(first, preview.Pic_Final->geometry().translated(preview.Pic_ViewPort->pos()));
         pageArea = preview.Pic_Final->width() * preview.Pic_Final->height();
-        test::Press(preview, "Refesh");
+        EXPECT_TRUE(test::Press(preview, "Refresh"));
         QCoreApplication::processEvents();
         refreshedInk = InkOnPage(preview, preview.grab().toImage());
         test::Press(preview, "Close");
