@@ -200,6 +200,15 @@ void GraphReportsLogic::ListPick(int siteChoice) {
     WhichSiteClick(siteChoice);
 }
 
+void GraphReportsLogic::EditFGCClick(int list) {
+    // The editor's close activates the window again: its choices stay.
+    skipActivate_ = true;
+    const bool was = loading_;
+    loading_ = true;
+    Guarded(Proc("Cmd_EditFGC_Click"), [&] { host_.EditFarmsGroupsCrops(c_.whichSeason, list); });
+    loading_ = was;
+}
+
 void GraphReportsLogic::NodeClick(long site) {
     if (loading_ || c_.whichSeason != 2 || site <= 0) return;
     // The window's own choice: the other windows stay on their site until
@@ -467,6 +476,10 @@ void SeasonsGraphReportsHost::LoadLists(int whichSeason) {
 
 void SeasonsGraphReportsHost::LoadFarmsGroupsCrops(int whichSeason) {
     Seasons().LoadFarmsGroupsCropsCombos(whichSeason, l_.farms, l_.groups, l_.crops);
+}
+
+void SeasonsGraphReportsHost::EditFarmsGroupsCrops(int whichSeason, int list) {
+    Seasons().EditFarmsGroupsCrops(whichSeason, list, l_.farms, l_.groups, l_.crops);
 }
 
 void SeasonsGraphReportsHost::FillReportNames() { GReports().LoadNames(l_.reports, 1); }

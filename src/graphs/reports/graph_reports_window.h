@@ -47,6 +47,9 @@ public:
     // Fills the season list, site tree and the group, farm, crop lists.
     virtual void LoadLists(int whichSeason) = 0;
     virtual void LoadFarmsGroupsCrops(int whichSeason) = 0;
+    // Opens the editor of the chosen group (3), farm (4) or crop (5), then
+    // fills that list again.
+    virtual void EditFarmsGroupsCrops(int whichSeason, int list) = 0;
     virtual void FillReportNames() = 0;
     // -1 when nothing is chosen.
     virtual long ChosenID(int list) = 0;  // 3 group, 4 farm, 5 crop, 0 season, 1 site
@@ -128,6 +131,7 @@ public:
 
     void LoadLists(int whichSeason) override;
     void LoadFarmsGroupsCrops(int whichSeason) override;
+    void EditFarmsGroupsCrops(int whichSeason, int list) override;
     void FillReportNames() override;
     long ChosenID(int list) override;
     void ChooseID(int list, long id) override;
@@ -187,6 +191,8 @@ public:
     void WhichSiteClick(int index);
     void WhichSeasonClick(int index);
     void ListPick(int siteChoice);
+    // "..." beside the group (3), farm (4) or crop (5) list.
+    void EditFGCClick(int list);
     // A site of the tree highlighted (0 for a grower or nothing).
     void NodeClick(long site);
     // Draws the pane grid: lines across then down; false when unchanged.

@@ -177,10 +177,17 @@ QGroupBox* Frm_GraphReports::BuildSiteFrame() {
     siteBox->addWidget(cmb_Groups, 0, 1);
     siteBox->addWidget(Cmb_Farms, 1, 1);
     siteBox->addWidget(Cmb_Crops, 2, 1);
+    for (int list = 3; list <= 5; ++list) {
+        QPushButton*& edit = Cmd_EditFGC[static_cast<std::size_t>(list)];
+        edit = new QPushButton(QStringLiteral("..."), this);
+        Element(edit, "Cmd_EditFGC", list);
+        edit->setFixedWidth(24);
+        siteBox->addWidget(edit, list - 3, 2);
+    }
     TV_Sites = new QTreeWidget(this);
     Named(TV_Sites, "TV_Sites");
     TV_Sites->setHeaderHidden(true);
-    siteBox->addWidget(TV_Sites, 3, 0, 1, 2);
+    siteBox->addWidget(TV_Sites, 3, 0, 1, 3);
     auto* clear = new QPushButton(QStringLiteral("clear"), this);
     Named(clear, "cmd_DeselectAll");
     siteBox->addWidget(clear, 4, 1);
@@ -389,6 +396,8 @@ void Frm_GraphReports::ConnectControls() {
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this, choice = choice] {
             if (!syncing_) logic_->ListPick(choice);
         });
+        connect(Cmd_EditFGC[static_cast<std::size_t>(choice)], &QPushButton::clicked, this,
+                [this, choice = choice] { logic_->EditFGCClick(choice); });
     }
     connect(Opt_WhichGlobals, &QButtonGroup::idClicked, this, [this](int id) {
         if (!syncing_) logic_->Choices().whichGlobals = id;

@@ -40,6 +40,8 @@ public:
     QComboBox* cmb_Groups = nullptr;
     QComboBox* Cmb_Farms = nullptr;
     QComboBox* Cmb_Crops = nullptr;
+    // "..." beside the group (3), farm (4) and crop (5) lists.
+    std::array<QPushButton*, 6> Cmd_EditFGC{};
     QLineEdit* txt_TilesX = nullptr;
     QLineEdit* txt_TilesY = nullptr;
     std::array<QLineEdit*, 6> Txt_DepthScale{};

@@ -20,6 +20,7 @@ class FakeHost : public IGraphReportsHost {
 public:
     void LoadLists(int) override { log.push_back("LoadLists"); }
     void LoadFarmsGroupsCrops(int) override {}
+    void EditFarmsGroupsCrops(int, int) override {}
     void FillReportNames() override {}
     long ChosenID(int list) override { return ids.count(list) ? ids[list] : -1; }
     void ChooseID(int list, long id) override { chosen[list] = id; }

@@ -29,6 +29,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
+#include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "draw/printer_keeper.h"
 #include "draw/styles/plot_styles.h"
@@ -272,6 +273,40 @@ TEST_F(GraphToolsTest, TheGraphReportsSiteTreeTicksSitesAndNoSeason) {
     EXPECT_EQ(SeasonFlags(), seasons);
     EXPECT_FALSE(Ticked(Seasons().RSelected())) << "the register's season";
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// "..." beside the group, farm and crop lists opens that list's editor on
+// the entry chosen in it.
+TEST_F(GraphToolsTest, TheGraphReportsDotsEditTheChosenGroupFarmOrCrop) {
+    std::vector<std::pair<int, long>> edited;
+    const auto kept = Hooks().editFarmGroupCrop;
+    Hooks().editFarmGroupCrop = [&](int which, long id) { edited.emplace_back(which, id); };
+    auto window = std::make_unique<Frm_GraphReports>();
+    window->show();
+    QApplication::processEvents();
+    const struct {
+        QComboBox* list;
+        int which;
+    } lists[] = {{window->cmb_Groups, 3}, {window->Cmb_Farms, 4}, {window->Cmb_Crops, 5}};
+    for (const auto& [list, which] : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        QPushButton* dots = window->Cmd_EditFGC[static_cast<std::size_t>(which)];
+        ASSERT_NE(dots, nullptr);
+        EXPECT_TRUE(dots->isVisible());
+        EXPECT_EQ(dots->text().toStdString(), "...");
+        ASSERT_GT(list->count(), 0);
+        const int pick = list->count() - 1;
+        list->setCurrentIndex(pick);
+        emit list->activated(pick);
+        const long id = list->itemData(pick, Qt::UserRole).toLongLong();
+        edited.clear();
+        dots->click();
+        QApplication::processEvents();
+        EXPECT_EQ(edited, (std::vector<std::pair<int, long>>{{which, id}}));
+        EXPECT_TRUE(window->Opt_WhichSite->button(which)->isChecked()) << "the list's choice stays";
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    Hooks().editFarmGroupCrop = kept;
 }
 
 // A user's step in the "Print" tab before Print or Preview.
