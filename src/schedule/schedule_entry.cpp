@@ -12,6 +12,7 @@
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
 #include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
 #include "schedule/schedule_window.h"
 #include "seasons/seasons.h"
 
@@ -31,6 +32,16 @@ bool ReadsAsNumber(const std::string& text) {
     if (start == std::string::npos) return true;
     if (std::string_view("0123456789.-+").find(text[start]) == std::string_view::npos) return false;
     return text.find_first_of("0123456789", start) != std::string::npos;
+}
+
+// Hours and minutes ("40:30") where the column shows its value so: a
+// duration, or an irrigation shown as its run time.
+bool ReadsAsShownTime(const std::string& text, std::int16_t code) {
+    std::int16_t units = 9;
+    std::int16_t unitCode = code;
+    ResolveIrrigationCode(code, units, unitCode);
+    double days = 0;
+    return unitCode == FormatCodeLongTime && ReadTimeSpan(text, days);
 }
 
 bool ReadsAsDate(const std::string& text) {
@@ -153,15 +164,18 @@ bool ScheduleWindowLogic::SaveDataEntry() {
             sites.SetScheduleDate(DateTimeValue(Variant(text)));
             sites.SetSiteOption(SiteOptScheduleDateManual, GetCellCheckBox(fi_EntryRecord, 2));
         } else {
-            if (!ReadsAsNumber(text)) {
+            const bool amount = fi_EntryColumn == fi_ScheduleAmtColumn;
+            if (!ReadsAsNumber(text) && (amount || !ReadsAsShownTime(text, column.FormatN))) {
                 MyMsgBox("\"" + text + "\" is not a number.", vbOKOnly);
                 return;
             }
-            if (fi_EntryColumn == fi_ScheduleAmtColumn) {
+            if (amount) {
                 sites.SaveScheduleQuantity(text);
                 sites.SetSiteOption(SiteOptScheduleAmountManual, GetCellCheckBox(fi_EntryRecord, 1));
             } else {
-                const double value = UserToStandard(column.FormatN, ParseUserValue(Variant(text)));
+                // Typed as the cell shows it: hours and minutes, the site's
+                // irrigation quantity (stored as its depth), the user's unit.
+                const double value = TypedValueToStandard(Variant(text), column.FormatN);
                 // The readings' own saving: without a reading nothing is
                 // written (the last column would be the fixed PWP record).
                 if (EqualNoCase(column.Source, "ESTDWU")) {

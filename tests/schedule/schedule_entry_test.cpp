@@ -8,6 +8,8 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
 #include "db/quillon.h"
+#include "runtime/units/units.h"
+#include "runtime/units/units_fakes.h"
 #include "schedule_fixture.h"
 #include "seasons/seasons.h"
 
@@ -280,6 +282,47 @@ TEST_F(ScheduleEntryTest, TextColumnsKeepTheTextAndEstimatedWaterUseGoesToTheLat
         }
     }
     EXPECT_EQ(Field(site, "NAME").ToText(), "  12 North block ");
+}
+
+// A column formatted by a name is typed as its cell shows it: hours and
+// minutes under "LONGTIME", the site's volume (10 l a mm) under "IRRVOLUME",
+// the user's unit under "DWU"; the season file holds the days, the depth and
+// the standard unit, and the cell drawn again shows what was typed.
+TEST_F(ScheduleEntryTest, AValueIsTypedAsItsCellShowsIt) {
+    program.WriteFile("Reports/SCHEDULE.SPT",
+                      " 1 ,0,REPORTTITLE,Scheduling, 1 \r\n"
+                      " 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\r\n"
+                      " 1 ,2,Value,SCHEDULEDATE, 2 ,d mmm,Right,GGGGHGGGGGGGGGGGGGGG,Next\r\n"
+                      " 1 ,3,Value,SCHEDULEAMT, 2 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,Amount\r\n"
+                      " 1 ,4,Value,CRNTAMT, 2 ,LONGTIME,Right,GGGGHGGGGGGGGGGGGGGG,Time\r\n"
+                      " 1 ,5,Value,FULL, 2 ,IRRVOLUME,Right,GGGGHGGGGGGGGGGGGGGG,Volume\r\n"
+                      " 1 ,6,Value,REFILL, 2 ,DWU,Right,GGGGHGGGGGGGGGGGGGGG,Refill\r\n");
+    test::FakeSite irrigation;
+    ISiteIrrigation* const before = SiteIrrigation();
+    SetSiteIrrigation(&irrigation);
+    const struct {
+        std::int32_t column;
+        const char* typed;
+        const char* field;
+        double stored;
+    } cases[] = {{4, "40:30", "CRNTAMT", 40.5 / 24}, {5, "240", "FULL", 24}, {6, "4.5", "REFILL", 4.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ScheduleWindowLogic& w = Ready();
+        w.fi_EntryRecord = 1;
+        w.fi_EntryColumn = c.column;
+        w.fi_EntryBox = 0;
+        w.fb_EntryChanged = false;
+        w.Txt_DataEntry_Change(0, c.typed);
+        ASSERT_TRUE(w.SaveDataEntry());
+        EXPECT_NEAR(NumberOrZero(Field(site, c.field)), c.stored, 1e-6);
+        window.reset();
+        ScheduleWindowLogic& again = Ready();
+        EXPECT_EQ(again.CellText(1, c.column), c.typed);
+        window.reset();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+    SetSiteIrrigation(before);
 }
 
 TEST_F(ScheduleEntryTest, RedrawingWithNoCurrentRecordStillDrawsTheTotals) {
