@@ -490,6 +490,54 @@ TEST_F(DriveTest, TheLayoutEditorAsksOnlyAboutItsOwnChanges) {
     main.close();
 }
 
+// Sites > Customise as a user opens it: the season's layouts, the one in use
+// ticked, no placeholder; each one chosen shows every site in its columns.
+TEST_F(DriveTest, CustomiseListsTheLayoutsAndEachShowsEverySite) {
+    MDIForm_Terva& main = Start({window_names::kSites});
+    auto* sites = main.findChild<frm_Sites2*>();
+    ASSERT_NE(sites, nullptr);
+    const auto shownItems = [&] {
+        std::vector<std::pair<std::string, bool>> items;
+        QAction* customise = ItemAt(main, {"Sites", "Customise"});
+        if (customise == nullptr || customise->menu() == nullptr) return items;
+        emit customise->menu()->aboutToShow();
+        for (QAction* a : customise->menu()->actions())
+            if (a->isVisible() && !a->isSeparator() && a->objectName() == "mnu_SitesUseLayout")
+                items.emplace_back(QString(a->text()).remove('&').toStdString(), a->isChecked());
+        return items;
+    };
+    using Items = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(shownItems(), (Items{{"Scheduling", false}, {"SchedulingPrinter", false}, {"SitesFull", true}}));
+    const QAbstractItemModel* model = sites->MSHFlexGrid_Sites->model();
+    const auto headings = [&] {
+        std::vector<std::string> texts;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!sites->MSHFlexGrid_Sites->isColumnHidden(c))
+                texts.push_back(model->index(0, c).data().toString().toStdString());
+        return texts;
+    };
+    // The first heading of each layout, as its file gives it.
+    const std::vector<std::pair<const char*, const char*>> layouts = {
+        {"Scheduling", "Site"}, {"SchedulingPrinter", "Site"}, {"SitesFull", "Grower"}};
+    for (const auto& [layout, first] : layouts) {
+        SCOPED_TRACE(layout);
+        QAction* use = ItemAt(main, {"Sites", "Customise", layout});
+        ASSERT_NE(use, nullptr);
+        use->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(sites->Logic().Layout(), layout);
+        EXPECT_EQ(model->rowCount(), 13) << "a heading row and the twelve sites";
+        ASSERT_FALSE(headings().empty());
+        EXPECT_EQ(headings().front(), first);
+        for (const auto& [name, ticked] : shownItems()) EXPECT_EQ(ticked, name == layout) << name;
+    }
+    EXPECT_EQ(headings(),
+              (std::vector<std::string>{"Grower", "Site", "Crop", "Soil\r\nwater", "Now\r\n(mm)", "Full\r\n(mm)",
+                                        "Refill\r\n(mm)", "Next\r\nirrigation", "Selected"}));
+    sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/sites_customise_sitesfull.png"));
+    main.close();
+}
+
 // The dialogs made afresh at each opening, resized by the user, closed by
 // Escape and opened again: each opens where it was left, at the size it was
 // left at; they had all come back centred at their first size.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 
 #include "base/kernel/message_box.h"
+#include "base/text/line_parsing.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/ui/qt_surfaces.h"
@@ -35,6 +37,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/press.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/readings/ui/frm_readings_options.h"
@@ -164,6 +167,63 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     EXPECT_EQ(logic.CurrentRow(), logic.RZ1Row() + 5);
     Save(w, "readings_next_site.png");
     w.close();
+}
+
+// An irrigation column's gain rows take a typed depth as it is typed: the
+// effective and the delivered irrigation keep what the box showed, through
+// Update and Save, and the row between them is not scaled from it. Every
+// demonstration site whose newest reading is an irrigation.
+TEST_F(ReadingsWindowUser, ATypedIrrigationIsStoredAndShownAsTyped) {
+    CSites& sites = Seasons().Sites();
+    int tried = 0;
+    for (long rid = 1; rid <= 12; ++rid) {
+        for (int offset : {0, 2}) {  // the effective and the delivered rows
+            SCOPED_TRACE(std::to_string(rid) + ":" + std::to_string(offset));
+            ASSERT_TRUE(sites.FindRID(rid, false));
+            Frm_Readings w;
+            Open(w);
+            Frm_ReadingsLogic& logic = w.Logic();
+            CVCRData& store = Store();
+            const long last = store.RecordCount();
+            if (store.ColType(last) != 2) {
+                w.close();
+                break;
+            }
+            ++tried;
+            const int row = 5 + offset;
+            const int dataRow = store.FirstProbeRow() + offset;
+            logic.SetCell(row, 1);
+            Key(&w, Qt::Key_End);
+            ASSERT_EQ(logic.DataColumn(), last);
+            const GridSpan& cell = logic.ColSpan(logic.DisplayColumn(last));
+            Click(w.Pic_Grid[1], QPoint(cell.Start + 10, logic.RowSpan(row).Start + 5));
+            ASSERT_EQ(logic.CurrentRow(), row);
+            ASSERT_TRUE(w.txt_DataEntry->isVisible());
+            w.txt_DataEntry->selectAll();
+            Type(w.txt_DataEntry, QStringLiteral("11"));
+            Key(w.txt_DataEntry, Qt::Key_Return);
+            EXPECT_EQ(store.Text(dataRow, last), "11");
+            EXPECT_DOUBLE_EQ(NumberOrZero(store.Value(dataRow, last)), 11);
+            logic.Command(2);  // Update
+            EXPECT_TRUE(test::Press(w, "Save"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(store.Text(dataRow, last), "11");
+            EXPECT_DOUBLE_EQ(NumberOrZero(store.Value(dataRow, last)), 11);
+            // The row between holds the drainage, a few mm at most, never the typed figure scaled.
+            EXPECT_LT(std::fabs(NumberOrZero(store.Value(store.FirstProbeRow() + 1, last))), 50);
+            EXPECT_EQ(w.txt_DataEntry->text(), QStringLiteral("11"));
+            EXPECT_TRUE(program.Messages().shown.empty());
+            w.close();
+            // Read back from the season file.
+            store.SetLoaded(false);
+            ASSERT_TRUE(sites.FindRID(rid, false));
+            Frm_Readings again;
+            Open(again);
+            EXPECT_EQ(Store().Text(dataRow, last), "11");
+            again.close();
+        }
+    }
+    EXPECT_GE(tried, 2);
 }
 
 // The Find date list's first entry is its heading, "{Seas/Site=1/1}": Home
