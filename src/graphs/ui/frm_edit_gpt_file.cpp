@@ -82,6 +82,8 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     body->addLayout(BuildFieldsGrid(), 2);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lbl_Status, 1);
+    bottom->addWidget(chk_RefreshGraph);
+    bottom->addWidget(chk_RefreshGraphReport);
     for (int i : {2, 7, 0}) bottom->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
     Cmd_DoCommand[1]->hide();
     auto* layout = new QVBoxLayout(this);
@@ -143,6 +145,11 @@ void frm_EditGPTFile::BuildControls() {
         Element(Chk_Option[static_cast<std::size_t>(i)], "Chk_Option", i);
         Tag(Chk_Option[static_cast<std::size_t>(i)], 10 + i);
     }
+    chk_RefreshGraph = new QCheckBox(QStringLiteral("Graph"), this);
+    Named(chk_RefreshGraph, "chk_RefreshGraph");
+    chk_RefreshGraphReport = new QCheckBox(QStringLiteral("Graph Report"), this);
+    Named(chk_RefreshGraphReport, "chk_RefreshGraphReport");
+    chk_RefreshGraphReport->setChecked(true);
     Pic_Colour = new QLabel(this);
     Named(Pic_Colour, "Pic_Colour");
     Pic_Colour->setAutoFillBackground(true);
@@ -346,6 +353,10 @@ void frm_EditGPTFile::WireLogic() {
 }
 
 void frm_EditGPTFile::ConnectControls() {
+    logic_->refreshGraph = chk_RefreshGraph->isChecked();
+    logic_->refreshGraphReport = chk_RefreshGraphReport->isChecked();
+    connect(chk_RefreshGraph, &QCheckBox::toggled, this, [this](bool on) { logic_->refreshGraph = on; });
+    connect(chk_RefreshGraphReport, &QCheckBox::toggled, this, [this](bool on) { logic_->refreshGraphReport = on; });
     connect(Lst_Reports, &QListWidget::currentRowChanged, this, [this] {
         if (!syncing_) logic_->ReportClick();
     });

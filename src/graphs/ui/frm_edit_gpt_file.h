@@ -41,6 +41,9 @@ public:
     QComboBox* Cmb_Orientation = nullptr;
     std::array<QLineEdit*, 6> Txt_Item{};
     std::array<QCheckBox*, 6> Chk_Option{};
+    // Which views a refresh redraws: the graphs, and the chosen report.
+    QCheckBox* chk_RefreshGraph = nullptr;
+    QCheckBox* chk_RefreshGraphReport = nullptr;
     QLabel* Pic_Colour = nullptr;
     QLabel* lbl_Status = nullptr;
     std::array<QPushButton*, 8> Cmd_DoCommand{};

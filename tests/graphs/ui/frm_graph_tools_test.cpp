@@ -157,6 +157,35 @@ TEST_F(GraphToolsTest, TheReportEditorWritesEachEditAndDrawsTheReport) {
     EXPECT_FALSE(std::filesystem::exists(ReportsFolder() + "/TERVA.GPX"));
 }
 
+// The "Graph" and "Graph Report" boxes choose what "Refresh" redraws: the
+// graphs or a cleared picture, then the chosen report or nothing.
+TEST_F(GraphToolsTest, TheReportEditorsRefreshBoxesChooseWhatIsRedrawn) {
+    frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
+    ASSERT_NE(editor, nullptr);
+    editor->Lst_Reports->setCurrentRow(1);
+    EXPECT_FALSE(editor->chk_RefreshGraph->isChecked());
+    EXPECT_TRUE(editor->chk_RefreshGraphReport->isChecked());
+    const struct {
+        bool graph, report;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {false, true, {"ClearGraph", "ShowReport Page"}},
+        {true, true, {"MyRefresh editGPT", "ShowReport Page"}},
+        {true, false, {"MyRefresh editGPT"}},
+        {false, false, {"ClearGraph"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.graph ? "graph" : "no graph") + (c.report ? ", report" : ", no report"));
+        if (editor->chk_RefreshGraph->isChecked() != c.graph) editor->chk_RefreshGraph->click();
+        if (editor->chk_RefreshGraphReport->isChecked() != c.report) editor->chk_RefreshGraphReport->click();
+        port.calls.clear();
+        test::Press(*editor, "Refresh");
+        EXPECT_EQ(port.calls, c.calls);
+    }
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(GraphToolsTest, TheGraphReportsWindowLocksTheSeasonsForTheCurrentSite) {
     auto* window = new Frm_GraphReports;
     window->show();
