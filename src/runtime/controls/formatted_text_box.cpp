@@ -64,9 +64,12 @@ std::string CFTextBox::Format() {
             }
             case FormatKindNumber:
                 if (IsNullOrEmpty(value_)) return {};
-                // The pattern too: a digit format's places are in it, not
-                // in its code.
-                return MyFormatN(value_, formatText_, formatCode_, showUnits_, subType_);
+                // A number pattern too: a digit format's places are in it,
+                // not in its code. A name without a pattern of its own ("DWU",
+                // "IRR2") is no Format pattern: it shows two places.
+                return MyFormatN(value_,
+                                 formatText_.find_first_of("0#") == std::string::npos ? std::string() : formatText_,
+                                 formatCode_, showUnits_, subType_);
             default:
                 if (IsNullOrEmpty(value_)) return {};
                 return value_.ToText();

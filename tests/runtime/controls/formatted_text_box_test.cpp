@@ -66,6 +66,8 @@ TEST_F(FormattedTextBoxTest, ADigitFormatShowsThatManyPlaces) {
         {"1", 1234.567, "1,234.6"},
         {"3", 2.5, "2.500"},
         {"AMT", 25.4, "1.00 ins"},
+        // A name with no pattern of its own, never taken for a date pattern.
+        {"IRR2", 10, "10.00"},
     };
     for (const auto& c : cases) {
         CFTextBox box;
