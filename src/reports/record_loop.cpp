@@ -80,6 +80,7 @@ bool ReportWriter::MoveFirst() {
             if (run_.Recordset->Bof()) return false;
         } else {
             if (!Seasons().BigLoopMoveFirst()) return false;
+            ShowSites(true);
         }
         LoadData();
         return true;
@@ -107,6 +108,7 @@ bool ReportWriter::MoveNext() {
             // The batch lets the events through itself, once per site.
             EventsGuard guard(inEvents_);
             if (!Seasons().BigLoopMoveNext()) return false;
+            ShowSites(false);
         }
         if (run_.RunError) return false;
         LoadData();
@@ -115,6 +117,17 @@ bool ReportWriter::MoveNext() {
         FormErrorReport("MoveNext");
         return false;
     }
+}
+
+void ReportWriter::ShowSites(bool now) {
+    const auto at = std::chrono::steady_clock::now();
+    // The web pages' walk starts on the batch itself: its first move shows.
+    if (!sitesShowing_) now = true;
+    sitesShowing_ = true;
+    if (!now && at - sitesShownAt_ < std::chrono::milliseconds(100)) return;
+    sitesShownAt_ = at;
+    const CSeasons& seasons = Seasons();
+    view_->ShowSitesProgress(seasons.BigLoopPosition(), seasons.BigLoopCount(), false, false);
 }
 
 void ReportWriter::LoadItemValues() {

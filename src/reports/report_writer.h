@@ -5,6 +5,7 @@
 // that shows it lies above and reaches it through this class; what the class
 // needs of the window goes through ReportWriterView.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     // Shows the definition's printer settings again after the print dialog
     // changed them.
     virtual void ShowPrinterSettings() {}
+    // The run over the batch of sites: done of total, now and then while it
+    // goes, and once more when its batch ends (stopped when it ended early).
+    virtual void ShowSitesProgress(long /*done*/, long /*total*/, bool /*ended*/, bool /*stopped*/) {}
 };
 
 // The web build's procedures that the run set-up and the record loop call;
@@ -312,6 +316,11 @@ private:
     // Set while MoveNext lets the window process events, so that a click
     // handled there cannot start a second run inside this one.
     bool inEvents_ = false;
+    // The batch's progress, shown at most every tenth of a second: a run
+    // of 5,000 sites pays nothing measurable for it.
+    void ShowSites(bool now);
+    bool sitesShowing_ = false;
+    std::chrono::steady_clock::time_point sitesShownAt_{};
 };
 
 // The writer whose SQL run the formulas read now (the one that set the run

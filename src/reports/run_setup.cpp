@@ -140,6 +140,13 @@ bool ReportWriter::LoadJoin() {
 }
 
 void ReportWriter::EndBatch() {
+    // The feeds walk the sites after the pages' batch has ended: each walk
+    // tells its end.
+    if (sitesShowing_) {
+        sitesShowing_ = false;
+        const CSeasons& seasons = Seasons();
+        view_->ShowSitesProgress(seasons.BigLoopPosition(), seasons.BigLoopCount(), true, run_.RunError);
+    }
     if (!run_.BatchOpen) return;
     run_.BatchOpen = false;
     Seasons().BigLoopEnd();

@@ -1,6 +1,7 @@
 #include "schedule/schedule_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <span>
 
@@ -541,7 +542,18 @@ void ScheduleWindowLogic::DrawListBox() {
                 recordDrawn_.assign(static_cast<std::size_t>(std::max(fi_RecordCount, 0)) + 1, 0);
                 const auto [first, last] = RecordsInView();
                 PlaceRowsBand(first, last);
+                // Thousands of rows take a second or more: how far the
+                // drawing is, told every tenth of a second. A short drawing
+                // tells nothing, for a status line painted at once paints the
+                // panes too, before a window being sized has its size.
+                const std::string ofSites =
+                    " " + GetLanguageText(150) + " " + std::to_string(fi_RecordCount) + " " + GetLanguageText(153);
+                auto tellAt = std::chrono::steady_clock::now() + progressEvery_;
                 for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
+                    if (const auto now = std::chrono::steady_clock::now(); now >= tellAt) {
+                        tellAt = now + progressEvery_;
+                        view_.ShowProgress("plotting... " + std::to_string(r) + ofSites);
+                    }
                     if (r >= first && r <= last) {
                         ScreenRecord(r);
                     } else if (!AddKeptTotals(r)) {

@@ -8,6 +8,7 @@
 // sites, read the layout, lay the panes out, draw every row) and the next
 // drawing does it.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,9 @@ public:
     virtual IListControl& SeasonCombo() = 0;
     virtual IListControl& FarmCombo() = 0;
     virtual void SetStatus(const std::string& text) = 0;
+    // The status line drawn at once, inside a long drawing that lets no
+    // event through.
+    virtual void ShowProgress(const std::string& text) { SetStatus(text); }
     // The buttons that start work, and the two combos.
     virtual void EnableControls(bool enabled) = 0;
     virtual bool Visible() const = 0;
@@ -295,6 +299,9 @@ public:
     // Predictions run since the window was made (each row's first drawing
     // runs two).
     std::int64_t PredictionRuns() const { return predictionRuns_; }
+    // How long a drawing of every row goes before its status line tells
+    // how far it is, and then how often.
+    void SetProgressEvery(std::chrono::milliseconds every) { progressEvery_ = every; }
     // The rows' predictions are made again at their next drawing: what they
     // read outside the season file (options, forecasts) may have changed.
     void ForgetPredictions() { ++predictionGeneration_; }
@@ -549,6 +556,7 @@ private:
     std::int64_t predictionGeneration_ = 0;
     std::optional<db::Connection::Stamp> predictionStamp_;
     bool drawingPass_ = false;
+    std::chrono::milliseconds progressEvery_{100};
     std::vector<char> recordDrawn_;  // index 0 unused
     // A row's prediction and scales without drawing it.
     void PrepareRecord(std::int32_t record);

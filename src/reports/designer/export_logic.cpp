@@ -777,6 +777,16 @@ void ExportLogic::MakeSerialTable(int kind) {
 }
 
 // Pressed again during its run of pages, either stops that run.
+// "12 of 5000 sites" on the status line while a run goes; "Finished: ..."
+// or "Stopped after ..." when it ends.
+void ExportLogic::ShowSitesProgress(long done, long total, bool ended, bool stopped) {
+    if (!showProgress) return;
+    std::string text = std::to_string(done) + " " + GetLanguageText(150) + " " + std::to_string(total) + " " +
+                       (total == 1 ? GetLanguageText(148) : GetLanguageText(153));
+    if (ended) text = (stopped ? GetLanguageText(149) + " " : GetLanguageText(147) + ": ") + text;
+    showProgress(text, ended ? 0 : done, ended ? 0 : total);
+}
+
 void ExportLogic::PrintClick() {
     if (!RunHold::MayStart(&writer_, ReportWriter::kPagesRun)) return;
     DoCommand(1);

@@ -343,6 +343,7 @@ private:
     void ConfigureTempPreview() override {
         if (configureTempPreview) configureTempPreview();
     }
+    void ShowSitesProgress(long done, long total, bool ended, bool stopped) override;
 
     void ApplySiteChoice();
     void LoadGlobalControls();

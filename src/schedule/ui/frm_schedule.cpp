@@ -307,6 +307,11 @@ void frm_Schedule::SetStatus(const std::string& text) {
     lbl_status[0]->setText(ToQt(text));
 }
 
+void frm_Schedule::ShowProgress(const std::string& text) {
+    SetStatus(text);
+    lbl_status[0]->repaint();
+}
+
 void frm_Schedule::EnableControls(bool enabled) {
     for (int i : {0, 1, 2, 4, 5}) cmd_doit[static_cast<std::size_t>(i)]->setEnabled(enabled);
     cmb_Farm->setEnabled(enabled);

@@ -112,6 +112,7 @@ private:
     void ShowWindow(const std::string& name) override;
     void ShowOptions() override;
     void SetHourglass(bool on) override;
+    void ShowProgress(const std::string& text) override;
     void ShowEntryBox(int box, const ScheduleEntryBox& state, bool focus) override;
     void SetPanePointer(int pane, std::int16_t pointer) override;
     void SetPaneToolTip(int pane, const std::string& text) override;

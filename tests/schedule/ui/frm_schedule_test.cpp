@@ -3,6 +3,7 @@
 // and the window opened from the main window's menu.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -664,6 +665,48 @@ TEST_F(ScheduleNewUser, AWindowMadeLargerShowsItsPanesOnceItHasItsSize) {
     cell.setLeft(std::max(cell.left(), narrow));
     ASSERT_GT(cell.width(), 20);
     EXPECT_GT(ColourPixels(image, pane, &window, cell, PlotStyles().GetStyleColour(62)), 10) << "Full";
+}
+
+// The status line's texts as it was painted while a flag was up.
+class StatusPainted : public QObject {
+public:
+    StatusPainted(QLabel* label, const bool& up) : label_(label), up_(up) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (up_ && watched == label_ && event->type() == QEvent::Paint) texts.push_back(label_->text().toStdString());
+        return false;
+    }
+    std::vector<std::string> texts;
+
+private:
+    QLabel* label_;
+    const bool& up_;
+};
+
+// A drawing of every row lets no event through: its status line is painted
+// inside it with the rows done of all (told here at every row, not only
+// after a tenth of a second), and says nothing of it once the drawing ends.
+TEST_F(ScheduleNewUser, DrawingEveryRowShowsHowFarItIsOnTheStatusLine) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 560);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    bool drawing = false;
+    StatusPainted painted(window.lbl_status[0], drawing);
+    window.lbl_status[0]->installEventFilter(&painted);
+    logic.SetProgressEvery(std::chrono::milliseconds(0));
+    logic.ForgetPredictions();
+    drawing = true;
+    logic.RefreshAll();
+    drawing = false;
+    window.lbl_status[0]->removeEventFilter(&painted);
+    std::vector<std::string> told;
+    for (const std::string& text : painted.texts) {
+        if (text.rfind("plotting... ", 0) == 0 && (told.empty() || told.back() != text)) told.push_back(text);
+    }
+    ASSERT_EQ(told.size(), 12u) << "not painted while the rows were drawn";
+    EXPECT_EQ(told.front(), "plotting... 1 of 12 sites");
+    EXPECT_EQ(told.back(), "plotting... 12 of 12 sites");
+    QApplication::processEvents();
+    EXPECT_EQ(window.lbl_status[0]->text().toStdString().find("plotting"), std::string::npos);
 }
 
 // What the site records hold of the predictions, every site in order.

@@ -20,10 +20,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/paths/file_paths.h"
@@ -482,6 +484,90 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
         QApplication::processEvents();
         ExpectNoErrorReports();
     }
+    main.close();
+}
+
+// The texts the designer's status line was drawn with, in their order: what
+// the user saw of a run, not only what it was last left saying.
+class StatusDrawn : public QObject {
+public:
+    explicit StatusDrawn(QLabel* label) : label_(label) { label_->installEventFilter(this); }
+    ~StatusDrawn() override { label_->removeEventFilter(this); }
+    StatusDrawn(const StatusDrawn&) = delete;
+    StatusDrawn& operator=(const StatusDrawn&) = delete;
+    std::vector<std::string> texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint) {
+            const std::string text = label_->text().toStdString();
+            if (texts.empty() || texts.back() != text) texts.push_back(text);
+        }
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
+// "k of N sites" after what leads it: k and N, or -1 and -1 when the text is
+// no such count.
+std::pair<long, long> SitesCount(const std::string& text, const std::string& lead) {
+    long done = -1;
+    long total = -1;
+    char tail[8] = {};
+    if (text.rfind(lead, 0) != 0 ||
+        std::sscanf(text.c_str() + lead.size(), "%ld of %ld site%7s", &done, &total, tail) < 2)
+        return {-1, -1};
+    return {done, total};
+}
+
+// Build Web and the preview over every site show on the designer's status
+// line how many sites they have done, and end with the finished or stopped
+// count; a second press stops them short of the last site.
+TEST_F(RunsPressedAgain, RunsOverEverySiteShowTheirSitesOnTheStatusLine) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    struct Case {
+        const char* what;
+        QPushButton* frm_Export::*button;
+        bool again;
+    };
+    const Case cases[] = {
+        {"Build Web", &frm_Export::Cmd_BuildWeb, false},
+        {"Build Web pressed again", &frm_Export::Cmd_BuildWeb, true},
+        {"Preview", &frm_Export::cmd_Preview, false},
+        {"Preview pressed again", &frm_Export::cmd_Preview, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frm_Export w;
+        SoilWaterPagesOfEverySite(w);
+        PreviewsOpened previews;
+        StatusDrawn drawn(w.lbl_Status);
+        QAbstractButton* button = w.*c.button;
+        if (c.again) {
+            ASSERT_TRUE(PressAgainDuringTheRun(button, button));
+        } else {
+            button->click();
+            QApplication::processEvents();
+        }
+        ASSERT_GE(drawn.texts.size(), 2u);
+        const auto [first, sites] = SitesCount(drawn.texts.front(), "");
+        EXPECT_EQ(first, 1) << drawn.texts.front();
+        ASSERT_GT(sites, 2) << drawn.texts.front();
+        const std::string& end = drawn.texts.back();
+        if (c.again) {
+            const auto [done, total] = SitesCount(end, "Stopped after ");
+            EXPECT_EQ(total, sites) << end;
+            EXPECT_GE(done, 1) << end;
+            EXPECT_LT(done, sites) << end;
+        } else {
+            EXPECT_EQ(end, "Finished: " + std::to_string(sites) + " of " + std::to_string(sites) + " sites");
+        }
+        EXPECT_FALSE(w.bar_Status->isVisible()) << "the bar stays after the run";
+    }
+    ExpectNoErrorReports();
     main.close();
 }
 
