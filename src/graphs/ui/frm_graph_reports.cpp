@@ -164,33 +164,38 @@ QGroupBox* Frm_GraphReports::BuildSiteFrame() {
     SetTag(siteFrame, kFrameTag + 1);
     Element(siteFrame, "Frame_Which", 1);
     auto* siteBox = new QGridLayout(siteFrame);
-    auto* siteOptions = new QVBoxLayout;
+    QVBoxLayout made;
     Opt_WhichSite = Options(this, "Opt_WhichSite", kWhichSiteTag,
-                            {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"}, siteOptions);
-    siteBox->addLayout(siteOptions, 0, 0, 3, 1);
+                            {"&All", "&Select", "&Current", "&Group", "&Farm", "C&rop"}, &made);
+    // Each list and its "..." stand on the row of the option they choose.
+    for (int i = 0; i < 6; ++i) {
+        QAbstractButton* option = Opt_WhichSite->button(i);
+        made.removeWidget(option);
+        siteBox->addWidget(option, i, 0);
+    }
     cmb_Groups = new QComboBox(this);
     Named(cmb_Groups, "cmb_Groups");
     Cmb_Farms = new QComboBox(this);
     Named(Cmb_Farms, "Cmb_Farms");
     Cmb_Crops = new QComboBox(this);
     Named(Cmb_Crops, "Cmb_Crops");
-    siteBox->addWidget(cmb_Groups, 0, 1);
-    siteBox->addWidget(Cmb_Farms, 1, 1);
-    siteBox->addWidget(Cmb_Crops, 2, 1);
+    siteBox->addWidget(cmb_Groups, 3, 1);
+    siteBox->addWidget(Cmb_Farms, 4, 1);
+    siteBox->addWidget(Cmb_Crops, 5, 1);
     for (int list = 3; list <= 5; ++list) {
         QPushButton*& edit = Cmd_EditFGC[static_cast<std::size_t>(list)];
         edit = new QPushButton(QStringLiteral("..."), this);
         Element(edit, "Cmd_EditFGC", list);
         edit->setFixedWidth(24);
-        siteBox->addWidget(edit, list - 3, 2);
+        siteBox->addWidget(edit, list, 2);
     }
     TV_Sites = new QTreeWidget(this);
     Named(TV_Sites, "TV_Sites");
     TV_Sites->setHeaderHidden(true);
-    siteBox->addWidget(TV_Sites, 3, 0, 1, 3);
+    siteBox->addWidget(TV_Sites, 6, 0, 1, 3);
     auto* clear = new QPushButton(QStringLiteral("clear"), this);
     Named(clear, "cmd_DeselectAll");
-    siteBox->addWidget(clear, 4, 1);
+    siteBox->addWidget(clear, 7, 1);
     connect(clear, &QPushButton::clicked, this, [this] { DeSelectAllSitesConfirm(Seasons().Sites(), *sites_); });
     return siteFrame;
 }

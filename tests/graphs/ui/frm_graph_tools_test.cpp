@@ -323,6 +323,13 @@ TEST_F(GraphToolsTest, TheGraphReportsDotsEditTheChosenGroupFarmOrCrop) {
         ASSERT_NE(dots, nullptr);
         EXPECT_TRUE(dots->isVisible());
         EXPECT_EQ(dots->text().toStdString(), "...");
+        // The list and its "..." stand beside the option they choose.
+        const QWidget* option = window->Opt_WhichSite->button(which);
+        const int row = option->mapTo(window.get(), option->rect().center()).y();
+        for (const QWidget* beside : {static_cast<const QWidget*>(list), static_cast<const QWidget*>(dots)}) {
+            const QRect at(beside->mapTo(window.get(), QPoint(0, 0)), beside->size());
+            EXPECT_TRUE(at.top() <= row && row <= at.bottom()) << beside->objectName().toStdString();
+        }
         ASSERT_GT(list->count(), 0);
         const int pick = list->count() - 1;
         list->setCurrentIndex(pick);
