@@ -37,6 +37,7 @@
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/demo_season_open.h"
 #include "support/program_trace_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -54,12 +55,7 @@ class FrmPredictionsTest : public test::ProgramTest {
 protected:
     void FirstStart() {
         test::TraceAsTheProgramDoes();
-        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
-        ASSERT_TRUE(demo::InstallDemoSeason());
-        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        ASSERT_TRUE(Seasons().RefreshSeasons());
-        ASSERT_TRUE(Seasons().RefreshSites());
-        BindProgramSeasonRegister();
+        ASSERT_TRUE(test::OpenTheDemoSeason());
         InitialiseUnits();
         // The styles file the program ships and reads at its start, which the
         // chart draws with.

@@ -32,6 +32,7 @@
 #include "runtime/settings/settings.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
+#include "support/demo_season_open.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -87,13 +88,8 @@ protected:
 };
 
 TEST_F(FrmCalibrationsTest, ANewUserOnTheDemonstrationSeason) {
-    // The folders a first start makes.
-    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
-    ASSERT_TRUE(demo::InstallDemoSeason());
-    Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-    ASSERT_TRUE(Seasons().RefreshSeasons());
-    ASSERT_TRUE(Seasons().RefreshSites());
-    BindProgramSeasonRegister();
+    // A first start on the demonstration season.
+    ASSERT_TRUE(test::OpenTheDemoSeason());
     const std::vector<std::string> before = SiteOneSoilWater();
     ASSERT_EQ(before.size(), 7u);
     program.Messages().shown.clear();

@@ -29,6 +29,7 @@
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "support/database_contents.h"
+#include "support/demo_season_open.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/press.h"
@@ -42,12 +43,7 @@ class WriteFailuresEnterIrrigations : public test::ProgramTest {
 protected:
     void SetUp() override {
         test::TraceAsTheProgramDoes();
-        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
-        ASSERT_TRUE(demo::InstallDemoSeason());
-        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        ASSERT_TRUE(Seasons().RefreshSeasons());
-        ASSERT_TRUE(Seasons().RefreshSites());
-        BindProgramSeasonRegister();
+        ASSERT_TRUE(test::OpenTheDemoSeason());
         InitialiseUnits();
         program.Messages().shown.clear();
     }

@@ -38,6 +38,7 @@
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
+#include "support/demo_season_open.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -54,12 +55,7 @@ class FrmPostGainsTest : public test::ProgramTest {
 protected:
     void FirstStart() {
         test::TraceAsTheProgramDoes();
-        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
-        ASSERT_TRUE(demo::InstallDemoSeason());
-        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        ASSERT_TRUE(Seasons().RefreshSeasons());
-        ASSERT_TRUE(Seasons().RefreshSites());
-        BindProgramSeasonRegister();
+        ASSERT_TRUE(test::OpenTheDemoSeason());
         // The display units, as the program's start reads them.
         InitialiseUnits();
         program.Messages().shown.clear();

@@ -1,0 +1,25 @@
+#pragma once
+// The demonstration season as a first start leaves it: its files made, the
+// register read and bound as the program's own, without the main window. For
+// tests of a window or a run that works on that season.
+#include <filesystem>
+
+#include "base/paths/file_paths.h"
+#include "demo/demo_install.h"
+#include "options/graph_options.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+
+namespace terva::test {
+
+// False when the season could not be made or read.
+inline bool OpenTheDemoSeason() {
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    if (!demo::InstallDemoSeason()) return false;
+    Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
+    if (!Seasons().RefreshSeasons() || !Seasons().RefreshSites()) return false;
+    BindProgramSeasonRegister();
+    return true;
+}
+
+}  // namespace terva::test
