@@ -21,41 +21,15 @@
 #include "support/ui/demo_season.h"
 #include "windows/child_windows.h"
 #include "windows/main_window_fakes.h"
+#include "windows/ui/main_window_on_one_screen.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
 namespace {
 
-class MaximisedWindowsTest : public test::ProgramTest {
+class MaximisedWindowsTest : public test::MainWindowOnOneScreenTest {
 protected:
-    void SetUp() override {
-        ResetMonitorsForTests();
-        SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1920, 1080}}; });
-        InitialiseMonitors(3);
-        ASSERT_TRUE(test::StartAsNewUser(program));
-        main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
-                                               std::make_unique<test::FakeMenuState>());
-        main->setWindowState(Qt::WindowNoState);
-        main->move(0, 0);
-        main->resize(1100, 760);
-        main->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        main.reset();
-        ResetMonitorsForTests();
-    }
-    QMdiSubWindow* Open(const char* name) {
-        ChildWindows().Open(name);
-        QApplication::processEvents();
-        for (QMdiSubWindow* w : main->MdiArea()->subWindowList()) {
-            if (w->widget() && w->widget()->objectName() == QLatin1String(name)) return w;
-        }
-        return nullptr;
-    }
-
-    std::vector<std::string> log;
-    std::unique_ptr<MDIForm_Terva> main;
+    void SetUp() override { StartMain(1100, 760); }
 };
 
 // The control that takes the room a window has beyond its buttons.

@@ -32,39 +32,15 @@
 #include "windows/child_windows.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/main_window_fakes.h"
+#include "windows/ui/main_window_on_one_screen.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
 namespace {
 
-class ToolWindowsTest : public test::ProgramTest {
+class ToolWindowsTest : public test::MainWindowOnOneScreenTest {
 protected:
-    void SetUp() override {
-        ResetMonitorsForTests();
-        SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1920, 1080}}; });
-        InitialiseMonitors(3);
-        ASSERT_TRUE(test::StartAsNewUser(program));
-        main = std::make_unique<MDIForm_Terva>(std::make_unique<test::RecordingServices>(log),
-                                               std::make_unique<test::FakeMenuState>());
-        main->setWindowState(Qt::WindowNoState);
-        main->move(0, 0);
-        main->resize(1024, 700);
-        main->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        main.reset();
-        ResetMonitorsForTests();
-    }
-    // Opens the child window of that name, as its menu item does.
-    QMdiSubWindow* Open(const char* name) {
-        ChildWindows().Open(name);
-        QApplication::processEvents();
-        for (QMdiSubWindow* w : main->MdiArea()->subWindowList()) {
-            if (w->widget() && w->widget()->objectName() == QLatin1String(name)) return w;
-        }
-        return nullptr;
-    }
+    void SetUp() override { StartMain(1024, 700); }
     static void Close(QMdiSubWindow* sub) {
         sub->close();
         QApplication::processEvents();
@@ -77,9 +53,6 @@ protected:
         image.save(QString::fromStdString(test::ArtefactFolder() + "/summary-" + name + ".png"));
         return image;
     }
-
-    std::vector<std::string> log;
-    std::unique_ptr<MDIForm_Terva> main;
 };
 
 // While it is maximised or restored the sub-window hides its content, whose

@@ -27,31 +27,16 @@
 #include "seasons/site_lists.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/selected_flags.h"
 
 namespace terva {
 namespace {
 
-using Flags = std::map<long, bool>;
-
-bool Ticked(const Variant& v) { return !v.IsNull() && !v.IsEmpty() && CDbl(v) != 0; }
-
-// ID -> SELECTED of a table, read afresh from its file.
-Flags FlagsInFile(const std::string& file, const std::string& sql) {
-    Flags flags;
-    RecordsetPtr rs;
-    long count = 0;
-    if (!OpenRecordset(file, sql, db::dbOpenSnapshot, count, rs)) return {{-1, false}};
-    for (long i = 0; i < count; ++i) {
-        rs->SetAbsolutePosition(i);
-        flags[static_cast<long>(NumberOrZero(rs->Value(0)))] = Ticked(rs->Value(1));
-    }
-    return flags;
-}
-
-Flags SeasonFlags() { return FlagsInFile(Seasons().DatabaseName(), "SELECT ID, SELECTED FROM YEARS"); }
-Flags SiteFlags() { return FlagsInFile(Seasons().RDatabaseNameFull(), "SELECT SITE, SELECTED FROM SITES"); }
-
-long SiteOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toString().mid(1).toLong(); }
+using test::Flags;
+using test::SeasonFlags;
+using test::SiteFlags;
+using test::SiteOf;
+using test::Ticked;
 
 QTreeWidgetItem* SiteItem(QTreeWidget& tree, long site) {
     for (QTreeWidgetItemIterator it(&tree); *it; ++it)
