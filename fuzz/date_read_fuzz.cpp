@@ -13,6 +13,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/vb/date_words.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date_read.h"
@@ -72,5 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Expect([&] { (void)terva::DateTimeValue(terva::Variant(text)); });
     std::string copy = text;
     Expect([&] { (void)terva::GetDateTimeValue(copy); });
+
+    // Settings dates: read in any language's month names, written in English.
+    const auto any = terva::ReadDateTimeInAnyLanguage(text);
+    if (any && !std::isfinite(*any)) std::abort();
+    if (any) Expect([&] { (void)terva::EnglishDateText(*any); });
+    Expect([&] { (void)terva::MonthNamesInEnglish(text); });
+    Expect([&] { (void)terva::MonthNamesInUserLanguage(text); });
     return 0;
 }
