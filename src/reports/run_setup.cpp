@@ -20,6 +20,25 @@
 
 namespace terva {
 
+namespace {
+
+// The batch's moves load no readings while it lives.
+class ReadingsOff {
+public:
+    explicit ReadingsOff(CSeasons& seasons) : seasons_(seasons), load_(seasons.LoadReadings()) {
+        seasons_.SetLoadReadings(false);
+    }
+    ~ReadingsOff() { seasons_.SetLoadReadings(load_); }
+    ReadingsOff(const ReadingsOff&) = delete;
+    ReadingsOff& operator=(const ReadingsOff&) = delete;
+
+private:
+    CSeasons& seasons_;
+    bool load_;
+};
+
+}  // namespace
+
 bool ReportWriter::OpenSQLSource() {
     const std::string database =
         def_.DatabaseName.empty() ? Seasons().RDatabaseNameFull() : DataFullPath(def_.DatabaseName);
@@ -101,7 +120,16 @@ bool ReportWriter::OpenBatchSource() {
         return false;
     }
     run_.BatchOpen = true;
-    if (!InitialiseHTML()) {
+    // The web set-up walks every site for its own fields (map centres, graph
+    // page names) and ends back on the first, whose readings the batch has
+    // loaded already: at 5,000 sites a load a site was most of a preview's
+    // wait for its first page.
+    bool prepared = false;
+    {
+        const ReadingsOff off(seasons);
+        prepared = InitialiseHTML();
+    }
+    if (!prepared) {
         FormTrace("InitialiseHTML():fail", TraceError);
         return false;
     }

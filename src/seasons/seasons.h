@@ -189,6 +189,9 @@ public:
     bool RestoreCurrentSeasonSite();
     // While set, FindYS also refreshes the found site's readings.
     bool LoadReadings() const { return loadReadings_; }
+    // A walk over the batch that reads the sites' own fields alone turns the
+    // readings off for its length.
+    void SetLoadReadings(bool load) { loadReadings_ = load; }
     // The season FindRID last made current.
     long RememberedSeason() const { return currentSeason_; }
     SeasonsWindowHooks& WindowHooks() { return windowHooks_; }

@@ -1,11 +1,17 @@
 // Setting a run up: web address, report variables, break levels, the lookup
 // join, the SQL source, the page fit, and a failed set-up ending its batch.
+#include <gmock/gmock.h>
 #include <time.h>
+
+#include <memory>
+#include <vector>
 
 #include "draw/printer_keeper.h"
 #include "formulas/evaluate.h"
 #include "reports/run_fixture.h"
+#include "reports/web/web_build.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/site_readings.h"
 
 namespace terva::test {
 namespace {
@@ -278,6 +284,48 @@ TEST_F(RunSetupTest, AWebRunPreparesItemsAndAddsTheIconItem) {
     EXPECT_TRUE(writer.ObjectIsGraphic(3));
     EXPECT_EQ(d.Item(3).OpCode, 36);
     writer.EndBatch();
+}
+
+// The sites whose readings the store was asked to load, in order.
+class LoadsRecorded : public ISiteReadings {
+public:
+    explicit LoadsRecorded(std::vector<long>& sites) : sites_(sites) {}
+    bool RefreshReadings(int) override {
+        sites_.push_back(Seasons().Sites().CurrentRID());
+        return true;
+    }
+    bool SaveReadings() override { return true; }
+
+private:
+    std::vector<long>& sites_;
+};
+
+// The web set-up walks every site for its map centres and graph pages, in
+// every run over the batch: it reads the sites' own fields, so a printed run
+// and a web build load only the readings of the sites their records reach.
+TEST_F(RunSetupTest, TheSetUpsWalkOverTheSitesLoadsNoReadings) {
+    WebBuild build(writer);
+    ReportItem& graph = Add(report_section::Detail, 45, "SUMMARY");
+    SetItemOption(graph.Options, item_option::SeparateImage, 1);
+    for (const int destination : {destination::Printer, destination::Web}) {
+        SCOPED_TRACE(destination);
+        std::vector<long> loaded;
+        Seasons().Sites().SetReadings(std::make_unique<LoadsRecorded>(loaded));
+        ASSERT_TRUE(writer.ReportsInitialise(destination));
+        // Farm 8's sites 1, 3 and 5 come first.
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), 1);
+        EXPECT_THAT(loaded, testing::Each(1L)) << "readings of a site the walk passed";
+        EXPECT_FALSE(loaded.empty()) << "the first record's readings";
+        // The walk left the batch's readings on for the records.
+        loaded.clear();
+        ASSERT_TRUE(writer.MoveNext());
+        EXPECT_EQ(loaded, std::vector<long>{3});
+        // It still named a graph page for every site.
+        const std::vector<std::string>& pages = build.GraphPageNames();
+        ASSERT_EQ(pages.size(), 7u);
+        for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_FALSE(pages[p].empty()) << p;
+        writer.EndBatch();
+    }
 }
 
 }  // namespace
