@@ -285,6 +285,10 @@ target_compile_definitions(test_bench_check PRIVATE TERVA_BENCH_CHECK="$<TARGET_
 add_dependencies(test_bench_check terva_bench_check)
 terva_discover_suites(test_bench_check)
 
+# scripts/bench builds with the jobs its caller gives, else one a processor.
+add_test(NAME bench_script_build_jobs
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/bench_build_jobs.sh ${PROJECT_SOURCE_DIR}/scripts/bench)
+
 # The layer check refuses an upward include, naming the file and both layers.
 add_test(NAME layer_check_refuses_upward_include
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/support/files/layers "-DLAYERS=base|runtime"

@@ -302,8 +302,103 @@ void QtDevice::DrawSegment(PointI from, PointI to, bool lastPixel, const PenSpec
     Use(pen, BrushSpec{});
     // An aliased line with flat ends stops before its end pixel, as GDI's
     // LineTo does; the toolkit's Line takes the end pixel in.
-    painter_.drawLine(from.x, from.y, to.x, to.y);
+    if (!DrawSegmentByMask(from, to, pen)) painter_.drawLine(from.x, from.y, to.x, to.y);
     if (lastPixel && pen.style != 5) painter_.drawPoint(to.x, to.y);
+}
+
+namespace {
+
+bool Inverting(int mode) { return mode == 6 || mode == 7 || mode == 10; }
+
+}  // namespace
+
+// What the mode does to a pixel in the pen's colour, asked of the toolkit
+// on two pixels: a change by xor (the inverting modes are), or false.
+bool QtDevice::ModeChange(quint32& change) {
+    const QRgb colour = painter_.pen().color().rgba();
+    if (modeChange_.mode != usedMode_ || modeChange_.colour != colour) {
+        constexpr quint32 kFirst = 0xFF000000u, kSecond = 0xFF5A3C96u;
+        QImage probe(2, 1, QImage::Format_RGB32);
+        probe.setPixel(0, 0, kFirst);
+        probe.setPixel(1, 0, kSecond);
+        {
+            QPainter p(&probe);
+            p.setCompositionMode(painter_.compositionMode());
+            p.setPen(QPen(painter_.pen().color(), 1));
+            p.drawPoint(0, 0);
+            p.drawPoint(1, 0);
+        }
+        modeChange_.mode = usedMode_;
+        modeChange_.colour = colour;
+        modeChange_.change = probe.pixel(0, 0) ^ kFirst;
+        modeChange_.byXor = (probe.pixel(1, 0) ^ kSecond) == modeChange_.change;
+    }
+    change = modeChange_.change;
+    return modeChange_.byXor;
+}
+
+// A long line in an inverting mode: the toolkit blends more than about a
+// hundred rows of it on its thread pool, so each interactive step woke
+// threads for a few hundred pixels and waited on them (longest on a loaded
+// machine). The line is drawn instead onto the mask with the same pen,
+// place and clip, which covers the same pixels, and those pixels are
+// changed here. Short lines, wide pens and other transforms go the usual way.
+bool QtDevice::DrawSegmentByMask(PointI from, PointI to, const PenSpec& pen) {
+    constexpr int kLongest = 64;
+    const int dx = to.x - from.x, dy = to.y - from.y;
+    if (printer_ != nullptr || image_ == nullptr || image_->format() != QImage::Format_RGB32 || pen.style == 5 ||
+        painter_.pen().width() > 1 || !Inverting(usedMode_) || std::max(std::abs(dx), std::abs(dy)) < kLongest ||
+        painter_.transform().type() > QTransform::TxTranslate)
+        return false;
+    quint32 change = 0;
+    if (!ModeChange(change)) return false;
+    if (mask_.size() != image_->size()) {
+        mask_ = QImage(image_->size(), QImage::Format_RGB32);
+        std::fill_n(reinterpret_cast<quint32*>(mask_.bits()), mask_.sizeInBytes() / 4, 0u);
+    }
+    {
+        QPainter p(&mask_);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setTransform(painter_.transform());
+        if (const auto clip = Clip())
+            p.setClipRect(QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top));
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        QPen white = painter_.pen();
+        white.setColor(QColor(255, 255, 255));
+        p.setPen(white);
+        p.drawLine(from.x, from.y, to.x, to.y);
+    }
+    // The covered pixels lie within a few of the line: each row (or column,
+    // for a line more across than down) is looked at only there.
+    const int ox = static_cast<int>(painter_.transform().dx()), oy = static_cast<int>(painter_.transform().dy());
+    const int x0 = from.x + ox, y0 = from.y + oy;
+    const int width = mask_.width(), height = mask_.height();
+    // Within a pixel of the line's centre, which the whole division below
+    // finds to within one more.
+    constexpr int kAround = 2;
+    // The picture's pixels where the painter draws them: its buffer as the
+    // painter holds it, not a copy a detach would make.
+    uchar* const picture = const_cast<uchar*>(image_->constBits());
+    const qsizetype pictureLine = image_->bytesPerLine();
+    uchar* const mask = mask_.bits();
+    const qsizetype maskLine = mask_.bytesPerLine();
+    auto changeAt = [&](int x, int y) {
+        auto* m = reinterpret_cast<quint32*>(mask + y * maskLine) + x;
+        if (*m == 0) return;
+        *m = 0;
+        reinterpret_cast<quint32*>(picture + y * pictureLine)[x] ^= change;
+    };
+    const bool down = std::abs(dy) >= std::abs(dx);
+    const int along = down ? dy : dx;
+    const int step = along >= 0 ? 1 : -1;
+    for (int i = -kAround * step; i != along + (kAround + 1) * step; i += step) {
+        const int across = (down ? x0 : y0) + static_cast<int>(static_cast<long long>(i) * (down ? dx : dy) / along);
+        const int at = (down ? y0 : x0) + i;
+        if (at < 0 || at >= (down ? height : width)) continue;
+        const int first = std::max(0, across - kAround), last = std::min((down ? width : height) - 1, across + kAround);
+        for (int j = first; j <= last; ++j) down ? changeAt(j, at) : changeAt(at, j);
+    }
+    return true;
 }
 
 void QtDevice::DrawPolylines(const std::vector<std::vector<PointI>>& lines, const PenSpec& pen) {

@@ -110,6 +110,8 @@ private:
     const QFont& FontFor(const FontSpec& spec) const;
     void UseFont(const FontSpec& spec);
     void ApplyMode();
+    bool DrawSegmentByMask(PointI from, PointI to, const PenSpec& pen);
+    bool ModeChange(quint32& change);
 
     std::string name_;
     QImage* image_ = nullptr;
@@ -123,6 +125,16 @@ private:
     std::optional<BrushSpec> usedBrush_;
     std::optional<FontSpec> usedFont_;
     int usedMode_ = -1;
+    // Long lines in the inverting modes: the pixels a line covers, drawn
+    // here and cleared again as they are changed (so all zero between
+    // lines), and what the mode does to a pixel for the last pen colour.
+    QImage mask_;
+    struct {
+        int mode = -1;
+        QRgb colour = 0;
+        quint32 change = 0;
+        bool byXor = false;
+    } modeChange_;
     mutable FontSpec fontKey_;
     mutable QFont font_;
     mutable bool fontValid_ = false;

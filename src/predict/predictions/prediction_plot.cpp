@@ -420,6 +420,11 @@ int PredictionChart::NearSomething(long x, long y) {
                 case ShapeVertical:
                 case ShapeDateDrag: near = std::fabs(px - o.X1) < t && low - t < py && py < high + t; break;
                 case ShapeSloping:
+                    // Outside the segment's box (most of a series' segments)
+                    // the line is not near, as NearLine finds, without its
+                    // division.
+                    if (px < std::min(o.X1, o.X2) - t || px > std::max(o.X1, o.X2) + t || py < low - t || py > high + t)
+                        break;
                     linear_.SetX1(1, o.X1);
                     linear_.SetY1(1, o.Y1);
                     linear_.SetX2(1, o.X2);

@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -78,6 +81,103 @@ TEST_F(PixelTest, NotXorTwiceGivesBackThePicture) {
     EXPECT_NE(drawn, White);
     dev().Line(0, 5, 19, 5);
     EXPECT_EQ(At(3, 5), White);
+}
+
+// Long lines in the inverting modes change the very pixels the toolkit's
+// own mode changes: steep, shallow, either way, patterned, off the picture
+// and clipped, one after another on the same picture.
+TEST(QtDeviceInvertTest, LongLinesChangeThePixelsTheToolkitsModeChanges) {
+    struct Case {
+        int mode, style;
+        QPoint from, to;
+        bool lastPixel, clip;
+        Rgb colour;
+    } cases[] = {
+        {10, 2, {150, 0}, {150, 219}, false, false, 0x00FF00},  {10, 0, {40, 210}, {40, 5}, true, false, 0x00FF00},
+        {10, 0, {10, 10}, {60, 200}, false, false, 0x123456},   {7, 2, {0, 100}, {299, 100}, true, false, 0xFF00FF},
+        {7, 0, {290, 20}, {5, 170}, false, false, 0x808080},    {6, 3, {20, -40}, {240, 260}, false, false, 0},
+        {10, 1, {-50, 300}, {350, -80}, false, true, 0x00FF00}, {10, 0, {150, 0}, {150, 219}, false, false, 0x00FF00},
+        {10, 0, {100, 30}, {163, 30}, false, false, 0x0000FF},
+    };
+    QtImageSurface surface("invert", 300, 220);
+    Device& dev = surface.Dev();
+    dev.SetScaleMode(ScalePixels);
+    dev.SetBackColor(White);
+    dev.Clear();
+    // Colours under the lines, so a pixel changed in the wrong place shows.
+    dev.SetFillStyle(0);
+    for (int i = 0; i < 6; ++i) {
+        dev.SetFillColor(static_cast<Rgb>(0x203040 * (i + 1)) & 0xFFFFFF);
+        dev.Rectangle(i * 45, i * 30, i * 45 + 70, i * 30 + 60);
+    }
+    for (const Case& c : cases) {
+        QImage expected = surface.Image().copy();
+        {
+            QPainter p(&expected);
+            if (c.clip) p.setClipRect(QRect(30, 20, 200, 150));
+            p.setCompositionMode(c.mode == 6   ? QPainter::RasterOp_NotDestination
+                                 : c.mode == 7 ? QPainter::RasterOp_SourceXorDestination
+                                               : QPainter::RasterOp_NotSourceXorDestination);
+            QPen pen(QColor(c.colour & 0xFF, (c.colour >> 8) & 0xFF, (c.colour >> 16) & 0xFF), 1);
+            pen.setStyle(c.style == 1   ? Qt::DashLine
+                         : c.style == 2 ? Qt::DotLine
+                         : c.style == 3 ? Qt::DashDotLine
+                                        : Qt::SolidLine);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(c.from, c.to);
+            if (c.lastPixel) p.drawPoint(c.to);
+        }
+        dev.SetDrawMode(c.mode);
+        if (c.clip) dev.SetClipRect(30, 20, 230, 170);
+        dev.SelectPen(PenSpec{c.style, 1, c.colour});
+        if (c.lastPixel) {
+            dev.Line(static_cast<float>(c.from.x()), static_cast<float>(c.from.y()), static_cast<float>(c.to.x()),
+                     static_cast<float>(c.to.y()));
+        } else {
+            dev.MoveTo(c.from.x(), c.from.y());
+            dev.LineTo(c.to.x(), c.to.y());
+        }
+        dev.RestorePen();
+        dev.ClearClip();
+        dev.SetDrawMode(13);
+        EXPECT_EQ(surface.Image(), expected) << c.mode << " " << c.style << " (" << c.from.x() << "," << c.from.y()
+                                             << ") to (" << c.to.x() << "," << c.to.y() << ")";
+    }
+}
+
+// The toolkit blends a long line in an inverting mode on its thread pool:
+// the marks of each step through the readings woke its threads and waited
+// on them. With the pool's one thread held, such a line would wait for it.
+TEST(QtDeviceInvertTest, LongInvertedLinesWaitOnNoPoolThread) {
+    QtImageSurface surface("marks", 300, 220);
+    Device& dev = surface.Dev();
+    dev.SetScaleMode(ScalePixels);
+    dev.SetBackColor(White);
+    dev.Clear();
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore running, release;
+    std::atomic<bool> heldToTheEnd{false};
+    pool.start([&] {
+        running.release();
+        heldToTheEnd = !release.tryAcquire(1, 3000);
+    });
+    running.acquire();
+    dev.SetDrawMode(10);
+    dev.SetForeColor(0x00FF00);
+    dev.SetDrawStyle(2);
+    dev.Line(150, 0, 150, 219);
+    dev.SetDrawStyle(0);
+    dev.Line(0, 0, 299, 219);
+    release.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(threads);
+    EXPECT_FALSE(heldToTheEnd);
+    int marked = 0;
+    for (int y = 0; y < 220; ++y) marked += surface.Image().pixel(150, y) != qRgb(255, 255, 255);
+    EXPECT_GT(marked, 60);
 }
 
 TEST_F(PixelTest, TextHangsFromItsTopLeftInTheForeColour) {
