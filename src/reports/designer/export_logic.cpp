@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/text/bool_text.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
@@ -1039,6 +1041,11 @@ bool ExportLogic::BuildWeb() {
             if (!told.empty()) toldMessages = MessageCount() - before;
         }
         const ReportDefinition& d = Definition();
+        // A grower's pictures and icons land in one folder: each folder is
+        // listed once for the build's steps, not once for each new file,
+        // both to find a name and to sweep what killed writers left there.
+        std::optional<FolderListingScope> listings(std::in_place);
+        std::optional<ini::StaleTemporariesScope> sweeps(std::in_place);
         if (!CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
             writer_.FormTrace("CreateLocalDirectoriesIfNotExist(root)(" + d.LocalDataRoot + "):fail", TraceError);
             tell("The web build:");
@@ -1068,6 +1075,9 @@ bool ExportLogic::BuildWeb() {
         writer_.EndBatch();
         writer_.FormTrace("BuildWeb():pages done", TraceDetail1);
         if (!StopRun() && web) web->XMLOutput(writer_, doKMZ_);
+        // The outbox's sending is a run of its own, on folders listed afresh.
+        sweeps.reset();
+        listings.reset();
         runState_ = run_state::Idle;
         EnableControls();
         // The outbox's own sending is a run of its own.

@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "base/paths/file_paths.h"
+#include "base/paths/path_resolver.h"
 #include "base/paths/program_home.h"
 #include "comms/outbox/internet_outbox.h"
 #include "comms/outbox/outbox_service.h"
@@ -151,6 +152,28 @@ TEST_F(DesignerWebFeeds, EveryTickedOutputIsWrittenLinkedAndQueuedBelowTheOneWeb
     }
     ASSERT_FALSE(box.Emails().empty());
     for (const OutboxEmailRow& mail : box.Emails()) EXPECT_NE(mail.to.find("@farm.test"), std::string::npos) << mail.to;
+    w.close();
+}
+
+// A grower's icons land in one folder: the designer's build looks into each
+// folder once for all the files it makes there, not once for each new file.
+TEST_F(DesignerWebFeeds, ABuildListsEachFolderOnceForAllItsFiles) {
+    frm_Export w;
+    OpenWithOutputs(w, {web_output::WebPages, web_output::Rss, web_output::GoogleMap, web_output::EmailToGrower});
+    program.Messages().answers = {vbNo, vbNo, vbNo};
+    const std::size_t listings = FolderListingsMade();
+    ASSERT_TRUE(w.Logic().BuildWeb());
+    const std::string root = w.Logic().Definition().LocalDataRoot;
+    std::set<std::string> folders;
+    std::size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        folders.insert(e.path().parent_path().string());
+        ++files;
+    }
+    ASSERT_GT(files, 2 * folders.size());
+    // The folders written into, and the one the web folder was made in.
+    EXPECT_LE(FolderListingsMade() - listings, folders.size() + 1) << files << " files in " << folders.size();
     w.close();
 }
 
