@@ -8,6 +8,7 @@
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
@@ -43,6 +44,10 @@ bool ReadsAsShownTime(const std::string& text, std::int16_t code) {
     double days = 0;
     return unitCode == FormatCodeLongTime && ReadTimeSpan(text, days);
 }
+
+// Hours and minutes ("40:30"), which a number reading would cut at the
+// colon and store as the hours alone.
+bool HoldsATime(const std::string& text) { return text.find(':') != std::string::npos && !IsDateText(text); }
 
 bool ReadsAsDate(const std::string& text) {
     if (text.find_first_not_of(" \t") == std::string::npos) return true;
@@ -165,7 +170,8 @@ bool ScheduleWindowLogic::SaveDataEntry() {
             sites.SetSiteOption(SiteOptScheduleDateManual, GetCellCheckBox(fi_EntryRecord, 2));
         } else {
             const bool amount = fi_EntryColumn == fi_ScheduleAmtColumn;
-            if (!ReadsAsNumber(text) && (amount || !ReadsAsShownTime(text, column.FormatN))) {
+            const bool number = ReadsAsNumber(text) && (amount || !HoldsATime(text));
+            if (!number && (amount || !ReadsAsShownTime(text, column.FormatN))) {
                 MyMsgBox("\"" + text + "\" is not a number.", vbOKOnly);
                 return;
             }

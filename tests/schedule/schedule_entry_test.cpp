@@ -325,6 +325,44 @@ TEST_F(ScheduleEntryTest, AValueIsTypedAsItsCellShowsIt) {
     SetSiteIrrigation(before);
 }
 
+// Hours and minutes are a value only where the cell shows a time: typed
+// into a depth, a volume or a water use they would be cut at the colon and
+// stored as the hours.
+TEST_F(ScheduleEntryTest, HoursAndMinutesInAColumnThatShowsNoTimeAreRefused) {
+    program.WriteFile("Reports/SCHEDULE.SPT",
+                      " 1 ,0,REPORTTITLE,Scheduling, 1 \r\n"
+                      " 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\r\n"
+                      " 1 ,2,Value,SCHEDULEDATE, 2 ,d mmm,Right,GGGGHGGGGGGGGGGGGGGG,Next\r\n"
+                      " 1 ,3,Value,SCHEDULEAMT, 2 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,Amount\r\n"
+                      " 1 ,4,Value,CRNTAMT, 2 ,LONGTIME,Right,GGGGHGGGGGGGGGGGGGGG,Time\r\n"
+                      " 1 ,5,Value,FULL, 2 ,IRRVOLUME,Right,GGGGHGGGGGGGGGGGGGGG,Volume\r\n"
+                      " 1 ,6,Value,REFILL, 2 ,DWU,Right,GGGGHGGGGGGGGGGGGGGG,Refill\r\n");
+    test::FakeSite irrigation;
+    ISiteIrrigation* const before = SiteIrrigation();
+    SetSiteIrrigation(&irrigation);
+    const struct {
+        std::int32_t column;
+        const char* field;
+    } cases[] = {{5, "FULL"}, {6, "REFILL"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ScheduleWindowLogic& w = Ready();
+        const std::string stored = Field(site, c.field).ToText();
+        w.ConfigureDataEntry(1, c.column);
+        w.Txt_DataEntry_Change(w.fi_EntryBox, "40:30");
+        const std::size_t shown = program.Messages().shown.size();
+        w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
+        ASSERT_EQ(program.Messages().shown.size(), shown + 1);
+        EXPECT_EQ(program.Messages().shown.back().text, "\"40:30\" is not a number.");
+        EXPECT_EQ(Field(site, c.field).ToText(), stored);
+        const ScheduleEntryBox& box = view.entryBoxes[static_cast<std::size_t>(w.fi_EntryBox)];
+        EXPECT_NE(box.Left, -500) << "the box stays open";
+        EXPECT_TRUE(w.fb_EntryChanged) << "with what was typed, to be mended";
+        window.reset();
+    }
+    SetSiteIrrigation(before);
+}
+
 TEST_F(ScheduleEntryTest, RedrawingWithNoCurrentRecordStillDrawsTheTotals) {
     ScheduleWindowLogic& w = Load();
     w.fi_CurrentRecord = 0;
