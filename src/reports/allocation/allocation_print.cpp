@@ -117,6 +117,13 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
         if (dev_ == nullptr) Raise(91, "PrintReport: no surface for output " + std::to_string(output));
         if (output == OutputWeb) Trace("HTML output to " + (webSurface_ ? webSurface_->Name() : dev_->DeviceName()), 3);
         webProblems_.clear();
+        // Over no site the printer dialog would ask for a job that prints
+        // nothing: the user hears of the sites first.
+        if (output == OutputPrinter && !SitesToPrint()) {
+            m_.SetDrawing(nullptr);
+            if (services_.enableControls) services_.enableControls();
+            return false;
+        }
         s_.RunState = 1;
         if (services_.enableControls) services_.enableControls();
         if (!OpenPrinter()) {
@@ -185,6 +192,16 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
     s_.RunState = 0;
     if (services_.enableControls) services_.enableControls();
     return result;
+}
+
+bool AllocationReport::SitesToPrint() {
+    if (!src_.BigLoopCreate(s_.WhichSeason, s_.WhichSite, s_.SelectionID)) {
+        SaidNoSites(src_);
+        return false;
+    }
+    const bool none = SaidNoSites(src_);
+    src_.BigLoopEnd();
+    return !none;
 }
 
 bool AllocationReport::OpenPrinter() {

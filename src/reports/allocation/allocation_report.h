@@ -92,6 +92,8 @@ public:
     bool Run(draw::Device* canvas, int whichPage, int output);
     // The web run, drawing each farm's or group's block on the picture.
     bool WebOutput(draw::Surface& picture);
+    // Whether the chosen seasons and sites hold a site; says so when not.
+    bool SitesToPrint();
     bool OpenPrinter();
     bool ClosePrinter();
 

@@ -47,6 +47,7 @@
 #include "seasons/site_lists.h"
 #include "support/fake_controls.h"
 #include "support/program_trace_file.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -188,8 +189,9 @@ TEST_F(AllocationNewUser, ASeasonWithoutReadingsShowsNoDateAsADash) {
 
 // A season just made with an empty datafile has no site yet: the window
 // opens on an empty list without a box, finding the dates finds none, and a
-// preview or a text output over no site says so in one plain box, not by
-// opening and closing at once or leaving an empty clipboard unsaid.
+// preview, a print or a text output over no site says so in one plain box,
+// not by opening and closing at once, asking for a printer or leaving an
+// empty clipboard unsaid.
 TEST_F(AllocationNewUser, AnEmptySeasonOpensOnNoSitesAndARunSaysThereAreNone) {
     {
         test::FakeListControl seasons, source{ListKind::ComboBox, 0};
@@ -236,6 +238,15 @@ TEST_F(AllocationNewUser, AnEmptySeasonOpensOnNoSitesAndARunSaysThereAreNone) {
         test::Press(w, "Preview");
         QApplication::processEvents();
         EXPECT_EQ(boxes(), none) << "Preview";
+        // The sites are looked at before the printer dialog asks for a job.
+        {
+            test::ScriptedDialogs dialogs;
+            dialogs.answers.emplace_back();
+            test::Press(w, "Print");
+            QApplication::processEvents();
+            EXPECT_EQ(boxes(), none) << "Print";
+            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().kind;
+        }
         w.SSTab1->setCurrentIndex(1);
         test::Press(w, "Clipboard");
         QApplication::processEvents();
