@@ -134,9 +134,11 @@ void InternetOutbox::Load() {
         loading_ = true;
         ControlsLoad(settings);
         // Until a producer hands its own, the folders are where the web
-        // builds write and where every web page goes on the server.
+        // builds write and where every web page goes on the server, and the
+        // style sheet is the one the web pages link to.
         if (localDataRoot.empty()) localDataRoot = GetLocalDataRoot();
         if (webDataRoot.empty()) webDataRoot = GetWebDataRoot();
+        if (cssFile.empty()) cssFile = GetCSSFile();
         loading_ = false;
         Trace("/Load()", TraceExit);
     });

@@ -211,6 +211,31 @@ TEST_F(InternetWindowTest, AWindowShownAgainShowsTheEmailFormatAReportHandedOver
     if (Frm_Internet* w = LoadedInternetWindow()) w->close();
 }
 
+// On a folder where no web build has handed over its style sheet yet, the
+// button queues what its question names: the web pages' style sheet and
+// terva.js; No queues nothing.
+TEST_F(InternetWindowTest, AddCssJsFilesQueuesTheStyleSheetAndTheScript) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    for (const int answer : {vbNo, vbYes}) {
+        SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
+        Frm_Internet w;
+        w.show();
+        w.Activate();
+        program.Messages().shown.clear();
+        program.Messages().answers = {answer};
+        test::Press(w, "Add css,js files");
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        EXPECT_EQ(program.Messages().shown[0].text, "Queue the style sheet and terva.js ?");
+        QStringList queued;
+        for (int i = 0; i < w.ListView_FilesToSend->topLevelItemCount(); ++i)
+            queued << w.ListView_FilesToSend->topLevelItem(i)->text(0);
+        EXPECT_EQ(queued, answer == vbYes ? QStringList({"terva.css", "terva.js"}) : QStringList())
+            << queued.join("|").toStdString();
+        EXPECT_EQ(w.lbl_CSSFile->text().toStdString(), SharedFullPath("web/terva.css"));
+        w.close();
+    }
+}
+
 TEST_F(InternetWindowTest, EscapeKeepsTheQueuedFilesForTheNextShowing) {
     std::ofstream(SharedFullPath("web/weekly.htm")) << "<p>x</p>";
     OutboxInterface().SetLocalDataRoot(SharedFullPath("web"));
