@@ -27,11 +27,12 @@ namespace {
 HeldMessages* g_held = nullptr;
 }  // namespace
 
-HeldMessages::HeldMessages() : outer_(g_held) { g_held = this; }
+HeldMessages::HeldMessages(Questions questions) : outer_(g_held), questions_(questions) { g_held = this; }
 HeldMessages::~HeldMessages() { g_held = outer_; }
 
 int MyMsgBox(std::string_view text, int buttons, std::string_view title) {
-    if (g_held != nullptr) {
+    const bool question = (buttons & 7) != vbOKOnly;
+    if (g_held != nullptr && !(question && g_held->questions_ == HeldMessages::Questions::Asked)) {
         g_held->texts_.emplace_back(text);
         TraceLine("Message held: " + std::string(text));
         return FirstButton(buttons);

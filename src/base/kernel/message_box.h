@@ -65,7 +65,11 @@ std::string InputBox(std::string_view prompt, std::string_view title = {}, std::
 // install of the demonstration season.
 class HeldMessages {
 public:
-    HeldMessages();
+    // Answered: a question takes its first button unseen, for work with no
+    // user to ask. Asked: a question still goes to the user, since only the
+    // user can answer it; only the messages are held.
+    enum class Questions { Answered, Asked };
+    explicit HeldMessages(Questions questions = Questions::Answered);
     ~HeldMessages();
     HeldMessages(const HeldMessages&) = delete;
     HeldMessages& operator=(const HeldMessages&) = delete;
@@ -75,6 +79,7 @@ public:
 private:
     friend int MyMsgBox(std::string_view, int, std::string_view);
     HeldMessages* outer_;
+    Questions questions_;
     std::vector<std::string> texts_;
 };
 

@@ -270,8 +270,9 @@ PostGainsLogic::GainPosted PostGainsLogic::PostOneGain(double date, double amoun
     bool posted = false;
     {
         // What the lower layers say of a write that failed is told once, by
-        // the run, with the file and the reason.
-        HeldMessages held;
+        // the run, with the file and the reason. A question among them (save
+        // the readings?) is the user's to answer.
+        HeldMessages held(HeldMessages::Questions::Asked);
         posted = seasons_.PostGain(date, amount, boxes_[3].ValueD(), gainType_, irrigationDisplay_,
                                    choices_.autoEffective, choices_.estimate);
         said = held.Texts();

@@ -35,6 +35,7 @@
 #include "readings/gains/post_gains_window.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -335,6 +336,45 @@ TEST_F(FrmPostGainsTest, ARainTypedForTheCurrentSiteStandsAtItsTimeAsARain) {
     EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n1 rain posted");
     const std::vector<double> rains = GainDates(1, 3);
     EXPECT_EQ(Count(rains, at - 1e-6, at + 1e-6), 1) << "the rain's own record at 08:00";
+}
+
+// With "ask before saving readings" chosen, each post asks the user whether
+// to save the site's readings, and the answer is the user's: No leaves the
+// gain out of the season file, Yes writes it.
+TEST_F(FrmPostGainsTest, APostAsksWhetherToSaveWhenTheOptionsSayAsk) {
+    FirstStart();
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    const struct {
+        int answer;
+        const char* typed;
+        double at;
+        int inFile;
+    } cases[] = {{vbYes, "22 Feb 2026 08:00", DateSerial(2026, 2, 22) + TimeSerial(8, 0, 0), 1},
+                 {vbNo, "23 Feb 2026 08:00", DateSerial(2026, 2, 23) + TimeSerial(8, 0, 0), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 1, 0));
+        Frm_PostGains w;
+        w.resize(1000, 560);
+        w.show();
+        w.Opt_Which->button(2)->click();
+        w.opt_GainType->button(0)->click();
+        w.Chk_Pause->setChecked(false);
+        w.Txt_Edit[4]->setText(c.typed);
+        w.Logic().Txt_Edit_Change(4);
+        w.Txt_Edit[5]->setText("12");
+        w.Logic().Txt_Edit_Change(5);
+        program.Messages().shown.clear();
+        program.Messages().answers = {c.answer};
+        test::Press(w, "Post");
+        std::vector<std::string> asked;
+        for (const test::ShownMessage& m : program.Messages().shown)
+            if ((m.buttons & 7) == vbYesNoCancel) asked.push_back(m.text);
+        ASSERT_EQ(asked.size(), 1U);
+        EXPECT_EQ(asked[0].rfind("Save changes: ", 0), 0U) << asked[0];
+        EXPECT_EQ(Count(GainDates(1, 3), c.at - 1e-6, c.at + 1e-6), c.inFile);
+        w.close();
+    }
 }
 
 TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
