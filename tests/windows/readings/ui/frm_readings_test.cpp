@@ -23,6 +23,7 @@
 
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/ui/qt_surfaces.h"
@@ -166,6 +167,39 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     EXPECT_EQ(logic.DataColumn(), Store().RecordCount());
     EXPECT_EQ(logic.CurrentRow(), logic.RZ1Row() + 5);
     Save(w, "readings_next_site.png");
+    w.close();
+}
+
+// Readings > Display > Irrigations: the effective and the delivered rows of
+// an irrigation convert by the same factors. Riverbend North Block: 2.2 ha,
+// 220 kl applied in 0.1 day, so 22 kl and 0.01 day (14.4 minutes) a mm; its
+// irrigation of 5 Feb 2026 is 40 mm effective and 44.4 mm delivered.
+TEST_F(ReadingsWindowUser, TheEffectiveAndDeliveredIrrigationsShowInTheChosenUnitsAlike) {
+    Frm_Readings w;
+    Open(w);
+    CVCRData& store = Store();
+    long column = 0;
+    for (long c = 1; c <= store.RecordCount(); ++c)
+        if (store.ColType(c) == 2 && std::fabs(store.ColumnDate(c) - (DateSerial(2026, 2, 5) + 0.5)) < 1e-6) column = c;
+    ASSERT_GT(column, 0);
+    const int effective = store.FirstProbeRow();
+    const int delivered = store.DeliveredRow();
+    ASSERT_DOUBLE_EQ(NumberOrZero(store.Value(effective, column)), 40);
+    ASSERT_NEAR(NumberOrZero(store.Value(delivered, column)), 44.4, 1e-9);
+    const struct {
+        int units;
+        const char* effective;
+        const char* delivered;
+    } cases[] = {{1, "880", "977"}, {2, "09:36", "10:39"}, {0, "40", "44"}};
+    ReadingsGraphsMenus menus;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        menus.mnu_IrrigationDisplay_Click(c.units);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store.Text(effective, column), c.effective);
+        EXPECT_EQ(store.Text(delivered, column), c.delivered);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
     w.close();
 }
 
