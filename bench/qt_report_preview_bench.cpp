@@ -4,9 +4,9 @@
 // reading its original's readings table), the shipped "Soil water" report
 // (site, name and soil water a row) over "All" sites. Measured from the press
 // of Preview to the preview window showing its first page, beside the
-// plainest code doing the same work: the sites query read with the sqlite3
-// C API in the report's order, the first page's rows painted with QPainter
-// on a page-sized image and shown in a plain dialog.
+// plainest code doing the same work: the first page's sites read with the
+// sqlite3 C API in the report's order, their rows painted with QPainter on
+// a page-sized image and shown in a plain dialog.
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -179,12 +179,12 @@ void BM_PreviewAllSites(benchmark::State& state) {
 BENCHMARK(BM_PreviewAllSites)->Unit(benchmark::kMillisecond);
 
 // The first page of the same report: the title, the headings and a row a
-// site in the batch's order until the page is full.
+// site in the report's order (by site) until the page is full.
 QImage PlainFirstPage() {
     sqlite3* db = nullptr;
     sqlite3_open_v2(Season().season.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT SITE, NAME, CRNTAMT FROM SITES ORDER BY FARM, SITE", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT SITE, NAME, CRNTAMT FROM SITES ORDER BY SITE", -1, &st, nullptr);
     QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
