@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QWindow>
 #include <cmath>
@@ -613,6 +614,30 @@ TEST_F(PostReadingsWindowTest, NewPagesLookWhole) {
     }
     EXPECT_EQ(window->SSTab1->tabText(5).toStdString(), "Post Gain Options");
     EXPECT_EQ(window->lbl_Status->parentWidget(), window.get());
+}
+
+// At the size it opens at, the Post page's folder box shows the whole post
+// file folder of a new user's program folder: the long mode texts, the sites
+// list and the buttons beside the boxes leave it the room.
+TEST_F(PostReadingsWindowTest, AtItsOpeningSizeThePostFileFolderShowsWhole) {
+    frm_PostReadingsFile& w = *window;
+    w.show();
+    w.SSTab1->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_LE(w.width(), 736);
+    QComboBox* folder = w.Cmb_CurrentPostFolder;
+    ASSERT_EQ(folder->currentText().toStdString(), program.Home() + "pf");
+    const QString newUser = QStringLiteral("/home/consultant/.local/share/terva/PostFile");
+    folder->setEditText(newUser);
+    EXPECT_LE(folder->fontMetrics().horizontalAdvance(newUser), folder->lineEdit()->width() - 4);
+    // The sites list still shows its names whole.
+    QListWidget* sites = w.Lst_Sites;
+    ASSERT_GT(sites->count(), 0);
+    for (int i = 0; i < sites->count(); ++i)
+        EXPECT_LE(sites->visualItemRect(sites->item(i)).right(), sites->viewport()->width())
+            << sites->item(i)->text().toStdString();
+    EXPECT_EQ(sites->horizontalScrollBar()->maximum(), 0);
+    test::ExpectControlsInsideWithWholeCaptions(w);
 }
 
 // Large, the Post page's dates and amounts keep a date's width and show

@@ -1,6 +1,7 @@
 #include "intake/posting/ui/frm_post_readings_file.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +45,24 @@ namespace {
 constexpr const char* kPlaceSection = "frm_PostReadingsFile";
 // The program's attention colour behind the confirmation and gains notes.
 constexpr const char* kAttention = "background-color: rgb(241,151,159); color: black;";
+
+// As wide as its names, up to a list's usual width: the folder and file
+// boxes beside it take the rest.
+class SitesList : public QListWidget {
+public:
+    SitesList() {
+        for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model(), changed, this, [this] { updateGeometry(); });
+        connect(model(), &QAbstractItemModel::modelReset, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override {
+        QSize hint = QListWidget::sizeHint();
+        if (count() == 0) return hint;
+        const int names = sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 4;
+        hint.setWidth(std::min(hint.width(), names));
+        return hint;
+    }
+};
 
 QPointer<frm_PostReadingsFile>& Instance() {
     static QPointer<frm_PostReadingsFile> window;
@@ -129,6 +149,12 @@ frm_PostReadingsFile::frm_PostReadingsFile(QWidget* parent)
     Bind();
     Connect();
     LoadCaptions(this);
+    // The Post page's buttons beside the boxes are as wide as their longest
+    // caption, not the style's least button width: the folder box has the rest.
+    const std::array<QPushButton*, 3> beside{Cmd_GetPostFolder[1], cmd_EditPostFile, cmd_now};
+    int widest = 0;
+    for (QPushButton* b : beside) widest = std::max(widest, b->fontMetrics().horizontalAdvance(b->text().remove('&')));
+    for (QPushButton* b : beside) b->setMaximumWidth(widest + 2 * b->fontMetrics().averageCharWidth() + 12);
     logic_->Load();
     LoadLookupCombos();
     ShowOptions();
@@ -140,7 +166,7 @@ frm_PostReadingsFile::~frm_PostReadingsFile() = default;
 QWidget* frm_PostReadingsFile::BuildPostTab() {
     auto* page = new QWidget;
     cmb_PostYear = Combo("cmb_PostYear", false);
-    Lst_Sites = Named(new QListWidget, "Lst_Sites");
+    Lst_Sites = Named(new SitesList, "Lst_Sites");
     Lst_Sites->setStyleSheet("background-color: rgb(255,251,240); color: black;");
     // Farm and site can be longer than the list is wide: they wrap onto a
     // second line kept for them, and never widen the window.
@@ -208,8 +234,12 @@ QWidget* frm_PostReadingsFile::BuildPostTab() {
     grid->addWidget(chk_ChangeID, 7, 0, 1, 2);
     grid->addWidget(Chk_CloseAfterPosting, 8, 0, 1, 2);
     grid->addWidget(also, 9, 0, 1, 3);
-    grid->addWidget(Lbl_Mode[0], 10, 0);
-    grid->addWidget(Lbl_Mode[1], 10, 1, 1, 2);
+    // The mode texts are long: in a row of their own across the page they
+    // leave the captions' column as narrow as the captions.
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(Lbl_Mode[0]);
+    modes->addWidget(Lbl_Mode[1], 1);
+    grid->addLayout(modes, 10, 0, 1, 3);
     grid->addWidget(Lbl_Debugstatus, 11, 0, 1, 3);
     grid->setRowStretch(12, 1);
     // The folder and file take the room a large window gives; the values keep their width.
