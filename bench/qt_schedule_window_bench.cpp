@@ -4,6 +4,10 @@
 // of 500 sites and one of 5,000, so each path is measured at two sizes:
 // - the first drawing (a new window: every row predicted once and drawn),
 //   beside the same predictions alone;
+// - the window itself opened as a user opens it over the 5,000 sites (made,
+//   loaded, sized, shown, made active and painted, the program's pointer on
+//   the screen), beside the plain predictions, the same drawing's shapes and
+//   a plain window painting them;
 // - a redraw (nothing predicted again, nothing written to the season file),
 //   beside the same device calls replayed straight on QImages;
 // - the rows' diagrams alone, beside the same shapes drawn straight on a
@@ -19,8 +23,10 @@
 // making 50,000 tables the program's way takes hours.
 // TERVA_BENCH_SITES sets another number of sites for the smaller farm (a
 // quick check run); the larger farms have ten and a hundred times as many.
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -32,7 +38,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program_objects.h"
@@ -53,12 +61,16 @@
 #include "options/graph_options.h"
 #include "qt_bench_support.h"
 #include "runtime/controls/scroll_bars.h"
+#include "runtime/settings/setting_key.h"
+#include "runtime/ui/qt_message_ui.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "schedule/outbox.h"
+#include "schedule/schedule_keys.h"
 #include "schedule/schedule_options.h"
 #include "schedule/schedule_prediction.h"
 #include "schedule/schedule_window.h"
+#include "schedule/ui/frm_schedule.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -276,7 +288,13 @@ double storyEnd = 0;
 // styles and the ten-column layout.
 void Season() {
     static const bool ready = [] {
-        bench::NeedQtApplication();
+        if (QApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "bench";
+            static char* argv[] = {name, nullptr};
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            new QApplication(argc, argv);
+        }
         // The season is some 200 MB: it goes with the run.
         const std::string name = bench::FreshFolder();
         const std::string home = std::string(name) + "/";
@@ -323,14 +341,16 @@ void Season() {
 }
 
 // A window loaded on the season: 60 days from ten days before the season's
-// day, on the farm of that many rows.
+// day (or the date window the options hold), on the farm of that many rows.
 struct Window {
-    explicit Window(int rows, bool recording = false) : view(recording) {
+    explicit Window(int rows, bool recording = false, bool sixtyDays = true) : view(recording) {
         options.Load();
-        options.SetDate(0, storyEnd - 10);
-        options.SetDate(1, storyEnd + 50);
-        options.ChooseFromDate(4);
-        options.ChooseToDate(2);
+        if (sixtyDays) {
+            options.SetDate(0, storyEnd - 10);
+            options.SetDate(1, storyEnd + 50);
+            options.ChooseFromDate(4);
+            options.ChooseToDate(2);
+        }
         if (!Seasons().Sites().FindRID(FirstSiteOf(rows), false)) std::abort();
         logic = std::make_unique<ScheduleWindowLogic>(view, options);
         logic->Load();
@@ -733,6 +753,132 @@ void BM_ScheduleFirstDrawFloor(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ScheduleFirstDrawFloor)->Apply(TwoSizes)->Unit(benchmark::kMillisecond);
+
+// The program's pointer as the program sets it on the screen (each change
+// lets the display's waiting drawing through), its boxes answered as
+// QuietUi answers them.
+class ScreenPointerUi : public QtMessageUi {
+public:
+    int ShowMessage(std::string_view, int buttons, std::string_view) override {
+        return (buttons & 7) == vbYesNo || (buttons & 7) == vbYesNoCancel ? vbYes : vbOK;
+    }
+    std::optional<std::string> InputText(std::string_view, std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
+};
+
+constexpr int kWindowWidth = 1400;
+constexpr int kWindowHeight = 900;
+
+// A new user's date window, from the earliest latest reading to the next
+// irrigation: the other benchmarks' windows choose their dates, and a choice
+// is kept in the settings.
+void NewUsersDateWindow() {
+    SaveSharedSetting(keys::ScheduleFromDate, Variant(std::string(keys::ScheduleFromDate.defaultValue)));
+    SaveSharedSetting(keys::ScheduleToDate, Variant(std::string(keys::ScheduleToDate.defaultValue)));
+}
+
+// The schedule window as a user opens it over every row of the farm: made
+// and loaded (its controls and menus, the rows read, each predicted once,
+// the rows in view drawn), sized, shown, made active and painted, with the
+// program's own pointer and the date window the options hold.
+void BM_ScheduleWindowOpened(benchmark::State& state) {
+    Season();
+    const int rows = static_cast<int>(state.range(0));
+    if (!Seasons().Sites().FindRID(FirstSiteOf(rows), false)) std::abort();
+    NewUsersDateWindow();
+    Program().SetUi(std::make_unique<ScreenPointerUi>());
+    const std::int64_t changes = SeasonFileChanges();
+    std::int64_t predictions = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<frm_Schedule>();
+        window->resize(kWindowWidth, kWindowHeight);
+        window->show();
+        window->Activate();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        if (window->Logic().RecordCount() != rows) state.SkipWithError("not every site listed");
+        predictions = window->Logic().PredictionRuns();
+        Figures(state, window->Logic());
+        window->close();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    Program().SetUi(std::make_unique<ConsoleMessageUi>());
+    state.counters["predictions_a_row"] = static_cast<double>(predictions) / rows;
+    state.counters["rows_written_a_window"] =
+        static_cast<double>(SeasonFileChanges() - changes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ScheduleWindowOpened)->Arg(10 * SiteCount())->Unit(benchmark::kMillisecond);
+
+// A drawing of that many rows in the date window the options hold, pane by
+// pane.
+const RedrawShapes& OpenedShapes(int rows) {
+    static std::map<int, RedrawShapes> made;
+    auto it = made.find(rows);
+    if (it != made.end()) return it->second;
+    RedrawShapes r;
+    {
+        Window recorded(rows, true, false);
+        for (auto& surface : recorded.view.surfaces)
+            static_cast<draw::RecordingSurface&>(*surface).Recorder().ClearLog();
+        recorded.logic->RefreshAll();
+        AddPanes(r, recorded.view);
+    }
+    return made.emplace(rows, std::move(r)).first->second;
+}
+
+// A plain window of the schedule's size painting the panes' pictures one
+// under the other.
+class PlainPanesWindow : public QWidget {
+public:
+    explicit PlainPanesWindow(const std::vector<QImage>& pictures) : pictures_(pictures) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        int y = 0;
+        for (const QImage& picture : pictures_) {
+            p.drawImage(0, y, picture);
+            y += picture.height();
+        }
+    }
+
+private:
+    const std::vector<QImage>& pictures_;
+};
+
+// The floor of the window opened: each row's plain prediction, the same
+// drawing's shapes straight on QImages, and a plain window of the same size
+// shown, painting those pictures, and grabbed. It leaves out the window's
+// controls and menus, reading the sites, the extra rows a prediction reads,
+// comparing the results with those held and the cells' texts.
+void BM_ScheduleWindowOpenedFloor(benchmark::State& state) {
+    Season();
+    const int rows = static_cast<int>(state.range(0));
+    NewUsersDateWindow();
+    const RedrawShapes& shapes = OpenedShapes(rows);
+    Pictures pictures(shapes);
+    for (auto _ : state) {
+        int irrigations = 0;
+        for (int site = 0; site < rows; ++site) irrigations += PlainPrediction(site);
+        benchmark::DoNotOptimize(irrigations);
+        pictures.Draw(shapes, true);
+        auto window = std::make_unique<PlainPanesWindow>(pictures.images);
+        window->resize(kWindowWidth, kWindowHeight);
+        window->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ScheduleWindowOpenedFloor)->Arg(10 * SiteCount())->Unit(benchmark::kMillisecond);
 
 // The floor of a redraw: the same shapes, pane by pane, drawn straight on
 // QImages of the panes' pictures' sizes (the rows' panes' bands), with the

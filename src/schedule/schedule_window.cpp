@@ -6,6 +6,7 @@
 #include <span>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
@@ -23,6 +24,7 @@
 #include "options/web_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/controls/progress.h"
 #include "runtime/controls/scroll_bars.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -538,6 +540,11 @@ void ScheduleWindowLogic::DrawListBox() {
                 if (!fs_DatabaseName.empty() && DatabaseOpen(fs_DatabaseName) && OpenDatabase(fs_DatabaseName, db)) {
                     writes.emplace(*db);
                 }
+                // Each row's prediction asks for the hourglass and gives the
+                // pointer back, and on the screen every change draws what
+                // waits to be drawn: held once for all the rows.
+                CMousePointer hourglass;
+                hourglass.MousePointer(vbHourglass);
                 drawingPass_ = true;
                 recordDrawn_.assign(static_cast<std::size_t>(std::max(fi_RecordCount, 0)) + 1, 0);
                 const auto [first, last] = RecordsInView();

@@ -36,7 +36,10 @@ class ScriptedMessages : public IMessageUi {
 public:
     int ShowMessage(std::string_view text, int buttons, std::string_view title) override;
     int MousePointer() const override { return pointer; }
-    void SetMousePointer(int p) override { pointer = p; }
+    void SetMousePointer(int p) override {
+        if (p != pointer) pointerChanges.push_back(p);
+        pointer = p;
+    }
     std::optional<std::string> InputText(std::string_view prompt, std::string_view title,
                                          std::string_view defaultText) override;
 
@@ -50,6 +53,9 @@ public:
     // The pointer seen while each box was shown.
     std::vector<int> pointerDuringBox;
     int pointer = vbDefault;
+    // Each pointer changed to, in order: the pointer it already is set again
+    // changes nothing, as on the screen.
+    std::vector<int> pointerChanges;
     // Runs while a box is up, as other work does in a real box's event loop.
     std::function<void()> whileShown;
 };

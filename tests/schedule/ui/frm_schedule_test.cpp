@@ -709,6 +709,22 @@ TEST_F(ScheduleNewUser, DrawingEveryRowShowsHowFarItIsOnTheStatusLine) {
     EXPECT_EQ(window.lbl_status[0]->text().toStdString().find("plotting"), std::string::npos);
 }
 
+// Each row's prediction asks for the hourglass and gives the pointer back;
+// on the screen each change also draws what waits to be drawn. A drawing of
+// every row shows the hourglass once for all its rows.
+TEST_F(ScheduleNewUser, DrawingEveryRowSetsTheHourglassOnceForAllItsRows) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 560);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    logic.ForgetPredictions();
+    const std::int64_t predicted = logic.PredictionRuns();
+    program.Messages().pointerChanges.clear();
+    logic.RefreshAll();
+    ASSERT_GT(logic.PredictionRuns() - predicted, 1) << "the rows were not predicted again";
+    EXPECT_EQ(program.Messages().pointerChanges, (std::vector<int>{vbHourglass, vbDefault}));
+    EXPECT_EQ(program.Messages().pointer, vbDefault);
+}
+
 // What the site records hold of the predictions, every site in order.
 std::string SavedPredictions() {
     Database db;
