@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,23 +41,24 @@ constexpr int kProbeEvery = 5;
 class Site : public terva::ISiteSource {
 public:
     std::string file, table;
-    std::map<std::string, std::string> fields;
+    std::map<std::string, std::string, std::less<>> fields;
     long CurrentRID() override { return 1; }
     long Season() override { return 1; }
     bool FindRID(long) override { return true; }
     std::string GetFieldS(std::string_view f) override {
-        const auto it = fields.find(std::string(f));
+        const auto it = fields.find(f);
         return it == fields.end() ? std::string() : it->second;
     }
     long GetFieldL(std::string_view f) override { return std::atol(GetFieldS(f).c_str()); }
     std::string RName() override { return "Bench"; }
     std::string RDatabaseName() override { return file; }
     std::string RFrom() override { return table; }
+    // Read in place, as the program's sites read their options text.
     int SiteOption(int option) override {
-        std::string text = GetFieldS("OPTIONS");
-        text.resize(70, 'G');
-        return option < 1 || option > 70 ? 0
-                                         : static_cast<unsigned char>(text[static_cast<std::size_t>(option - 1)]) - 71;
+        if (option < 1 || option > 70) return 0;
+        const auto it = fields.find(std::string_view("OPTIONS"));
+        const auto at = static_cast<std::size_t>(option - 1);
+        return it == fields.end() || at >= it->second.size() ? 0 : static_cast<unsigned char>(it->second[at]) - 71;
     }
     bool OkToImport() override { return false; }
     std::string ImportDefinition() override { return {}; }

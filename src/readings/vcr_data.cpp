@@ -259,6 +259,11 @@ void CVCRData::BeginPassColumns() {
         ask(populated_.data(), populated_.size());
         ask(numbers_.data(), numberBytes);
         ask(kinds_.data(), kindBytes);
+        // And the store's own members and each row's roles, which the
+        // steps read first at every row: a row's record is cold, and read
+        // one at a time each waits for the one before.
+        ask(this, sizeof(*this));
+        for (const CGraphLine& line : rows_) __builtin_prefetch(&line.DataRow, 0, 2);
     }
     passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
     passTypeDataRow_ = dataRowOf(typeRow_);
