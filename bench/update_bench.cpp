@@ -24,6 +24,7 @@
 #include "bench_support.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
+#include "platform/db/connection.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_run.h"
 #include "readings/update/update_steps.h"
@@ -508,8 +509,9 @@ private:
 // A season file of that many sites for the run, each site with a readings
 // table of its own as a season has (the column and keydata kinds in turn,
 // the tables made as the program makes them and filled with plain SQLite),
-// every site loaded, updated and saved once, so that neither side pays the
-// first save.
+// every site loaded, updated and saved until a pass leaves every site as
+// saved, so that neither side pays a save: the keydata sites' gains chopped
+// at Full move for the first three passes.
 Season& OwnTablesSeason(int count) {
     static std::map<int, Season*> made;
     Season*& season = made[count];
@@ -543,7 +545,16 @@ Season& OwnTablesSeason(int count) {
         site.table = "S" + std::to_string(i);
         season->stores.push_back(std::make_unique<terva::CVCRData>());
         LoadStore(*season->stores.back(), site, kColumns, keydata);
-        if (!Pass(*season->stores.back(), true) || !season->stores.back()->SaveReadings()) std::abort();
+    }
+    terva::Database db;
+    if (!terva::OpenDatabase(file, db)) std::abort();
+    for (int round = 0;; ++round) {
+        const std::int64_t before = db->ChangeStamp().changes;
+        for (auto& store : season->stores) {
+            if (!Pass(*store, true) || !store->SaveReadings()) std::abort();
+        }
+        if (round > 0 && db->ChangeStamp().changes == before) break;
+        if (round == 10) std::abort();
     }
     return *season;
 }

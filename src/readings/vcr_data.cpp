@@ -344,6 +344,7 @@ void CVCRData::SetPassColumn(long physical) {
 
 void CVCRData::ClearContents() {
     kept_.reset();
+    agreedUpTo_.reset();
     rows_.assign(1, CGraphLine());
     fieldCount_ = 0;
     fieldList_.clear();

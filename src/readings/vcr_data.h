@@ -601,14 +601,34 @@ private:
     Variant FixedValue(int row, std::int16_t type) const;
     // at: the record of the type, nullptr when the table has none.
     void SaveFixedRecord(const RecordsetPtr& rs, std::int16_t type, const db::Bookmark* at);
-    bool SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId);
-    // The site's records by ID and the fixed ones by type.
-    void IndexRecords(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId,
-                      std::unordered_map<long, db::Bookmark>& byType) const;
+    // agreedUpTo, here and below: the stamp up to which the records and
+    // the store's cells are the same (Agreement); none when they may differ.
+    bool SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId,
+                  const std::optional<std::uint64_t>& agreedUpTo);
+    // The site's records of one recordset's rows (its RowsStamp): by ID
+    // when withIds, and the fixed ones by type.
+    struct RecordIndex {
+        std::uint64_t rows = 0;
+        bool withIds = false;
+        std::unordered_map<long, db::Bookmark> byId, byType;
+        std::unordered_map<long, long> fixedIds;
+        // Whether each field is a Yes/No one (-1 until asked): the fields'
+        // kinds are the rows'.
+        std::vector<signed char> yesNo;
+    };
+    // The index of rs's rows as they are now: the one kept when it is of them.
+    const RecordIndex& IndexRecords(const RecordsetPtr& rs, bool withIds) const;
+    // The current record into the index.
+    void IndexRecord(const RecordsetPtr& rs, RecordIndex& index) const;
     // The fixed records and the dirty columns written through the site's records.
-    bool WriteRecords(const RecordsetPtr& rs);
+    bool WriteRecords(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo);
     // Whether WriteRecords would write a field or add a record.
-    bool WritesSomething(const RecordsetPtr& rs) const;
+    bool WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo) const;
+    // A column whose cells have not changed since the stamp holds what its
+    // record holds: there is nothing of it to compare or write.
+    bool HoldsItsRecord(long column, const std::optional<std::uint64_t>& agreedUpTo) const;
+    // The stamp Keep was given with rs, while rs holds the rows it held then.
+    std::optional<std::uint64_t> Agreement(const db::Recordset& rs) const;
     // True, and the changes marked saved, when the table holds every one
     // of them already; false when one differs or the table cannot be read.
     bool ChangesAlreadyStored();
@@ -616,7 +636,10 @@ private:
     // One save in one transaction; ReadAgain when the kept records proved
     // out of date and the save was rolled back.
     SaveOutcome WriteChangesOnce(const Database& db, bool mayUseKept);
-    void Keep(RecordsetPtr rs);
+    // agreedUpTo: every column whose cells last changed at or before that
+    // stamp holds in rs what it holds in the store (a load, a save through
+    // records that agreed); none when that is not known.
+    void Keep(RecordsetPtr rs, std::optional<std::uint64_t> agreedUpTo);
     bool WriteChanges();
     // The save behind SaveReadings and SaveReadingsUnlessCancelled.
     bool SaveAsAnswered(bool cancelStops);
@@ -700,6 +723,14 @@ private:
     // again, while nothing else wrote to it.
     RecordsetPtr kept_;
     std::string keptFile_, keptTable_;
+    // What Keep was given, and the kept rows' stamp then (never another
+    // recordset's): a pass run again writes most cells as they were, and
+    // the save then compares only the columns it changed.
+    std::optional<std::uint64_t> agreedUpTo_;
+    std::uint64_t agreedRows_ = 0;
+    // The records of the rows the load or the last comparison walked: a
+    // save after a pass finds there the few it compares.
+    mutable RecordIndex index_;
     std::int16_t numDepths_ = 0;
     std::int16_t numKeys_ = 0;
     std::int16_t typeRow_ = 0, idRow_ = 0, selectedRow_ = 0, dateRow_ = 0, firstProbeRow_ = 0, lastProbeRow_ = 0,

@@ -280,10 +280,17 @@ bool CVCRData::LoadReadingsData(int special) {
         RecordsetPtr rs;
         if (!OpenRecordsetDB(db, sql, db::dbOpenDynaset, count, rs)) return LoadFailed("OpenRecordset()");
         std::vector<db::Bookmark> columns, fixed;
+        // The save's comparison after a pass finds its records here.
+        RecordIndex index;
+        index.rows = rs->RowsStamp();
+        index.withIds = true;
+        index.byId.reserve(static_cast<std::size_t>(count));
         for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
             const Variant type = rs->Value(typeDataRow_);
             (type.IsNumber() && type.Number() < 0 ? fixed : columns).push_back(rs->GetBookmark());
+            IndexRecord(rs, index);
         }
+        index_ = std::move(index);
 
         recordCount_ = static_cast<long>(columns.size());
         RedimArrays(false);
@@ -304,7 +311,8 @@ bool CVCRData::LoadReadingsData(int special) {
             rs->Close();
             return LoadFailed("LoadFixedData()");
         }
-        Keep(std::move(rs));
+        // Every cell as its record holds it.
+        Keep(std::move(rs), stampCounter_);
         readingsDirty_ = false;
         fixedDirty_ = false;
         firstDirty_ = kNoneDirty;

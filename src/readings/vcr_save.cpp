@@ -14,6 +14,7 @@
 #include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "platform/db/db_errors.h"
+#include "platform/db/db_value.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_lists.h"
@@ -217,7 +218,16 @@ bool CVCRData::SaveFixedData(const RecordsetPtr& rs, const std::unordered_map<lo
 
 // ------------------------------------------------------------------- saving
 
-bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId) {
+bool CVCRData::HoldsItsRecord(long column, const std::optional<std::uint64_t>& agreedUpTo) const {
+    return agreedUpTo && ColumnStamp(column) <= *agreedUpTo;
+}
+
+std::optional<std::uint64_t> CVCRData::Agreement(const db::Recordset& rs) const {
+    return rs.RowsStamp() == agreedRows_ ? agreedUpTo_ : std::nullopt;
+}
+
+bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId,
+                        const std::optional<std::uint64_t>& agreedUpTo) {
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
     try {
@@ -227,6 +237,10 @@ bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Boo
         }
         for (long c = 1; c <= recordCount_; ++c) {
             if (!ColumnDirty(c)) continue;
+            if (HoldsItsRecord(c, agreedUpTo)) {
+                SetColumnDirty(c, false);
+                continue;
+            }
             const long p = Physical(c);
             const long id = ColumnID(c);
             const auto it = id > 0 ? byId.find(id) : byId.end();
@@ -258,35 +272,62 @@ bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Boo
     }
 }
 
-void CVCRData::IndexRecords(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId,
-                            std::unordered_map<long, db::Bookmark>& byType) const {
-    // Each record is found by its type or its ID; of two fixed records of a
-    // type the first made is the one kept up to date.
-    std::unordered_map<long, long> typeIds;
-    if (rs->RecordCount() > 0) rs->MoveFirst();
-    for (; rs->RecordCount() > 0 && !rs->Eof(); rs->MoveNext()) {
-        const Variant typeValue = rs->Value(typeDataRow_);
-        if (typeValue.IsNull()) continue;
-        const auto type = static_cast<long>(FieldNumber(typeValue));
-        const auto id = static_cast<long>(FieldNumber(rs->Value(idDataRow_)));
-        if (type >= 0) {
-            byId.emplace(id, rs->GetBookmark());
-        } else if (const auto [it, added] = typeIds.emplace(type, id); added || id < it->second) {
-            it->second = id;
-            byType.insert_or_assign(type, rs->GetBookmark());
-        }
+void CVCRData::IndexRecord(const RecordsetPtr& rs, RecordIndex& index) const {
+    const Variant& typeValue = rs->ValueRef(typeDataRow_);
+    if (typeValue.IsNull()) return;
+    const auto type = static_cast<long>(FieldNumber(typeValue));
+    if (type >= 0 && !index.withIds) return;
+    const auto id = static_cast<long>(FieldNumber(rs->ValueRef(idDataRow_)));
+    if (type >= 0) {
+        index.byId.emplace(id, rs->GetBookmark());
+    } else if (const auto [it, added] = index.fixedIds.emplace(type, id); added || id < it->second) {
+        // Of two fixed records of a type the first made is the one kept up to date.
+        it->second = id;
+        index.byType.insert_or_assign(type, rs->GetBookmark());
     }
 }
 
-bool CVCRData::WriteRecords(const RecordsetPtr& rs) {
-    std::unordered_map<long, db::Bookmark> byId, byType;
-    IndexRecords(rs, byId, byType);
-    return (!fixedDirty_ || SaveFixedData(rs, byType)) && SaveData(rs, byId);
+const CVCRData::RecordIndex& CVCRData::IndexRecords(const RecordsetPtr& rs, bool withIds) const {
+    // Moves leave the rows' stamp: the records are where they were found.
+    if (index_.rows != 0 && index_.rows == rs->RowsStamp() && (index_.withIds || !withIds)) return index_;
+    RecordIndex index;
+    index.rows = rs->RowsStamp();
+    index.withIds = withIds;
+    if (withIds) index.byId.reserve(static_cast<std::size_t>(rs->RecordCount()));
+    if (rs->RecordCount() > 0) rs->MoveFirst();
+    for (; rs->RecordCount() > 0 && !rs->Eof(); rs->MoveNext()) IndexRecord(rs, index);
+    index_ = std::move(index);
+    return index_;
 }
 
-bool CVCRData::WritesSomething(const RecordsetPtr& rs) const {
-    std::unordered_map<long, db::Bookmark> byId, byType;
-    IndexRecords(rs, byId, byType);
+bool CVCRData::WriteRecords(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo) {
+    // The save's own copy: the records it adds go into it.
+    RecordIndex index = IndexRecords(rs, true);
+    return (!fixedDirty_ || SaveFixedData(rs, index.byType)) && SaveData(rs, index.byId, agreedUpTo);
+}
+
+bool CVCRData::WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo) const {
+    const auto compared = [&](long c) { return ColumnDirty(c) && !HoldsItsRecord(c, agreedUpTo); };
+    bool columns = false;
+    for (long c = 1; c <= recordCount_ && !columns; ++c) columns = compared(c);
+    if (!columns && !fixedDirty_) return false;
+    const RecordIndex& index = IndexRecords(rs, columns);
+    const auto& byId = index.byId;
+    const auto& byType = index.byType;
+    // A blank written over a Null leaves it Null in any field but a Yes/No
+    // one, as ReadsBackSame finds: most fields of the fixed records are so.
+    std::vector<signed char>& yesNo = index_.yesNo;
+    const auto holds = [&](const Variant& stored, int d, const Variant& value) {
+        if (HoldsAlready(stored, value)) return true;
+        if (stored.IsNull() && (value.IsEmpty() || value.IsNull()) && d >= 0 && d < rs->FieldCount()) {
+            if (yesNo.size() != static_cast<std::size_t>(rs->FieldCount()))
+                yesNo.assign(static_cast<std::size_t>(rs->FieldCount()), -1);
+            signed char& isYesNo = yesNo[static_cast<std::size_t>(d)];
+            if (isYesNo < 0) isYesNo = rs->FieldType(d) == db::JetTypeCode(db::DefType::YesNo) ? 1 : 0;
+            if (isYesNo == 0) return true;
+        }
+        return rs->ReadsBackSame(d, value);
+    };
     // Every field of a record, as SaveFixedRecord and SaveData write it.
     const auto differs = [&](const db::Bookmark& at, bool fixed, const auto& valueOf) {
         rs->SetBookmark(at);
@@ -296,7 +337,7 @@ bool CVCRData::WritesSomething(const RecordsetPtr& rs) const {
             if (r == idRow_ || (fixed && r == typeRow_)) continue;
             const int d = rows_[static_cast<std::size_t>(r)].DataRow;
             const Variant& stored = d >= 0 && d < width ? row[d] : rs->ValueRef(d);
-            if (!FieldHolds(rs, stored, d, valueOf(r))) return true;
+            if (!holds(stored, d, valueOf(r))) return true;
         }
         return false;
     };
@@ -306,8 +347,8 @@ bool CVCRData::WritesSomething(const RecordsetPtr& rs) const {
             if (it == byType.end() || differs(it->second, true, [&](int r) { return FixedValue(r, t); })) return true;
         }
     }
-    for (long c = 1; c <= recordCount_; ++c) {
-        if (!ColumnDirty(c)) continue;
+    for (long c = 1; c <= recordCount_ && columns; ++c) {
+        if (!compared(c)) continue;
         const long id = ColumnID(c);
         const auto it = id > 0 ? byId.find(id) : byId.end();
         const long p = Physical(c);
@@ -326,16 +367,21 @@ bool CVCRData::ChangesAlreadyStored() {
         if (!TableRef(table)) return false;
         RecordsetPtr rs = std::move(kept_);
         kept_.reset();
+        std::optional<std::uint64_t> agreed;
         if (!rs || !rs->IsOpen() || keptFile_ != databaseName_ || keptTable_ != table_ || !rs->StillCurrent()) {
             if (rs) rs->Close();
             rs.reset();
             long count = 0;
             if (!OpenRecordsetDB(db, "SELECT " + fieldList_ + " FROM " + table, db::dbOpenDynaset, count, rs))
                 return false;
+        } else {
+            agreed = Agreement(*rs);
         }
-        const bool stored = !WritesSomething(rs);
-        // The save that may follow starts from the records just read.
-        Keep(std::move(rs));
+        const bool stored = !WritesSomething(rs, agreed);
+        // The save that may follow starts from the records just read. Found
+        // the same, they agree with every cell only when they agreed before:
+        // a fresh read may differ in a column nothing changed.
+        Keep(std::move(rs), stored && agreed ? std::optional<std::uint64_t>(stampCounter_) : agreed);
         if (!stored) return false;
         for (long c = 1; c <= recordCount_; ++c) SetColumnDirty(c, false);
         readingsDirty_ = false;
@@ -360,8 +406,10 @@ CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUse
         // The records as the load read them and the saves since left them,
         // while nothing else wrote to the table; otherwise read again.
         RecordsetPtr rs;
+        std::optional<std::uint64_t> agreed;
         if (mayUseKept && kept && kept->IsOpen() && keptFile_ == databaseName_ && keptTable_ == table_ &&
             kept->StillCurrent()) {
+            agreed = Agreement(*kept);
             rs = std::move(kept);
         } else {
             if (kept) kept->Close();
@@ -370,12 +418,13 @@ CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUse
                 return SaveOutcome::Failed;
             }
         }
-        if (!WriteRecords(rs)) {
+        if (!WriteRecords(rs, agreed)) {
             rs->Close();
             return SaveOutcome::Failed;
         }
         transaction.Commit();
-        Keep(std::move(rs));
+        // Every column written is as its record now holds it.
+        Keep(std::move(rs), agreed ? std::optional<std::uint64_t>(stampCounter_) : std::nullopt);
         return SaveOutcome::Written;
     } catch (const RecordGone&) {
         if (mayUseKept) return SaveOutcome::ReadAgain;
@@ -391,10 +440,12 @@ CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUse
     }
 }
 
-void CVCRData::Keep(RecordsetPtr rs) {
+void CVCRData::Keep(RecordsetPtr rs, std::optional<std::uint64_t> agreedUpTo) {
     kept_ = std::move(rs);
     keptFile_ = databaseName_;
     keptTable_ = table_;
+    agreedUpTo_ = kept_ ? agreedUpTo : std::nullopt;
+    agreedRows_ = kept_ ? kept_->RowsStamp() : 0;
 }
 
 bool CVCRData::WriteChanges() {

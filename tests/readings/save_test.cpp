@@ -238,6 +238,51 @@ TEST_F(ReadingsTest, SaveAfterOtherWritesLeavesWhatAFreshReadWould) {
     }
 }
 
+// A column written again with the values it holds, as a pass writes most
+// columns, holds what its record holds only while nothing else wrote to the
+// table since the last save: after another write it is compared afresh and
+// the store's values go back into it, as they did before the last save.
+TEST_F(ReadingsTest, ColumnWrittenBackUnchangedIsComparedAfterOtherWrites) {
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        long rowsWritten;  // by the second save
+    };
+    const Case cases[] = {
+        {"nothing else wrote", [] {}, 1},
+        {"another connection wrote the column's record",
+         [&] {
+             const auto other = db::Connection::Open(file, file, false);
+             other->Exec("UPDATE R10 SET R2 = 999 WHERE ID = 1");
+             other->Close();
+         },
+         2},
+        {"this connection wrote it", [&] { Exec("UPDATE R10 SET R2 = 999 WHERE ID = 1"); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM R10");
+        AddReadings({1, 1}, 1);
+        store.SetLoaded(false);
+        Load();
+        store.SetCell(store.FirstProbeRow(), 2, Variant(7));
+        ASSERT_TRUE(store.SaveReadings());
+        c.between();
+        const int r2 = store.FirstProbeRow() + 1;
+        store.SetCell(r2, 1, store.Cell(r2, 1));
+        store.SetCell(store.FirstProbeRow(), 2, Variant(8));
+        Database db;
+        ASSERT_TRUE(OpenDatabase(file, db));
+        const std::int64_t before = db->ChangeStamp().changes;
+        ASSERT_TRUE(store.SaveReadings());
+        EXPECT_DOUBLE_EQ(DMax(file, "R2", "R10", "ID = 1"), 200);
+        EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID = 2"), 8);
+        // Column 1 is written only when its record no longer holds its values.
+        EXPECT_EQ(db->ChangeStamp().changes - before, c.rowsWritten);
+        EXPECT_FALSE(store.ColumnDirty(1));
+    }
+}
+
 TEST_F(ReadingsTest, MissingTableFailsTheSaveWithoutLosingEdits) {
     AddReadings({1});
     Load();

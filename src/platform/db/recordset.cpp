@@ -591,7 +591,14 @@ void Recordset::NoteOwnWrites(bool wasCurrent) {
 
 bool Recordset::StillCurrent() {
     CheckOpen();
-    return marked_ && TakeMark() == mark_;
+    if (!marked_) return false;
+    // The versions of every table's file read under one lock of it, not one
+    // lock a version: a save asks at every site of a run.
+    std::optional<Transaction> read;
+    if (sqlite3_get_autocommit(connection_->Handle()) != 0) read.emplace(*connection_);
+    const bool current = TakeMark() == mark_;
+    if (read) read->Commit();
+    return current;
 }
 
 void Recordset::CheckOpen() const {
