@@ -298,8 +298,16 @@ void CVCRData::NewLayout(bool moved) {
 bool CVCRData::ColumnsChangedSince(std::uint64_t stamp, std::vector<long>& columns) const {
     columns.clear();
     if (stamp < changesFrom_) return false;
-    // The first entry after the stamp: entries are in stamp order.
+    // The first entry after the stamp: entries are in stamp order. Mostly
+    // asked for the last few changes, so the newest are looked at first.
     std::size_t lo = 0, hi = changesHeld_;
+    for (int i = 0; i < 8 && hi > 0; ++i) {
+        if (changesBase_ + changes_[ChangeAt(hi - 1)].stamp <= stamp) {
+            lo = hi;
+            break;
+        }
+        --hi;
+    }
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if (changesBase_ + changes_[ChangeAt(mid)].stamp > stamp)

@@ -135,10 +135,12 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
     if (!(key == key_)) {
         key_ = key;
         rows_.reset();
-        columns_.assign(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1), Column{});
+        // Not cleared: the first walk under a key looks at every column
+        // from its start and writes each one's record whole.
+        columns_.resize(static_cast<std::size_t>(key.last > 0 ? key.last + 1 : 1));
         lastKept_ = static_cast<long>(columns_.size()) - 1;
         unsettled_.clear();
-        all_ = true;
+        all_ = fresh_ = true;
         wrote_ = false;
         tailStart_ = 0;
         return;
@@ -210,10 +212,16 @@ void ChopCache::Track(long c) {
     if (runStart_ == 0 || runEnd_ != c - 1) {
         runStart_ = c;
         runEnter_ = k.enter;
-        runLimit_ = HUGE_VAL;
     }
     runEnd_ = c;
-    runLimit_ = std::min(runLimit_, CutFrom(k));
+}
+
+double ChopCache::RunLimit() const {
+    // Worked out only for a run that becomes the tail: most runs end at a
+    // column that breaks them. In the run's order, as NaN limits fall out.
+    double limit = HUGE_VAL;
+    for (long i = runStart_; i <= runEnd_; ++i) limit = std::min(limit, CutFrom(columns_[static_cast<std::size_t>(i)]));
+    return limit;
 }
 
 bool ChopCache::PassTail(long c, double rz1Start) {
@@ -225,7 +233,7 @@ bool ChopCache::PassTail(long c, double rz1Start) {
     // This walk's run, just before the tail, joins it.
     if (runStart_ > 0 && runEnd_ == c - 1 && c == tailStart_ && runEnter_ == rz1Start) {
         tailStart_ = runStart_;
-        tailLimit_ = std::min(tailLimit_, runLimit_);
+        tailLimit_ = std::min(tailLimit_, RunLimit());
     }
     tailEnter_ = rz1Start;
     return true;
@@ -240,11 +248,12 @@ void ChopCache::Skipped(long c, double carryIn, double rz1Start) {
 
 void ChopCache::End(const CVCRData& store) {
     seen_ = store.LatestStamp();
+    fresh_ = false;
     // A run that reached the last column is the next walk's tail.
     if (tailStart_ == 0 && runStart_ > 0 && runEnd_ == key_.last) {
         tailStart_ = runStart_;
         tailEnter_ = runEnter_;
-        tailLimit_ = runLimit_;
+        tailLimit_ = RunLimit();
     }
 }
 
@@ -257,7 +266,7 @@ bool ChopCache::RainCut(const Column& k, double rz1Start) const {
 
 bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp,
                      double& rz1Start) {
-    if (c < 0 || c > lastKept_) return false;
+    if (fresh_ || c < 0 || c > lastKept_) return false;
     Column& k = Own(c);
     if (!k.known || k.stamp != stamp || k.previousStamp != previousStamp) return false;
     // A save of the value already there marked the column changed; that

@@ -95,6 +95,7 @@ public:
     // A walk cut short by a failure leaves nothing to rely on.
     void Forget() {
         key_ = Key{};
+        fresh_ = true;
         tailStart_ = 0;
         rows_.reset();
         wrote_ = false;
@@ -131,6 +132,8 @@ private:
     long lastKept_ = 0;
     // Every column is visited: nothing is known of what changed.
     bool all_ = true;
+    // The first walk under the key: no column's record is its yet.
+    bool fresh_ = true;
     bool wrote_ = false;
     // Columns due whatever their start, rising; the next one to reach.
     std::vector<long> due_;
@@ -150,7 +153,9 @@ private:
     double tailEnter_ = 0, tailLimit_ = 0;
     // This walk's run of such columns up to the column it last looked at.
     long runStart_ = 0, runEnd_ = 0;
-    double runEnter_ = 0, runLimit_ = 0;
+    double runEnter_ = 0;
+    // No start below it cuts a rain of the run.
+    double RunLimit() const;
 };
 
 // What the chop after the last probe reading found at each column of each
