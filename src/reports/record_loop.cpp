@@ -127,7 +127,7 @@ void ReportWriter::ShowSites(bool now) {
     if (!now && at - sitesShownAt_ < std::chrono::milliseconds(100)) return;
     sitesShownAt_ = at;
     const CSeasons& seasons = Seasons();
-    view_->ShowSitesProgress(seasons.BigLoopPosition(), seasons.BigLoopCount(), false, false);
+    view_->ShowSitesProgress(seasons.BigLoopPosition(), seasons.BigLoopCount(), false, false, 0);
 }
 
 void ReportWriter::LoadItemValues() {

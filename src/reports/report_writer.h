@@ -46,8 +46,9 @@ public:
     // changed them.
     virtual void ShowPrinterSettings() {}
     // The run over the batch of sites: done of total, now and then while it
-    // goes, and once more when its batch ends (stopped when it ended early).
-    virtual void ShowSitesProgress(long /*done*/, long /*total*/, bool /*ended*/, bool /*stopped*/) {}
+    // goes, and once more when its batch ends (stopped when it ended early;
+    // atPage, not 0, when a preview ended its walk at the page it shows).
+    virtual void ShowSitesProgress(long /*done*/, long /*total*/, bool /*ended*/, bool /*stopped*/, int /*atPage*/) {}
 };
 
 // The web build's procedures that the run set-up and the record loop call;

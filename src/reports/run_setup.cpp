@@ -173,7 +173,8 @@ void ReportWriter::EndBatch() {
     if (sitesShowing_) {
         sitesShowing_ = false;
         const CSeasons& seasons = Seasons();
-        view_->ShowSitesProgress(seasons.BigLoopPosition(), seasons.BigLoopCount(), true, run_.RunError);
+        view_->ShowSitesProgress(seasons.BigLoopPosition(), seasons.BigLoopCount(), true, run_.RunError,
+                                 run_.PageWantedReached ? run_.PageNumber : 0);
     }
     if (!run_.BatchOpen) return;
     run_.BatchOpen = false;

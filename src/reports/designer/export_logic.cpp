@@ -51,6 +51,8 @@ namespace {
 
 using keys::ExportSection;
 constexpr float kTwipsPerCm = 566.929F;
+// "Up to page": a preview's walk over the sites ends at the page it shows.
+constexpr std::int32_t kUpToPageText = 158;
 
 std::string LocalText(std::string_view key, std::string_view fallback) {
     return GetLocalSetting(ExportSection, key, Variant(std::string(fallback))).ToText();
@@ -779,13 +781,20 @@ void ExportLogic::MakeSerialTable(int kind) {
 }
 
 // Pressed again during its run of pages, either stops that run.
-// "12 of 5000 sites" on the status line while a run goes; "Finished: ..."
-// or "Stopped after ..." when it ends.
-void ExportLogic::ShowSitesProgress(long done, long total, bool ended, bool stopped) {
+// "12 of 5000 sites" on the status line while a run goes; "Finished: ...",
+// "Stopped after ..." or, for a preview that walked only as far as its page,
+// "Up to page 1: ..." when it ends.
+void ExportLogic::ShowSitesProgress(long done, long total, bool ended, bool stopped, int atPage) {
     if (!showProgress) return;
     std::string text = std::to_string(done) + " " + GetLanguageText(150) + " " + std::to_string(total) + " " +
                        (total == 1 ? GetLanguageText(148) : GetLanguageText(153));
-    if (ended) text = (stopped ? GetLanguageText(149) + " " : GetLanguageText(147) + ": ") + text;
+    if (ended && stopped) {
+        text = GetLanguageText(149) + " " + text;
+    } else if (ended && atPage > 0 && done < total) {
+        text = GetLanguageText(kUpToPageText) + " " + std::to_string(atPage) + ": " + text;
+    } else if (ended) {
+        text = GetLanguageText(147) + ": " + text;
+    }
     showProgress(text, ended ? 0 : done, ended ? 0 : total);
 }
 

@@ -343,7 +343,7 @@ private:
     void ConfigureTempPreview() override {
         if (configureTempPreview) configureTempPreview();
     }
-    void ShowSitesProgress(long done, long total, bool ended, bool stopped) override;
+    void ShowSitesProgress(long done, long total, bool ended, bool stopped, int atPage) override;
 
     void ApplySiteChoice();
     void LoadGlobalControls();

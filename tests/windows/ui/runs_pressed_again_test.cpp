@@ -45,9 +45,11 @@
 #include "reports/readings_export/ui/frm_readings_export.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/closing.h"
 #include "schedule/schedule_window.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
+#include "support/many_sites.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
 #include "transfer/run/transfer_window.h"
@@ -567,6 +569,38 @@ TEST_F(RunsPressedAgain, RunsOverEverySiteShowTheirSitesOnTheStatusLine) {
         }
         EXPECT_FALSE(w.bar_Status->isVisible()) << "the bar stays after the run";
     }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A preview walks the sites only as far as the page it shows: with more
+// sites than its first page holds, the status line says so, not that the
+// run finished short of the last site.
+TEST_F(RunsPressedAgain, APreviewOfMoreSitesThanItsPageSaysHowFarItWalked) {
+    {
+        MDIForm_Terva first;
+        StartOnTheScreen(first);
+        first.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    const int sites = 100;
+    test::CopySitesTo(SeasonFile(), sites);
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Export w;
+    SoilWaterPagesOfEverySite(w);
+    PreviewsOpened previews;
+    StatusDrawn drawn(w.lbl_Status);
+    w.cmd_Preview->click();
+    QApplication::processEvents();
+    EXPECT_EQ(previews.count, 1);
+    ASSERT_FALSE(drawn.texts.empty());
+    const std::string& end = drawn.texts.back();
+    const auto [done, total] = SitesCount(end, "Up to page 1: ");
+    EXPECT_EQ(total, sites) << end;
+    EXPECT_GT(done, 12) << end;
+    EXPECT_LT(done, sites) << end;
     ExpectNoErrorReports();
     main.close();
 }
