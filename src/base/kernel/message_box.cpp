@@ -30,9 +30,17 @@ HeldMessages* g_held = nullptr;
 HeldMessages::HeldMessages(Questions questions) : outer_(g_held), questions_(questions) { g_held = this; }
 HeldMessages::~HeldMessages() { g_held = outer_; }
 
+bool HeldMessages::Holds(int buttons) const {
+    if ((buttons & 7) == vbOKOnly) return true;
+    // A hold for work with no user to ask stands over any hold inside it.
+    for (const HeldMessages* h = this; h != nullptr; h = h->outer_) {
+        if (h->questions_ == Questions::Answered) return true;
+    }
+    return false;
+}
+
 int MyMsgBox(std::string_view text, int buttons, std::string_view title) {
-    const bool question = (buttons & 7) != vbOKOnly;
-    if (g_held != nullptr && !(question && g_held->questions_ == HeldMessages::Questions::Asked)) {
+    if (g_held != nullptr && g_held->Holds(buttons)) {
         g_held->texts_.emplace_back(text);
         TraceLine("Message held: " + std::string(text));
         return FirstButton(buttons);

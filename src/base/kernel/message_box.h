@@ -67,7 +67,8 @@ class HeldMessages {
 public:
     // Answered: a question takes its first button unseen, for work with no
     // user to ask. Asked: a question still goes to the user, since only the
-    // user can answer it; only the messages are held.
+    // user can answer it; only the messages are held. Inside a hold that
+    // answers, questions are answered.
     enum class Questions { Answered, Asked };
     explicit HeldMessages(Questions questions = Questions::Answered);
     ~HeldMessages();
@@ -78,6 +79,8 @@ public:
 
 private:
     friend int MyMsgBox(std::string_view, int, std::string_view);
+    // Whether a box of these buttons is held here or goes to the user.
+    bool Holds(int buttons) const;
     HeldMessages* outer_;
     Questions questions_;
     std::vector<std::string> texts_;

@@ -155,8 +155,9 @@ bool CImport::Import() {
                 bool saved = true;
                 std::string heldText;
                 {
-                    // One box for the whole file, however many lines fail.
-                    HeldMessages held;
+                    // One box for the whole file, however many lines fail;
+                    // whether to save the readings is still the user's to say.
+                    HeldMessages held(HeldMessages::Questions::Asked);
                     try {
                         std::string skipped;
                         for (int line = 1; line < def_.FirstDataLine && LineInput(dataFile_, skipped, kMaxDataLine);

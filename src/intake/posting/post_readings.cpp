@@ -130,6 +130,7 @@ void PostReadingsLogic::Load() {
         Box(BoxRainAmount).SetValue(Variant(options_.rainAmount));
         Box(BoxRainGap).SetValue(Variant(options_.rainGap));
         Box(BoxIrriAmount).SetValue(Variant(options_.irriAmount));
+        ShowIrrigationUnits();
         Box(BoxIrriGap).SetValue(Variant(options_.irriGap));
         Box(BoxProbeDwu).SetValue(Variant(options_.automaticDwu));
         Box(BoxTimeIncrement).SetValue(Variant(options_.timeIncrement));
@@ -303,7 +304,21 @@ bool PostReadingsLogic::ConfirmHeader(const HeaderCheck& check, std::int32_t& se
 void PostReadingsLogic::ReadIrrigationChoice() {
     irrigationUnits_ = options_.units;
     irrigationType_ = options_.irriType;
+    ShowIrrigationUnits();
     Box(BoxIrriAmount).SetSubType(static_cast<std::int16_t>(irrigationType_ == 0 ? 0 : irrigationUnits_));
+}
+
+// The irrigation amount is shown, and typed, in the units it is posted in,
+// with the unit as the rain amount and the DWU show theirs: a depth (and any
+// amount of the type Rain) as the rain's, a volume in the volume unit, a time
+// in hours with two places.
+void PostReadingsLogic::ShowIrrigationUnits() {
+    const int units = options_.irriType == 0 ? 0 : options_.units;
+    const char* format = units == 0 ? "AMT" : units == 1 ? "VOL" : "IRR2";
+    CFTextBox& box = Box(BoxIrriAmount);
+    const Variant value = box.Value();
+    box.SetFormat(format, false);
+    box.SetValue(value);
 }
 
 void PostReadingsLogic::SetDateFormats() {

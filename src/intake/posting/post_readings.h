@@ -171,6 +171,8 @@ public:
     void TxtEdit_Change(int index);
     void TxtEdit_LostFocus(int index);
     void ReadIrrigationChoice();
+    // The irrigation amount box in the units of the chosen type and units.
+    void ShowIrrigationUnits();
     // The date boxes in the chosen date format.
     void SetDateFormats();
 

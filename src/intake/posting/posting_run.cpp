@@ -245,10 +245,15 @@ bool PostingRun::RunWrite(const std::string& what, const std::function<bool()>& 
     bool ok = false;
     // A write that found the file held by another program's save is taken
     // back whole; it is tried again until the wait for such a save is over.
+    // A question among the held messages (save the readings?) is the user's
+    // to answer; a try again after Yes takes that answer rather than asking
+    // again at every try.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(db::kLockWaitMs);
+    bool asked = false;
     while (true) {
         {
-            HeldMessages held;
+            HeldMessages held(asked ? HeldMessages::Questions::Answered : HeldMessages::Questions::Asked);
+            asked = true;
             ok = write();
             said = held.Texts();
         }
@@ -319,7 +324,8 @@ bool PostingRun::DoPostReadings() {
         bool ok = false;
         std::vector<std::string> said;
         {
-            HeldMessages held;
+            // The store saves what it held for another site first: asked.
+            HeldMessages held(HeldMessages::Questions::Asked);
             ok = sites_.PositionReadings(setup_.season, currentSite_, setup_.sqlMethod);
             said = held.Texts();
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "support/test_program.h"
@@ -43,6 +45,36 @@ TEST_F(Questions, HeldMessagesAreTracedAndKeptAndAnswerTheFirstButton) {
     // Once it goes, boxes show again.
     MyMsgBox("shown");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
+}
+
+// A hold that asks lets a question through to the user and keeps only the
+// messages; inside a hold that answers, it answers too (a batch run that
+// loads a site has no one to ask, whatever the load would ask).
+TEST_F(Questions, QuestionsReachTheUserOnlyWhenEveryHoldAsks) {
+    using Q = HeldMessages::Questions;
+    const struct {
+        const char* name;
+        std::vector<Q> holds;  // outermost first
+        bool asked;
+    } cases[] = {{"answered", {Q::Answered}, false},
+                 {"asked", {Q::Asked}, true},
+                 {"asked inside asked", {Q::Asked, Q::Asked}, true},
+                 {"asked inside answered", {Q::Answered, Q::Asked}, false},
+                 {"answered inside asked", {Q::Asked, Q::Answered}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        program.Messages().answers = {vbNo};
+        std::vector<std::unique_ptr<HeldMessages>> holds;
+        for (Q q : c.holds) holds.push_back(std::make_unique<HeldMessages>(q));
+        EXPECT_EQ(MyMsgBox("disk full", vbExclamation), vbOK);
+        EXPECT_EQ(MyMsgBox("Save changes: Site 3 ?", vbYesNoCancel | vbQuestion), c.asked ? vbNo : vbYes);
+        std::vector<std::string> kept = {"disk full"};
+        if (!c.asked) kept.push_back("Save changes: Site 3 ?");
+        EXPECT_EQ(holds.back()->Texts(), kept);
+        ASSERT_EQ(program.Messages().shown.size(), c.asked ? 1U : 0U);
+        while (!holds.empty()) holds.pop_back();
+    }
 }
 
 struct FakeHttp : IHttpResponseInfo {

@@ -30,6 +30,7 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/progress.h"
+#include "runtime/settings/settings.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -219,6 +220,46 @@ TEST_F(ImportWindowTest, AnImportEndsSayingImportFinished) {
     const QImage shown = window->Pic_Status->Image();
     EXPECT_TRUE(shown == StatusShowing(*window->Pic_Status, "Import finished...", value));
     EXPECT_FALSE(shown == StatusShowing(*window->Pic_Status, "Posting finished...", value));
+}
+
+// With "ask before saving readings" chosen, the import asks once whether to
+// save the site's readings, and the answer is the user's: Yes writes the
+// imported columns to the season file, No leaves them out of it.
+TEST_F(ImportWindowTest, AnImportAsksWhetherToSaveWhenTheOptionsSayAsk) {
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    const auto stored = [this]() -> long {
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        if (!store) return -1;
+        store->SetLoaded(false);
+        if (!store->FindYSAndLoadReadings(Seasons().RID(), static_cast<std::int32_t>(site))) return -1;
+        return store->RecordCount();
+    };
+    const long before = stored();
+    ASSERT_GE(before, 0);
+    const struct {
+        int answer;
+        bool written;
+    } cases[] = {{vbNo, false}, {vbYes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == vbYes ? "Yes" : "No");
+        test::ScriptedMessages& messages = program.Messages();
+        messages.shown.clear();
+        messages.whileShown = [&messages, &c] {
+            if ((messages.shown.back().buttons & 7) == vbYesNoCancel) messages.answers.push_front(c.answer);
+        };
+        test::Press(*window, "Import");
+        QApplication::processEvents();
+        messages.whileShown = nullptr;
+        std::vector<std::string> asked;
+        for (const test::ShownMessage& m : messages.shown)
+            if ((m.buttons & 7) == vbYesNoCancel) asked.push_back(m.text);
+        ASSERT_EQ(asked.size(), 1U);
+        EXPECT_EQ(asked[0].rfind("Save changes: ", 0), 0U) << asked[0];
+        if (c.written)
+            EXPECT_GT(stored(), before);
+        else
+            EXPECT_EQ(stored(), before);
+    }
 }
 
 TEST_F(ImportWindowTest, SmallestSizeKeepsEveryControlWhole) {

@@ -30,6 +30,7 @@
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
@@ -563,6 +564,78 @@ TEST_F(PostReadingsWindowTest, AuditTickedWritesTheTrailOfTheRun) {
     EXPECT_NE(trail.find("1,2,5,  27 Feb 2026,  10:30"), std::string::npos) << trail;
     EXPECT_EQ(trail.find(",99,"), std::string::npos) << trail;
     EXPECT_EQ(GetLocalSetting("PostReadings", "Audit", Variant()).ToText(), "1");
+}
+
+// With "ask before saving readings" chosen, each site's save asks the user,
+// and the answer is the user's: Yes writes the site's new column, No leaves
+// it out of the season file and the run goes on as a posting.
+TEST_F(PostReadingsWindowTest, EachSitesSaveAsksWhenTheOptionsSayAsk) {
+    SaveLocalSetting("GENERAL", "ReadingsSave", Variant(1));
+    window->chk_pause->setChecked(false);
+    window->Chk_CloseAfterPosting->setChecked(false);
+    const struct {
+        int answer;
+        long added;
+    } cases[] = {{vbYes, 1}, {vbNo, 0}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == vbYes ? "Yes" : "No");
+        // Readings of their own each time: the season keeps a reading it holds once.
+        std::string text = test::ReadFile(program.Home() + "pf/27FEB26.PST").replace(0, 1, " ");
+        for (const char* site : {"\n3,46080.4375,", "\n5,46080.4375,"}) {
+            const std::size_t at = text.find(site) + std::string(site).size();
+            text.replace(at, 1, std::to_string(++round % 10));
+        }
+        program.WriteFile("pf/27FEB26.PST", text);
+        window->Logic().RefreshPostFilesDropdown();
+        const long before3 = StoredColumns(3), before5 = StoredColumns(5);
+        test::ScriptedMessages& messages = program.Messages();
+        messages.shown.clear();
+        messages.whileShown = [&messages, &c] {
+            if ((messages.shown.back().buttons & 7) == vbYesNoCancel) messages.answers.push_front(c.answer);
+        };
+        test::Press(*window, "Post");
+        messages.whileShown = nullptr;
+        std::vector<std::string> asked;
+        for (const test::ShownMessage& m : messages.shown) {
+            if ((m.buttons & 7) == vbYesNoCancel) asked.push_back(m.text);
+            EXPECT_EQ(m.text.find("could not be saved"), std::string::npos) << m.text;
+        }
+        ASSERT_EQ(asked.size(), 2U);
+        for (const std::string& question : asked) EXPECT_EQ(question.rfind("Save changes: ", 0), 0U) << question;
+        EXPECT_EQ(StoredColumns(3) - before3, c.added);
+        EXPECT_EQ(StoredColumns(5) - before5, c.added);
+        EXPECT_EQ(window->Logic().Mode(), ModeStart);
+    }
+}
+
+// "Also post..." shows the irrigation amount as the rain amount and the DWU
+// show theirs, with its unit: the unit of the chosen irrigation units (a
+// depth for the type Rain), where it showed a bare "10.00" beside "10 mm".
+TEST_F(PostReadingsWindowTest, TheIrrigationAmountShowsTheUnitsItIsPostedIn) {
+    // The display units, as the program's start reads them, before the window loads.
+    window.reset();
+    InitialiseUnits();
+    window = std::make_unique<frm_PostReadingsFile>();
+    window->show();
+    QApplication::processEvents();
+    ShowPageOf(*window, window->opt_units->button(0));
+    const struct {
+        int type, units;
+        const char* shown;
+    } cases[] = {{1, 0, "10 mm"}, {1, 1, "10 Kl"}, {2, 0, "10 mm"}, {0, 1, "10 mm"}, {1, 2, "10.00"}};
+    EXPECT_EQ(window->txt_Edit[3]->text().toStdString(), "10 mm");
+    window->opt_IrriType->button(1)->click();
+    window->opt_units->button(0)->click();
+    EXPECT_EQ(window->txt_Edit[6]->text().toStdString(), "10 mm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + ":" + std::to_string(c.units));
+        window->opt_IrriType->button(c.type)->click();
+        window->opt_units->button(c.units)->click();
+        EXPECT_EQ(window->txt_Edit[6]->text().toStdString(), c.shown);
+        // What is posted is the amount the box shows, in those units.
+        EXPECT_DOUBLE_EQ(window->Logic().Box(BoxIrriAmount).ValueD(), 10.0);
+    }
 }
 
 TEST_F(PostReadingsWindowTest, BrowseButtonsFillTheirBoxesAndTheLoggerList) {

@@ -783,6 +783,13 @@ void frm_PostReadingsFile::Connect() {
         });
     }
     connect(Cmd_Update, &QPushButton::clicked, this, [&logic] { logic.Cmd_Update_Click(); });
+    for (QButtonGroup* group : {opt_IrriType, opt_units}) {
+        connect(group, &QButtonGroup::idClicked, this, [this] {
+            if (showing_ || logic_->Loading()) return;
+            ReadOptions();
+            logic_->ShowIrrigationUnits();
+        });
+    }
     for (QCheckBox* box : Chk_CreateGroup) {
         connect(box, &QCheckBox::toggled, this, [this] {
             if (showing_ || logic_->Loading()) return;
