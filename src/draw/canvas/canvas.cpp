@@ -174,7 +174,7 @@ bool CCanvas::InitialisePort() {
         CPrinter& p = Printer();
         SetDefaults();
         // A new plot: the labels and rules of the last one are no longer there.
-        f_GraphLabels.clear();
+        f_GraphLabels.Clear();
         f_Rules.clear();
         DoPointsToPixels();
         p.SetScaleMode(draw::ScalePixels);
@@ -242,7 +242,7 @@ void CCanvas::Refresh() {
 }
 
 void CCanvas::ClearScreen() {
-    f_GraphLabels.clear();
+    f_GraphLabels.Clear();
     f_Rules.clear();
     if (fi_Destination == 0 || fi_Destination == 3) Printer().ClearScreen();
 }

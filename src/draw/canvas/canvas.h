@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/vb/variant.h"
+#include "draw/canvas/label_places.h"
 #include "draw/cprinter.h"
 #include "draw/device.h"
 #include "draw/surface.h"
@@ -70,7 +71,7 @@ public:
     bool InitialisePort();
     // A graph drawn afresh: its own labels are kept apart from one another,
     // not from those of the last drawing.
-    void ForgetGraphLabels() { f_GraphLabels.clear(); }
+    void ForgetGraphLabels() { f_GraphLabels.Clear(); }
     void DoPointsToPixels();
     // Font (and on the screen the back colour) for the destination.
     bool OpenPort();
@@ -332,10 +333,7 @@ private:
     };
     std::vector<Rule> f_Rules;
     bool fb_LabelClearOfRules = false;
-    struct LabelBox {
-        std::int32_t left, top, right, bottom;
-    };
-    std::vector<LabelBox> f_GraphLabels;
+    LabelPlaces f_GraphLabels;
 
     // Geometry, axis arrays indexed 1 and 2.
     std::array<double, 3> fd_GraphLeftP{};

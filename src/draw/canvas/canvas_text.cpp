@@ -1,6 +1,5 @@
 // The canvas's labels, text in rectangles and text measurements.
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "base/kernel/errors.h"
@@ -198,7 +197,7 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
                     const std::int32_t lower = std::max(fl_GraphLeftD[2], fl_GraphRightD[2]);
                     if (H <= lower - upper) Y = std::clamp(Y, upper, lower - H);
                     Y = ClearOfLabels(X, Y, W, H);
-                    if (f_GraphLabels.size() < 4096) f_GraphLabels.push_back({X, Y, X + W, Y + H});
+                    if (f_GraphLabels.Size() < 4096) f_GraphLabels.Add({X, Y, X + W, Y + H});
                     PatchOverRules(dc, X, Y, W, H);
                 }
                 if (border) {
@@ -230,29 +229,9 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
 }
 
 std::int32_t CCanvas::ClearOfLabels(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) const {
-    // Labels that touch by a pixel are apart.
-    const auto meets = [&](std::int32_t top) {
-        return std::any_of(f_GraphLabels.begin(), f_GraphLabels.end(), [&](const LabelBox& b) {
-            return std::min(x + w, b.right) - std::max(x, b.left) > 1 &&
-                   std::min(top + h, b.bottom) - std::max(top, b.top) > 1;
-        });
-    };
-    if (!meets(y)) return y;
     const std::int32_t upper = std::min(fl_GraphLeftD[2], fl_GraphRightD[2]);
     const std::int32_t lower = std::max(fl_GraphLeftD[2], fl_GraphRightD[2]);
-    std::int32_t best = y;
-    std::int64_t moved = -1;
-    for (const LabelBox& b : f_GraphLabels) {
-        for (const std::int32_t top : {b.bottom + 1, b.top - h - 1}) {
-            if (top < upper || top + h > lower || meets(top)) continue;
-            const std::int64_t by = std::abs(static_cast<std::int64_t>(top) - y);
-            if (moved < 0 || by < moved) {
-                moved = by;
-                best = top;
-            }
-        }
-    }
-    return best;
+    return f_GraphLabels.ClearTop(x, y, w, h, upper, lower);
 }
 
 void CCanvas::PatchOverRules(draw::Device& dc, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
