@@ -550,6 +550,8 @@ void ExportLogic::ControlsLoad() {
 }
 
 void ExportLogic::ControlsSave() {
+    // Some fifty keys in two files: each file is rewritten (and synced) once.
+    const SettingsWriteBatch batch;
     SetSettingUp(true);
     try {
         const ReportDefinition& d = Definition();

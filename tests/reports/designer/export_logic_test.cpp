@@ -7,6 +7,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "options/graph_options.h"
+#include "platform/ini/safe_file.h"
 #include "reports/designer/export_logic.h"
 #include "reports/print/print_fixture.h"
 #include "reports/run_fixture.h"
@@ -184,6 +185,23 @@ TEST_F(ExportLogicTest, BorderWidthsSelectOnlyListedEntriesAndSaveAsPoints) {
     logic.Controls().Border[0] = 0;  // "Hairline"
     logic.ControlsSave();
     EXPECT_EQ(GetSharedSetting("Export", "TableBorder", Variant("")), "0");
+}
+
+// The window's settings go into the local and the shared file: each is
+// rewritten once for all its keys, not once a key (a rewrite is a
+// temporary synced and renamed, its folder synced and swept), and what was
+// saved reads back.
+TEST_F(ExportLogicTest, SavingTheSettingsRewritesEachSettingsFileOnce) {
+    logic.Load();
+    logic.Controls().WebFont = "Courier";
+    logic.Controls().Border[0] = 0;
+    const std::size_t rewrites = ini::StaleSweepListingsMade();
+    logic.ControlsSave();
+    EXPECT_LE(ini::StaleSweepListingsMade() - rewrites, 2u);
+    EXPECT_EQ(GetSharedSetting("Export", "TableBorder", Variant("")), "0");
+    ExportLogic other;
+    other.Load();
+    EXPECT_EQ(other.Controls().WebFont, "Courier");
 }
 
 TEST_F(ExportLogicTest, ABadCheckValueIsReportedAndLeavesTheWindowWorking) {
