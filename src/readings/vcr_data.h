@@ -622,13 +622,18 @@ private:
     void IndexRecord(const RecordsetPtr& rs, RecordIndex& index) const;
     // The fixed records and the dirty columns written through the site's records.
     bool WriteRecords(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo);
-    // Whether WriteRecords would write a field or add a record.
-    bool WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo) const;
+    // Whether WriteRecords would write a field or add a record; unmarked:
+    // whether a column not marked changed differs from its record.
+    bool WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo, bool unmarked) const;
     // A column whose cells have not changed since the stamp holds what its
     // record holds: there is nothing of it to compare or write.
     bool HoldsItsRecord(long column, const std::optional<std::uint64_t>& agreedUpTo) const;
     // The stamp Keep was given with rs, while rs holds the rows it held then.
     std::optional<std::uint64_t> Agreement(const db::Recordset& rs) const;
+    // The agreement of rs with the cells once every marked column holds its
+    // record in it (a save, or a comparison that found them so).
+    std::optional<std::uint64_t> AgreementAfter(const RecordsetPtr& rs,
+                                                const std::optional<std::uint64_t>& agreedUpTo) const;
     // True, and the changes marked saved, when the table holds every one
     // of them already; false when one differs or the table cannot be read.
     bool ChangesAlreadyStored();

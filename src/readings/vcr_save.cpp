@@ -226,6 +226,18 @@ std::optional<std::uint64_t> CVCRData::Agreement(const db::Recordset& rs) const 
     return rs.RowsStamp() == agreedRows_ ? agreedUpTo_ : std::nullopt;
 }
 
+std::optional<std::uint64_t> CVCRData::AgreementAfter(const RecordsetPtr& rs,
+                                                      const std::optional<std::uint64_t>& agreedUpTo) const {
+    // Records that agreed before agree still; read afresh, they may differ
+    // in a column nothing marked, which is then compared too. Not knowing
+    // is no failure: the next save compares every marked column.
+    try {
+        if (agreedUpTo || !WritesSomething(rs, std::nullopt, true)) return stampCounter_;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 bool CVCRData::SaveData(const RecordsetPtr& rs, std::unordered_map<long, db::Bookmark>& byId,
                         const std::optional<std::uint64_t>& agreedUpTo) {
     CMousePointer pointer;
@@ -306,11 +318,15 @@ bool CVCRData::WriteRecords(const RecordsetPtr& rs, const std::optional<std::uin
     return (!fixedDirty_ || SaveFixedData(rs, index.byType)) && SaveData(rs, index.byId, agreedUpTo);
 }
 
-bool CVCRData::WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo) const {
-    const auto compared = [&](long c) { return ColumnDirty(c) && !HoldsItsRecord(c, agreedUpTo); };
+bool CVCRData::WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo,
+                               bool unmarked) const {
+    const auto compared = [&](long c) {
+        return unmarked ? !ColumnDirty(c) : ColumnDirty(c) && !HoldsItsRecord(c, agreedUpTo);
+    };
+    const bool fixed = fixedDirty_ && !unmarked;
     bool columns = false;
     for (long c = 1; c <= recordCount_ && !columns; ++c) columns = compared(c);
-    if (!columns && !fixedDirty_) return false;
+    if (!columns && !fixed) return false;
     const RecordIndex& index = IndexRecords(rs, columns);
     const auto& byId = index.byId;
     const auto& byType = index.byType;
@@ -341,7 +357,7 @@ bool CVCRData::WritesSomething(const RecordsetPtr& rs, const std::optional<std::
         }
         return false;
     };
-    if (fixedDirty_) {
+    if (fixed) {
         for (const std::int16_t t : kFixedTypes) {
             const auto it = byType.find(t);
             if (it == byType.end() || differs(it->second, true, [&](int r) { return FixedValue(r, t); })) return true;
@@ -377,11 +393,10 @@ bool CVCRData::ChangesAlreadyStored() {
         } else {
             agreed = Agreement(*rs);
         }
-        const bool stored = !WritesSomething(rs, agreed);
-        // The save that may follow starts from the records just read. Found
-        // the same, they agree with every cell only when they agreed before:
-        // a fresh read may differ in a column nothing changed.
-        Keep(std::move(rs), stored && agreed ? std::optional<std::uint64_t>(stampCounter_) : agreed);
+        const bool stored = !WritesSomething(rs, agreed, false);
+        // The save that may follow starts from the records just read.
+        const std::optional<std::uint64_t> after = stored ? AgreementAfter(rs, agreed) : agreed;
+        Keep(std::move(rs), after);
         if (!stored) return false;
         for (long c = 1; c <= recordCount_; ++c) SetColumnDirty(c, false);
         readingsDirty_ = false;
@@ -423,8 +438,9 @@ CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUse
             return SaveOutcome::Failed;
         }
         transaction.Commit();
-        // Every column written is as its record now holds it.
-        Keep(std::move(rs), agreed ? std::optional<std::uint64_t>(stampCounter_) : std::nullopt);
+        // Every marked column is as its record now holds it.
+        const std::optional<std::uint64_t> after = AgreementAfter(rs, agreed);
+        Keep(std::move(rs), after);
         return SaveOutcome::Written;
     } catch (const RecordGone&) {
         if (mayUseKept) return SaveOutcome::ReadAgain;
