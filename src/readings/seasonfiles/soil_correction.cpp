@@ -48,6 +48,8 @@ CKSoil::CKSoil() { f_Files.resize(11); }
 
 void CKSoil::Trace(std::string_view text, int lineType) { ProcedureTraceL(TraceUpdate, "CKSoil", lineType, text); }
 
+bool CKSoil::Traced(int lineType) { return TraceAdmits(TraceUpdate, lineType); }
+
 bool CKSoil::Report(const std::string& procedure) { return ErrorReport("CKSoil:" + procedure, true, true); }
 
 void CKSoil::Tell(const std::string& key, const std::string& text) {
@@ -265,10 +267,11 @@ void CKSoil::CalculateLimits(double lower) {
         fs_StressName = "Refill";
     }
     const double range = fd_Full - fd_Stress;
-    const bool tracing = Program().TraceSink().Admits(TraceUpdate, TraceDetail1);
-    Trace("CalculateLimits():full=" + NumberText(fd_Full) + ":stress=" + NumberText(fd_Stress) +
-              ":range=" + NumberText(range),
-          TraceStart);
+    const bool tracing = Traced(TraceDetail1);
+    if (Traced(TraceStart))
+        Trace("CalculateLimits():full=" + NumberText(fd_Full) + ":stress=" + NumberText(fd_Stress) +
+                  ":range=" + NumberText(range),
+              TraceStart);
     for (int k = 1; k <= file.BandCount; ++k) {
         SoilBand& band = file.Bands[static_cast<std::size_t>(k)];
         const double limit = band.Limit;
@@ -300,7 +303,9 @@ void CKSoil::SortBands() {
 }
 
 bool CKSoil::CorrectionFactor(double rootZone, double lower) {
-    Trace("CorrectionFactor():rz1=" + NumberText(rootZone) + ":lower=" + NumberText(lower), TraceStart);
+    // A prediction asks every day of its run: untraced, no text is made.
+    if (Traced(TraceStart))
+        Trace("CorrectionFactor():rz1=" + NumberText(rootZone) + ":lower=" + NumberText(lower), TraceStart);
     factor_ = 1;
     drainageRate_ = 0;
     try {
@@ -318,14 +323,17 @@ bool CKSoil::CorrectionFactor(double rootZone, double lower) {
         if (rootZone >= band(1).LimitAmount) {
             factor_ = band(1).Factor[c];
             drainageRate_ = band(1).Drainage[c];
-            Trace("above band (1) so use:Factor=" + NumberText(factor_) + ":DrainageRate=" + NumberText(drainageRate_),
-                  TraceDetail1);
+            if (Traced(TraceDetail1))
+                Trace("above band (1) so use:Factor=" + NumberText(factor_) +
+                          ":DrainageRate=" + NumberText(drainageRate_),
+                      TraceDetail1);
         } else if (rootZone <= band(n).LimitAmount) {
             factor_ = band(n).Factor[c];
             drainageRate_ = band(n).Drainage[c];
-            Trace("below last band (" + std::to_string(n) + "), so use:Factor=" + NumberText(factor_) +
-                      ":DrainageRate=" + NumberText(drainageRate_),
-                  TraceDetail1);
+            if (Traced(TraceDetail1))
+                Trace("below last band (" + std::to_string(n) + "), so use:Factor=" + NumberText(factor_) +
+                          ":DrainageRate=" + NumberText(drainageRate_),
+                      TraceDetail1);
         } else {
             for (int k = 1; k < n; ++k) {
                 const SoilBand& hi = band(k);
@@ -339,8 +347,9 @@ bool CKSoil::CorrectionFactor(double rootZone, double lower) {
                 }
             }
         }
-        Trace("/CorrectionFactor():Factor=" + NumberText(factor_) + ":DrainageRate=" + NumberText(drainageRate_),
-              TraceExit);
+        if (Traced(TraceExit))
+            Trace("/CorrectionFactor():Factor=" + NumberText(factor_) + ":DrainageRate=" + NumberText(drainageRate_),
+                  TraceExit);
         return true;
     } catch (...) {
         Report("CorrectionFactor");

@@ -90,6 +90,9 @@ private:
     void Tell(const std::string& key, const std::string& text);
     bool Report(const std::string& procedure);
     void Trace(std::string_view text, int lineType);
+    // Whether the trace keeps a line of the type: a frequent routine builds
+    // its numbers' texts only then.
+    static bool Traced(int lineType);
 
     int fi_Count = 0;
     std::vector<SoilCorrectionFile> f_Files;

@@ -1,5 +1,11 @@
 // The soil correction file and the factor and drainage rate it gives.
 #include "readings/seasonfiles/soil_correction.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/kernel/trace.h"
 #include "readings/seasonfiles/season_files_fixture.h"
 #include "support/test_program.h"
 
@@ -7,6 +13,18 @@ namespace terva::test {
 namespace {
 
 constexpr const char* kHeader = "Style,Limit,Factor_1,Drainage_1,Factor_2,Drainage_2\r\n";
+
+// The lines a user's trace at one level keeps.
+class LevelTrace : public ITraceSink {
+public:
+    explicit LevelTrace(int level) : level_(level) {}
+    void WriteLine(std::string_view line) override { lines.emplace_back(line); }
+    bool Admits(int, int lineType) const override { return TraceLevelAdmits(level_, lineType); }
+    std::vector<std::string> lines;
+
+private:
+    int level_;
+};
 
 class SoilTest : public SeasonFilesTest {
 protected:
@@ -157,6 +175,53 @@ TEST_F(SoilTest, FactorTextAndAColumnOutOfRange) {
     EXPECT_FALSE(ks.CorrectionFactor(300, 0));
     EXPECT_TRUE(program.Shown("CKSoil:CorrectionFactor"));
     EXPECT_DOUBLE_EQ(ks.Factor(), 1);
+}
+
+// A prediction asks for the factor every day of its run: at each trace level
+// the trace keeps the lines of that level, each with its numbers.
+TEST_F(SoilTest, TheFactorsTraceShowsTheLinesItsLevelKeeps) {
+    Ks("soil.ks", "FULL,0,1,0\r\nREFILL,0,0.9,1\r\nSTRESS,-30,0.4,3\r\n");
+    CKSoil& ks = KSoil();
+    ks.Clear();
+    ASSERT_TRUE(ks.InitialiseKSoil("soil.ks", 200, 120, 0));
+    const std::string site = ":Season=Season 2023[1] :Site=10";
+    const auto start = [&](const char* rootZone) {
+        return "CKSoil:ST:CorrectionFactor():rz1=" + std::string(rootZone) + ":lower=100" + site;
+    };
+    const std::string limits = "CKSoil:ST:--CalculateLimits():full=200:stress=120:range=80" + site;
+    const std::string limitsEnd = "CKSoil:EX:--/CalculateLimits()";
+    // Every detail: the band limits worked out, the band chosen.
+    const auto detailed = [&](const char* rootZone, const std::string& chosen, const std::string& end) {
+        return std::vector<std::string>{start(rootZone),
+                                        limits,
+                                        "CKSoil:D1:--  band=1:style=1, so LimitAmount=200",
+                                        "CKSoil:D1:--  band=2:style=2, so LimitAmount=120",
+                                        "CKSoil:D1:--  band=3:style=4, so LimitAmount=90",
+                                        limitsEnd,
+                                        "CKSoil:D1:  " + chosen,
+                                        "CKSoil:EX:/CorrectionFactor():" + end};
+    };
+    struct Case {
+        int level;
+        double rootZone;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {2, 250, {}},
+        {3, 250, {start("250"), limits, limitsEnd, "CKSoil:EX:/CorrectionFactor():Factor=1:DrainageRate=0"}},
+        {4, 250, detailed("250", "above band (1) so use:Factor=1:DrainageRate=0", "Factor=1:DrainageRate=0")},
+        {4, 80, detailed("80", "below last band (3), so use:Factor=0.4:DrainageRate=3", "Factor=0.4:DrainageRate=3")},
+        {4, 150, detailed("150", "interpolate and exit", "Factor=0.9375:DrainageRate=0.625")},
+    };
+    for (const Case& c : cases) {
+        auto sink = std::make_unique<LevelTrace>(c.level);
+        const LevelTrace& trace = *sink;
+        Program().SetTraceSink(std::move(sink));
+        ASSERT_TRUE(ks.CorrectionFactor(c.rootZone, 100));
+        // Past the clock's "12:00:00:".
+        std::vector<std::string> lines;
+        for (const std::string& line : trace.lines) lines.push_back(line.substr(9));
+        EXPECT_EQ(lines, c.lines) << "level " << c.level << " at " << c.rootZone;
+    }
 }
 
 }  // namespace
