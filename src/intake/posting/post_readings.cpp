@@ -310,11 +310,12 @@ void PostReadingsLogic::ReadIrrigationChoice() {
 
 // The irrigation amount is shown, and typed, in the units it is posted in,
 // with the unit as the rain amount and the DWU show theirs: a depth (and any
-// amount of the type Rain) as the rain's, a volume in the volume unit, a time
-// in hours with two places.
+// amount of the type Rain) as the rain's, a volume in the volume unit, a
+// time (posted in days of pumping) in hours and minutes, as a site's own
+// irrigation times show.
 void PostReadingsLogic::ShowIrrigationUnits() {
     const int units = options_.irriType == 0 ? 0 : options_.units;
-    const char* format = units == 0 ? "AMT" : units == 1 ? "VOL" : "IRR2";
+    const char* format = units == 0 ? "AMT" : units == 1 ? "VOL" : "LONGTIME";
     CFTextBox& box = Box(BoxIrriAmount);
     const Variant value = box.Value();
     box.SetFormat(format, false);

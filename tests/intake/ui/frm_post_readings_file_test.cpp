@@ -613,8 +613,10 @@ TEST_F(PostReadingsWindowTest, EachSitesSaveAsksWhenTheOptionsSayAsk) {
 // show theirs, with its unit: the unit of the chosen irrigation units (a
 // depth for the type Rain), where it showed a bare "10.00" beside "10 mm".
 TEST_F(PostReadingsWindowTest, TheIrrigationAmountShowsTheUnitsItIsPostedIn) {
-    // The display units, as the program's start reads them, before the window loads.
+    // The display units and format names, as the program's start reads them,
+    // before the window loads.
     window.reset();
+    LoadFormatCodes();
     InitialiseUnits();
     window = std::make_unique<frm_PostReadingsFile>();
     window->show();
@@ -623,7 +625,7 @@ TEST_F(PostReadingsWindowTest, TheIrrigationAmountShowsTheUnitsItIsPostedIn) {
     const struct {
         int type, units;
         const char* shown;
-    } cases[] = {{1, 0, "10 mm"}, {1, 1, "10 Kl"}, {2, 0, "10 mm"}, {0, 1, "10 mm"}, {1, 2, "10.00"}};
+    } cases[] = {{1, 0, "10 mm"}, {1, 1, "10 Kl"}, {2, 0, "10 mm"}, {0, 1, "10 mm"}, {1, 2, "240:00"}};
     EXPECT_EQ(window->txt_Edit[3]->text().toStdString(), "10 mm");
     window->opt_IrriType->button(1)->click();
     window->opt_units->button(0)->click();
@@ -636,6 +638,13 @@ TEST_F(PostReadingsWindowTest, TheIrrigationAmountShowsTheUnitsItIsPostedIn) {
         // What is posted is the amount the box shows, in those units.
         EXPECT_DOUBLE_EQ(window->Logic().Box(BoxIrriAmount).ValueD(), 10.0);
     }
+    // A time typed is hours and minutes: six hours of pumping, a quarter day.
+    QLineEdit* amount = window->txt_Edit[6];
+    amount->setText("6:00");
+    emit amount->textEdited(amount->text());
+    emit amount->editingFinished();
+    EXPECT_DOUBLE_EQ(window->Logic().Box(BoxIrriAmount).ValueD(), 0.25);
+    EXPECT_EQ(amount->text().toStdString(), "06:00");
 }
 
 TEST_F(PostReadingsWindowTest, BrowseButtonsFillTheirBoxesAndTheLoggerList) {
