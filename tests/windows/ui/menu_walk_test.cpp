@@ -67,11 +67,13 @@
 #include "options/graph_options.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/ui/frm_post_gains.h"
+#include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
 #include "reports/allocation/allocation_window.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "reports/designer/ui/frm_export.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/closing.h"
 #include "runtime/system/monitors.h"
 #include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_common_dialog.h"
@@ -80,10 +82,13 @@
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
 #include "seasons/seasons.h"
+#include "seasons/ui/frm_sites_order.h"
 #include "seasons/ui/qt_batch_progress.h"
+#include "support/many_sites.h"
 #include "support/recording_opener.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/cups_daemon.h"
 #include "support/ui/drawn_calls.h"
@@ -300,6 +305,96 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
     }
     EXPECT_GT(walk.chosen, 100);
     for (const std::string& failure : walk.failures) ADD_FAILURE() << failure;
+    main.close();
+}
+
+// A season of more sites than any list shows at once (TERVA_WALK_SITES
+// asks another number): every menu item works; the readings window moves
+// to the next site and back, another row is chosen and the rows sort; the
+// update run over every site shows its progress and stops at the second
+// press.
+TEST_F(MenuWalkTest, EveryMenuItemWorksOnASeasonOfManySites) {
+    const char* asked = std::getenv("TERVA_WALK_SITES");
+    const int sites = asked != nullptr ? std::atoi(asked) : 100;
+    ASSERT_GT(sites, 12);
+    {
+        MDIForm_Terva first;
+        StartOnTheScreen(first);
+        first.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    test::CopySitesTo(SeasonFile(), sites);
+    // A new run of the program: its start hands the layers their services again.
+    StartServices();
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().Sites().Count(), sites);
+    MenuWalk walk(main, *messages_);
+    walk.WalkWindow(main, "main window");
+    for (const char* name : {window_names::kReadings, window_names::kGraphs, window_names::kSites}) {
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        walk.WalkWindow(main, std::string("main window, ") + name + " in front");
+        ChildWindows().Unload(name);
+        QApplication::processEvents();
+    }
+    for (const std::string& failure : walk.failures) ADD_FAILURE() << failure;
+
+    const auto step = [](const std::function<void()>& act) {
+        act();
+        QApplication::processEvents();
+    };
+    step([] { ChildWindows().Open(window_names::kSites); });
+    step([] { ChildWindows().Open(window_names::kReadings); });
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* sitesWindow = OpenChild<frm_Sites2>(main);
+    ASSERT_TRUE(readings && sitesWindow);
+    const long first = Seasons().Sites().CurrentRID();
+    step([&] { test::SendKey(*readings, Qt::Key_PageDown, Qt::ControlModifier); });
+    EXPECT_NE(Seasons().Sites().CurrentRID(), first);
+    step([&] { test::SendKey(*readings, Qt::Key_PageUp, Qt::ControlModifier); });
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), first);
+
+    QTableView& grid = *sitesWindow->MSHFlexGrid_Sites;
+    step([&] {
+        const int row = grid.currentIndex().row() == 1 ? 2 : 1;
+        test::ClickAt(grid.viewport(), grid.visualRect(grid.model()->index(row, 1)).center());
+    });
+    EXPECT_NE(Seasons().Sites().CurrentRID(), first);
+    step([&] {
+        frm_SortOptions sort;
+        sort.show();
+        test::Press(sort, "First sort by", "Site Name");
+        sort.Opt_Asc[1]->click();
+        sort.cmd_Sort->click();
+    });
+    EXPECT_EQ(Seasons().SitesSort(), "NAME DESC,SITE");
+
+    frm_Update update(&main);
+    update.show();
+    QApplication::processEvents();
+    update.Opt_WhichSite->button(0)->click();
+    // Pressed again once the run shows how far it is, as a user would.
+    const QImage idle = update.Pic_Status->grab().toImage();
+    bool progressShown = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &update, [&] {
+        if (update.Logic().RunMode() == 0 || update.Pic_Status->grab().toImage() == idle) return;
+        progressShown = true;
+        look.stop();
+        update.Cmd_DoIt[1]->click();
+    });
+    look.start(20);
+    update.Cmd_DoIt[1]->click();
+    look.stop();
+    QApplication::processEvents();
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(update.Logic().LastRun().started);
+    EXPECT_LT(update.Logic().LastRun().sites, sites) << "the run did not stop at the second press";
+    update.close();
+    ExpectNoErrorReports();
     main.close();
 }
 
