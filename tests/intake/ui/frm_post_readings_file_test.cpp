@@ -702,14 +702,19 @@ TEST_F(PostReadingsWindowTest, NewPagesLookWhole) {
 // file folder of a new user's program folder: the long mode texts, the sites
 // list and the buttons beside the boxes leave it the room.
 TEST_F(PostReadingsWindowTest, AtItsOpeningSizeThePostFileFolderShowsWhole) {
+    // The options page shows the folder for all post files whole: a new
+    // user's, not the test's own, whose length differs from run to run.
+    const QString newUser = QStringLiteral("/home/consultant/.local/share/terva/PostFile");
+    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(newUser.toStdString()));
+    window = std::make_unique<frm_PostReadingsFile>();
     frm_PostReadingsFile& w = *window;
     w.show();
     w.SSTab1->setCurrentIndex(0);
     QApplication::processEvents();
+    ASSERT_EQ(w.Lbl_PostFileFolder->text(), newUser);
     EXPECT_LE(w.width(), 736);
     QComboBox* folder = w.Cmb_CurrentPostFolder;
     ASSERT_EQ(folder->currentText().toStdString(), program.Home() + "pf");
-    const QString newUser = QStringLiteral("/home/consultant/.local/share/terva/PostFile");
     folder->setEditText(newUser);
     EXPECT_LE(folder->fontMetrics().horizontalAdvance(newUser), folder->lineEdit()->width() - 4);
     // The sites list still shows its names whole.
