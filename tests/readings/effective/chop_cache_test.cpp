@@ -171,6 +171,67 @@ INSTANTIATE_TEST_SUITE_P(Starts, ChopCacheCarriedStartTest,
                                            // 101 - 4 = 97 before the rain: 3 of it fits.
                                            CarriedStart{"cutting the rain", 101, 3, 2}));
 
+// Column 3's irrigation of 20 after a column with or without an RZ1 of its
+// own; column 1's RZ1 (and column 2's, where it has one) rises from 90
+// between chops. Without an RZ1 before it the irrigation is left as it is
+// whatever start is carried to it, so the remembered column passed by must
+// end as a look at every column leaves it.
+struct RisingStart {
+    const char* what;
+    bool drip;
+    bool rz1Before;
+    double rz1;
+    double irrigationAfter;
+};
+
+class ChopCacheRisingStartTest : public ChopCacheTest, public ::testing::WithParamInterface<RisingStart> {};
+
+TEST_P(ChopCacheRisingStartTest, IrrigationEndsAsALookAtEveryColumnLeavesIt) {
+    const RisingStart& c = GetParam();
+    Build({{1, 0}, {14, 1}, {14, 3}});
+    gains.drip = c.drip;
+    gains.pass = 1;
+    gains.startColumn = 2;
+    dwu = 2;
+    Set(store.RZ1Row(), -2, 100);
+    Set(store.RZ1Row(), 1, 90);
+    if (c.rz1Before) Set(store.RZ1Row(), 2, 90);
+    Set(gains.eiRow, 3, 20);
+    ASSERT_TRUE(Chop());
+    ASSERT_TRUE(Chop());
+    EXPECT_DOUBLE_EQ(Get(gains.eiRow, 3), 20);
+    Set(store.RZ1Row(), 1, c.rz1);
+    if (c.rz1Before) Set(store.RZ1Row(), 2, c.rz1);
+    ASSERT_TRUE(Chop());
+    auto cells = [this] {
+        std::vector<Variant> all;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long col = -2; col <= store.RecordCount(); ++col) all.push_back(store.Cell(r, col));
+        return all;
+    };
+    const std::vector<Variant> remembered = cells();
+    EXPECT_NEAR(Get(gains.eiRow, 3), c.irrigationAfter, 1e-9);
+    // The trace on: every column looked at from the same cells.
+    trace->quiet = false;
+    ASSERT_TRUE(Chop());
+    EXPECT_TRUE(cells() == remembered);
+    EXPECT_NEAR(Get(gains.eiRow, 3), c.irrigationAfter, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ChopCacheRisingStartTest,
+                         ::testing::Values(
+                             // Over Full is above 101: 103 - 2 x 2 = 99 at the end crosses it.
+                             RisingStart{"no RZ1 before, line crossing Full", false, false, 103, 20},
+                             RisingStart{"no RZ1 before, over Full at both ends", false, false, 110, 20},
+                             // Drip: 2 - 20 / 2 = -8 a day, so 95 + 16 = 111 at the end.
+                             RisingStart{"no RZ1 before, drip line crossing Full", true, false, 95, 20},
+                             // From 103 to 99 the line meets Full 3/4 in: 1 of the 4 of use.
+                             RisingStart{"RZ1 before, line crossing Full", false, true, 103, 1},
+                             RisingStart{"RZ1 before, over Full at both ends", false, true, 110, 0}),
+                         [](const ::testing::TestParamInfo<RisingStart>& info) {
+                             return test::CaseName(info.param.what);
+                         });
+
 TEST_F(ChopCacheTest, TraceOnLooksAtEveryColumn) {
     RainPeriod();
     ASSERT_TRUE(Chop());
