@@ -21,6 +21,7 @@
 #include "base/vb/vb_number.h"
 #include "platform/db/db_errors.h"
 #include "platform/ini/safe_file.h"
+#include "runtime/controls/progress.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
@@ -69,18 +70,6 @@ Database FindOpen(const std::string& key) {
     }
     return nullptr;
 }
-
-// Restores the mouse pointer when it goes.
-class Hourglass {
-public:
-    Hourglass() : previous_(Program().Ui().MousePointer()) { Program().Ui().SetMousePointer(vbHourglass); }
-    ~Hourglass() { Program().Ui().SetMousePointer(previous_); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    int previous_;
-};
 
 std::string WhereClause(std::string_view criteria) {
     return criteria.empty() ? std::string() : " WHERE " + std::string(criteria);
@@ -353,7 +342,8 @@ bool DoActionQueryDB(std::string_view sql, const Database& db, std::string_view 
         if (MyMsgBox(text, vbOKCancel + vbQuestion, "Save Changes...") != vbOK) return false;
     }
     try {
-        Hourglass hourglass;
+        CMousePointer hourglass;
+        hourglass.MousePointer(vbHourglass);
         if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         QuillonTrace(sql, TraceLog, TraceSql);
         const long changed = db->RunAction(sql);

@@ -144,6 +144,9 @@ void ScheduleWindowLogic::DoOutput(int destination) {
                 if (queued > 0 && files > 0 && AskYesNo("Send " + std::to_string(files) + " files now")) {
                     // The outbox's sending is a run of its own.
                     hold.Release();
+                    // Nor is the outbox the user works in the run's: no hourglass over it.
+                    if (busy) view_.SetHourglass(false);
+                    busy = false;
                     Outbox()->DoSendFiles();
                     fi_BackFromOtherForm = kBackInternet;
                     Outbox()->ShowModal();

@@ -22,6 +22,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/controls/progress.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -232,7 +233,12 @@ void PostReadingsLogic::PauseForCommand(std::string_view reason) {
     if (showMode) showMode(ModeName(mode_) + "...", !reason.empty(), std::string(reason), true);
     Status_Display();
     Trace("PauseForCommand():START:m=" + std::string(reason));
-    if (waitWhile) waitWhile([this] { return mode_ == ModePause; });
+    if (waitWhile) {
+        // The run's hourglass is not for the wait on the user's press.
+        CMousePointer waiting;
+        waiting.MousePointer(vbDefault);
+        waitWhile([this] { return mode_ == ModePause; });
+    }
     Trace("/PauseForCommand():EXIT");
     Status_Display();
 }

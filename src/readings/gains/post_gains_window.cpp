@@ -23,6 +23,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/controls/progress.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/language/language.h"
@@ -389,7 +390,12 @@ void PostGainsLogic::PauseForCommand() {
     SetPostingControls();
     // Without an event loop nothing could change the mode: stop instead.
     if (!eventPump) postingMode_ = PostingIdle;
-    while (postingMode_ == PostingPaused) (waitEvents ? waitEvents : eventPump)();
+    {
+        // The run's hourglass is not for the wait on the user's press.
+        CMousePointer waiting;
+        if (postingMode_ == PostingPaused) waiting.MousePointer(vbDefault);
+        while (postingMode_ == PostingPaused) (waitEvents ? waitEvents : eventPump)();
+    }
     SetPostingControls();
 }
 

@@ -7,6 +7,7 @@
 #include "base/vb/application.h"
 #include "base/vb/vb_number.h"
 #include "runtime/system/owner.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -43,6 +44,9 @@ CMousePointer::~CMousePointer() {
 
 void CMousePointer::MousePointer(std::int16_t ai_Pointer) {
     try {
+        // Inside a run the run keeps the hourglass to its end: nothing to
+        // give back here.
+        if (ai_Pointer == vbHourglass && savedPointer_ == -1 && RunHold::KeepHourglass()) return;
         IMessageUi& ui = Program().Ui();
         if (savedPointer_ == -1) savedPointer_ = static_cast<std::int16_t>(ui.MousePointer());
         ui.SetMousePointer(ai_Pointer);

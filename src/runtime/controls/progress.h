@@ -11,7 +11,8 @@ namespace terva {
 // Sets the program-wide pointer (11 hourglass, 0 default) and puts the
 // pointer from before its first change back when it goes. Objects nest: a
 // second one set to 0 inside a long operation brings the hourglass back when
-// it goes.
+// it goes. Inside a run (RunHold) the hourglass is the run's: it stays until
+// the run ends.
 class CMousePointer {
 public:
     CMousePointer() = default;

@@ -22,6 +22,7 @@
 #include "base/vb/vb_number.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/controls/progress.h"
 #include "runtime/files/file_ops.h"
 
 namespace terva {
@@ -90,19 +91,6 @@ bool OutOfOrder(const FileEntry& a, const FileEntry& b, int order) {
 }
 
 int HalfGap(double value) { return static_cast<int>(RoundHalfEven(value / 2)); }
-
-// Shows the hourglass while it lives.
-class Hourglass {
-public:
-    Hourglass() : ui_(Program().Ui()), previous_(ui_.MousePointer()) { ui_.SetMousePointer(vbHourglass); }
-    ~Hourglass() { ui_.SetMousePointer(previous_); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    IMessageUi& ui_;
-    int previous_;
-};
 
 void ClearWithBackColour(IListControl& control) {
     control.Clear();
@@ -174,7 +162,8 @@ void LoadComboWithFilesSorted(IListControl& a_Control, std::string_view as_Patte
             ClearWithBackColour(a_Control);
             return;
         }
-        Hourglass hourglass;
+        CMousePointer hourglass;
+        hourglass.MousePointer(vbHourglass);
         const std::string folder = WithTrailingSlash(as_Folder);
         std::vector<FileEntry> entries;
         for (std::string pattern : Split(as_Patterns, ';')) {
@@ -193,7 +182,8 @@ void LoadComboWithFilesSorted(IListControl& a_Control, std::string_view as_Patte
 void LoadControlWithFolders(IListControl& a_Control, std::string_view as_Folder, int ai_SortOrder,
                             std::string_view as_Patterns, bool ab_Recurse) {
     try {
-        Hourglass hourglass;
+        CMousePointer hourglass;
+        hourglass.MousePointer(vbHourglass);
         const std::string remembered = a_Control.Text();
         ClearWithBackColour(a_Control);
         AddSubFolders(a_Control, as_Folder, ai_SortOrder, as_Patterns, ab_Recurse);

@@ -1,5 +1,7 @@
 #include "runtime/system/run_hold.h"
 
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 
 namespace terva {
@@ -10,6 +12,9 @@ struct HeldRun {
     const void* owner = nullptr;
     std::string command;
     std::function<void()> stop;
+    // The pointer from before the run's first hourglass, put back at its end.
+    bool hourglass = false;
+    int pointerBefore = vbDefault;
 };
 
 HeldRun& Held() {
@@ -41,6 +46,19 @@ bool RunHold::HeldBy(const void* owner, std::string_view command) {
     return run.held && run.owner == owner && run.command == command;
 }
 
+bool RunHold::KeepHourglass() {
+    HeldRun& run = Held();
+    if (!run.held) return false;
+    IMessageUi& ui = Program().Ui();
+    if (!run.hourglass) {
+        run.pointerBefore = ui.MousePointer();
+        run.hourglass = true;
+    }
+    // A box or an error report inside the run gave the pointer back.
+    if (ui.MousePointer() != vbHourglass) ui.SetMousePointer(vbHourglass);
+    return true;
+}
+
 RunHold::RunHold(const void* owner, std::string_view command, std::function<void()> stop) {
     if (!MayStart(owner, command)) return;
     HeldRun& run = Held();
@@ -56,7 +74,17 @@ RunHold::~RunHold() { Release(); }
 void RunHold::Release() {
     if (!held_) return;
     held_ = false;
-    Held() = HeldRun{};
+    HeldRun& run = Held();
+    const bool hourglass = run.hourglass;
+    const int before = run.pointerBefore;
+    run = HeldRun{};
+    if (!hourglass) return;
+    try {
+        Program().Ui().SetMousePointer(before);
+    } catch (...) {
+        // Reached from a destructor: the run's own end reports its faults.
+        ProcedureTraceL(TraceGeneral, "RunHold", TraceError, "the pointer could not be put back");
+    }
 }
 
 }  // namespace terva

@@ -5,6 +5,10 @@
 // to its end; a press of a run's button meanwhile starts nothing, and when
 // the held run is that button's own the press asks it to stop at its next
 // record, as its Cancel does.
+//
+// The hourglass a step of a run asks for stays from that first request to
+// the run's end: each site's steps ask for it and give it back, and on the
+// screen every change is a trip to the display and a drawing pass.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +39,10 @@ public:
     // True while owner's command holds: a step of a run that also starts
     // alone (a send inside "send everything") takes no hold of its own.
     static bool HeldBy(const void* owner, std::string_view command);
+    // While a run holds: shows the hourglass, kept until the run lets go,
+    // and answers true (the one asking has nothing to give back). False
+    // outside a run.
+    static bool KeepHourglass();
 
 private:
     bool held_ = false;

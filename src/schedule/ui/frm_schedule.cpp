@@ -17,6 +17,7 @@
 #include <QStyle>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
@@ -392,9 +393,9 @@ void frm_Schedule::ShowOptions() {
 
 void frm_Schedule::SetHourglass(bool on) {
     if (on) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else if (QApplication::overrideCursor()) {
-        QApplication::restoreOverrideCursor();
+        if (hourglassDepth_++ == 0) hourglass_.emplace().MousePointer(vbHourglass);
+    } else if (hourglassDepth_ > 0 && --hourglassDepth_ == 0) {
+        hourglass_.reset();
     }
 }
 

@@ -7,9 +7,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
+#include "runtime/controls/progress.h"
 #include "schedule/schedule_commands.h"
 #include "schedule/schedule_window.h"
 
@@ -133,6 +135,11 @@ private:
     QPointer<Frm_ScheduleOutput> outputDialog_;
     // Menu arrays' items by (menu, index).
     std::vector<std::tuple<int, int, QAction*>> menuItems_;
+    // The hourglass asked on and off in nested steps (a configuring that
+    // draws every row): shown from the first on to its matching off, through
+    // the program's one pointer.
+    int hourglassDepth_ = 0;
+    std::optional<CMousePointer> hourglass_;
 };
 
 // The loaded schedule window's widget; null when none is.

@@ -15,6 +15,7 @@
 #include "db/table_procedures.h"
 #include "options/system_options.h"
 #include "platform/db/db_errors.h"
+#include "runtime/controls/progress.h"
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
 
@@ -35,20 +36,6 @@ double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
     return NumberOrZero(v);
 }
-
-// Shows the hourglass until it goes.
-class PointerGuard {
-public:
-    explicit PointerGuard(int pointer) : previous_(Program().Ui().MousePointer()) {
-        Program().Ui().SetMousePointer(pointer);
-    }
-    ~PointerGuard() { Program().Ui().SetMousePointer(previous_); }
-    PointerGuard(const PointerGuard&) = delete;
-    PointerGuard& operator=(const PointerGuard&) = delete;
-
-private:
-    int previous_;
-};
 
 }  // namespace
 
@@ -432,7 +419,8 @@ bool CSites::FindRidAndSynchronise(long rid, std::string_view caller) {
 }
 
 bool CSites::SynchroniseAllForms(std::string_view caller) {
-    PointerGuard hourglass(vbHourglass);
+    CMousePointer hourglass;
+    hourglass.MousePointer(vbHourglass);
     const std::string who(caller);
     try {
         ProcedureTraceL(TraceSynchronise, "CSites", TraceStart, "SynchroniseAllForms():caller=" + who);

@@ -59,6 +59,7 @@ long StoredColumns(std::int32_t site) {
 struct Waiting {
     std::string mode, confirm;
     bool post, skip, pause, close, visible;
+    int pointer;
 };
 
 class PostReadingsWindowTest : public test::ProgramTest {
@@ -83,7 +84,7 @@ protected:
             seen.push_back({window->Lbl_Mode[0]->text().toStdString(), window->Lbl_Mode[1]->text().toStdString(),
                             window->cmd_doit[1]->isEnabled(), window->cmd_doit[6]->isEnabled(),
                             window->cmd_doit[4]->isEnabled(), window->cmd_doit[0]->isEnabled(),
-                            window->Lbl_Mode[1]->isVisible()});
+                            window->Lbl_Mode[1]->isVisible(), program.Messages().pointer});
             // The user presses the next button; none left: Post.
             const int button = answers.empty() ? 1 : answers.front();
             if (!answers.empty()) answers.pop_front();
@@ -159,6 +160,18 @@ TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
             EXPECT_TRUE(window->cmd_doit[1]->isEnabled());
         }
     }
+}
+
+// The run keeps the hourglass from site to site, but a wait for the user's
+// press shows the normal pointer, and the run's end leaves it normal.
+TEST_F(PostReadingsWindowTest, EachWaitShowsTheNormalPointer) {
+    window->chk_pause->setChecked(true);
+    answers = {1, 1};
+    program.Messages().pointerChanges.clear();
+    test::Press(*window, "Post");
+    ASSERT_GE(seen.size(), 2u);
+    for (const Waiting& w : seen) EXPECT_EQ(w.pointer, vbDefault) << w.mode;
+    EXPECT_EQ(program.Messages().pointer, vbDefault);
 }
 
 // The user clicks "Post" (which takes the focus) and confirms the first

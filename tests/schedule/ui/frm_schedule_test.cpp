@@ -3,6 +3,7 @@
 // and the window opened from the main window's menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include "draw/ui/qt_surfaces.h"
 #include "platform/db/recordset.h"
 #include "runtime/system/monitors.h"
+#include "runtime/ui/qt_message_ui.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "schedule/schedule_prediction.h"
@@ -723,6 +726,56 @@ TEST_F(ScheduleNewUser, DrawingEveryRowSetsTheHourglassOnceForAllItsRows) {
     ASSERT_GT(logic.PredictionRuns() - predicted, 1) << "the rows were not predicted again";
     EXPECT_EQ(program.Messages().pointerChanges, (std::vector<int>{vbHourglass, vbDefault}));
     EXPECT_EQ(program.Messages().pointer, vbDefault);
+}
+
+// Whether the pointer was the hourglass at each painting of the panes while
+// watched.
+class PanePaints : public QObject {
+public:
+    explicit PanePaints(frm_Schedule& window) : window_(window) {
+        for (QWidget* pane : window_.Pic_ListBox) pane->installEventFilter(this);
+    }
+    ~PanePaints() override {
+        for (QWidget* pane : window_.Pic_ListBox) pane->removeEventFilter(this);
+    }
+    PanePaints(const PanePaints&) = delete;
+    PanePaints& operator=(const PanePaints&) = delete;
+    bool watching = false;
+    std::vector<bool> hourglass;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (watching && event->type() == QEvent::Paint) {
+            const QCursor* shown = QApplication::overrideCursor();
+            hourglass.push_back(shown != nullptr && shown->shape() == Qt::WaitCursor);
+        }
+        return false;
+    }
+
+private:
+    frm_Schedule& window_;
+};
+
+// The window's hourglass and each row's own pointer take one route: a row
+// giving its pointer back leaves the window's hourglass up to the end of
+// the drawing (the panes shown at its end drawn under it), and the pointer
+// is normal once the drawing is over.
+TEST_F(ScheduleNewUser, TheHourglassStaysToTheDrawingsEndThoughEachRowGivesItsPointerBack) {
+    frm_Schedule window;
+    ScheduleWindowLogic& logic = ShowEverySite(window, 1100, 560);
+    ASSERT_EQ(logic.RecordCount(), 12);
+    Program().SetUi(std::make_unique<QtMessageUi>());
+    PanePaints paints(window);
+    logic.ForgetPredictions();
+    const std::int64_t predicted = logic.PredictionRuns();
+    paints.watching = true;
+    logic.RefreshAll();
+    paints.watching = false;
+    ASSERT_GT(logic.PredictionRuns() - predicted, 1) << "the rows were not predicted again";
+    ASSERT_FALSE(paints.hourglass.empty()) << "no pane was shown during the drawing";
+    EXPECT_EQ(std::count(paints.hourglass.begin(), paints.hourglass.end(), false), 0)
+        << "a pane was shown without the hourglass, of " << paints.hourglass.size();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed after the drawing";
 }
 
 // What the site records hold of the predictions, every site in order.

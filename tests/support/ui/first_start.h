@@ -52,6 +52,7 @@ class WalkMessages : public IMessageUi {
 public:
     int ShowMessage(std::string_view text, int buttons, std::string_view) override {
         boxes.push_back({item, std::string(text), buttons});
+        pointerDuringBox.push_back(pointer);
         switch (buttons & 7) {
             case vbYesNo:
             case vbYesNoCancel: return agree ? vbYes : vbNo;
@@ -60,7 +61,10 @@ public:
         }
     }
     int MousePointer() const override { return pointer; }
-    void SetMousePointer(int p) override { pointer = p; }
+    void SetMousePointer(int p) override {
+        if (p != pointer) pointerChanges.push_back(p);
+        pointer = p;
+    }
 
     // A window that would not close at No closes at Yes, as the user would
     // answer the second time.
@@ -68,6 +72,11 @@ public:
     std::string item = "the first start";
     std::vector<Box> boxes;
     int pointer = vbDefault;
+    // Each pointer changed to, in order: the pointer it already is set again
+    // changes nothing, as on the screen.
+    std::vector<int> pointerChanges;
+    // The pointer seen while each box was shown.
+    std::vector<int> pointerDuringBox;
 };
 
 // The error report's box: its description, the procedure, "Number: " and the error number.

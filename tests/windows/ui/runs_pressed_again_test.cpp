@@ -37,6 +37,8 @@
 #include "intake/legacy/ui/frm_import_np.h"
 #include "options/system_options.h"
 #include "options/ui/frm_system_options_window.h"
+#include "readings/gains/post_gains_window.h"
+#include "readings/ui/frm_post_gains.h"
 #include "readings/ui/frm_update.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "reports/designer/export_logic.h"
@@ -570,6 +572,124 @@ TEST_F(RunsPressedAgain, RunsOverEverySiteShowTheirSitesOnTheStatusLine) {
         EXPECT_FALSE(w.bar_Status->isVisible()) << "the bar stays after the run";
     }
     ExpectNoErrorReports();
+    main.close();
+}
+
+std::string PointerText(const std::vector<int>& changes) {
+    std::string text;
+    for (int p : changes) text += (p == vbHourglass ? "hourglass " : "normal ");
+    return text;
+}
+
+// Each site's steps ask for the hourglass and give it back; a run over every
+// site shows it once from its first site to its end, whether it finishes,
+// is stopped by a second press or fails, and leaves the pointer normal.
+TEST_F(RunsPressedAgain, ARunOverEverySiteShowsTheHourglassOnce) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const std::string once = "hourglass normal ";
+    // A box inside the run shows the normal pointer; the hourglass comes back after it.
+    const std::string aroundABox = "hourglass normal hourglass normal ";
+    struct Case {
+        const char* what;
+        // Sets the window up, forgets the pointer's changes so far, runs it
+        // as the user does and checks it ran.
+        std::function<void()> run;
+        std::string pointer;
+    };
+    const Case cases[] = {
+        {"a preview over every site",
+         [&] {
+             frm_Export w;
+             SoilWaterPagesOfEverySite(w);
+             PreviewsOpened previews;
+             messages_->pointerChanges.clear();
+             w.cmd_Preview->click();
+             QApplication::processEvents();
+             EXPECT_EQ(previews.count, 1);
+         },
+         once},
+        {"Build Web",
+         [&] {
+             frm_Export w;
+             SoilWaterPagesOfEverySite(w);
+             messages_->pointerChanges.clear();
+             w.Cmd_BuildWeb->click();
+             QApplication::processEvents();
+         },
+         once},
+        {"Build Web stopped by a second press",
+         [&] {
+             frm_Export w;
+             SoilWaterPagesOfEverySite(w);
+             messages_->pointerChanges.clear();
+             ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_BuildWeb, w.Cmd_BuildWeb));
+         },
+         once},
+        {"an Update Options run over every site",
+         [&] {
+             frm_Update w(&main);
+             EverySiteToUpdate(w);
+             messages_->pointerChanges.clear();
+             w.Cmd_DoIt[1]->click();
+             QApplication::processEvents();
+             EXPECT_EQ(w.Logic().LastRun().sites, 12);
+             w.close();
+         },
+         once},
+        {"an Update Options run stopped by a second press",
+         [&] {
+             frm_Update w(&main);
+             EverySiteToUpdate(w);
+             messages_->pointerChanges.clear();
+             ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_DoIt[1], w.Cmd_DoIt[1]));
+             EXPECT_LT(w.Logic().LastRun().sites, 12);
+             w.close();
+         },
+         aroundABox},
+        {"a rain posted to every site",
+         [&] {
+             Frm_PostGains w(&main);
+             w.show();
+             QApplication::processEvents();
+             w.Opt_Which->button(0)->click();
+             w.Chk_Pause->setChecked(false);
+             w.opt_GainType->button(0)->click();
+             for (const auto& [box, text] : {std::pair{4, "12 Feb 2026 08:00"}, std::pair{5, "1"}}) {
+                 w.Txt_Edit[box]->setText(text);
+                 w.Logic().Txt_Edit_Change(box);
+                 w.Logic().Txt_Edit_LostFocus(box);
+             }
+             messages_->pointerChanges.clear();
+             w.Cmd_Doit[1]->click();
+             QApplication::processEvents();
+             EXPECT_EQ(w.Logic().PostedCount(), 12);
+         },
+         aroundABox},
+        {"a Build Web whose web folder cannot be made",
+         [&] {
+             program.WriteFile("blocked", "a file where the web folder would go");
+             SaveSharedSetting("Export", "LocalDataRoot", Variant(program.Home() + "blocked/web"));
+             frm_Export w;
+             SoilWaterPagesOfEverySite(w);
+             messages_->pointerChanges.clear();
+             w.Cmd_BuildWeb->click();
+             QApplication::processEvents();
+             EXPECT_FALSE(messages_->boxes.empty()) << "the failure was not told";
+         },
+         once},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_->boxes.clear();
+        messages_->pointerDuringBox.clear();
+        c.run();
+        std::string boxes;
+        for (const Box& b : messages_->boxes) boxes += "\n" + b.text;
+        EXPECT_EQ(PointerText(messages_->pointerChanges), c.pointer) << "boxes:" << boxes;
+        EXPECT_EQ(messages_->pointer, vbDefault);
+        for (int p : messages_->pointerDuringBox) EXPECT_EQ(p, vbDefault) << "a box showed the hourglass";
+    }
     main.close();
 }
 

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "draw/ui/frm_preview.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/frm_edit_gpt_file.h"
@@ -556,12 +557,12 @@ void frm_Graphs::SetCaption(const std::string& text) { setWindowTitle(ToQt(text)
 void frm_Graphs::SetBackColour(std::int32_t colour) { pct_Graph->SetBackColour(static_cast<std::uint32_t>(colour)); }
 
 void frm_Graphs::SetHourglass(bool on) {
-    if (on == hourglass_) return;
-    hourglass_ = on;
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (on == hourglass_.has_value()) return;
+    if (on) {
+        hourglass_.emplace().MousePointer(vbHourglass);
+    } else {
+        hourglass_.reset();
+    }
 }
 
 void frm_Graphs::SetResources(const std::string& caption) { Lbl_Resources->setText(ToQt(caption)); }

@@ -8,8 +8,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "graphs/ui/graph_window_port.h"
+#include "runtime/controls/progress.h"
 #include "windows/graphs/graphs_window.h"
 
 #include "runtime/ui/qt_widgets_fwd.h"
@@ -146,7 +148,9 @@ private:
     std::unique_ptr<CToolTip> toolTip_;
     // How the style and report editors reach this window while it is loaded.
     std::unique_ptr<IGraphWindowPort> port_;
-    bool hourglass_ = false;
+    // Through the program's one pointer, so a run's hourglass and this
+    // window's keep each other.
+    std::optional<CMousePointer> hourglass_;
     bool refreshQueued_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
@@ -340,12 +341,12 @@ void Frm_Readings::SetPointer(int shape) {
 }
 
 void Frm_Readings::SetHourglass(bool on) {
-    if (on == hourglass_) return;
-    hourglass_ = on;
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (on == hourglass_.has_value()) return;
+    if (on) {
+        hourglass_.emplace().MousePointer(vbHourglass);
+    } else {
+        hourglass_.reset();
+    }
 }
 
 void Frm_Readings::PlaceEditBox(int grid, int left, int top, int width, int height) {

@@ -7,7 +7,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "runtime/controls/progress.h"
 #include "windows/navigate.h"
 #include "windows/readings/readings_grid.h"
 
@@ -104,7 +106,9 @@ private:
     std::unique_ptr<QtComboBox> types_;
     std::unique_ptr<QtNavigationCombo> siteList_;
     std::unique_ptr<Frm_ReadingsLogic> logic_;
-    bool hourglass_ = false;
+    // Through the program's one pointer, so a run's hourglass and this
+    // window's keep each other.
+    std::optional<CMousePointer> hourglass_;
     // The wheel's turn not yet a whole step (fine-grained wheels and pads).
     QPoint wheelRest_;
 };
