@@ -48,6 +48,7 @@
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
 #include "windows/main_window_fakes.h"
@@ -173,6 +174,39 @@ std::vector<std::string> PlannedIrrigations(const ScheduleWindowLogic& logic) {
 // A new season copied from the demonstration season with "Empty" readings
 // holds no reading: its schedule plans nothing, whatever the old season's
 // sites had worked out.
+// Alt and a letter reach the window's menus and its farm box alike: the
+// farm box's letter is not the File menu's.
+TEST_F(ScheduleNewUser, AltLettersOpenTheFileMenuAndChooseTheFarmBox) {
+    frm_Schedule window;
+    window.resize(1100, 700);
+    window.show();
+    window.Activate();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    const struct {
+        Qt::Key key;
+        const char* letter;
+        const char* menu;
+        QWidget* focus;
+    } cases[] = {{Qt::Key_F, "f", "&File", nullptr}, {Qt::Key_A, "a", nullptr, window.cmb_Farm}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        window.cmd_doit[0]->setFocus();
+        QApplication::processEvents();
+        test::AltKey(*QApplication::focusWidget(), c.key, QString::fromLatin1(c.letter));
+        QApplication::processEvents();
+        if (c.menu) {
+            QAction* active = window.MenuBar->activeAction();
+            ASSERT_NE(active, nullptr);
+            EXPECT_EQ(active->text().toStdString(), c.menu);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        window.MenuBar->setActiveAction(nullptr);
+    }
+}
+
 TEST_F(ScheduleNewUser, ASeasonCopiedWithEmptyReadingsPlansNoIrrigation) {
     const long copied = test::CopyDemoSeasonEmpty();
     ASSERT_GT(copied, 1);
