@@ -345,6 +345,7 @@ void CVCRData::SetPassColumn(long physical) {
 void CVCRData::ClearContents() {
     kept_.reset();
     agreedUpTo_.reset();
+    fixedAgreedUpTo_.reset();
     rows_.assign(1, CGraphLine());
     fieldCount_ = 0;
     fieldList_.clear();
@@ -559,6 +560,7 @@ bool CVCRData::RowSelected(int row) const { return RowAt(row).Selected(); }
 void CVCRData::SetRowSelected(int row, bool selected) {
     RowAt(row).SetSelected(selected);
     fixedDirty_ = true;
+    fixedRowsStamp_ = ++stampCounter_;
 }
 
 std::string CVCRData::Alias(int row) const { return RowAt(row).Alias; }
@@ -568,6 +570,7 @@ Variant CVCRData::ScaleMax(int row) const { return RowAt(row).ScaleMax; }
 void CVCRData::SetScaleMax(int row, const Variant& value) {
     RowAt(row).ScaleMax = value;
     fixedDirty_ = true;
+    fixedRowsStamp_ = ++stampCounter_;
 }
 
 Variant CVCRData::ScaleMin(int row) const { return RowAt(row).ScaleMin; }
@@ -575,6 +578,7 @@ Variant CVCRData::ScaleMin(int row) const { return RowAt(row).ScaleMin; }
 void CVCRData::SetScaleMin(int row, const Variant& value) {
     RowAt(row).ScaleMin = value;
     fixedDirty_ = true;
+    fixedRowsStamp_ = ++stampCounter_;
 }
 
 std::int32_t CVCRData::gType(int row) const { return CLng(NumberOrZero(RowAt(row).gType)); }
@@ -582,6 +586,7 @@ std::int32_t CVCRData::gType(int row) const { return CLng(NumberOrZero(RowAt(row
 void CVCRData::SetgType(int row, std::int32_t type) {
     RowAt(row).gType = Variant(static_cast<long>(type));
     fixedDirty_ = true;
+    fixedRowsStamp_ = ++stampCounter_;
 }
 
 std::int16_t CVCRData::gStyle(int row) const { return RowAt(row).StyleNumber(); }
@@ -589,6 +594,7 @@ std::int16_t CVCRData::gStyle(int row) const { return RowAt(row).StyleNumber(); 
 void CVCRData::SetgStyle(int row, std::int16_t style) {
     RowAt(row).SetStyleNumber(Variant(static_cast<int>(style)));
     fixedDirty_ = true;
+    fixedRowsStamp_ = ++stampCounter_;
 }
 
 CGraphLine& CVCRData::GraphField(int row) { return RowAt(row); }

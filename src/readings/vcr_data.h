@@ -621,15 +621,22 @@ private:
     // The current record into the index.
     void IndexRecord(const RecordsetPtr& rs, RecordIndex& index) const;
     // The fixed records and the dirty columns written through the site's records.
-    bool WriteRecords(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo);
+    bool WriteRecords(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo,
+                      const std::optional<std::uint64_t>& fixedAgreedUpTo);
     // Whether WriteRecords would write a field or add a record; unmarked:
     // whether a column not marked changed differs from its record.
-    bool WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo, bool unmarked) const;
+    bool WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo,
+                         const std::optional<std::uint64_t>& fixedAgreedUpTo, bool unmarked) const;
+    // The fixed records hold what they held when they last held the store's
+    // fixed values (fixedAgreedUpTo), and neither the fixed columns' cells
+    // nor the rows' scales, kinds, styles and selections changed since.
+    bool FixedHoldRecords(const std::optional<std::uint64_t>& fixedAgreedUpTo) const;
     // A column whose cells have not changed since the stamp holds what its
     // record holds: there is nothing of it to compare or write.
     bool HoldsItsRecord(long column, const std::optional<std::uint64_t>& agreedUpTo) const;
-    // The stamp Keep was given with rs, while rs holds the rows it held then.
+    // The stamps Keep was given with rs, while rs holds the rows it held then.
     std::optional<std::uint64_t> Agreement(const db::Recordset& rs) const;
+    std::optional<std::uint64_t> FixedAgreement(const db::Recordset& rs) const;
     // The agreement of rs with the cells once every marked column holds its
     // record in it (a save, or a comparison that found them so).
     std::optional<std::uint64_t> AgreementAfter(const RecordsetPtr& rs,
@@ -644,7 +651,10 @@ private:
     // agreedUpTo: every column whose cells last changed at or before that
     // stamp holds in rs what it holds in the store (a load, a save through
     // records that agreed); none when that is not known.
-    void Keep(RecordsetPtr rs, std::optional<std::uint64_t> agreedUpTo);
+    // fixedAgreedUpTo: the same of the fixed records (a save or a
+    // comparison of them).
+    void Keep(RecordsetPtr rs, std::optional<std::uint64_t> agreedUpTo,
+              std::optional<std::uint64_t> fixedAgreedUpTo = std::nullopt);
     bool WriteChanges();
     // The save behind SaveReadings and SaveReadingsUnlessCancelled.
     bool SaveAsAnswered(bool cancelStops);
@@ -732,7 +742,12 @@ private:
     // recordset's): a pass run again writes most cells as they were, and
     // the save then compares only the columns it changed.
     std::optional<std::uint64_t> agreedUpTo_;
+    std::optional<std::uint64_t> fixedAgreedUpTo_;
     std::uint64_t agreedRows_ = 0;
+    // The stamp of the last change of what the fixed records hold of the
+    // rows (their scales, kinds, styles and selections), made through the
+    // rows' setters.
+    std::uint64_t fixedRowsStamp_ = 0;
     // The records of the rows the load or the last comparison walked: a
     // save after a pass finds there the few it compares.
     mutable RecordIndex index_;

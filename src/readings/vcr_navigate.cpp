@@ -237,6 +237,8 @@ void CVCRData::DeSelectAllColumns() {
 
 void CVCRData::DeSelectAllFields() {
     for (int r = 1; r <= fieldCount_; ++r) rows_[static_cast<std::size_t>(r)].SetSelected(false);
+    // Saved with the fixed records at their next save, as before.
+    fixedRowsStamp_ = ++stampCounter_;
 }
 
 std::int16_t CVCRData::ColumnType() const { return TypeOf(current_); }

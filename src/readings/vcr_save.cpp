@@ -226,13 +226,23 @@ std::optional<std::uint64_t> CVCRData::Agreement(const db::Recordset& rs) const 
     return rs.RowsStamp() == agreedRows_ ? agreedUpTo_ : std::nullopt;
 }
 
+std::optional<std::uint64_t> CVCRData::FixedAgreement(const db::Recordset& rs) const {
+    return rs.RowsStamp() == agreedRows_ ? fixedAgreedUpTo_ : std::nullopt;
+}
+
+bool CVCRData::FixedHoldRecords(const std::optional<std::uint64_t>& fixedAgreedUpTo) const {
+    if (!fixedAgreedUpTo) return false;
+    const std::uint64_t at = *fixedAgreedUpTo;
+    return fixedRowsStamp_ <= at && ColumnStamp(-2) <= at && ColumnStamp(-1) <= at && ColumnStamp(0) <= at;
+}
+
 std::optional<std::uint64_t> CVCRData::AgreementAfter(const RecordsetPtr& rs,
                                                       const std::optional<std::uint64_t>& agreedUpTo) const {
     // Records that agreed before agree still; read afresh, they may differ
     // in a column nothing marked, which is then compared too. Not knowing
     // is no failure: the next save compares every marked column.
     try {
-        if (agreedUpTo || !WritesSomething(rs, std::nullopt, true)) return stampCounter_;
+        if (agreedUpTo || !WritesSomething(rs, std::nullopt, std::nullopt, true)) return stampCounter_;
     } catch (...) {
     }
     return std::nullopt;
@@ -312,18 +322,20 @@ const CVCRData::RecordIndex& CVCRData::IndexRecords(const RecordsetPtr& rs, bool
     return index_;
 }
 
-bool CVCRData::WriteRecords(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo) {
+bool CVCRData::WriteRecords(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo,
+                            const std::optional<std::uint64_t>& fixedAgreedUpTo) {
     // The save's own copy: the records it adds go into it.
     RecordIndex index = IndexRecords(rs, true);
+    if (fixedDirty_ && FixedHoldRecords(fixedAgreedUpTo)) fixedDirty_ = false;
     return (!fixedDirty_ || SaveFixedData(rs, index.byType)) && SaveData(rs, index.byId, agreedUpTo);
 }
 
 bool CVCRData::WritesSomething(const RecordsetPtr& rs, const std::optional<std::uint64_t>& agreedUpTo,
-                               bool unmarked) const {
+                               const std::optional<std::uint64_t>& fixedAgreedUpTo, bool unmarked) const {
     const auto compared = [&](long c) {
         return unmarked ? !ColumnDirty(c) : ColumnDirty(c) && !HoldsItsRecord(c, agreedUpTo);
     };
-    const bool fixed = fixedDirty_ && !unmarked;
+    const bool fixed = fixedDirty_ && !unmarked && !FixedHoldRecords(fixedAgreedUpTo);
     bool columns = false;
     for (long c = 1; c <= recordCount_ && !columns; ++c) columns = compared(c);
     if (!columns && !fixed) return false;
@@ -383,7 +395,7 @@ bool CVCRData::ChangesAlreadyStored() {
         if (!TableRef(table)) return false;
         RecordsetPtr rs = std::move(kept_);
         kept_.reset();
-        std::optional<std::uint64_t> agreed;
+        std::optional<std::uint64_t> agreed, fixedAgreed;
         if (!rs || !rs->IsOpen() || keptFile_ != databaseName_ || keptTable_ != table_ || !rs->StillCurrent()) {
             if (rs) rs->Close();
             rs.reset();
@@ -392,11 +404,15 @@ bool CVCRData::ChangesAlreadyStored() {
                 return false;
         } else {
             agreed = Agreement(*rs);
+            fixedAgreed = FixedAgreement(*rs);
         }
-        const bool stored = !WritesSomething(rs, agreed, false);
-        // The save that may follow starts from the records just read.
+        const bool stored = !WritesSomething(rs, agreed, fixedAgreed, false);
+        // The save that may follow starts from the records just read; the
+        // fixed records found the same agree from now on.
         const std::optional<std::uint64_t> after = stored ? AgreementAfter(rs, agreed) : agreed;
-        Keep(std::move(rs), after);
+        const std::optional<std::uint64_t> fixedAfter =
+            stored && fixedDirty_ ? std::optional<std::uint64_t>(stampCounter_) : fixedAgreed;
+        Keep(std::move(rs), after, fixedAfter);
         if (!stored) return false;
         for (long c = 1; c <= recordCount_; ++c) SetColumnDirty(c, false);
         readingsDirty_ = false;
@@ -421,10 +437,11 @@ CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUse
         // The records as the load read them and the saves since left them,
         // while nothing else wrote to the table; otherwise read again.
         RecordsetPtr rs;
-        std::optional<std::uint64_t> agreed;
+        std::optional<std::uint64_t> agreed, fixedAgreed;
         if (mayUseKept && kept && kept->IsOpen() && keptFile_ == databaseName_ && keptTable_ == table_ &&
             kept->StillCurrent()) {
             agreed = Agreement(*kept);
+            fixedAgreed = FixedAgreement(*kept);
             rs = std::move(kept);
         } else {
             if (kept) kept->Close();
@@ -433,14 +450,18 @@ CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUse
                 return SaveOutcome::Failed;
             }
         }
-        if (!WriteRecords(rs, agreed)) {
+        const bool fixedWritten = fixedDirty_;
+        if (!WriteRecords(rs, agreed, fixedAgreed)) {
             rs->Close();
             return SaveOutcome::Failed;
         }
         transaction.Commit();
-        // Every marked column is as its record now holds it.
+        // Every marked column is as its record now holds it, and so are the
+        // fixed records when they were saved.
         const std::optional<std::uint64_t> after = AgreementAfter(rs, agreed);
-        Keep(std::move(rs), after);
+        const std::optional<std::uint64_t> fixedAfter =
+            fixedWritten ? std::optional<std::uint64_t>(stampCounter_) : fixedAgreed;
+        Keep(std::move(rs), after, fixedAfter);
         return SaveOutcome::Written;
     } catch (const RecordGone&) {
         if (mayUseKept) return SaveOutcome::ReadAgain;
@@ -456,11 +477,13 @@ CVCRData::SaveOutcome CVCRData::WriteChangesOnce(const Database& db, bool mayUse
     }
 }
 
-void CVCRData::Keep(RecordsetPtr rs, std::optional<std::uint64_t> agreedUpTo) {
+void CVCRData::Keep(RecordsetPtr rs, std::optional<std::uint64_t> agreedUpTo,
+                    std::optional<std::uint64_t> fixedAgreedUpTo) {
     kept_ = std::move(rs);
     keptFile_ = databaseName_;
     keptTable_ = table_;
     agreedUpTo_ = kept_ ? agreedUpTo : std::nullopt;
+    fixedAgreedUpTo_ = kept_ ? fixedAgreedUpTo : std::nullopt;
     agreedRows_ = kept_ ? kept_->RowsStamp() : 0;
 }
 

@@ -283,6 +283,47 @@ TEST_F(ReadingsTest, ColumnWrittenBackUnchangedIsComparedAfterOtherWrites) {
     }
 }
 
+// After a save, a pass writes the fixed columns again as they are: the fixed
+// records are left alone unless a row's scale, kind, style or selection
+// changed since, however it changed.
+TEST_F(ReadingsTest, FixedRecordsAreSavedAgainAfterARowChange) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* field;  // of the fixed record below
+        int type;
+        double before, after;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, "R1", -10, 50, 50},
+        {"a row's scale set", [&] { store.SetScaleMax(store.FirstProbeRow(), Variant(60)); }, "R1", -10, 50, 60},
+        {"every row deselected", [&] { store.DeSelectAllFields(); }, "RZ1", -13, -1, 0},
+        {"a fixed cell changed", [&] { store.SetCell(store.RZ1Row(), -2, Variant(9)); }, "RZ1", -6, 5, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM R10");
+        AddReadings({1}, 1);
+        store.SetLoaded(false);
+        Load();
+        store.SetScaleMax(store.FirstProbeRow(), Variant(50));
+        store.SetRowSelected(store.RZ1Row(), true);
+        store.SetCell(store.RZ1Row(), -2, Variant(5));
+        ASSERT_TRUE(store.SaveReadings());
+        // Compared once, the fixed records agree with the store.
+        store.SetCell(store.RZ1Row(), -2, Variant(5));
+        ASSERT_TRUE(store.SaveReadings());
+        const std::string record = "TYPE = " + std::to_string(c.type);
+        EXPECT_DOUBLE_EQ(DMax(file, c.field, "R10", record), c.before);
+        c.change();
+        store.SetCell(store.RZ1Row(), -1, store.Cell(store.RZ1Row(), -1));
+        ASSERT_TRUE(store.FixedDirty());
+        ASSERT_TRUE(store.SaveReadings());
+        EXPECT_FALSE(store.FixedDirty());
+        EXPECT_DOUBLE_EQ(DMax(file, c.field, "R10", record), c.after);
+    }
+}
+
 TEST_F(ReadingsTest, MissingTableFailsTheSaveWithoutLosingEdits) {
     AddReadings({1});
     Load();
