@@ -69,6 +69,9 @@ public:
     void FillMissingDepthValues();
     bool FindDepthValue(int start, int& found, int step, double& value) const;
     void CalculateDWU();
+    // CalculateDWU, again while a chop at Full changed the period's keydata
+    // gains (a few times at most).
+    void CalculateDWUUntilSettled();
     [[gnu::flatten]] long FindPreviousProbe(bool& flood, int& numGains, double& periodGain);
     void CalculateCurrentProfilePDWU(int method);
 

@@ -246,7 +246,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                     } else if (colType_ == 14) {
                         DoEstimate();
                     }
-                    if (colType_ == 1) CalculateDWU();
+                    if (colType_ == 1) CalculateDWUUntilSettled();
                 }
             }
             SetDeficits(startCol_, numCols_);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -348,6 +349,40 @@ void CUpdateEngine::CalculateDWU() {
         UpdateErrorReport("CalculateDWU()");
     }
     UpdateProcedureTraceIf(TraceExit, [&] { return "/CalculateDWU():ld_pdwu=" + N(pdwu); });
+}
+
+void CUpdateEngine::CalculateDWUUntilSettled() {
+    CVCRData& store = *readings_;
+    if (!gainsInKeyRow_ || !fullOK_ || Settings().ChopToFull() == 0 || (erRow_ <= 0 && eiRow_ <= 0)) {
+        CalculateDWU();
+        return;
+    }
+    // The period's water use is worked out from its keydata gains before the
+    // chop cuts them: filled once, its RZ1 and water use would still hold
+    // the rain that ran off, and the next pass, starting from the cut
+    // amounts, would move them (and cut again). Filled again from the cut
+    // amounts until a fill cuts nothing, a pass run again changes nothing.
+    // Each cut leaves Full at most the part of the cut the lower water use
+    // gives back, and a cut needs more than 1 over Full: the rounds end.
+    constexpr int kRounds = 8;
+    long first = col_;
+    while (first > 1 && !IsProbeLike(store.ColType(first - 1))) --first;
+    std::vector<Variant> before;
+    const auto gains = [&](std::vector<Variant>& into) {
+        into.clear();
+        for (long c = first; c <= col_; ++c) {
+            if (erRow_ > 0) into.push_back(store.Cell(erRow_, c));
+            if (eiRow_ > 0) into.push_back(store.Cell(eiRow_, c));
+        }
+    };
+    std::vector<Variant> after;
+    gains(before);
+    for (int round = 0; round < kRounds; ++round) {
+        CalculateDWU();
+        gains(after);
+        if (after == before) return;
+        std::swap(before, after);
+    }
 }
 
 void CUpdateEngine::CalculateCurrentProfilePDWU(int method) {

@@ -394,6 +394,48 @@ TEST_F(UpdatePassTest, KeydataGainsChoppedRainFirst) {
     EXPECT_GT(chops, 0);
 }
 
+// A rain cut at Full on a keydata site leaves the period's water use as
+// its gains after the cut give it, so run again (through a save and a
+// load) the pass cuts nothing more and moves no cell.
+TEST_F(UpdatePassTest, KeydataGainCutAtFullSettlesInOnePass) {
+    std::string options(70, 'G');
+    options[40] = 'H';
+    options[41] = 'K';
+    options[42] = 'I';
+    options[43] = 'J';
+    options[44] = 'H';
+    sites.Set(10, "OPTIONS", options);
+    Fresh();
+    UpdateSettings().SetChopToFull(1);
+    // Full 200: 25 of rain and 3 of irrigation a day after a reading of 186
+    // overfill the soil; the next reading, 4 days on, is 182.
+    Columns({{1, 0, 18.6}, {12, 1}, {1, 5, 18.2}});
+    store.SetCell(store.ERRow(), 2, Variant(25.0));
+    store.SetCell(store.EIRow(), 2, Variant(3.0));
+    ASSERT_TRUE(Run());
+    const double rain = At(store.ERRow(), 2), irrigation = At(store.EIRow(), 2);
+    EXPECT_LT(rain, 25);
+    EXPECT_EQ(irrigation, 3);
+    // The water use is the balance of the readings and the gains as cut.
+    const double dwu = At(store.PDwuRow(), 3);
+    EXPECT_NEAR(dwu, (186 - 182 + rain + irrigation) / 5, 1e-9);
+    EXPECT_NEAR(At(store.PDwuRow(), 2), dwu, 1e-9);
+    EXPECT_NEAR(At(store.RZ1Row(), 2), 186 - dwu + rain + irrigation, 1e-9);
+    EXPECT_LE(At(store.RZ1Row(), 2), 201);
+    std::vector<std::string> first;
+    for (int r = 1; r <= store.FieldCount(); ++r)
+        for (long c = 1; c <= 3; ++c) first.push_back(store.Cell(r, c).ToText());
+    for (int pass = 2; pass <= 3; ++pass) {
+        ASSERT_TRUE(store.SaveReadings());
+        Load();
+        ASSERT_TRUE(Run());
+        std::size_t i = 0;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long c = 1; c <= 3; ++c, ++i)
+                EXPECT_EQ(store.Cell(r, c).ToText(), first[i]) << "pass " << pass << " row " << r << " column " << c;
+    }
+}
+
 TEST_F(UpdatePassTest, PartialPassStartsAtTheProbeBeforeTheFirstChange) {
     struct Case {
         long firstDirty;
