@@ -899,6 +899,18 @@ private:
     // one or more changed its cell (bit i of changed for write i): as the
     // writes one by one leave them.
     void MarkChangedWrites(long physical, long column, std::uint8_t held, std::uint8_t changed);
+    // The recorded gain cell beside an effective one, before a write to it.
+    class RecordedCell {
+    public:
+        RecordedCell(const CVCRData& store, bool effective, long physical);
+        bool Same(const CVCRData& store) const;
+
+    private:
+        enum class Held { None, Yes, Unknown } held_ = Held::None;
+        std::size_t cell_ = 0;
+        Variant::Kind kind_ = Variant::Kind::Empty;
+        double number_ = 0;
+    };
     // A write's number and kind into a grid cell; true when the cell
     // changed. A cell left as it was is not stored again: a pass writes
     // mostly what the last one wrote, and a line only read is not written

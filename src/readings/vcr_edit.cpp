@@ -46,6 +46,29 @@ bool Tracing(int lineType) { return Program().TraceSink().Admits(TraceReadings, 
 
 // ---------------------------------------------------------------- the write
 
+// The recorded amount beside an effective one, as it stood before a write
+// to the effective cell: a write that leaves both as they were changes
+// nothing. Any other row's write has none to compare.
+CVCRData::RecordedCell::RecordedCell(const CVCRData& store, bool effective, long physical) {
+    if (!effective) return;
+    const int dataRow = store.rows_[static_cast<std::size_t>(store.recordedRow_)].DataRow;
+    if (dataRow < 0 || dataRow >= store.gridRows_) {
+        held_ = Held::Unknown;
+        return;
+    }
+    held_ = Held::Yes;
+    cell_ = store.At(dataRow, physical);
+    kind_ = store.kinds_[cell_];
+    number_ = store.numbers_[cell_];
+}
+
+bool CVCRData::RecordedCell::Same(const CVCRData& store) const {
+    if (held_ == Held::None) return true;
+    if (held_ == Held::Unknown || kind_ == Variant::Kind::Text) return false;
+    return store.kinds_[cell_] == kind_ &&
+           std::bit_cast<std::uint64_t>(store.numbers_[cell_]) == std::bit_cast<std::uint64_t>(number_);
+}
+
 void CVCRData::SetCell(int row, long column, const Variant& value) {
     // Asked once, or once a pass: the update pass writes many cells.
     const bool tracing = passColumns_ ? passTracingDetail_ : Tracing(TraceDetail2);
@@ -64,6 +87,7 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
         const std::size_t cell = At(dataRow, p);
         const Variant::Kind kindBefore = kinds_[cell];
         const double numberBefore = numbers_[cell];
+        const RecordedCell recorded(*this, dropsRecorded, p);
         if (DeliveredGainUntouched(row, column, tracing)) {
             // Most writes: stored as given, without a copy.
             if (dropsRecorded) DropRecordedGain(column, p, value);
@@ -78,7 +102,7 @@ void CVCRData::SetCell(int row, long column, const Variant& value) {
         // The pass writes back most cells as they were: such a write marks
         // the column changed, as every write does, but leaves its stamp, so
         // that steps repeating their work over the columns pass it by.
-        const bool same = !dropsRecorded && kindBefore == kinds_[cell] && kinds_[cell] != Variant::Kind::Text &&
+        const bool same = recorded.Same(*this) && kindBefore == kinds_[cell] && kinds_[cell] != Variant::Kind::Text &&
                           std::bit_cast<std::uint64_t>(numberBefore) == std::bit_cast<std::uint64_t>(numbers_[cell]);
         MarkDirty(column, !same);
         if (tracing) Trace(TraceReadings, TraceDetail2, "/Let Data()");
@@ -104,11 +128,12 @@ void CVCRData::SetColumnNull(long column) {
         try {
             const bool dropsRecorded = r == effectiveRow_ && recordedRow_ > 0;
             const std::size_t cell = At(dataRow, p);
-            const bool same = !dropsRecorded && kinds_[cell] == Variant::Kind::Null &&
+            const RecordedCell recorded(*this, dropsRecorded, p);
+            const bool same = kinds_[cell] == Variant::Kind::Null &&
                               std::bit_cast<std::uint64_t>(numbers_[cell]) == std::bit_cast<std::uint64_t>(0.0);
             if (dropsRecorded) DropRecordedGain(column, p, null);
             Put(dataRow, p, null);
-            MarkDirtyAt(p, column, !same);
+            MarkDirtyAt(p, column, !(same && recorded.Same(*this)));
         } catch (...) {
             Report("Let Data(row=" + std::to_string(r) + ":column=" + std::to_string(column) + ")value=");
         }

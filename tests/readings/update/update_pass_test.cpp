@@ -436,6 +436,31 @@ TEST_F(UpdatePassTest, KeydataGainCutAtFullSettlesInOnePass) {
     }
 }
 
+// A gain cut at Full, run again, is written with the amounts it holds: its
+// column keeps its change stamp, so the save and the steps that pass by
+// unchanged columns leave it alone. A new amount still moves it.
+TEST_F(UpdatePassTest, AGainCutAgainToTheSameAmountKeepsItsStamp) {
+    UpdateSettings().SetChopToFull(1);
+    Columns({{1, 0, 19}, {3, 1}, {3, 2}, {1, 10, 19.5}});
+    store.SetCell(store.EffectiveRow(), 2, Variant(25.0));
+    store.SetCell(store.EffectiveRow(), 3, Variant(2.0));
+    ASSERT_TRUE(Run());
+    ASSERT_LT(At(store.EffectiveRow(), 2), 25);
+    for (int round = 0; round < 2; ++round) {
+        const std::uint64_t cut = store.ColumnStamp(2), plain = store.ColumnStamp(3);
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(store.ColumnStamp(2), cut) << round;
+        EXPECT_EQ(store.ColumnStamp(3), plain) << round;
+        ASSERT_TRUE(store.SaveReadings());
+        Load();
+        ASSERT_TRUE(Run());
+    }
+    const std::uint64_t before = store.ColumnStamp(2);
+    store.SetCell(store.EffectiveRow(), 2, Variant(8.0));
+    EXPECT_GT(store.ColumnStamp(2), before);
+    EXPECT_EQ(store.RecordedGain(2), 8);
+}
+
 TEST_F(UpdatePassTest, PartialPassStartsAtTheProbeBeforeTheFirstChange) {
     struct Case {
         long firstDirty;
