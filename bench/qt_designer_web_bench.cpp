@@ -33,6 +33,7 @@
 #include "draw/image_codec.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/qt_image_codec.h"
+#include "qt_demo_season.h"
 #include "report_fixture.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
@@ -66,53 +67,13 @@ public:
     void SetMousePointer(int) override {}
 };
 
-// The demonstration's sites copied in their growers after the twelve, to
-// `total` sites in all.
-void CopySites(sqlite3* db, int total) {
-    std::vector<std::string> columns;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA table_info(SITES)", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    std::string names, values;
-    for (const std::string& c : columns) {
-        names += (names.empty() ? "\"" : ", \"") + c + "\"";
-        std::string value = "s.\"" + c + "\"";
-        if (c == "SITE") value = "13 + n.i";
-        if (c == "NAME") value = "'Block ' || (13 + n.i)";
-        values += (values.empty() ? "" : ", ") + value;
-    }
-    Exec(db, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(total - 13) +
-                 ") INSERT INTO SITES (" + names + ") SELECT " + values +
-                 " FROM n JOIN SITES s ON s.SITE = 1 + n.i % 12");
-}
-
 const std::string& Season() {
     static const std::string home = [] {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-        const std::string h = terva::bench::FreshFolder() + "/";
-        StartProgram(h).SetTraceSink(std::make_unique<bench::QuietTrace>());
-        Program().SetUi(std::make_unique<DecliningUi>());
-        if (InstallResources(h, ResourcesFolder()) < 0) std::abort();
-        demo::DemoDescription d;
-        std::string error;
-        demo::DemoResult result;
-        if (!demo::ReadDemoDescription(demo::ShippedDemoDescription(), d, error) ||
-            !demo::GenerateDemo(d, demo::ProgramSitePass(), result, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::abort();
-        }
-        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        if (!Seasons().RefreshSeasons()) std::abort();
+        const std::string h = bench::StartOnDemoSeason(std::make_unique<DecliningUi>());
         sqlite3* db = nullptr;
         if (sqlite3_open(Seasons().RDatabaseNameFull().c_str(), &db) != SQLITE_OK) std::abort();
         Exec(db, "BEGIN");
-        CopySites(db, kSites);
+        bench::CopyDemoSites(db, kSites, 0, 13);
         Exec(db, "COMMIT");
         sqlite3_close(db);
         if (!Seasons().RefreshSites()) std::abort();

@@ -38,6 +38,7 @@
 #include "demo/demo_site_pass.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "qt_demo_season.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
 #include "runtime/units/code_tables.h"
@@ -61,63 +62,22 @@ void Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
-// The demonstration's sites copied until the season holds kSites, numbered
-// after them.
-void CopySites(sqlite3* db) {
-    std::vector<std::string> columns;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA table_info(SITES)", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    std::string names, values;
-    for (const std::string& c : columns) {
-        names += (names.empty() ? "\"" : ", \"") + c + "\"";
-        std::string value = "s.\"" + c + "\"";
-        if (c == "SITE") value = "100 + n.i";
-        if (c == "NAME") value = "'Block ' || (100 + n.i)";
-        values += (values.empty() ? "" : ", ") + value;
-    }
-    Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kSites) +
-                 " - (SELECT COUNT(*) FROM SITES)) INSERT INTO SITES (" + names + ") SELECT " + values +
-                 " FROM n JOIN SITES s ON s.SITE = 1 + n.i % 12");
-}
-
 struct Files {
     std::string season;
 };
 
 const Files& Season() {
     static const Files files = [] {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Never destroyed: at exit Qt's own statics go first.
-        new QApplication(argc, argv);
+        bench::StartOnDemoSeason(std::make_unique<bench::QuietUi>());
         // The offscreen platform warns of every dialog shown, a line an iteration.
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
             if (!text.contains("propagateSizeHints")) std::fprintf(stderr, "%s\n", qPrintable(text));
         });
-        const std::string home = terva::bench::FreshFolder() + "/";
-        StartProgram(home).SetTraceSink(std::make_unique<bench::QuietTrace>());
-        Program().SetUi(std::make_unique<bench::QuietUi>());
-        if (InstallResources(home, ResourcesFolder()) < 0) std::abort();
-        demo::DemoDescription d;
-        std::string error;
-        demo::DemoResult result;
-        if (!demo::ReadDemoDescription(demo::ShippedDemoDescription(), d, error) ||
-            !demo::GenerateDemo(d, demo::ProgramSitePass(), result, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::abort();
-        }
-        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        if (!Seasons().RefreshSeasons()) std::abort();
         Files f{Seasons().RDatabaseNameFull()};
         sqlite3* db = nullptr;
         if (sqlite3_open(f.season.c_str(), &db) != SQLITE_OK) std::abort();
         Exec(db, "BEGIN");
-        CopySites(db);
+        bench::CopyDemoSites(db, kSites, 1, 100);
         Exec(db, "COMMIT");
         sqlite3_close(db);
         if (!Seasons().RefreshSites()) std::abort();

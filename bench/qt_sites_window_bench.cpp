@@ -32,6 +32,7 @@
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "demo/demo_site_pass.h"
+#include "qt_demo_season.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -84,29 +85,7 @@ struct Files {
 
 const Files& Season() {
     static const Files files = [] {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Left to the end of the process: destroyed among the statics at exit,
-        // it takes the pointing device the windows made with it after the
-        // toolkit's own statics have gone.
-        new QApplication(argc, argv);
-        const std::string folder = terva::bench::FreshFolder();
-        const std::string home = std::string(folder) + "/";
-        StartProgram(home).SetTraceSink(std::make_unique<bench::QuietTrace>());
-        Program().SetUi(std::make_unique<bench::QuietUi>());
-        if (InstallResources(home, ResourcesFolder()) < 0) std::abort();
-        demo::DemoDescription d;
-        std::string error;
-        demo::DemoResult result;
-        if (!demo::ReadDemoDescription(demo::ShippedDemoDescription(), d, error) ||
-            !demo::GenerateDemo(d, demo::ProgramSitePass(), result, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::abort();
-        }
-        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        if (!Seasons().RefreshSeasons()) std::abort();
+        bench::StartOnDemoSeason(std::make_unique<bench::QuietUi>());
         Files f{Seasons().RDatabaseNameFull(), AppFullPath(demo::kAllSeasonsFile), AppFullPath("CROPS.MDB")};
         sqlite3* db = nullptr;
         if (sqlite3_open(f.allSeasons.c_str(), &db) != SQLITE_OK) std::abort();
