@@ -284,19 +284,23 @@ TEST_F(ScheduleEntryTest, TextColumnsKeepTheTextAndEstimatedWaterUseGoesToTheLat
     EXPECT_EQ(Field(site, "NAME").ToText(), "  12 North block ");
 }
 
+// A layout whose value columns are formatted by a name: a time, a volume
+// and a water use beside the date and the amount.
+constexpr const char* kNamedFormatsLayout =
+    " 1 ,0,REPORTTITLE,Scheduling, 1 \r\n"
+    " 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\r\n"
+    " 1 ,2,Value,SCHEDULEDATE, 2 ,d mmm,Right,GGGGHGGGGGGGGGGGGGGG,Next\r\n"
+    " 1 ,3,Value,SCHEDULEAMT, 2 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,Amount\r\n"
+    " 1 ,4,Value,CRNTAMT, 2 ,LONGTIME,Right,GGGGHGGGGGGGGGGGGGGG,Time\r\n"
+    " 1 ,5,Value,FULL, 2 ,IRRVOLUME,Right,GGGGHGGGGGGGGGGGGGGG,Volume\r\n"
+    " 1 ,6,Value,REFILL, 2 ,DWU,Right,GGGGHGGGGGGGGGGGGGGG,Refill\r\n";
+
 // A column formatted by a name is typed as its cell shows it: hours and
 // minutes under "LONGTIME", the site's volume (10 l a mm) under "IRRVOLUME",
 // the user's unit under "DWU"; the season file holds the days, the depth and
 // the standard unit, and the cell drawn again shows what was typed.
 TEST_F(ScheduleEntryTest, AValueIsTypedAsItsCellShowsIt) {
-    program.WriteFile("Reports/SCHEDULE.SPT",
-                      " 1 ,0,REPORTTITLE,Scheduling, 1 \r\n"
-                      " 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\r\n"
-                      " 1 ,2,Value,SCHEDULEDATE, 2 ,d mmm,Right,GGGGHGGGGGGGGGGGGGGG,Next\r\n"
-                      " 1 ,3,Value,SCHEDULEAMT, 2 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,Amount\r\n"
-                      " 1 ,4,Value,CRNTAMT, 2 ,LONGTIME,Right,GGGGHGGGGGGGGGGGGGGG,Time\r\n"
-                      " 1 ,5,Value,FULL, 2 ,IRRVOLUME,Right,GGGGHGGGGGGGGGGGGGGG,Volume\r\n"
-                      " 1 ,6,Value,REFILL, 2 ,DWU,Right,GGGGHGGGGGGGGGGGGGGG,Refill\r\n");
+    program.WriteFile("Reports/SCHEDULE.SPT", kNamedFormatsLayout);
     test::FakeSite irrigation;
     ISiteIrrigation* const before = SiteIrrigation();
     SetSiteIrrigation(&irrigation);
@@ -329,14 +333,7 @@ TEST_F(ScheduleEntryTest, AValueIsTypedAsItsCellShowsIt) {
 // into a depth, a volume or a water use they would be cut at the colon and
 // stored as the hours.
 TEST_F(ScheduleEntryTest, HoursAndMinutesInAColumnThatShowsNoTimeAreRefused) {
-    program.WriteFile("Reports/SCHEDULE.SPT",
-                      " 1 ,0,REPORTTITLE,Scheduling, 1 \r\n"
-                      " 1 ,1,Text,NAME, 3 ,,Left,GGGGGGGGGGGGGGGGGGGG,Site\r\n"
-                      " 1 ,2,Value,SCHEDULEDATE, 2 ,d mmm,Right,GGGGHGGGGGGGGGGGGGGG,Next\r\n"
-                      " 1 ,3,Value,SCHEDULEAMT, 2 ,AMT,Right,GGGGHGGGGGGGGGGGGGGG,Amount\r\n"
-                      " 1 ,4,Value,CRNTAMT, 2 ,LONGTIME,Right,GGGGHGGGGGGGGGGGGGGG,Time\r\n"
-                      " 1 ,5,Value,FULL, 2 ,IRRVOLUME,Right,GGGGHGGGGGGGGGGGGGGG,Volume\r\n"
-                      " 1 ,6,Value,REFILL, 2 ,DWU,Right,GGGGHGGGGGGGGGGGGGGG,Refill\r\n");
+    program.WriteFile("Reports/SCHEDULE.SPT", kNamedFormatsLayout);
     test::FakeSite irrigation;
     ISiteIrrigation* const before = SiteIrrigation();
     SetSiteIrrigation(&irrigation);
