@@ -295,15 +295,27 @@ constexpr const char* kNamedFormatsLayout =
     " 1 ,5,Value,FULL, 2 ,IRRVOLUME,Right,GGGGHGGGGGGGGGGGGGGG,Volume\r\n"
     " 1 ,6,Value,REFILL, 2 ,DWU,Right,GGGGHGGGGGGGGGGGGGGG,Refill\r\n";
 
+// A site's irrigation figures for the test's length, the program's own put
+// back however the test ends.
+class SiteIrrigationInUse {
+public:
+    SiteIrrigationInUse() { SetSiteIrrigation(&site_); }
+    ~SiteIrrigationInUse() { SetSiteIrrigation(before_); }
+    SiteIrrigationInUse(const SiteIrrigationInUse&) = delete;
+    SiteIrrigationInUse& operator=(const SiteIrrigationInUse&) = delete;
+
+private:
+    test::FakeSite site_;
+    ISiteIrrigation* const before_ = SiteIrrigation();
+};
+
 // A column formatted by a name is typed as its cell shows it: hours and
 // minutes under "LONGTIME", the site's volume (10 l a mm) under "IRRVOLUME",
 // the user's unit under "DWU"; the season file holds the days, the depth and
 // the standard unit, and the cell drawn again shows what was typed.
 TEST_F(ScheduleEntryTest, AValueIsTypedAsItsCellShowsIt) {
     program.WriteFile("Reports/SCHEDULE.SPT", kNamedFormatsLayout);
-    test::FakeSite irrigation;
-    ISiteIrrigation* const before = SiteIrrigation();
-    SetSiteIrrigation(&irrigation);
+    const SiteIrrigationInUse irrigation;
     const struct {
         std::int32_t column;
         const char* typed;
@@ -326,7 +338,6 @@ TEST_F(ScheduleEntryTest, AValueIsTypedAsItsCellShowsIt) {
         window.reset();
     }
     EXPECT_TRUE(program.Messages().shown.empty());
-    SetSiteIrrigation(before);
 }
 
 // Hours and minutes are a value only where the cell shows a time: typed
@@ -334,9 +345,7 @@ TEST_F(ScheduleEntryTest, AValueIsTypedAsItsCellShowsIt) {
 // stored as the hours.
 TEST_F(ScheduleEntryTest, HoursAndMinutesInAColumnThatShowsNoTimeAreRefused) {
     program.WriteFile("Reports/SCHEDULE.SPT", kNamedFormatsLayout);
-    test::FakeSite irrigation;
-    ISiteIrrigation* const before = SiteIrrigation();
-    SetSiteIrrigation(&irrigation);
+    const SiteIrrigationInUse irrigation;
     const struct {
         std::int32_t column;
         const char* field;
@@ -357,7 +366,6 @@ TEST_F(ScheduleEntryTest, HoursAndMinutesInAColumnThatShowsNoTimeAreRefused) {
         EXPECT_TRUE(w.fb_EntryChanged) << "with what was typed, to be mended";
         window.reset();
     }
-    SetSiteIrrigation(before);
 }
 
 TEST_F(ScheduleEntryTest, RedrawingWithNoCurrentRecordStillDrawsTheTotals) {
