@@ -54,6 +54,7 @@ GainState GainsOf(CUpdateEngine& engine) {
     gains.tracing = engine.PassTracingBits();
     gains.dwu = [&engine](long column, int choice) { return engine.UserChoiceDWU(column, choice); };
     gains.dwuReadsRows = !engine.UpdateTraceWanted();
+    gains.cuts = engine.FillCuts();
     return gains;
 }
 

@@ -12,6 +12,7 @@
 #include "base/kernel/trace.h"
 #include "formulas/linear.h"
 #include "readings/update/pass_cells.h"
+#include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 
@@ -419,7 +420,10 @@ private:
         const Variant before = store_.Cell(row, c_);
         store_.SaveGainInKeyRow(row, c_, amount);
         look.wrote = saved = true;
-        if (!(store_.Cell(row, c_) == before)) look.changed = true;
+        if (!(store_.Cell(row, c_) == before)) {
+            look.changed = true;
+            if (g_.cuts != nullptr) g_.cuts->Cut(c_);
+        }
     }
     // The current column's chop, at here with before the column before
     // (itself at the first); look says what it read and saved.

@@ -8,6 +8,8 @@ namespace terva {
 
 class CVCRData;
 
+struct GainCuts;
+
 struct GainState {
     // The site keeps its gains in keydata rows, not in gain columns.
     bool inKeyRows = false;
@@ -28,6 +30,8 @@ struct GainState {
     // dwu is the pass's own, which for choices 0 and 1 reads the store's
     // PDWU and EDWU rows and writes no line: the chop reads them itself.
     bool dwuReadsRows = false;
+    // Told of every gain cell the chop changes; null: nobody asks.
+    GainCuts* cuts = nullptr;
 
     double Dwu(long column, int choice) const { return dwu ? dwu(column, choice) : 0.0; }
 

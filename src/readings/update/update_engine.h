@@ -14,6 +14,7 @@
 
 #include "base/kernel/trace.h"
 #include "base/vb/variant.h"
+#include "readings/update/update_steps.h"
 
 namespace terva {
 
@@ -69,8 +70,8 @@ public:
     void FillMissingDepthValues();
     bool FindDepthValue(int start, int& found, int step, double& value) const;
     void CalculateDWU();
-    // CalculateDWU, again while a chop at Full changed the period's keydata
-    // gains (a few times at most).
+    // CalculateDWU, again while a fill's cuts at Full changed the period's
+    // keydata gains (a few times at most).
     void CalculateDWUUntilSettled();
     [[gnu::flatten]] long FindPreviousProbe(bool& flood, int& numGains, double& periodGain);
     void CalculateCurrentProfilePDWU(int method);
@@ -155,6 +156,8 @@ public:
     // Grows with every InitialiseUpdate: what a step remembers of the
     // columns holds within one pass.
     std::uint64_t PassSerial() const { return passSerial_; }
+    // The cuts of the period being filled, for the chop step to count.
+    GainCuts* FillCuts() { return &fillCuts_; }
     // Grows before and after each run of the summary steps (a repetition of
     // the pass): the site summary made once may be made again from what it
     // was within one run only.
@@ -239,6 +242,9 @@ private:
     CUpdateSettings* settings_ = nullptr;
     // The chop setting during a walk of InsertRZ1andPDWU; -1 outside one.
     int chopToFull_ = -1;
+    // Counted while a period is filled until it settles; covers no column
+    // outside that.
+    GainCuts fillCuts_;
     // What the previous probe's search read of each column of the period
     // ending at col_ (its type; the keydata ER and EI amounts, or a gain
     // column's effective and recorded ones), for both walks of

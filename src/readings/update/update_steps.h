@@ -14,6 +14,19 @@ namespace terva {
 
 class CUpdateEngine;
 
+// The gain cells the cuts at Full changed in the columns from..to, counted
+// by the engine's own cuts and by the chop step: the pass fills a period
+// again only when a fill of it cut something.
+struct GainCuts {
+    long from = 0, to = -1;
+    long count = 0;
+
+    bool Covers(long column) const { return column >= from && column <= to; }
+    void Cut(long column) {
+        if (Covers(column)) ++count;
+    }
+};
+
 struct UpdateSteps {
     // Effective amounts of the delivered gains marked for recalculation
     // (a negative delivered amount). Runs before the column work and again

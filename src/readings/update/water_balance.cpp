@@ -5,8 +5,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -352,37 +353,30 @@ void CUpdateEngine::CalculateDWU() {
 }
 
 void CUpdateEngine::CalculateDWUUntilSettled() {
-    CVCRData& store = *readings_;
     if (!gainsInKeyRow_ || !fullOK_ || Settings().ChopToFull() == 0 || (erRow_ <= 0 && eiRow_ <= 0)) {
         CalculateDWU();
         return;
     }
     // The period's water use is worked out from its keydata gains before the
-    // chop cuts them: filled once, its RZ1 and water use would still hold
-    // the rain that ran off, and the next pass, starting from the cut
-    // amounts, would move them (and cut again). Filled again from the cut
-    // amounts until a fill cuts nothing, a pass run again changes nothing.
-    // Each cut leaves Full at most the part of the cut the lower water use
-    // gives back, and a cut needs more than 1 over Full: the rounds end.
+    // cuts at Full: filled once, its RZ1 and water use would still hold the
+    // rain that ran off, and the next pass, starting from the cut amounts,
+    // would move them (and cut again). Filled again from the cut amounts
+    // until a fill changes none of the period's gains, a pass run again
+    // changes nothing. Each cut leaves Full at most the part of the cut the
+    // lower water use gives back, and a cut needs more than 1 over Full: the
+    // rounds end.
     constexpr int kRounds = 8;
+    const CVCRData& store = *readings_;
     long first = col_;
     while (first > 1 && !IsProbeLike(store.ColType(first - 1))) --first;
-    std::vector<Variant> before;
-    const auto gains = [&](std::vector<Variant>& into) {
-        into.clear();
-        for (long c = first; c <= col_; ++c) {
-            if (erRow_ > 0) into.push_back(store.Cell(erRow_, c));
-            if (eiRow_ > 0) into.push_back(store.Cell(eiRow_, c));
-        }
-    };
-    std::vector<Variant> after;
-    gains(before);
-    for (int round = 0; round < kRounds; ++round) {
+    fillCuts_.from = first;
+    fillCuts_.to = col_;
+    int round = 0;
+    do {
+        fillCuts_.count = 0;
         CalculateDWU();
-        gains(after);
-        if (after == before) return;
-        std::swap(before, after);
-    }
+    } while (fillCuts_.count > 0 && ++round < kRounds);
+    fillCuts_ = GainCuts{};
 }
 
 void CUpdateEngine::CalculateCurrentProfilePDWU(int method) {
@@ -561,7 +555,12 @@ inline bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long co
         // Full.
         if (ChopToFull() && fullOK_ && gain > 0 && IsOverFull(newRZ1)) {
             newRZ1 = fullRZ1_;
+            // A keydata cell the cut changed has the period filled again.
+            const int row = GainRow(1, irrigation);
+            const bool counted = gainsInKeyRow_ && fillCuts_.Covers(column);
+            const Variant was = counted ? readings_->Cell(row, column) : Variant();
             result = SaveGain(1, irrigation, column, fullRZ1_ - rz1);
+            if (counted && !(readings_->Cell(row, column) == was)) fillCuts_.Cut(column);
         }
         rz1 = newRZ1;
         return result;
@@ -659,6 +658,7 @@ inline void CUpdateEngine::DoKeydataType(const WalkColumn& at, double dwu, doubl
     try {
         CVCRData& store = *readings_;
         CVCRData::ColumnWrites writes(store, at.place);
+        std::optional<std::pair<Variant, Variant>> cutWas;
         if (gainsInKeyRow_) {
             double rain = 0, irrigation = 0;
             PeriodRead* kept = keyGainsKept_ ? at.read : nullptr;
@@ -667,6 +667,9 @@ inline void CUpdateEngine::DoKeydataType(const WalkColumn& at, double dwu, doubl
             const double before = rz1;
             rz1 = rz1 + rain + irrigation;
             if (ChopToFull() && IsOverFull(before + irrigation + rain)) {
+                // The cells as they were, to tell whether the cut changed
+                // them (read only at a cut: there are few).
+                if (fillCuts_.Covers(column)) cutWas.emplace(store.Cell(erRow_, column), store.Cell(eiRow_, column));
                 // Rain goes first: irrigation is what the grower controls.
                 double excess = before + irrigation + rain - fullRZ1_;
                 const double choppedRain = std::max(0.0, rain - excess);
@@ -683,6 +686,8 @@ inline void CUpdateEngine::DoKeydataType(const WalkColumn& at, double dwu, doubl
         writes.Number(store.PDwuRow(), dwu);
         writes.Number(store.RZ1Row(), rz1);
         writes.Finish();
+        if (cutWas && !(store.Cell(erRow_, column) == cutWas->first && store.Cell(eiRow_, column) == cutWas->second))
+            fillCuts_.Cut(column);
     } catch (...) {
         UpdateErrorReport("DoKeydataType()");
     }

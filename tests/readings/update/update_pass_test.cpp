@@ -8,11 +8,15 @@
 #include <sstream>
 
 #include "../readings_fixture.h"
+#include "readings/effective/site_summary.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 
 namespace terva {
+
+void WireReadingsLayer();
+
 namespace {
 
 // One reading column: type, day, soil water at every depth (NaN: none).
@@ -37,6 +41,7 @@ protected:
     }
     void TearDown() override {
         ResetUpdateStepHooks();
+        SiteSummarySave() = nullptr;
         ReadingsTest::TearDown();
     }
 
@@ -433,6 +438,63 @@ TEST_F(UpdatePassTest, KeydataGainCutAtFullSettlesInOnePass) {
         for (int r = 1; r <= store.FieldCount(); ++r)
             for (long c = 1; c <= 3; ++c, ++i)
                 EXPECT_EQ(store.Cell(r, c).ToText(), first[i]) << "pass " << pass << " row " << r << " column " << c;
+    }
+}
+
+// However many fills a keydata period takes before its cuts at Full end,
+// the pass leaves the period's water use as the balance of the readings
+// and the gains as cut, and a pass run again moves no cell. Full 200, a
+// reading of 186 and one of 182 five days on; the gains a day after the
+// first reading, or at the second one.
+TEST_F(UpdatePassTest, KeydataPeriodIsFilledAgainUntilItsGainsAreNoLongerCut) {
+    std::string options(70, 'G');
+    options[40] = 'H';
+    options[41] = 'K';
+    options[42] = 'I';
+    options[43] = 'J';
+    options[44] = 'H';
+    sites.Set(10, "OPTIONS", options);
+    UpdateSettings().SetChopToFull(1);
+    struct Case {
+        const char* what;
+        long column;
+        double rain, irrigation;
+        // The program's steps run after every fill: the chop along the
+        // depletion line cuts the rain of the second reading.
+        bool steps;
+    } cases[] = {
+        // Over Full by 35.6, 7.1 and 1.4 at the first three fills.
+        {"rain cut at three fills", 2, 60, 3, false},
+        // The rain of 0 is written as it is: only the irrigation changes.
+        {"irrigation alone cut", 2, 0, 28, false},
+        {"rain cut by the chop step", 3, 40, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        ResetUpdateStepHooks();
+        if (c.steps) {
+            SiteSummarySave() = [](ISiteSource*, const FieldPairs&, int) { return true; };
+            WireReadingsLayer();
+        }
+        Columns({{1, 0, 18.6}, {12, 1}, {1, 5, 18.2}});
+        store.SetCell(store.ERRow(), c.column, Variant(c.rain));
+        store.SetCell(store.EIRow(), c.column, Variant(c.irrigation));
+        ASSERT_TRUE(Run());
+        const double rain = At(store.ERRow(), c.column), irrigation = At(store.EIRow(), c.column);
+        EXPECT_LT(rain + irrigation, c.rain + c.irrigation);
+        EXPECT_EQ(rain == c.rain, c.rain == 0);
+        EXPECT_NEAR(At(store.PDwuRow(), 3), (186 - 182 + rain + irrigation) / 5, 1e-9);
+        std::vector<std::string> first;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long col = 1; col <= 3; ++col) first.push_back(store.Cell(r, col).ToText());
+        ASSERT_TRUE(store.SaveReadings());
+        Load();
+        ASSERT_TRUE(Run());
+        std::size_t i = 0;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long col = 1; col <= 3; ++col, ++i)
+                EXPECT_EQ(store.Cell(r, col).ToText(), first[i]) << "row " << r << " column " << col;
     }
 }
 
