@@ -85,4 +85,39 @@ inline bool ClearlyAbove(double x, double y, double slope, double lowerFrom, dou
     return y - lowerFrom > margin && (y + slope * days) - lowerTo > margin;
 }
 
+// The margin a day of a stretch needs to stand clear of the limit for
+// ClearlyAbove to say so, bounded once for every day of the stretch whose
+// figures stay within these sizes: dates of at most `dates`, days of
+// `step` as the day steps add them, a water use (the soil line's fall a
+// day) from useLo to useHi, soil water of at most `amount`, a limit of at
+// most `lower` that changes by at most `rise` a day. Infinity where the
+// sizes leave one of ClearlyAbove's other tests undecided.
+//
+// With dates under 1e9 steps, a day's rounded length lies within 0.999
+// and 1.001 of step, so over 1e-50; the limit's slope is at most rise over the
+// shortest day, which a water use over it by 1e-49 stands apart from by
+// over 1e-50; and ClearlyAbove's magnitude, each of its terms at most its
+// bound here, rounds to at most the sum below (the 1.001 covers the
+// rounding of either sum). A day clear by more than 1e-49 also keeps the
+// magnitude over 1e-50: it is at least |y| + |lowerFrom|.
+inline double StretchMargin(double dates, double step, double useLo, double useHi, double amount, double lower,
+                            double rise) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    if (!(step > 1e-40 && dates < 1e9 * step)) return kNone;
+    const double shortest = step * 0.999, longest = step * 1.001;
+    const double lowerSlope = rise / shortest * 1.001;
+    if (!(useLo > lowerSlope + 1e-49 && useHi >= useLo)) return kNone;
+    const double magnitude = ((2 * dates + longest) * (useHi + lowerSlope) + (amount + 2 * lower)) * 1.001;
+    if (!(magnitude < 1e49)) return kNone;
+    const double margin = 64 * std::numeric_limits<double>::epsilon() * magnitude;
+    return margin > 1e-49 ? margin : 1e-49;
+}
+
+// The cheap test before ClearlyAbove for a day within a stretch's bounds:
+// the same two differences, against the stretch's margin. True only where
+// ClearlyAbove of the same day is true.
+inline bool ClearBy(double margin, double y, double slope, double lowerFrom, double days, double lowerTo) {
+    return y - lowerFrom > margin && (y + slope * days) - lowerTo > margin;
+}
+
 }  // namespace terva::crossing

@@ -3,6 +3,8 @@
 // the upper limit where it meets the lower limit.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "base/kernel/errors.h"
@@ -13,6 +15,7 @@
 
 namespace terva {
 
+using crossing::ClearBy;
 using crossing::ClearlyAbove;
 using crossing::Crossing;
 using crossing::kCrossed;
@@ -60,10 +63,22 @@ struct DayRows {
         useSeries = -1;
         kcFrom = kSize;
     }
+    // The largest size of the limit on the rows and of its change from one
+    // row to the next: the quiet days' cheap test is bounded by them.
+    double lowerSize = 0, lowerRise = 0;
     void ReadLower(IPredictionInputs& inputs) {
         if (lowerRead) return;
         inputs.ExtraValues(1, date + 1, count, lower + 1);
         lowerRead = true;
+        // A figure that is no number stays out: the days it is read on fail
+        // the cheap test, whose differences with it are no numbers either.
+        double size = 0, rise = 0;
+        for (int k = 1; k <= count; ++k) {
+            size = std::max(size, std::fabs(lower[k]));
+            if (k < count) rise = std::max(rise, std::fabs(lower[k + 1] - lower[k]));
+        }
+        lowerSize = size;
+        lowerRise = rise;
     }
     void ReadUse(IPredictionInputs& inputs, int series, int from) {
         if (series == useSeries && from >= useFrom) return;
@@ -110,6 +125,11 @@ struct QuietDay {
 // What the quiet days read and do not change.
 struct QuietBounds {
     double pump, step, end, over, rainAfter, flags;
+    // The cheap test's margin, for a day whose water use lies from useLo to
+    // useHi and whose soil water is at most amountHi: a day outside these
+    // takes the exact test. The own water use and a falling line keep to
+    // them by themselves.
+    double margin, useLo, useHi, amountHi;
     std::uint16_t pair;
     int last;
     // The day whose row is into[0].
@@ -130,11 +150,14 @@ enum QuietUse { kOwnUse, kRowsUse, kRowsUseCorrected };
 template <QuietUse kUse, class Report>
 void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPredictionInputs& inputs,
                    const Report& report) {
-    double date = q.date, amount = q.amount, required = q.required, et = q.et, kc = q.kc, ks = q.ks;
-    double drainage = q.drainage, dwu = q.dwu, lower = q.lower;
-    bool useKs = q.useKs;
+    double date = q.date, amount = q.amount, required = q.required, lower = q.lower;
     int day = q.day;
+    // The day's own figures live only within its day, so that none is kept
+    // across the soil factor's call: the loop ends with them in q, or in
+    // the last step written.
+    const double ownEt = q.et, ownKc = q.kc, ownKs = q.ks, ownDrainage = q.drainage, ownDwu = q.dwu;
     const double pump = b.pump, step = b.step, end = b.end, over = b.over, rainAfter = b.rainAfter, flags = b.flags;
+    const double margin = b.margin, useLo = b.useLo, useHi = b.useHi, amountHi = b.amountHi;
     const std::uint16_t pair = b.pair;
     const int last = b.last, first = b.first;
     PredictStepRows::Row* const into = b.into;
@@ -149,6 +172,7 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
             // A day with rain, or the season's last, is started here and
             // goes on the whole way.
             const bool whole = next + step > end || !(rainAfter > next);
+            double et = ownEt, kc = ownKc, ks = ownKs, drainage = ownDrainage, dwu = ownDwu;
             if constexpr (kUse != kOwnUse) {
                 ks = 1.0;
                 drainage = 0;
@@ -157,7 +181,6 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
                     ks = found.factor;
                     drainage = found.drainage;
                 }
-                useKs = kUse == kRowsUseCorrected;
                 et = et_[day];
                 kc = kc_[day];
                 dwu = et * kc * ks;
@@ -167,7 +190,21 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
             const double d = next - date;
             const double moved = amount + d * (pump - drainage - dwu);
             day = k;
-            if (whole || !ClearlyAbove(date, amount, -dwu, lower, next, lowerNext) || moved > over) {
+            // Most days stand clear of the limit by far more than the
+            // stretch's margin and take the cheap test alone.
+            bool clear;
+            if constexpr (kUse == kOwnUse)
+                clear = ClearBy(margin, amount, -dwu, lower, d, lowerNext);
+            else
+                clear = dwu >= useLo && dwu <= useHi && amount <= amountHi &&
+                        ClearBy(margin, amount, -dwu, lower, d, lowerNext);
+            if (whole || moved > over || !(clear || ClearlyAbove(date, amount, -dwu, lower, next, lowerNext))) {
+                q.et = et;
+                q.kc = kc;
+                q.ks = ks;
+                q.drainage = drainage;
+                q.dwu = dwu;
+                if constexpr (kUse != kOwnUse) q.useKs = kUse == kRowsUseCorrected;
                 started = true;
                 break;
             }
@@ -190,23 +227,32 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
         }
     } catch (...) {
         // Only the soil correction throws: ks and drainage stand as set
-        // before it was asked.
-        et = rows.et[day];
-        kc = rows.kc[day];
+        // before it was asked, the water use as the last day left it.
+        if (day > q.day) {
+            q.dwu = into[static_cast<std::size_t>(day - first)][PredictSteps::kDWU];
+            if constexpr (kUse != kOwnUse) q.useKs = kUse == kRowsUseCorrected;
+        }
+        q.et = rows.et[day];
+        q.kc = rows.kc[day];
+        q.ks = 1.0;
+        q.drainage = 0;
         ++day;
         started = true;
         report();
     }
+    if (!started && day > q.day) {
+        const auto& f = into[static_cast<std::size_t>(day - first)];
+        q.et = f[PredictSteps::kET];
+        q.kc = f[PredictSteps::kCropFactor];
+        q.ks = f[PredictSteps::kKs];
+        q.drainage = f[PredictSteps::kDrainage];
+        q.dwu = f[PredictSteps::kDWU];
+        if constexpr (kUse != kOwnUse) q.useKs = kUse == kRowsUseCorrected;
+    }
     q.date = date;
     q.amount = amount;
     q.required = required;
-    q.et = et;
-    q.kc = kc;
-    q.ks = ks;
-    q.drainage = drainage;
-    q.dwu = dwu;
     q.lower = lower;
-    q.useKs = useKs;
     q.day = day;
     q.started = started;
 }
@@ -347,12 +393,29 @@ bool CPredict::NonDripRun::QuietDays() {
                .lower = p.dayLower_,
                .useKs = r.DayUseKs,
                .day = days};
+    // The cheap test's bounds for these days. The own water use is one
+    // figure the whole stretch and, where it outweighs the pump, the line
+    // only falls; the rows' water use and soil water are held to a band
+    // each day.
+    const double ownUse = r.DWU, ownFall = r.DayPump - r.DayDrainage - ownUse;
+    const double useLo = useSeries == 0 ? ownUse : r.DayDWU / 4, useHi = useSeries == 0 ? ownUse : r.DayDWU * 4;
+    const double lowerSize = std::max(rows->lowerSize, std::fabs(p.dayLower_));
+    const double rise = std::max(rows->lowerRise, std::fabs(rows->lower[days + 1] - p.dayLower_));
+    const double margin =
+        useSeries == 0 && !(ownFall <= 0)
+            ? std::numeric_limits<double>::infinity()
+            : crossing::StretchMargin((std::fabs(r.DayDate) + (last - days + 1) * p.StepDays) * 1.001, p.StepDays,
+                                      useLo, useHi, std::max(std::fabs(r.DayAmount), lowerSize), lowerSize, rise);
     const QuietBounds b{.pump = r.DayPump,
                         .step = p.StepDays,
                         .end = p.fd_ScheduleEndDate,
                         .over = p.cutBackOver_,
                         .rainAfter = rainAfter,
                         .flags = FlagsFigure(r.DayUseCropFactor, use),
+                        .margin = margin,
+                        .useLo = useLo,
+                        .useHi = useHi,
+                        .amountHi = std::fabs(r.DayAmount),
                         .pair = static_cast<std::uint16_t>(c.pairCount - 1),
                         .last = last,
                         .first = days + 1,

@@ -83,5 +83,81 @@ TEST(Crossing, OnlyStretchesStandingClearAreSkipped) {
     }
 }
 
+// ClearlyAbove's own margin for a day, as it works it out.
+double ExactMargin(double x, double slope, double lowerFrom, double x2, double lowerTo, double y) {
+    const double days = x2 - x;
+    const double lowerSlope = days == 1 ? lowerTo - lowerFrom : (lowerTo - lowerFrom) / days;
+    const double magnitude = ((std::fabs(x) + std::fabs(x2)) + days) * (std::fabs(slope) + std::fabs(lowerSlope)) +
+                             ((std::fabs(y) + std::fabs(lowerFrom)) + std::fabs(lowerTo));
+    return 64 * std::numeric_limits<double>::epsilon() * magnitude;
+}
+
+// The cheap test stands in for the exact one only where the exact one
+// clears the day too. The days that put it to the test are those whose
+// every figure is at its stretch's bound, so that the exact test asks the
+// most, and whose gaps to the limit lie about that margin: a stretch margin
+// any smaller lets through a day the exact test holds back.
+TEST(Crossing, AStretchsMarginClearsOnlyDaysTheExactTestClears) {
+    const double starts[] = {0, 0.75, 45000, 45291.5, 1e6};
+    const double steps[] = {1, 0.5, 1.0 / 3, 7};
+    const double uses[] = {1, 8, 30};
+    const double lowers[] = {0, 70, 123.456};
+    const double rises[] = {0, 0.1, -0.1};
+    const double edges[] = {0.5, 0.9, 0.99, 1, 1.01, 1.1, 2};
+    int cleared = 0;
+    for (const double start : starts)
+        for (const double step : steps)
+            for (const double use : uses)
+                for (const double lower : lowers)
+                    for (const double rise : rises) {
+                        // The stretch's last day.
+                        const double x = start + 9 * step, x2 = x + step;
+                        const double lowerFrom = lower, lowerTo = lower + rise;
+                        const double meets = lowerTo + use * (x2 - x);
+                        const double margin = crossing::StretchMargin(std::fabs(x2), step, use, use, meets + 1,
+                                                                      lower + std::fabs(rise), std::fabs(rise));
+                        ASSERT_TRUE(std::isfinite(margin)) << start << " " << step << " " << use;
+                        const double exact = ExactMargin(x, -use, lowerFrom, x2, lowerTo, meets);
+                        for (const double edge : edges) {
+                            const double y = meets + edge * exact;
+                            if (!crossing::ClearBy(margin, y, -use, lowerFrom, x2 - x, lowerTo)) continue;
+                            ++cleared;
+                            EXPECT_TRUE(ClearlyAbove(x, y, -use, lowerFrom, x2, lowerTo))
+                                << x << " " << y << " " << use << " " << lowerFrom << " " << x2 << " " << lowerTo;
+                        }
+                    }
+    EXPECT_GT(cleared, 0);
+}
+
+// A stretch whose bounds leave one of the exact test's other questions
+// open gets no margin (every day takes the exact test); an ordinary one's
+// is a few millionths of a millimetre, so its days take the cheap one.
+TEST(Crossing, AStretchWithoutSoundBoundsHasNoMargin) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double dates, step, useLo, useHi, amount, lower, rise;
+        bool bounded;
+    } cases[] = {
+        {"a season's stretch", 45400, 1, 2, 20, 150, 130, 1.5, true},
+        {"a day too short for its dates", 1e12, 1e-4, 2, 20, 150, 130, 0, false},
+        {"no day", 45400, 0, 2, 20, 150, 130, 0, false},
+        {"a water use as steep as the limit", 45400, 1, 1, 20, 150, 130, 1, false},
+        {"no water use", 45400, 1, 0, 20, 150, 130, 0, false},
+        {"a band upside down", 45400, 1, 5, 4, 150, 130, 0, false},
+        {"figures past any season", 45400, 1, 2, 20, 1e60, 130, 0, false},
+        {"an infinite limit", 45400, 1, 2, 20, 150, inf, 0, false},
+        {"no number", NAN, 1, 2, 20, 150, 130, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double margin = crossing::StretchMargin(c.dates, c.step, c.useLo, c.useHi, c.amount, c.lower, c.rise);
+        EXPECT_EQ(std::isfinite(margin), c.bounded) << margin;
+        if (c.bounded) {
+            EXPECT_LT(margin, 1e-7);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace terva::test

@@ -483,6 +483,81 @@ TEST_F(NonDrip, AQuietRunTakesEachDaysRowsAsATracedRunAsksThem) {
     }
 }
 
+// A site whose lower limit moves by a fixed amount a day from 70.
+class SlopingLowerSite : public FakePredictionInputs {
+public:
+    double lowerRise = 0;
+    double ExtraValue(int series, double date) override {
+        if (series != 1) return FakePredictionInputs::ExtraValue(series, date);
+        return 70 + lowerRise * (date - 45000);
+    }
+};
+
+// Every prediction uses 8 mm a day, from its own figure, the site's rows,
+// or the rows and the soil correction, and its line ends a hair above the
+// limit on the last day of a stretch the quiet days step. Where the hair is
+// below the rounding of the lines' crossing, only the exact test sees that
+// the day does not stand clear: a cheaper test that let the day step
+// quietly would irrigate a day late or at another date, and the quiet run
+// would leave the traced one.
+TEST_F(NonDrip, ALineEndingAtTheLimitIrrigatesOnItsDayQuietAsTraced) {
+    const double kHair = std::nextafter(110.0, 200.0) - 110;
+    const struct {
+        const char* name;
+        int days;  // the day the line meets the limit on
+        double hair, lowerRise;
+        // What ends the stretch after that day: a rain, the season's end or
+        // neither.
+        bool rainAfter, seasonAfter;
+    } cases[] = {
+        {"just clear", 6, 1e-6, 0, false, false},
+        {"clear by the rounding of a season's dates", 6, 1e-9, 0, false, false},
+        {"within the rounding", 6, 1e-12, 0, false, false},
+        {"a bit above", 6, kHair, 0, false, false},
+        {"touching", 6, 0, 0, false, false},
+        {"touching a rising limit", 5, 0, 0.5, false, false},
+        {"a hair above a falling limit", 5, 1e-12, -1.5, false, false},
+        {"on the last day before a rain", 4, 1e-12, 0, true, false},
+        {"on the last day before the season's", 4, 1e-12, 0, false, true},
+    };
+    // Traced, every line kept, or quiet, as the program runs.
+    class EitherTrace : public ITraceSink {
+    public:
+        bool traced = true;
+        void WriteLine(std::string_view) override {}
+        bool Admits(int, int lineType) const override { return traced || lineType == TraceError; }
+    };
+    auto sink = std::make_unique<EitherTrace>();
+    EitherTrace& trace = *sink;
+    Program().SetTraceSink(std::move(sink));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlopingLowerSite sloping;
+        sloping.lowerRise = c.lowerRise;
+        sloping.useKSoil = true;
+        sloping.scheduleWith = 3;
+        sloping.fields["PROBEDWU"] = 8;
+        sloping.fields["ESTDWU"] = 8;
+        sloping.extras = {{0, 120}, {2, 8}, {3, 8}, {4, 1}};
+        // Whole days of 8 mm from a whole date are exact below 128.
+        sloping.fields["CRNTAMT"] = 70 + (8 + c.lowerRise) * c.days + c.hair;
+        if (c.rainAfter) sloping.rains = {{kStart + c.days + 0.5, 30}};
+        if (c.seasonAfter) sloping.seasonEnd = kStart + c.days + 1;
+        predict.SetInputs(&sloping);
+        trace.traced = true;
+        ASSERT_TRUE(predict.DoPredictions()) << status;
+        const auto traced = AllSteps(predict);
+        trace.traced = false;
+        ASSERT_TRUE(predict.DoPredictions()) << status;
+        EXPECT_EQ(AllSteps(predict), traced);
+        for (int p = 0; p < 4; ++p) {
+            const PredictGain* g = FirstOfType(p, GainIrrigation);
+            ASSERT_NE(g, nullptr) << "prediction " << p;
+            EXPECT_NEAR(g->PredictDate, kStart + c.days, 1e-6) << "prediction " << p;
+        }
+    }
+}
+
 // The same site, keeping every question its soil correction is asked, and
 // failing once, on the question numbered failOn (none at 0).
 class AskedCorrectionSite : public DatedRowsSite {
