@@ -1,5 +1,7 @@
 #include "readings/site_readings_store.h"
 
+#include <cmath>
+
 #include "readings/extra/readings_extra.h"
 #include "readings/vcr_data.h"
 #include "seasons/season_register_source.h"
@@ -38,6 +40,15 @@ public:
         return store_.AppendRecord(record);
     }
     bool HaveThisDay(double date, long& column) override { return store_.HaveThisDay(date, column); }
+    bool HaveThisGain(double date, int type, double delivered) override {
+        constexpr double kSecond = 1.0 / 86400;
+        for (long c = 1; c <= store_.RecordCount(); ++c) {
+            if (store_.ColType(c) != type || std::fabs(store_.ColumnDate(c) - date) >= kSecond) continue;
+            if (std::fabs(std::fabs(store_.ValueD(store_.DeliveredRow(), c)) - std::fabs(delivered)) < 1e-6)
+                return true;
+        }
+        return false;
+    }
     int DIRow() override { return store_.DIRow(); }
     int EIRow() override { return store_.EIRow(); }
     int DRRow() override { return store_.DRRow(); }

@@ -81,6 +81,9 @@ bool CSites::PostGain(const Variant& date, const Variant& amount, const Variant&
         FieldPairs pairs = {{"DATE", when},    {"TYPE", type},    {"EDWU", water},
                             {"R1", effective}, {"R3", delivered}, {"SN", Variant::Null()}};
 
+        // The same gain posted again (a second press, a file posted twice)
+        // is the gain the readings hold already: nothing is added.
+        if (!inKeyRows && readings.HaveThisGain(when, type, delivered.Number())) return true;
         if (inKeyRows) {
             result = true;
             long column = 0;

@@ -54,6 +54,8 @@ public:
     virtual bool AppendRecord(const FieldPairs& /*pairs*/, int /*count*/) { return false; }
     // The first record on the same calendar day as the date.
     virtual bool HaveThisDay(double /*date*/, long& /*column*/) { return false; }
+    // A gain record of the type at the date holding that delivered amount.
+    virtual bool HaveThisGain(double /*date*/, int /*type*/, double /*delivered*/) { return false; }
     // Keydata rows of delivered and effective irrigation and rain (0 none).
     virtual int DIRow() { return 0; }
     virtual int EIRow() { return 0; }

@@ -189,6 +189,44 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     EXPECT_EQ(w.Pic_Status->text().toStdString(), "Posting finished:14 irrigations posted");
 }
 
+// The same rain typed and posted twice, with its estimate column: each site
+// holds it once. The second press added a second rain and estimate, so the
+// sites' water balance counted the rain twice.
+TEST_F(FrmPostGainsTest, TheSameRainPostedTwiceIsHeldOnce) {
+    FirstStart();
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    for (int i = 0; i < w.Lst_Sites->count(); ++i) {
+        QListWidgetItem* item = w.Lst_Sites->item(i);
+        const long site = item->data(Qt::UserRole).toInt();
+        item->setCheckState(site == 1 || site == 2 ? Qt::Checked : Qt::Unchecked);
+    }
+    w.Opt_Which->button(1)->click();
+    ASSERT_EQ(w.Lst_Sites->count(), 2);
+    w.Chk_Pause->setChecked(false);
+    w.Chk_Estimate->setChecked(true);
+    const double when = DateSerial(2026, 2, 21) + TimeSerial(8, 0, 0);
+    w.Txt_Edit[4]->setText("21 Feb 2026 08:00");
+    w.Logic().Txt_Edit_Change(4);
+    w.Txt_Edit[5]->setText("10");
+    w.Logic().Txt_Edit_Change(5);
+    for (int press = 1; press <= 2; ++press) {
+        test::Press(w, "Post");
+        ASSERT_FALSE(program.Messages().shown.empty()) << press;
+        EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n2 rains posted") << press;
+        for (long site : {1L, 2L}) {
+            EXPECT_EQ(Count(GainDates(site, 3), when - 1e-6, when + 1e-6), 1) << "press " << press << " site " << site;
+            EXPECT_EQ(Count(GainDates(site, 14), when - 0.01, when), 1) << "press " << press << " site " << site;
+        }
+    }
+    // Another amount at that time is another gain.
+    w.Txt_Edit[5]->setText("4");
+    w.Logic().Txt_Edit_Change(5);
+    test::Press(w, "Post");
+    EXPECT_EQ(Count(GainDates(1, 3), when - 1e-6, when + 1e-6), 2);
+}
+
 // A site chosen in the site box while "Current" is on is the one the list
 // shows, the one the posting goes to; the list had kept the site current
 // when "Current" was chosen.
