@@ -13,26 +13,20 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/program_objects.h"
+#include "app/qt_program_start.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
 #include "base/vb/application.h"
 #include "demo/demo_install.h"
-#include "draw/image_codec.h"
-#include "draw/printer_keeper.h"
-#include "draw/ui/qt_image_codec.h"
-#include "draw/ui/qt_printer_keeper.h"
 #include "options/system_options.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/single_instance.h"
-#include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_message_ui.h"
-#include "seasons/seasons.h"
-#include "seasons/ui/qt_batch_progress.h"
 #include "windows/ui/mdi_terva.h"
 #include "windows/ui/program_icon.h"
 
@@ -167,31 +161,12 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string home = terva::ResolveHome(args);
-    terva::StartProgram(home);
     // Without a screen nobody can answer a box: messages go to stderr.
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
-        terva::Program().SetUi(std::make_unique<terva::QtMessageUi>());
-    }
-    terva::Program().SetTraceSink(std::make_unique<terva::TraceFile>());
-    terva::MessagesInitialise();
-    if (terva::InstallResources(home, terva::ResourcesFolder()) < 0) {
-        terva::MyMsgBox("The program folder " + home + " cannot be created.", terva::vbExclamation);
-        terva::EndProgram();
-        return 1;
-    }
-
-    // The system's printers (through CUPS when it is there) and picture files.
-    terva::SetPrinterKeeper(std::make_unique<terva::QtPrinterKeeper>());
-    terva::draw::SetImageCodec(std::make_unique<terva::draw::QtImageCodec>());
-    // Long batches over sites let the windows repaint and take a Cancel.
-    terva::InstallBatchEventPump(terva::Seasons());
+    std::unique_ptr<terva::IMessageUi> ui;
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) ui = std::make_unique<terva::QtMessageUi>();
+    if (!terva::StartQtProgram(home, std::move(ui))) return 1;
     terva::demo::RegisterDemoInstall();
     const int exitCode = Main(qapp, args);
-    // Printer and codec hold Qt objects: they go before the application does.
-    terva::draw::SetImageCodec(nullptr);
-    terva::SetPrinterKeeper(nullptr);
-    // The trace file is closed last.
-    terva::CloseTraceFile();
-    terva::EndProgram();
+    terva::EndQtProgram();
     return exitCode;
 }

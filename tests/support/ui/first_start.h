@@ -19,21 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "app/qt_program_start.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/program_home.h"
 #include "demo/demo_install.h"
-#include "draw/image_codec.h"
-#include "draw/printer_keeper.h"
-#include "draw/ui/qt_image_codec.h"
-#include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/system/monitors.h"
-#include "runtime/trace/trace_file.h"
 #include "runtime/ui/qt_common_dialog.h"
 #include "seasons/seasons.h"
-#include "seasons/ui/qt_batch_progress.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "windows/child_windows.h"
@@ -101,31 +96,28 @@ protected:
         StartOnTheScreen(main);
         OpenWindows(windows);
     }
-    void SetUp() override {
+    // Started before a fixture's own members are made: a main window among
+    // them is made, as the program makes it, once the start is over.
+    FirstStartTest() {
         ResetMonitorsForTests();
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         StartServices();
     }
-    // What the program's start hands the layers of the program folder now
-    // started, before its main window.
+    // The program's start in the program folder now started, before its
+    // main window: called again after a main window closed, it is a new run's.
     void StartServices() {
         auto messages = std::make_unique<WalkMessages>();
         messages_ = messages.get();
-        Program().SetUi(std::move(messages));
-        Program().SetTraceSink(std::make_unique<TraceFile>());
-        SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
-        draw::SetImageCodec(std::make_unique<draw::QtImageCodec>());
-        InstallBatchEventPump(Seasons());
+        const std::string home = Program().Home();
+        ASSERT_TRUE(StartQtProgram(home, std::move(messages)));
+        demo::RegisterDemoInstall();
         // The choosers and printer dialogs a user sees; the walk cancels them.
         InstallQtDialogs();
-        demo::RegisterDemoInstall();
         // The text editor of a first start is the desktop's: one that ends at once.
         ::setenv("VISUAL", "true", 1);
     }
     void TearDown() override {
         ::unsetenv("VISUAL");
-        draw::SetImageCodec(nullptr);
-        SetPrinterKeeper(nullptr);
+        EndQtServices();
         ResetMonitorsForTests();
     }
     // The demonstration season's file, in the program folder.

@@ -284,6 +284,9 @@ private:
 
 using MenuWalkTest = FirstStartTest;
 
+void ExpectAPostedReadingShowsInEveryOpenWindow(MDIForm_Terva& main, const test::TestProgram& program,
+                                                WalkMessages& messages);
+
 TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
     const test::RecordingOpener opener(program);
     MDIForm_Terva main;
@@ -312,7 +315,7 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
 // asks another number): every menu item works; the readings window moves
 // to the next site and back, another row is chosen and the rows sort; the
 // update run over every site shows its progress and stops at the second
-// press.
+// press; a posting shows in every open window of its site.
 TEST_F(MenuWalkTest, EveryMenuItemWorksOnASeasonOfManySites) {
     const char* asked = std::getenv("TERVA_WALK_SITES");
     const int sites = asked != nullptr ? std::atoi(asked) : 100;
@@ -331,6 +334,10 @@ TEST_F(MenuWalkTest, EveryMenuItemWorksOnASeasonOfManySites) {
     StartOnTheScreen(main);
     QApplication::processEvents();
     ASSERT_EQ(Seasons().Sites().Count(), sites);
+    // Before the walk sets its options: one of the twelve sites, whose
+    // readings table no copy shares.
+    ASSERT_LE(Seasons().Sites().CurrentRID(), 12);
+    ASSERT_NO_FATAL_FAILURE(ExpectAPostedReadingShowsInEveryOpenWindow(main, program, *messages_));
     MenuWalk walk(main, *messages_);
     walk.WalkWindow(main, "main window");
     for (const char* name : {window_names::kReadings, window_names::kGraphs, window_names::kSites}) {
@@ -479,12 +486,12 @@ bool AnyHolds(const std::vector<std::string>& texts, const std::string& part) {
                        [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
-// A post file posted through the Post Readings window's own buttons, with
-// the readings, graph and sites windows open on the site: each shows the
-// new reading at once, drawn in its grid or picture.
-TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
-    MDIForm_Terva main;
-    StartOnTheScreen(main);
+// A post file of a reading of the current site posted through the Post
+// Readings window's own buttons, with the readings, graph and sites windows
+// open on the site: each shows the new reading at once, drawn in its grid or
+// picture, and the posting shows no error box and writes no message.
+void ExpectAPostedReadingShowsInEveryOpenWindow(MDIForm_Terva& main, const test::TestProgram& program,
+                                                WalkMessages& messages) {
     const long site = Seasons().Sites().CurrentRID();
     const std::string siteName = Seasons().Sites().RName();
     OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kReadings});
@@ -506,8 +513,10 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
     text += std::to_string(site) + ",46080.4375,1550,1320,1210\r\n";
     program.WriteFile("pf/27FEB26.PST", text);
 
+    const std::size_t boxesBefore = messages.boxes.size();
+    const int messagesBefore = Program().TraceSink().messages;
     std::vector<draw::DrawnCall> drawn;
-    messages_->agree = true;
+    messages.agree = true;
     test::WhenShown(
         [] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
         [&](QWidget& window) {
@@ -533,7 +542,7 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
         });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
     draw::QtDevice::SetCallLog(nullptr);
-    messages_->agree = false;
+    messages.agree = false;
 
     Frm_ReadingsLogic& logic = readings->Logic();
     EXPECT_EQ(logic.DataColumn(), before + 1);
@@ -557,6 +566,15 @@ TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
     const std::vector<std::string> siteRowAfter = SitesRowOf(*sites, siteName);
     ASSERT_EQ(siteRowAfter.size(), siteRowBefore.size());
     EXPECT_NE(siteRowAfter, siteRowBefore);
+    for (std::size_t i = boxesBefore; i < messages.boxes.size(); ++i)
+        EXPECT_FALSE(IsErrorReport(messages.boxes[i])) << "the posting: " << messages.boxes[i].text;
+    EXPECT_EQ(Program().TraceSink().messages, messagesBefore) << "the posting wrote a message to the log";
+}
+
+TEST_F(MenuWalkTest, APostedReadingShowsAtOnceInEveryOpenWindowOfTheSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ASSERT_NO_FATAL_FAILURE(ExpectAPostedReadingShowsInEveryOpenWindow(main, program, *messages_));
     ExpectNoErrorReports();
     main.close();
 }
