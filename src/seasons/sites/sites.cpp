@@ -773,8 +773,13 @@ void CSites::ForgetCurrentSite() {
 void CSites::RecordsChanged(std::string_view caller) {
     ++changeStamp_;
     try {
-        const long site = currentSiteID_;
+        long site = currentSiteID_;
         if (rs_ && rs_->IsOpen()) {
+            // The record just saved names its site, also under a new number.
+            if (currentRecord_ && rs_->AbsolutePosition() >= 0) {
+                const long saved = GetFieldL("SITE");
+                if (saved > 0) site = saved;
+            }
             rs_->Requery();
             indexValid_ = false;
             if (site > 0) FindRID(site, false);

@@ -315,6 +315,45 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     main.close();
 }
 
+// The site shown given a new number in the site editor: the open windows
+// stay on it under its new number, with its readings. They went to the
+// season's first site, the old number being found no more.
+TEST_F(FollowTest, ASiteGivenANewNumberStaysTheSiteOfEveryWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "TEST"));
+    QApplication::processEvents();
+    const std::string name = Seasons().Sites().GetField("NAME").ToText();
+    const long columns = Seasons().Sites().Readings().RecordCount();
+    ASSERT_GT(columns, 0);
+    {
+        Frm_EditSite editor(&main);
+        editor.show();
+        QApplication::processEvents();
+        ASSERT_EQ(editor.Txt_EditSite[kSiteBoxSite]->text(), "12");
+        messages_->agree = true;
+        editor.Txt_EditSite[kSiteBoxSite]->setText("20");
+        emit editor.Txt_EditSite[kSiteBoxSite]->textEdited("20");
+        test::Press(editor, "Save");
+        messages_->agree = false;
+        ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), 20);
+    const std::string caption = readings->windowTitle().toStdString();
+    EXPECT_NE(caption.find(name), std::string::npos) << caption;
+    EXPECT_NE(caption.find("[20]"), std::string::npos) << caption;
+    EXPECT_NE(Text(readings->Cmb_ParentOD).find("[20]"), std::string::npos) << Text(readings->Cmb_ParentOD);
+    EXPECT_EQ(Seasons().Sites().Readings().RecordCount(), columns);
+    ExpectNoErrorReports();
+    main.close();
+}
+
 class SecondStart : public FirstStartTest, public testing::WithParamInterface<FollowingWindow> {};
 
 // Each window that comes back at a start, on a site other than the one a
