@@ -472,6 +472,13 @@ public:
     class StoredNumbers;
     RowNumbers Numbers(int row);
     RowNumbers Types();
+    // The marks of a column's writes that a walk left out because they
+    // would leave every cell as it is (as ColumnWrites makes them), and
+    // the stamps of writes so left out; the writes that went through
+    // SetCell so far, which such a walk must not have made.
+    void MarkWritesLeftOut(const Place& at);
+    void AddStamps(std::uint64_t writes) { stampCounter_ += writes; }
+    std::uint64_t CellWrites() const { return cellWrites_; }
     // Whether GetValueRC reads the row's cells as they are stored, in every
     // display mode (no formula, calibration or percent): what it answers then
     // changes only with the cells. True for no row (0 or less).
@@ -784,6 +791,7 @@ private:
     std::vector<char> populated_;        // physical
     std::vector<std::uint64_t> stamps_;  // physical
     std::uint64_t stampCounter_ = 0;
+    std::uint64_t cellWrites_ = 0;
     std::uint64_t layoutStamp_ = 0;
     std::uint64_t arrangementStamp_ = 0;
     std::uint64_t cleanStamp_ = 0;

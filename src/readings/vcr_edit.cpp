@@ -70,6 +70,7 @@ bool CVCRData::RecordedCell::Same(const CVCRData& store) const {
 }
 
 void CVCRData::SetCell(int row, long column, const Variant& value) {
+    ++cellWrites_;
     // Asked once, or once a pass: the update pass writes many cells.
     const bool tracing = passColumns_ ? passTracingDetail_ : Tracing(TraceDetail2);
     if (tracing) {

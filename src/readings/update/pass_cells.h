@@ -377,6 +377,11 @@ inline bool CVCRData::GainCells::Read(long column, bool& effectiveOK, double& ef
     return true;
 }
 
+inline void CVCRData::MarkWritesLeftOut(const Place& at) {
+    MarkColumnDirty(at.physical);
+    MarkWritten(at.column);
+}
+
 inline std::uint64_t CVCRData::StampAt(const Place& at) const {
     return at.physical == kNoColumn ? 0 : stamps_[static_cast<std::size_t>(at.physical + 3)];
 }

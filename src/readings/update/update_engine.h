@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ namespace terva {
 class CVCRData;
 class CUpdateSettings;
 class ISiteSource;
+struct PeriodWalk;
+struct PeriodWalks;
+struct StoreWalks;
 CUpdateSettings& UpdateSettings();
 
 // The two trace boxes of the update options window; the window sets them.
@@ -73,7 +77,9 @@ public:
     // CalculateDWU, again while a fill's cuts at Full changed the period's
     // keydata gains (a few times at most).
     void CalculateDWUUntilSettled();
-    [[gnu::flatten]] long FindPreviousProbe(bool& flood, int& numGains, double& periodGain);
+    // The probe reading before col_, a flood between, and unless readGains
+    // is false the period's gains (their count and their recorded sum).
+    [[gnu::flatten]] long FindPreviousProbe(bool& flood, int& numGains, double& periodGain, bool readGains = true);
     void CalculateCurrentProfilePDWU(int method);
 
     // --- Estimates ------------------------------------------------------------
@@ -201,6 +207,18 @@ private:
         double startRZ1 = 0, endRZ1 = 0, startDate = 0;
     };
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known);
+    // The walk of InsertRZ1andPDWU left out when it would repeat the one the
+    // last pass kept of the period (period_walks.h), with its marks made;
+    // else what KeptWalk needs to keep this one.
+    struct WalkStart;
+    bool WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start);
+    void KeepWalk(const WalkStart& start);
+    // The store's walks during a pass; null outside one.
+    void OpenPassWalks(CVCRData& store);
+    struct PassWalksHeld;
+    std::unique_ptr<PeriodWalks> periodWalks_;
+    StoreWalks* passWalks_ = nullptr;
+    CVCRData* passWalksOf_ = nullptr;
     // A column of that walk: its place and what the search read there,
     // found once for all the column's steps.
     struct WalkColumn;
@@ -347,6 +365,9 @@ private:
         return KeyGainFromCells(at, which, column, amount);
     }
     bool KeyGainFromCells(PeriodRead* at, int which, long column, double& amount);
+    // Whether the period's gain rows read their cells as stored (within a
+    // CalculateDWU, after keyGainsKept_ is set).
+    bool GainRowsStored() const;
     std::vector<PeriodRead> period_;
     bool keyGainsKept_ = false;
     std::uint64_t gainScope_ = 0;

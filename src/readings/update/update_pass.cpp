@@ -15,6 +15,7 @@
 #include "readings/readings_services.h"
 #include "readings/update/pass_cells.h"
 #include "readings/update/pass_rows.h"
+#include "readings/update/period_walks.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -152,6 +153,24 @@ template void CUpdateEngine::CopyEstimatedDWUFrom<true>(const CVCRData::RowNumbe
 
 // ------------------------------------------------------------------ the pass
 
+// The walks kept of the store, held for the pass; a pass on another store
+// within it gives them back to it after (also when a step throws).
+struct CUpdateEngine::PassWalksHeld {
+    CUpdateEngine& engine;
+    CVCRData* outer;
+    explicit PassWalksHeld(CUpdateEngine& e) : engine(e), outer(e.passWalks_ ? e.passWalksOf_ : nullptr) {
+        engine.OpenPassWalks(*engine.readings_);
+    }
+    ~PassWalksHeld() {
+        if (outer)
+            engine.OpenPassWalks(*outer);
+        else
+            engine.passWalks_ = nullptr;
+    }
+    PassWalksHeld(const PassWalksHeld&) = delete;
+    PassWalksHeld& operator=(const PassWalksHeld&) = delete;
+};
+
 bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
     UpdateProcedureTraceIf(TraceStart,
                            [&] { return "UpdateReadingsPrivate():ai_WholeSeason=" + TrueFalse(wholeSeason); });
@@ -169,6 +188,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
         }
         CVCRData& store = *readings_;
         PassColumns columns(store);
+        const PassWalksHeld walks(*this);
         // What the pass reads of its store once, for all its columns; read
         // live again after it (also when a step throws).
         struct PassFacts {

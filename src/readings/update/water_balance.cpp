@@ -14,6 +14,7 @@
 #include "base/text/bool_text.h"
 #include "readings/update/pass_cells.h"
 #include "readings/update/pass_rows.h"
+#include "readings/update/period_walks.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -206,7 +207,7 @@ void CUpdateEngine::FillMissingDepthValues() {
 
 // ------------------------------------------------------- probe water use
 
-long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& periodGain) {
+long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& periodGain, bool readGains) {
     flood = false;
     numGains = 0;
     periodGain = 0;
@@ -220,7 +221,17 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
             const CVCRData& store;
             std::int16_t Type(long column) const { return store.ColType(column); }
         } const types{store};
-        if (!gainsInKeyRow_) {
+        if (!readGains) {
+            // The types alone: the period's reads are left to its walk.
+            for (long c = col_ - 1; c >= 1; --c) {
+                const int type = store.ColType(c);
+                if (IsProbeLike(type)) {
+                    previous = c;
+                    break;
+                }
+                if (type == 26 && !gainsInKeyRow_) flood = true;
+            }
+        } else if (!gainsInKeyRow_) {
             for (long c = col_ - 1; c >= 1; --c) {
                 PeriodRead* at = PeriodAt(c);
                 const int type = PeriodType(at, types, c);
@@ -269,6 +280,12 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
     return previous;
 }
 
+bool CUpdateEngine::GainRowsStored() const {
+    const CVCRData& store = *readings_;
+    if (gainsInKeyRow_) return keyGainsKept_;
+    return store.ReadsStoredCells(store.EffectiveRow()) && store.ReadsStoredCells(store.RecordedGainRow());
+}
+
 void CUpdateEngine::CalculateDWU() {
     const int method = Settings().PDWUMethod();
     UpdateProcedureTraceIf(
@@ -297,7 +314,15 @@ void CUpdateEngine::CalculateDWU() {
             bool flood = false;
             int numGains = 0;
             double periodGain = 0;
-            long p = FindPreviousProbe(flood, numGains, periodGain);
+            // The period's gains choose this water use, and the walk below
+            // works its own out from them again unless a flood makes it keep
+            // this one: they are read here only where it is kept, copied or
+            // traced (the walk reads them anyway), and from rows read as
+            // stored, whose reads cannot fail here otherwise than there.
+            const bool gainsRead = method == 0 || Tracing(TraceDetail1) || Tracing(TraceExit) ||
+                                   traceOptions_.gainDWUTrace != 0 || !GainRowsStored();
+            long p = FindPreviousProbe(flood, numGains, periodGain, gainsRead);
+            if (!gainsRead && flood) p = FindPreviousProbe(flood, numGains, periodGain, true);
             // Without an earlier probe reading the period starts at column 1
             // with its own date and RZ1, as the filling below takes it; a
             // start at day 0 with RZ1 0 would give a meaningless rate.
@@ -704,6 +729,85 @@ inline void CUpdateEngine::SaveDWUAndRZ1(const WalkColumn& at, double dwu, doubl
     }
 }
 
+struct CUpdateEngine::WalkStart {
+    bool keep = false;
+    PeriodWalk walk;
+    std::uint64_t stamp = 0, cellWrites = 0;
+};
+
+namespace {
+
+bool NoColumnChangedSince(const CVCRData& store, long from, long to, std::uint64_t stamp) {
+    for (long c = from; c <= to; ++c)
+        if (store.StampAt(store.PlaceOf(c)) > stamp) return false;
+    return true;
+}
+
+// The columns the walk writes at (DoWaterType, SaveDWUAndRZ1 and
+// DoKeydataType); a keydata site's walk at any other type is not kept.
+bool WrittenType(int type) { return type == 1 || type == 17 || type == 18 || type == 14 || type == 12; }
+bool KeptType(int type) { return type != 2 && type != 3 && type != 26; }
+
+}  // namespace
+
+void CUpdateEngine::OpenPassWalks(CVCRData& store) {
+    if (!periodWalks_) periodWalks_ = std::make_unique<PeriodWalks>();
+    passWalks_ = &periodWalks_->stores.At(store);
+    passWalksOf_ = &store;
+    passWalks_->hint = 0;
+}
+
+bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start) {
+    start.keep = false;
+    CVCRData& store = *readings_;
+    // A keydata site's walk from the period's own reads, its rows read as
+    // stored, with nothing traced: what it writes follows from the
+    // period's cells and these settings alone.
+    if (!passWalks_ || passWalksOf_ != readings_ || !known || givenDWU != 0 || !gainsInKeyRow_ || !keyGainsKept_ ||
+        !passRZ1Stored_ || Tracing(TraceStart) || Tracing(TraceExit) || Tracing(TraceDetail1) || UpdateTraceWanted())
+        return false;
+    StoreWalks& walks = *passWalks_;
+    if (walks.arrangement != store.ArrangementStamp()) {
+        walks.walks.clear();
+        walks.arrangement = store.ArrangementStamp();
+    }
+    PeriodWalk& walk = start.walk;
+    walk.start = startColumn;
+    walk.end = col_;
+    walk.full = fullRZ1_;
+    walk.chop = ChopToFull();
+    walk.drip = drip_;
+    walk.erRow = erRow_;
+    walk.eiRow = eiRow_;
+    walk.rz1Row = store.RZ1Row();
+    walk.pdwuRow = store.PDwuRow();
+    const PeriodWalk* last = walks.Find(col_);
+    if (last && last->SameWalk(walk) && NoColumnChangedSince(store, startColumn, col_, last->seen)) {
+        for (long c = startColumn + 1; c <= col_; ++c)
+            if (WrittenType(store.ColType(c))) store.MarkWritesLeftOut(store.PlaceOf(c));
+        store.AddStamps(last->writes);
+        return true;
+    }
+    start.keep = true;
+    start.stamp = store.LatestStamp();
+    start.cellWrites = store.CellWrites();
+    return false;
+}
+
+void CUpdateEngine::KeepWalk(const WalkStart& start) {
+    if (!start.keep || !passWalks_ || passWalksOf_ != readings_) return;
+    CVCRData& store = *readings_;
+    StoreWalks& walks = *passWalks_;
+    bool kept = store.CellWrites() == start.cellWrites && walks.arrangement == store.ArrangementStamp() &&
+                NoColumnChangedSince(store, start.walk.start, start.walk.end, start.stamp);
+    for (long c = start.walk.start + 1; kept && c <= start.walk.end; ++c) kept = KeptType(store.ColType(c));
+    if (!kept) return walks.Forget(start.walk.end);
+    PeriodWalk walk = start.walk;
+    walk.seen = store.LatestStamp();
+    walk.writes = walk.seen - start.stamp;
+    walks.Keep(walk);
+}
+
 void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU) {
     InsertRZ1andPDWU(startColumn, dwu, givenDWU, nullptr);
 }
@@ -736,89 +840,95 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
         if (deltaDate > 0) {
             // Nothing the walk below calls changes the setting: read once.
             const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
-            double pointGain = 0, evenGain = 0;
-            bool flood = false;
-            const PassRows* held = PassRows::Current(passRows_, store);
-            const CVCRData::RowNumbers types = held ? held->types : store.Types();
-            const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
-            const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
-            const PeriodReads period = PeriodFrom(startColumn + 1);
-            // Each sum in its own order, from what the search read: a sum in
-            // another order can differ in its last bit.
-            for (long c = startColumn + 1; c <= col_; ++c) {
-                PeriodRead* at = period.At(c);
-                const int type = PeriodType(at, types, c);
-                if (gainsInKeyRow_) {
-                    if (type == 1 || type == 17 || type == 18 || type == 12) {
-                        double& sum = type == 12 ? pointGain : evenGain;
-                        PeriodRead* gains = keyGainsKept_ ? at : nullptr;
-                        double gain = 0;
-                        if (KeyGainAt(gains, 0, gain, [&](double& a) { return er.Gain(c, a); })) sum += gain;
-                        if (KeyGainAt(gains, 1, gain, [&](double& a) { return ei.Gain(c, a); })) sum += gain;
+            WalkStart walkStart;
+            if (!WalkLeftOut(startColumn, givenDWU, known != nullptr, walkStart)) {
+                double pointGain = 0, evenGain = 0;
+                bool flood = false;
+                const PassRows* held = PassRows::Current(passRows_, store);
+                const CVCRData::RowNumbers types = held ? held->types : store.Types();
+                const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
+                const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
+                const PeriodReads period = PeriodFrom(startColumn + 1);
+                // Each sum in its own order, from what the search read: a sum in
+                // another order can differ in its last bit.
+                for (long c = startColumn + 1; c <= col_; ++c) {
+                    PeriodRead* at = period.At(c);
+                    const int type = PeriodType(at, types, c);
+                    if (gainsInKeyRow_) {
+                        if (type == 1 || type == 17 || type == 18 || type == 12) {
+                            double& sum = type == 12 ? pointGain : evenGain;
+                            PeriodRead* gains = keyGainsKept_ ? at : nullptr;
+                            double gain = 0;
+                            if (KeyGainAt(gains, 0, gain, [&](double& a) { return er.Gain(c, a); })) sum += gain;
+                            if (KeyGainAt(gains, 1, gain, [&](double& a) { return ei.Gain(c, a); })) sum += gain;
+                        }
+                    } else if (type == 2 || type == 3) {
+                        // The recorded amounts, not what an earlier pass cut them
+                        // to: every pass then works out the same water use.
+                        bool ok = false;
+                        double effective = 0, recorded = 0;
+                        ReadGainAt(at, c, ok, effective, recorded);
+                        pointGain += recorded;
+                    } else if (type == 26) {
+                        flood = true;
                     }
-                } else if (type == 2 || type == 3) {
-                    // The recorded amounts, not what an earlier pass cut them
-                    // to: every pass then works out the same water use.
-                    bool ok = false;
-                    double effective = 0, recorded = 0;
-                    ReadGainAt(at, c, ok, effective, recorded);
-                    pointGain += recorded;
-                } else if (type == 26) {
-                    flood = true;
                 }
-            }
-            UpdateProcedureTraceIf(TraceDetail1, [&] {
-                return "/Calculated PeriodEffectiveGain=" + N(pointGain) + " :PeriodEffectiveGainEven=" + N(evenGain);
-            });
-            double soilRate = 0;
-            if (flood || givenDWU == 1) {
-                soilRate = dwu;
-            } else if (drip_) {
-                dwu = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain + evenGain);
-                // Gains spread evenly over the period slow the soil's own
-                // depletion instead of arriving at a column.
-                soilRate = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain);
-            } else {
-                dwu = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain + evenGain);
-                soilRate = dwu;
-            }
-            UpdateProcedureTraceIf(TraceDetail1, [&] { return "  so DWU=" + N(dwu) + " :SoilRate=" + N(soilRate); });
-
-            double previousDate = startDate;
-            double rz1 = startRZ1;
-            flood = false;
-            // The pass's trace answers hold for the walk.
-            const bool detail = Tracing(TraceDetail1);
-            for (long c = startColumn + 1; c <= col_; ++c) {
-                const WalkColumn at{store.PlaceOf(c), period.At(c)};
-                const int type = PeriodType(at.read, types, c);
-                const double date = store.DateAt(at.place);
-                deltaDate = date - previousDate;
-                if (c == col_ && flood && deltaDate > 0) {
-                    dwu = (fullRZ1_ - store.ValueD(store.RZ1Row(), static_cast<int>(c))) / deltaDate;
+                UpdateProcedureTraceIf(TraceDetail1, [&] {
+                    return "/Calculated PeriodEffectiveGain=" + N(pointGain) +
+                           " :PeriodEffectiveGainEven=" + N(evenGain);
+                });
+                double soilRate = 0;
+                if (flood || givenDWU == 1) {
+                    soilRate = dwu;
+                } else if (drip_) {
+                    dwu = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain + evenGain);
+                    // Gains spread evenly over the period slow the soil's own
+                    // depletion instead of arriving at a column.
+                    soilRate = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain);
+                } else {
+                    dwu = WaterUseRate(startRZ1, endRZ1, startDate, endDate, pointGain + evenGain);
                     soilRate = dwu;
                 }
-                rz1 -= soilRate * deltaDate;
-                if (detail) {
-                    UpdateProcedureTrace("  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" +
-                                             N(deltaDate) + " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1),
-                                         TraceDetail1);
+                UpdateProcedureTraceIf(TraceDetail1,
+                                       [&] { return "  so DWU=" + N(dwu) + " :SoilRate=" + N(soilRate); });
+
+                double previousDate = startDate;
+                double rz1 = startRZ1;
+                flood = false;
+                // The pass's trace answers hold for the walk.
+                const bool detail = Tracing(TraceDetail1);
+                for (long c = startColumn + 1; c <= col_; ++c) {
+                    const WalkColumn at{store.PlaceOf(c), period.At(c)};
+                    const int type = PeriodType(at.read, types, c);
+                    const double date = store.DateAt(at.place);
+                    deltaDate = date - previousDate;
+                    if (c == col_ && flood && deltaDate > 0) {
+                        dwu = (fullRZ1_ - store.ValueD(store.RZ1Row(), static_cast<int>(c))) / deltaDate;
+                        soilRate = dwu;
+                    }
+                    rz1 -= soilRate * deltaDate;
+                    if (detail) {
+                        UpdateProcedureTrace("  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" +
+                                                 N(deltaDate) + " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1),
+                                             TraceDetail1);
+                    }
+                    switch (type) {
+                        case 1:
+                        case 17:
+                        case 18: DoWaterType(at, dwu, rz1, flood); break;
+                        case 14: SaveDWUAndRZ1(at, dwu, rz1); break;
+                        case 12: DoKeydataType(at, dwu, rz1); break;
+                        case 26:
+                            DoFloodType(c, dwu, rz1);
+                            flood = true;
+                            break;
+                        case 2:
+                        case 3: DoGainType(type, at, dwu, rz1); break;
+                        default: break;
+                    }
+                    previousDate = date;
                 }
-                switch (type) {
-                    case 1:
-                    case 17:
-                    case 18: DoWaterType(at, dwu, rz1, flood); break;
-                    case 14: SaveDWUAndRZ1(at, dwu, rz1); break;
-                    case 12: DoKeydataType(at, dwu, rz1); break;
-                    case 26:
-                        DoFloodType(c, dwu, rz1);
-                        flood = true;
-                        break;
-                    case 2:
-                    case 3: DoGainType(type, at, dwu, rz1); break;
-                    default: break;
-                }
-                previousDate = date;
+                KeepWalk(walkStart);
             }
         }
         if (gainsInKeyRow_ && Settings().ChopToFull() != 0 && fullOK_) UpdateStepHooks().ChopKeydataGainsToFull(*this);

@@ -5,9 +5,15 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../readings_fixture.h"
+#include "base/kernel/program_context.h"
 #include "readings/effective/site_summary.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
@@ -273,6 +279,43 @@ TEST_F(UpdatePassTest, EstimatedWaterUseCarriesOnlyFromTheColumnJustBefore) {
     }
 }
 
+// Untraced, the search for the previous probe reading reads the period's
+// gains only where its water use is kept: a flood keeps the user's choice
+// when a gain came before it and the readings' own fall when none did. Each
+// case ends as it does traced.
+TEST_F(UpdatePassTest, AnUntracedPassWorksOutAFloodPeriodAsATracedOne) {
+    UpdateSettings().SetIrrigDWU(1);
+    struct Case {
+        const char* name;
+        std::vector<Col> columns;
+        double gain;
+    } cases[] = {
+        {"a gain, then a flood", {{1, 0, 15}, {3, 1}, {26, 5}, {1, 10, 18}}, 4},
+        {"a flood alone", {{1, 0, 15}, {14, 1}, {26, 5}, {1, 10, 18}}, 0},
+        {"gains alone", {{1, 0, 15}, {3, 1}, {2, 5}, {1, 10, 18}}, 4},
+    };
+    const auto pass = [&](const Case& c, bool traced) {
+        if (traced)
+            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
+        else
+            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        Fresh();
+        Columns(c.columns);
+        if (c.gain > 0) store.SetCell(store.EffectiveRow(), 2, Variant(c.gain));
+        store.SetCell(store.EDwuRow(), 1, Variant(2.0));
+        EXPECT_TRUE(Run()) << c.name;
+        std::vector<std::string> all;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long col = 1; col <= store.RecordCount(); ++col) all.push_back(store.Cell(r, col).ToText());
+        return all;
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> quiet = pass(c, false), traced = pass(c, true);
+        ASSERT_EQ(quiet.size(), traced.size()) << c.name;
+        for (std::size_t i = 0; i < quiet.size(); ++i) EXPECT_EQ(quiet[i], traced[i]) << c.name << ", cell " << i;
+    }
+}
+
 TEST_F(UpdatePassTest, FloodFillsToFullAndDeliversTheDifference) {
     UpdateSettings().SetIrrigDWU(1);
     // The rain of 0 counts as a gain, so the flood rule picks the user's DWU.
@@ -521,6 +564,89 @@ TEST_F(UpdatePassTest, AGainCutAgainToTheSameAmountKeepsItsStamp) {
     store.SetCell(store.EffectiveRow(), 2, Variant(8.0));
     EXPECT_GT(store.ColumnStamp(2), before);
     EXPECT_EQ(store.RecordedGain(2), 8);
+}
+
+// A keydata site passed again and again, untraced, leaves out the walk of a
+// period that is as the last pass left it; whatever then changes (a gain,
+// a reading, Full, the chop, or a step after the walk writing into the
+// period), the next pass ends with every cell, mark and stamp as a traced
+// pass, which walks every period, leaves them.
+TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
+    std::string options(70, 'G');
+    options[40] = 'H';
+    options[41] = 'K';
+    options[42] = 'I';
+    options[43] = 'J';
+    options[44] = 'H';
+    sites.Set(10, "OPTIONS", options);
+    UpdateSettings().SetChopToFull(1);
+    bool stepWrites = false;
+    UpdateStepHooks().chopKeydataGainsToFull = [&](CUpdateEngine& engine) {
+        if (stepWrites && engine.Col() == 4) store.SetCell(store.EIRow(), 3, Variant(6.0));
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a gain", [&] { store.SetCell(store.ERRow(), 3, Variant(10.0)); }},
+        {"a reading", [&] { Even(4, 18.0); }},
+        {"Full", [&] { Even(-2, 18.5); }},
+        {"the chop off", [&] { UpdateSettings().SetChopToFull(0); }},
+        {"the chop on", [&] { UpdateSettings().SetChopToFull(1); }},
+        {"a step's write", [&] { stepWrites = true; }},
+        {"nothing again", [&] { stepWrites = false; }},
+    };
+    using Cells = std::vector<std::string>;
+    // Every cell, each column's marks and whether the pass changed it, and
+    // the pass's stamps.
+    std::uint64_t since = 0;
+    const auto cells = [&] {
+        Cells all;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long c = -3; c <= store.RecordCount(); ++c) all.push_back(store.Cell(r, c).ToText());
+        for (long c = 1; c <= store.RecordCount(); ++c)
+            all.push_back(std::to_string(store.ColumnDirty(c)) + "/" + std::to_string(store.ColumnStamp(c) > since));
+        all.push_back(std::to_string(store.FirstDirty()) + "/" + std::to_string(store.LatestStamp() - since));
+        return all;
+    };
+    const auto run = [&] {
+        since = store.LatestStamp();
+        return Run();
+    };
+    const auto script = [&](bool traced) {
+        if (traced)
+            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
+        else
+            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        Fresh();
+        UpdateSettings().SetChopToFull(1);
+        stepWrites = false;
+        // Full 200; the rain after the first reading overfills the soil.
+        Columns({{1, 0, 18.6}, {12, 1}, {12, 2}, {1, 5, 18.2}, {12, 6}, {12, 8}, {1, 10, 17.9}});
+        store.SetCell(store.ERRow(), 2, Variant(25.0));
+        store.SetCell(store.EIRow(), 2, Variant(3.0));
+        store.SetCell(store.ERRow(), 3, Variant(2.0));
+        store.SetCell(store.EIRow(), 6, Variant(4.0));
+        std::vector<Cells> after;
+        for (int pass = 0; pass < 3; ++pass) {
+            EXPECT_TRUE(run());
+            after.push_back(cells());
+        }
+        for (const auto& [name, change] : changes) {
+            change();
+            EXPECT_TRUE(run()) << name;
+            after.push_back(cells());
+            EXPECT_TRUE(run()) << name;
+            after.push_back(cells());
+        }
+        return after;
+    };
+    const std::vector<Cells> quiet = script(false), traced = script(true);
+    ASSERT_EQ(quiet.size(), traced.size());
+    for (std::size_t step = 0; step < quiet.size(); ++step) {
+        const std::string name = step < 3 ? "pass " + std::to_string(step + 1) : changes[(step - 3) / 2].first;
+        ASSERT_EQ(quiet[step].size(), traced[step].size()) << name;
+        for (std::size_t i = 0; i < quiet[step].size(); ++i)
+            EXPECT_EQ(quiet[step][i], traced[step][i]) << name << ", cell " << i;
+    }
 }
 
 TEST_F(UpdatePassTest, PartialPassStartsAtTheProbeBeforeTheFirstChange) {
