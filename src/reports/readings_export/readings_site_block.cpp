@@ -211,7 +211,13 @@ void ReadingsExportLogic::OutputTextItem(int row, int column) {
                 dev_->SetFontSize(size);
             }
         }
-        dev_->DrawText(rect, text, draw::DtWordBreak | draw::DtExpandTabs | align);
+        int flags = draw::DtWordBreak | draw::DtExpandTabs | align;
+        // A comment wider than its cell starts at the cell's left on one line
+        // and is cut at its right: aligned right and wrapped, the cell showed
+        // the end of its first word only ("meters" for "Tensiometers checked").
+        if (column != -3 && store_->FieldName(row) == "COMMENT3" && dev_->TextExtent(text).x > rect.right - rect.left)
+            flags = draw::DtSingleLine | draw::DtLeft;
+        dev_->DrawText(rect, text, flags);
         dev_->SetFontSize(keptSize);
     });
 }

@@ -296,5 +296,40 @@ TEST_F(ReadingsPrintTest, AProbesSerialPrintsWhole) {
     EXPECT_EQ(serials, 4) << "Full, Refill and the two readings";
 }
 
+// A reading's comment wider than its cell starts at the cell's left on one
+// line, cut at the right: aligned right and wrapped, the cell showed only
+// the end of its first word ("meters" for "Tensiometers checked, ..."). A
+// comment that fits stays aligned right, as the numbers are.
+TEST_F(ReadingsPrintTest, ACommentTooWideForItsCellShowsItsBeginning) {
+    struct Case {
+        std::string comment;
+        bool fromTheLeft;
+    };
+    const Case cases[] = {{"Tensiometers checked, all reading", true}, {"ok", false}};
+    for (const Case& c : cases) {
+        seasons.sites.clear();
+        FakeSite& site = AddSite(1, 2);
+        site.readings.comment = c.comment;
+        logic.Choices().keydata = true;
+        Geometry(false);
+        Preview(1);
+        const std::regex cell("^(-?[0-9]+),(-?[0-9]+)-(-?[0-9]+),(-?[0-9]+) \"([^\"]*)\" flags=([0-9]+) ");
+        int comments = 0;
+        for (const draw::DeviceCall& call : page.Recorder().Calls()) {
+            std::smatch m;
+            if (call.op != "DrawText" || !std::regex_search(call.args, m, cell) || m[5].str() != c.comment) continue;
+            ++comments;
+            const int flags = std::stoi(m[6]);
+            if (c.fromTheLeft) {
+                EXPECT_EQ(flags & (draw::DtRight | draw::DtCenter | draw::DtWordBreak), 0) << call.args;
+                EXPECT_NE(flags & draw::DtSingleLine, 0) << call.args;
+            } else {
+                EXPECT_NE(flags & draw::DtRight, 0) << call.args;
+            }
+        }
+        EXPECT_EQ(comments, 2) << "one in each reading's cell: " << c.comment;
+    }
+}
+
 }  // namespace
 }  // namespace terva::test
