@@ -1,11 +1,11 @@
 #pragma once
-// What the walk between two probe readings of a keydata site left in its
-// store, kept from one pass to the next: a settled season's pass walks
-// every period again only to write back the values already there. A walk
-// is kept only when it changed no cell and wrote only in place, under a
-// quiet trace; it is left out when none of its columns changed since and
-// it would be made under the same settings, its writes' marks and stamps
-// made as the writes would make them. Included by the pass alone.
+// What the walk between two probe readings left in its store, kept from
+// one pass to the next: a settled season's pass walks every period again
+// only to write back the values already there. A walk is kept only when it
+// changed no cell and wrote only in place, under a quiet trace; it is left
+// out when none of its columns changed since and it would be made under
+// the same settings, its writes' marks and stamps made as the writes would
+// make them. Included by the pass alone.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,16 +22,21 @@ struct PeriodWalk {
     // The store's latest stamp when the walk ended: no column of the
     // period changed while it ran.
     std::uint64_t seen = 0;
-    // Its writes (each one stamp), all in place.
+    // Its writes (each one stamp), all in place, and the columns it wrote
+    // at (bit i: start + 1 + i; a longer period is not kept).
     std::uint64_t writes = 0;
+    std::uint64_t written = 0;
     // What it read besides the period's cells.
     double full = 0;
     bool chop = false, drip = false;
     int erRow = 0, eiRow = 0, rz1Row = 0, pdwuRow = 0;
+    bool keyRows = false;
+    int effectiveRow = 0, recordedRow = 0;
     bool SameWalk(const PeriodWalk& other) const {
         return start == other.start && end == other.end && full == other.full && chop == other.chop &&
                drip == other.drip && erRow == other.erRow && eiRow == other.eiRow && rz1Row == other.rz1Row &&
-               pdwuRow == other.pdwuRow;
+               pdwuRow == other.pdwuRow && keyRows == other.keyRows && effectiveRow == other.effectiveRow &&
+               recordedRow == other.recordedRow;
     }
 };
 

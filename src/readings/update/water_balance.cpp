@@ -3,6 +3,7 @@
 // gain, keydata and flood columns.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -743,10 +744,11 @@ bool NoColumnChangedSince(const CVCRData& store, long from, long to, std::uint64
     return true;
 }
 
-// The columns the walk writes at (DoWaterType, SaveDWUAndRZ1 and
-// DoKeydataType); a keydata site's walk at any other type is not kept.
-bool WrittenType(int type) { return type == 1 || type == 17 || type == 18 || type == 14 || type == 12; }
-bool KeptType(int type) { return type != 2 && type != 3 && type != 26; }
+// The columns the walk writes at (DoWaterType, SaveDWUAndRZ1, DoKeydataType
+// and DoGainType); a walk over a flood is not kept.
+bool WrittenType(int type) {
+    return type == 1 || type == 17 || type == 18 || type == 14 || type == 12 || type == 2 || type == 3;
+}
 
 }  // namespace
 
@@ -760,10 +762,10 @@ void CUpdateEngine::OpenPassWalks(CVCRData& store) {
 bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start) {
     start.keep = false;
     CVCRData& store = *readings_;
-    // A keydata site's walk from the period's own reads, its rows read as
-    // stored, with nothing traced: what it writes follows from the
-    // period's cells and these settings alone.
-    if (!passWalks_ || passWalksOf_ != readings_ || !known || givenDWU != 0 || !gainsInKeyRow_ || !keyGainsKept_ ||
+    // A walk from the period's own reads, its rows read as stored, with
+    // nothing traced: what it writes follows from the period's cells and
+    // these settings alone.
+    if (!passWalks_ || passWalksOf_ != readings_ || !known || givenDWU != 0 || (gainsInKeyRow_ && !keyGainsKept_) ||
         !passRZ1Stored_ || Tracing(TraceStart) || Tracing(TraceExit) || Tracing(TraceDetail1) || UpdateTraceWanted())
         return false;
     StoreWalks& walks = *passWalks_;
@@ -781,10 +783,13 @@ bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, Walk
     walk.eiRow = eiRow_;
     walk.rz1Row = store.RZ1Row();
     walk.pdwuRow = store.PDwuRow();
+    walk.keyRows = gainsInKeyRow_;
+    walk.effectiveRow = store.EffectiveRow();
+    walk.recordedRow = store.RecordedGainRow();
     const PeriodWalk* last = walks.Find(col_);
     if (last && last->SameWalk(walk) && NoColumnChangedSince(store, startColumn, col_, last->seen)) {
-        for (long c = startColumn + 1; c <= col_; ++c)
-            if (WrittenType(store.ColType(c))) store.MarkWritesLeftOut(store.PlaceOf(c));
+        for (std::uint64_t bits = last->written; bits != 0; bits &= bits - 1)
+            store.MarkWritesLeftOut(store.PlaceOf(startColumn + 1 + std::countr_zero(bits)));
         store.AddStamps(last->writes);
         return true;
     }
@@ -800,9 +805,23 @@ void CUpdateEngine::KeepWalk(const WalkStart& start) {
     StoreWalks& walks = *passWalks_;
     bool kept = store.CellWrites() == start.cellWrites && walks.arrangement == store.ArrangementStamp() &&
                 NoColumnChangedSince(store, start.walk.start, start.walk.end, start.stamp);
-    for (long c = start.walk.start + 1; kept && c <= start.walk.end; ++c) kept = KeptType(store.ColType(c));
+    // A gain column's amounts read from plain cells (as the read keeps
+    // them), not through a conversion; a walk over a flood is not kept.
+    std::uint64_t written = 0;
+    kept = kept && start.walk.end - start.walk.start <= 64;
+    for (long c = start.walk.start + 1; kept && c <= start.walk.end; ++c) {
+        const int type = store.ColType(c);
+        if (type == 26) {
+            kept = false;
+        } else if (!gainsInKeyRow_ && (type == 2 || type == 3)) {
+            const PeriodRead* at = PeriodAt(c);
+            kept = at && (at->held & PeriodRead::kFirst) != 0;
+        }
+        if (WrittenType(type)) written |= std::uint64_t{1} << (c - start.walk.start - 1);
+    }
     if (!kept) return walks.Forget(start.walk.end);
     PeriodWalk walk = start.walk;
+    walk.written = written;
     walk.seen = store.LatestStamp();
     walk.writes = walk.seen - start.stamp;
     walks.Keep(walk);

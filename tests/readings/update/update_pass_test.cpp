@@ -566,11 +566,12 @@ TEST_F(UpdatePassTest, AGainCutAgainToTheSameAmountKeepsItsStamp) {
     EXPECT_EQ(store.RecordedGain(2), 8);
 }
 
-// A keydata site passed again and again, untraced, leaves out the walk of a
-// period that is as the last pass left it; whatever then changes (a gain,
-// a reading, Full, the chop, or a step after the walk writing into the
+// A site passed again and again, untraced, leaves out the walk of a period
+// that is as the last pass left it; whatever then changes (a gain, a
+// reading, Full, the chop, or a step after the walk writing into the
 // period), the next pass ends with every cell, mark and stamp as a traced
-// pass, which walks every period, leaves them.
+// pass, which walks every period, leaves them. With its gains in keydata
+// rows and in columns.
 TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
     std::string options(70, 'G');
     options[40] = 'H';
@@ -578,7 +579,7 @@ TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
     options[42] = 'I';
     options[43] = 'J';
     options[44] = 'H';
-    sites.Set(10, "OPTIONS", options);
+    bool keydata = true;
     UpdateSettings().SetChopToFull(1);
     bool stepWrites = false;
     UpdateStepHooks().chopKeydataGainsToFull = [&](CUpdateEngine& engine) {
@@ -586,7 +587,7 @@ TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
     };
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"nothing", [] {}},
-        {"a gain", [&] { store.SetCell(store.ERRow(), 3, Variant(10.0)); }},
+        {"a gain", [&] { store.SetCell(keydata ? store.ERRow() : store.EffectiveRow(), 3, Variant(10.0)); }},
         {"a reading", [&] { Even(4, 18.0); }},
         {"Full", [&] { Even(-2, 18.5); }},
         {"the chop off", [&] { UpdateSettings().SetChopToFull(0); }},
@@ -616,15 +617,23 @@ TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
             Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
         else
             Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        sites.Set(10, "OPTIONS", keydata ? options : std::string());
         Fresh();
         UpdateSettings().SetChopToFull(1);
         stepWrites = false;
         // Full 200; the rain after the first reading overfills the soil.
-        Columns({{1, 0, 18.6}, {12, 1}, {12, 2}, {1, 5, 18.2}, {12, 6}, {12, 8}, {1, 10, 17.9}});
-        store.SetCell(store.ERRow(), 2, Variant(25.0));
-        store.SetCell(store.EIRow(), 2, Variant(3.0));
-        store.SetCell(store.ERRow(), 3, Variant(2.0));
-        store.SetCell(store.EIRow(), 6, Variant(4.0));
+        const int gain = keydata ? 12 : 3;
+        Columns({{1, 0, 18.6}, {gain, 1}, {gain, 2}, {1, 5, 18.2}, {gain, 6}, {gain, 8}, {1, 10, 17.9}});
+        if (keydata) {
+            store.SetCell(store.ERRow(), 2, Variant(25.0));
+            store.SetCell(store.EIRow(), 2, Variant(3.0));
+            store.SetCell(store.ERRow(), 3, Variant(2.0));
+            store.SetCell(store.EIRow(), 6, Variant(4.0));
+        } else {
+            store.SetCell(store.EffectiveRow(), 2, Variant(25.0));
+            store.SetCell(store.EffectiveRow(), 3, Variant(2.0));
+            store.SetCell(store.EffectiveRow(), 6, Variant(4.0));
+        }
         std::vector<Cells> after;
         for (int pass = 0; pass < 3; ++pass) {
             EXPECT_TRUE(run());
@@ -639,13 +648,17 @@ TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
         }
         return after;
     };
-    const std::vector<Cells> quiet = script(false), traced = script(true);
-    ASSERT_EQ(quiet.size(), traced.size());
-    for (std::size_t step = 0; step < quiet.size(); ++step) {
-        const std::string name = step < 3 ? "pass " + std::to_string(step + 1) : changes[(step - 3) / 2].first;
-        ASSERT_EQ(quiet[step].size(), traced[step].size()) << name;
-        for (std::size_t i = 0; i < quiet[step].size(); ++i)
-            EXPECT_EQ(quiet[step][i], traced[step][i]) << name << ", cell " << i;
+    for (const bool inKeyRows : {true, false}) {
+        keydata = inKeyRows;
+        const std::vector<Cells> quiet = script(false), traced = script(true);
+        ASSERT_EQ(quiet.size(), traced.size());
+        for (std::size_t step = 0; step < quiet.size(); ++step) {
+            const std::string name = (keydata ? "keydata, " : "columns, ") +
+                                     (step < 3 ? "pass " + std::to_string(step + 1) : changes[(step - 3) / 2].first);
+            ASSERT_EQ(quiet[step].size(), traced[step].size()) << name;
+            for (std::size_t i = 0; i < quiet[step].size(); ++i)
+                EXPECT_EQ(quiet[step][i], traced[step][i]) << name << ", cell " << i;
+        }
     }
 }
 
