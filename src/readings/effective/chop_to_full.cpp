@@ -225,19 +225,40 @@ double ChopCache::RunLimit() const {
     return limit;
 }
 
-bool ChopCache::PassTail(long c, double rz1Start) {
-    if (all_ || tailStart_ == 0 || c < tailStart_ || c == afterWrite_) return false;
+long ChopCache::PassTail(long c, double rz1Start) {
+    if (all_ || tailStart_ == 0 || c < tailStart_ || c == afterWrite_) return c;
     while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
-    if (nextDue_ < due_.size()) return false;
+    // The columns up to the next one due; a look there writes its own
+    // record and those passed before it.
+    const long next = nextDue_ < due_.size() && due_[nextDue_] <= key_.last ? due_[nextDue_] : key_.last + 1;
+    if (next == c) return c;
     // The tail cut no rain from tailEnter_, and a lower start cuts less.
-    if (!(rz1Start <= tailEnter_ || rz1Start < tailLimit_)) return false;
+    if (!(rz1Start <= tailEnter_ || rz1Start < tailLimit_)) return c;
     // This walk's run, just before the tail, joins it.
     if (runStart_ > 0 && runEnd_ == c - 1 && c == tailStart_ && runEnter_ == rz1Start) {
         tailStart_ = runStart_;
         tailLimit_ = std::min(tailLimit_, RunLimit());
     }
     tailEnter_ = rz1Start;
-    return true;
+    return next;
+}
+
+void ChopCache::GrowTail() {
+    if (tailStart_ == 0) return;
+    const long first = std::max(key_.start, 1L);
+    long from = tailStart_;
+    double limit = tailLimit_;
+    // A column whose look changed a gain is due in the next walk: it stays
+    // in the tail and is visited there.
+    while (from > first) {
+        const Column& k = columns_[static_cast<std::size_t>(from - 1)];
+        const bool inTail = !k.known || (!k.wrote && !(k.positive && k.rz1Ok));
+        if (!inTail || !(k.enter == tailEnter_ && k.leave == tailEnter_)) break;
+        if (k.known && k.usedCarry) limit = std::min(limit, CutFrom(k));
+        --from;
+    }
+    tailStart_ = from;
+    tailLimit_ = limit;
 }
 
 void ChopCache::Skipped(long c, double carryIn, double rz1Start) {
@@ -256,6 +277,7 @@ void ChopCache::End(const CVCRData& store) {
         tailEnter_ = runEnter_;
         tailLimit_ = RunLimit();
     }
+    GrowTail();
 }
 
 bool ChopCache::RainCut(const Column& k, double rz1Start) const {
@@ -592,7 +614,12 @@ void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
         const double carryIn = rz1Start_;
         std::uint64_t stamp = 0, previousStamp = 0;
         if (useCache) {
-            if (cache->PassTail(c, rz1Start_)) break;
+            const long next = cache->PassTail(c, rz1Start_);
+            if (next > last) break;
+            if (next > c) {
+                c_ = next;
+                continue;
+            }
             if (!cache->Due(c, rz1Start_)) {
                 c_ = cache->PassBy(c, rz1Start_);
                 continue;

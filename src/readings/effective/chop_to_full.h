@@ -85,11 +85,12 @@ public:
                                                 std::uint64_t stamp, std::uint64_t previousStamp);
     // After Skip passed column c, entered with carryIn.
     [[gnu::always_inline]] inline void Skipped(long c, double carryIn, double rz1Start);
-    // Whether the walk may end at column c, entered with rz1Start: the
-    // columns from c to the last are unchanged since the last walk, none of
-    // them has an RZ1 before it or a gain it changed, so each only passes
-    // the start on, and none would cut its rain from this start.
-    [[gnu::always_inline]] inline bool PassTail(long c, double rz1Start);
+    // Where the walk goes on from column c, entered with rz1Start: c, or a
+    // column after it when the columns between are in the tail, each only
+    // passing the start on and none cutting its rain from it; past the last
+    // when the whole rest is. The tail's columns due in this walk are not
+    // passed.
+    [[gnu::always_inline]] inline long PassTail(long c, double rz1Start);
     // Ends the walk: changes from here on are the next walk's.
     void End(const CVCRData& store);
     // A walk cut short by a failure leaves nothing to rely on.
@@ -145,8 +146,9 @@ private:
     // The store's latest stamp at the end of the last walk.
     std::uint64_t seen_ = 0;
     // The tail: the columns from tailStart_ (0: none) to the last, which only
-    // pass on the start they enter with. They were all last entered with
-    // tailEnter_, which cuts none of their rains, and no start below
+    // pass on the start they enter with, but for those due in the next walk
+    // (a gain changed), which it visits. They were all last entered with
+    // tailEnter_, which cuts none of the others' rains, and no start below
     // tailLimit_ would. Their own records are written in as the walk reaches
     // them, so a walk that ends at the tail costs nothing per column.
     long tailStart_ = 0;
@@ -156,6 +158,9 @@ private:
     double runEnter_ = 0;
     // No start below it cuts a rain of the run.
     double RunLimit() const;
+    // At a walk's end: the columns just before the tail that the walk left
+    // as tail columns join it, so the next walk passes them in one step.
+    void GrowTail();
 };
 
 // What the chop after the last probe reading found at each column of each

@@ -232,6 +232,61 @@ INSTANTIATE_TEST_SUITE_P(Starts, ChopCacheRisingStartTest,
                              return test::CaseName(info.param.what);
                          });
 
+// Rains of 12 at columns 3, 5 and 7, each tested against the last RZ1 before
+// it (column 1's for column 3, column 4's for 5 and 7), less 2 of use. After
+// each change the remembered chop must leave the cells as a look at every
+// column does, also where the walk passes the columns that only carry the
+// start on in one step: it must stop at a changed one, and pass none that
+// was last entered with another start.
+TEST_F(ChopCacheTest, CarriedColumnsPassedInOneStepStopWhereTheyMust) {
+    Build({{1, 0}, {14, 1}, {14, 2}, {14, 3}, {14, 4}, {14, 5}, {14, 6}, {14, 7}});
+    gains.pass = 1;
+    gains.startColumn = 2;
+    dwu = 2;
+    Set(store.RZ1Row(), -2, 100);
+    Set(store.RZ1Row(), 1, 90);
+    Set(store.RZ1Row(), 4, 90);
+    for (const long c : {3, 5, 7}) Set(gains.erRow, c, 12);
+    auto cells = [this] {
+        std::vector<Variant> all;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long col = -2; col <= store.RecordCount(); ++col) all.push_back(store.Cell(r, col));
+        return all;
+    };
+    struct Step {
+        const char* what;
+        long rz1Column;
+        double rz1;
+        long rainColumn;
+        double rain;
+        double rainsAfter[3];
+    } steps[] = {
+        {"nothing cut from 90", 0, 0, 0, 0, {12, 12, 12}},
+        // 90 - 2 = 88 before the new rain of 30: 12 of it fits.
+        {"a rain changed among the carried columns", 1, 91, 7, 30, {12, 12, 12}},
+        // 95 - 2 = 93 before the rains after column 4: 7 of each fits.
+        {"the rains after column 4 cut", 4, 95, 0, 0, {12, 7, 7}},
+        // 93 - 2 = 91 before column 3's rain, entered last with 91 - 2 = 89.
+        {"column 3's rain cut from a start carried anew", 1, 93, 0, 0, {9, 7, 7}},
+        {"the same start again", 0, 0, 0, 0, {9, 7, 7}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.rz1Column > 0) Set(store.RZ1Row(), step.rz1Column, step.rz1);
+        if (step.rainColumn > 0) Set(gains.erRow, step.rainColumn, step.rain);
+        ASSERT_TRUE(Chop());
+        const std::vector<Variant> remembered = cells();
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), step.rainsAfter[0]);
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 5), step.rainsAfter[1]);
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 7), step.rainsAfter[2]);
+        // The trace on: every column looked at from the same cells.
+        trace->quiet = false;
+        ASSERT_TRUE(Chop());
+        trace->quiet = true;
+        EXPECT_TRUE(cells() == remembered);
+    }
+}
+
 TEST_F(ChopCacheTest, TraceOnLooksAtEveryColumn) {
     RainPeriod();
     ASSERT_TRUE(Chop());
