@@ -6,6 +6,7 @@
 // out when none of its columns changed since and it would be made under
 // the same settings, its writes' marks and stamps made as the writes would
 // make them. Included by the pass alone.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,13 +52,11 @@ struct StoreWalks {
     PeriodWalk* Find(long end) {
         if (hint < walks.size() && walks[hint].end == end) return &walks[hint];
         if (hint + 1 < walks.size() && walks[hint + 1].end == end) return &walks[++hint];
-        for (std::size_t i = 0; i < walks.size(); ++i) {
-            if (walks[i].end == end) {
-                hint = i;
-                return &walks[i];
-            }
-        }
-        return nullptr;
+        const auto at = std::lower_bound(walks.begin(), walks.end(), end,
+                                         [](const PeriodWalk& walk, long column) { return walk.end < column; });
+        if (at == walks.end() || at->end != end) return nullptr;
+        hint = static_cast<std::size_t>(at - walks.begin());
+        return &*at;
     }
     // Kept in the order of their end columns.
     void Keep(const PeriodWalk& walk) {
@@ -65,10 +64,10 @@ struct StoreWalks {
             *held = walk;
             return;
         }
-        std::size_t at = walks.size();
-        while (at > 0 && walks[at - 1].end > walk.end) --at;
-        walks.insert(walks.begin() + static_cast<std::ptrdiff_t>(at), walk);
-        hint = at;
+        const auto at = std::lower_bound(walks.begin(), walks.end(), walk.end,
+                                         [](const PeriodWalk& held, long column) { return held.end < column; });
+        hint = static_cast<std::size_t>(at - walks.begin());
+        walks.insert(at, walk);
     }
     void Forget(long end) {
         if (PeriodWalk* held = Find(end)) walks.erase(walks.begin() + (held - walks.data()));
