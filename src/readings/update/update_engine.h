@@ -207,6 +207,11 @@ private:
         double startRZ1 = 0, endRZ1 = 0, startDate = 0;
     };
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known);
+    // Whether the period's start reading (and its end reading, when its
+    // water use is worked out from both) has an RZ1; without, the walk
+    // writes missing in its columns.
+    bool PeriodHasRZ1(long startColumn, bool atEnd);
+    void WriteMissingPeriod(long startColumn);
     // The walk of InsertRZ1andPDWU left out when it would repeat the one the
     // last pass kept of the period (period_walks.h), with its marks made;
     // else what KeptWalk needs to keep this one.

@@ -831,6 +831,43 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
     InsertRZ1andPDWU(startColumn, dwu, givenDWU, nullptr);
 }
 
+bool CUpdateEngine::PeriodHasRZ1(long startColumn, bool atEnd) {
+    CVCRData& store = *readings_;
+    const PassRows* held = PassRows::Current(passRows_, store);
+    const auto has = [&](long column) {
+        double amount = 0;
+        return held ? held->rz1.Get(column, amount) : store.GetValueRC(store.RZ1Row(), column, amount);
+    };
+    // A period with no reading before it starts at column 1, as it always has.
+    const bool startRead = !IsProbeLike(store.ColType(startColumn)) || has(startColumn);
+    return startRead && (!atEnd || has(col_));
+}
+
+void CUpdateEngine::WriteMissingPeriod(long startColumn) {
+    // A balance run from a root zone taken as 0 would show figures no
+    // reading supports: the period's columns show missing instead.
+    CVCRData& store = *readings_;
+    if (passWalks_ && passWalksOf_ == readings_) passWalks_->Forget(col_);
+    const int recordedRow = store.RecordedGainRow();
+    for (long c = startColumn + 1; c <= col_; ++c) {
+        const int type = store.ColType(c);
+        if (!WrittenType(type) && type != 26) continue;
+        if (!gainsInKeyRow_ && recordedRow > 0 && (type == 2 || type == 3)) {
+            // Nothing to cut at Full against: the gain counts as recorded.
+            bool ok = false;
+            double effective = 0, recorded = 0;
+            ReadGainAt(nullptr, c, ok, effective, recorded);
+            if (effective != recorded) SaveGain(1, type == 3 ? 0 : 1, c, recorded);
+            store.SetNumber(recordedRow, c, 0.0);
+        }
+        CVCRData::ColumnWrites writes(store, store.PlaceOf(c));
+        writes.Null(store.PDwuRow());
+        // A water reading's own RZ1 comes from its counts.
+        if (type != 1 && type != 17 && type != 18) writes.Null(store.RZ1Row());
+        writes.Finish();
+    }
+}
+
 void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known) {
     UpdateProcedureTraceIf(TraceStart, [&] {
         return "InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
@@ -856,7 +893,9 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
         UpdateTraceIf([&] {
             return "Insert PDWU and RZ1 in all columns from column=" + L(startColumn + 1) + " to column=" + L(col_);
         });
-        if (deltaDate > 0) {
+        if (deltaDate > 0 && !PeriodHasRZ1(startColumn, givenDWU == 0)) {
+            WriteMissingPeriod(startColumn);
+        } else if (deltaDate > 0) {
             // Nothing the walk below calls changes the setting: read once.
             const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
             WalkStart walkStart;

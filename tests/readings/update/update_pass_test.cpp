@@ -724,6 +724,39 @@ TEST_F(UpdatePassTest, EmptyFullFieldWritesNoDeficits) {
 }
 
 // The pass shows the hourglass while it works and puts the pointer back.
+// Before a probe reading has its counts the columns around it have no root
+// zone to show: not 0, and no deficit from Full worked out from it. Typed
+// in later, the counts fill them as usual.
+TEST_F(UpdatePassTest, ColumnsWithoutAReadingRootZoneShowMissing) {
+    const int types[] = {3, 2, 12};  // rain, irrigation, keydata
+    for (const int type : types) {
+        Fresh();
+        // Between the two readings and after the second.
+        Columns({{1, 0}, {type, 4}, {1, 10}, {type, 12}});
+        const auto missing = [&](const char* state) {
+            for (const long c : {2L, 4L}) {
+                EXPECT_FALSE(Has(store.RZ1Row(), c)) << type << " " << state << " column " << c;
+                EXPECT_FALSE(Has(store.DeficitRow(), c)) << type << " " << state << " column " << c;
+                EXPECT_FALSE(Has(store.PDwuRow(), c)) << type << " " << state << " column " << c;
+            }
+            EXPECT_FALSE(Has(store.PDwuRow(), 3)) << type << " " << state;
+        };
+        ASSERT_TRUE(Run());
+        missing("no counts");
+        Even(1, 18);
+        ASSERT_TRUE(Run());
+        missing("first reading only");
+        Even(3, 16);
+        ASSERT_TRUE(Run());
+        // 180 to 160 over 10 days.
+        EXPECT_NEAR(At(store.PDwuRow(), 2), 2, 1e-9) << type;
+        EXPECT_NEAR(At(store.RZ1Row(), 2), 172, 1e-9) << type;
+        EXPECT_NEAR(At(store.DeficitRow(), 2), 28, 1e-9) << type;
+        EXPECT_NEAR(At(store.PDwuRow(), 3), 2, 1e-9) << type;
+        EXPECT_NEAR(At(store.DeficitRow(), 4), 200 - At(store.RZ1Row(), 4), 1e-9) << type;
+    }
+}
+
 TEST_F(UpdatePassTest, ThePassShowsTheHourglassUntilItEnds) {
     std::vector<int> during;
     UpdateStepHooks().totalGains = [&](CUpdateEngine&) { during.push_back(program.Messages().pointer); };
