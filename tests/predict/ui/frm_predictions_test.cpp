@@ -33,6 +33,10 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
+#include "predict/predict.h"
+#include "predict/prediction_kinds.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -206,6 +210,95 @@ TEST_F(FrmPredictionsTest, TheChartShowsTheLimitsTheNextIrrigationAndDripBlocks)
         EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
         w.reject();
     }
+}
+
+// The drip site "Hillside Tunnel 3" stands at 158 mm at 12:00 on 20 Feb
+// 2026, above the middle of Full 160 and Refill 115 (137.5 mm, its target)
+// by more than two days of 5 mm: its next irrigation is the end of its first
+// 2-day period with nothing to deliver, the curve stops at the end of the
+// period after it under "Next Irrigation", and the first water, 9.5 mm,
+// comes in the third period. Figures worked out by hand.
+TEST_F(FrmPredictionsTest, ADripSiteAboveItsTargetShowsItsFirstPeriodWithNothingToDeliver) {
+    FirstStart();
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "SITES"));
+    ASSERT_EQ(Seasons().Sites().RName(), "Hillside Tunnel 3");
+    const double reading = 46073.5;  // 12:00 20 Feb 2026
+    Frm_Predictions w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    auto* drip = qobject_cast<QCheckBox*>(w.Control("Chk_Option", 7));
+    if (!drip->isChecked()) drip->click();
+    QApplication::processEvents();
+    EXPECT_NEAR(w.Logic().BoxNumber("lbl_Current", 0), reading, 1e-6);
+    EXPECT_NEAR(w.Logic().BoxNumber("lbl_Current", 1), 158, 0.5);
+    EXPECT_NEAR(w.Logic().BoxNumber("Txt_PredictDate", 3), reading + 2, 1e-6);
+    EXPECT_EQ(TextOf(w, "Txt_Deliver", 3).toStdString(), "0 mm");
+    PredictionChart& c = w.Logic().Chart();
+    const auto crosses = [&] {
+        std::vector<std::pair<double, double>> at;
+        for (int i = 1; i <= c.ObjectCount; ++i) {
+            const ChartObject& o = c.Objects[static_cast<std::size_t>(i)];
+            if (o.Text.rfind("Target=", 0) == 0)
+                at.emplace_back(c.PixelToX(std::lround(o.X1)), c.PixelToY(std::lround(o.Y1)));
+        }
+        return at;
+    };
+    // The one cross, the first period's target, which the period does not reach.
+    const double pixelY = c.UnitsPerPixel + 0.1;
+    const auto next = crosses();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NEAR(next[0].first, reading + 2, 2 * c.DaysPerPixel);
+    EXPECT_NEAR(next[0].second, 137.5, pixelY);
+    // The curve's blue steps run to the end of the second period and no further.
+    const auto blueRightOf = [&](double date) {
+        const QImage chart = w.Pic_Predict->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = chart.devicePixelRatio();
+        int n = 0;
+        for (int y = static_cast<int>(c.YToPixel(160) * ratio); y < c.YToPixel(115) * ratio; ++y)
+            for (int x = static_cast<int>((c.XToPixel(date) + 3) * ratio); x < chart.width(); ++x)
+                if (chart.pixel(x, y) == qRgb(0, 0, 255)) ++n;
+        return n;
+    };
+    EXPECT_GT(blueRightOf(reading + 3), 0);
+    EXPECT_EQ(blueRightOf(reading + 4), 0);
+    Grab(w, 0, "drip-next-irrigation");
+    // "Season end" draws every period: targets every two days, the first two
+    // blocks without height and the third holding the first water.
+    w.Group("Opt_AllowEdit")->button(1)->click();
+    w.Group("Opt_ShowUntill")->button(1)->click();
+    QApplication::processEvents();
+    EXPECT_GT(blueRightOf(reading + 6), 0);
+    const auto all = crosses();
+    ASSERT_GE(all.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(all[k].first, reading + 2 * (k + 1), 2 * c.DaysPerPixel) << k;
+    EXPECT_NEAR(all[2].second, 137.5, pixelY);
+    std::vector<std::pair<double, double>> blocks;  // start and height in pixels
+    for (int i = 1; i <= c.ObjectCount; ++i) {
+        const ChartObject& o = c.Objects[static_cast<std::size_t>(i)];
+        if (o.Shape == ShapeBox && o.Text.rfind("Current=", 0) != 0)
+            blocks.emplace_back(c.PixelToX(std::lround(o.X1)), std::fabs(o.Y2 - o.Y1));
+    }
+    ASSERT_GE(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].second, 0);
+    EXPECT_EQ(blocks[1].second, 0);
+    EXPECT_NEAR(blocks[2].first, reading + 4, 2 * c.DaysPerPixel);
+    EXPECT_GT(blocks[2].second, 10);
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    auto* predict = dynamic_cast<CPredict*>(store->Predict());
+    ASSERT_NE(predict, nullptr);
+    predict->SetWhichPrediction(3);
+    std::vector<double> delivered;
+    for (int g = 1; g <= predict->GainCount() && delivered.size() < 3; ++g)
+        if (predict->GainType(g) == GainDrip) delivered.push_back(predict->DripGainDeliverAmount(g));
+    ASSERT_EQ(delivered.size(), 3u);
+    EXPECT_NEAR(delivered[0], 0, 1e-9);
+    EXPECT_NEAR(delivered[1], 0, 1e-9);
+    EXPECT_NEAR(delivered[2], 9.5, 0.5);
+    Grab(w, 0, "drip-season-end");
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    w.reject();
 }
 
 // A larger window gives the chart a larger picture, and the chart is drawn
