@@ -120,12 +120,7 @@ void PostReadingsLogic::Load() {
         }
         LoadPostingOptions(options_);
         postSeason_ = SystemOptions().PostSeason();
-        // The folders are kept with the options but read here, at the load.
-        options_.postFileFolder = GetLocalSetting(keys::PostFileFolder, Variant(AppFullPath("PostFile"))).ToText();
-        options_.currentPostFolder =
-            GetLocalSetting(keys::CurrentPostFolder, Variant(options_.postFileFolder)).ToText();
-        if (c_.postFolder) LoadPostFolders(*c_.postFolder, options_.postFileFolder, options_.currentPostFolder);
-        RefreshPostFilesDropdown();
+        ReadPostFolders();
         Box(BoxDwu).SetValue(Variant(4.0));
         Box(BoxDefaultTime).SetValue(Variant(options_.defaultTime));
         Box(BoxRainAmount).SetValue(Variant(options_.rainAmount));
@@ -145,6 +140,16 @@ void PostReadingsLogic::Load() {
     loading_ = false;
     Status_Display();
     Trace("/Load()", 2);
+}
+
+// The folders are kept with the options but read here, at the load and at
+// each showing: a window kept hidden since its last showing would list the
+// files of a folder the settings no longer name, and post one of those.
+void PostReadingsLogic::ReadPostFolders() {
+    options_.postFileFolder = GetLocalSetting(keys::PostFileFolder, Variant(AppFullPath("PostFile"))).ToText();
+    options_.currentPostFolder = GetLocalSetting(keys::CurrentPostFolder, Variant(options_.postFileFolder)).ToText();
+    if (c_.postFolder) LoadPostFolders(*c_.postFolder, options_.postFileFolder, options_.currentPostFolder);
+    RefreshPostFilesDropdown();
 }
 
 void PostReadingsLogic::LoadSitesOfPostSeason() {
@@ -184,7 +189,7 @@ void PostReadingsLogic::Activate() {
         else
             Trace("PostSeason=" + std::to_string(postSeason_));
         SetMode(ModeStart);
-        RefreshPostFilesDropdown();
+        ReadPostFolders();
     });
     loading_ = false;
     Status_Display();

@@ -217,6 +217,7 @@ private:
     void Trace(std::string_view text, int lineType = 4) const;
     void Post();
     void LoadSitesOfPostSeason();
+    void ReadPostFolders();
 
     PostReadingsControls c_;
     std::array<CFTextBox, kPostBoxes> boxes_{};

@@ -206,6 +206,22 @@ TEST_F(PostReadingsWindowTest, ReturnAtTheFirstWaitConfirmsAndStartsNoUpload) {
     EXPECT_EQ(StoredColumns(3) - before3, 1);
 }
 
+// A post file asked for by name (after an upload) that the folder does not
+// hold leaves none chosen: Post then posts nothing, not the file chosen before.
+TEST_F(PostReadingsWindowTest, AFileAskedForThatTheFolderLacksLeavesNoneChosen) {
+    ASSERT_EQ(window->Cmb_PostFile->currentText().toStdString(), "27FEB26.PST");
+    window->SelectPostFile("28FEB26.PST");
+    EXPECT_EQ(window->Cmb_PostFile->currentText().toStdString(), "");
+    const long before3 = StoredColumns(3), before5 = StoredColumns(5);
+    window->chk_pause->setChecked(false);
+    test::Press(*window, "Post");
+    EXPECT_EQ(StoredColumns(3), before3);
+    EXPECT_EQ(StoredColumns(5), before5);
+    // One the folder holds is chosen.
+    window->SelectPostFile("27feb26.pst");
+    EXPECT_EQ(window->Cmb_PostFile->currentText().toStdString(), "27FEB26.PST");
+}
+
 // Sort and Alter write the chosen post file's copy beside it, named in the
 // output box, and list it to be posted. Run again on that copy, each writes
 // a copy of its own and leaves the first whole. They wrote the box's

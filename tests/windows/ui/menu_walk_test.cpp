@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -315,7 +316,8 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
 // asks another number): every menu item works; the readings window moves
 // to the next site and back, another row is chosen and the rows sort; the
 // update run over every site shows its progress and stops at the second
-// press; a posting shows in every open window of its site.
+// press; a posting before the walk and one after it each show in every
+// open window of its site.
 TEST_F(MenuWalkTest, EveryMenuItemWorksOnASeasonOfManySites) {
     const char* asked = std::getenv("TERVA_WALK_SITES");
     const int sites = asked != nullptr ? std::atoi(asked) : 100;
@@ -348,6 +350,9 @@ TEST_F(MenuWalkTest, EveryMenuItemWorksOnASeasonOfManySites) {
         QApplication::processEvents();
     }
     for (const std::string& failure : walk.failures) ADD_FAILURE() << failure;
+    // And after it, with every window the walk opened and closed, the
+    // posting window among them.
+    ASSERT_NO_FATAL_FAILURE(ExpectAPostedReadingShowsInEveryOpenWindow(main, program, *messages_));
 
     const auto step = [](const std::function<void()>& act) {
         act();
@@ -2223,6 +2228,102 @@ TEST_F(MenuWalkTest, AClickOnEachGraphReadsOutItsOwnQuantities) {
         graphs->MyRefresh(std::string("test: read-out"));
         QApplication::processEvents();
     }
+    main.close();
+}
+
+// A post file of one reading of the site, posted through the Post Readings
+// window as a user posts it: chosen in its list, its waits answered by Post.
+void PostThroughTheWindow(MDIForm_Terva& main, const test::TestProgram& program, const std::string& folder,
+                          const std::string& name, long site, const std::string& when, int count) {
+    std::string text = " 03,31001,CNT,8800,0,3\r\n";
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
+    text += std::to_string(site) + "," + when + ",1550,1320," + std::to_string(count) + "\r\n";
+    program.WriteFile(folder + "/" + name, text);
+    test::WhenShown(
+        [] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
+        [&](QWidget& window) {
+            auto& post = static_cast<frm_PostReadingsFile&>(window);
+            post.SelectPostFile(QString::fromStdString(name));
+            post.chk_pause->setChecked(false);
+            post.Chk_CloseAfterPosting->setChecked(true);
+            auto* go = new QTimer(&post);
+            QObject::connect(go, &QTimer::timeout, &post, [&post] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* header = qobject_cast<frm_CheckNP*>(modal)) {
+                    header->Command(0)->click();
+                } else if (modal == &post && post.Lbl_Mode[1]->isVisible() && post.cmd_doit[1]->isEnabled()) {
+                    test::Press(post, "Post");
+                }
+            });
+            go->start(20);
+            test::Press(post, "Post");
+            if (post.isVisible()) post.close();
+        });
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
+}
+
+// The dates of the site's stored columns of that first count.
+std::vector<double> StoredDatesOf(long site, int count) {
+    CVCRData store;
+    std::vector<double> dates;
+    if (!store.FindYSAndLoadReadings(demo::kDemoSeasonID, site)) return dates;
+    std::int16_t row = 0;
+    if (!store.GetRowNumber("R1", row)) return dates;
+    for (long c = 1; c <= store.RecordCount(); ++c) {
+        if (store.Cell(row, c).Number() == count) dates.push_back(store.ColumnDate(c));
+    }
+    return dates;
+}
+
+// Whatever the Post Readings window did before (closed by Escape or by
+// Close, a post of another file or of another site), a post file chosen in
+// the folder the settings now name goes to its own site at its own date.
+TEST_F(MenuWalkTest, AReadingGoesToItsOwnSiteAndDateWhateverThePostWindowDidBefore) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const long site = Seasons().Sites().CurrentRID();
+    const long other = site == 5 ? 6 : 5;
+    std::string folder;
+    const auto useFolder = [&](const std::string& name) {
+        folder = name;
+        const std::string path = program.Home() + name;
+        std::filesystem::create_directories(path);
+        SaveLocalSetting("PostReadings", "PostFileFolder", Variant(path));
+        SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(path));
+    };
+    const auto openAnd = [&](std::function<void(QWidget&)> close) {
+        test::WhenShown([] { return QApplication::activeModalWidget(); }, std::move(close));
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+        {"open and Escape",
+         [&] {
+             openAnd([](QWidget& window) {
+                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                 QApplication::sendEvent(&window, &escape);
+             });
+         }},
+        {"open and Close", [&] { openAnd([](QWidget& window) { test::Press(window, "Close"); }); }},
+        {"a post of another file",
+         [&] { PostThroughTheWindow(main, program, folder, "26FEB26.PST", site, "46079.5", 1401); }},
+        {"a post to another site",
+         [&] { PostThroughTheWindow(main, program, folder, "25FEB26.PST", other, "46078.5", 1402); }},
+    };
+    int count = 1500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        // The post files now lie in a folder of their own.
+        useFolder("pf" + std::to_string(++count));
+        PostThroughTheWindow(main, program, folder, "27FEB26.PST", site, "46080.4375", count);
+        EXPECT_EQ(StoredDatesOf(site, count), std::vector<double>{46080.4375});
+        EXPECT_EQ(StoredDatesOf(other, count), std::vector<double>{});
+    }
+    ExpectNoErrorReports();
     main.close();
 }
 

@@ -885,7 +885,10 @@ void frm_PostReadingsFile::ReadOptions() {
 void frm_PostReadingsFile::SelectPostFile(const QString& name) {
     logic_->RefreshPostFilesDropdown();
     const int at = Cmb_PostFile->findText(name, Qt::MatchFixedString);
-    if (at >= 0) Cmb_PostFile->setCurrentIndex(at);
+    Cmb_PostFile->setCurrentIndex(at);
+    // A file the folder does not hold leaves none chosen: Post would
+    // otherwise post the file chosen before.
+    if (at < 0) Cmb_PostFile->setEditText(QString());
 }
 
 void frm_PostReadingsFile::showEvent(QShowEvent* event) {
