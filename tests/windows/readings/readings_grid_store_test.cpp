@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "columns_fixture.h"
+#include "readings/vcr_data.h"
 #include "windows/readings/readings_grid_store.h"
 
 namespace terva {
@@ -62,6 +63,54 @@ TEST_F(GridStoreTest, RefusesTextsThatDoNotReadAsTheCellsValue) {
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     // Nothing was stored by asking.
     EXPECT_FALSE(vcr->ReadingsDirty());
+}
+
+// A rain between two probe readings whose counts are not typed yet has no
+// root zone to show: its cells stay blank, with no deficit from Full, until
+// both readings have their counts and the update runs again.
+TEST_F(GridStoreTest, ARainBetweenReadingsWithoutCountsShowsNoRootZone) {
+    // Full at 30 % in both depths.
+    Run(season, "UPDATE R1 SET R1 = 30, R2 = 30 WHERE TYPE = -6");
+    Add(season, 1, 1, test::kApril2);
+    Add(season, 1, 3, test::kApril2 + 4);
+    Add(season, 1, 1, test::kApril2 + 7);
+    CVCRData* vcr = CurrentSiteStore(Seasons());
+    ASSERT_TRUE(vcr && vcr->RefreshReadings());
+    auto store = MakeGridStore(*vcr);
+    const int rz1 = store->RoleRow(IReadingsGridStore::kRZ1);
+    const int deficit = vcr->DeficitRow();
+    const int depth = vcr->FirstProbeRow();
+    ASSERT_GT(rz1, 0);
+    ASSERT_GT(deficit, 0);
+    const auto typeCounts = [&](long column, const char* text) {
+        for (int d = 0; d < 2; ++d) store->SetText(depth + d, column, text);
+    };
+    const struct {
+        const char* state;
+        const char* first;
+        const char* second;
+    } cases[] = {{"no counts", nullptr, nullptr}, {"first reading only", "25", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (c.first) typeCounts(1, c.first);
+        ASSERT_TRUE(store->Update(true));
+        EXPECT_EQ(store->Text(rz1, 2), "");
+        EXPECT_EQ(store->Text(deficit, 2), "");
+        EXPECT_EQ(store->Text(rz1, 3), "");
+    }
+    typeCounts(3, "20");
+    ASSERT_TRUE(store->Update(true));
+    double first = 0, rain = 0, second = 0, full = 0, shortfall = 0;
+    ASSERT_TRUE(vcr->GetValueRC(rz1, 1, first));
+    ASSERT_TRUE(vcr->GetValueRC(rz1, 2, rain));
+    ASSERT_TRUE(vcr->GetValueRC(rz1, 3, second));
+    ASSERT_TRUE(vcr->GetValueRC(rz1, -2, full));
+    ASSERT_TRUE(vcr->GetValueRC(deficit, 2, shortfall));
+    // Four of the seven days' even use since the first reading.
+    EXPECT_NEAR(rain, first - (first - second) * 4 / 7, 1e-6);
+    EXPECT_NEAR(shortfall, full - rain, 1e-6);
+    EXPECT_NE(store->Text(rz1, 2), "");
+    EXPECT_NE(store->Text(deficit, 2), "");
 }
 
 }  // namespace
