@@ -20,8 +20,9 @@ public:
     virtual void PrintReport(draw::Surface& picture, std::int16_t request, std::int16_t output) = 0;
     // "Page n", with "/count" once the count is known and not below n.
     virtual std::string PageDetails() = 0;
-    // 2: a previous page exists; 3: Next may be offered; 99: the printer
-    // setup may be changed from the preview.
+    // 2: a previous page exists; 3: a next page may exist (false once the
+    // preview has drawn the report to its end); 99: the printer setup may
+    // be changed from the preview.
     virtual bool CanDoPage(std::int16_t request) = 0;
     // False when the user stopped the last run before it drew a page: the
     // preview then opens nothing.

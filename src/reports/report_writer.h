@@ -135,6 +135,8 @@ struct RunState {
     int ActiveRun = 0;
     // Printed and previewed passes.
     int TotalPages = 0;
+    // The last pass drew every band: its last page is TotalPages.
+    bool PassEnded = false;
     int PageWanted = 0;
     bool PageWantedReached = false;
     // The user stopped this run of pages by pressing its button again.

@@ -137,7 +137,11 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     VScroll1->setObjectName("VScroll1");
     for (QWidget* w : {Pic_ViewPort, static_cast<QWidget*>(Pic_Final)}) w->installEventFilter(this);
     LetBarsTakeKeys(HScroll1, VScroll1);
-    HScroll1->installEventFilter(this);
+    // The buttons would pass the arrows on as focus moves: the page takes
+    // them, from the bars too. The boxes keep their own.
+    for (QWidget* w : std::initializer_list<QWidget*>{Chk_Margins, HScroll1, VScroll1}) w->installEventFilter(this);
+    for (QPushButton* b : Cmd_DoCommand)
+        if (b) b->installEventFilter(this);
 
     reports_ = std::make_unique<QtComboBox>(Cmb_Report);
     sites_ = std::make_unique<QtComboBox>(cmb_Sites);
@@ -362,13 +366,14 @@ bool frm_Preview::eventFilter(QObject* watched, QEvent* event) {
         SendWheelToBars(event, HScroll1, VScroll1);
         return true;
     }
-    if (watched == HScroll1 && StepAcross(HScroll1, event)) return true;
+    if (event->type() == QEvent::KeyPress &&
+        ScrollByKey(HScroll1, VScroll1, Pic_ViewPort->height(), static_cast<QKeyEvent*>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
-// The zoom box keeps the page keys for its list.
 void frm_Preview::keyPressEvent(QKeyEvent* event) {
-    if (!ReadDown(VScroll1, event)) QDialog::keyPressEvent(event);
+    if (!ScrollByKey(HScroll1, VScroll1, Pic_ViewPort->height(), event)) QDialog::keyPressEvent(event);
 }
 
 void frm_Preview::done(int result) {

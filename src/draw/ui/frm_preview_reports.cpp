@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -74,7 +75,11 @@ Frm_PreviewReports::Frm_PreviewReports(QWidget* parent) : QDialog(parent) {
     VS_Preview->setObjectName("VS_Preview");
     for (QWidget* w : {pic_ViewPort, static_cast<QWidget*>(Pic_Preview)}) w->installEventFilter(this);
     LetBarsTakeKeys(HS_Preview, VS_Preview);
-    HS_Preview->installEventFilter(this);
+    // The buttons would pass the arrows on as focus moves: the page takes
+    // them, from the bars too. The scale box keeps its own.
+    for (QWidget* w : std::initializer_list<QWidget*>{Chk_Visible, HS_Preview, VS_Preview}) w->installEventFilter(this);
+    for (QPushButton* b : Cmd_DoCmd)
+        if (b) b->installEventFilter(this);
     setTabOrder(Cmd_DoCmd[0], Cmd_DoCmd[2]);
 
     connect(Cmb_Scale, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -150,13 +155,14 @@ bool Frm_PreviewReports::eventFilter(QObject* watched, QEvent* event) {
         SendWheelToBars(event, HS_Preview, VS_Preview);
         return true;
     }
-    if (watched == HS_Preview && StepAcross(HS_Preview, event)) return true;
+    if (event->type() == QEvent::KeyPress &&
+        ScrollByKey(HS_Preview, VS_Preview, pic_ViewPort->height(), static_cast<QKeyEvent*>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
-// The scale box keeps the page keys for its list.
 void Frm_PreviewReports::keyPressEvent(QKeyEvent* event) {
-    if (!ReadDown(VS_Preview, event)) QDialog::keyPressEvent(event);
+    if (!ScrollByKey(HS_Preview, VS_Preview, pic_ViewPort->height(), event)) QDialog::keyPressEvent(event);
 }
 
 void Frm_PreviewReports::done(int result) {

@@ -42,17 +42,37 @@ bool StepAcross(QScrollBar* across, QEvent* event) {
     return true;
 }
 
-bool ReadDown(QScrollBar* down, QKeyEvent* event) {
-    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+bool ScrollByKey(QScrollBar* across, QScrollBar* down, int screen, QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !control) return false;
+    QScrollBar* bar = down;
+    int to = 0;
     switch (event->key()) {
-        case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
-        case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
-        case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
-        case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
-        default: break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (control) return false;
+            to = down->value() + (event->key() == Qt::Key_Down ? 1 : -1) * down->singleStep();
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            if (control) return false;
+            bar = across;
+            const bool right = (event->key() == Qt::Key_Right) != across->isRightToLeft();
+            to = across->value() + (right ? 1 : -1) * across->singleStep();
+            break;
+        }
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (control) return false;
+            to = down->value() + (event->key() == Qt::Key_PageDown ? 1 : -1) * std::max(1, screen);
+            break;
+        case Qt::Key_Home: to = down->minimum(); break;
+        case Qt::Key_End: to = down->maximum(); break;
+        default: return false;
     }
-    if (action == QAbstractSlider::SliderNoAction || !down->isEnabled()) return false;
-    down->triggerAction(action);
+    // A page that fits has nowhere to go, and the key still does nothing else.
+    if (bar->isEnabled()) bar->setValue(std::clamp(to, bar->minimum(), bar->maximum()));
     event->accept();
     return true;
 }

@@ -18,8 +18,10 @@ void LetBarsTakeKeys(QScrollBar* across, QScrollBar* down);
 // A sideways bar steps the other way round on Left and Right by itself:
 // true when the key was taken here.
 bool StepAcross(QScrollBar* across, QEvent* event);
-// PageDown, PageUp, End and Home read down the page wherever the focus is,
-// unless the control there took them itself: true when the key was taken.
-bool ReadDown(QScrollBar* down, QKeyEvent* event);
+// The keys of a page taller or wider than its window, wherever the focus is
+// but in a box that keeps them for its list: the arrows a bar's step, PageUp
+// and PageDown a screen (screen pixels), Home and End (Ctrl or not) its top
+// and bottom. True when the key was taken here.
+bool ScrollByKey(QScrollBar* across, QScrollBar* down, int screen, QKeyEvent* event);
 
 }  // namespace terva

@@ -356,6 +356,7 @@ bool AllocationReport::DoFarmGroupFooter() {
             if (s_.HTMLFileMode == 1) HTMLOutputClose();
             return true;
         }
+        footerClosedPage_ = !s_.PreviewDone;
         EndPage();
         return true;
     });

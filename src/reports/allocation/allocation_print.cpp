@@ -72,7 +72,7 @@ bool AllocationReport::CanDoPage(std::int16_t request) {
     switch (request) {
         case 1:
         case 2: return s_.PageNumber > 1;
-        case 3:
+        case 3: return !lastPageShown_;
         case 4:
         case 99: return true;
         default: return false;
@@ -134,6 +134,7 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
         }
         jobPages_ = 0;
         pageCountOfThisRun_ = false;
+        lastPageShown_ = false;
         for (int copy = 1; copy <= copies_; ++copy) {
             // A run that cannot lay out its page or find its sites stops:
             // nothing of it is printed and the caller hears it failed.
@@ -154,16 +155,24 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
                 src_.BigLoopEnd();
                 break;
             }
+            long walked = 0;
+            bool lastSiteClosed = false;
             if (DoReportHeader()) {
                 while (src_.BigLoopMoveNext()) {
+                    ++walked;
+                    footerClosedPage_ = false;
                     if (src_.BigLoopDoGrowerHeader()) DoFarmGroupHeader();
                     DoAllocation();
                     if (src_.BigLoopDoGrowerFooter()) DoFarmGroupFooter();
+                    // The page asked for ended with the last site's totals:
+                    // nothing follows it.
+                    lastSiteClosed = footerClosedPage_ && walked >= src_.BigLoopCount();
                     if (StopRequested()) break;
                     if (services_.betweenSites) services_.betweenSites();
                     if (StopRequested()) break;
                 }
             }
+            if (output == OutputPreview && s_.PreviewDone && s_.RunState != 0 && lastSiteClosed) lastPageShown_ = true;
             inBatch = false;
             src_.BigLoopEnd();
             DoReportFooter();
@@ -174,6 +183,7 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
                 pageCount_ = s_.PageNumber;
                 pageCountKnown_ = true;
                 pageCountOfThisRun_ = true;
+                lastPageShown_ = output == OutputPreview;
             }
         }
         ClosePrinter();

@@ -270,6 +270,10 @@ private:
     bool pageCountKnown_ = false;
     // The run now drawing, or last drawn, went through to its end.
     bool pageCountOfThisRun_ = false;
+    // The last preview drew the report's last page: Next has nothing to show.
+    bool lastPageShown_ = false;
+    // The totals block drawn last closed its page itself.
+    bool footerClosedPage_ = false;
     int wantedPage_ = 1;
     int copies_ = 1;
     int fromPage_ = 0;

@@ -56,6 +56,7 @@ void ReportWriter::DoGDIOutput() {
             CMiniCanvas& canvas = run_.MiniCanvas;
             run_.NewPageNeeded = false;
             run_.PageWantedReached = false;
+            run_.PassEnded = false;
             run_.RecordsDone = false;
             run_.PageNumber = 0;
             canvas.TopOfPage();
@@ -124,6 +125,7 @@ void ReportWriter::DoGDIOutput() {
                 DoGDIPageFooter();
             }
             run_.TotalPages = run_.PageNumber;
+            run_.PassEnded = true;
         } catch (...) {
             FormErrorReport("DoGDIOutput");
         }

@@ -41,6 +41,7 @@ void ReportWriter::PrintReport(draw::Surface& picture, std::int16_t request, std
     });
     if (!hold) return;
     run_.StoppedByUser = false;
+    run_.PassEnded = false;
     if (output == 3) {
         switch (request) {
             case 1: run_.PageWanted = 1; break;
@@ -117,7 +118,8 @@ bool ReportWriter::CanDoPage(std::int16_t request) {
     switch (request) {
         case 1:
         case 2: return run_.PageNumber > 1;
-        case 3:
+        // A preview that drew the report to its end shows its last page.
+        case 3: return !(run_.Destination == destination::Preview && run_.PassEnded && !run_.RunError);
         case 4: return true;
         default: return false;
     }

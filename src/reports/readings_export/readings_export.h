@@ -243,6 +243,10 @@ private:
     int pageNumber_ = 0;
     int targetPage_ = 1;
     bool pageDone_ = false;
+    // The last preview drew the report's last page: Next has nothing to show.
+    bool lastPageShown_ = false;
+    // The site drawn last got all its blocks.
+    bool siteEnded_ = false;
     int copies_ = 1;
     int whichSeasons_ = 0;
     int whichSites_ = 0;

@@ -61,6 +61,7 @@ void ReadingsExportLogic::RunReport(draw::Device* canvas, int page, int output) 
             targetPage_ = std::max(targetPage_, 1);
         }
         pageDone_ = false;
+        lastPageShown_ = false;
         if (output == 1) {
             dev_ = &PrinterKeeper().PrinterDevice();
         } else if (output == 3 && canvas != nullptr) {
@@ -76,18 +77,27 @@ void ReadingsExportLogic::RunReport(draw::Device* canvas, int page, int output) 
         if (!OpenPrinter()) return;
         if (!InitialiseReadingsExport()) return;
         batchMade = true;
+        bool walkEnded = false;
         for (int copy = 1; copy <= copies_; ++copy) {
             pageNumber_ = 0;
-            if (seasons_.BigLoopMoveFirst()) {
-                do {
-                    // A Close handled while moving to this site stops here.
-                    if (running_ == 0) break;
-                    if (LoadReadingsData()) OutputSite();
-                } while (!IsStopped() && seasons_.BigLoopMoveNext());
+            long walked = 0;
+            bool more = seasons_.BigLoopMoveFirst();
+            while (more) {
+                ++walked;
+                siteEnded_ = false;
+                // A Close handled while moving to this site stops here.
+                if (running_ == 0) break;
+                if (LoadReadingsData()) OutputSite();
+                if (IsStopped()) break;
+                more = seasons_.BigLoopMoveNext();
             }
+            // A preview that stops on its page has ended the walk too when
+            // that page closed the last site's last block.
+            walkEnded = !more || (pageDone_ && siteEnded_ && walked >= seasons_.BigLoopCount());
             if (!choices_.sitePerPage && pageOpen_ && running_ == 1) PrintEndPage();
             if (IsStopped()) break;
         }
+        lastPageShown_ = output == 3 && running_ == 1 && walkEnded;
         if (output == 1 && dev_->DocumentOpen()) {
             // A run stopped from the window prints nothing.
             if (running_ == 1) {
@@ -360,7 +370,7 @@ bool ReadingsExportLogic::CanDoPage(std::int16_t action) {
     switch (action) {
         case 1:
         case 2: return pageNumber_ > 1;
-        case 3:
+        case 3: return !lastPageShown_;
         case 4:
         case 99: return true;
         default: return false;

@@ -112,6 +112,7 @@ bool ReadingsExportLogic::OutputSite() {
             }
             VerticalRule(Column(blockColumns_).right, tableTop_, posY_, 1);
             columnOffset_ += columnsPerLine_;
+            siteEnded_ = lastBlock_;
             if (IsStopped() || lastBlock_) break;
         }
         if (running_ == 1 && choices_.sitePerPage && pageOpen_) PrintEndPage();

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,6 +21,7 @@
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/press.h"
 
 namespace terva {
@@ -143,12 +146,13 @@ TEST_F(FrmPreviewReportsTest, ThePageKeysAndTheBarsArrowsMoveThePage) {
     window.SetParent(&report);
     window.resize(600, 500);
     window.show();
-    ASSERT_GT(window.VS_Preview->maximum(), window.VS_Preview->pageStep()) << "the page fits";
+    ASSERT_GT(window.VS_Preview->maximum(), window.pic_ViewPort->height()) << "the page fits";
     ASSERT_GT(window.HS_Preview->maximum(), 0) << "the page fits across";
     const int top = window.Pic_Preview->y();
     const int left = window.Pic_Preview->x();
     const int max = window.VS_Preview->maximum();
-    const int page = window.VS_Preview->pageStep();
+    // A page key moves the page a screen.
+    const int page = window.pic_ViewPort->height();
     auto press = [](QWidget* to, int key) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(to, &down);
@@ -160,7 +164,7 @@ TEST_F(FrmPreviewReportsTest, ThePageKeysAndTheBarsArrowsMoveThePage) {
     };
     const Case cases[] = {{window.Cmd_DoCmd[0], Qt::Key_PageDown, page},
                           {window.Chk_Visible, Qt::Key_PageDown, 2 * page},
-                          {window.Cmd_DoCmd[5], Qt::Key_PageUp, page},
+                          {window.Cmd_DoCmd[5], Qt::Key_PageUp, std::min(2 * page, max) - page},
                           {window.Cmd_DoCmd[0], Qt::Key_End, max},
                           {window.Cmd_DoCmd[0], Qt::Key_Home, 0}};
     for (const Case& c : cases) {
@@ -192,6 +196,75 @@ TEST_F(FrmPreviewReportsTest, ThePageKeysAndTheBarsArrowsMoveThePage) {
     }
     EXPECT_EQ(window.Pic_Preview->x(), left - window.HS_Preview->singleStep()) << "the page moved left with the bar";
     EXPECT_EQ(window.Pic_Preview->y(), top - window.VS_Preview->singleStep());
+}
+
+// Wherever the focus is in the strip, the arrows move the page a step, the
+// page keys a screen and Ctrl+Home/Ctrl+End to its top and bottom; Tab still
+// goes from button to button and a button's access key presses it.
+TEST_F(FrmPreviewReportsTest, TheKeysScrollThePageWhileTabAndAccessKeysReachTheButtons) {
+    ThreePages report;
+    Frm_PreviewReports window;
+    window.SetParent(&report);
+    // Low enough that a page's screens are fewer than its height.
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(600, 380);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    QScrollBar* down = window.VS_Preview;
+    QScrollBar* across = window.HS_Preview;
+    ASSERT_GT(down->maximum(), 2 * window.pic_ViewPort->height()) << "the page fits";
+    ASSERT_GT(across->maximum(), across->singleStep()) << "the page fits across";
+    const int screen = window.pic_ViewPort->height();
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        test::SendKey(*QApplication::focusWidget(), k, modifiers);
+    };
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int down, across;
+    };
+    const int step = down->singleStep();
+    const int side = across->singleStep();
+    const Case cases[] = {{Qt::Key_Down, Qt::NoModifier, step, 0},
+                          {Qt::Key_Down, Qt::NoModifier, 2 * step, 0},
+                          {Qt::Key_Up, Qt::NoModifier, step, 0},
+                          {Qt::Key_Right, Qt::NoModifier, step, side},
+                          {Qt::Key_Left, Qt::NoModifier, step, 0},
+                          {Qt::Key_PageDown, Qt::NoModifier, step + screen, 0},
+                          {Qt::Key_PageUp, Qt::NoModifier, step, 0},
+                          {Qt::Key_End, Qt::ControlModifier, down->maximum(), 0},
+                          {Qt::Key_PageDown, Qt::NoModifier, down->maximum(), 0},
+                          {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+                          {Qt::Key_End, Qt::NoModifier, down->maximum(), 0},
+                          {Qt::Key_Home, Qt::NoModifier, 0, 0}};
+    for (QWidget* focus : {static_cast<QWidget*>(window.Cmd_DoCmd[0]), static_cast<QWidget*>(window.Cmd_DoCmd[5]),
+                           static_cast<QWidget*>(window.Chk_Visible)}) {
+        SCOPED_TRACE(test::ShownCaption(static_cast<QAbstractButton*>(focus)->text()).toStdString());
+        focus->setFocus();
+        const int top = window.Pic_Preview->y() + down->value();
+        const int left = window.Pic_Preview->x() + across->value();
+        for (const Case& c : cases) {
+            key(c.key, c.modifiers);
+            EXPECT_EQ(down->value(), c.down) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+            EXPECT_EQ(across->value(), c.across) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+            EXPECT_EQ(window.Pic_Preview->y(), top - c.down);
+            EXPECT_EQ(window.Pic_Preview->x(), left - c.across);
+            EXPECT_EQ(QApplication::focusWidget(), focus) << "the key moved the focus";
+        }
+    }
+    // Tab goes on from Close to the next button; an access key presses its button.
+    window.Cmd_DoCmd[0]->setFocus();
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), window.Cmd_DoCmd[0]);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+    test::AltKey(*QApplication::focusWidget(), Qt::Key_N, "n");
+    // A button pressed by its letter is seen pressed for a moment first.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(report.calls.back(), (std::pair<int, int>{3, 3}));
+    EXPECT_EQ(window.lbl_Page->text(), "Page 2/3");
 }
 
 TEST_F(FrmPreviewReportsTest, TheStoredScaleAndTheSetupButtonFollowTheirSources) {

@@ -124,35 +124,47 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
     EXPECT_EQ(GetLocalSetting("GraphPreview", "Margins", "<none>").ToText(), "0");
 }
 
-// With the focus on a command button, as it is on opening, the page keys
-// read down the page; Tab reaches the bars, whose arrows then move it.
+// With the focus on a command button, as it is on opening, the arrows move
+// the page a step, the page keys a screen and Ctrl+Home/Ctrl+End to its top
+// and bottom, and the focus stays; Tab reaches the bars, whose arrows move it too.
 TEST_F(FrmPreviewTest, ThePageKeysAndTheBarsArrowsMoveThePage) {
     frm_Preview window;
-    window.resize(1100, 800);
+    // Low enough that a page's screens are fewer than its height.
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1100, 450);
     window.show();
     window.Cmb_ScaleFactor->setEditText("150 %");
     ASSERT_TRUE(window.VScroll1->isEnabled());
     ASSERT_TRUE(window.HScroll1->isEnabled());
     const int top = window.Pic_Final->y();
     const int max = window.VScroll1->maximum();
-    const int page = window.VScroll1->pageStep();
-    auto press = [](QWidget* to, int key) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    const int page = window.Pic_ViewPort->height();
+    const int step = window.VScroll1->singleStep();
+    ASSERT_GT(max, 2 * page + step) << "the page fits";
+    auto press = [](QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(to, &down);
     };
     struct Case {
         int key;
+        Qt::KeyboardModifiers modifiers;
         int value;
     };
-    const Case cases[] = {{Qt::Key_PageDown, page},
-                          {Qt::Key_PageDown, 2 * page},
-                          {Qt::Key_PageUp, page},
-                          {Qt::Key_End, max},
-                          {Qt::Key_Home, 0}};
+    const Case cases[] = {{Qt::Key_Down, Qt::NoModifier, step},
+                          {Qt::Key_PageDown, Qt::NoModifier, step + page},
+                          {Qt::Key_PageDown, Qt::NoModifier, step + 2 * page},
+                          {Qt::Key_Up, Qt::NoModifier, 2 * page},
+                          {Qt::Key_PageUp, Qt::NoModifier, page},
+                          {Qt::Key_End, Qt::ControlModifier, max},
+                          {Qt::Key_Home, Qt::ControlModifier, 0},
+                          {Qt::Key_End, Qt::NoModifier, max},
+                          {Qt::Key_Home, Qt::NoModifier, 0}};
+    window.Cmd_DoCommand[0]->setFocus();
     for (const Case& c : cases) {
-        press(window.Cmd_DoCommand[0], c.key);
-        EXPECT_EQ(window.VScroll1->value(), std::min(c.value, max)) << c.key;
+        press(window.Cmd_DoCommand[0], c.key, c.modifiers);
+        EXPECT_EQ(window.VScroll1->value(), c.value) << c.key;
         EXPECT_EQ(window.Pic_Final->y(), top - window.VScroll1->value()) << c.key;
+        EXPECT_EQ(window.focusWidget(), window.Cmd_DoCommand[0]) << c.key;
     }
     for (QScrollBar* bar : {window.HScroll1, window.VScroll1}) {
         EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus) << bar->objectName().toStdString();

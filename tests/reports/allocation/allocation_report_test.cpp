@@ -280,10 +280,15 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsOnlyAfterTheRunT
     EXPECT_FALSE(report.CanDoPage(2));
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend"), 1)
         << "a run over all sites is headed by the farm alone";
-    // Next past the last page completes the run and learns the count.
-    for (int i = 0; i < 5; ++i) Preview(3);
+    // Next is offered up to the last farm's page, which its totals close;
+    // pressed there all the same it completes the run and learns the count.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(report.CanDoPage(3), i < 4) << report.PageDetails();
+        Preview(3);
+    }
     EXPECT_EQ(report.PageCount(), 5);
     EXPECT_EQ(report.PageDetails(), "Page 5/5");
+    EXPECT_FALSE(report.CanDoPage(3));
     // A run that stops at its page has not counted this run's pages: the
     // page says its number alone, not a count kept from the run before.
     Preview(1);
@@ -293,10 +298,17 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsOnlyAfterTheRunT
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Hilltop"), 1) << "page 2 is the second farm's";
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 2"), 1);
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Page 2/5"), 0);
+    EXPECT_TRUE(report.CanDoPage(3));
     // A shorter selection that runs to its end gives its own count.
     source.sites.resize(3);
     for (int i = 0; i < 4; ++i) Preview(3);
     EXPECT_EQ(report.PageDetails(), "Page 2/2");
+    EXPECT_FALSE(report.CanDoPage(3));
+    // One farm is one page: nothing after it from the start.
+    source.sites.resize(1);
+    ASSERT_TRUE(Preview(1));
+    EXPECT_EQ(report.PageDetails(), "Page 1");
+    EXPECT_FALSE(report.CanDoPage(3));
 }
 
 // A run over one site, a group or a crop has a title beside the farm; one

@@ -32,10 +32,15 @@ TEST_F(PreviewTest, StepsThroughThePagesOneAtATime) {
         std::int16_t request;
         const char* details;
         bool previous;
+        bool next;
     };
-    // Open, Next, Next past the end, Previous, the window's own refresh.
-    const Case steps[] = {
-        {1, "Page 1", false}, {3, "Page 2", true}, {3, "Page 2", true}, {2, "Page 1", false}, {0, "Page 1", false}};
+    // Open, Next to the last page, Next past the end, Previous, the window's
+    // own refresh.
+    const Case steps[] = {{1, "Page 1", false, true},
+                          {3, "Page 2", true, false},
+                          {3, "Page 2", true, false},
+                          {2, "Page 1", false, true},
+                          {0, "Page 1", false, true}};
     for (const Case& s : steps) {
         SCOPED_TRACE(std::to_string(s.request) + " " + s.details);
         Step(s.request);
@@ -43,7 +48,7 @@ TEST_F(PreviewTest, StepsThroughThePagesOneAtATime) {
         EXPECT_EQ(Shows(), s.details);
         EXPECT_EQ(writer.CanDoPage(1), s.previous);
         EXPECT_EQ(writer.CanDoPage(2), s.previous);
-        EXPECT_TRUE(writer.CanDoPage(3));
+        EXPECT_EQ(writer.CanDoPage(3), s.next);
         EXPECT_TRUE(writer.CanDoPage(4));
         EXPECT_FALSE(writer.CanDoPage(99));
     }

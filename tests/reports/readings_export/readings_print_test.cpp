@@ -134,13 +134,51 @@ TEST_F(ReadingsPrintTest, PreviewStepsThroughPagesAndStaysOnTheLast) {
     Preview(3);
     Preview(3);
     EXPECT_EQ(logic.PageDetails(), "Page 3") << "one site a page: three pages, Next stays on the last";
-    EXPECT_TRUE(logic.CanDoPage(3));
+    EXPECT_FALSE(logic.CanDoPage(3));
     Preview(2);
     EXPECT_EQ(logic.PageDetails(), "Page 2");
     Preview(4);
     EXPECT_EQ(logic.PageDetails(), "Page 2");
     EXPECT_EQ(logic.Running(), 0);
     EXPECT_EQ(seasons.batchesEnded, 6);
+}
+
+// Next is offered exactly while a press of it would show another page, on
+// the first page as the preview walks on, and again once it steps back.
+TEST_F(ReadingsPrintTest, NextIsOfferedWhileAnotherPageFollows) {
+    struct Case {
+        const char* name;
+        bool sitePerPage;
+        int sites;
+        int records;
+        int pages;
+    };
+    const Case cases[] = {{"one small site", false, 1, 4, 1},
+                          {"one site a page", true, 3, 4, 3},
+                          {"blocks filling the pages", false, 10, 20, 7},
+                          {"a site over pages on its own", true, 2, 200, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seasons.sites.clear();
+        for (long id = 1; id <= c.sites; ++id) AddSite(id, c.records);
+        logic.Choices().sitePerPage = c.sitePerPage;
+        Geometry(false);
+        Preview(1);
+        int pages = 1;
+        for (int step = 0; step < 40; ++step) {
+            const bool offered = logic.CanDoPage(3);
+            const int before = logic.PageNumber();
+            Preview(3);
+            EXPECT_EQ(logic.PageNumber() > before, offered) << "Next on page " << before;
+            if (!offered) break;
+            pages = logic.PageNumber();
+        }
+        EXPECT_EQ(pages, c.pages);
+        if (pages > 1) {
+            Preview(2);
+            EXPECT_TRUE(logic.CanDoPage(3)) << "back from the last page";
+        }
+    }
 }
 
 TEST_F(ReadingsPrintTest, EveryCopyIsOnePassAndThePrinterPrintsEachOnce) {

@@ -322,15 +322,18 @@ protected:
     }
     // Every page of a run from the first, each saved as a picture: Next
     // until the page shown stays the last one.
+    // Every page, pressing Next while it is on; each new page's number is one more.
     static std::vector<QImage> Pages(Frm_PreviewReports& preview, const std::string& name) {
         const auto shown = [&] { return preview.lbl_Page->text().section(' ', 1).section('/', 0, 0).toInt(); };
         std::vector<QImage> pages;
-        for (int last = 0; shown() > last && pages.size() < 20;
-             test::Press(preview, "Next"), QApplication::processEvents()) {
-            last = shown();
+        for (;;) {
+            EXPECT_EQ(shown(), static_cast<int>(pages.size()) + 1);
             pages.push_back(preview.Pic_HiddenPicture->pixmap().toImage());
             pages.back().save(
                 QString::fromStdString(test::ArtefactFolder() + "/" + name + std::to_string(pages.size()) + ".png"));
+            if (!preview.Cmd_DoCmd[5]->isEnabled() || pages.size() >= 20) break;
+            test::Press(preview, "Next");
+            QApplication::processEvents();
         }
         return pages;
     }
@@ -387,11 +390,12 @@ TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
     EXPECT_GT(test::DarkPixels(page, idCell), 5) << "and its code written on it";
     EXPECT_GT(test::DarkPixels(page, band(report.NetHeight() - 1.0, 1.0)), 20) << "the footer and page number";
 
-    // Next past the last page learns the count.
+    // Next goes off on the last page, which the last grower's totals close.
     const double room = report.NetHeight() - 2.0;
     ASSERT_GT(1.0 + report.GrowerHeaderHeight() + 4 * report.DetailBlockHeight() + report.TotalsBlockHeight(), room);
-    EXPECT_EQ(pages.size(), 6u);
-    EXPECT_EQ(preview.lbl_Page->text(), "Page 6/6") << "two pages for each of three growers";
+    EXPECT_EQ(pages.size(), 6u) << "two pages for each of three growers";
+    EXPECT_EQ(preview.lbl_Page->text(), "Page 6");
+    EXPECT_FALSE(preview.Cmd_DoCmd[5]->isEnabled());
     EXPECT_TRUE(preview.Cmd_DoCmd[4]->isEnabled());
 
     // The rate plot's steps are the delivered colour, of drip when the

@@ -84,7 +84,8 @@ TEST_F(ReportPreviewTest, ASiteReportOfTheDemonstrationSeasonInThePreview) {
     window.show();
     EXPECT_EQ(window.lbl_Page->text(), "Page 1");
     EXPECT_FALSE(window.Cmd_DoCmd[4]->isEnabled()) << "Previous on page 1";
-    EXPECT_TRUE(window.Cmd_DoCmd[5]->isEnabled());
+    // Twelve sites fit on one page: there is no next page to go to.
+    EXPECT_FALSE(window.Cmd_DoCmd[5]->isEnabled()) << "Next on the only page";
     EXPECT_FALSE(window.Cmd_DoCmd[2]->isEnabled()) << "the report writer allows no print setup here";
     ASSERT_TRUE(window.grab().toImage().save(QString::fromStdString(ArtefactFolder() + "/report-preview-window.png")));
 
@@ -106,10 +107,35 @@ TEST_F(ReportPreviewTest, ASiteReportOfTheDemonstrationSeasonInThePreview) {
     // Left of the margin stays white.
     EXPECT_EQ(DarkPixels(page, QRect(0, 0, static_cast<int>(2.4 * perCm), page.height())), 0);
 
-    // Twelve sites fit on one page: Next shows it again with its number.
-    test::Press(window, "Next");
-    EXPECT_EQ(window.lbl_Page->text(), "Page 1");
     EXPECT_EQ(writer.Run().TotalPages, 1);
+}
+
+// Sites four times as tall fill several pages: Next leads on page by page as
+// the preview walks further over the sites, and goes off on the last.
+TEST_F(ReportPreviewTest, NextAndPreviousFollowThePagesAsThePreviewWalksOn) {
+    SiteReport();
+    writer.Definition().Section(report_section::Detail).Height = 6;
+    Frm_PreviewReports window;
+    window.SetParent(&writer);
+    window.resize(900, 700);
+    window.show();
+    QPushButton* previous = window.Cmd_DoCmd[4];
+    QPushButton* next = window.Cmd_DoCmd[5];
+    EXPECT_FALSE(previous->isEnabled());
+    int page = 1;
+    while (next->isEnabled() && page < 20) {
+        test::Press(window, "Next");
+        ++page;
+        EXPECT_EQ(window.lbl_Page->text(), QString("Page %1").arg(page));
+        EXPECT_TRUE(previous->isEnabled()) << "page " << page;
+    }
+    // Three 6 cm sites a page of 24.7 cm under a 2 cm header and above a 1 cm footer.
+    EXPECT_EQ(page, 4);
+    EXPECT_FALSE(next->isEnabled()) << "Next on the last page";
+    EXPECT_EQ(writer.Run().TotalPages, 4);
+    test::Press(window, "Previous");
+    EXPECT_EQ(window.lbl_Page->text(), "Page 3");
+    EXPECT_TRUE(next->isEnabled()) << "Next back from the last page";
 }
 
 TEST_F(ReportPreviewTest, TheExamplePicturesFollowTheOutputKindAndTheSliders) {
