@@ -2231,13 +2231,14 @@ TEST_F(MenuWalkTest, AClickOnEachGraphReadsOutItsOwnQuantities) {
     main.close();
 }
 
-// A post file of one reading of the site, posted through the Post Readings
-// window as a user posts it: chosen in its list, its waits answered by Post.
+// A post file of one reading for each of the sites, posted through the Post
+// Readings window as a user posts it: chosen in its list, its waits answered
+// by Post.
 void PostThroughTheWindow(MDIForm_Terva& main, const test::TestProgram& program, const std::string& folder,
-                          const std::string& name, long site, const std::string& when, int count) {
+                          const std::string& name, const std::vector<long>& sites, const std::string& when, int count) {
     std::string text = " 03,31001,CNT,8800,0,3\r\n";
     for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
-    text += std::to_string(site) + "," + when + ",1550,1320," + std::to_string(count) + "\r\n";
+    for (long site : sites) text += std::to_string(site) + "," + when + ",1550,1320," + std::to_string(count) + "\r\n";
     program.WriteFile(folder + "/" + name, text);
     test::WhenShown(
         [] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
@@ -2308,9 +2309,9 @@ TEST_F(MenuWalkTest, AReadingGoesToItsOwnSiteAndDateWhateverThePostWindowDidBefo
          }},
         {"open and Close", [&] { openAnd([](QWidget& window) { test::Press(window, "Close"); }); }},
         {"a post of another file",
-         [&] { PostThroughTheWindow(main, program, folder, "26FEB26.PST", site, "46079.5", 1401); }},
+         [&] { PostThroughTheWindow(main, program, folder, "26FEB26.PST", {site}, "46079.5", 1401); }},
         {"a post to another site",
-         [&] { PostThroughTheWindow(main, program, folder, "25FEB26.PST", other, "46078.5", 1402); }},
+         [&] { PostThroughTheWindow(main, program, folder, "25FEB26.PST", {other}, "46078.5", 1402); }},
     };
     int count = 1500;
     for (const Case& c : cases) {
@@ -2319,9 +2320,67 @@ TEST_F(MenuWalkTest, AReadingGoesToItsOwnSiteAndDateWhateverThePostWindowDidBefo
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
         // The post files now lie in a folder of their own.
         useFolder("pf" + std::to_string(++count));
-        PostThroughTheWindow(main, program, folder, "27FEB26.PST", site, "46080.4375", count);
+        PostThroughTheWindow(main, program, folder, "27FEB26.PST", {site}, "46080.4375", count);
         EXPECT_EQ(StoredDatesOf(site, count), std::vector<double>{46080.4375});
         EXPECT_EQ(StoredDatesOf(other, count), std::vector<double>{});
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// Block 102, a copy of site 3, reads site 3's readings table: a reading
+// posted to either is stored once in that table, the readings window open
+// on either site shows it at once without moving to the other site, and the
+// sites window's row of the site posted to shows it. The same reading
+// posted to both in one file is held once.
+TEST_F(MenuWalkTest, AReadingPostedToACopiedSiteIsStoredOnceAndShowsInTheReadingsOfBoth) {
+    {
+        MDIForm_Terva first;
+        StartOnTheScreen(first);
+        first.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    test::CopySitesTo(SeasonFile(), 14);
+    StartServices();
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    const std::string folder = "pf";
+    std::filesystem::create_directories(program.Home() + folder);
+    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(program.Home() + folder));
+    SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(program.Home() + folder));
+    ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 3, 0));
+    const std::string original = Seasons().Sites().RName();
+    struct Case {
+        const char* name;
+        long shown;
+        std::vector<long> posted;
+    } cases[] = {
+        {"to the copy, the original shown", 3, {102}},
+        {"to the original, the copy shown", 102, {3}},
+        {"to both, the copy shown", 102, {3, 102}},
+    };
+    int count = 1600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, c.shown, 0));
+        OpenWindows({window_names::kSites, window_names::kGraphs, window_names::kReadings});
+        auto* readings = OpenChild<Frm_Readings>(main);
+        auto* sites = OpenChild<frm_Sites2>(main);
+        ASSERT_TRUE(readings && sites);
+        const long before = readings->Logic().DataColumn();
+        const std::vector<std::string> rowsBefore[] = {SitesRowOf(*sites, original), SitesRowOf(*sites, "Block 102")};
+        ASSERT_FALSE(rowsBefore[0].empty() || rowsBefore[1].empty());
+        ++count;
+        const std::string when = std::to_string(46080 + count % 10) + ".5";
+        PostThroughTheWindow(main, program, folder, std::to_string(count) + ".PST", c.posted, when, count);
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), c.shown);
+        EXPECT_EQ(readings->Logic().DataColumn(), before + 1);
+        // The row of the site posted to shows the soil water of the new reading.
+        const int posted = c.posted.front() == 3 ? 0 : 1;
+        EXPECT_NE(SitesRowOf(*sites, posted == 0 ? original : "Block 102"), rowsBefore[posted]);
+        for (long site : {3L, 102L}) EXPECT_EQ(StoredDatesOf(site, count).size(), 1u) << "site " << site;
     }
     ExpectNoErrorReports();
     main.close();
