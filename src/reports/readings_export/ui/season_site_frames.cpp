@@ -1,5 +1,6 @@
 #include "reports/readings_export/ui/season_site_frames.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,30 +38,28 @@ void SeasonSiteFrames::BuildSeasonSiteFrames(QWidget* owner, const SeasonSiteCap
 
     Frame_WhichSite = Named(new QGroupBox("Which Site"), "Frame_WhichSite", captions.siteFrameTag);
     auto* siteBox = new QGridLayout(Frame_WhichSite);
-    auto* siteOptions = new QVBoxLayout;
-    Opt_WhichSite = OptionButtons(owner, "Opt_WhichSite", captions.sites, captions.firstSiteTag, siteOptions);
-    siteBox->addLayout(siteOptions, 0, 0, 4, 1);
+    Opt_WhichSite = OptionButtons(owner, "Opt_WhichSite", captions.sites, captions.firstSiteTag);
+    // One row an option, so that each list stands beside its own option.
+    for (QAbstractButton* option : Opt_WhichSite->buttons()) siteBox->addWidget(option, Opt_WhichSite->id(option), 0);
     Cmb_Groups = Named(new QComboBox, "Cmb_Groups");
     Cmb_Farms = Named(new QComboBox, "Cmb_Farms");
     Cmb_Crops = Named(new QComboBox, "Cmb_Crops");
-    int row = 0;
     for (auto [combo, index] : {std::pair{Cmb_Groups, 3}, std::pair{Cmb_Farms, 4}, std::pair{Cmb_Crops, 5}}) {
         combo->setMinimumContentsLength(12);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         QPushButton*& edit = cmd_EditFGC[static_cast<std::size_t>(index)];
         edit = Element(new QPushButton("..."), "cmd_EditFGC", index, captions.editTag);
         edit->setAutoDefault(false);
-        siteBox->addWidget(combo, row, 1);
-        siteBox->addWidget(edit, row, 2);
-        ++row;
+        siteBox->addWidget(combo, index, 1);
+        siteBox->addWidget(edit, index, 2);
     }
     TV_Sites = Named(new QTreeWidget, "TV_Sites");
     TV_Sites->setHeaderHidden(true);
-    siteBox->addWidget(TV_Sites, 4, 0, 1, 3);
-    siteBox->setRowStretch(4, 1);
+    siteBox->addWidget(TV_Sites, 6, 0, 1, 3);
+    siteBox->setRowStretch(6, 1);
     cmd_DeselectAll = Named(new QPushButton("clear"), "cmd_DeselectAll", captions.clearTag);
     cmd_DeselectAll->setAutoDefault(false);
-    siteBox->addWidget(cmd_DeselectAll, 5, 2);
+    siteBox->addWidget(cmd_DeselectAll, 7, 2);
 
     groups_ = std::make_unique<QtComboBox>(Cmb_Groups);
     farms_ = std::make_unique<QtComboBox>(Cmb_Farms);

@@ -134,6 +134,10 @@ Frm_DeleteColumns::Frm_DeleteColumns(QWidget* parent)
         dateGroup_->addButton(optWhichDate[static_cast<std::size_t>(i)], i);
         dateLayout->addWidget(optWhichDate[static_cast<std::size_t>(i)], i, 0);
     }
+    for (QLineEdit* box : txtDate) {
+        // Room for a whole date and time: the layout alone leaves only its end in view.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("30 May 2026 00:00")) + 16);
+    }
     dateLayout->addWidget(txtDate[0], 1, 1);
     dateLayout->addWidget(txtDate[1], 3, 1);
     optWhichColumn[0]->setChecked(true);

@@ -2,7 +2,10 @@
 // on the demonstration season: a site's box ticks that site in the season's
 // file and a grower's box ticks its sites, and no season's selection
 // changes, neither in the register nor in the all-seasons file.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTreeWidget>
@@ -125,6 +128,33 @@ TEST_P(SiteTicks, ASitesBoxTicksTheSiteAndAGrowersItsSitesAndNoSeasonChanges) {
     EXPECT_EQ(SiteFlags(), expected) << "the grower's sites, and only those";
     EXPECT_EQ(SeasonFlags(), seasons);
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// The group, farm and crop lists each stand on the row of their own option,
+// "Group", "Farm" and "Crop", not beside "All", "Select" and "Current".
+TEST_P(SiteTicks, EachListStandsBesideItsOwnOption) {
+    window = GetParam().make();
+    window->resize(window->sizeHint());
+    window->show();
+    QApplication::processEvents();
+    auto* options = window->findChild<QButtonGroup*>("Opt_WhichSite");
+    ASSERT_NE(options, nullptr);
+    const auto within = [&](QWidget* w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
+    const std::pair<const char*, int> lists[] = {{"Cmb_Groups", 3}, {"Cmb_Farms", 4}, {"Cmb_Crops", 5}};
+    for (const auto& [name, option] : lists) {
+        SCOPED_TRACE(name);
+        auto* list = window->findChild<QComboBox*>(name);
+        QAbstractButton* own = options->button(option);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(own, nullptr);
+        const QRect box = within(list);
+        const QRect button = within(own);
+        // On the option's row and to its right.
+        EXPECT_TRUE(box.top() <= button.center().y() && button.center().y() <= box.bottom())
+            << "list " << box.top() << ".." << box.bottom() << ", option " << own->text().toStdString() << " at "
+            << button.center().y();
+        EXPECT_GE(box.left(), button.left() + own->fontMetrics().horizontalAdvance(own->text()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ExportWindows, SiteTicks,

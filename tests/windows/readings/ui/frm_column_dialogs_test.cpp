@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -248,6 +249,32 @@ TEST_F(ColumnDialogsTest, NothingIsCutOffAtTheSmallestSize) {
         EXPECT_EQ(look.width(), static_cast<int>(w->width() * w->devicePixelRatio()));
         w->close();
     }
+}
+
+// The two date boxes show the whole date and time of the column they hold,
+// not its tail: a box as narrow as the layout left it scrolled the text to
+// its end and a user saw only "8:00".
+TEST_F(ColumnDialogsTest, TheDeleteDialogsDateBoxesShowTheWholeDateAndTime) {
+    Frm_DeleteColumns w;
+    w.show();
+    QApplication::processEvents();
+    for (const QSize size : {w.sizeHint(), QSize(1, 1)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        for (QLineEdit* box : w.txtDate) {
+            SCOPED_TRACE(box->objectName().toStdString() + " at " + std::to_string(w.width()));
+            const QString text = box->text();
+            ASSERT_TRUE(IsDate(std::string_view(text.toStdString()))) << text.toStdString();
+            EXPECT_EQ(text.toStdString(),
+                      Format(Variant::Date(DateTimeValue(Variant(text.toStdString()))), "d mmm yyyy HH:MM"));
+            // What the box has room for inside its frame and margins.
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+            const QMargins margins = box->textMargins();
+            const int room = box->width() - 2 * frame - 4 - margins.left() - margins.right();
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+        }
+    }
+    Grab(w, "delete-date-boxes");
 }
 
 // Opens a dialog through its menu routine, lets `step` work on it once it is
