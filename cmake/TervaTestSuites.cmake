@@ -8,6 +8,10 @@ cmake_minimum_required(VERSION 3.20)
 set(chunk_size 20)
 # Suite names repeat across executables: each test is named after both.
 get_filename_component(prefix "${TERVA_SUITES_EXE}" NAME)
+# A second run of the same executable (another environment) names its own.
+if(TERVA_SUITES_PREFIX)
+  set(prefix "${TERVA_SUITES_PREFIX}")
+endif()
 
 execute_process(
   COMMAND "${TERVA_SUITES_EXE}" --gtest_list_tests "--gtest_filter=${TERVA_SUITES_FILTER}"

@@ -86,7 +86,7 @@ endfunction()
 # TervaTestSuites.cmake), listed afresh whenever the executable changes.
 # ENVIRONMENT takes a list; PROPERTIES pairs go to every suite unchanged.
 function(terva_discover_suites target)
-  cmake_parse_arguments(arg "" "TEST_FILTER;TEST_LIST" "ENVIRONMENT;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(arg "" "TEST_FILTER;TEST_LIST;PREFIX" "ENVIRONMENT;PROPERTIES" ${ARGN})
   list(APPEND arg_ENVIRONMENT "FONTCONFIG_FILE=${TERVA_TEST_FONTS}")
   if(NOT arg_TEST_LIST)
     set(arg_TEST_LIST ${target})
@@ -108,6 +108,7 @@ function(terva_discover_suites target)
     set(TERVA_SUITES_ENVIRONMENT [==[${arg_ENVIRONMENT}]==])
     set(TERVA_SUITES_PROPERTIES [==[${properties}]==])
     set(TERVA_SUITES_CTEST_FILE [==[${ctest_file}]==])
+    set(TERVA_SUITES_PREFIX [==[${arg_PREFIX}]==])
     include([==[${PROJECT_SOURCE_DIR}/cmake/TervaTestSuites.cmake]==])
   endif()
   include([==[${ctest_file}]==])
@@ -169,6 +170,17 @@ if(TARGET test_comms)
   terva_discover_suites(test_comms TEST_FILTER "WebValidation*" TEST_LIST test_comms_web
     PROPERTIES LABELS web)
 endif()
+
+# The update-heavy executables again on the quiet trace (errors only, as a
+# user's trace keeps): traced, the update pass takes other ways than a user's
+# untraced program (in-place writes, kept walks, shortcuts).
+foreach(quiet test_readings test_intake test_predict)
+  if(TARGET ${quiet})
+    terva_discover_suites(${quiet} TEST_FILTER "-WriteFailures*:Peer*:SerialPty*:WebValidation*"
+      TEST_LIST ${quiet}_quiet PREFIX ${quiet}_quiet
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "TERVA_TEST_QUIET_TRACE=1" PROPERTIES LABELS quiet_trace)
+  endif()
+endforeach()
 
 # Tests that start the real program find it here.
 if(TARGET test_app)

@@ -411,8 +411,9 @@ TEST_F(NonDrip, EachDaysSoilCorrectionTakesTheLimitOfItsStartAskedOncePerPredict
         EXPECT_NEAR(end.Ks, 0.5 + (start.Amount - (60 + start.Date - kStart)) / 200, 1e-6) << "step " << s;
     }
     // A day's limit is read for the day before's end and handed on to its
-    // own start: each of the four predictions asks it once.
-    EXPECT_EQ(rising.lowerAsked[kStart + 2], 4);
+    // own start: traced, each of the four predictions asks it once;
+    // untraced, the rows read for the run's first prediction serve all four.
+    EXPECT_EQ(rising.lowerAsked[kStart + 2], QuietTraceRun() ? 1 : 4);
 }
 
 // A site whose every row changes from day to day: ET, crop factor and

@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(SaveToSitesTest, FirstIrrigationsLimitsAndScheduleFigures) {
+    program.TraceEverything();
     site.extras[1] = 82;
     site.fields["PROBEDWU"] = 8;
     ASSERT_TRUE(predict.DoPredictions());

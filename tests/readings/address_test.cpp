@@ -129,6 +129,7 @@ TEST_F(ReadingsTest, NoProbeColumnKeepsNoEarlierProbeColumns) {
 }
 
 TEST_F(ReadingsTest, ProbeNavigationStopsAtTheEnds) {
+    program.TraceEverything();
     AddReadings({1, 2, 1, 3, 3});
     Load();
     store.SetJustProbes(true);

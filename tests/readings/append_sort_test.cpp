@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(AppendSortTest, AppendedRecordIsANewLastColumn) {
+    program.TraceEverything();
     AddReadings({1, 1});
     Load();
     ASSERT_TRUE(store.AppendRecord({{"DATE", Variant::Date(44990)},
@@ -74,6 +75,7 @@ TEST_F(AppendSortTest, AppendedRecordIsANewLastColumn) {
 }
 
 TEST_F(AppendSortTest, SameDayRecordChangesOnlyTheNamedRows) {
+    program.TraceEverything();
     AddReadings({1, 1});
     Exec("UPDATE R10 SET EDWU = 3.5 WHERE ID = 2");
     const ReadingRecord record = {{"DATE", Variant::Date(45001.75)},

@@ -173,6 +173,7 @@ TEST_F(AssociatedGraphTest, PlotsTheAssociatedSitesReadingsThroughTheOwnGraph) {
 }
 
 TEST_F(AssociatedGraphTest, StopsEarlyAndAlwaysRestores) {
+    program.TraceEverything();
     CVCRData own;
     own.SetParentSites(&sites);
     // While an associated plot runs, another only traces.

@@ -145,6 +145,7 @@ TEST_F(ReadingsTest, ReadingsLoadInDateOrderWithFixedColumns) {
 }
 
 TEST_F(ReadingsTest, RefreshReloadsOnlyWhenTheLayoutOrIdentityChanged) {
+    program.TraceEverything();
     int loads = 0;
     auto& lines = program.Trace().lines;
     const auto countLoads = [&] {
@@ -174,6 +175,7 @@ TEST_F(ReadingsTest, RefreshReloadsOnlyWhenTheLayoutOrIdentityChanged) {
 }
 
 TEST_F(ReadingsTest, FailedLoadLeavesAnEmptyStoreAndIsRetried) {
+    program.TraceEverything();
     std::string depths;
     for (int i = 1; i <= 17; ++i) depths += std::to_string(i * 10) + "~";
     Site(10, depths, "RAIN", "R10");

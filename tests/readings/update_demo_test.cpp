@@ -132,6 +132,7 @@ TEST_F(UpdateDemoTest, StartingWeekSettlesInOnePass) {
 }
 
 TEST_F(UpdateDemoTest, ChoppingAgainstTheProbeDWUSwingsUntilTheLimitOfPasses) {
+    program.TraceEverything();
     settings.SetEffectiveMethod(0, 1);
     demo.SetDeliveredGain(100);
     demo.Calculate();

@@ -1,5 +1,6 @@
 #include "support/test_program.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -54,6 +55,11 @@ std::optional<std::string> ScriptedMessages::InputText(std::string_view prompt, 
     return typed;
 }
 
+bool QuietTraceRun() {
+    const char* quiet = std::getenv("TERVA_TEST_QUIET_TRACE");
+    return quiet != nullptr && std::string_view(quiet) == "1";
+}
+
 TestProgram::TestProgram(const std::string& folder) : keep_(!folder.empty()) {
     std::random_device rd;
     const fs::path dir =
@@ -69,6 +75,7 @@ TestProgram::TestProgram(const std::string& folder) : keep_(!folder.empty()) {
     messages_ = messages.get();
     p.SetUi(std::move(messages));
     auto trace = std::make_unique<RecordingTrace>();
+    trace->everything = !QuietTraceRun();
     trace_ = trace.get();
     p.SetTraceSink(std::move(trace));
 }

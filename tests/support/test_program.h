@@ -60,12 +60,20 @@ public:
     std::function<void()> whileShown;
 };
 
+// Keeps every line written. It admits every line unless the executable runs
+// on the quiet trace (TERVA_TEST_QUIET_TRACE=1): then errors only, as a
+// user's trace does, so the program takes the ways it takes untraced. A test
+// that reads procedure lines calls TraceEverything() first.
 class RecordingTrace : public ITraceSink {
 public:
     void WriteLine(std::string_view line) override { lines.emplace_back(line); }
-    bool Admits(int, int) const override { return true; }
+    bool Admits(int, int lineType) const override { return everything || lineType == TraceError; }
     std::vector<std::string> lines;
+    bool everything = true;
 };
+
+// True when the executable runs on the quiet trace.
+bool QuietTraceRun();
 
 // Error lines only, as a user's trace usually keeps them: the program then
 // takes the ways it takes untraced.
@@ -131,6 +139,12 @@ public:
 
     ScriptedMessages& Messages() { return *messages_; }
     RecordingTrace& Trace() { return *trace_; }
+    // Every line traced from here on, in the quiet run too: for a test that
+    // reads procedure lines.
+    RecordingTrace& TraceEverything() {
+        trace_->everything = true;
+        return *trace_;
+    }
     // Fixes the clock at a date-time serial.
     void SetNow(double serial);
 

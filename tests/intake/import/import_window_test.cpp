@@ -134,6 +134,7 @@ TEST_F(WindowTest, TheEditMarkLabelClearsWithoutSaving) {
 }
 
 TEST_F(WindowTest, GuessFormatFindsCommasAndTabs) {
+    program.TraceEverything();
     ThreeSites();
     Open(logic);
     const std::vector<std::string> rows = {"Logger", "Date,Time,T1,T2,T3,Rain"};

@@ -236,6 +236,7 @@ TEST_F(SeasonFilesTest, AMissingFileLeavesTheRows) {
 }
 
 TEST_F(SeasonFilesTest, UnreadableValuesAreTracedOncePerEvaluationWithFileAndLine) {
+    program.TraceEverything();
     CDWU file;
     ASSERT_TRUE(file.Initialise(Write("BAD.DWU", "0\r\n1,x\r\n2,y\r\n3,\r\n"), 0));
     int lines = 0;

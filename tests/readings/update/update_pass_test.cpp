@@ -198,6 +198,7 @@ TEST_F(UpdatePassTest, ProbeWaterUseOfTheCurrentReadingByAnotherMethod) {
 }
 
 TEST_F(UpdatePassTest, ProbesOnTheSameDayTakeTheUserChoiceAndFillNothing) {
+    program.TraceEverything();
     UpdateSettings().SetIrrigDWU(1);
     UpdateEngine().TraceOptions().gainDWUTrace = 1;
     Columns({{1, 0, 18}, {1, 0, 16}});
