@@ -183,7 +183,8 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
                 pageCount_ = s_.PageNumber;
                 pageCountKnown_ = true;
                 pageCountOfThisRun_ = true;
-                lastPageShown_ = output == OutputPreview;
+                // Not when a Cancel left the walk before its last site.
+                lastPageShown_ = output == OutputPreview && walked >= src_.BigLoopCount();
             }
         }
         ClosePrinter();

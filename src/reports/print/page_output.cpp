@@ -8,6 +8,7 @@
 #include "draw/printer_keeper.h"
 #include "formulas/evaluate.h"
 #include "reports/report_writer.h"
+#include "seasons/seasons.h"
 
 namespace terva {
 
@@ -125,7 +126,8 @@ void ReportWriter::DoGDIOutput() {
                 DoGDIPageFooter();
             }
             run_.TotalPages = run_.PageNumber;
-            run_.PassEnded = true;
+            // A walk over the sites that a Cancel left early has not ended.
+            run_.PassEnded = run_.Recordset || Seasons().BigLoopPosition() >= Seasons().BigLoopCount();
         } catch (...) {
             FormErrorReport("DoGDIOutput");
         }

@@ -91,9 +91,9 @@ void ReadingsExportLogic::RunReport(draw::Device* canvas, int page, int output) 
                 if (IsStopped()) break;
                 more = seasons_.BigLoopMoveNext();
             }
-            // A preview that stops on its page has ended the walk too when
-            // that page closed the last site's last block.
-            walkEnded = !more || (pageDone_ && siteEnded_ && walked >= seasons_.BigLoopCount());
+            // A walk a Cancel cut short has not ended; a preview that stops on
+            // its page has, when that page closed the last site's last block.
+            walkEnded = walked >= seasons_.BigLoopCount() && (!more || (pageDone_ && siteEnded_));
             if (!choices_.sitePerPage && pageOpen_ && running_ == 1) PrintEndPage();
             if (IsStopped()) break;
         }

@@ -137,6 +137,8 @@ public:
     bool positionOK = true;
     // Runs before each move to the next site (a click handled between sites).
     std::function<void(long position)> beforeNext;
+    // The position a Cancel stops the walk before (-1 none).
+    long cancelAt = -1;
     std::vector<std::string> aggregateCalls;
     std::vector<ReadingsFilter> filters;
 
@@ -155,7 +157,7 @@ public:
     }
     bool BigLoopMoveNext() override {
         if (beforeNext) beforeNext(position);
-        if (position + 1 >= static_cast<long>(sites.size())) return false;
+        if (position + 1 >= static_cast<long>(sites.size()) || position + 1 == cancelAt) return false;
         ++position;
         return true;
     }

@@ -181,6 +181,21 @@ TEST_F(ReadingsPrintTest, NextIsOfferedWhileAnotherPageFollows) {
     }
 }
 
+// A walk a Cancel cut short has not reached the report's end: Next stays on
+// for the sites it left out.
+TEST_F(ReadingsPrintTest, NextStaysOnAfterACancelledWalk) {
+    for (long id = 1; id <= 3; ++id) AddSite(id, 4);
+    logic.Choices().sitePerPage = false;
+    Geometry(false);
+    seasons.cancelAt = 1;
+    Preview(1);
+    EXPECT_EQ(logic.PageDetails(), "Page 1");
+    EXPECT_TRUE(logic.CanDoPage(3));
+    seasons.cancelAt = -1;
+    Preview(4);
+    EXPECT_FALSE(logic.CanDoPage(3)) << "the three sites fit on the page";
+}
+
 TEST_F(ReadingsPrintTest, EveryCopyIsOnePassAndThePrinterPrintsEachOnce) {
     AddSite(1, 4);
     AddSite(2, 4);
