@@ -57,6 +57,8 @@ void SeasonSiteFrames::BuildSeasonSiteFrames(QWidget* owner, const SeasonSiteCap
     TV_Sites->setHeaderHidden(true);
     siteBox->addWidget(TV_Sites, 6, 0, 1, 3);
     siteBox->setRowStretch(6, 1);
+    // The lists take the width the frame has to spare, not the "..." buttons.
+    siteBox->setColumnStretch(1, 1);
     cmd_DeselectAll = Named(new QPushButton("clear"), "cmd_DeselectAll", captions.clearTag);
     cmd_DeselectAll->setAutoDefault(false);
     siteBox->addWidget(cmd_DeselectAll, 7, 2);
