@@ -75,7 +75,9 @@ bool CSites::DoAreaStuff() {
             a.areaVolumeFactor = a.area * kKlPerMmHa;
             a.timeFactor = a.wetAreaPerEmitter / (a.emitRate * 10 * 1000 * 24);
             a.emitterFactor = a.wetAreaPerEmitter * 1 * 0.1 / 1000;
-            a.maxApplicationRate = a.waterTime / a.timeFactor;
+            // Without a daily watering time the emitters' limit is unknown,
+            // not zero: a zero maximum would hold every drip period dry.
+            if (a.waterTime > 0) a.maxApplicationRate = a.waterTime / a.timeFactor;
         } else if (!drip && a.areaFlag) {
             a.volumeFactor = a.area * kKlPerMmHa;
             a.areaVolumeFactor = a.volumeFactor;

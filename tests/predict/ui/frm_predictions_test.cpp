@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_folders.h"
@@ -299,6 +300,48 @@ TEST_F(FrmPredictionsTest, ADripSiteAboveItsTargetShowsItsFirstPeriodWithNothing
     Grab(w, 0, "drip-season-end");
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     w.reject();
+}
+
+// The drip sites of the demonstration season have an emitter rate and
+// wetted width but no daily watering time, so their emitters' limit is
+// unknown: "Max application rate" reads no limit at the first showing and
+// after every way the window redraws, also once the window has saved the
+// default emitter spacing and rate into the site, and the prediction clamps
+// its periods to the same figure.
+TEST_F(FrmPredictionsTest, ADripSiteWithoutAWateringTimeShowsNoLimitAtEveryRefresh) {
+    FirstStart();
+    const struct {
+        const char* what;
+        std::function<void(Frm_Predictions&)> act;
+    } refreshes[] = {
+        {"first showing", [](Frm_Predictions&) {}},
+        {"edit level Keyboard", [](Frm_Predictions& w) { w.Group("Opt_AllowEdit")->button(1)->click(); }},
+        {"show until season end", [](Frm_Predictions& w) { w.Group("Opt_ShowUntill")->button(1)->click(); }},
+        {"Refresh", [](Frm_Predictions& w) { qobject_cast<QPushButton*>(w.Control("cmd_doit", 1))->click(); }},
+        {"Update", [](Frm_Predictions& w) { qobject_cast<QPushButton*>(w.Control("cmd_doit", 4))->click(); }},
+    };
+    for (const auto& [rid, name] :
+         {std::pair<long, const char*>{12, "Hillside Tunnel 3"}, {4, "Riverbend Young Trees"}}) {
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(rid, "SITES"));
+        ASSERT_EQ(Seasons().Sites().RName(), name);
+        ASSERT_EQ(Seasons().Sites().GetFieldD("WATERTIME"), 0);
+        Frm_Predictions w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        for (const auto& r : refreshes) {
+            r.act(w);
+            QApplication::processEvents();
+            EXPECT_EQ(TextOf(w, "Lbl_DWU", 9).toStdString(), "9,999.0 mm/day") << name << ", " << r.what;
+            CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+            ASSERT_NE(store, nullptr);
+            auto* predict = dynamic_cast<CPredict*>(store->Predict());
+            ASSERT_NE(predict, nullptr);
+            EXPECT_EQ(predict->MaxApplicationRate("daily"), 9999) << name << ", " << r.what;
+        }
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        w.reject();
+    }
 }
 
 // A larger window gives the chart a larger picture, and the chart is drawn

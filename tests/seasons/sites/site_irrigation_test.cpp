@@ -56,6 +56,10 @@ TEST_F(SiteIrrigationTest, GeometryOfADripSite) {
     EXPECT_DOUBLE_EQ(a.timeFactor, 1600.0 / 480000);
     EXPECT_DOUBLE_EQ(Sites().IrrigationQuantity(10, 3), 1.6);
     EXPECT_EQ(Sites().DeliveryValue(1), "6,667");
+    EXPECT_DOUBLE_EQ(Sites().MaxApplicationRate(), 150);
+    // Without a watering time the emitters' limit is unknown, not zero.
+    Set({{"WATERTIME", 0.0}});
+    EXPECT_DOUBLE_EQ(Sites().MaxApplicationRate(), 9999);
     // A wetted width wider than the emitter spacing wets only the spacing.
     Set({{"WETWIDTH", 80.0}});
     EXPECT_DOUBLE_EQ(Sites().AreaValues().wetAreaPerEmitter, 80.0 * 50);
