@@ -172,7 +172,14 @@ bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
                     if (StopRequested()) break;
                 }
             }
-            if (output == OutputPreview && s_.PreviewDone && s_.RunState != 0 && lastSiteClosed) lastPageShown_ = true;
+            if (output == OutputPreview && s_.PreviewDone && s_.RunState != 0 && lastSiteClosed && copy == 1) {
+                // The page shown is the last: its number is the count, as a
+                // Next past the end used to learn it.
+                lastPageShown_ = true;
+                pageCount_ = s_.PageNumber;
+                pageCountKnown_ = true;
+                pageCountOfThisRun_ = true;
+            }
             inBatch = false;
             src_.BigLoopEnd();
             DoReportFooter();

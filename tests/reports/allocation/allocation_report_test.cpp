@@ -280,12 +280,16 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsOnlyAfterTheRunT
     EXPECT_FALSE(report.CanDoPage(2));
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "Riverbend"), 1)
         << "a run over all sites is headed by the farm alone";
-    // Next is offered up to the last farm's page, which its totals close;
-    // pressed there all the same it completes the run and learns the count.
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(report.CanDoPage(3), i < 4) << report.PageDetails();
+    // Next is offered up to the last farm's page, which its totals close
+    // and whose number is then the count.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(report.CanDoPage(3)) << report.PageDetails();
         Preview(3);
     }
+    EXPECT_EQ(report.PageDetails(), "Page 5/5");
+    EXPECT_FALSE(report.CanDoPage(3));
+    // Pressed there all the same it completes the run with the same count.
+    Preview(3);
     EXPECT_EQ(report.PageCount(), 5);
     EXPECT_EQ(report.PageDetails(), "Page 5/5");
     EXPECT_FALSE(report.CanDoPage(3));
@@ -307,7 +311,7 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsOnlyAfterTheRunT
     // One farm is one page: nothing after it from the start.
     source.sites.resize(1);
     ASSERT_TRUE(Preview(1));
-    EXPECT_EQ(report.PageDetails(), "Page 1");
+    EXPECT_EQ(report.PageDetails(), "Page 1/1") << "the last page shown knows the count";
     EXPECT_FALSE(report.CanDoPage(3));
 }
 
@@ -366,7 +370,9 @@ TEST_F(AllocationReportTest, ABlockThatDoesNotFitGoesWholeToANewPageWithHeadings
 }
 
 TEST_F(AllocationReportTest, ABlockExactlyFillingTheRoomStaysOnThePage) {
-    AddSite("North 1");
+    // A second farm's page follows, so the page's footer gives no count.
+    AddSite("North 1", 1, "Riverbend");
+    AddSite("Hill 1", 2, "Hilltop");
     ASSERT_TRUE(Preview(1));
     const float room = report.NetHeight() - 2;  // header and footer of 1 cm
     page.Recorder().ClearLog();

@@ -394,7 +394,7 @@ TEST_F(AllocationPreview, ShowsEachGrowerFromANewPageWithColouredRowsAndRates) {
     const double room = report.NetHeight() - 2.0;
     ASSERT_GT(1.0 + report.GrowerHeaderHeight() + 4 * report.DetailBlockHeight() + report.TotalsBlockHeight(), room);
     EXPECT_EQ(pages.size(), 6u) << "two pages for each of three growers";
-    EXPECT_EQ(preview.lbl_Page->text(), "Page 6");
+    EXPECT_EQ(preview.lbl_Page->text(), "Page 6/6") << "the last page knows the count";
     EXPECT_FALSE(preview.Cmd_DoCmd[5]->isEnabled());
     EXPECT_TRUE(preview.Cmd_DoCmd[4]->isEnabled());
 
