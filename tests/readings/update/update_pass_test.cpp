@@ -85,6 +85,17 @@ protected:
         EXPECT_TRUE(store.GetValueRC(row, column, v)) << "row " << row << " column " << column;
         return v;
     }
+    // The OPTIONS of a site with its gains in keydata rows: effective rain
+    // K1, effective irrigation K2, delivered rain K3, delivered irrigation K4.
+    static std::string KeydataOptions() {
+        std::string options(70, 'G');
+        options[40] = 'H';
+        options[41] = 'K';
+        options[42] = 'I';
+        options[43] = 'J';
+        options[44] = 'H';
+        return options;
+    }
     std::string table = "R10";
     long lastSite = 100;
 
@@ -413,14 +424,7 @@ TEST_F(UpdatePassTest, AGainOfAnOlderFileIsRecordedAsStored) {
 }
 
 TEST_F(UpdatePassTest, KeydataGainsChoppedRainFirst) {
-    // Gains in keydata rows: effective rain K1, effective irrigation K2.
-    std::string options(70, 'G');
-    options[40] = 'H';
-    options[41] = 'K';  // delivered irrigation K4
-    options[42] = 'I';  // effective irrigation K2
-    options[43] = 'J';  // delivered rain K3
-    options[44] = 'H';  // effective rain K1
-    sites.Set(10, "OPTIONS", options);
+    sites.Set(10, "OPTIONS", KeydataOptions());
     UpdateSettings().SetChopToFull(1);
     int chops = 0;
     UpdateStepHooks().chopKeydataGainsToFull = [&](CUpdateEngine&) { ++chops; };
@@ -447,13 +451,7 @@ TEST_F(UpdatePassTest, KeydataGainsChoppedRainFirst) {
 // its gains after the cut give it, so run again (through a save and a
 // load) the pass cuts nothing more and moves no cell.
 TEST_F(UpdatePassTest, KeydataGainCutAtFullSettlesInOnePass) {
-    std::string options(70, 'G');
-    options[40] = 'H';
-    options[41] = 'K';
-    options[42] = 'I';
-    options[43] = 'J';
-    options[44] = 'H';
-    sites.Set(10, "OPTIONS", options);
+    sites.Set(10, "OPTIONS", KeydataOptions());
     Fresh();
     UpdateSettings().SetChopToFull(1);
     // Full 200: 25 of rain and 3 of irrigation a day after a reading of 186
@@ -491,13 +489,7 @@ TEST_F(UpdatePassTest, KeydataGainCutAtFullSettlesInOnePass) {
 // reading of 186 and one of 182 five days on; the gains a day after the
 // first reading, or at the second one.
 TEST_F(UpdatePassTest, KeydataPeriodIsFilledAgainUntilItsGainsAreNoLongerCut) {
-    std::string options(70, 'G');
-    options[40] = 'H';
-    options[41] = 'K';
-    options[42] = 'I';
-    options[43] = 'J';
-    options[44] = 'H';
-    sites.Set(10, "OPTIONS", options);
+    sites.Set(10, "OPTIONS", KeydataOptions());
     UpdateSettings().SetChopToFull(1);
     struct Case {
         const char* what;
@@ -574,12 +566,7 @@ TEST_F(UpdatePassTest, AGainCutAgainToTheSameAmountKeepsItsStamp) {
 // pass, which walks every period, leaves them. With its gains in keydata
 // rows and in columns.
 TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
-    std::string options(70, 'G');
-    options[40] = 'H';
-    options[41] = 'K';
-    options[42] = 'I';
-    options[43] = 'J';
-    options[44] = 'H';
+    const std::string options = KeydataOptions();
     bool keydata = true;
     UpdateSettings().SetChopToFull(1);
     bool stepWrites = false;

@@ -491,6 +491,28 @@ bool AnyHolds(const std::vector<std::string>& texts, const std::string& part) {
                        [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
+// The Post Readings window shown: the file of that name chosen in its list
+// and posted, the header confirmed and the run's wait at each site answered
+// by Post again; `beforePost` runs just before the first press.
+void PostTheChosenFile(frm_PostReadingsFile& post, const QString& name, const std::function<void()>& beforePost = {}) {
+    post.SelectPostFile(name);
+    post.chk_pause->setChecked(false);
+    post.Chk_CloseAfterPosting->setChecked(true);
+    auto* go = new QTimer(&post);
+    QObject::connect(go, &QTimer::timeout, &post, [&post] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* header = qobject_cast<frm_CheckNP*>(modal)) {
+            header->Command(0)->click();
+        } else if (modal == &post && post.Lbl_Mode[1]->isVisible() && post.cmd_doit[1]->isEnabled()) {
+            test::Press(post, "Post");
+        }
+    });
+    go->start(20);
+    if (beforePost) beforePost();
+    test::Press(post, "Post");
+    if (post.isVisible()) post.close();
+}
+
 // A post file of a reading of the current site posted through the Post
 // Readings window's own buttons, with the readings, graph and sites windows
 // open on the site: each shows the new reading at once, drawn in its grid or
@@ -522,29 +544,11 @@ void ExpectAPostedReadingShowsInEveryOpenWindow(MDIForm_Terva& main, const test:
     const int messagesBefore = Program().TraceSink().messages;
     std::vector<draw::DrawnCall> drawn;
     messages.agree = true;
-    test::WhenShown(
-        [] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
-        [&](QWidget& window) {
-            auto& post = static_cast<frm_PostReadingsFile&>(window);
-            post.SelectPostFile("27FEB26.PST");
-            post.chk_pause->setChecked(false);
-            post.Chk_CloseAfterPosting->setChecked(true);
-            // The header is confirmed; the run waits at its first site for
-            // the date and DWU: Post again.
-            auto* go = new QTimer(&post);
-            QObject::connect(go, &QTimer::timeout, &post, [&post] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (auto* header = qobject_cast<frm_CheckNP*>(modal)) {
-                    header->Command(0)->click();
-                } else if (modal == &post && post.Lbl_Mode[1]->isVisible() && post.cmd_doit[1]->isEnabled()) {
-                    test::Press(post, "Post");
-                }
-            });
-            go->start(20);
-            draw::QtDevice::SetCallLog(&drawn);
-            test::Press(post, "Post");
-            if (post.isVisible()) post.close();
-        });
+    test::WhenShown([] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        PostTheChosenFile(static_cast<frm_PostReadingsFile&>(window), "27FEB26.PST",
+                                          [&] { draw::QtDevice::SetCallLog(&drawn); });
+                    });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
     draw::QtDevice::SetCallLog(nullptr);
     messages.agree = false;
@@ -2240,26 +2244,10 @@ void PostThroughTheWindow(MDIForm_Terva& main, const test::TestProgram& program,
     for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
     for (long site : sites) text += std::to_string(site) + "," + when + ",1550,1320," + std::to_string(count) + "\r\n";
     program.WriteFile(folder + "/" + name, text);
-    test::WhenShown(
-        [] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
-        [&](QWidget& window) {
-            auto& post = static_cast<frm_PostReadingsFile&>(window);
-            post.SelectPostFile(QString::fromStdString(name));
-            post.chk_pause->setChecked(false);
-            post.Chk_CloseAfterPosting->setChecked(true);
-            auto* go = new QTimer(&post);
-            QObject::connect(go, &QTimer::timeout, &post, [&post] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (auto* header = qobject_cast<frm_CheckNP*>(modal)) {
-                    header->Command(0)->click();
-                } else if (modal == &post && post.Lbl_Mode[1]->isVisible() && post.cmd_doit[1]->isEnabled()) {
-                    test::Press(post, "Post");
-                }
-            });
-            go->start(20);
-            test::Press(post, "Post");
-            if (post.isVisible()) post.close();
-        });
+    test::WhenShown([] { return qobject_cast<frm_PostReadingsFile*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        PostTheChosenFile(static_cast<frm_PostReadingsFile&>(window), QString::fromStdString(name));
+                    });
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 1));
 }
 
