@@ -58,6 +58,15 @@ namespace {
 
 class FrmPredictionsTest : public test::ProgramTest {
 protected:
+    // The window on the screen at a size that shows its chart, with "Drip" ticked.
+    static void ShowWithDripTicked(Frm_Predictions& w) {
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        auto* drip = qobject_cast<QCheckBox*>(w.Control("Chk_Option", 7));
+        if (!drip->isChecked()) drip->click();
+        QApplication::processEvents();
+    }
     void FirstStart() {
         test::TraceAsTheProgramDoes();
         ASSERT_TRUE(test::OpenTheDemoSeason());
@@ -185,12 +194,7 @@ TEST_F(FrmPredictionsTest, TheChartShowsTheLimitsTheNextIrrigationAndDripBlocks)
     for (const long rid : {1L, 4L}) {
         ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(rid, "SITES"));
         Frm_Predictions w;
-        w.resize(1200, 800);
-        w.show();
-        QApplication::processEvents();
-        auto* drip = qobject_cast<QCheckBox*>(w.Control("Chk_Option", 7));
-        if (!drip->isChecked()) drip->click();
-        QApplication::processEvents();
+        ShowWithDripTicked(w);
         const QImage chart = w.Pic_Predict->grab().toImage().convertToFormat(QImage::Format_RGB32);
         chart.save(
             QString::fromStdString(test::ArtefactFolder() + "/predictions-chart-" + std::to_string(rid) + ".png"));
@@ -225,12 +229,7 @@ TEST_F(FrmPredictionsTest, ADripSiteAboveItsTargetShowsItsFirstPeriodWithNothing
     ASSERT_EQ(Seasons().Sites().RName(), "Hillside Tunnel 3");
     const double reading = 46073.5;  // 12:00 20 Feb 2026
     Frm_Predictions w;
-    w.resize(1200, 800);
-    w.show();
-    QApplication::processEvents();
-    auto* drip = qobject_cast<QCheckBox*>(w.Control("Chk_Option", 7));
-    if (!drip->isChecked()) drip->click();
-    QApplication::processEvents();
+    ShowWithDripTicked(w);
     EXPECT_NEAR(w.Logic().BoxNumber("lbl_Current", 0), reading, 1e-6);
     EXPECT_NEAR(w.Logic().BoxNumber("lbl_Current", 1), 158, 0.5);
     EXPECT_NEAR(w.Logic().BoxNumber("Txt_PredictDate", 3), reading + 2, 1e-6);
