@@ -133,6 +133,18 @@ public:
     MenuWalk(MDIForm_Terva& main, WalkMessages& messages) : main_(main), messages_(messages) {}
 
     // Chooses every item of the window's menu bars.
+    // The main window's menus alone, then those that act on the window in
+    // front with each of the main child windows in front.
+    void WalkMainWindow(QWidget& main) {
+        WalkWindow(main, "main window");
+        for (const char* name : {window_names::kReadings, window_names::kGraphs, window_names::kSites}) {
+            ChildWindows().Open(name);
+            QApplication::processEvents();
+            WalkWindow(main, std::string("main window, ") + name + " in front");
+            ChildWindows().Unload(name);
+            QApplication::processEvents();
+        }
+    }
     void WalkWindow(QWidget& window, const std::string& path) {
         CheckTexts(window, path);
         // The main window's own bar; the bars of any other window within it.
@@ -298,15 +310,7 @@ TEST_F(MenuWalkTest, EveryMenuItemOfAFirstStartWorks) {
         EXPECT_FALSE(IsErrorReport(box)) << "the first start: " << box.text;
     }
     MenuWalk walk(main, *messages_);
-    walk.WalkWindow(main, "main window");
-    // The menus that act on the window in front, with each of the main ones in front.
-    for (const char* name : {window_names::kReadings, window_names::kGraphs, window_names::kSites}) {
-        ChildWindows().Open(name);
-        QApplication::processEvents();
-        walk.WalkWindow(main, std::string("main window, ") + name + " in front");
-        ChildWindows().Unload(name);
-        QApplication::processEvents();
-    }
+    walk.WalkMainWindow(main);
     EXPECT_GT(walk.chosen, 100);
     for (const std::string& failure : walk.failures) ADD_FAILURE() << failure;
     main.close();
@@ -336,19 +340,12 @@ TEST_F(MenuWalkTest, EveryMenuItemWorksOnASeasonOfManySites) {
     StartOnTheScreen(main);
     QApplication::processEvents();
     ASSERT_EQ(Seasons().Sites().Count(), sites);
-    // Before the walk sets its options: one of the twelve sites, whose
-    // readings table no copy shares.
+    // Before the walk sets its options: one of the twelve original sites
+    // (each copy reads its original's readings table).
     ASSERT_LE(Seasons().Sites().CurrentRID(), 12);
     ASSERT_NO_FATAL_FAILURE(ExpectAPostedReadingShowsInEveryOpenWindow(main, program, *messages_));
     MenuWalk walk(main, *messages_);
-    walk.WalkWindow(main, "main window");
-    for (const char* name : {window_names::kReadings, window_names::kGraphs, window_names::kSites}) {
-        ChildWindows().Open(name);
-        QApplication::processEvents();
-        walk.WalkWindow(main, std::string("main window, ") + name + " in front");
-        ChildWindows().Unload(name);
-        QApplication::processEvents();
-    }
+    walk.WalkMainWindow(main);
     for (const std::string& failure : walk.failures) ADD_FAILURE() << failure;
     // And after it, with every window the walk opened and closed, the
     // posting window among them.
