@@ -53,6 +53,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
+#include "support/ui/when_shown.h"
 
 namespace terva {
 namespace {
@@ -676,6 +677,34 @@ TEST_F(AllocationNewUser, SmallestSizeShowsEveryControlWhole) {
         QApplication::processEvents();
         test::ExpectControlsInsideWithWholeCaptions(w);
     }
+}
+
+// Through the window's own Preview button, as a user opens it: Next goes
+// off on the last of the six pages, whose label gives the count.
+TEST_F(AllocationPreview, NextGoesOffOnTheLastPageOfThePreviewTheWindowOpens) {
+    frm_Allocation w(nullptr);
+    Choose(w);
+    std::vector<std::string> labels;
+    bool nextOnLast = true;
+    test::WhenShown([] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& preview = static_cast<Frm_PreviewReports&>(window);
+                        QApplication::processEvents();
+                        labels.push_back(preview.lbl_Page->text().toStdString());
+                        while (preview.Cmd_DoCmd[5]->isEnabled() && labels.size() < 20) {
+                            test::Press(preview, "Next");
+                            QApplication::processEvents();
+                            labels.push_back(preview.lbl_Page->text().toStdString());
+                        }
+                        nextOnLast = preview.Cmd_DoCmd[5]->isEnabled();
+                        preview.close();
+                    });
+    test::Press(w, "Preview");
+    QApplication::processEvents();
+    EXPECT_FALSE(nextOnLast);
+    EXPECT_EQ(labels.size(), 6u) << ::testing::PrintToString(labels);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back(), "Page 6/6") << ::testing::PrintToString(labels);
 }
 
 }  // namespace
