@@ -137,6 +137,8 @@ struct RunState {
     int TotalPages = 0;
     // The last pass drew every band: its last page is TotalPages.
     bool PassEnded = false;
+    // The last preview pass did: a print from the preview leaves it so.
+    bool PreviewEnded = false;
     int PageWanted = 0;
     bool PageWantedReached = false;
     // The user stopped this run of pages by pressing its button again.

@@ -89,6 +89,19 @@ bool AllocationReport::WebOutput(draw::Surface& picture) {
 }
 
 bool AllocationReport::Run(draw::Device* canvas, int whichPage, int output) {
+    // A print from the preview walks every page; the preview steps on from
+    // the page it shows.
+    struct KeptPage {
+        AllocationReport& report;
+        int page;
+        bool last;
+        bool keep;
+        ~KeptPage() {
+            if (!keep) return;
+            report.s_.PageNumber = page;
+            report.lastPageShown_ = last;
+        }
+    } keptPage{*this, s_.PageNumber, lastPageShown_, output == OutputPrinter};
     bool inBatch = false;
     bool result = false;
     // Only a page run draws while it allocates.

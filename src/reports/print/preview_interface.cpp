@@ -43,6 +43,7 @@ void ReportWriter::PrintReport(draw::Surface& picture, std::int16_t request, std
     run_.StoppedByUser = false;
     run_.PassEnded = false;
     if (output == 3) {
+        run_.PreviewEnded = false;
         switch (request) {
             case 1: run_.PageWanted = 1; break;
             case 2: run_.PageWanted = run_.PageNumber - 1; break;
@@ -68,6 +69,16 @@ void ReportWriter::PrintReport(draw::Surface& picture, std::int16_t request, std
         default: break;
     }
     ActiveRunGuard active(run_.ActiveRun, target == destination::Printer ? 1 : 2);
+    // A print from the preview walks every page; the preview steps on from
+    // the page it shows.
+    struct KeptPage {
+        int& page;
+        int shown;
+        bool keep;
+        ~KeptPage() {
+            if (keep) page = shown;
+        }
+    } keptPage{run_.PageNumber, run_.PageNumber, target == destination::Printer};
     // The printer is chosen before the run is laid out: the set-up measures
     // the page on it and opens its job.
     if (target == destination::Printer) {
@@ -102,6 +113,7 @@ void ReportWriter::PrintReport(draw::Surface& picture, std::int16_t request, std
     }
     ClosePrinter();
     EndBatch();
+    if (target == destination::Preview) run_.PreviewEnded = run_.PassEnded && !run_.RunError;
     view_->EnableControls();
 }
 
@@ -119,7 +131,7 @@ bool ReportWriter::CanDoPage(std::int16_t request) {
         case 1:
         case 2: return run_.PageNumber > 1;
         // A preview that drew the report to its end shows its last page.
-        case 3: return !(run_.Destination == destination::Preview && run_.PassEnded && !run_.RunError);
+        case 3: return !run_.PreviewEnded;
         case 4: return true;
         default: return false;
     }

@@ -47,6 +47,10 @@ void ReadingsExportLogic::RunReport(draw::Device* canvas, int page, int output) 
     const RunHold hold(this, kRunCommand, [this] { running_ = 0; });
     if (!hold) return;
     const int displayMode = seasons_.DisplayMode();
+    // A print from the preview walks every page; the preview steps on from
+    // the page it shows.
+    const int shownPage = pageNumber_;
+    const bool shownLast = lastPageShown_;
     bool batchMade = false;
     const bool ok = Guarded("FReadingsExport:PrintReport", [&] {
         outputMode_ = static_cast<std::int16_t>(output);
@@ -112,6 +116,10 @@ void ReadingsExportLogic::RunReport(draw::Device* canvas, int page, int output) 
     }
     if (batchMade) seasons_.BigLoopEnd();
     seasons_.SetDisplayMode(displayMode);
+    if (output == 1) {
+        pageNumber_ = shownPage;
+        lastPageShown_ = shownLast;
+    }
     running_ = 0;
     SetButtons();
 }

@@ -288,6 +288,15 @@ TEST_F(AllocationReportTest, EachFarmStartsAPageAndTheCountShowsOnlyAfterTheRunT
     }
     EXPECT_EQ(report.PageDetails(), "Page 5/5");
     EXPECT_FALSE(report.CanDoPage(3));
+    // A print from the preview's page leaves the preview on it.
+    Preview(2);
+    ASSERT_TRUE(report.Run(nullptr, 0, allocation::OutputPrinter));
+    EXPECT_TRUE(report.CanDoPage(3));
+    Preview(2);
+    EXPECT_EQ(report.PageDetails(), "Page 3") << "Previous from page 4 after a print";
+    for (int i = 0; i < 2; ++i) Preview(3);
+    ASSERT_TRUE(report.Run(nullptr, 0, allocation::OutputPrinter));
+    EXPECT_FALSE(report.CanDoPage(3)) << "Next after a print from the last page";
     // Pressed there all the same it completes the run with the same count.
     Preview(3);
     EXPECT_EQ(report.PageCount(), 5);

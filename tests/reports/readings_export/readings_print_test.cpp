@@ -135,12 +135,22 @@ TEST_F(ReadingsPrintTest, PreviewStepsThroughPagesAndStaysOnTheLast) {
     Preview(3);
     EXPECT_EQ(logic.PageDetails(), "Page 3") << "one site a page: three pages, Next stays on the last";
     EXPECT_FALSE(logic.CanDoPage(3));
+    // A print from the last page walks every page and leaves the preview there.
+    dialogs.answers.push_back(PrintDialog(1));
+    logic.PrintReport(page, 0, 1);
+    EXPECT_FALSE(logic.CanDoPage(3)) << "Next after a print from the last page";
     Preview(2);
     EXPECT_EQ(logic.PageDetails(), "Page 2");
     Preview(4);
     EXPECT_EQ(logic.PageDetails(), "Page 2");
+    // A print from page 2 leaves Previous going to page 1.
+    dialogs.answers.push_back(PrintDialog(1));
+    logic.PrintReport(page, 0, 1);
+    EXPECT_TRUE(logic.CanDoPage(3));
+    Preview(2);
+    EXPECT_EQ(logic.PageDetails(), "Page 1");
     EXPECT_EQ(logic.Running(), 0);
-    EXPECT_EQ(seasons.batchesEnded, 6);
+    EXPECT_EQ(seasons.batchesEnded, 9);
 }
 
 // Next is offered exactly while a press of it would show another page, on

@@ -19,6 +19,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/scripted_dialogs.h"
 #include "support/ui/press.h"
 
 namespace terva::test {
@@ -133,9 +134,29 @@ TEST_F(ReportPreviewTest, NextAndPreviousFollowThePagesAsThePreviewWalksOn) {
     EXPECT_EQ(page, 4);
     EXPECT_FALSE(next->isEnabled()) << "Next on the last page";
     EXPECT_EQ(writer.Run().TotalPages, 4);
+    // Printing from the last page, done or cancelled, leaves the page shown the last.
+    for (const bool printed : {false, true}) {
+        test::ScriptedDialogs dialogs;
+        dialogs.answers.push_back(printed ? test::DialogAnswer{} : test::DialogAnswer::Cancel());
+        test::Press(window, "Print");
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_FALSE(next->isEnabled()) << "Next after a print, printed " << printed;
+        EXPECT_EQ(window.lbl_Page->text(), "Page 4");
+    }
     test::Press(window, "Previous");
     EXPECT_EQ(window.lbl_Page->text(), "Page 3");
     EXPECT_TRUE(next->isEnabled()) << "Next back from the last page";
+    // A print walks every page; the preview steps on from the page it shows.
+    test::Press(window, "Previous");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.answers.emplace_back();
+        test::Press(window, "Print");
+    }
+    EXPECT_EQ(window.lbl_Page->text(), "Page 2");
+    test::Press(window, "Previous");
+    EXPECT_EQ(window.lbl_Page->text(), "Page 1");
+    EXPECT_FALSE(previous->isEnabled());
 }
 
 TEST_F(ReportPreviewTest, TheExamplePicturesFollowTheOutputKindAndTheSliders) {
