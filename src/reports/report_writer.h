@@ -246,6 +246,7 @@ public:
     // --- Printed pages
     // One pass over the records from the current (first) one.
     void DoGDIOutput();
+    bool ShownPageIsTheLast();
     void DoGDINewPage();
     void DoGDIPageFooter();
     void OutputGDISection(int section);

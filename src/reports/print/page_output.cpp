@@ -95,7 +95,13 @@ void ReportWriter::DoGDIOutput() {
                 DoDespatch(0);
                 if (StopOutput() || !MoveNext()) break;
             }
-            if (StopOutput()) return;
+            if (StopOutput()) {
+                if (ShownPageIsTheLast()) {
+                    run_.TotalPages = run_.PageNumber;
+                    run_.PassEnded = true;
+                }
+                return;
+            }
 
             run_.RecordsDone = true;
             for (int level = 2; level >= 1; --level) {
@@ -133,6 +139,21 @@ void ReportWriter::DoGDIOutput() {
         }
     }();
     FormTrace("/DoGDIOutput()", TraceExit);
+}
+
+bool ReportWriter::ShownPageIsTheLast() {
+    // Only a preview stopped on the page it asked for, which "New page after"
+    // closed: no record left and no closing band means no page follows.
+    if (run_.Destination != destination::Preview || !run_.PageWantedReached || !run_.NewPageNeeded) return false;
+    if (run_.StoppedByUser || run_.RunError) return false;
+    using namespace report_section;
+    if (def_.Section(ReportFooter).Active) return false;
+    for (int level = 1; level <= 2; ++level) {
+        if (def_.Section(GroupHeaderSectionNumber(level)).PrintedOnce &&
+            def_.Section(GroupFooterSectionNumber(level)).Active)
+            return false;
+    }
+    return !MoveNext() && !run_.RunError;
 }
 
 void ReportWriter::DoGDINewPage() {

@@ -62,6 +62,33 @@ TEST_F(PreviewTest, APageClosedByNewPageAfterIsTheOneShown) {
     EXPECT_EQ(Shows(), "Page 2");
 }
 
+// A page that "New page after" closed is the last when nothing follows it:
+// Next goes off there, not a press later on the same page again.
+TEST_F(PreviewTest, NextGoesOffOnAPageClosedByNewPageAfterWhenNothingFollows) {
+    struct Case {
+        const char* name;
+        bool reportFooter;
+        int pages;
+    };
+    const Case cases[] = {{"nothing after the last record", false, 25}, {"a report footer after it", true, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOption(report_section::Detail, 3);
+        writer.Definition().Section(report_section::ReportFooter).Active = c.reportFooter;
+        if (c.reportFooter) Band(report_section::ReportFooter, 2.0F);
+        Step(1);
+        int shown = 1;
+        for (int press = 0; press < 40 && writer.CanDoPage(3); ++press) {
+            Step(3);
+            ASSERT_EQ(writer.PageDetails(), "Page " + std::to_string(shown + 1)) << "a press of Next that moved nowhere";
+            ++shown;
+        }
+        EXPECT_EQ(shown, c.pages);
+        Step(2);
+        EXPECT_TRUE(writer.CanDoPage(3)) << "back from the last page";
+    }
+}
+
 TEST_F(PreviewTest, NoRunStartsInsideARun) {
     int activeSeen = -1;
     bool nested = false;
