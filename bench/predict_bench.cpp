@@ -130,6 +130,12 @@ public:
         if (amount > lower + 20) return {};
         return {0.6 + 0.4 * (amount - lower) / 20, 0};
     }
+    // As a site's soil correction file tells it: over its highest band.
+    bool CorrectionAbove(double lower, double& from, terva::SoilCorrection& above) override {
+        from = lower + 20;
+        above = {};
+        return true;
+    }
     bool InitialiseForecast(long, int, double, double) override { return true; }
     bool SelectScenario(long, int) override { return true; }
     bool NextRain(double start, double end, double& date, double& amount, int& index) override {

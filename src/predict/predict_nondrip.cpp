@@ -130,6 +130,10 @@ struct QuietBounds {
     // takes the exact test. The own water use and a falling line keep to
     // them by themselves.
     double margin, useLo, useHi, amountHi;
+    // Over `from` on days of the limit `fromLower` the correction gives
+    // `above` without being asked.
+    double from, fromLower;
+    SoilCorrection above;
     std::uint16_t pair;
     int last;
     // The day whose row is into[0].
@@ -139,14 +143,16 @@ struct QuietBounds {
 };
 
 // Where a day's water use comes from: the prediction's own figure, the
-// site's rows, or the rows with the soil factor asked of the site.
-enum QuietUse { kOwnUse, kRowsUse, kRowsUseCorrected };
+// site's rows, the rows with the soil factor asked of the site, or the rows
+// on days over the correction's highest band, whose factor is known.
+enum QuietUse { kOwnUse, kRowsUse, kRowsUseCorrected, kRowsUseAbove };
 
 // The day steps of a stretch the quiet loop takes, one loop for each
-// source of the water use: only the soil factor calls out, so the other
-// two keep the day's state in registers. Where the soil factor fails, the
+// source of the water use: only the soil factor calls out, so the others
+// keep the day's state in registers. Where the soil factor fails, the
 // failure is reported (from within the catch, which the report reads) and
-// the day goes on from there with no factor, its rows read.
+// the day goes on from there with no factor, its rows read. The loop over
+// the highest band stops, not started, at a day under it.
 template <QuietUse kUse, class Report>
 void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPredictionInputs& inputs,
                    const Report& report) {
@@ -158,6 +164,7 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
     const double ownEt = q.et, ownKc = q.kc, ownKs = q.ks, ownDrainage = q.drainage, ownDwu = q.dwu;
     const double pump = b.pump, step = b.step, end = b.end, over = b.over, rainAfter = b.rainAfter, flags = b.flags;
     const double margin = b.margin, useLo = b.useLo, useHi = b.useHi, amountHi = b.amountHi;
+    const double from = b.from, fromLower = b.fromLower, aboveKs = b.above.factor, aboveDrainage = b.above.drainage;
     const std::uint16_t pair = b.pair;
     const int last = b.last, first = b.first;
     PredictStepRows::Row* const into = b.into;
@@ -168,6 +175,8 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
     bool started = false;
     try {
         while (day < last) {
+            if constexpr (kUse == kRowsUseAbove)
+                if (!(amount > from && lower == fromLower)) break;
             const double next = date + step;
             // A day with rain, or the season's last, is started here and
             // goes on the whole way.
@@ -180,6 +189,9 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
                     const SoilCorrection found = inputs.CorrectionFactor(amount, lower);
                     ks = found.factor;
                     drainage = found.drainage;
+                } else if constexpr (kUse == kRowsUseAbove) {
+                    ks = aboveKs;
+                    drainage = aboveDrainage;
                 }
                 et = et_[day];
                 kc = kc_[day];
@@ -204,7 +216,7 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
                 q.ks = ks;
                 q.drainage = drainage;
                 q.dwu = dwu;
-                if constexpr (kUse != kOwnUse) q.useKs = kUse == kRowsUseCorrected;
+                if constexpr (kUse != kOwnUse) q.useKs = kUse != kRowsUse;
                 started = true;
                 break;
             }
@@ -230,7 +242,7 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
         // before it was asked, the water use as the last day left it.
         if (day > q.day) {
             q.dwu = into[static_cast<std::size_t>(day - first)][PredictSteps::kDWU];
-            if constexpr (kUse != kOwnUse) q.useKs = kUse == kRowsUseCorrected;
+            if constexpr (kUse != kOwnUse) q.useKs = kUse != kRowsUse;
         }
         q.et = rows.et[day];
         q.kc = rows.kc[day];
@@ -247,7 +259,7 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
         q.ks = f[PredictSteps::kKs];
         q.drainage = f[PredictSteps::kDrainage];
         q.dwu = f[PredictSteps::kDWU];
-        if constexpr (kUse != kOwnUse) q.useKs = kUse == kRowsUseCorrected;
+        if constexpr (kUse != kOwnUse) q.useKs = kUse != kRowsUse;
     }
     q.date = date;
     q.amount = amount;
@@ -285,6 +297,17 @@ struct CPredict::NonDripRun {
     bool QuietDays();
     // The day's water use on the way that is not quiet.
     void DayUse(bool onRow);
+    // The inputs' highest correction band for the limit, asked once a limit.
+    bool CorrectionAbove(double lower, double& from, SoilCorrection& above) {
+        if (!aboveAsked || aboveLower != lower) {
+            aboveAsked = true;
+            aboveLower = lower;
+            aboveKnown = p.inputs_->CorrectionAbove(lower, aboveFrom, aboveAnswer);
+        }
+        from = aboveFrom;
+        above = aboveAnswer;
+        return aboveKnown;
+    }
     // A stretch's first day on the rows asks where its water use comes from
     // before it may step as the others do; true when that failed.
     bool AskUseOnRows();
@@ -332,6 +355,9 @@ struct CPredict::NonDripRun {
     // the order of its lines.
     DayRows* rows = nullptr;
     int useSeries = 0, useIrrigations = -1;
+    bool aboveAsked = false, aboveKnown = false;
+    double aboveLower = 0, aboveFrom = 0;
+    SoilCorrection aboveAnswer;
     int days = 0;
     int done = 0;
 };
@@ -406,28 +432,38 @@ bool CPredict::NonDripRun::QuietDays() {
             ? std::numeric_limits<double>::infinity()
             : crossing::StretchMargin((std::fabs(r.DayDate) + (last - days + 1) * p.StepDays) * 1.001, p.StepDays,
                                       useLo, useHi, std::max(std::fabs(r.DayAmount), lowerSize), lowerSize, rise);
-    const QuietBounds b{.pump = r.DayPump,
-                        .step = p.StepDays,
-                        .end = p.fd_ScheduleEndDate,
-                        .over = p.cutBackOver_,
-                        .rainAfter = rainAfter,
-                        .flags = FlagsFigure(r.DayUseCropFactor, use),
-                        .margin = margin,
-                        .useLo = useLo,
-                        .useHi = useHi,
-                        .amountHi = std::fabs(r.DayAmount),
-                        .pair = static_cast<std::uint16_t>(c.pairCount - 1),
-                        .last = last,
-                        .first = days + 1,
-                        .into = c.rows + firstStep,
-                        .texts = c.texts.data() + firstStep};
+    QuietBounds b{.pump = r.DayPump,
+                  .step = p.StepDays,
+                  .end = p.fd_ScheduleEndDate,
+                  .over = p.cutBackOver_,
+                  .rainAfter = rainAfter,
+                  .flags = FlagsFigure(r.DayUseCropFactor, use),
+                  .margin = margin,
+                  .useLo = useLo,
+                  .useHi = useHi,
+                  .amountHi = std::fabs(r.DayAmount),
+                  .from = 0,
+                  .fromLower = 0,
+                  .above = {},
+                  .pair = static_cast<std::uint16_t>(c.pairCount - 1),
+                  .last = last,
+                  .first = days + 1,
+                  .into = c.rows + firstStep,
+                  .texts = c.texts.data() + firstStep};
     const auto report = [&] { UseFailed(); };
     if (useSeries == 0)
         StepQuietDays<kOwnUse>(q, b, *rows, *p.inputs_, report);
     else if (!use)
         StepQuietDays<kRowsUse>(q, b, *rows, *p.inputs_, report);
-    else
-        StepQuietDays<kRowsUseCorrected>(q, b, *rows, *p.inputs_, report);
+    else {
+        // Days over the correction's highest band step without asking it,
+        // until one falls under it or the limit moves from the one asked.
+        if (CorrectionAbove(q.lower, b.from, b.above)) {
+            b.fromLower = q.lower;
+            StepQuietDays<kRowsUseAbove>(q, b, *rows, *p.inputs_, report);
+        }
+        if (!q.started && q.day < last) StepQuietDays<kRowsUseCorrected>(q, b, *rows, *p.inputs_, report);
+    }
     if (q.day == days) return false;
     // The steps made: all but a day started.
     const auto made = static_cast<std::size_t>(q.day - days - (q.started ? 1 : 0));

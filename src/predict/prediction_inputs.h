@@ -89,6 +89,16 @@ public:
     virtual bool UseCorrection() = 0;
     // The band's factor and drainage; the default ones where none is found.
     virtual SoilCorrection CorrectionFactor(double amount, double lower) = 0;
+    // The amount over which CorrectionFactor, on a day of this lower limit,
+    // gives one answer, and that answer: a run steps such days without
+    // asking. False where the inputs cannot tell, or where asking writes
+    // trace lines a run must keep. The answer holds for the whole run.
+    virtual bool CorrectionAbove(double lower, double& from, SoilCorrection& above) {
+        (void)lower;
+        (void)from;
+        (void)above;
+        return false;
+    }
 
     // Weather scenarios: type 0 rain, 1 ET.
     virtual bool InitialiseForecast(long location, int type, double start, double days) = 0;

@@ -1,8 +1,10 @@
 #include "predict/site_prediction_inputs.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
 #include "forecast/forecast.h"
 #include "options/graph_options.h"
 #include "predict/predict.h"
@@ -101,6 +103,33 @@ bool CSitePredictionInputs::UseCorrection() { return KSoil().UseCorrection(); }
 SoilCorrection CSitePredictionInputs::CorrectionFactor(double amount, double lower) {
     if (!KSoil().CorrectionFactor(amount, lower)) return {};
     return {KSoil().Factor(), KSoil().DrainageRate()};
+}
+
+bool CSitePredictionInputs::CorrectionAbove(double lower, double& from, SoilCorrection& above) {
+    // A traced correction writes lines for each day it is asked.
+    if (TraceAdmits(TraceUpdate, TraceStart) || TraceAdmits(TraceUpdate, TraceExit) ||
+        TraceAdmits(TraceUpdate, TraceDetail1))
+        return false;
+    CKSoil& soil = KSoil();
+    // What the correction would report each day it is asked is left to
+    // those days.
+    if (soil.Column() < 1 || soil.Column() > kSoilColumns || soil.Count() < 1) return false;
+    try {
+        const SoilCorrectionFile& file = soil.CurrentFile();
+        if (file.BandCount < 1 || file.Bands.size() <= static_cast<std::size_t>(file.BandCount)) return false;
+    } catch (...) {
+        return false;
+    }
+    // Asked over every band, the correction sorts its bands for the lower
+    // limit and answers from the highest, which holds for any amount at or
+    // over that band's limit.
+    if (!soil.CorrectionFactor(std::numeric_limits<double>::infinity(), lower)) return false;
+    const SoilCorrectionFile& file = soil.CurrentFile();
+    const double limit = file.Bands[1].LimitAmount;
+    if (std::isnan(limit)) return false;
+    from = limit;
+    above = {soil.Factor(), soil.DrainageRate()};
+    return true;
 }
 
 bool CSitePredictionInputs::InitialiseForecast(long location, int type, double start, double days) {

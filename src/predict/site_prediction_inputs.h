@@ -57,6 +57,7 @@ public:
     void SetUseCorrection(bool use) override;
     bool UseCorrection() override;
     SoilCorrection CorrectionFactor(double amount, double lower) override;
+    bool CorrectionAbove(double lower, double& from, SoilCorrection& above) override;
 
     bool InitialiseForecast(long location, int type, double start, double days) override;
     bool SelectScenario(long location, int type) override;

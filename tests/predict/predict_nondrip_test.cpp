@@ -606,6 +606,85 @@ TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
     }
 }
 
+// A site whose soil correction stands still over 30 mm above the lower
+// limit, 60 up to the day it steps to 75, and which tells the run so when
+// it is to; counting the questions.
+class BandedSite : public FakePredictionInputs {
+public:
+    bool tellsBand = true;
+    double stepsOn = 1e9;
+    int asked = 0;
+    double ExtraValue(int series, double date) override {
+        if (series != 1) return FakePredictionInputs::ExtraValue(series, date);
+        return date < 45000 + stepsOn ? 60 : 75;
+    }
+    SoilCorrection CorrectionFactor(double amount, double lower) override {
+        ++asked;
+        if (amount > lower + 30) return {};
+        return {0.5 + (amount - lower) / 60, 0.1};
+    }
+    bool CorrectionAbove(double lower, double& from, SoilCorrection& above) override {
+        if (!tellsBand) return false;
+        from = lower + 30;
+        above = {};
+        return true;
+    }
+};
+
+// Days over the correction's highest band step without asking it, with
+// what it would have answered; a day on the band's limit, or over the band
+// of the limit before it stepped up but on the new one's, is asked. Every
+// figure is the one the correction gives when asked each day, quiet or
+// traced.
+TEST_F(NonDrip, DaysOverTheCorrectionsHighestBandTakeItsAnswerUnasked) {
+    const struct {
+        const char* name;
+        double start, stepsOn;
+        // The day that starts on the band's limit, 6 mm a day from start.
+        int onLimit;
+    } cases[] = {{"on the limit's band", 120, 1e9, 5}, {"on the band of a limit just stepped up", 123, 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandedSite banded;
+        banded.useKSoil = true;
+        banded.scheduleWith = 3;
+        banded.seasonEnd = kStart + 40;
+        banded.stepsOn = c.stepsOn;
+        banded.fields["CRNTAMT"] = c.start;
+        banded.extras = {{0, 140}, {2, 6}, {3, 6}, {4, 1}};
+        banded.rains = {{kStart + 17.5, 25}};
+        predict.SetInputs(&banded);
+        std::vector<std::vector<double>> runs[3];
+        int asked[3] = {};
+        for (int run = 0; run < 3; ++run) {
+            // Asked every day, told the band, and traced.
+            banded.tellsBand = run > 0;
+            if (run == 2)
+                Program().SetTraceSink(std::make_unique<RecordingTrace>());
+            else
+                Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+            banded.asked = 0;
+            ASSERT_TRUE(predict.DoPredictions()) << status;
+            runs[run] = AllSteps(predict);
+            asked[run] = banded.asked;
+        }
+        ASSERT_GT(runs[0].size(), 100U);
+        EXPECT_EQ(runs[1], runs[0]);
+        EXPECT_EQ(runs[2], runs[0]);
+        // Over a third of the days start over the band.
+        EXPECT_LT(asked[1], asked[0] * 2 / 3);
+        // The day on the limit takes the band's own factor and drainage,
+        // where the days before it over the band have none.
+        const PredictGain& g = Gain(2, 0);
+        const auto on = static_cast<std::size_t>(c.onLimit);
+        ASSERT_GT(g.LastStep, c.onLimit + 1);
+        EXPECT_EQ(g.Steps[on].Amount, c.start - 6 * c.onLimit);
+        EXPECT_EQ(g.Steps[on].Drainage, 0);
+        EXPECT_EQ(g.Steps[on + 1].Drainage, 0.1);
+        EXPECT_EQ(g.Steps[on + 1].Ks, 1);
+    }
+}
+
 // The soil factor after an irrigation is of the amount it leaves and the
 // lower limit on the irrigation's own date.
 TEST_F(NonDrip, AnIrrigationsSoilFactorTakesTheLimitOnItsDate) {

@@ -3,6 +3,9 @@
 // results land in its record and the season's schedule tables.
 #include <gtest/gtest.h>
 
+#include "base/kernel/program_context.h"
+#include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "db/quillon.h"
 #include "options/graph_options.h"
 #include "predict/predict.h"
@@ -16,6 +19,9 @@
 #include "seasons/seasons_fixture.h"
 #include "seasons/sites/sites.h"
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 
@@ -112,6 +118,46 @@ TEST_F(SitePredictionTest, SiteAnswersTheStoresCurveOnlyForItself) {
     // Another site must not read this site's curve.
     ASSERT_TRUE(Sites().FindRID(3, false));
     EXPECT_EQ(Sites().PredictedRZ1(mid), 0);
+}
+
+// Told once a lower limit, the soil correction's highest band is the one
+// its file's bands sort to the top for that limit, and its answer the one
+// the correction gives over the band's limit. A traced correction, which
+// writes lines each time it is asked, tells none.
+TEST_F(SitePredictionTest, TheSoilCorrectionTellsItsHighestBandForEachLimit) {
+    {
+        const std::string path = SharedFullPath("soil.ks");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream ks(path, std::ios::binary | std::ios::trunc);
+        ks << "Style,Limit,Factor_1,Drainage_1\r\nREFILL,0,0.9,1\r\nLOWER,40,0.95,0.5\r\nSTRESS,-30,0.4,3\r\n";
+    }
+    CSitePredictionInputs& inputs = SitePredictionInputs();
+    ASSERT_TRUE(inputs.InitialiseKSoil("soil.ks", 200, 120, 1));
+    Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
+    // The limit's own band over Refill's, then under it.
+    const struct {
+        double lower, from, factor, drainage;
+    } cases[] = {{100, 140, 0.95, 0.5}, {60, 120, 0.9, 1}, {100, 140, 0.95, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lower);
+        double from = 0;
+        SoilCorrection above{0, 0};
+        ASSERT_TRUE(inputs.CorrectionAbove(c.lower, from, above));
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(above.factor, c.factor);
+        EXPECT_EQ(above.drainage, c.drainage);
+        for (const double amount : {std::nextafter(c.from, 1e9), c.from + 50}) {
+            const SoilCorrection asked = inputs.CorrectionFactor(amount, c.lower);
+            EXPECT_EQ(asked.factor, above.factor) << amount;
+            EXPECT_EQ(asked.drainage, above.drainage) << amount;
+        }
+        EXPECT_NE(inputs.CorrectionFactor(c.from - 1, c.lower).factor, above.factor);
+    }
+    Program().SetTraceSink(std::make_unique<RecordingTrace>());
+    double from = 0;
+    SoilCorrection above;
+    EXPECT_FALSE(inputs.CorrectionAbove(100, from, above));
+    inputs.ClearKSoil();
 }
 
 TEST_F(SitePredictionTest, TheGraphOptionsSayHowFarTheGraphsDrawAndWhetherTheSiteIsWritten) {
