@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -130,10 +131,21 @@ public:
         if (amount > lower + 20) return {};
         return {0.6 + 0.4 * (amount - lower) / 20, 0};
     }
-    // As a site's soil correction file tells it: over its highest band.
-    bool CorrectionAbove(double lower, double& from, terva::SoilCorrection& above) override {
-        from = lower + 20;
-        above = {};
+    // As a site's soil correction file tells it: over its highest band, or
+    // along the band under it.
+    bool CorrectionBand(double amount, double lower, terva::SoilCorrectionBand& band) override {
+        band = {};
+        if (amount > lower + 20) {
+            band.from = lower + 20;
+            band.to = std::numeric_limits<double>::infinity();
+            return true;
+        }
+        band.from = -std::numeric_limits<double>::infinity();
+        band.to = lower + 20;
+        band.at = lower;
+        band.span = 20;
+        band.factor = 0.6;
+        band.factorRise = 0.4;
         return true;
     }
     bool InitialiseForecast(long, int, double, double) override { return true; }

@@ -130,10 +130,10 @@ struct QuietBounds {
     // takes the exact test. The own water use and a falling line keep to
     // them by themselves.
     double margin, useLo, useHi, amountHi;
-    // Over `from` on days of the limit `fromLower` the correction gives
-    // `above` without being asked.
-    double from, fromLower;
-    SoilCorrection above;
+    // On days of the limit `bandLower` the correction gives what `band`
+    // gives for the amounts it holds, without being asked.
+    SoilCorrectionBand band;
+    double bandLower;
     std::uint16_t pair;
     int last;
     // The day whose row is into[0].
@@ -144,15 +144,15 @@ struct QuietBounds {
 
 // Where a day's water use comes from: the prediction's own figure, the
 // site's rows, the rows with the soil factor asked of the site, or the rows
-// on days over the correction's highest band, whose factor is known.
-enum QuietUse { kOwnUse, kRowsUse, kRowsUseCorrected, kRowsUseAbove };
+// on days within a band of the correction the site has told.
+enum QuietUse { kOwnUse, kRowsUse, kRowsUseCorrected, kRowsUseBanded };
 
 // The day steps of a stretch the quiet loop takes, one loop for each
 // source of the water use: only the soil factor calls out, so the others
 // keep the day's state in registers. Where the soil factor fails, the
 // failure is reported (from within the catch, which the report reads) and
 // the day goes on from there with no factor, its rows read. The loop over
-// the highest band stops, not started, at a day under it.
+// a band stops, not started, at a day outside it.
 template <QuietUse kUse, class Report>
 void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPredictionInputs& inputs,
                    const Report& report) {
@@ -164,7 +164,8 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
     const double ownEt = q.et, ownKc = q.kc, ownKs = q.ks, ownDrainage = q.drainage, ownDwu = q.dwu;
     const double pump = b.pump, step = b.step, end = b.end, over = b.over, rainAfter = b.rainAfter, flags = b.flags;
     const double margin = b.margin, useLo = b.useLo, useHi = b.useHi, amountHi = b.amountHi;
-    const double from = b.from, fromLower = b.fromLower, aboveKs = b.above.factor, aboveDrainage = b.above.drainage;
+    const SoilCorrectionBand band = b.band;
+    const double bandLower = b.bandLower;
     const std::uint16_t pair = b.pair;
     const int last = b.last, first = b.first;
     PredictStepRows::Row* const into = b.into;
@@ -175,8 +176,8 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
     bool started = false;
     try {
         while (day < last) {
-            if constexpr (kUse == kRowsUseAbove)
-                if (!(amount > from && lower == fromLower)) break;
+            if constexpr (kUse == kRowsUseBanded)
+                if (!(band.Holds(amount) && lower == bandLower)) break;
             const double next = date + step;
             // A day with rain, or the season's last, is started here and
             // goes on the whole way.
@@ -189,9 +190,10 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
                     const SoilCorrection found = inputs.CorrectionFactor(amount, lower);
                     ks = found.factor;
                     drainage = found.drainage;
-                } else if constexpr (kUse == kRowsUseAbove) {
-                    ks = aboveKs;
-                    drainage = aboveDrainage;
+                } else if constexpr (kUse == kRowsUseBanded) {
+                    const SoilCorrection found = band.At(amount);
+                    ks = found.factor;
+                    drainage = found.drainage;
                 }
                 et = et_[day];
                 kc = kc_[day];
@@ -297,17 +299,13 @@ struct CPredict::NonDripRun {
     bool QuietDays();
     // The day's water use on the way that is not quiet.
     void DayUse(bool onRow);
-    // The inputs' highest correction band for the limit, asked once a limit.
-    bool CorrectionAbove(double lower, double& from, SoilCorrection& above) {
-        if (!aboveAsked || aboveLower != lower) {
-            aboveAsked = true;
-            aboveLower = lower;
-            aboveKnown = p.inputs_->CorrectionAbove(lower, aboveFrom, aboveAnswer);
-        }
-        from = aboveFrom;
-        above = aboveAnswer;
-        return aboveKnown;
-    }
+    // The correction's band that holds the amount on a day of the limit:
+    // the two bands told last are kept, the highest and another, so most
+    // stretches ask none.
+    bool CorrectionBand(double amount, double lower, SoilCorrectionBand& band);
+    // The quiet days that take the soil correction: within a band the site
+    // has told, or asking it a day at a time until one holds the day.
+    void StepCorrectedDays(QuietDay& q, QuietBounds& b, int last);
     // A stretch's first day on the rows asks where its water use comes from
     // before it may step as the others do; true when that failed.
     bool AskUseOnRows();
@@ -355,9 +353,14 @@ struct CPredict::NonDripRun {
     // the order of its lines.
     DayRows* rows = nullptr;
     int useSeries = 0, useIrrigations = -1;
-    bool aboveAsked = false, aboveKnown = false;
-    double aboveLower = 0, aboveFrom = 0;
-    SoilCorrection aboveAnswer;
+    struct KnownBand {
+        bool known = false;
+        double lower = 0;
+        SoilCorrectionBand band;
+    };
+    KnownBand bands[2];
+    // Whether the site told no band for the limit: it is asked no more.
+    bool noBands = false;
     int days = 0;
     int done = 0;
 };
@@ -442,9 +445,8 @@ bool CPredict::NonDripRun::QuietDays() {
                   .useLo = useLo,
                   .useHi = useHi,
                   .amountHi = std::fabs(r.DayAmount),
-                  .from = 0,
-                  .fromLower = 0,
-                  .above = {},
+                  .band = {},
+                  .bandLower = 0,
                   .pair = static_cast<std::uint16_t>(c.pairCount - 1),
                   .last = last,
                   .first = days + 1,
@@ -455,15 +457,8 @@ bool CPredict::NonDripRun::QuietDays() {
         StepQuietDays<kOwnUse>(q, b, *rows, *p.inputs_, report);
     else if (!use)
         StepQuietDays<kRowsUse>(q, b, *rows, *p.inputs_, report);
-    else {
-        // Days over the correction's highest band step without asking it,
-        // until one falls under it or the limit moves from the one asked.
-        if (CorrectionAbove(q.lower, b.from, b.above)) {
-            b.fromLower = q.lower;
-            StepQuietDays<kRowsUseAbove>(q, b, *rows, *p.inputs_, report);
-        }
-        if (!q.started && q.day < last) StepQuietDays<kRowsUseCorrected>(q, b, *rows, *p.inputs_, report);
-    }
+    else
+        StepCorrectedDays(q, b, last);
     if (q.day == days) return false;
     // The steps made: all but a day started.
     const auto made = static_cast<std::size_t>(q.day - days - (q.started ? 1 : 0));
@@ -485,6 +480,44 @@ bool CPredict::NonDripRun::QuietDays() {
     p.dayLower_ = q.lower;
     days = q.day;
     return q.started;
+}
+
+bool CPredict::NonDripRun::CorrectionBand(double amount, double lower, SoilCorrectionBand& band) {
+    for (const KnownBand& k : bands) {
+        if (k.known && k.lower == lower && k.band.Holds(amount)) {
+            band = k.band;
+            return true;
+        }
+    }
+    if (noBands) return false;
+    if (!p.inputs_->CorrectionBand(amount, lower, band)) {
+        // A site that tells none is not asked again.
+        noBands = !bands[0].known && !bands[1].known;
+        return false;
+    }
+    if (!band.Holds(amount)) return false;
+    // The highest band keeps the first place, others take the second.
+    KnownBand& into = band.to == std::numeric_limits<double>::infinity() ? bands[0] : bands[1];
+    into = {true, lower, band};
+    return true;
+}
+
+void CPredict::NonDripRun::StepCorrectedDays(QuietDay& q, QuietBounds& b, int last) {
+    const auto report = [&] { UseFailed(); };
+    while (!q.started && q.day < last) {
+        const int from = q.day;
+        if (CorrectionBand(q.amount, q.lower, b.band)) {
+            b.bandLower = q.lower;
+            StepQuietDays<kRowsUseBanded>(q, b, *rows, *p.inputs_, report);
+        }
+        if (q.started || q.day >= last) return;
+        if (q.day == from) {
+            // A day no band told holds asks the correction itself.
+            b.last = q.day + 1;
+            StepQuietDays<kRowsUseCorrected>(q, b, *rows, *p.inputs_, report);
+            b.last = last;
+        }
+    }
 }
 
 bool CPredict::NonDripRun::AskUseOnRows() {

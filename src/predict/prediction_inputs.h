@@ -17,6 +17,20 @@ struct SoilCorrection {
     double drainage = 0;
 };
 
+// A band of the soil correction: for amounts over `from` and under `to`, on
+// days of the lower limit it was asked for, the correction gives what At
+// gives: its figures at `at`, moving by their rises over `span` (standing
+// still where span is 0), summed as the correction sums them.
+struct SoilCorrectionBand {
+    double from = 0, to = 0, at = 0, span = 0;
+    double factor = 1.0, factorRise = 0, drainage = 0, drainageRise = 0;
+    bool Holds(double amount) const { return amount > from && amount < to; }
+    SoilCorrection At(double amount) const {
+        if (span == 0) return {factor, drainage};
+        return {factor + (amount - at) * factorRise / span, drainage + (amount - at) * drainageRise / span};
+    }
+};
+
 class IPredictionInputs {
 public:
     virtual ~IPredictionInputs() = default;
@@ -89,14 +103,14 @@ public:
     virtual bool UseCorrection() = 0;
     // The band's factor and drainage; the default ones where none is found.
     virtual SoilCorrection CorrectionFactor(double amount, double lower) = 0;
-    // The amount over which CorrectionFactor, on a day of this lower limit,
-    // gives one answer, and that answer: a run steps such days without
-    // asking. False where the inputs cannot tell, or where asking writes
-    // trace lines a run must keep. The answer holds for the whole run.
-    virtual bool CorrectionAbove(double lower, double& from, SoilCorrection& above) {
+    // The band of CorrectionFactor that holds the amount on a day of this
+    // lower limit: a run steps the days within it without asking. False
+    // where the inputs cannot tell, or where asking writes trace lines a run
+    // must keep. A band holds for the whole run.
+    virtual bool CorrectionBand(double amount, double lower, SoilCorrectionBand& band) {
+        (void)amount;
         (void)lower;
-        (void)from;
-        (void)above;
+        (void)band;
         return false;
     }
 

@@ -105,7 +105,7 @@ SoilCorrection CSitePredictionInputs::CorrectionFactor(double amount, double low
     return {KSoil().Factor(), KSoil().DrainageRate()};
 }
 
-bool CSitePredictionInputs::CorrectionAbove(double lower, double& from, SoilCorrection& above) {
+bool CSitePredictionInputs::CorrectionBand(double amount, double lower, SoilCorrectionBand& band) {
     // A traced correction writes lines for each day it is asked.
     if (TraceAdmits(TraceUpdate, TraceStart) || TraceAdmits(TraceUpdate, TraceExit) ||
         TraceAdmits(TraceUpdate, TraceDetail1))
@@ -121,15 +121,48 @@ bool CSitePredictionInputs::CorrectionAbove(double lower, double& from, SoilCorr
         return false;
     }
     // Asked over every band, the correction sorts its bands for the lower
-    // limit and answers from the highest, which holds for any amount at or
-    // over that band's limit.
+    // limit (highest first) and answers from the highest.
     if (!soil.CorrectionFactor(std::numeric_limits<double>::infinity(), lower)) return false;
     const SoilCorrectionFile& file = soil.CurrentFile();
-    const double limit = file.Bands[1].LimitAmount;
-    if (std::isnan(limit)) return false;
-    from = limit;
-    above = {soil.Factor(), soil.DrainageRate()};
-    return true;
+    const auto c = static_cast<std::size_t>(soil.Column());
+    const int n = file.BandCount;
+    const auto at = [&file](int k) -> const SoilBand& { return file.Bands[static_cast<std::size_t>(k)]; };
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    if (std::isnan(at(1).LimitAmount) || std::isnan(at(n).LimitAmount)) return false;
+    band = {};
+    if (amount >= at(1).LimitAmount) {
+        band.from = at(1).LimitAmount;
+        band.to = kInfinity;
+        band.factor = soil.Factor();
+        band.drainage = soil.DrainageRate();
+        return true;
+    }
+    if (amount <= at(n).LimitAmount) {
+        band.from = -kInfinity;
+        band.to = at(n).LimitAmount;
+        band.factor = at(n).Factor[c];
+        band.drainage = at(n).Drainage[c];
+        return true;
+    }
+    // Between two limits the first pair that holds the amount, as the
+    // correction looks for it: within them no other pair does.
+    for (int k = 1; k < n; ++k) {
+        const SoilBand& hi = at(k);
+        const SoilBand& lo = at(k + 1);
+        if (!(hi.LimitAmount >= amount && amount >= lo.LimitAmount)) continue;
+        const double span = lo.LimitAmount - hi.LimitAmount;
+        if (!(span < 0 && std::isfinite(span))) return false;
+        band.from = lo.LimitAmount;
+        band.to = hi.LimitAmount;
+        band.at = hi.LimitAmount;
+        band.span = span;
+        band.factor = hi.Factor[c];
+        band.factorRise = lo.Factor[c] - hi.Factor[c];
+        band.drainage = hi.Drainage[c];
+        band.drainageRise = lo.Drainage[c] - hi.Drainage[c];
+        return true;
+    }
+    return false;
 }
 
 bool CSitePredictionInputs::InitialiseForecast(long location, int type, double start, double days) {

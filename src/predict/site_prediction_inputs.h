@@ -57,7 +57,7 @@ public:
     void SetUseCorrection(bool use) override;
     bool UseCorrection() override;
     SoilCorrection CorrectionFactor(double amount, double lower) override;
-    bool CorrectionAbove(double lower, double& from, SoilCorrection& above) override;
+    bool CorrectionBand(double amount, double lower, SoilCorrectionBand& band) override;
 
     bool InitialiseForecast(long location, int type, double start, double days) override;
     bool SelectScenario(long location, int type) override;

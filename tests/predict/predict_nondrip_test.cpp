@@ -607,8 +607,8 @@ TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
 }
 
 // A site whose soil correction stands still over 30 mm above the lower
-// limit, 60 up to the day it steps to 75, and which tells the run so when
-// it is to; counting the questions.
+// limit, 60 up to the day it steps to 75, and rises along the amount under
+// that; it tells the run its bands when it is to, counting the questions.
 class BandedSite : public FakePredictionInputs {
 public:
     bool tellsBand = true;
@@ -623,20 +623,31 @@ public:
         if (amount > lower + 30) return {};
         return {0.5 + (amount - lower) / 60, 0.1};
     }
-    bool CorrectionAbove(double lower, double& from, SoilCorrection& above) override {
+    bool CorrectionBand(double amount, double lower, SoilCorrectionBand& band) override {
         if (!tellsBand) return false;
-        from = lower + 30;
-        above = {};
+        band = {};
+        if (amount > lower + 30) {
+            band.from = lower + 30;
+            band.to = 1e9;
+            return true;
+        }
+        band.from = lower;
+        band.to = lower + 30;
+        band.at = lower;
+        band.span = 60;
+        band.factor = 0.5;
+        band.factorRise = 1;
+        band.drainage = 0.1;
         return true;
     }
 };
 
-// Days over the correction's highest band step without asking it, with
-// what it would have answered; a day on the band's limit, or over the band
-// of the limit before it stepped up but on the new one's, is asked. Every
-// figure is the one the correction gives when asked each day, quiet or
-// traced.
-TEST_F(NonDrip, DaysOverTheCorrectionsHighestBandTakeItsAnswerUnasked) {
+// Days within a band the site tells step without asking its correction,
+// with what it would have answered; a day on the band's limit, or within
+// the band of the limit before it stepped up but not the new one's, is
+// asked. Every figure is the one the correction gives when asked each day,
+// quiet or traced.
+TEST_F(NonDrip, DaysWithinTheCorrectionsBandsTakeItsAnswerUnasked) {
     const struct {
         const char* name;
         double start, stepsOn;
@@ -671,8 +682,9 @@ TEST_F(NonDrip, DaysOverTheCorrectionsHighestBandTakeItsAnswerUnasked) {
         ASSERT_GT(runs[0].size(), 100U);
         EXPECT_EQ(runs[1], runs[0]);
         EXPECT_EQ(runs[2], runs[0]);
-        // Over a third of the days start over the band.
-        EXPECT_LT(asked[1], asked[0] * 2 / 3);
+        // Only the days on a band's limit or the first after a limit's
+        // step, and the irrigations, ask.
+        EXPECT_LT(asked[1], asked[0] / 3);
         // The day on the limit takes the band's own factor and drainage,
         // where the days before it over the band have none.
         const PredictGain& g = Gain(2, 0);

@@ -19,10 +19,12 @@
 #include "seasons/seasons_fixture.h"
 #include "seasons/sites/sites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace terva {
@@ -120,11 +122,11 @@ TEST_F(SitePredictionTest, SiteAnswersTheStoresCurveOnlyForItself) {
     EXPECT_EQ(Sites().PredictedRZ1(mid), 0);
 }
 
-// Told once a lower limit, the soil correction's highest band is the one
-// its file's bands sort to the top for that limit, and its answer the one
-// the correction gives over the band's limit. A traced correction, which
-// writes lines each time it is asked, tells none.
-TEST_F(SitePredictionTest, TheSoilCorrectionTellsItsHighestBandForEachLimit) {
+// The soil correction's band that holds an amount on a day of a lower
+// limit lies between the limits its file's bands sort to for that limit,
+// and gives within it what the correction gives, to the last digit. A
+// traced correction, which writes lines each time it is asked, tells none.
+TEST_F(SitePredictionTest, TheSoilCorrectionTellsTheBandThatHoldsAnAmount) {
     {
         const std::string path = SharedFullPath("soil.ks");
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -134,29 +136,32 @@ TEST_F(SitePredictionTest, TheSoilCorrectionTellsItsHighestBandForEachLimit) {
     CSitePredictionInputs& inputs = SitePredictionInputs();
     ASSERT_TRUE(inputs.InitialiseKSoil("soil.ks", 200, 120, 1));
     Program().SetTraceSink(std::make_unique<ErrorsOnlyTrace>());
-    // The limit's own band over Refill's, then under it.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    // The limit's own band over Refill's at a limit of 100, under it at 60,
+    // and again at 100.
     const struct {
-        double lower, from, factor, drainage;
-    } cases[] = {{100, 140, 0.95, 0.5}, {60, 120, 0.9, 1}, {100, 140, 0.95, 0.5}};
+        double lower, amount, from, to;
+    } cases[] = {{100, 200, 140, kNone}, {100, 130, 120, 140}, {100, 100, 70, 120}, {100, 50, -kNone, 70},
+                 {60, 110, 100, 120},    {60, 10, -kNone, 30}, {100, 130, 120, 140}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.lower);
-        double from = 0;
-        SoilCorrection above{0, 0};
-        ASSERT_TRUE(inputs.CorrectionAbove(c.lower, from, above));
-        EXPECT_EQ(from, c.from);
-        EXPECT_EQ(above.factor, c.factor);
-        EXPECT_EQ(above.drainage, c.drainage);
-        for (const double amount : {std::nextafter(c.from, 1e9), c.from + 50}) {
-            const SoilCorrection asked = inputs.CorrectionFactor(amount, c.lower);
-            EXPECT_EQ(asked.factor, above.factor) << amount;
-            EXPECT_EQ(asked.drainage, above.drainage) << amount;
+        SCOPED_TRACE(std::to_string(c.lower) + " " + std::to_string(c.amount));
+        SoilCorrectionBand band;
+        ASSERT_TRUE(inputs.CorrectionBand(c.amount, c.lower, band));
+        EXPECT_EQ(band.from, c.from);
+        EXPECT_EQ(band.to, c.to);
+        ASSERT_TRUE(band.Holds(c.amount));
+        const double inside[] = {c.amount, std::nextafter(std::max(c.from, -1e6), kNone),
+                                 std::nextafter(std::min(c.to, 1e6), -kNone), (std::max(c.from, -1e6) + c.amount) / 2};
+        for (const double amount : inside) {
+            if (!band.Holds(amount)) continue;
+            const SoilCorrection told = band.At(amount), asked = inputs.CorrectionFactor(amount, c.lower);
+            EXPECT_EQ(told.factor, asked.factor) << amount;
+            EXPECT_EQ(told.drainage, asked.drainage) << amount;
         }
-        EXPECT_NE(inputs.CorrectionFactor(c.from - 1, c.lower).factor, above.factor);
     }
     Program().SetTraceSink(std::make_unique<RecordingTrace>());
-    double from = 0;
-    SoilCorrection above;
-    EXPECT_FALSE(inputs.CorrectionAbove(100, from, above));
+    SoilCorrectionBand band;
+    EXPECT_FALSE(inputs.CorrectionBand(100, 100, band));
     inputs.ClearKSoil();
 }
 
