@@ -211,6 +211,9 @@ private:
     // water use is worked out from both) has an RZ1; without, the walk
     // writes missing in its columns.
     bool PeriodHasRZ1(long startColumn, bool atEnd);
+    // A probe-like column with an RZ1: one without counts yet is no reading,
+    // and a period runs on over it to the next one.
+    bool IsReadingColumn(long column, int type);
     void WriteMissingPeriod(long startColumn);
     // The walk of InsertRZ1andPDWU left out when it would repeat the one the
     // last pass kept of the period (period_walks.h), with its marks made;

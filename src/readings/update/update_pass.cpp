@@ -213,7 +213,9 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                 // A FirstDirty beyond the last column (nothing changed)
                 // stays there: no reading column is recomputed.
                 startCol_ = firstDirty;
-                StepToProbeColumn(startCol_, -1);
+                // From the probe reading with counts the changed period starts at.
+                while (StepToProbeColumn(startCol_, -1) && !IsReadingColumn(startCol_, store.ColType(startCol_))) {
+                }
             }
             if (wholeSeason_ || startCol_ < 1) {
                 col_ = -2;
@@ -266,7 +268,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                     } else if (colType_ == 14) {
                         DoEstimate();
                     }
-                    if (colType_ == 1) CalculateDWUUntilSettled();
+                    if (colType_ == 1 && IsReadingColumn(col_, colType_)) CalculateDWUUntilSettled();
                 }
             }
             SetDeficits(startCol_, numCols_);
@@ -450,12 +452,17 @@ void CUpdateEngine::FinalCleanup() {
     col_ = numCols_;
     UpdateTraceIf([&] { return "FinalCleanup():START:after last Probe:fl_Col=" + std::to_string(col_); });
     if (!OKCol(col_)) return;
-    if (IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
+    if (IsReadingColumn(col_, colType_)) {
         UpdateTraceIf([&] { return "Last column is Water: column=" + std::to_string(col_); });
         return;
     }
+    // The columns after the last probe reading with counts run on from it;
+    // without one, from the first probe column, which leaves them missing.
     long p = col_;
-    if (StepToProbeColumn(p, -1)) {
+    long first = 0;
+    while (StepToProbeColumn(p, -1) && !IsReadingColumn(p, readings_->ColType(p))) first = p;
+    if (p <= 0) p = first;
+    if (p > 0) {
         UpdateTraceIf([&] { return "Previous Probe col=" + std::to_string(p); });
         const double dwu = UserChoiceDWU(p, Settings().IrrigDWU());
         UpdateTraceIf([&] { return "Using pdwu=" + N(dwu); });

@@ -226,7 +226,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
             // The types alone: the period's reads are left to its walk.
             for (long c = col_ - 1; c >= 1; --c) {
                 const int type = store.ColType(c);
-                if (IsProbeLike(type)) {
+                if (IsReadingColumn(c, type)) {
                     previous = c;
                     break;
                 }
@@ -236,7 +236,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
             for (long c = col_ - 1; c >= 1; --c) {
                 PeriodRead* at = PeriodAt(c);
                 const int type = PeriodType(at, types, c);
-                if (IsProbeLike(type)) {
+                if (IsReadingColumn(c, type)) {
                     previous = c;
                     break;
                 }
@@ -253,7 +253,7 @@ long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& period
             const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
             for (long c = col_; c >= 1; --c) {
                 PeriodRead* at = PeriodAt(c);
-                if (c < col_ && IsProbeLike(PeriodType(at, types, c))) {
+                if (c < col_ && IsReadingColumn(c, PeriodType(at, types, c))) {
                     previous = c;
                     break;
                 }
@@ -394,7 +394,7 @@ void CUpdateEngine::CalculateDWUUntilSettled() {
     constexpr int kRounds = 8;
     const CVCRData& store = *readings_;
     long first = col_;
-    while (first > 1 && !IsProbeLike(store.ColType(first - 1))) --first;
+    while (first > 1 && !IsReadingColumn(first - 1, store.ColType(first - 1))) --first;
     fillCuts_.from = first;
     fillCuts_.to = col_;
     int round = 0;
@@ -841,6 +841,14 @@ bool CUpdateEngine::PeriodHasRZ1(long startColumn, bool atEnd) {
     // A period with no reading before it starts at column 1, as it always has.
     const bool startRead = !IsProbeLike(store.ColType(startColumn)) || has(startColumn);
     return startRead && (!atEnd || has(col_));
+}
+
+bool CUpdateEngine::IsReadingColumn(long column, int type) {
+    if (!IsProbeLike(type)) return false;
+    CVCRData& store = *readings_;
+    const PassRows* held = PassRows::Current(passRows_, store);
+    double amount = 0;
+    return held ? held->rz1.Get(column, amount) : store.GetValueRC(store.RZ1Row(), column, amount);
 }
 
 void CUpdateEngine::WriteMissingPeriod(long startColumn) {

@@ -3,6 +3,7 @@
 // floods and chops at Full, partial passes and the update trace file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -711,10 +712,10 @@ TEST_F(UpdatePassTest, EmptyFullFieldWritesNoDeficits) {
     EXPECT_FALSE(Has(store.DeficitRow(), 3));
 }
 
-// The pass shows the hourglass while it works and puts the pointer back.
 // Before a probe reading has its counts the columns around it have no root
-// zone to show: not 0, and no deficit from Full worked out from it. Typed
-// in later, the counts fill them as usual.
+// zone to show: not 0, and no deficit from Full worked out from it. Once
+// the first has counts the columns run on from it as after a last reading;
+// typed in later, the second's counts fill them as usual.
 TEST_F(UpdatePassTest, ColumnsWithoutAReadingRootZoneShowMissing) {
     const int types[] = {3, 2, 12};  // rain, irrigation, keydata
     for (const int type : types) {
@@ -733,7 +734,13 @@ TEST_F(UpdatePassTest, ColumnsWithoutAReadingRootZoneShowMissing) {
         missing("no counts");
         Even(1, 18);
         ASSERT_TRUE(Run());
-        missing("first reading only");
+        for (const long c : {2L, 4L}) {
+            ASSERT_TRUE(Has(store.RZ1Row(), c)) << type << " column " << c;
+            EXPECT_NEAR(At(store.DeficitRow(), c), 200 - At(store.RZ1Row(), c), 1e-9) << type << " column " << c;
+        }
+        EXPECT_NEAR(At(store.RZ1Row(), 2), 180 - 4 * At(store.PDwuRow(), 2), 1e-9) << type;
+        EXPECT_FALSE(Has(store.RZ1Row(), 3)) << type;
+        EXPECT_FALSE(Has(store.DeficitRow(), 3)) << type;
         Even(3, 16);
         ASSERT_TRUE(Run());
         // 180 to 160 over 10 days.
@@ -745,6 +752,71 @@ TEST_F(UpdatePassTest, ColumnsWithoutAReadingRootZoneShowMissing) {
     }
 }
 
+// A probe column inserted before its counts are typed is no reading yet:
+// the other columns keep the root zone, water use and deficit the readings
+// give them without it, and it shows no root zone or deficit of its own.
+TEST_F(UpdatePassTest, AProbeColumnWithoutCountsLeavesThePeriodItFallsIn) {
+    // Readings at days 0 and 10, rain at 4 and 12, irrigation at 13.
+    const std::vector<Col> columns = {{1, 0, 18}, {3, 4}, {1, 10, 16}, {3, 12}, {2, 13}};
+    const struct {
+        const char* where;
+        double day;
+    } cases[] = {{"between the readings", 6}, {"after the last reading", 11}, {"after the last column", 14}};
+    struct Figures {
+        bool rz1, pdwu, deficit;
+        double values[3];
+    };
+    const auto figures = [&](long c) {
+        Figures f{Has(store.RZ1Row(), c), Has(store.PDwuRow(), c), Has(store.DeficitRow(), c), {0, 0, 0}};
+        if (f.rz1) f.values[0] = At(store.RZ1Row(), c);
+        if (f.pdwu) f.values[1] = At(store.PDwuRow(), c);
+        if (f.deficit) f.values[2] = At(store.DeficitRow(), c);
+        return f;
+    };
+    Fresh();
+    Columns(columns);
+    ASSERT_TRUE(Run());
+    std::vector<Figures> without;
+    for (long c = 1; c <= static_cast<long>(columns.size()); ++c) without.push_back(figures(c));
+    ASSERT_TRUE(without[1].rz1 && without[3].rz1 && without[4].rz1);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.where);
+        Fresh();
+        std::vector<Col> with = columns;
+        const auto at = std::find_if(with.begin(), with.end(), [&](const Col& c) { return c.day > k.day; });
+        const long empty = static_cast<long>(at - with.begin()) + 1;
+        with.insert(at, Col{1, k.day});
+        Columns(with);
+        ASSERT_TRUE(Run());
+        EXPECT_FALSE(Has(store.RZ1Row(), empty));
+        EXPECT_FALSE(Has(store.DeficitRow(), empty));
+        for (long c = 1; c <= static_cast<long>(columns.size()); ++c) {
+            const Figures f = figures(c < empty ? c : c + 1);
+            const Figures& w = without[static_cast<std::size_t>(c - 1)];
+            ASSERT_EQ(f.rz1, w.rz1) << "column " << c;
+            ASSERT_EQ(f.pdwu, w.pdwu) << "column " << c;
+            ASSERT_EQ(f.deficit, w.deficit) << "column " << c;
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(f.values[i], w.values[i], 1e-9) << "column " << c << " row " << i;
+        }
+    }
+    // New counts at the later reading: the pass from the change starts at
+    // the reading before the empty column, so the rain before that column
+    // gets the deficit of its new root zone too.
+    SCOPED_TRACE("counts changed after an empty column");
+    Fresh();
+    // A pass from a change reads Full from the site's record.
+    sites.Set(sites.current, "FULL", "200");
+    Columns({{1, 0, 18}, {3, 4}, {1, 6}, {1, 10, 16}});
+    ASSERT_TRUE(Run());
+    Even(4, 14);
+    store.SetFirstDirty(4);
+    ASSERT_TRUE(Run(false));
+    // 180 to 140 over 10 days.
+    EXPECT_NEAR(At(store.RZ1Row(), 2), 164, 1e-9);
+    EXPECT_NEAR(At(store.DeficitRow(), 2), 36, 1e-9);
+}
+
+// The pass shows the hourglass while it works and puts the pointer back.
 TEST_F(UpdatePassTest, ThePassShowsTheHourglassUntilItEnds) {
     std::vector<int> during;
     UpdateStepHooks().totalGains = [&](CUpdateEngine&) { during.push_back(program.Messages().pointer); };

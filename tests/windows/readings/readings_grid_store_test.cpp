@@ -66,8 +66,10 @@ TEST_F(GridStoreTest, RefusesTextsThatDoNotReadAsTheCellsValue) {
 }
 
 // A rain between two probe readings whose counts are not typed yet has no
-// root zone to show: its cells stay blank, with no deficit from Full, until
-// both readings have their counts and the update runs again.
+// root zone to show: its cells stay blank, with no deficit from Full. With
+// the first reading's counts typed it runs on from that reading, as after a
+// last reading, while the second shows no root zone; with both, the update
+// splits the period between them.
 TEST_F(GridStoreTest, ARainBetweenReadingsWithoutCountsShowsNoRootZone) {
     // Full at 30 % in both depths.
     Run(season, "UPDATE R1 SET R1 = 30, R2 = 30 WHERE TYPE = -6");
@@ -85,19 +87,16 @@ TEST_F(GridStoreTest, ARainBetweenReadingsWithoutCountsShowsNoRootZone) {
     const auto typeCounts = [&](long column, const char* text) {
         for (int d = 0; d < 2; ++d) store->SetText(depth + d, column, text);
     };
-    const struct {
-        const char* state;
-        const char* first;
-        const char* second;
-    } cases[] = {{"no counts", nullptr, nullptr}, {"first reading only", "25", nullptr}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        if (c.first) typeCounts(1, c.first);
-        ASSERT_TRUE(store->Update(true));
-        EXPECT_EQ(store->Text(rz1, 2), "");
-        EXPECT_EQ(store->Text(deficit, 2), "");
-        EXPECT_EQ(store->Text(rz1, 3), "");
-    }
+    ASSERT_TRUE(store->Update(true));
+    EXPECT_EQ(store->Text(rz1, 2), "");
+    EXPECT_EQ(store->Text(deficit, 2), "");
+    EXPECT_EQ(store->Text(rz1, 3), "");
+    typeCounts(1, "25");
+    ASSERT_TRUE(store->Update(true));
+    EXPECT_NE(store->Text(rz1, 2), "");
+    EXPECT_NE(store->Text(deficit, 2), "");
+    EXPECT_EQ(store->Text(rz1, 3), "");
+    EXPECT_EQ(store->Text(deficit, 3), "");
     typeCounts(3, "20");
     ASSERT_TRUE(store->Update(true));
     double first = 0, rain = 0, second = 0, full = 0, shortfall = 0;
