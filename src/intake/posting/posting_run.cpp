@@ -1,5 +1,6 @@
 #include "intake/posting/posting_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -385,6 +386,10 @@ bool PostingRun::DoPostReadings() {
                 ok = SiteWrite([&] { return sites_.UpdateAndSave(); });
                 if (ok) {
                     ++postedColumns_;
+                    for (const std::int32_t other : sites_.SitesSharingReadings()) {
+                        if (std::find(sharing_.begin(), sharing_.end(), other) == sharing_.end())
+                            sharing_.push_back(other);
+                    }
                     AuditChoice audit{options_.audit, options_.auditFileName, options_.auditFile, setup_.postFilePath,
                                       setup_.folder};
                     ok = sideFiles_.AuditData(
@@ -414,6 +419,23 @@ bool PostingRun::DoPostReadings() {
         ZeroTotals();
         return result;
     }
+}
+
+// A copy that kept its original's readings table shows what its own update
+// works out of that table: each is updated once the posting is done, the
+// sites posted to among them too, as a later site's column changes the table
+// after their update.
+void PostingRun::UpdateSitesSharingReadings() {
+    for (const std::int32_t site : sharing_) {
+        currentSite_ = site;
+        if (!sites_.FindSite(setup_.season, site) || !sites_.PositionReadings(setup_.season, site, false)) {
+            Trace("UpdateSitesSharingReadings():not found:Site=" + std::to_string(site), 11);
+            continue;
+        }
+        if (!SiteWrite([&] { return sites_.UpdateAndSave(); })) break;
+        sites_.ShowSiteFigures(site);
+    }
+    sharing_.clear();
 }
 
 void PostingRun::RejectLine() {
@@ -516,6 +538,7 @@ bool PostingRun::Run() {
     saveFailed_ = false;
     postedColumns_ = 0;
     alreadyHeld_ = 0;
+    sharing_.clear();
     // The mark is written through no link: nothing is posted from one.
     if (const std::string link = PostFileLinkProblem(setup_.postFilePath); !link.empty()) return Refuse(link);
     // After a failed save the one box has been said: what the run's end
@@ -602,6 +625,7 @@ bool PostingRun::Run() {
             } else {
                 const bool cancelled = PostLines();
                 if (!cancelled && !saveFailed_) DoPostReadings();
+                if (!saveFailed_) UpdateSitesSharingReadings();
                 if (saveFailed_) afterFailedSave.emplace();
                 if (!cancelled) {
                     sites_.SaveCurrentReadings();

@@ -106,6 +106,11 @@ public:
     virtual bool PostGain(const Variant& date, const Variant& amount, double dwu, int kind, int units, int effective,
                           bool estimate) = 0;
     virtual bool UpdateAndSave() = 0;
+    // The other sites of the season that read the current site's readings
+    // table, whose figures a reading posted to it changes too.
+    virtual std::vector<std::int32_t> SitesSharingReadings() { return {}; }
+    // The windows that list the site show its figures as they stand now.
+    virtual void ShowSiteFigures(std::int32_t /*site*/) {}
     // False when a write to the groups failed (the lower layers said why).
     virtual bool ClearLatestGroup(std::string_view name, int which) = 0;
     virtual bool AddToLatestGroup(std::int32_t season, std::int32_t site, int which) = 0;
@@ -178,6 +183,7 @@ private:
     bool PostLines();
     void ConfirmDate();
     bool NewSite(const PostDataLine& line, double date, std::int16_t type);
+    void UpdateSitesSharingReadings();
 
     IPostingUi& ui_;
     IPostingSites& sites_;
@@ -205,6 +211,8 @@ private:
     std::vector<double> keyTotals_;
     std::vector<int> keyCounts_;
     ReadingRecord lastRecord_;
+    // Sites reading a table posted to in this run, updated at its end.
+    std::vector<std::int32_t> sharing_;
 };
 
 }  // namespace terva

@@ -5,6 +5,7 @@
 
 #include "base/text/case_text.h"
 
+#include "editors/comments/comments_services.h"
 #include "editors/groups/frm_groups.h"
 #include "formulas/evaluate.h"
 #include "intake/posting/posting_run.h"
@@ -127,6 +128,15 @@ public:
         CVCRData* store = Store();
         if (!store) return false;
         return store->Update(true) && store->SaveReadings();
+    }
+    std::vector<std::int32_t> SitesSharingReadings() override {
+        std::vector<std::int32_t> sites;
+        for (const long site : Seasons().Sites().SitesSharingReadings())
+            sites.push_back(static_cast<std::int32_t>(site));
+        return sites;
+    }
+    void ShowSiteFigures(std::int32_t site) override {
+        if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
     }
     bool ClearLatestGroup(std::string_view name, int which) override { return Groups().ClearLatestGroup(name, which); }
     bool AddToLatestGroup(std::int32_t season, std::int32_t site, int which) override {

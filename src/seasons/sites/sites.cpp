@@ -666,6 +666,29 @@ bool CSites::SaveFieldByNumber(int number, const Variant& value) {
     }
 }
 
+std::vector<long> CSites::SitesSharingReadings() {
+    std::vector<long> sites;
+    std::string sql;
+    try {
+        const std::string table = RFrom();
+        const long site = CurrentRID();
+        if (table.empty() || site <= 0) return sites;
+        sql = "SELECT SITE FROM SITES WHERE [FROM]=" + SQLText(Variant(table)) + " AND SITE<>" + std::to_string(site) +
+              " ORDER BY SITE";
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(databaseName_, sql, db::dbOpenSnapshot, count, rs) || count < 1) return sites;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            const long other = static_cast<long>(rs->Value(0).Number());
+            if (other > 0 && (sites.empty() || sites.back() != other)) sites.push_back(other);
+        }
+        rs->Close();
+    } catch (...) {
+        ErrorReport("SitesSharingReadings():sql=" + sql);
+    }
+    return sites;
+}
+
 bool CSites::SiteExists(std::string_view field, const Variant& value, std::string& name) {
     std::string sql;
     try {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/vb/variant.h"
 #include "db/quillon.h"
@@ -147,6 +148,9 @@ public:
     bool SaveRecord() { return true; }
     // Whether a SITES record has the value in the field; name receives its NAME.
     bool SiteExists(std::string_view field, const Variant& value, std::string& name);
+    // The other sites of the season that read the current site's readings
+    // table (copies that kept their original's table), by number.
+    std::vector<long> SitesSharingReadings();
     bool Delete();
     // Delete, then the site after the one deleted in the query's order (else
     // the one before) becomes current for every window; with none left no

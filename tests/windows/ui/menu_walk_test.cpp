@@ -2362,9 +2362,10 @@ TEST_F(MenuWalkTest, AReadingPostedToACopiedSiteIsStoredOnceAndShowsInTheReading
         PostThroughTheWindow(main, program, folder, std::to_string(count) + ".PST", c.posted, when, count);
         EXPECT_EQ(Seasons().Sites().CurrentRID(), c.shown);
         EXPECT_EQ(readings->Logic().DataColumn(), before + 1);
-        // The row of the site posted to shows the soil water of the new reading.
-        const int posted = c.posted.front() == 3 ? 0 : 1;
-        EXPECT_NE(SitesRowOf(*sites, posted == 0 ? original : "Block 102"), rowsBefore[posted]);
+        // Both rows show the soil water of the new reading: the two sites
+        // read the one table, whichever was posted to.
+        EXPECT_NE(SitesRowOf(*sites, original), rowsBefore[0]);
+        EXPECT_NE(SitesRowOf(*sites, "Block 102"), rowsBefore[1]);
         for (long site : {3L, 102L}) EXPECT_EQ(StoredDatesOf(site, count).size(), 1u) << "site " << site;
     }
     ExpectNoErrorReports();
