@@ -343,6 +343,37 @@ TEST_F(FrmPredictionsTest, ADripSiteWithoutAWateringTimeShowsNoLimitAtEveryRefre
     }
 }
 
+// A drip site without emitter spacing or rate shows the window's defaults in
+// their boxes, but showing and refreshing the window changes nothing the
+// user did not: the site keeps its empty fields until the user edits it.
+TEST_F(FrmPredictionsTest, ShowingAndRefreshingLeavesAnEmptyDripGeometryEmpty) {
+    FirstStart();
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(4, "SITES"));
+    ASSERT_EQ(Seasons().Sites().RName(), "Riverbend Young Trees");
+    const char* fields[] = {"ROWSPACE", "EMITSPACE", "EMITRATE", "PLANTSPACE"};
+    Seasons().Sites().SaveField("EMITSPACE", Variant::Null());
+    Seasons().Sites().SaveField("EMITRATE", Variant::Null());
+    std::vector<std::string> before;
+    for (const char* field : fields) before.push_back(Seasons().Sites().GetFieldS(field));
+    ASSERT_EQ(before[1], "");
+    ASSERT_EQ(before[2], "");
+    Frm_Predictions w;
+    ShowWithDripTicked(w);
+    // The boxes show the defaults: 1.2 m and 5 l/hr.
+    EXPECT_NEAR(w.Logic().BoxNumber("txt_Irrigation", 4), 120, 1e-9);
+    EXPECT_NEAR(w.Logic().BoxNumber("txt_Irrigation", 5), 5, 1e-9);
+    for (int press = 1; press <= 2; ++press) {
+        qobject_cast<QPushButton*>(w.Control("cmd_doit", 1))->click();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(Seasons().Sites().RefreshSites());
+    ASSERT_TRUE(Seasons().Sites().FindRID(4, false));
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        EXPECT_EQ(Seasons().Sites().GetFieldS(fields[i]), before[i]) << fields[i];
+    EXPECT_NEAR(w.Logic().BoxNumber("txt_Irrigation", 4), 120, 1e-9);
+    w.reject();
+}
+
 // A larger window gives the chart a larger picture, and the chart is drawn
 // over all of it: the Full line reaches the picture's new right part.
 TEST_F(FrmPredictionsTest, ResizingTheWindowDrawsTheChartToItsNewSize) {
