@@ -1,6 +1,7 @@
 #include "readings/calibrations.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -81,9 +82,16 @@ void CheckDepthRow(int depthRow) {
 
 }  // namespace
 
+void CCalibrations::NewAnswers() {
+    // Shared by every object: a new one never repeats an old one's stamp.
+    static std::atomic<std::uint64_t> stamps{0};
+    answers_ = ++stamps;
+}
+
 void CCalibrations::SetSoilType(int depthRow, int soilType) {
     if (depthRow < 1 || depthRow > kDepthRows) return;
     soilTypes_[static_cast<std::size_t>(depthRow)] = static_cast<std::int16_t>(soilType);
+    NewAnswers();
 }
 
 std::int16_t CCalibrations::SoilType(int depthRow) const {
@@ -92,6 +100,7 @@ std::int16_t CCalibrations::SoilType(int depthRow) const {
 }
 
 bool CCalibrations::Initialise() {
+    NewAnswers();
     slots_.assign(kFirstSlots, CalibrationSlot{});
     highestSlot_ = kFirstSlots - 1;
     currentSlot_ = -1;
@@ -125,20 +134,22 @@ bool CCalibrations::Initialise() {
 bool CCalibrations::CalibratedValue(double& value, const Variant& serial, int depthRow) {
     try {
         if (NoSerial(serial) || ShowsCounts()) return true;
-        return Calibrate(value, SerialNumber(serial), depthRow);
+        if (Calibrate(value, SerialNumber(serial), depthRow)) return true;
     } catch (...) {
         Report("CalibratedValue");
-        return false;
     }
+    NewAnswers();
+    return false;
 }
 
 bool CCalibrations::CalibratedCount(double& value, double serial, int depthRow) {
     try {
-        return Calibrate(value, serial, depthRow);
+        if (Calibrate(value, serial, depthRow)) return true;
     } catch (...) {
         Report("CalibratedValue");
-        return false;
     }
+    NewAnswers();
+    return false;
 }
 
 bool CCalibrations::Calibrate(double& value, double sn, int depthRow) {
@@ -202,7 +213,11 @@ bool CCalibrations::CalibrationsLoaded(std::int32_t serial) {
                 countRatio_ = serial >= snThreshold_;
                 if (countRatio_) serial = 1;
                 break;
-            default: TraceLine("Assert Calibration SN Option>2" + std::to_string(snOption_)); break;
+            default:
+                // The method is the last conversion's: another order, another answer.
+                NewAnswers();
+                TraceLine("Assert Calibration SN Option>2" + std::to_string(snOption_));
+                break;
         }
         if (slots_.empty()) Initialise();
         if (serial == currentSerial_) return true;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/program_context.h"
 #include "base/vb/variant.h"
 #include "platform/db/connection.h"
 
@@ -23,6 +24,8 @@ namespace terva {
 class CCalibrations {
 public:
     static constexpr int kDepthRows = 16;
+
+    CCalibrations() { NewAnswers(); }
 
     // The soil type of depth row 1 to 16 (others ignored); 0 or less: none.
     void SetSoilType(int depthRow, int soilType);
@@ -44,6 +47,13 @@ public:
     // VSW back to a count; false when there are no equations or the slope is 0.
     bool UnCalibratedValue(double& value, const Variant& serial, int depthRow);
 
+    // Stays while every count converts as it did: grows at an Initialise or
+    // a soil type set, and at a conversion that failed or read an unknown SN
+    // option, whose answer may differ without either (a serial without
+    // equations is looked for again once the file changed). Never 0, never
+    // the same in two objects.
+    std::uint64_t AnswersStamp() const { return answers_; }
+
     const std::string& DatabaseName() const { return databaseName_; }
     std::int16_t SNOption() const { return snOption_; }
     std::int32_t SNThreshold() const { return snThreshold_; }
@@ -57,6 +67,9 @@ private:
         std::array<float, kDepthRows + 1> Slope{};
         std::array<float, kDepthRows + 1> Intercept{};
     };
+
+    void NewAnswers();
+    std::uint64_t answers_ = 0;
 
     bool CalibrationsLoaded(std::int32_t serial);
     // The conversion once the serial is read and not passed through.
@@ -102,5 +115,11 @@ private:
 
 // The program-wide calibrations.
 CCalibrations& Calibrations();
+// Their AnswersStamp, 0 before they are made; inline: the update pass asks
+// at every probe reading.
+inline std::uint64_t CalibrationsAnswersStamp() {
+    const CCalibrations* calibrations = Program().Existing<CCalibrations>();
+    return calibrations ? calibrations->AnswersStamp() : 0;
+}
 
 }  // namespace terva

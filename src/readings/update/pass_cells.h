@@ -97,6 +97,12 @@ public:
     [[gnu::always_inline]] void Number(int row, double value);
     [[gnu::always_inline]] void Null(int row);
     [[gnu::always_inline]] void Finish();
+    // Whether a write to the row goes in place, for a cell known to hold
+    // no text: the cell itself is not looked at.
+    bool InPlaceOverNoText(int row) const { return inPlace_ && row >= 1 && row <= fieldCount_ && writeRows_[row] >= 0; }
+    // A write in place that leaves its cell as it is, held as one: for a
+    // caller that knows the cell holds the value already.
+    void Unchanged() { Held(false); }
 
 private:
     [[gnu::always_inline]] void Find(long physical);

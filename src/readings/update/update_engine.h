@@ -24,7 +24,9 @@ class CUpdateSettings;
 class ISiteSource;
 struct PeriodWalk;
 struct PeriodWalks;
+struct ProbeZones;
 struct StoreWalks;
+struct StoreZones;
 CUpdateSettings& UpdateSettings();
 
 // The two trace boxes of the update options window; the window sets them.
@@ -177,6 +179,16 @@ private:
     void LoadPassFacts();
     void DropPassFacts();
     void LoadIncrements();
+    // The store's kept zones during a pass (probe_zones.h); null outside one
+    // and in a pass whose zones cannot be kept.
+    void OpenPassZones();
+    struct ZoneStart;
+    // DoProbe's reads and writes left out when the column's kept zones still
+    // hold, with its marks made; else what KeepZones needs.
+    bool ZonesLeftOut(ZoneStart& start);
+    void KeepZones(const ZoneStart& start);
+    std::unique_ptr<ProbeZones> probeZones_;
+    StoreZones* passZones_ = nullptr;
     std::array<std::array<double, 17>, 4> increments_{};
     bool passIncrements_ = false;
     bool passRZ1Stored_ = false;

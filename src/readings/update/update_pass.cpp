@@ -16,6 +16,7 @@
 #include "readings/update/pass_cells.h"
 #include "readings/update/pass_rows.h"
 #include "readings/update/period_walks.h"
+#include "readings/update/probe_zones.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -312,6 +313,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
 void CUpdateEngine::LoadPassFacts() {
     LoadIncrements();
     passIncrements_ = true;
+    OpenPassZones();
     passEstimatesStored_ = readings_->ReadsStoredCells(readings_->EDwuRow());
     const int row = readings_->RZ1Row();
     if (row >= 1 && row <= readings_->FieldCount()) {
@@ -321,6 +323,7 @@ void CUpdateEngine::LoadPassFacts() {
 }
 
 void CUpdateEngine::DropPassFacts() {
+    passZones_ = nullptr;
     passIncrements_ = false;
     passRZ1Stored_ = false;
     passEstimatesStored_ = false;

@@ -13,9 +13,11 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "readings/calibrations.h"
 #include "readings/update/pass_cells.h"
 #include "readings/update/pass_rows.h"
 #include "readings/update/period_walks.h"
+#include "readings/update/probe_zones.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
@@ -124,9 +126,105 @@ bool CUpdateEngine::KeyGainFromCells(PeriodRead* at, int which, long column, dou
 
 // ------------------------------------------------------------- root zones
 
+struct CUpdateEngine::ZoneStart {
+    CVCRData::Place at;
+    std::uint64_t calibrations = 0;
+    std::uint64_t cellWrites = 0;
+    bool keep = false;
+};
+
+void CUpdateEngine::OpenPassZones() {
+    passZones_ = nullptr;
+    CVCRData& store = *readings_;
+    const int depths = store.NumDepths(), first = store.FirstProbeRow();
+    // Zones that follow from the cells and the calibrations alone, with no
+    // line of DoProbe's or of the conversions' to write.
+    if (depths < 1 || depths > 16 || first < 1 || first + depths - 1 > store.FieldCount() || Tracing(TraceStart) ||
+        Tracing(TraceDetail1) || Tracing(TraceExit) || Program().TraceSink().Admits(TraceReadings, TraceDetail1))
+        return;
+    if (!probeZones_) probeZones_ = std::make_unique<ProbeZones>();
+    StoreZones& zones = probeZones_->stores.At(store);
+    ZoneFacts& facts = zones.facts;
+    bool same = facts.depths == depths && facts.firstProbeRow == first && facts.serialRow == store.SNRow() &&
+                facts.rz1Row == store.RZ1Row();
+    for (int i = 0; i < depths; ++i) {
+        const CGraphLine& line = store.GraphField(first + i);
+        // A formula may read anything.
+        if (line.DataType != 0) {
+            zones.columns.clear();
+            return;
+        }
+        ZoneFacts::Depth now;
+        for (std::size_t k = 0; k < 3; ++k) now.increments[k] = increments_[k + 1][static_cast<std::size_t>(i + 1)];
+        now.calType = line.CalType;
+        now.calibrationDepth = line.DepthRow;
+        ZoneFacts::Depth& held = facts.depth[static_cast<std::size_t>(i)];
+        if (!(held == now)) {
+            held = now;
+            same = false;
+        }
+    }
+    if (!same) {
+        facts.depths = depths;
+        facts.firstProbeRow = first;
+        facts.serialRow = store.SNRow();
+        facts.rz1Row = store.RZ1Row();
+        zones.columns.clear();
+    }
+    passZones_ = &zones;
+}
+
+bool CUpdateEngine::ZonesLeftOut(ZoneStart& start) {
+    CVCRData& store = *readings_;
+    StoreZones& zones = *passZones_;
+    start.at = store.PlaceOf(col_);
+    start.calibrations = CalibrationsAnswersStamp();
+    start.cellWrites = store.CellWrites();
+    // Conversions in the plain mode only: the percent modes read the fixed
+    // records too.
+    start.keep = start.at.physical != CVCRData::kNoColumn && ReadingsDisplayMode() == 0;
+    if (!start.keep) return false;
+    if (zones.arrangement != store.ArrangementStamp() || zones.calibrations != start.calibrations) {
+        zones.columns.clear();
+        zones.arrangement = store.ArrangementStamp();
+        zones.calibrations = start.calibrations;
+        return false;
+    }
+    const auto i = static_cast<std::size_t>(start.at.physical + 3);
+    if (i >= zones.columns.size() || zones.columns[i] != store.StampAt(start.at) + 1) return false;
+    // The zones' cells are as the kept writes left them, numbers or nulls
+    // written in place.
+    const int row = store.RZ1Row();
+    CVCRData::ColumnWrites writes(store, start.at);
+    if (!writes.InPlaceOverNoText(row) || !writes.InPlaceOverNoText(row + 1) || !writes.InPlaceOverNoText(row + 2))
+        return false;
+    for (int k = 1; k <= 3; ++k) writes.Unchanged();
+    writes.Finish();
+    return true;
+}
+
+void CUpdateEngine::KeepZones(const ZoneStart& start) {
+    CVCRData& store = *readings_;
+    StoreZones& zones = *passZones_;
+    const auto i = static_cast<std::size_t>(start.at.physical + 3);
+    // Read and written under the calibrations' answers the kept zones were,
+    // with every write in place.
+    const bool kept = start.calibrations != 0 && zones.calibrations == start.calibrations &&
+                      CalibrationsAnswersStamp() == start.calibrations && store.CellWrites() == start.cellWrites &&
+                      zones.arrangement == store.ArrangementStamp();
+    if (!kept) {
+        if (i < zones.columns.size()) zones.columns[i] = 0;
+        return;
+    }
+    if (i >= zones.columns.size()) zones.columns.resize(i + 1, 0);
+    zones.columns[i] = store.StampAt(start.at) + 1;
+}
+
 void CUpdateEngine::DoProbe() {
     UpdateProcedureTraceIf(TraceStart, [&] { return "DoProbe():fl_Col=" + L(col_); });
     CVCRData& store = *readings_;
+    ZoneStart start;
+    if (passZones_ && col_ >= 1 && ZonesLeftOut(start)) return;
     const int depths = store.NumDepths();
     if (depths > 16) Raise(vberr::Subscript);
     // The zones' increments of a pass's store change only with a load.
@@ -167,6 +265,7 @@ void CUpdateEngine::DoProbe() {
         });
     }
     writes.Finish();
+    if (start.keep) KeepZones(start);
     UpdateProcedureTraceIf(TraceExit, [&] { return "/DoProbe():fl_Col=" + L(col_); });
 }
 

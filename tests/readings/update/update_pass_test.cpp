@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -15,10 +16,14 @@
 
 #include "../readings_fixture.h"
 #include "base/kernel/program_context.h"
+#include "db/data_hooks.h"
+#include "options/graph_options.h"
+#include "readings/calibrations.h"
 #include "readings/effective/site_summary.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
+#include "runtime/settings/settings.h"
 
 namespace terva {
 
@@ -648,6 +653,99 @@ TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
             for (std::size_t i = 0; i < quiet[step].size(); ++i)
                 EXPECT_EQ(quiet[step][i], traced[step][i]) << name << ", cell " << i;
         }
+    }
+}
+
+// Counts under serial 4999 or 4997 (slope 0.002, intercept 1: 12000 is 25 %
+// soil water) or 4998 (slope 0.001) at every depth of two probe readings,
+// the soil type 1 at each.
+class CalibratedZonesTest : public UpdatePassTest {
+protected:
+    void SetUp() override {
+        UpdatePassTest::SetUp();
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        cals = CalibrationsDatabaseName();
+        Database db;
+        ASSERT_TRUE(CreateDatabaseFile(cals, db));
+        ASSERT_TRUE(CheckTableAndDatabase("CALIBRATIONS", "CALIBS.DEF", cals));
+        Calibration("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (4999, 1, 0.002, 1)");
+        Calibration("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (4998, 1, 0.001, 1)");
+        Calibration("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (4997, 1, 0.002, 1)");
+        SaveSharedSetting("Calibrations", "SNOption", Variant("0"));
+        sites.Set(10, "HORIZONS", "1~1~1~1");
+    }
+    void Calibration(const std::string& sql) { ASSERT_TRUE(DoActionQuery(sql, cals)); }
+    void Counts(long column, double count, double serial) {
+        for (int d = 0; d < 4; ++d) store.SetCell(store.FirstProbeRow() + d, column, Variant(count));
+        store.SetCell(store.SNRow(), column, Variant(serial));
+    }
+    std::string cals;
+};
+
+// A pass again after a change that gives a probe reading other root zones
+// works them out from the change, never keeps the last pass's: the
+// reading's counts or serial, the calibrations' equations (as the
+// calibrations window leaves them when it closes), equations found for a
+// serial that had none, or the site's zones.
+TEST_F(CalibratedZonesTest, APassAfterAChangeWorksOutTheZonesAgain) {
+    // Untraced, as a user's pass runs: every shortcut taken.
+    Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+    struct Case {
+        const char* what;
+        double serial;
+        std::function<void()> change;
+        // RZ1 of the first reading before and after (NaN for none), and of
+        // the second after.
+        double before, after, secondAfter = 250;
+    } cases[] = {
+        {"a count", 4999, [&] { store.SetCell(store.FirstProbeRow(), 1, Variant(7000.0)); }, 250, 227.5},
+        {"the serial", 4999, [&] { store.SetCell(store.SNRow(), 1, Variant(4998.0)); }, 250, 130},
+        {"the slope", 4997,
+         [&] {
+             Calibration("UPDATE CALIBRATIONS SET Slope = 0.003 WHERE Serial = 4997");
+             Calibrations().Initialise();
+         },
+         250, 370},
+        {"equations for a serial without", 1234,
+         [&] {
+             Calibration("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (1234, 1, 0.002, 1)");
+         },
+         NAN, 250},
+        {"the zones", 4999,
+         [&] {
+             // Saved and loaded again, so that the passes leave the
+             // columns as loaded: their cells then tell nothing of the zones.
+             ASSERT_TRUE(store.SaveReadings());
+             Load();
+             ASSERT_TRUE(Run());
+             ASSERT_TRUE(Run());
+             ASSERT_NEAR(At(store.RZ1Row(), 1), 250, 1e-3);
+             sites.Set(sites.current, "ZONES", "0-50~20-60~0-100");
+             Load();
+         },
+         250, 125, 125},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Columns({{1, 0}, {1, 1}});
+        Counts(1, 12000, c.serial);
+        Counts(2, 12000, 4999);
+        const auto rz1 = [&] {
+            double value = NAN;
+            return store.GetValueRC(store.RZ1Row(), 1, value) ? value : NAN;
+        };
+        // Twice: the second pass finds the zones as the first left them.
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(Run()) << c.what;
+            if (std::isnan(c.before))
+                EXPECT_TRUE(std::isnan(rz1())) << c.what;
+            else
+                EXPECT_NEAR(rz1(), c.before, 1e-3) << c.what;  // the slope is held as a float
+        }
+        c.change();
+        ASSERT_TRUE(Run()) << c.what;
+        EXPECT_NEAR(rz1(), c.after, 1e-3) << c.what;
+        EXPECT_NEAR(At(store.RZ1Row(), 2), c.secondAfter, 1e-3) << c.what;
     }
 }
 
