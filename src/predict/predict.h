@@ -337,6 +337,9 @@ private:
     double LowerAt(int cropType, double date);
     // PredictNonDrip's day state and its day's parts.
     struct NonDripRun;
+    // The quiet cyclic run going on, whose irrigations take the soil
+    // correction from the bands the site has told it; null otherwise.
+    NonDripRun* quietRun_ = nullptr;
     // The site's lower limit on a date. A cyclic run's day reads it for the
     // day's end, which is the next day's start: it is handed on, not asked
     // again.

@@ -120,6 +120,9 @@ struct QuietDay {
     bool useKs;
     int day;
     bool started = false;
+    // A day started for standing too near its limit, where the exact test
+    // said so: its crossing is looked for without asking that again.
+    bool unclear = false;
 };
 
 // What the quiet days read and do not change.
@@ -131,8 +134,10 @@ struct QuietBounds {
     // them by themselves.
     double margin, useLo, useHi, amountHi;
     // On days of the limit `bandLower` the correction gives what `band`
-    // gives for the amounts it holds, without being asked.
-    SoilCorrectionBand band;
+    // gives for the amounts it holds, without being asked; or, stepping the
+    // two together, what `top`, whose figures stand still, gives for its
+    // amounts and `band`, whose drainage does, for its own.
+    SoilCorrectionBand top, band;
     double bandLower;
     std::uint16_t pair;
     int last;
@@ -144,8 +149,9 @@ struct QuietBounds {
 
 // Where a day's water use comes from: the prediction's own figure, the
 // site's rows, the rows with the soil factor asked of the site, or the rows
-// on days within a band of the correction the site has told.
-enum QuietUse { kOwnUse, kRowsUse, kRowsUseCorrected, kRowsUseBanded };
+// on days within the correction's bands the site has told: the highest and
+// one under it, or any one.
+enum QuietUse { kOwnUse, kRowsUse, kRowsUseCorrected, kRowsUseBands, kRowsUseBanded };
 
 // The day steps of a stretch the quiet loop takes, one loop for each
 // source of the water use: only the soil factor calls out, so the others
@@ -164,7 +170,7 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
     const double ownEt = q.et, ownKc = q.kc, ownKs = q.ks, ownDrainage = q.drainage, ownDwu = q.dwu;
     const double pump = b.pump, step = b.step, end = b.end, over = b.over, rainAfter = b.rainAfter, flags = b.flags;
     const double margin = b.margin, useLo = b.useLo, useHi = b.useHi, amountHi = b.amountHi;
-    const SoilCorrectionBand band = b.band;
+    const SoilCorrectionBand top = b.top, band = b.band;
     const double bandLower = b.bandLower;
     const std::uint16_t pair = b.pair;
     const int last = b.last, first = b.first;
@@ -178,6 +184,8 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
         while (day < last) {
             if constexpr (kUse == kRowsUseBanded)
                 if (!(band.Holds(amount) && lower == bandLower)) break;
+            if constexpr (kUse == kRowsUseBands)
+                if (!((top.Holds(amount) || band.Holds(amount)) && lower == bandLower)) break;
             const double next = date + step;
             // A day with rain, or the season's last, is started here and
             // goes on the whole way.
@@ -190,6 +198,14 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
                     const SoilCorrection found = inputs.CorrectionFactor(amount, lower);
                     ks = found.factor;
                     drainage = found.drainage;
+                } else if constexpr (kUse == kRowsUseBands) {
+                    if (top.Holds(amount)) {
+                        ks = top.factor;
+                        drainage = top.drainage;
+                    } else {
+                        ks = band.factor + (amount - band.at) * band.factorRise / band.span;
+                        drainage = band.drainage;
+                    }
                 } else if constexpr (kUse == kRowsUseBanded) {
                     const SoilCorrection found = band.At(amount);
                     ks = found.factor;
@@ -219,6 +235,7 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
                 q.drainage = drainage;
                 q.dwu = dwu;
                 if constexpr (kUse != kOwnUse) q.useKs = kUse != kRowsUse;
+                q.unclear = !whole && !(moved > over);
                 started = true;
                 break;
             }
@@ -303,6 +320,17 @@ struct CPredict::NonDripRun {
     // the two bands told last are kept, the highest and another, so most
     // stretches ask none.
     bool CorrectionBand(double amount, double lower, SoilCorrectionBand& band);
+    // SoilFactorOf on the day's amount and the limit, from a band told.
+    double SoilFactorOf(PredictRecord& day, double lower) {
+        const bool use = p.useCorrectionKnown_ ? p.useCorrection_ : p.inputs_->UseCorrection();
+        SoilCorrectionBand band;
+        if (!use || !CorrectionBand(day.DayAmount, lower, band)) return p.SoilFactorOf(day, &lower);
+        const SoilCorrection c = band.At(day.DayAmount);
+        day.DayKs = c.factor;
+        day.DayDrainage = c.drainage;
+        day.DayUseKs = true;
+        return day.DayKs;
+    }
     // The quiet days that take the soil correction: within a band the site
     // has told, or asking it a day at a time until one holds the day.
     void StepCorrectedDays(QuietDay& q, QuietBounds& b, int last);
@@ -310,8 +338,9 @@ struct CPredict::NonDripRun {
     // before it may step as the others do; true when that failed.
     bool AskUseOnRows();
     // The rains within the day and the crossing of the lower limit at its
-    // end, each taking an irrigation where the soil meets it.
-    void RainsAndCrossing(double nextDate, double nextLower);
+    // end, each taking an irrigation where the soil meets it; unclear where
+    // a day with no rain is known not to stand clearly above the limit.
+    void RainsAndCrossing(double nextDate, double nextLower, bool unclear = false);
     // The failure of the day's water use.
     void UseFailed() { p.Fail(fmt::format("CalculatedDWUValue():predict={} :gain={} :mode={}", predict, gain, 3)); }
     bool NextRain(double start, double end) {
@@ -363,6 +392,7 @@ struct CPredict::NonDripRun {
     bool noBands = false;
     int days = 0;
     int done = 0;
+    bool startedUnclear = false;
 };
 
 CPredict::NonDripRun::NonDripRun(CPredict& run, int which, PredictRecord& record) : p(run), predict(which), r(record) {
@@ -445,6 +475,7 @@ bool CPredict::NonDripRun::QuietDays() {
                   .useLo = useLo,
                   .useHi = useHi,
                   .amountHi = std::fabs(r.DayAmount),
+                  .top = {},
                   .band = {},
                   .bandLower = 0,
                   .pair = static_cast<std::uint16_t>(c.pairCount - 1),
@@ -475,6 +506,7 @@ bool CPredict::NonDripRun::QuietDays() {
         r.DayUseKs = q.useKs;
     }
     r.DayDWU = q.dwu;
+    startedUnclear = q.unclear;
     lastLower = q.lower;
     p.dayLowerDate_ = q.date;
     p.dayLower_ = q.lower;
@@ -502,18 +534,62 @@ bool CPredict::NonDripRun::CorrectionBand(double amount, double lower, SoilCorre
     return true;
 }
 
+namespace {
+
+// A band no amount lies in.
+SoilCorrectionBand NoBand() {
+    SoilCorrectionBand none;
+    none.from = std::numeric_limits<double>::infinity();
+    return none;
+}
+
+// The band as the two bands' loop sums its figures where the drainage
+// stands still: the factor along its span, or, standing still too, over a
+// span of 1 that adds nothing to it. A still figure gives itself back from
+// that sum, the amounts within a band and its span being finite; a negative
+// zero would come back as a zero and a figure that is no number as another,
+// so those bands, and any whose drainage rises, have none.
+SoilCorrectionBand SlopedForm(const SoilCorrectionBand& band) {
+    const bool summed = band.span != 0 && std::isfinite(band.span) && std::isfinite(band.at);
+    const auto still = [&](double rise, double figure) {
+        return (band.span == 0 || (summed && rise == 0)) && !std::signbit(figure) && !std::isnan(figure);
+    };
+    if (!still(band.drainageRise, band.drainage)) return NoBand();
+    if (summed) return band;
+    if (!still(band.factorRise, band.factor)) return NoBand();
+    SoilCorrectionBand sloped = band;
+    sloped.at = 0;
+    sloped.span = 1;
+    sloped.factorRise = sloped.drainageRise = 0;
+    return sloped;
+}
+
+}  // namespace
+
 void CPredict::NonDripRun::StepCorrectedDays(QuietDay& q, QuietBounds& b, int last) {
     const auto report = [&] { UseFailed(); };
     while (!q.started && q.day < last) {
         const int from = q.day;
-        if (CorrectionBand(q.amount, q.lower, b.band)) {
+        SoilCorrectionBand found;
+        if (CorrectionBand(q.amount, q.lower, found)) {
             b.bandLower = q.lower;
-            StepQuietDays<kRowsUseBanded>(q, b, *rows, *p.inputs_, report);
+            // The highest band and the one told last step together, where
+            // the highest stands still and the other's drainage does.
+            const KnownBand &high = bands[0], &other = bands[1];
+            b.top = high.known && high.lower == q.lower && high.band.span == 0 ? high.band : NoBand();
+            b.band = other.known && other.lower == q.lower ? SlopedForm(other.band) : NoBand();
+            if (b.top.Holds(q.amount) || b.band.Holds(q.amount)) {
+                StepQuietDays<kRowsUseBands>(q, b, *rows, *p.inputs_, report);
+            } else {
+                b.band = found;
+                StepQuietDays<kRowsUseBanded>(q, b, *rows, *p.inputs_, report);
+            }
         }
         if (q.started || q.day >= last) return;
         if (q.day == from) {
-            // A day no band told holds asks the correction itself.
-            b.last = q.day + 1;
+            // A day no band told holds asks the correction itself: the rest
+            // of the stretch, where the site tells none.
+            b.last = noBands ? last : q.day + 1;
             StepQuietDays<kRowsUseCorrected>(q, b, *rows, *p.inputs_, report);
             b.last = last;
         }
@@ -560,7 +636,7 @@ void CPredict::NonDripRun::DayUse(bool onRow) {
     }
 }
 
-void CPredict::NonDripRun::RainsAndCrossing(double nextDate, double nextLower) {
+void CPredict::NonDripRun::RainsAndCrossing(double nextDate, double nextLower, bool unclear) {
     if (useRain) {
         while (NextRain(r.DayDate, nextDate)) {
             if (p.Tracing(TraceDetail1)) p.Trace(TraceDetail1, fmt::format("--rain {} on {}", rainAmount, rainDate));
@@ -570,9 +646,10 @@ void CPredict::NonDripRun::RainsAndCrossing(double nextDate, double nextLower) {
                 shortcut = ShortcutNow();
             }
             p.AddRain(predict, gain, rainDate, rainAmount, rainCursor);
+            unclear = false;
         }
     }
-    if (!ClearlyNone(lastLower, nextLower, nextDate)) {
+    if (unclear || !ClearlyNone(lastLower, nextLower, nextDate)) {
         if (p.CheckIntersect(predict, lastLower, nextLower, nextDate, hitDate, hitRZ1) > 0)
             p.AddIrrigation(predict, gain, hitDate, hitRZ1, GainIrrigation);
         shortcut = ShortcutNow();
@@ -599,7 +676,7 @@ void CPredict::NonDripRun::Day() {
         nextLower = p.cropType_ == 0 ? p.Refill : onRow ? rows->lower[days] : p.SiteLowerOn(nextDate);
     }
     if (!started && !useFailed) DayUse(onRow);
-    RainsAndCrossing(nextDate, nextLower);
+    RainsAndCrossing(nextDate, nextLower, started && startedUnclear);
     p.MoveDay(r, nextDate);
     p.AddDayStep(r, predict, gain);
     lastLower = nextLower;
@@ -629,6 +706,12 @@ void CPredict::PredictNonDrip(int predict) {
         NonDripRun run(*this, predict, r);
         const DayRowsHold hold(!run.tracedUse);
         run.rows = hold.get();
+        // Cleared on every way out.
+        struct QuietRunScope {
+            CPredict& p;
+            ~QuietRunScope() { p.quietRun_ = nullptr; }
+        } const scope{*this};
+        if (run.rows) quietRun_ = &run;
         if (run.rows) {
             run.rows->Start(this, r.DayDate, StepDays, fd_ScheduleEndDate);
             if (cropType_ != 0) run.rows->ReadLower(*inputs_);
@@ -772,7 +855,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
         g.DeliverManual = false;
     }
     r.DayAmount = g.HighestAmount;
-    r.DayKs = SoilFactorOf(r, &g.LowerLimit);
+    r.DayKs = quietRun_ ? quietRun_->SoilFactorOf(r, g.LowerLimit) : SoilFactorOf(r, &g.LowerLimit);
     g.Drainage = r.DayDrainage;
     // AddGain wrote the day's date and water use into the first step.
     FigureToSet(g, 0, PredictSteps::kAmount) = r.DayAmount;

@@ -612,7 +612,7 @@ TEST_F(NonDrip, AFailingSoilCorrectionEndsTheSameQuietAsTraced) {
 class BandedSite : public FakePredictionInputs {
 public:
     bool tellsBand = true;
-    double stepsOn = 1e9;
+    double stepsOn = 1e9, drainageRise = 0;
     int asked = 0;
     double ExtraValue(int series, double date) override {
         if (series != 1) return FakePredictionInputs::ExtraValue(series, date);
@@ -621,7 +621,7 @@ public:
     SoilCorrection CorrectionFactor(double amount, double lower) override {
         ++asked;
         if (amount > lower + 30) return {};
-        return {0.5 + (amount - lower) / 60, 0.1};
+        return {0.5 + (amount - lower) / 60, 0.1 + (amount - lower) * drainageRise / 60};
     }
     bool CorrectionBand(double amount, double lower, SoilCorrectionBand& band) override {
         if (!tellsBand) return false;
@@ -638,6 +638,7 @@ public:
         band.factor = 0.5;
         band.factorRise = 1;
         band.drainage = 0.1;
+        band.drainageRise = drainageRise;
         return true;
     }
 };
@@ -650,10 +651,12 @@ public:
 TEST_F(NonDrip, DaysWithinTheCorrectionsBandsTakeItsAnswerUnasked) {
     const struct {
         const char* name;
-        double start, stepsOn;
+        double start, stepsOn, drainageRise;
         // The day that starts on the band's limit, 6 mm a day from start.
         int onLimit;
-    } cases[] = {{"on the limit's band", 120, 1e9, 5}, {"on the band of a limit just stepped up", 123, 3, 3}};
+    } cases[] = {{"on the limit's band", 120, 1e9, 0, 5},
+                 {"on the band of a limit just stepped up", 123, 3, 0, 3},
+                 {"on a band whose drainage rises too", 120, 1e9, 0.3, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BandedSite banded;
@@ -661,6 +664,7 @@ TEST_F(NonDrip, DaysWithinTheCorrectionsBandsTakeItsAnswerUnasked) {
         banded.scheduleWith = 3;
         banded.seasonEnd = kStart + 40;
         banded.stepsOn = c.stepsOn;
+        banded.drainageRise = c.drainageRise;
         banded.fields["CRNTAMT"] = c.start;
         banded.extras = {{0, 140}, {2, 6}, {3, 6}, {4, 1}};
         banded.rains = {{kStart + 17.5, 25}};
@@ -692,7 +696,7 @@ TEST_F(NonDrip, DaysWithinTheCorrectionsBandsTakeItsAnswerUnasked) {
         ASSERT_GT(g.LastStep, c.onLimit + 1);
         EXPECT_EQ(g.Steps[on].Amount, c.start - 6 * c.onLimit);
         EXPECT_EQ(g.Steps[on].Drainage, 0);
-        EXPECT_EQ(g.Steps[on + 1].Drainage, 0.1);
+        EXPECT_EQ(g.Steps[on + 1].Drainage, 0.1 + 30 * c.drainageRise / 60);
         EXPECT_EQ(g.Steps[on + 1].Ks, 1);
     }
 }
