@@ -80,7 +80,8 @@ TEST_F(PreviewTest, NextGoesOffOnAPageClosedByNewPageAfterWhenNothingFollows) {
         int shown = 1;
         for (int press = 0; press < 40 && writer.CanDoPage(3); ++press) {
             Step(3);
-            ASSERT_EQ(writer.PageDetails(), "Page " + std::to_string(shown + 1)) << "a press of Next that moved nowhere";
+            ASSERT_EQ(writer.PageDetails(), "Page " + std::to_string(shown + 1))
+                << "a press of Next that moved nowhere";
             ++shown;
         }
         EXPECT_EQ(shown, c.pages);

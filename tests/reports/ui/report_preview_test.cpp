@@ -16,10 +16,10 @@
 #include "reports/report_writer.h"
 #include "reports/ui/example_pictures_panel.h"
 #include "runtime/units/code_tables.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
-#include "support/scripted_dialogs.h"
 #include "support/ui/press.h"
 
 namespace terva::test {
