@@ -218,8 +218,11 @@ struct Season {
 
 // The bytes blocks in use hold: the heap's less the kept block pool's, which
 // is the program's store of free blocks, not any object's (its blocks count
-// a few bytes more on the heap than in the pool).
-std::size_t BytesInUse() { return g_heldBytes - terva::predict_memory::KeptBytes(); }
+// a few bytes more on the heap than in the pool), and less its slabs' room
+// not cut into blocks yet.
+std::size_t BytesInUse() {
+    return g_heldBytes - terva::predict_memory::KeptBytes() - terva::predict_memory::SpareBytes();
+}
 
 // The counters every benchmark of the program gives (the CSV output wants
 // the same columns in every row).

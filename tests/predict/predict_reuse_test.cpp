@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,50 @@ TEST_F(PredictReuse, AKeptBlockComesBackForItsOwnSizeOnly) {
         predict_memory::Give(second, size);
         predict_memory::Release();
     }
+}
+
+// Small blocks are cut from slabs shared by many blocks: no two overlap, and
+// a Release keeps a slab whose blocks are still held, its blocks as written.
+TEST_F(PredictReuse, BlocksCutFromSlabsKeepTheirBytesWhileOthersComeAndGo) {
+    predict_memory::Release();
+    struct Held {
+        unsigned char* at;
+        std::size_t size;
+        unsigned char mark;
+    };
+    // More than two slabs of them, of sizes from the smallest to the largest cut.
+    std::vector<Held> held;
+    std::size_t total = 0;
+    const std::size_t sizes[] = {16, 40, 1000, 4096, predict_memory::kLargestSlabBlock};
+    for (int i = 0; total < 2 * predict_memory::kSlabBytes + predict_memory::kSlabBytes / 2; ++i) {
+        const std::size_t size = sizes[static_cast<std::size_t>(i) % std::size(sizes)];
+        auto* at = static_cast<unsigned char*>(predict_memory::Take(size));
+        const auto mark = static_cast<unsigned char>(i % 251 + 1);
+        std::memset(at, mark, size);
+        held.push_back({at, size, mark});
+        total += size;
+    }
+    const auto intact = [](const Held& h) {
+        return std::all_of(h.at, h.at + h.size, [&](unsigned char c) { return c == h.mark; });
+    };
+    for (const Held& h : held) ASSERT_TRUE(intact(h)) << h.size;
+    // Half go back, the pool lets go what it can, and new blocks take their place.
+    for (std::size_t i = 0; i < held.size(); i += 2) predict_memory::Give(held[i].at, held[i].size);
+    predict_memory::Release();
+    std::vector<Held> later;
+    for (std::size_t i = 0; i < held.size(); i += 2) {
+        auto* at = static_cast<unsigned char*>(predict_memory::Take(held[i].size));
+        std::memset(at, 0, held[i].size);
+        later.push_back({at, held[i].size, 0});
+    }
+    for (std::size_t i = 1; i < held.size(); i += 2) EXPECT_TRUE(intact(held[i])) << i;
+    for (const Held& h : later) predict_memory::Give(h.at, h.size);
+    for (std::size_t i = 1; i < held.size(); i += 2) predict_memory::Give(held[i].at, held[i].size);
+    EXPECT_GE(predict_memory::KeptBytes(), total);
+    // The slabs no one uses go back to the system with their blocks.
+    predict_memory::Release();
+    EXPECT_LT(predict_memory::KeptBytes(), predict_memory::kSlabBytes);
+    EXPECT_LT(predict_memory::SpareBytes(), 2 * predict_memory::kSlabBytes);
 }
 
 TEST_F(PredictReuse, AGainsBoundsGrowByABlockAtEachStepThatReachesThem) {
