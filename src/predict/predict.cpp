@@ -330,8 +330,9 @@ bool CPredict::InitialisePredicts() {
             // The current state's step is the only one kept of gain 0: the
             // last run's packed steps are not unpacked to write over them.
             g0.Steps.Renew(g0.Steps.size());
-            g0.Steps[0].Date = CurrentDate;
-            g0.Steps[0].Amount = CurrentAmount;
+            PredictStep& current = g0.Steps.First();
+            current.Date = CurrentDate;
+            current.Amount = CurrentAmount;
             g0.DeliverManual = false;
             switch (p) {
                 case PredictProbe:

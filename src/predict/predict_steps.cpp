@@ -349,8 +349,6 @@ double PredictSteps::FigureOf(std::size_t step, Figure figure) const {
     return PackedValue(numbers_.data() + Offset(figure), kinds_[figure], step);
 }
 
-void PredictSteps::Pack() { PackFor(*this); }
-
 void PredictSteps::PackFor(PredictSteps& heir) {
     if (packed_) return;
     const std::size_t n = made_;

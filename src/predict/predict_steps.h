@@ -59,6 +59,17 @@ public:
         made_ = 0;
     }
     PredictStep& operator[](std::size_t step) { return at(step); }
+    // Step 0, made in an array renewed with no steps' room with room for it
+    // alone: gain 0's current state, which a run moves into its open rows at
+    // once. Otherwise as at(0).
+    PredictStep& First() {
+        if (made_ == 0 && !packed_ && bounds_ > 0 && items_.capacity() == 0) {
+            items_.emplace_back();
+            made_ = 1;
+            return items_[0];
+        }
+        return at(0);
+    }
     PredictStep operator[](std::size_t step) const { return at(step); }
     PredictStep& at(std::size_t step) {
         if (step < made_ && !packed_) return items_[step];
@@ -101,8 +112,11 @@ public:
         }
     }
     double FigureOf(std::size_t step, Figure figure) const;
-    // Packs the steps made and gives the full array's memory back.
-    void Pack();
+    // Packs the steps made and gives the full array's memory back. A run
+    // leaves its gains packed: they are passed over without a call.
+    void Pack() {
+        if (!packed_) PackFor(*this);
+    }
     // The same, handing the full array's memory to a renewed array that is
     // to be written next instead, so a run's gains share one array that
     // stays in the cache.
