@@ -17,6 +17,18 @@ namespace terva {
 
 class CVCRData;
 
+// What a walk reads besides its period's cells: the same for every walk of
+// a pass.
+struct WalkSettings {
+    double full = 0;
+    bool chop = false, drip = false, keyRows = false;
+    int erRow = 0, eiRow = 0, rz1Row = 0, pdwuRow = 0;
+    int effectiveRow = 0, recordedRow = 0;
+    bool operator==(const WalkSettings&) const = default;
+};
+
+// Small, as a pass reads every walk of its store from memory the store's
+// last pass left long before.
 struct PeriodWalk {
     // The period: its probe readings' columns.
     long start = 0, end = 0;
@@ -27,24 +39,13 @@ struct PeriodWalk {
     // at (bit i: start + 1 + i; a longer period is not kept).
     std::uint64_t writes = 0;
     std::uint64_t written = 0;
-    // What it read besides the period's cells.
-    double full = 0;
-    bool chop = false, drip = false;
-    int erRow = 0, eiRow = 0, rz1Row = 0, pdwuRow = 0;
-    bool keyRows = false;
-    int effectiveRow = 0, recordedRow = 0;
-    bool SameWalk(const PeriodWalk& other) const {
-        return start == other.start && end == other.end && full == other.full && chop == other.chop &&
-               drip == other.drip && erRow == other.erRow && eiRow == other.eiRow && rz1Row == other.rz1Row &&
-               pdwuRow == other.pdwuRow && keyRows == other.keyRows && effectiveRow == other.effectiveRow &&
-               recordedRow == other.recordedRow;
-    }
 };
 
 // A store's walks by their end column, made under one arrangement of its
-// columns.
+// columns and one set of settings: a change of either forgets them all.
 struct StoreWalks {
     std::uint64_t arrangement = 0;
+    WalkSettings settings;
     std::vector<PeriodWalk> walks;
     // The walk found last: a pass asks for the periods in turn.
     std::size_t hint = 0;
@@ -72,6 +73,12 @@ struct StoreWalks {
     void Forget(long end) {
         if (PeriodWalk* held = Find(end)) walks.erase(walks.begin() + (held - walks.data()));
         hint = 0;
+    }
+    // Asks for the walks' memory at once, ahead of the pass's first look.
+    void Prefetch() const {
+        const auto* first = reinterpret_cast<const char*>(walks.data());
+        const std::size_t bytes = walks.size() * sizeof(PeriodWalk);
+        for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 2);
     }
 };
 

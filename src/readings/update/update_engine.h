@@ -27,6 +27,7 @@ struct PeriodWalks;
 struct ProbeZones;
 struct StoreWalks;
 struct StoreZones;
+struct WalkSettings;
 CUpdateSettings& UpdateSettings();
 
 // The two trace boxes of the update options window; the window sets them.
@@ -217,12 +218,14 @@ private:
     // as read already.
     struct PeriodEnds {
         double startRZ1 = 0, endRZ1 = 0, startDate = 0;
+        // Whether the two RZ1s read as numbers.
+        bool startRead = false, endRead = false;
     };
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known);
     // Whether the period's start reading (and its end reading, when its
     // water use is worked out from both) has an RZ1; without, the walk
-    // writes missing in its columns.
-    bool PeriodHasRZ1(long startColumn, bool atEnd);
+    // writes missing in its columns. known: the period's ends as read.
+    bool PeriodHasRZ1(long startColumn, bool atEnd, const PeriodEnds* known);
     // A probe-like column with an RZ1: one without counts yet is no reading,
     // and a period runs on over it to the next one.
     bool IsReadingColumn(long column, int type);
@@ -233,6 +236,17 @@ private:
     struct WalkStart;
     bool WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start);
     void KeepWalk(const WalkStart& start);
+    // Whether a walk may be left out at all, and the settings it reads.
+    bool WalksMayBeLeftOut(int givenDWU, bool known) const;
+    void ReadWalkSettings(WalkSettings& settings) const;
+    // The kept walk of the period from startColumn to col_ that a walk now
+    // would repeat, or null.
+    const PeriodWalk* RepeatedWalk(long startColumn, const WalkSettings& settings);
+    // Whether a walk ending at col_ is kept under the settings of now, and
+    // whether CalculateDWU's walk from startColumn would be left out, as
+    // WalkLeftOut would find it.
+    bool WalkKeptHere();
+    bool WalkWouldBeLeftOut(long startColumn);
     // The store's walks during a pass; null outside one.
     void OpenPassWalks(CVCRData& store);
     struct PassWalksHeld;

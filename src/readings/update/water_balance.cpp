@@ -405,7 +405,8 @@ void CUpdateEngine::CalculateDWU() {
                 return held ? held->rz1.Get(column, amount) : store.GetValueRC(store.RZ1Row(), column, amount);
             };
             double amount1 = 0;
-            if (readRZ1(col_, amount1))
+            const bool endRead = readRZ1(col_, amount1);
+            if (endRead)
                 UpdateProcedureTraceIf(TraceDetail1, [&] { return "GetValueRC():ok:ld_Amount1=" + N(amount1); });
             GainDWUTraceIf([&] {
                 return "CalculateDWU():column=" + L(col_) + ":date1=" + N(date1) + " :amount1=" + N(amount1) +
@@ -417,12 +418,20 @@ void CUpdateEngine::CalculateDWU() {
             // The period's gains choose this water use, and the walk below
             // works its own out from them again unless a flood makes it keep
             // this one: they are read here only where it is kept, copied or
-            // traced (the walk reads them anyway), and from rows read as
-            // stored, whose reads cannot fail here otherwise than there.
-            const bool gainsRead = method == 0 || Tracing(TraceDetail1) || Tracing(TraceExit) ||
-                                   traceOptions_.gainDWUTrace != 0 || !GainRowsStored();
-            long p = FindPreviousProbe(flood, numGains, periodGain, gainsRead);
-            if (!gainsRead && flood) p = FindPreviousProbe(flood, numGains, periodGain, true);
+            // traced (the walk reads them anyway), and from rows not read as
+            // stored, whose reads here are those the walk makes, unless the
+            // walk is left out (its gains then read as plain cells when kept,
+            // and none changed since).
+            const bool gainsRead =
+                method == 0 || Tracing(TraceDetail1) || Tracing(TraceExit) || traceOptions_.gainDWUTrace != 0;
+            // A walk kept that ends here is the one case where they may go
+            // unread: its start is known once the search has found it.
+            const bool unstored = !gainsRead && !GainRowsStored();
+            const bool maybeLeftOut = unstored && WalkKeptHere();
+            long p = FindPreviousProbe(flood, numGains, periodGain, gainsRead || (unstored && !maybeLeftOut));
+            const bool readAgain =
+                maybeLeftOut ? flood || !WalkWouldBeLeftOut(std::max(p, 1L)) : !gainsRead && !unstored && flood;
+            if (readAgain) p = FindPreviousProbe(flood, numGains, periodGain, true);
             // Without an earlier probe reading the period starts at column 1
             // with its own date and RZ1, as the filling below takes it; a
             // start at day 0 with RZ1 0 would give a meaningless rate.
@@ -432,7 +441,7 @@ void CUpdateEngine::CalculateDWU() {
             }
             const double date2 = store.ColumnDate(p);
             double amount2 = 0;
-            readRZ1(p, amount2);
+            const bool startRead = readRZ1(p, amount2);
             GainDWUTraceIf([&] {
                 return "Found previous probe at column=" + L(p) + " :Date2=" + N(date2) + " :Amount2=" + N(amount2) +
                        " :ld_PeriodTotalGain=" + N(periodGain);
@@ -468,7 +477,7 @@ void CUpdateEngine::CalculateDWU() {
             }
             // The period's two RZ1s and its start date as read above: nothing
             // since wrote them.
-            const PeriodEnds ends{amount2, amount1, date2};
+            const PeriodEnds ends{amount2, amount1, date2, startRead, endRead};
             InsertRZ1andPDWU(p, pdwu, 0, &ends);
         }
     } catch (...) {
@@ -832,6 +841,7 @@ inline void CUpdateEngine::SaveDWUAndRZ1(const WalkColumn& at, double dwu, doubl
 struct CUpdateEngine::WalkStart {
     bool keep = false;
     PeriodWalk walk;
+    WalkSettings settings;
     std::uint64_t stamp = 0, cellWrites = 0;
 };
 
@@ -856,37 +866,71 @@ void CUpdateEngine::OpenPassWalks(CVCRData& store) {
     passWalks_ = &periodWalks_->stores.At(store);
     passWalksOf_ = &store;
     passWalks_->hint = 0;
+    passWalks_->Prefetch();
+}
+
+bool CUpdateEngine::WalksMayBeLeftOut(int givenDWU, bool known) const {
+    // A walk from the period's own reads, its rows read as stored, with
+    // nothing traced: what it writes follows from the period's cells and
+    // these settings alone.
+    return passWalks_ && passWalksOf_ == readings_ && known && givenDWU == 0 && !(gainsInKeyRow_ && !keyGainsKept_) &&
+           passRZ1Stored_ && !Tracing(TraceStart) && !Tracing(TraceExit) && !Tracing(TraceDetail1) &&
+           !UpdateTraceWanted();
+}
+
+void CUpdateEngine::ReadWalkSettings(WalkSettings& settings) const {
+    const CVCRData& store = *readings_;
+    settings.full = fullRZ1_;
+    settings.chop = ChopToFull();
+    settings.drip = drip_;
+    settings.keyRows = gainsInKeyRow_;
+    settings.erRow = erRow_;
+    settings.eiRow = eiRow_;
+    settings.rz1Row = store.RZ1Row();
+    settings.pdwuRow = store.PDwuRow();
+    settings.effectiveRow = store.EffectiveRow();
+    settings.recordedRow = store.RecordedGainRow();
+}
+
+const PeriodWalk* CUpdateEngine::RepeatedWalk(long startColumn, const WalkSettings& settings) {
+    const CVCRData& store = *readings_;
+    StoreWalks& walks = *passWalks_;
+    if (walks.arrangement != store.ArrangementStamp() || !(walks.settings == settings)) return nullptr;
+    const PeriodWalk* last = walks.Find(col_);
+    return last && last->start == startColumn && NoColumnChangedSince(store, startColumn, col_, last->seen) ? last
+                                                                                                            : nullptr;
+}
+
+bool CUpdateEngine::WalkKeptHere() {
+    if (!WalksMayBeLeftOut(0, true)) return false;
+    WalkSettings settings;
+    ReadWalkSettings(settings);
+    const StoreWalks& walks = *passWalks_;
+    return walks.arrangement == readings_->ArrangementStamp() && walks.settings == settings &&
+           passWalks_->Find(col_) != nullptr;
+}
+
+bool CUpdateEngine::WalkWouldBeLeftOut(long startColumn) {
+    if (!WalksMayBeLeftOut(0, true)) return false;
+    WalkSettings settings;
+    ReadWalkSettings(settings);
+    return RepeatedWalk(startColumn, settings) != nullptr;
 }
 
 bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start) {
     start.keep = false;
+    if (!WalksMayBeLeftOut(givenDWU, known)) return false;
     CVCRData& store = *readings_;
-    // A walk from the period's own reads, its rows read as stored, with
-    // nothing traced: what it writes follows from the period's cells and
-    // these settings alone.
-    if (!passWalks_ || passWalksOf_ != readings_ || !known || givenDWU != 0 || (gainsInKeyRow_ && !keyGainsKept_) ||
-        !passRZ1Stored_ || Tracing(TraceStart) || Tracing(TraceExit) || Tracing(TraceDetail1) || UpdateTraceWanted())
-        return false;
     StoreWalks& walks = *passWalks_;
-    if (walks.arrangement != store.ArrangementStamp()) {
+    ReadWalkSettings(start.settings);
+    if (walks.arrangement != store.ArrangementStamp() || !(walks.settings == start.settings)) {
         walks.walks.clear();
         walks.arrangement = store.ArrangementStamp();
+        walks.settings = start.settings;
     }
-    PeriodWalk& walk = start.walk;
-    walk.start = startColumn;
-    walk.end = col_;
-    walk.full = fullRZ1_;
-    walk.chop = ChopToFull();
-    walk.drip = drip_;
-    walk.erRow = erRow_;
-    walk.eiRow = eiRow_;
-    walk.rz1Row = store.RZ1Row();
-    walk.pdwuRow = store.PDwuRow();
-    walk.keyRows = gainsInKeyRow_;
-    walk.effectiveRow = store.EffectiveRow();
-    walk.recordedRow = store.RecordedGainRow();
-    const PeriodWalk* last = walks.Find(col_);
-    if (last && last->SameWalk(walk) && NoColumnChangedSince(store, startColumn, col_, last->seen)) {
+    start.walk.start = startColumn;
+    start.walk.end = col_;
+    if (const PeriodWalk* last = RepeatedWalk(startColumn, start.settings)) {
         for (std::uint64_t bits = last->written; bits != 0; bits &= bits - 1)
             store.MarkWritesLeftOut(store.PlaceOf(startColumn + 1 + std::countr_zero(bits)));
         store.AddStamps(last->writes);
@@ -903,6 +947,7 @@ void CUpdateEngine::KeepWalk(const WalkStart& start) {
     CVCRData& store = *readings_;
     StoreWalks& walks = *passWalks_;
     bool kept = store.CellWrites() == start.cellWrites && walks.arrangement == store.ArrangementStamp() &&
+                walks.settings == start.settings &&
                 NoColumnChangedSince(store, start.walk.start, start.walk.end, start.stamp);
     // A gain column's amounts read from plain cells (as the read keeps
     // them), not through a conversion; a walk over a flood is not kept.
@@ -930,7 +975,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
     InsertRZ1andPDWU(startColumn, dwu, givenDWU, nullptr);
 }
 
-bool CUpdateEngine::PeriodHasRZ1(long startColumn, bool atEnd) {
+bool CUpdateEngine::PeriodHasRZ1(long startColumn, bool atEnd, const PeriodEnds* known) {
     CVCRData& store = *readings_;
     const PassRows* held = PassRows::Current(passRows_, store);
     const auto has = [&](long column) {
@@ -938,8 +983,8 @@ bool CUpdateEngine::PeriodHasRZ1(long startColumn, bool atEnd) {
         return held ? held->rz1.Get(column, amount) : store.GetValueRC(store.RZ1Row(), column, amount);
     };
     // A period with no reading before it starts at column 1, as it always has.
-    const bool startRead = !IsProbeLike(store.ColType(startColumn)) || has(startColumn);
-    return startRead && (!atEnd || has(col_));
+    const bool startRead = !IsProbeLike(store.ColType(startColumn)) || (known ? known->startRead : has(startColumn));
+    return startRead && (!atEnd || (known ? known->endRead : has(col_)));
 }
 
 bool CUpdateEngine::IsReadingColumn(long column, int type) {
@@ -1000,7 +1045,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
         UpdateTraceIf([&] {
             return "Insert PDWU and RZ1 in all columns from column=" + L(startColumn + 1) + " to column=" + L(col_);
         });
-        if (deltaDate > 0 && !PeriodHasRZ1(startColumn, givenDWU == 0)) {
+        if (deltaDate > 0 && !PeriodHasRZ1(startColumn, givenDWU == 0, known)) {
             WriteMissingPeriod(startColumn);
         } else if (deltaDate > 0) {
             // Nothing the walk below calls changes the setting: read once.
