@@ -31,6 +31,9 @@ inline constexpr std::size_t kLargestSlabBlock = std::size_t{64} << 10;
 // The most that is kept: an eighth of the machine's memory, at least
 // kLeastCapBytes. Objects of a 5,000-site season hold about 740 MB; with a
 // smaller cap each new run of them faults most of its pages in again.
+// A heap block is kept while the blocks kept stay within it; a slab's block
+// is kept whatever they hold, so once objects in use have passed the cap,
+// the pool may hold up to the cap in slabs beside the cap of heap blocks.
 inline constexpr std::size_t kLeastCapBytes = std::size_t{256} << 20;
 std::size_t CapBytes();
 // A cap of the caller's (0: the machine's again), for tests.
