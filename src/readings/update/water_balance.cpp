@@ -185,7 +185,8 @@ bool CUpdateEngine::ZonesLeftOut(ZoneStart& start) {
     start.keep = start.at.physical != CVCRData::kNoColumn && ReadingsDisplayMode() == 0;
     if (!start.keep) return false;
     if (zones.arrangement != store.ArrangementStamp() || zones.calibrations != start.calibrations) {
-        zones.columns.clear();
+        // Room for every column at once: a first pass keeps them all.
+        zones.columns.assign(static_cast<std::size_t>(std::max<long>(store.RecordCount(), 0)) + 4, 0);
         zones.arrangement = store.ArrangementStamp();
         zones.calibrations = start.calibrations;
         return false;
