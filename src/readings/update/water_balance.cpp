@@ -225,7 +225,7 @@ void CUpdateEngine::DoProbe() {
     UpdateProcedureTraceIf(TraceStart, [&] { return "DoProbe():fl_Col=" + L(col_); });
     CVCRData& store = *readings_;
     ZoneStart start;
-    if (passZones_ && col_ >= 1 && ZonesLeftOut(start)) return;
+    if (passZones_ && ZonesLeftOut(start)) return;
     const int depths = store.NumDepths();
     if (depths > 16) Raise(vberr::Subscript);
     // The zones' increments of a pass's store change only with a load.
