@@ -2345,6 +2345,7 @@ TEST_F(MenuWalkTest, AReadingPostedToACopiedSiteIsStoredOnceAndShowsInTheReading
         {"to the copy, the original shown", 3, {102}},
         {"to the original, the copy shown", 102, {3}},
         {"to both, the copy shown", 102, {3, 102}},
+        {"to the copy, another site shown", 5, {102}},
     };
     int count = 1600;
     for (const Case& c : cases) {
@@ -2361,7 +2362,8 @@ TEST_F(MenuWalkTest, AReadingPostedToACopiedSiteIsStoredOnceAndShowsInTheReading
         const std::string when = std::to_string(46080 + count % 10) + ".5";
         PostThroughTheWindow(main, program, folder, std::to_string(count) + ".PST", c.posted, when, count);
         EXPECT_EQ(Seasons().Sites().CurrentRID(), c.shown);
-        EXPECT_EQ(readings->Logic().DataColumn(), before + 1);
+        const bool sharing = c.shown == 3 || c.shown == 102;
+        EXPECT_EQ(readings->Logic().DataColumn(), before + (sharing ? 1 : 0));
         // Both rows show the soil water of the new reading: the two sites
         // read the one table, whichever was posted to.
         EXPECT_NE(SitesRowOf(*sites, original), rowsBefore[0]);
