@@ -389,12 +389,17 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     put(8, "LPRBDATE", Variant::Null());
     put(9, "PREVAMT", Variant::Null());
     put(10, "PREVDATE", Variant::Null());
+    // A probe column without counts yet (no root zone) is no reading.
+    const auto reading = [&](long c) {
+        double amount = 0;
+        return IsProbeLikeColumnType(types.Type(c)) && (c < 1 || store.GetValueRC(rz1, c, amount));
+    };
     for (long c = n; c >= 1; --c) {
-        if (!IsProbeLikeColumnType(types.Type(c))) continue;
+        if (!reading(c)) continue;
         put(7, "LPRBAMT", store.ValueV(rz1, c));
         put(8, "LPRBDATE", store.ValueV(date, c));
         for (long p = c - 1; p >= 0; --p) {
-            if (!IsProbeLikeColumnType(types.Type(p))) continue;
+            if (!reading(p)) continue;
             put(9, "PREVAMT", store.ValueV(rz1, p));
             put(10, "PREVDATE", store.ValueV(date, p));
             break;

@@ -141,6 +141,22 @@ TEST_F(SiteSummaryTest, WithoutIrrigationOrSecondProbeFieldsAreCleared) {
     EXPECT_DOUBLE_EQ(Number("NumIrri"), 0);
 }
 
+// Probe columns without a root zone (no counts typed yet) are no readings:
+// the last and previous probe readings are the ones with counts, so a
+// column inserted for the next reading does not make the site "read" on
+// its date.
+TEST_F(SiteSummaryTest, ProbeColumnsWithoutARootZoneAreNotTheLatestReadings) {
+    Build({{1, 0}, {1, 3}, {3, 4}, {1, 5}, {1, 6}});
+    Set(RZ1(), 1, 91);
+    Set(RZ1(), 3, 93);
+    Set(RZ1(), 4, 92);
+    ASSERT_TRUE(Summarise());
+    EXPECT_DOUBLE_EQ(Number("LPRBAMT"), 92);
+    EXPECT_DOUBLE_EQ(Number("LPRBDATE"), 45005);
+    EXPECT_DOUBLE_EQ(Number("PREVAMT"), 91);
+    EXPECT_DOUBLE_EQ(Number("PREVDATE"), 45000);
+}
+
 TEST_F(SiteSummaryTest, KeydataRowsCountRainInTheIrrigationsColumn) {
     UseKeyRows();
     Build({{1, 0}, {23, 2}, {23, 4}});
