@@ -472,8 +472,9 @@ private:
     long trustedFrom_ = 0;
     // The column looked at.
     long c_;
-    // Kept across columns: a column whose previous one has no RZ1 tests its
-    // rain against the start examined before.
+    // Kept across columns: a column whose previous one has no RZ1 goes on
+    // with the start examined before, which only its irrigation's test
+    // reads (and stores nothing from).
     double rz1Start_ = 0;
     // The date of the column before, read at the last step when it was that
     // step's column (the chop writes no date).
@@ -508,8 +509,10 @@ inline void ChopWalk::ChopColumn(const CVCRData::Place& here, const CVCRData::Pl
     ApplicationAndDepletionRates(g_.drip, irrigation, days, crop, application, depletion);
     const double lineEnd = rz1Start_ - depletion * days;
     double rain = 0;
-    if (cells.rains.GainAt(here, rain)) {
-        look.usedCarry = !look.rz1Ok;
+    // Without an RZ1 before it (a column its period walk has not reached
+    // yet) the rain is left uncut: a start carried from further back cut
+    // rain that the walk then never gave back.
+    if (look.rz1Ok && cells.rains.GainAt(here, rain)) {
         look.depletionDays = depletion * days;
         look.rain = rain;
         if (Over(rz1Start_) && Over(lineEnd)) {

@@ -115,8 +115,9 @@ TEST_F(ChopCacheTest, ChangesMakeTheColumnBeLookedAtAgain) {
     }
 }
 
-TEST_F(ChopCacheTest, RainAfterAColumnWithoutRZ1FollowsTheStartCarriedToIt) {
-    // Column 2 has no RZ1: column 3's rain is tested against column 1's.
+TEST_F(ChopCacheTest, RainAfterAColumnWithoutRZ1IsCutOnlyOnceThatColumnHasOne) {
+    // Column 2 has no RZ1: column 3's rain is left as it is, whatever start
+    // column 1 leaves.
     Build({{1, 0}, {14, 1}, {14, 3}});
     Set(store.RZ1Row(), -2, 100);
     Set(store.RZ1Row(), 1, 97);
@@ -124,27 +125,29 @@ TEST_F(ChopCacheTest, RainAfterAColumnWithoutRZ1FollowsTheStartCarriedToIt) {
     gains.startColumn = 2;
     dwu = 2;
     ASSERT_TRUE(Chop());
-    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 7);  // 97 - 2 x 2 = 93 before it
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 12);
     ASSERT_TRUE(Chop());
-    // Only column 1 changes; 101 - 4 = 97 before the rain leaves 3 of it.
+    // 101 - 2 x 2 = 97 before the rain would leave 3 of it.
     Set(store.RZ1Row(), 1, 101);
     ASSERT_TRUE(Chop());
-    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 3);
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 12);
+    // Its own RZ1 before it: 95 - 2 x 2 = 91, so 9 of it fits.
+    Set(store.RZ1Row(), 2, 95);
+    ASSERT_TRUE(Chop());
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 9);
 }
 
-// Column 3 has no RZ1 before it: its rain of 12 is tested against the start
-// column 1 leaves, less 2 x 2 of use. From 90 none of it is cut; a new start
-// is passed on to it without a look unless it would cut the rain.
+// Column 3 has no RZ1 before it: its rain of 12 is left as it is whatever
+// start column 1 leaves, so a new start is passed on to it without a look,
+// also one that would cut the rain of a column with an RZ1 before it.
 struct CarriedStart {
     const char* what;
     double rz1;
-    double rainAfter;
-    int looksAfter;
 };
 
 class ChopCacheCarriedStartTest : public ChopCacheTest, public ::testing::WithParamInterface<CarriedStart> {};
 
-TEST_P(ChopCacheCarriedStartTest, ColumnsCarryingTheStartArePassedUnlessTheirRainWouldBeCut) {
+TEST_P(ChopCacheCarriedStartTest, ColumnsCarryingTheStartArePassedAndTheirRainLeftUncut) {
     const CarriedStart& c = GetParam();
     Build({{1, 0}, {14, 1}, {14, 3}});
     Set(store.RZ1Row(), -2, 100);
@@ -161,15 +164,15 @@ TEST_P(ChopCacheCarriedStartTest, ColumnsCarryingTheStartArePassedUnlessTheirRai
     const int settled = looks;
     Set(store.RZ1Row(), 1, c.rz1);
     ASSERT_TRUE(Chop());
-    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), c.rainAfter);
-    EXPECT_EQ(looks - settled, c.looksAfter);
+    EXPECT_DOUBLE_EQ(Get(gains.erRow, 3), 12);
+    // Column 2, after the changed column, is looked at; column 3 is not.
+    EXPECT_EQ(looks - settled, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ChopCacheCarriedStartTest,
-                         ::testing::Values(CarriedStart{"lower", 85, 12, 1},
-                                           CarriedStart{"higher but cutting nothing", 93, 12, 1},
-                                           // 101 - 4 = 97 before the rain: 3 of it fits.
-                                           CarriedStart{"cutting the rain", 101, 3, 2}));
+                         ::testing::Values(CarriedStart{"lower", 85}, CarriedStart{"higher but below Full", 93},
+                                           // 101 - 4 = 97 before the rain would leave 3 of it.
+                                           CarriedStart{"over Full", 101}));
 
 // Column 3's irrigation of 20 after a column with or without an RZ1 of its
 // own; column 1's RZ1 (and column 2's, where it has one) rises from 90
@@ -232,12 +235,12 @@ INSTANTIATE_TEST_SUITE_P(Starts, ChopCacheRisingStartTest,
                              return test::CaseName(info.param.what);
                          });
 
-// Rains of 12 at columns 3, 5 and 7, each tested against the last RZ1 before
-// it (column 1's for column 3, column 4's for 5 and 7), less 2 of use. After
-// each change the remembered chop must leave the cells as a look at every
-// column does, also where the walk passes the columns that only carry the
-// start on in one step: it must stop at a changed one, and pass none that
-// was last entered with another start.
+// Rains of 12 at columns 3, 5 and 7; column 1 and 4 have an RZ1, so only
+// column 5's rain is tested (against column 4's, less 2 of use) until the
+// columns before 3 and 7 get one. After each change the remembered chop
+// must leave the cells as a look at every column does, also where the walk
+// passes the columns that only carry the start on in one step: it must stop
+// at a changed one.
 TEST_F(ChopCacheTest, CarriedColumnsPassedInOneStepStopWhereTheyMust) {
     Build({{1, 0}, {14, 1}, {14, 2}, {14, 3}, {14, 4}, {14, 5}, {14, 6}, {14, 7}});
     gains.pass = 1;
@@ -262,13 +265,16 @@ TEST_F(ChopCacheTest, CarriedColumnsPassedInOneStepStopWhereTheyMust) {
         double rainsAfter[3];
     } steps[] = {
         {"nothing cut from 90", 0, 0, 0, 0, {12, 12, 12}},
-        // 90 - 2 = 88 before the new rain of 30: 12 of it fits.
-        {"a rain changed among the carried columns", 1, 91, 7, 30, {12, 12, 12}},
-        // 95 - 2 = 93 before the rains after column 4: 7 of each fits.
-        {"the rains after column 4 cut", 4, 95, 0, 0, {12, 7, 7}},
-        // 93 - 2 = 91 before column 3's rain, entered last with 91 - 2 = 89.
-        {"column 3's rain cut from a start carried anew", 1, 93, 0, 0, {9, 7, 7}},
-        {"the same start again", 0, 0, 0, 0, {9, 7, 7}},
+        // Carried on, column 1's 101 would cut column 3's rain to 1, and
+        // column 4's 90 the new rain of 30 to 12.
+        {"a rain changed among the carried columns", 1, 101, 7, 30, {12, 12, 30}},
+        // 95 - 2 = 93 before column 5's rain: 7 of it fits.
+        {"the rain after column 4 cut", 4, 95, 0, 0, {12, 7, 30}},
+        // 99 - 2 = 97 before column 7's rain: 3 of it fits.
+        {"column 6 given an RZ1", 6, 99, 0, 0, {12, 7, 3}},
+        // 93 - 2 = 91 before column 3's rain: 9 of it fits.
+        {"column 2 given an RZ1", 2, 93, 0, 0, {9, 7, 3}},
+        {"the same starts again", 0, 0, 0, 0, {9, 7, 3}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

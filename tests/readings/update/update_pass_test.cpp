@@ -540,6 +540,56 @@ TEST_F(UpdatePassTest, KeydataPeriodIsFilledAgainUntilItsGainsAreNoLongerCut) {
     }
 }
 
+// A keydata site whose later columns have no RZ1 yet (a table never
+// updated) ends its first update with the gains it would have had from any
+// earlier RZ1 there: a rain is cut only against an RZ1 its own period gave
+// the column before. Full 200; readings of 180, 190 and 170 on days 0, 5
+// and 10; rains of 15 on day 7 and, after the last reading, on day 11. The
+// chop after the first period found no RZ1 before either rain; from 190
+// carried on it cut both to 10. Their own periods take neither over Full.
+TEST_F(UpdatePassTest, KeydataRainAfterColumnsWithoutRZ1IsCutOnlyFromItsOwnPeriod) {
+    sites.Set(10, "OPTIONS", KeydataOptions());
+    UpdateSettings().SetChopToFull(1);
+    SiteSummarySave() = [](ISiteSource*, const FieldPairs&, int) { return true; };
+    WireReadingsLayer();
+    const std::vector<Col> cols = {{1, 0, 18}, {12, 1}, {1, 5, 19}, {12, 6}, {12, 7}, {1, 10, 17}, {12, 11}};
+    const auto cells = [&] {
+        std::vector<std::string> all;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long c = 1; c <= store.RecordCount(); ++c) all.push_back(store.Cell(r, c).ToText());
+        return all;
+    };
+    std::vector<std::string> fromBlank;
+    // The RZ1 cells as the table holds them before the update: blank, or
+    // what an earlier update left.
+    for (const double earlier : {double{NAN}, 100.0, 150.0}) {
+        SCOPED_TRACE(std::isnan(earlier) ? "blank RZ1" : "earlier RZ1 " + std::to_string(earlier));
+        Fresh();
+        Columns(cols);
+        if (!std::isnan(earlier))
+            for (long c = 1; c <= store.RecordCount(); ++c) store.SetCell(store.RZ1Row(), c, Variant(earlier));
+        store.SetCell(store.ERRow(), 5, Variant(15.0));
+        store.SetCell(store.ERRow(), 7, Variant(15.0));
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(At(store.ERRow(), 5), 15);
+        EXPECT_EQ(At(store.ERRow(), 7), 15);
+        // The period's water use from the rain it keeps: 190 - 170 + 15 over 5 days.
+        EXPECT_NEAR(At(store.PDwuRow(), 6), 7, 1e-9);
+        const std::vector<std::string> first = cells();
+        if (fromBlank.empty())
+            fromBlank = first;
+        else
+            EXPECT_TRUE(first == fromBlank);
+        // Updated again, as it is and saved and loaded, nothing moves.
+        ASSERT_TRUE(Run());
+        EXPECT_TRUE(cells() == first);
+        ASSERT_TRUE(store.SaveReadings());
+        Load();
+        ASSERT_TRUE(Run());
+        EXPECT_TRUE(cells() == first);
+    }
+}
+
 // A gain cut at Full, run again, is written with the amounts it holds: its
 // column keeps its change stamp, so the save and the steps that pass by
 // unchanged columns leave it alone. A new amount still moves it.
