@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -153,13 +154,21 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
         tailStart_ = 0;
         return;
     }
-    // A changed column changes what the look at the one after it reads.
-    const std::size_t changed = due_.size();
-    for (std::size_t i = 0; i < changed; ++i) due_.push_back(due_[i] + 1);
-    due_.insert(due_.end(), unsettled_.begin(), unsettled_.end());
-    unsettled_.clear();
+    // The journal's few columns sorted alone; the unsettled ones were found
+    // in rising order, so the two are merged.
     std::sort(due_.begin(), due_.end());
+    changedAndNext_.clear();
+    // A changed column changes what the look at the one after it reads.
+    for (const long c : due_) {
+        if (changedAndNext_.empty() || changedAndNext_.back() < c) changedAndNext_.push_back(c);
+        if (changedAndNext_.back() < c + 1) changedAndNext_.push_back(c + 1);
+    }
+    if (!std::is_sorted(unsettled_.begin(), unsettled_.end())) std::sort(unsettled_.begin(), unsettled_.end());
+    due_.clear();
+    std::set_union(changedAndNext_.begin(), changedAndNext_.end(), unsettled_.begin(), unsettled_.end(),
+                   std::back_inserter(due_));
     due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+    unsettled_.clear();
 }
 
 ChopCache::Column& ChopCache::Own(long c) {

@@ -139,6 +139,8 @@ private:
     // Columns due whatever their start, rising; the next one to reach.
     std::vector<long> due_;
     std::size_t nextDue_ = 0;
+    // Room for Begin's sorted changed columns and those after them.
+    std::vector<long> changedAndNext_;
     // A look wrote into this column's previous one.
     long afterWrite_ = 0;
     // Columns whose look changed a gain in this walk.
