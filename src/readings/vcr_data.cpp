@@ -32,10 +32,9 @@ std::vector<CVCRData*>& Stores() {
 // Codes of the column words of a cell reference, by position.
 constexpr std::array<long, 8> kColumnCodes{-2, -1, 0, -4, -5, -6, -7, -8};
 
-// The pass's column table, reused from pass to pass, and the store holding it.
+// The pass's row tables, reused from pass to pass, and the store holding them.
 struct PassTable {
     CVCRData* holder = nullptr;
-    std::vector<ReadingsPassColumn> columns;
     std::vector<std::int16_t> writeRows;
     std::vector<std::ptrdiff_t> depthCells;
 };
@@ -226,16 +225,21 @@ void CVCRData::Put(int dataRow, long physical, const Variant& value) {
         number = value.Number();
     }
     kind = value.kind();
-    if (passColumns_ && (dataRow == passTypeDataRow_ || dataRow == passDateDataRow_)) SetPassColumn(physical);
+    if (dataRow == passTypeDataRow_ || dataRow == passDateDataRow_) {
+        if (passColumns_)
+            SetPassColumn(physical);
+        else
+            passColumnsKept_ = false;
+    }
 }
 
 void CVCRData::BeginPassColumns() {
     PassTable& table = ThePassTable();
     // A pass begun on another store inside this one's takes the table: the
     // outer store reads its cells again.
-    if (table.holder && table.holder != this) table.holder->DropPassColumns();
+    if (table.holder && table.holder != this) table.holder->LetGoPassColumns();
     table.holder = this;
-    DropPassColumns();
+    LetGoPassColumns();
     const auto dataRowOf = [&](int row) {
         if (row < 1 || row > fieldCount_) return -1;
         const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
@@ -257,6 +261,7 @@ void CVCRData::BeginPassColumns() {
         ask(stamps_.data(), stamps_.size() * sizeof(std::uint64_t));
         ask(dirty_.data(), dirty_.size());
         ask(populated_.data(), populated_.size());
+        ask(keptColumns_.data(), keptColumns_.size() * sizeof(PassColumn));
         ask(numbers_.data(), numberBytes);
         ask(kinds_.data(), kindBytes);
         // And the store's own members and each row's roles, which the
@@ -266,26 +271,31 @@ void CVCRData::BeginPassColumns() {
         for (const CGraphLine& line : rows_) __builtin_prefetch(&line.DataRow, 0, 2);
     }
     passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
-    passTypeDataRow_ = dataRowOf(typeRow_);
-    passDateDataRow_ = dataRowOf(dateRow_);
+    const auto count = static_cast<std::size_t>(dataCountUsed_ + 4);
+    const int typeDataRow = dataRowOf(typeRow_), dateDataRow = dataRowOf(dateRow_);
+    // The last pass's table, while every write since kept it in step.
+    const bool kept = passColumnsKept_ && keptColumns_.size() == count && typeDataRow == passTypeDataRow_ &&
+                      dateDataRow == passDateDataRow_;
+    passTypeDataRow_ = typeDataRow;
+    passDateDataRow_ = dateDataRow;
     const auto plain = [&](int row) {
         return static_cast<std::size_t>(row) < rows_.size() && dataRowOf(row) >= 0 && ModeFree(row);
     };
     passRowsPlain_ = plain(typeRow_) && plain(dateRow_);
-    table.columns.resize(static_cast<std::size_t>(dataCountUsed_ + 4));
-    passColumns_ = table.columns.data();
-    {
+    if (!kept) {
+        keptColumns_.resize(count);
         // SetPassColumn for every column, along the two rows.
-        const auto count = static_cast<std::size_t>(dataCountUsed_ + 4);
         const bool types = passTypeDataRow_ >= 0, dates = passDateDataRow_ >= 0;
         const std::size_t typeAt = types ? At(passTypeDataRow_, -3) : 0;
         const std::size_t dateAt = dates ? At(passDateDataRow_, -3) : 0;
         for (std::size_t i = 0; i < count; ++i) {
-            KnowColumn(passColumns_[i], types ? kinds_[typeAt + i] : Variant::Kind::Empty,
+            KnowColumn(keptColumns_[i], types ? kinds_[typeAt + i] : Variant::Kind::Empty,
                        types ? numbers_[typeAt + i] : 0.0, dates ? kinds_[dateAt + i] : Variant::Kind::Empty,
                        dates ? numbers_[dateAt + i] : 0.0);
         }
     }
+    passColumns_ = keptColumns_.data();
+    passColumnsKept_ = true;
     table.writeRows.assign(static_cast<std::size_t>(std::max<int>(fieldCount_, 0)) + 1, -1);
     for (int row = 1; row <= fieldCount_; ++row) {
         const int dataRow = dataRowOf(row);
@@ -330,7 +340,7 @@ void CVCRData::MarkChangedWrites(long physical, long column, std::uint8_t held, 
 void CVCRData::EndPassColumns() {
     PassTable& table = ThePassTable();
     if (table.holder == this) table.holder = nullptr;
-    DropPassColumns();
+    LetGoPassColumns();
 }
 
 void CVCRData::SetPassColumn(long physical) {

@@ -446,10 +446,11 @@ public:
     // The stamp of the latest change of any kind.
     std::uint64_t LatestStamp() const { return stampCounter_; }
     // An update pass reads each column's type and date at nearly every step:
-    // while it runs they are read from one table made here, by physical
+    // while it runs they are read from a table made here, by physical
     // column (so a sort leaves it right), and kept in step by every write to
-    // the type and date rows. A change of layout drops it; the program has
-    // one table, held by one store at a time.
+    // the type and date rows. The store keeps it for its next pass while no
+    // write outside a pass reaches those rows and neither its rows nor its
+    // grid change; one store at a time holds the pass's other tables.
     void BeginPassColumns();
     void EndPassColumns();
     // GetValueRC(TypeRow(), column, type) and GetValueRC(DateRow(), column,
@@ -875,6 +876,11 @@ private:
     using PassColumn = ReadingsPassColumn;
     static constexpr std::int32_t kTypeInCell = ReadingsPassColumn::kTypeInCell;
     void DropPassColumns() {
+        LetGoPassColumns();
+        passColumnsKept_ = false;
+    }
+    // The pass's tables let go, the store's column table kept.
+    void LetGoPassColumns() {
         passColumns_ = nullptr;
         passWriteRows_ = nullptr;
         passDepthCells_ = nullptr;
@@ -932,6 +938,10 @@ private:
     void MarkColumnDirty(long physical);
     void SetPassColumn(long physical);
     PassColumn* passColumns_ = nullptr;
+    // The column table of the store's last pass, and whether it still
+    // holds what the type and date rows hold.
+    std::vector<PassColumn> keptColumns_;
+    bool passColumnsKept_ = false;
     // By row during the pass: the data row of a row whose numbers go in
     // place (no gain handling, recorded gain or table to keep), else -1;
     // null when the detail trace is on.

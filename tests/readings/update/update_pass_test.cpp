@@ -1029,6 +1029,31 @@ TEST_F(UpdatePassTest, ATypeOrDateWrittenByAStepIsReadByTheNextRepetition) {
     }
 }
 
+// The store keeps that table for its next pass: a type or date written
+// between two passes must be what the next pass reads.
+TEST_F(UpdatePassTest, ATypeOrDateWrittenBetweenPassesIsReadByTheNextPass) {
+    struct Case {
+        const char* what;
+        int row;  // 0 the type row, 1 the date row
+        long column;
+        Variant value;
+        double pdwu;
+    } cases[] = {
+        {"type", 0, 2, Variant(14), (150.0 - 100) / 10},
+        {"date", 1, 4, Variant::Date(45020), (150.0 - 100 + 20) / 20},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Columns({{1, 0, 15}, {3, 2}, {14, 6}, {1, 10, 10}});
+        store.SetCell(store.EffectiveRow(), 2, Variant(20.0));
+        ASSERT_TRUE(Run());
+        EXPECT_NEAR(At(store.PDwuRow(), 4), (150.0 - 100 + 20) / 10, 1e-9) << c.what;
+        store.SetCell(c.row == 0 ? store.TypeRow() : store.DateRow(), c.column, c.value);
+        ASSERT_TRUE(Run());
+        EXPECT_NEAR(At(store.PDwuRow(), 4), c.pdwu, 1e-9) << c.what;
+    }
+}
+
 TEST_F(UpdatePassTest, ColumnWithoutTypeIsSkippedAndTraced) {
     Columns({{1, 0, 15}, {3, 1}, {1, 2, 14}});
     store.SetCell(store.TypeRow(), 2, Variant::Null());
