@@ -6,8 +6,9 @@
 // and its writes went in place, under a quiet trace; they are left out
 // while the column's cells, the calibrations' answers, the store's
 // arrangement, its depth rows and its zones' increments are as they were,
-// their writes' marks and stamps made as the writes would make them.
-// Included by the pass alone.
+// their writes' marks and stamps made as the writes would make them. A
+// store's first pass under an arrangement keeps none. Included by the pass
+// alone.
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -171,6 +171,14 @@ void CUpdateEngine::OpenPassZones() {
         facts.rz1Row = store.RZ1Row();
         zones.columns.clear();
     }
+    // A store's first pass under its arrangement keeps nothing: a posting
+    // or an Update Options run passes a freshly loaded site once, and
+    // keeping its zones would cost about what a second pass saves.
+    if (zones.arrangement != store.ArrangementStamp()) {
+        zones.arrangement = store.ArrangementStamp();
+        zones.columns.clear();
+        return;
+    }
     passZones_ = &zones;
 }
 
