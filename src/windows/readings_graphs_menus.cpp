@@ -73,6 +73,12 @@ int ReadingsGraphsMenus::ReadingsRow() {
     return readings->CurrentRow();
 }
 
+// An update with the readings window closed has no typed cell to lose.
+bool ReadingsGraphsMenus::TypedCellStored() {
+    IReadingsWindowCommands* readings = target_.ReadingsWindow();
+    return readings == nullptr || readings->StoreTypedCell();
+}
+
 IGraphsWindowCommands& ReadingsGraphsMenus::Graphs() {
     IGraphsWindowCommands* graphs = target_.GraphsWindow();
     if (graphs == nullptr) Raise(vberr::InvalidCall, "The graph window is not open");
@@ -100,6 +106,7 @@ void ReadingsGraphsMenus::mnu_Readings_Click(int index) {
             case 6: target_.ShowModal(kPredictions); break;
             case 15: target_.ShowInFront(window_names::kSchedule); break;
             case 13:
+                if (!TypedCellStored()) break;
                 target_.UpdateReadings();
                 target_.RefreshReadings("Update");
                 // The graph draws the prediction the update worked out.
@@ -286,6 +293,7 @@ void ReadingsGraphsMenus::mnu_ReadingsPopUp_Click(int index) {
                 target_.ShowModal(kPostGains);
                 break;
             case 10:
+                if (!TypedCellStored()) break;
                 target_.UpdateReadings();
                 target_.RefreshReadings("Update");
                 target_.RefreshGraphs("Update");

@@ -18,6 +18,9 @@ public:
     virtual int CurrentRow() = 0;
     // Applies the readings options to the grid.
     virtual void Controls_Load() = 0;
+    // Stores what the open cell editor holds, before a command reads the
+    // readings; false when the text does not read (the editor keeps it).
+    virtual bool StoreTypedCell() { return true; }
 };
 IReadingsWindowCommands*& ReadingsWindowCommands();
 
@@ -119,6 +122,7 @@ private:
     enum class MakeFrom { Readings, ReadingsPopUp, Graphs };
     void Make(int index, MakeFrom from, const std::string& procedure);
     int ReadingsRow();
+    bool TypedCellStored();
     IGraphsWindowCommands& Graphs();
 
     IReadingsGraphsTarget& target_;

@@ -196,6 +196,9 @@ public:
     bool IsCellEditable(int row, long column);
     void ShowCurrentCell();
     bool SaveCurrentCell();
+    // An update redraws the grid from the store: what the open cell editor
+    // holds goes there first. False when it does not read.
+    bool StoreTypedCell();
     // Answers the key code left for the focused control (0 = swallowed).
     int KeyDown(int keyCode, int shift);
     void ApplyCurrentCell();

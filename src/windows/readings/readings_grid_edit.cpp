@@ -220,6 +220,11 @@ bool Frm_ReadingsLogic::SaveCurrentCell() {
     return ok;
 }
 
+bool Frm_ReadingsLogic::StoreTypedCell() {
+    if (!view_.EditVisible() || !fb_CellDirty) return true;
+    return SaveCurrentCell();
+}
+
 int Frm_ReadingsLogic::KeyDown(int keyCode, int shift) {
     fb_Shift = shift != 0;
     if (!f_Readings || fi_Cols < 1) return keyCode;

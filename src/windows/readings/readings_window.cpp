@@ -235,6 +235,7 @@ void Frm_ReadingsLogic::Command(int index) {
             case 0: open(window_names::kSites); break;
             case 1: open(window_names::kGraphs); break;
             case 2:
+                if (!StoreTypedCell()) break;
                 ControlsEnable(true);
                 if (f_Readings) f_Readings->Update(fb_Shift);
                 MyRefresh("AfterUpdate");

@@ -21,6 +21,10 @@ public:
     void Controls_Load() override {
         if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->Controls_Load();
     }
+    bool StoreTypedCell() override {
+        Frm_ReadingsLogic* window = LoadedReadingsWindow();
+        return window == nullptr || window->StoreTypedCell();
+    }
 };
 
 }  // namespace

@@ -57,6 +57,7 @@
 #include "layouts/ui/frm_edit_spt.h"
 #include "platform/zip/zip_archive.h"
 #include "predict/predictions/ui/frm_predictions.h"
+#include "readings/readings_services.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
@@ -1529,6 +1530,73 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
         readings = OpenChild<Frm_Readings>(main);
         ASSERT_NE(readings, nullptr) << "the readings window comes back";
         EXPECT_EQ(ShownReading().rfind(c.value, 0), 0u) << ShownReading();
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The cell editor of a desktop that gives line edits a Ctrl+U of their own
+// (clearing the line): it claims the key before any shortcut can take it.
+class EditorClaimsCtrlU : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_U || key->modifiers() != Qt::ControlModifier) return false;
+        key->accept();
+        return true;
+    }
+};
+
+// Ctrl+U (Readings > Update) with a value typed into the cell the window
+// opens on (the last reading's EstimatedDWU) and its editor still open: the
+// update runs once, on the value typed, and the cell keeps it; also where
+// the editor claims the key for itself.
+TEST_F(DriveTest, TheUpdateKeyInAnOpenCellEditorUpdatesWithTheValueTyped) {
+    MDIForm_Terva& main = Start({window_names::kReadings});
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    struct Case {
+        const char* how;
+        bool claimed;
+        const char* value;
+    };
+    const auto estimate = [] { return ShownStore().Text(ShownStore().EDwuRow(), ShownStore().RecordCount()); };
+    for (const Case& c :
+         {Case{"the editor leaves the key", false, "5.5"}, Case{"the editor claims the key", true, "6.5"}}) {
+        SCOPED_TRACE(c.how);
+        auto* readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+        QLineEdit& editor = *readings->txt_DataEntry;
+        ASSERT_TRUE(editor.isVisible());
+        ASSERT_EQ(editor.text().toStdString(), estimate()) << "the editor stands on the last EstimatedDWU";
+        editor.setFocus();
+        editor.selectAll();
+        test::TypeKeys(editor, QString::fromLatin1(c.value));
+        EditorClaimsCtrlU claims;
+        if (c.claimed) editor.installEventFilter(&claims);
+
+        std::vector<std::string> updatedOn;
+        auto& update = ReadingsHooks().updateReadings;
+        const auto real = update;
+        update = [&](CVCRData& store, bool wholeSeason) {
+            updatedOn.push_back(estimate());
+            return real(store, wholeSeason);
+        };
+        // Offered to the shortcuts first, then pressed on the editor unless one took it.
+        SendKey(editor, Qt::Key_U, Qt::ControlModifier, QString(QChar(0x15)));
+        QApplication::processEvents();
+        update = real;
+        editor.removeEventFilter(&claims);
+
+        ASSERT_EQ(updatedOn.size(), 1u) << "the update runs once";
+        EXPECT_EQ(updatedOn[0].rfind(c.value, 0), 0u) << "the update ran on " << updatedOn[0];
+        EXPECT_EQ(estimate().rfind(c.value, 0), 0u) << estimate();
+        if (editor.isVisible()) {
+            EXPECT_EQ(editor.text().toStdString().rfind(c.value, 0), 0u) << "the cell editor";
+        }
     }
     ExpectNoErrorReports();
     main.close();

@@ -4,6 +4,7 @@
 #include "runtime/ui/qt_text.h"
 #include "windows/readings/ui/frm_readings_options.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -231,8 +232,37 @@ void Frm_Readings::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// The enabled menu item a key in the cell editor belongs to. Cut, copy,
+// paste, undo and select-all stay the editor's; other menu keys are the
+// program's, though some desktops give the editor keys of its own (Ctrl+U
+// clears its line) that would take Readings > Update's key and the value.
+QAction* MenuItemOfKey(const QWidget& window, const QKeyEvent& key) {
+    for (const QKeySequence::StandardKey editing : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                                                    QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
+        if (key.matches(editing)) return nullptr;
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* item : window.findChildren<QAction*>())
+        if (item->isEnabled() && item->isVisible() && item->shortcuts().contains(pressed)) return item;
+    return nullptr;
+}
+
+}  // namespace
+
 bool Frm_Readings::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == txt_DataEntry && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        if (QAction* item = MenuItemOfKey(*window(), *static_cast<QKeyEvent*>(event))) {
+            if (type == QEvent::ShortcutOverride) {
+                // Not claimed by the editor: the menu item's shortcut runs.
+                event->ignore();
+            } else {
+                item->trigger();
+            }
+            return true;
+        }
+    }
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = KeyCode(key->key());
