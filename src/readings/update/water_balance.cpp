@@ -901,29 +901,29 @@ void CUpdateEngine::ReadWalkSettings(WalkSettings& settings) const {
     settings.recordedRow = store.RecordedGainRow();
 }
 
-const PeriodWalk* CUpdateEngine::RepeatedWalk(long startColumn, const WalkSettings& settings) {
-    const CVCRData& store = *readings_;
-    StoreWalks& walks = *passWalks_;
-    if (walks.arrangement != store.ArrangementStamp() || !(walks.settings == settings)) return nullptr;
-    const PeriodWalk* last = walks.Find(col_);
-    return last && last->start == startColumn && NoColumnChangedSince(store, startColumn, col_, last->seen) ? last
-                                                                                                            : nullptr;
+bool CUpdateEngine::WalksKeptUnder(const WalkSettings& settings) const {
+    return passWalks_->arrangement == readings_->ArrangementStamp() && passWalks_->settings == settings;
+}
+
+const PeriodWalk* CUpdateEngine::RepeatedWalk(long startColumn) {
+    const PeriodWalk* last = passWalks_->Find(col_);
+    return last && last->start == startColumn && NoColumnChangedSince(*readings_, startColumn, col_, last->seen)
+               ? last
+               : nullptr;
 }
 
 bool CUpdateEngine::WalkKeptHere() {
     if (!WalksMayBeLeftOut(0, true)) return false;
     WalkSettings settings;
     ReadWalkSettings(settings);
-    const StoreWalks& walks = *passWalks_;
-    return walks.arrangement == readings_->ArrangementStamp() && walks.settings == settings &&
-           passWalks_->Find(col_) != nullptr;
+    return WalksKeptUnder(settings) && passWalks_->Find(col_) != nullptr;
 }
 
 bool CUpdateEngine::WalkWouldBeLeftOut(long startColumn) {
     if (!WalksMayBeLeftOut(0, true)) return false;
     WalkSettings settings;
     ReadWalkSettings(settings);
-    return RepeatedWalk(startColumn, settings) != nullptr;
+    return WalksKeptUnder(settings) && RepeatedWalk(startColumn) != nullptr;
 }
 
 bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start) {
@@ -932,14 +932,14 @@ bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, Walk
     CVCRData& store = *readings_;
     StoreWalks& walks = *passWalks_;
     ReadWalkSettings(start.settings);
-    if (walks.arrangement != store.ArrangementStamp() || !(walks.settings == start.settings)) {
+    if (!WalksKeptUnder(start.settings)) {
         walks.walks.clear();
         walks.arrangement = store.ArrangementStamp();
         walks.settings = start.settings;
     }
     start.walk.start = startColumn;
     start.walk.end = col_;
-    if (const PeriodWalk* last = RepeatedWalk(startColumn, start.settings)) {
+    if (const PeriodWalk* last = RepeatedWalk(startColumn)) {
         for (std::uint64_t bits = last->written; bits != 0; bits &= bits - 1)
             store.MarkWritesLeftOut(store.PlaceOf(startColumn + 1 + std::countr_zero(bits)));
         store.AddStamps(last->writes);
