@@ -163,6 +163,10 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
         if (changedAndNext_.empty() || changedAndNext_.back() < c) changedAndNext_.push_back(c);
         if (changedAndNext_.back() < c + 1) changedAndNext_.push_back(c + 1);
     }
+    if (unsettled_.empty()) {
+        due_.swap(changedAndNext_);
+        return;
+    }
     if (!std::is_sorted(unsettled_.begin(), unsettled_.end())) std::sort(unsettled_.begin(), unsettled_.end());
     due_.clear();
     std::set_union(changedAndNext_.begin(), changedAndNext_.end(), unsettled_.begin(), unsettled_.end(),

@@ -235,6 +235,39 @@ INSTANTIATE_TEST_SUITE_P(Starts, ChopCacheRisingStartTest,
                              return test::CaseName(info.param.what);
                          });
 
+// On a drip site the irrigation a look cuts sets the line it is cut by, so
+// a column whose look changed it is looked at again at the next chop, even
+// with nothing else changed: the chop ends where a look at every column
+// ends, chop after chop. From 103 over Full the irrigation of 20 is cut to
+// 0; with none the line falls 2 a day and crosses Full, so 1 is kept; with
+// 1 it ends at Full, so 0 again.
+TEST_F(ChopCacheTest, ADripColumnWhoseIrrigationWasCutIsLookedAtAgain) {
+    const auto chops = [this](bool remembered) {
+        Build({{1, 0}, {14, 1}, {14, 3}});
+        gains.drip = true;
+        gains.pass = 1;
+        gains.startColumn = 2;
+        dwu = 2;
+        Set(store.RZ1Row(), -2, 100);
+        Set(store.RZ1Row(), 1, 103);
+        Set(store.RZ1Row(), 2, 103);
+        Set(gains.eiRow, 3, 20);
+        trace->quiet = remembered;
+        std::vector<double> irrigation;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(Chop());
+            irrigation.push_back(Get(gains.eiRow, 3));
+        }
+        store.SetLoaded(false);
+        Exec("DELETE FROM R10");
+        return irrigation;
+    };
+    const std::vector<double> everyColumn = chops(false);
+    // The second chop cuts what the first one left.
+    ASSERT_NE(everyColumn[0], everyColumn[1]);
+    EXPECT_EQ(chops(true), everyColumn);
+}
+
 // Rains of 12 at columns 3, 5 and 7; column 1 and 4 have an RZ1, so only
 // column 5's rain is tested (against column 4's, less 2 of use) until the
 // columns before 3 and 7 get one. After each change the remembered chop
