@@ -324,8 +324,17 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     // records and the store's filler for column 1 are no site values.
     auto latest = [&](int row) { return n >= 1 ? store.ValueV(row, n) : Variant::Null(); };
 
-    put(1, "CRNTAMT", latest(rz1));
-    put(2, "CRNTDATE", latest(date));
+    // A probe column still waiting for its counts measured nothing: the
+    // current soil water and its date are those of the last column before it.
+    long current = n;
+    {
+        const CVCRData::RowNumbers kinds = store.Types();
+        double amount = 0;
+        while (current > 1 && IsProbeLikeColumnType(kinds.Type(current)) && !store.GetValueRC(rz1, current, amount))
+            --current;
+    }
+    put(1, "CRNTAMT", n >= 1 ? store.ValueV(rz1, current) : Variant::Null());
+    put(2, "CRNTDATE", n >= 1 ? store.ValueV(date, current) : Variant::Null());
     put(3, "PROBEDWU", latest(store.PDwuRow()));
     put(4, "ESTDWU", latest(store.EDwuRow()));
 

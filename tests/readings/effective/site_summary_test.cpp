@@ -157,6 +157,19 @@ TEST_F(SiteSummaryTest, ProbeColumnsWithoutARootZoneAreNotTheLatestReadings) {
     EXPECT_DOUBLE_EQ(Number("PREVDATE"), 45000);
 }
 
+// The current soil water is the last one worked out: the probe columns at
+// the end still waiting for their counts (no root zone) give it no blank,
+// read as 0, and no date of their own.
+TEST_F(SiteSummaryTest, TheCurrentSoilWaterSkipsProbeColumnsWaitingForCounts) {
+    Build({{1, 0}, {1, 3}, {3, 4}, {1, 5}, {1, 6}});
+    Set(RZ1(), 1, 91);
+    Set(RZ1(), 2, 92);
+    Set(RZ1(), 3, 93);
+    ASSERT_TRUE(Summarise());
+    EXPECT_DOUBLE_EQ(Number("CRNTAMT"), 93);
+    EXPECT_DOUBLE_EQ(Number("CRNTDATE"), 45004);
+}
+
 TEST_F(SiteSummaryTest, KeydataRowsCountRainInTheIrrigationsColumn) {
     UseKeyRows();
     Build({{1, 0}, {23, 2}, {23, 4}});
