@@ -18,6 +18,8 @@
 #include "options/option_keys.h"
 #include "readings/calibrations.h"
 #include "readings/readings_keys.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -27,7 +29,9 @@
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/trace/trace_file.h"
+#include "seasons/seasons.h"
 #include "seasons/site_lists.h"
+#include "seasons/sites/sites.h"
 
 namespace terva {
 
@@ -599,6 +603,11 @@ void CalibrationsLogic::AddEquation(std::size_t index, std::int32_t serial) {
 void CalibrationsLogic::Unload() {
     TraceEvent("frm_Calibrations", "/Unload()");
     Calibrations().Initialise();
+    // The loaded site's counts may read otherwise now, and no cell of it
+    // changed: its next update works out every column again, not only those
+    // changed since the last, so no root zone keeps the old equation's sum.
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    if (store && store->Loaded()) store->SetFirstDirty(-2);
 }
 
 void CalibrationsLogic::Status(std::string_view text) {

@@ -1,0 +1,329 @@
+// A season made from nothing, then edited as a consultant edits one. After
+// each edit and update the root-zone amounts, water use and the next
+// irrigation the program shows are checked against the same sums worked out
+// here, so a figure kept from an earlier pass shows as a wrong figure.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/paths/file_paths.h"
+#include "base/paths/program_home.h"
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "demo/demo_generator.h"
+#include "demo/demo_install.h"
+#include "draw/styles/plot_styles.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
+#include "predict/predictions/ui/frm_predictions.h"
+#include "readings/site_readings_store.h"
+#include "readings/ui/frm_calibrations.h"
+#include "readings/update_settings.h"
+#include "readings/vcr_data.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
+#include "seasons/season_register_source.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "seasons/ui/frm_edit_season.h"
+#include "support/program_trace_file.h"
+#include "support/test_program.h"
+#include "support/ui/press.h"
+#include "windows/readings/readings_grid.h"
+#include "windows/readings/ui/frm_column_dialogs.h"
+#include "windows/readings/ui/frm_readings.h"
+#include "windows/readings_graphs_menus.h"
+
+namespace terva::season_edits {
+
+constexpr long kSerial = 4242;
+constexpr double kIntercept = -5;
+const std::vector<double> kDepths = {20, 40, 60, 80};
+const std::vector<double> kFull = {35, 33, 30, 28}, kRefill = {25, 23, 20, 18};
+
+// The soil each depth stands for (cm): from halfway to the depth above (the
+// surface for the first) to halfway to the one below (as far again for the
+// last); a zone's amount (mm) adds each depth's share of it.
+double ZoneAmount(const std::vector<double>& water, double bottom) {
+    double mm = 0;
+    for (std::size_t i = 0; i < kDepths.size(); ++i) {
+        const double from = i == 0 ? 0 : (kDepths[i - 1] + kDepths[i]) / 2;
+        const double to = i + 1 < kDepths.size() ? (kDepths[i] + kDepths[i + 1]) / 2 : kDepths[i] + (kDepths[i] - from);
+        const double overlap = std::min(to, bottom) - from;
+        if (overlap > 0) mm += water[i] / 100 * overlap * 10;
+    }
+    return mm;
+}
+
+void Type(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    emit box->textEdited(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+void TypeCell(Frm_Readings& w, int row, long column, const std::string& text) {
+    Frm_ReadingsLogic& logic = w.Logic();
+    logic.SetCell(row, column);
+    logic.ShowCurrentCell();
+    ASSERT_TRUE(w.txt_DataEntry->isVisible()) << "row " << row << " column " << column;
+    w.txt_DataEntry->selectAll();
+    test::TypeKeys(*w.txt_DataEntry, QString::fromStdString(text));
+    test::SendKey(*w.txt_DataEntry, Qt::Key_Return);
+}
+
+void Display(int mode) {
+    IReadingsGraphsTarget& target = ProgramReadingsGraphsTarget();
+    target.SetDisplayMode(mode);
+    target.ClearColumnPopulated();
+    target.RefreshReadings("Change in DisplayMode");
+}
+
+CVCRData& Store() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
+
+// What the site is, worked out by hand.
+struct Hand {
+    double slope = 0.01;
+    double bottom = 70;
+    // Probe readings: date and counts, in date order.
+    std::vector<double> dates;
+    std::vector<std::vector<double>> counts;
+    // Gains between readings (effective = delivered): date and mm.
+    std::vector<std::pair<double, double>> gains;
+
+    double Water(double count) const { return slope * count + kIntercept; }
+    double RZ1(std::size_t r) const {
+        std::vector<double> w;
+        for (double n : counts[r]) w.push_back(Water(n));
+        return ZoneAmount(w, bottom);
+    }
+    double Gained(double from, double to) const {
+        double mm = 0;
+        for (const auto& [d, amount] : gains)
+            if (d > from && d <= to) mm += amount;
+        return mm;
+    }
+    double Dwu(std::size_t r) const {
+        return (RZ1(r - 1) + Gained(dates[r - 1], dates[r]) - RZ1(r)) / (dates[r] - dates[r - 1]);
+    }
+    double Full() const { return ZoneAmount(kFull, bottom); }
+    double Refill() const { return ZoneAmount(kRefill, bottom); }
+    double Due() const {
+        const std::size_t last = counts.size() - 1;
+        return dates[last] + (RZ1(last) - Refill()) / Dwu(last);
+    }
+};
+
+class SeasonEdits : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        test::TraceAsTheProgramDoes();
+        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
+        ASSERT_TRUE(demo::InstallDemoSeason());
+        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
+        ASSERT_TRUE(Seasons().RefreshSeasons());
+        ASSERT_TRUE(Seasons().RefreshSites());
+        BindProgramSeasonRegister();
+        LoadAlignCodes();
+        LoadFormatCodes();
+        InitialiseUnits();
+        ASSERT_TRUE(PlotStyles().Initialise());
+        program.SetNow(DateSerial(2027, 1, 20) + 0.5);
+        UpdateSettings().SetEffectiveMethod(0, 1);
+        UpdateSettings().SetEffectiveMethod(1, 1);
+        program.Messages().shown.clear();
+        hand.dates = {DateSerial(2027, 1, 5) + 8.0 / 24, DateSerial(2027, 1, 12) + 8.0 / 24,
+                      DateSerial(2027, 1, 19) + 8.0 / 24};
+        hand.counts = {{3800, 3600, 3300, 3100}, {3400, 3200, 3000, 2900}, {3600, 3400, 3100, 2900}};
+        hand.gains = {{DateSerial(2027, 1, 9) + 0.5, 12}, {DateSerial(2027, 1, 15) + 0.5, 25}};
+    }
+    void TearDown() override {
+        readings.reset();
+        BindSeasonRegister({});
+    }
+    void NoErrorReports(const std::string& step) {
+        for (const auto& box : program.Messages().shown)
+            EXPECT_EQ(box.text.find("Number: "), std::string::npos) << step << ": " << box.text;
+        program.Messages().shown.clear();
+    }
+    CSites& Sites() { return Seasons().Sites(); }
+
+    void InsertColumns(const char* type, const char* start, int number) {
+        Frm_InsertColumns w;
+        w.show();
+        QApplication::processEvents();
+        const int at = w.cmbColumnTypes->findText(type, Qt::MatchStartsWith);
+        ASSERT_GE(at, 0) << type;
+        w.cmbColumnTypes->setCurrentIndex(at);
+        emit w.cmbColumnTypes->activated(at);
+        w.txtStartDate->setText(start);
+        w.txtIncrement->setText("168");
+        w.txtNumber->setText(QString::number(number));
+        w.Command(1)->click();
+    }
+    std::vector<long> Columns(std::int16_t type) {
+        std::vector<long> out;
+        for (long c = 1; c <= Store().RecordCount(); ++c)
+            if (Store().ColType(c) == type) out.push_back(c);
+        return out;
+    }
+
+    // The season, its probe and one site with its readings typed and updated.
+    void MakeSeason() {
+        {
+            frm_EditSeason w;
+            w.show();
+            QApplication::processEvents();
+            test::Press(w, "New");
+            w.txt_Seasons[kBoxName]->setText("Trial season");
+            w.Opt_Copy[1]->setChecked(true);
+            test::Press(w, "Save");
+            ASSERT_EQ(w.Logic().Mode(), kEditViewing);
+            season = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
+            test::Press(w, "Close");
+        }
+        ASSERT_TRUE(Seasons().FindRidAndSynchronise(season, "test"));
+        ASSERT_TRUE(Sites().RefreshSites());
+        SetSlope(hand.slope, true);
+        {
+            Frm_EditSite w;
+            w.resize(1100, 640);
+            w.Opt_Create[0]->setChecked(true);
+            w.show();
+            QApplication::processEvents();
+            Type(w.Txt_EditSite[kSiteBoxName], "North paddock");
+            for (std::size_t k = 0; k < kDepths.size(); ++k) {
+                Type(w.txt_Depth[k + 1], QString::number(kDepths[k]));
+                Type(w.txt_Horizon[k + 1], "1");
+            }
+            Type(w.txt_RootZone[1], "0");
+            Type(w.txt_RootZone[4], "70");
+            test::Press(w, "Save");
+            ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+            test::Press(w, "Close");
+        }
+        ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+        InsertColumns("Probe", "5 Jan 2027 08:00", 3);
+        InsertColumns("Rain", "9 Jan 2027 12:00", 1);
+        InsertColumns("Irrigation", "15 Jan 2027 12:00", 1);
+        NoErrorReports("insert columns");
+        readings = std::make_unique<Frm_Readings>();
+        readings->popUp = [] {};
+        readings->resize(1000, 600);
+        readings->show();
+        readings->Activate();
+        QApplication::processEvents();
+        ASSERT_EQ(Columns(1).size(), 3u);
+        const int first = Frm_ReadingsLogic::fi_FirstScrollRow;
+        for (std::size_t k = 0; k < kDepths.size(); ++k) {
+            TypeCell(*readings, first + static_cast<int>(k), -2, std::to_string(static_cast<int>(kFull[k])));
+            TypeCell(*readings, first + static_cast<int>(k), -1, std::to_string(static_cast<int>(kRefill[k])));
+        }
+        const std::vector<long> gains = {Columns(3).at(0), Columns(2).at(0)};
+        for (std::size_t g = 0; g < 2; ++g)
+            Store().SetCell(Store().DeliveredRow(), gains[g], Variant(hand.gains[g].second));
+        Display(1);
+        for (std::size_t r = 0; r < 3; ++r) TypeCounts(Columns(1)[r], hand.counts[r]);
+        Display(0);
+        Update();
+        NoErrorReports("made");
+    }
+    void TypeCounts(long column, const std::vector<double>& counts) {
+        TypeCell(*readings, readings->Logic().SNRow(), column, std::to_string(kSerial));
+        for (std::size_t k = 0; k < kDepths.size(); ++k)
+            TypeCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow + static_cast<int>(k), column,
+                     std::to_string(static_cast<long>(counts[k])));
+    }
+    // The calibration's slope, typed in the Calibrations window's grid.
+    void SetSlope(double slope, bool newSerial) {
+        frm_Calibrations w;
+        w.show();
+        QApplication::processEvents();
+        if (newSerial) {
+            program.Messages().inputs = {std::to_string(kSerial)};
+            w.cmd_NewSerial->click();
+        } else {
+            const auto found = w.lst_serial->findItems(QString::number(kSerial), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            w.lst_serial->setCurrentItem(found[0]);
+        }
+        QAbstractItemModel* model = w.TDBGridCalibrations->model();
+        ASSERT_EQ(model->rowCount(), 1);
+        ASSERT_TRUE(model->setData(model->index(0, 2), QString::number(slope)));
+        if (newSerial) {
+            ASSERT_TRUE(model->setData(model->index(0, 3), QString::number(kIntercept)));
+        }
+        test::Press(w, "Close");
+        hand.slope = slope;
+    }
+    void Update() {
+        readings->Logic().Command(2);
+        readings->Logic().Command(4);
+    }
+    // Every figure of the site against the hand's.
+    void Check(const std::string& step) {
+        SCOPED_TRACE(step);
+        CVCRData& s = Store();
+        const std::vector<long> probes = Columns(1);
+        std::size_t r = 0;
+        for (long c : probes) {
+            if (s.Data(s.FirstProbeRow(), c).IsNull()) continue;
+            ASSERT_LT(r, hand.counts.size());
+            EXPECT_NEAR(s.ColumnDate(c), hand.dates[r], 1e-4);
+            EXPECT_NEAR(s.Value(s.FirstProbeRow(), c).Number(), hand.Water(hand.counts[r][0]), 1e-4) << "reading " << r;
+            EXPECT_NEAR(s.Value(s.RZ1Row(), c).Number(), hand.RZ1(r), 0.05) << "RZ1 of reading " << r;
+            EXPECT_NEAR(s.Value(s.DeficitRow(), c).Number(), hand.Full() - hand.RZ1(r), 0.05) << "deficit " << r;
+            if (r > 0) {
+                EXPECT_NEAR(s.Value(s.PDwuRow(), c).Number(), hand.Dwu(r), 0.01) << "water use " << r;
+            }
+            ++r;
+        }
+        EXPECT_EQ(r, hand.counts.size());
+        EXPECT_NEAR(s.Value(s.RZ1Row(), -2).Number(), hand.Full(), 0.05);
+        EXPECT_NEAR(s.Value(s.RZ1Row(), -1).Number(), hand.Refill(), 0.05);
+        EXPECT_NEAR(Sites().GetFieldD("CRNTAMT"), hand.RZ1(hand.counts.size() - 1), 0.05);
+        EXPECT_NEAR(Sites().GetFieldD("SCHEDULEDATE"), hand.Due(), 1.0 / 96)
+            << Format(Variant::Date(Sites().GetFieldD("SCHEDULEDATE")), "d mmm yyyy hh:nn") << " for "
+            << Format(Variant::Date(hand.Due()), "d mmm yyyy hh:nn");
+        EXPECT_NEAR(Sites().GetFieldD("SCHEDULEAMT"), hand.Full() - hand.Refill(), 0.05);
+        {
+            Frm_Predictions w;
+            w.resize(1200, 800);
+            w.show();
+            QApplication::processEvents();
+            const QString date = qobject_cast<QLineEdit*>(w.Control("Txt_PredictDate", 3))->text();
+            EXPECT_TRUE(date.contains(QString::fromStdString(Format(Variant::Date(hand.Due()), "d mmm yyyy"))))
+                << date.toStdString() << " for " << Format(Variant::Date(hand.Due()), "d mmm yyyy hh:nn");
+            w.reject();
+        }
+        NoErrorReports(step);
+    }
+
+    Hand hand;
+    long season = 0;
+    std::unique_ptr<Frm_Readings> readings;
+};
+
+// The probe's slope typed again in the Calibrations window changes no cell of
+// the readings: the Update after it still works out every root zone, water
+// use and the next irrigation from the new equation.
+TEST_F(SeasonEdits, ASlopeTypedAgainMovesEveryRootZoneAtTheNextUpdate) {
+    MakeSeason();
+    Check("made");
+    SetSlope(0.012, false);
+    Update();
+    Check("slope 0.012");
+    Update();
+    Check("updated again");
+}
+
+}  // namespace terva::season_edits
