@@ -1,6 +1,8 @@
 // Keydata configurations, records, copy, sort and the posting run.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "base/vb/vb_date.h"
 #include "intake/keydata/keydata_config.h"
 #include "intake/keydata/keydata_records.h"
@@ -61,7 +63,17 @@ public:
         sameDay.push_back(same);
         return true;
     }
-    bool UpdateAndSave() override { return true; }
+    bool UpdateAndSave() override {
+        updated.push_back(sites[at].id);
+        return true;
+    }
+    std::vector<std::int32_t> SitesSharingReadings() override {
+        const auto it = sharing.find(sites[at].id);
+        return it == sharing.end() ? std::vector<std::int32_t>{} : it->second;
+    }
+    // The sites updated, in turn; the sites reading each site's table.
+    std::vector<std::int32_t> updated;
+    std::map<std::int32_t, std::vector<std::int32_t>> sharing;
 };
 
 class KeydataTest : public test::ProgramTest {
@@ -214,6 +226,29 @@ TEST_F(KeydataTest, PostingSendsTypedValuesAndAsksAfterAFailure) {
     EXPECT_EQ(season.appended[1].first, 9);
     EXPECT_TRUE(season.sameDay[0]);
     EXPECT_EQ(progress.size(), 4u);
+}
+
+// Merlot (7) is a copy of Cab Sav (3) and reads its readings table: posted
+// to either, each is updated once more after the posting, so both show what
+// their own update works out of the table as the last record left it.
+TEST_F(KeydataTest, SitesReadingAPostedTableAreUpdatedAfterThePosting) {
+    KeydataConfiguration c;
+    ASSERT_TRUE(c.LoadConfiguration(program.WriteFile("k.kfg", "Rain,K1\r\n")));
+    season.sharing = {{3, {7}}, {7, {3}}};
+    struct Case {
+        const char* posted;
+        std::vector<int> records;
+        std::vector<std::int32_t> updated;
+    };
+    for (const Case& k : {Case{"to the original and another site", {1, 2}, {3, 5, 7}},
+                          Case{"to both", {1, 3}, {3, 7, 7, 3}}, Case{"to neither", {2, 4}, {5, 9}}}) {
+        SCOPED_TRACE(k.posted);
+        season.updated.clear();
+        for (int n = 1; n <= 4; ++n) set.Record(n).Values[0] = Variant();
+        for (const int n : k.records) set.Record(n).Values[0] = Variant("1");
+        EXPECT_EQ(PostKeydata(set, c, season, false, {}), static_cast<int>(k.records.size()));
+        EXPECT_EQ(season.updated, k.updated);
+    }
 }
 
 TEST_F(KeydataTest, CancelAsksNextSiteAndNoStops) {

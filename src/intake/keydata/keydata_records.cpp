@@ -1,6 +1,7 @@
 #include "intake/keydata/keydata_records.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -198,6 +199,7 @@ int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKey
         CMousePointer hourglass;
         hourglass.MousePointer(11);
         season.SaveCurrentSeasonSite();
+        std::vector<std::pair<std::int32_t, std::int32_t>> sharing;
         const int count = set.ActiveRecordCount();
         for (int p = 0; p < count; ++p) {
             KeydataRecord& r = set.RowRecord(p);
@@ -229,10 +231,22 @@ int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKey
                     KeydataTrace("PostKeydata():Update(),SaveReadings():ok");
                     done = true;
                     ++saved;
+                    for (const std::int32_t other : season.SitesSharingReadings()) {
+                        const std::pair<std::int32_t, std::int32_t> site{r.SeasonID, other};
+                        if (std::find(sharing.begin(), sharing.end(), site) == sharing.end()) sharing.push_back(site);
+                    }
                 }
             }
             const bool cancel = hooks.pumpAndCancelled ? hooks.pumpAndCancelled() : false;
             if ((!done || cancel) && !AskYesNo("Next Site")) break;
+        }
+        // A site reading a table posted to shows what its own update works
+        // out of it; the sites posted to among them too, as a later site's
+        // record changed the table after their update.
+        for (const auto& [seasonID, site] : sharing) {
+            if (!season.FindYS(seasonID, site, false) || !season.RefreshReadings() || !season.UpdateAndSave())
+                KeydataTrace("PostKeydata():sharing site not updated:SeasonID=" + std::to_string(seasonID) +
+                             ":SiteID=" + std::to_string(site));
         }
         season.RestoreCurrentSeasonSite();
     });

@@ -50,6 +50,9 @@ public:
     virtual bool AppendRecord(std::int32_t season, std::int32_t site, const ReadingRecord& record,
                               bool postSameDay) = 0;
     virtual bool UpdateAndSave() = 0;
+    // The current season's other sites that read the current site's
+    // readings table (a copied site).
+    virtual std::vector<std::int32_t> SitesSharingReadings() { return {}; }
 };
 
 // The register Seasons() and the current site's readings store.

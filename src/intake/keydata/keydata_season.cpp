@@ -60,6 +60,12 @@ public:
         store->Update(true);
         return store->SaveReadings();
     }
+    std::vector<std::int32_t> SitesSharingReadings() override {
+        std::vector<std::int32_t> sites;
+        for (const long site : Seasons().Sites().SitesSharingReadings())
+            sites.push_back(static_cast<std::int32_t>(site));
+        return sites;
+    }
 
 private:
     using Members = std::vector<GroupMember>;
