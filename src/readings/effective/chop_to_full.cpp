@@ -208,15 +208,6 @@ long ChopCache::PassBy(long c, double& rz1Start) {
     return next;
 }
 
-double ChopCache::CutFrom(const Column& k) const {
-    if (!k.usedCarry) return HUGE_VAL;
-    // RainCut's tests solved for the start, with room for their rounding.
-    const double dd = k.depletionDays * key_.rainFactor;
-    const double limit = key_.fullAmount + 1 + std::min({std::max(0.0, k.depletionDays), dd, dd - k.rain});
-    if (!std::isfinite(limit)) return std::isnan(limit) ? -HUGE_VAL : limit;
-    return limit - 1e-6 * (1 + std::fabs(limit) + std::fabs(k.depletionDays) + std::fabs(dd) + std::fabs(k.rain));
-}
-
 void ChopCache::Track(long c) {
     const Column& k = columns_[static_cast<std::size_t>(c)];
     if (!k.known || k.wrote || (k.positive && k.rz1Ok) || k.enter != k.leave) {
@@ -230,14 +221,6 @@ void ChopCache::Track(long c) {
     runEnd_ = c;
 }
 
-double ChopCache::RunLimit() const {
-    // Worked out only for a run that becomes the tail: most runs end at a
-    // column that breaks them. In the run's order, as NaN limits fall out.
-    double limit = HUGE_VAL;
-    for (long i = runStart_; i <= runEnd_; ++i) limit = std::min(limit, CutFrom(columns_[static_cast<std::size_t>(i)]));
-    return limit;
-}
-
 long ChopCache::PassTail(long c, double rz1Start) {
     if (all_ || tailStart_ == 0 || c < tailStart_ || c == afterWrite_) return c;
     while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
@@ -245,13 +228,9 @@ long ChopCache::PassTail(long c, double rz1Start) {
     // record and those passed before it.
     const long next = nextDue_ < due_.size() && due_[nextDue_] <= key_.last ? due_[nextDue_] : key_.last + 1;
     if (next == c) return c;
-    // The tail cut no rain from tailEnter_, and a lower start cuts less.
-    if (!(rz1Start <= tailEnter_ || rz1Start < tailLimit_)) return c;
-    // This walk's run, just before the tail, joins it.
-    if (runStart_ > 0 && runEnd_ == c - 1 && c == tailStart_ && runEnter_ == rz1Start) {
-        tailStart_ = runStart_;
-        tailLimit_ = std::min(tailLimit_, RunLimit());
-    }
+    // No column of the tail tests its rain against the start it enters
+    // with. This walk's run, just before the tail, joins it.
+    if (runStart_ > 0 && runEnd_ == c - 1 && c == tailStart_ && runEnter_ == rz1Start) tailStart_ = runStart_;
     tailEnter_ = rz1Start;
     return next;
 }
@@ -260,18 +239,15 @@ void ChopCache::GrowTail() {
     if (tailStart_ == 0) return;
     const long first = std::max(key_.start, 1L);
     long from = tailStart_;
-    double limit = tailLimit_;
     // A column whose look changed a gain is due in the next walk: it stays
     // in the tail and is visited there.
     while (from > first) {
         const Column& k = columns_[static_cast<std::size_t>(from - 1)];
         const bool inTail = !k.known || (!k.wrote && !(k.positive && k.rz1Ok));
         if (!inTail || !(k.enter == tailEnter_ && k.leave == tailEnter_)) break;
-        if (k.known && k.usedCarry) limit = std::min(limit, CutFrom(k));
         --from;
     }
     tailStart_ = from;
-    tailLimit_ = limit;
 }
 
 void ChopCache::Skipped(long c, double carryIn, double rz1Start) {
@@ -288,16 +264,8 @@ void ChopCache::End(const CVCRData& store) {
     if (tailStart_ == 0 && runStart_ > 0 && runEnd_ == key_.last) {
         tailStart_ = runStart_;
         tailEnter_ = runEnter_;
-        tailLimit_ = RunLimit();
     }
     GrowTail();
-}
-
-bool ChopCache::RainCut(const Column& k, double rz1Start) const {
-    auto over = [this](double amount) { return amount > key_.fullAmount + 1; };
-    if (over(rz1Start) && over(rz1Start - k.depletionDays)) return true;
-    const double before = rz1Start - k.depletionDays * key_.rainFactor;
-    return over(before) || over(before + k.rain);
 }
 
 bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp,
@@ -308,13 +276,6 @@ bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::ui
     // A save of the value already there marked the column changed; that
     // mark must still stand for the save to be left out.
     if (k.wrote && !(store.ColumnDirty(c) && store.FirstDirty() <= c && store.ReadingsDirty())) return false;
-    // Without an RZ1 before it the rain was tested against the start carried
-    // from the columns before; from another start it is tested again, and
-    // looked at when that cuts it.
-    if (k.usedCarry && !(k.carryIn == rz1Start)) {
-        if (RainCut(k, rz1Start)) return false;
-        k.carryIn = rz1Start;
-    }
     if (k.positive && k.rz1Ok) rz1Start = k.rz1;
     return true;
 }
@@ -329,12 +290,8 @@ void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& lo
     k.positive = look.positive;
     k.rz1Ok = look.rz1Ok;
     k.wrote = look.wrote;
-    k.usedCarry = look.usedCarry;
-    k.depletionDays = look.depletionDays;
-    k.rain = look.rain;
     k.stamp = stamp;
     k.previousStamp = previousStamp;
-    k.carryIn = carryIn;
     k.rz1 = rz1Start;
     k.enter = carryIn;
     k.leave = rz1Start;
@@ -526,8 +483,6 @@ inline void ChopWalk::ChopColumn(const CVCRData::Place& here, const CVCRData::Pl
     // yet) the rain is left uncut: a start carried from further back cut
     // rain that the walk then never gave back.
     if (look.rz1Ok && cells.rains.GainAt(here, rain)) {
-        look.depletionDays = depletion * days;
-        look.rain = rain;
         if (Over(rz1Start_) && Over(lineEnd)) {
             rainChopped = 0;
         } else {
@@ -590,7 +545,7 @@ inline bool ChopWalk::TrailPasses(long col, std::uint64_t stamp, std::uint64_t p
                                   const CVCRData::Place& before) {
     if (col < trustedFrom_ || static_cast<std::size_t>(col) >= trail_->marks.size()) return false;
     const std::uint8_t mark = trail_->marks[static_cast<std::size_t>(col)];
-    if ((mark & ChopTrails::kKnown) == 0 || (mark & ChopTrails::kCarried) != 0) return false;
+    if ((mark & ChopTrails::kKnown) == 0) return false;
     if (stamp > trail_->seen || previousStamp > trail_->seen || savedColumn_ == col - 1) return false;
     // A save of the value already there: its changed marks must stand.
     if ((mark & ChopTrails::kWrote) != 0) {
@@ -613,7 +568,6 @@ void ChopWalk::Mark(const ChopCache::Look& look, double carryIn) {
     std::uint8_t mark = 0;
     if (!look.changed && passesOn) mark |= ChopTrails::kKnown;
     if (anchor) mark |= ChopTrails::kAnchor;
-    if (look.usedCarry) mark |= ChopTrails::kCarried;
     if (look.wrote) mark |= ChopTrails::kWrote;
     trail_->marks[static_cast<std::size_t>(c_)] = mark;
 }

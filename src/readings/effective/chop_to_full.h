@@ -48,11 +48,6 @@ public:
     struct Look {
         // The period had days, so the start's RZ1 was read; and it was there.
         bool positive = false, rz1Ok = false;
-        // The rain was tested against the start carried from the columns
-        // before (no RZ1 before it): the use over the period (depletion x
-        // days) and the rain tested.
-        bool usedCarry = false;
-        double depletionDays = 0, rain = 0;
         // A gain was saved; and the saved value differs from the stored one.
         bool wrote = false, changed = false;
     };
@@ -87,7 +82,7 @@ public:
     [[gnu::always_inline]] inline void Skipped(long c, double carryIn, double rz1Start);
     // Where the walk goes on from column c, entered with rz1Start: c, or a
     // column after it when the columns between are in the tail, each only
-    // passing the start on and none cutting its rain from it; past the last
+    // passing the start on (none tests its rain against it); past the last
     // when the whole rest is. The tail's columns due in this walk are not
     // passed.
     [[gnu::always_inline]] inline long PassTail(long c, double rz1Start);
@@ -110,17 +105,12 @@ public:
 private:
     struct Column {
         bool known = false;
-        bool positive = false, rz1Ok = false, usedCarry = false, wrote = false;
+        bool positive = false, rz1Ok = false, wrote = false;
         std::uint64_t stamp = 0, previousStamp = 0;
-        double carryIn = 0, rz1 = 0, depletionDays = 0, rain = 0;
+        double rz1 = 0;
         // The start the last walk entered and left the column with.
         double enter = 0, leave = 0;
     };
-    // Whether the rain of a column that used the carried start would be cut
-    // from this start.
-    bool RainCut(const Column& k, double rz1Start) const;
-    // Below this start the look at the column cuts no rain.
-    double CutFrom(const Column& k) const;
     // The column's own record, with what the tail holds for it written in.
     [[gnu::always_inline]] inline Column& Own(long c);
     double Leave(long c) const;
@@ -150,16 +140,13 @@ private:
     // The tail: the columns from tailStart_ (0: none) to the last, which only
     // pass on the start they enter with, but for those due in the next walk
     // (a gain changed), which it visits. They were all last entered with
-    // tailEnter_, which cuts none of the others' rains, and no start below
-    // tailLimit_ would. Their own records are written in as the walk reaches
+    // tailEnter_. Their own records are written in as the walk reaches
     // them, so a walk that ends at the tail costs nothing per column.
     long tailStart_ = 0;
-    double tailEnter_ = 0, tailLimit_ = 0;
+    double tailEnter_ = 0;
     // This walk's run of such columns up to the column it last looked at.
     long runStart_ = 0, runEnd_ = 0;
     double runEnter_ = 0;
-    // No start below it cuts a rain of the run.
-    double RunLimit() const;
     // At a walk's end: the columns just before the tail that the walk left
     // as tail columns join it, so the next walk passes them in one step.
     void GrowTail();
@@ -171,8 +158,7 @@ private:
 // mark is trusted only while the column's and the previous column's stamps
 // are not past the one the store had at the end of the walk that made it,
 // and while the store's arrangement, the fixed records and the chop's
-// settings are those it was made under; a column whose rain was tested
-// against a start carried from further back is always looked at.
+// settings are those it was made under.
 class ChopTrails {
 public:
     struct Key {
@@ -183,9 +169,8 @@ public:
         bool operator==(const Key&) const = default;
     };
     // A look found nothing to change; the start it leaves is the RZ1 of the
-    // column before; its rain was tested against the carried start; it saved
-    // a value already there.
-    enum Mark : std::uint8_t { kKnown = 1, kAnchor = 2, kCarried = 4, kWrote = 8 };
+    // column before; it saved a value already there.
+    enum Mark : std::uint8_t { kKnown = 1, kAnchor = 2, kWrote = 4 };
     struct Trail {
         Key key;
         // The store's latest stamp at the end of the walk; 0: nothing known.
