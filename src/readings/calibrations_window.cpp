@@ -606,8 +606,7 @@ void CalibrationsLogic::Unload() {
     // The loaded site's counts may read otherwise now, and no cell of it
     // changed: its next update works out every column again, not only those
     // changed since the last, so no root zone keeps the old equation's sum.
-    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
-    if (store && store->Loaded()) store->SetFirstDirty(-2);
+    if (CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings())) store->UpdateEveryColumnNext();
 }
 
 void CalibrationsLogic::Status(std::string_view text) {

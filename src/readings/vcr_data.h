@@ -160,6 +160,10 @@ public:
     bool ChangesKept() const { return (readingsDirty_ || fixedDirty_) && keptAtStamp_ == stampCounter_; }
     void KeepChanges() { keptAtStamp_ = stampCounter_; }
     bool Update(bool wholeSeason);
+    // The next Update works out every column, as a whole-season one does:
+    // the equations or the site's depths and zones changed under cells that
+    // did not, so no column is marked changed. Kept over a reload.
+    void UpdateEveryColumnNext() { everyColumnNext_ = true; }
     // Writes one field of the record with the ID (the newest column's when
     // id is 0 or less; that ID comes back in id). False when it was not
     // written (the failure is reported here).
@@ -832,6 +836,7 @@ private:
 
     // State.
     bool loaded_ = false;
+    bool everyColumnNext_ = false;
     // The site and table whose missing readings table was told last.
     std::string missingTableTold_;
     bool readingsDirty_ = false;

@@ -608,6 +608,7 @@ bool CVCRData::UpdateReadingsPrivate(bool wholeSeason) {
 bool CVCRData::Update(bool wholeSeason) {
     const std::string flag = TrueFalse(wholeSeason);
     try {
+        if (everyColumnNext_) wholeSeason = true;
         Trace(TraceReadings, TraceLog, "Update():ab_WholeSeason=" + flag);
         CMousePointer pointer;
         pointer.MousePointer(vbHourglass);
@@ -616,7 +617,11 @@ bool CVCRData::Update(bool wholeSeason) {
         // A store that never held a site (its table was missing) has no site to
         // go back to: it loads the current one, or says why it cannot.
         if (seasonId_ == 0 && !loaded_ && parent_ && !RefreshReadings(0)) return false;
-        if (season == seasonId_ && site == siteNumber_) return UpdateReadingsPrivate(wholeSeason);
+        if (season == seasonId_ && site == siteNumber_) {
+            const bool result = UpdateReadingsPrivate(wholeSeason);
+            if (result) everyColumnNext_ = false;
+            return result;
+        }
         ISeasonRegister* seasons = SeasonRegister();
         if (!seasons) {
             Trace(TraceReadings, TraceLog, "Update():no season register to find the site");
@@ -625,6 +630,7 @@ bool CVCRData::Update(bool wholeSeason) {
         bool result = false;
         if (seasons->FindYS(seasonId_, siteNumber_, true)) result = UpdateReadingsPrivate(wholeSeason);
         seasons->FindYS(season, site, true);
+        if (result) everyColumnNext_ = false;
         return result;
     } catch (...) {
         Report("Update()ab_WholeSeason=" + flag);

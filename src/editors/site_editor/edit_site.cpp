@@ -554,7 +554,12 @@ bool EditSiteLogic::SaveRecord() {
         loadedTable_ = editBoxes_[kSiteBoxTable].Value().ToText();
         loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kSiteBoxSite].Value()));
         EndEdit();
-        if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) store->SetLoaded(false);
+        if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) {
+            store->SetLoaded(false);
+            // Depths or zones saved change no cell: the next update sums
+            // every column again under them.
+            store->UpdateEveryColumnNext();
+        }
         editMode_ = kSiteViewing;
         loading_ = false;
         // The open windows show the site saved at once, in its place.

@@ -326,4 +326,49 @@ TEST_F(SeasonEdits, ASlopeTypedAgainMovesEveryRootZoneAtTheNextUpdate) {
     Check("updated again");
 }
 
+// The root zone narrowed in the site editor changes no cell of the readings:
+// the Update after it sums Full, Refill and every reading over the new zone.
+TEST_F(SeasonEdits, ARootZoneNarrowedInTheSiteEditorIsSummedAtTheNextUpdate) {
+    MakeSeason();
+    {
+        Frm_EditSite w;
+        w.resize(1100, 640);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+        Type(w.txt_RootZone[4], "50");
+        test::Press(w, "Save");
+        ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+        test::Press(w, "Close");
+    }
+    hand.bottom = 50;
+    Update();
+    Check("root zone 0-50");
+}
+
+// A probe column inserted for the next reading, updated before its counts are
+// typed, leaves the site on its last reading; its counts typed and updated,
+// the site moves on to it, and a second Update moves nothing.
+TEST_F(SeasonEdits, AProbeColumnInsertedForTheNextReadingCountsOnlyOnceItHasCounts) {
+    MakeSeason();
+    Display(1);
+    TypeCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow, Columns(1)[2], "3700");
+    Display(0);
+    hand.counts[2][0] = 3700;
+    Update();
+    Check("count typed");
+    InsertColumns("Probe", "26 Jan 2027 08:00", 1);
+    Update();
+    Check("empty probe column");
+    Display(1);
+    TypeCounts(Columns(1)[3], {3500, 3300, 3050, 2880});
+    Display(0);
+    hand.dates.push_back(DateSerial(2027, 1, 26) + 8.0 / 24);
+    hand.counts.push_back({3500, 3300, 3050, 2880});
+    Update();
+    Check("counts typed");
+    Update();
+    Check("updated again");
+}
+
 }  // namespace terva::season_edits
