@@ -74,10 +74,13 @@ struct StoreWalks {
         if (PeriodWalk* held = Find(end)) walks.erase(walks.begin() + (held - walks.data()));
         hint = 0;
     }
-    // Asks for the walks' memory at once, ahead of the pass's first look.
+    // Asks for the walks' memory at once, ahead of the pass's first look;
+    // not for a long store's, which the pass's own reads would push out of
+    // the caches before it comes to them.
     void Prefetch() const {
         const auto* first = reinterpret_cast<const char*>(walks.data());
         const std::size_t bytes = walks.size() * sizeof(PeriodWalk);
+        if (bytes > 4096) return;
         for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 2);
     }
 };

@@ -239,11 +239,9 @@ private:
     // Whether a walk may be left out at all, and the settings it reads.
     bool WalksMayBeLeftOut(int givenDWU, bool known) const;
     void ReadWalkSettings(WalkSettings& settings) const;
-    // Whether the store's walks were kept under these settings and its
-    // arrangement of now; then the kept walk of the period from startColumn
-    // to col_ that a walk now would repeat, or null.
-    bool WalksKeptUnder(const WalkSettings& settings) const;
-    const PeriodWalk* RepeatedWalk(long startColumn);
+    // The kept walk of the period from startColumn to col_ that a walk now
+    // would repeat, or null.
+    const PeriodWalk* RepeatedWalk(long startColumn, const WalkSettings& settings);
     // Whether a walk ending at col_ is kept under the settings of now, and
     // whether CalculateDWU's walk from startColumn would be left out, as
     // WalkLeftOut would find it.

@@ -901,29 +901,29 @@ void CUpdateEngine::ReadWalkSettings(WalkSettings& settings) const {
     settings.recordedRow = store.RecordedGainRow();
 }
 
-bool CUpdateEngine::WalksKeptUnder(const WalkSettings& settings) const {
-    return passWalks_->arrangement == readings_->ArrangementStamp() && passWalks_->settings == settings;
-}
-
-const PeriodWalk* CUpdateEngine::RepeatedWalk(long startColumn) {
-    const PeriodWalk* last = passWalks_->Find(col_);
-    return last && last->start == startColumn && NoColumnChangedSince(*readings_, startColumn, col_, last->seen)
-               ? last
-               : nullptr;
+const PeriodWalk* CUpdateEngine::RepeatedWalk(long startColumn, const WalkSettings& settings) {
+    const CVCRData& store = *readings_;
+    StoreWalks& walks = *passWalks_;
+    if (walks.arrangement != store.ArrangementStamp() || !(walks.settings == settings)) return nullptr;
+    const PeriodWalk* last = walks.Find(col_);
+    return last && last->start == startColumn && NoColumnChangedSince(store, startColumn, col_, last->seen) ? last
+                                                                                                            : nullptr;
 }
 
 bool CUpdateEngine::WalkKeptHere() {
     if (!WalksMayBeLeftOut(0, true)) return false;
     WalkSettings settings;
     ReadWalkSettings(settings);
-    return WalksKeptUnder(settings) && passWalks_->Find(col_) != nullptr;
+    const StoreWalks& walks = *passWalks_;
+    return walks.arrangement == readings_->ArrangementStamp() && walks.settings == settings &&
+           passWalks_->Find(col_) != nullptr;
 }
 
 bool CUpdateEngine::WalkWouldBeLeftOut(long startColumn) {
     if (!WalksMayBeLeftOut(0, true)) return false;
     WalkSettings settings;
     ReadWalkSettings(settings);
-    return WalksKeptUnder(settings) && RepeatedWalk(startColumn) != nullptr;
+    return RepeatedWalk(startColumn, settings) != nullptr;
 }
 
 bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start) {
@@ -932,14 +932,14 @@ bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, Walk
     CVCRData& store = *readings_;
     StoreWalks& walks = *passWalks_;
     ReadWalkSettings(start.settings);
-    if (!WalksKeptUnder(start.settings)) {
+    if (walks.arrangement != store.ArrangementStamp() || !(walks.settings == start.settings)) {
         walks.walks.clear();
         walks.arrangement = store.ArrangementStamp();
         walks.settings = start.settings;
     }
     start.walk.start = startColumn;
     start.walk.end = col_;
-    if (const PeriodWalk* last = RepeatedWalk(startColumn)) {
+    if (const PeriodWalk* last = RepeatedWalk(startColumn, start.settings)) {
         for (std::uint64_t bits = last->written; bits != 0; bits &= bits - 1)
             store.MarkWritesLeftOut(store.PlaceOf(startColumn + 1 + std::countr_zero(bits)));
         store.AddStamps(last->writes);
