@@ -301,43 +301,24 @@ bool TotalGains(CUpdateEngine& engine) {
 
 namespace {
 
-// The summary's pairs from the store and the totals, in place order, into
-// places (place 1 first). The pairs of the last summary are written over, so
-// that their texts keep their room: a pass makes a summary for every site.
-void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
-    ISiteSource* sites = store.ParentSites();
-    const long n = engine.NumCols();
-    const int rz1 = store.RZ1Row();
-    const int date = store.DateRow();
-    places.resize(kSummaryPlaces);
-    // The places this summary fills; the others are emptied at the end, so
-    // that the names the last summary left are written in their own room.
-    static_assert(kSummaryPlaces <= 64);
+// The places a summary fills; the others are emptied at the end, so that
+// the names the last summary left are written in their own room.
+struct SummaryPlaces {
+    FieldPairs& places;
     std::uint64_t filled = 0;
-    auto put = [&places, &filled](int place, std::string_view name, Variant value) {
+    void operator()(int place, std::string_view name, Variant value) {
         FieldPair& pair = places[static_cast<std::size_t>(place - 1)];
         pair.name.SetText(name);
         pair.value = std::move(value);
         filled |= std::uint64_t{1} << (place - 1);
-    };
-    // Without reading columns there is no current column: the fixed
-    // records and the store's filler for column 1 are no site values.
-    auto latest = [&](int row) { return n >= 1 ? store.ValueV(row, n) : Variant::Null(); };
-
-    // A probe column still waiting for its counts measured nothing: the
-    // current soil water and its date are those of the last column before it.
-    long current = n;
-    {
-        const CVCRData::RowNumbers kinds = store.Types();
-        double amount = 0;
-        while (current > 1 && IsProbeLikeColumnType(kinds.Type(current)) && !store.GetValueRC(rz1, current, amount))
-            --current;
     }
-    put(1, "CRNTAMT", n >= 1 ? store.ValueV(rz1, current) : Variant::Null());
-    put(2, "CRNTDATE", n >= 1 ? store.ValueV(date, current) : Variant::Null());
-    put(3, "PROBEDWU", latest(store.PDwuRow()));
-    put(4, "ESTDWU", latest(store.EDwuRow()));
+};
 
+// The last irrigation, its root zone and date, and the rains after it.
+void PutLastIrrigation(CUpdateEngine& engine, CVCRData& store, SummaryPlaces& put) {
+    const long n = engine.NumCols();
+    const int rz1 = store.RZ1Row();
+    const int date = store.DateRow();
     put(5, "LIRRAMT", Variant::Null());
     put(6, "LIRRDATE", Variant::Null());
     put(26, "LIRREAMT", Variant::Null());
@@ -393,7 +374,14 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
             break;
         }
     }
+}
 
+// The latest two probe readings.
+void PutProbeReadings(CUpdateEngine& engine, CVCRData& store, SummaryPlaces& put) {
+    const long n = engine.NumCols();
+    const int rz1 = store.RZ1Row();
+    const int date = store.DateRow();
+    const CVCRData::RowNumbers types = store.Types();
     put(7, "LPRBAMT", Variant::Null());
     put(8, "LPRBDATE", Variant::Null());
     put(9, "PREVAMT", Variant::Null());
@@ -415,6 +403,39 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
         }
         break;
     }
+}
+
+// The summary's pairs from the store and the totals, in place order, into
+// places (place 1 first). The pairs of the last summary are written over, so
+// that their texts keep their room: a pass makes a summary for every site.
+void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
+    ISiteSource* sites = store.ParentSites();
+    const long n = engine.NumCols();
+    const int rz1 = store.RZ1Row();
+    const int date = store.DateRow();
+    places.resize(kSummaryPlaces);
+    static_assert(kSummaryPlaces <= 64);
+    SummaryPlaces put{places};
+    // Without reading columns there is no current column: the fixed
+    // records and the store's filler for column 1 are no site values.
+    auto latest = [&](int row) { return n >= 1 ? store.ValueV(row, n) : Variant::Null(); };
+
+    // A probe column still waiting for its counts measured nothing: the
+    // current soil water and its date are those of the last column before it.
+    long current = n;
+    {
+        const CVCRData::RowNumbers kinds = store.Types();
+        double amount = 0;
+        while (current > 1 && IsProbeLikeColumnType(kinds.Type(current)) && !store.GetValueRC(rz1, current, amount))
+            --current;
+    }
+    put(1, "CRNTAMT", n >= 1 ? store.ValueV(rz1, current) : Variant::Null());
+    put(2, "CRNTDATE", n >= 1 ? store.ValueV(date, current) : Variant::Null());
+    put(3, "PROBEDWU", latest(store.PDwuRow()));
+    put(4, "ESTDWU", latest(store.EDwuRow()));
+
+    PutLastIrrigation(engine, store, put);
+    PutProbeReadings(engine, store, put);
 
     put(11, "REFILL", store.ValueV(rz1, -1));
     put(12, "FULL", store.ValueV(rz1, -2));
@@ -458,7 +479,7 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     }
     put(49, "YEAR", Variant(sites ? sites->Season() : 0L));
     for (int place = 1; place <= kSummaryPlaces; ++place) {
-        if (filled & (std::uint64_t{1} << (place - 1))) continue;
+        if (put.filled & (std::uint64_t{1} << (place - 1))) continue;
         FieldPair& pair = places[static_cast<std::size_t>(place - 1)];
         pair.name = Variant();
         pair.value = Variant();
