@@ -91,7 +91,27 @@ void CCalibrations::NewAnswers() {
 void CCalibrations::SetSoilType(int depthRow, int soilType) {
     if (depthRow < 1 || depthRow > kDepthRows) return;
     soilTypes_[static_cast<std::size_t>(depthRow)] = static_cast<std::int16_t>(soilType);
+    soilTypesOwner_ = 0;
     NewAnswers();
+}
+
+void CCalibrations::UseSoilTypes(std::uint64_t owner, const SoilTypes& soilTypes) {
+    if (owner != 0 && owner == soilTypesOwner_) return;
+    soilTypesOwner_ = owner;
+    // Another store of the same soil types keeps the equations and the
+    // stamp, so its kept root zones stay.
+    if (soilTypes == soilTypes_) return;
+    soilTypes_ = soilTypes;
+    DropEquations();
+    NewAnswers();
+}
+
+void CCalibrations::DropEquations() {
+    slots_.assign(kFirstSlots, CalibrationSlot{});
+    highestSlot_ = kFirstSlots - 1;
+    currentSlot_ = -1;
+    currentSerial_ = -1;
+    missingSerial_.reset();
 }
 
 std::int16_t CCalibrations::SoilType(int depthRow) const {
@@ -101,13 +121,9 @@ std::int16_t CCalibrations::SoilType(int depthRow) const {
 
 bool CCalibrations::Initialise() {
     NewAnswers();
-    slots_.assign(kFirstSlots, CalibrationSlot{});
-    highestSlot_ = kFirstSlots - 1;
-    currentSlot_ = -1;
-    currentSerial_ = -1;
+    DropEquations();
     queryFailureShown_ = false;
     missingLookedAt_ = false;
-    missingSerial_.reset();
     // A setting that cannot be read keeps its previous value.
     try {
         databaseName_ = CalibrationsDatabaseName();

@@ -2,8 +2,8 @@
 // Probe counts to volumetric soil water (VSW) and back: one straight line
 // per probe serial number and soil type, from the CALIBRATIONS table of the
 // calibrations database. The equations of the serial numbers met since the
-// last Initialise are cached by depth row of the loaded site, so a cell is
-// converted without a query.
+// last Initialise or change of soil types are cached by depth row of the
+// store converting, so a cell is converted without a query.
 //
 // The SN cell of a reading holds a probe serial number (individual method:
 // that serial's equations) or a water-drum count (count ratio: the count is
@@ -30,6 +30,11 @@ public:
     // The soil type of depth row 1 to 16 (others ignored); 0 or less: none.
     void SetSoilType(int depthRow, int soilType);
     std::int16_t SoilType(int depthRow) const;
+    // The soil types of depth rows 0 to 16 of one store's site. The cache is
+    // laid out by soil type, so a change drops it; owner (never 0) names the
+    // store's load, so the store converting again costs one compare.
+    using SoilTypes = std::array<std::int16_t, kDepthRows + 1>;
+    void UseSoilTypes(std::uint64_t owner, const SoilTypes& soilTypes);
 
     // Empties the cache and reads the calibrations database name and the
     // SN settings. Soil types stay.
@@ -69,7 +74,9 @@ private:
     };
 
     void NewAnswers();
+    void DropEquations();
     std::uint64_t answers_ = 0;
+    std::uint64_t soilTypesOwner_ = 0;
 
     bool CalibrationsLoaded(std::int32_t serial);
     // The conversion once the serial is read and not passed through.
@@ -83,7 +90,7 @@ private:
     int highestSlot_ = -1;
     int currentSlot_ = -1;
     std::int32_t currentSerial_ = -1;
-    std::array<std::int16_t, kDepthRows + 1> soilTypes_{};
+    SoilTypes soilTypes_{};
     std::string databaseName_;
     std::int16_t snOption_ = 0;
     std::int32_t snThreshold_ = 10000;

@@ -15,6 +15,7 @@
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
+#include "readings/calibrations.h"
 #include "seasons/sites/site_source.h"
 
 namespace terva {
@@ -240,6 +241,9 @@ void CVCRData::BeginPassColumns() {
     if (table.holder && table.holder != this) table.holder->LetGoPassColumns();
     table.holder = this;
     LetGoPassColumns();
+    // Before the pass reads the calibrations' stamp, so the kept root zones
+    // are checked under this store's soil types.
+    if (Program().Existing<CCalibrations>()) OwnCalibrations();
     const auto dataRowOf = [&](int row) {
         if (row < 1 || row > fieldCount_) return -1;
         const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;

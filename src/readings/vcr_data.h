@@ -29,6 +29,7 @@
 
 namespace terva {
 
+class CCalibrations;
 class IListControl;
 class ISiteSource;
 
@@ -586,6 +587,9 @@ private:
     // A calibrated stored cell's number: in the plain mode, but for a gain
     // column's amount, the cell's format changes nothing it reads.
     bool CalibratedValueRC(int row, long column, double& value);
+    // The program's calibrations under this store's soil types: another
+    // store loaded since may have set its own.
+    CCalibrations& OwnCalibrations();
     // Whether the display mode shows root zones as percents (2 to 5).
     static bool PercentModeShown();
     std::size_t At(int dataRow, long physical) const;
@@ -740,6 +744,10 @@ private:
 
     // The site's layout texts as read at the last load.
     std::string depths_, horizons_, keys_, zones_, gstyles_;
+    // The soil type of each depth row from horizons_, and the load they
+    // were read at (unique over every store).
+    std::array<std::int16_t, 17> soilTypes_{};
+    std::uint64_t soilTypesLoad_ = 0;
 
     // Rows: rows_[r] is row r (0 unused).
     std::vector<CGraphLine> rows_;

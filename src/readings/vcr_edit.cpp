@@ -192,7 +192,7 @@ void CVCRData::SetText(int row, long column, std::string_view text) {
                                                   : full - percent * (full - lower) / 100;
                 v = Variant(x);
                 if (line.CalType != 0 && column >= 1 &&
-                    Calibrations().UnCalibratedValue(x, Cell(snRow_, column), line.DepthRow)) {
+                    OwnCalibrations().UnCalibratedValue(x, Cell(snRow_, column), line.DepthRow)) {
                     v = Variant(x);
                 }
             } else if (line.CalType != 0) {
@@ -204,7 +204,7 @@ void CVCRData::SetText(int row, long column, std::string_view text) {
                     // A fixed record's depth cell keeps soil water.
                     if (column < 1) {
                         v = Variant(x);
-                    } else if (Calibrations().UnCalibratedValue(x, Cell(snRow_, column), line.DepthRow)) {
+                    } else if (OwnCalibrations().UnCalibratedValue(x, Cell(snRow_, column), line.DepthRow)) {
                         v = Variant(x);
                     }
                 }

@@ -1,6 +1,7 @@
 // The row layout built from the site record, the load of the readings table
 // and the refresh that decides when to load again.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 #include "base/kernel/message_box.h"
@@ -96,14 +97,20 @@ bool CVCRData::SetNPFields() {
             AddToSQLlist("SN", "SN", "", "0");
 
             count = Split(horizons_, '~', fields);
+            // Depths past the site's horizons have none, whatever the site
+            // loaded before gave them.
+            soilTypes_.fill(0);
             for (int i = 1; i <= count; ++i) {
                 if (i >= 17) {
                     ShowAndTrace("Too many soil types", true, true);
                     break;
                 }
-                const auto soilType = SmallInteger(NumberOrZero(fields[static_cast<std::size_t>(i)]));
-                Calibrations().SetSoilType(i, soilType);
+                soilTypes_[static_cast<std::size_t>(i)] =
+                    SmallInteger(NumberOrZero(fields[static_cast<std::size_t>(i)]));
             }
+            static std::atomic<std::uint64_t> loads{0};
+            soilTypesLoad_ = ++loads;
+            OwnCalibrations();
 
             count = Split(zones_, '~', fields);
             std::vector<std::string> zoneAliases(4);

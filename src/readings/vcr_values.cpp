@@ -311,7 +311,7 @@ int CVCRData::DoValue(int row, long column) {
         if (!IsReasonableValue(cellValue_)) {
             result = kResultNone;
         } else if (!cellIsAmount_ && line.CalType != 0 && mode_ != 1) {
-            if (!Calibrations().CalibratedValue(cellValue_, Cell(snRow_, column), line.DepthRow))
+            if (!OwnCalibrations().CalibratedValue(cellValue_, Cell(snRow_, column), line.DepthRow))
                 result = kNoCalibrations;
         }
         DoPercentTawStuff(row, column);
@@ -323,6 +323,12 @@ int CVCRData::DoValue(int row, long column) {
 }
 
 // ---------------------------------------------------------------- numbers
+
+CCalibrations& CVCRData::OwnCalibrations() {
+    CCalibrations& calibrations = Calibrations();
+    calibrations.UseSoilTypes(soilTypesLoad_, soilTypes_);
+    return calibrations;
+}
 
 Variant CVCRData::Value(int row, long column) {
     // The cell's own format step first, so whether it is calibrated never
@@ -416,7 +422,7 @@ bool CVCRData::CalibratedValueRC(int row, long column, double& value) {
         value = cellValue_;
         return true;
     }
-    CCalibrations& calibrations = Calibrations();
+    CCalibrations& calibrations = OwnCalibrations();
     // No serial (the usual) is told without a copy of the cell.
     static const Variant kNoSerial;
     static const Variant kNullSerial = Variant::Null();

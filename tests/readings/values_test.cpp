@@ -244,8 +244,8 @@ protected:
         SaveSharedSetting("Calibrations", "SNOption", Variant("2"));
         SaveSharedSetting("Calibrations", "SNThreshold", Variant("5000"));
         ASSERT_TRUE(Calibrations().Initialise());
-        for (int depth = 1; depth <= 4; ++depth) Calibrations().SetSoilType(depth, 1);
         Site(10, "20~40~60~80~~", "RAIN~IRR~~", "R10");
+        sites.Set(10, "HORIZONS", "1~1~1~1");
         // Reading 1 a probe reading, 2 an irrigation.
         AddReadings({1, 2});
         Load();

@@ -799,6 +799,60 @@ TEST_F(CalibratedZonesTest, APassAfterAChangeWorksOutTheZonesAgain) {
     }
 }
 
+// Two readings windows open on sites of other soil types: a pass of either
+// converts under its own site's soil types, not those of the site loaded
+// last, and a repeat of the same store sets nothing again.
+TEST_F(CalibratedZonesTest, APassConvertsUnderItsOwnSitesSoilTypes) {
+    Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+    // Soil type 2 of serial 4999 has half the slope: 12000 is 13 %.
+    Calibration("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (4999, 2, 0.001, 1)");
+    Fresh();
+    const long siteA = sites.current;
+    Columns({{1, 0}, {1, 1}});
+    Counts(1, 12000, 4999);
+    Counts(2, 12000, 4999);
+    CVCRData& a = store;
+    CVCRData b;
+    Fresh();
+    // Fewer horizons than depths: the depth past them has no soil type
+    // (its count is its soil water), not the one site A gave it.
+    sites.Set(sites.current, "HORIZONS", "2~2~2");
+    Exec("INSERT INTO " + table + " (TYPE, DATE, R1, R2, R3, R4, SN) VALUES (1, 45000, 12000, 12000, 12000, 13, 4999)");
+    b.SetParentSites(&sites);
+    ASSERT_TRUE(b.RefreshReadings(0));
+    sites.current = siteA;
+    const auto pass = [&](CVCRData& readings) {
+        UpdateEngine().SetReadings(readings);
+        EXPECT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
+        double value = NAN;
+        return readings.GetValueRC(readings.RZ1Row(), 1, value) ? value : NAN;
+    };
+    // 25 % and 13 % soil water at every depth.
+    const double rz1A = 250, rz1B = 130;
+    struct Step {
+        const char* what;
+        CVCRData& readings;
+        double rz1;
+    } steps[] = {
+        {"A after B's load", a, rz1A},
+        {"A again", a, rz1A},
+        {"B", b, rz1B},
+        {"A after B's pass", a, rz1A},
+    };
+    for (const Step& step : steps) EXPECT_NEAR(pass(step.readings), step.rz1, 1e-3) << step.what;
+    // The cells shown convert under their own store's soil types too.
+    double shown = NAN;
+    ASSERT_TRUE(b.GetValueRC(b.FirstProbeRow(), 1, shown));
+    EXPECT_NEAR(shown, 13, 1e-4);
+    ASSERT_TRUE(a.GetValueRC(a.FirstProbeRow(), 1, shown));
+    EXPECT_NEAR(shown, 25, 1e-4);
+    // A repeat of the same store leaves the calibrations' answers as they
+    // were, so its kept root zones stay usable.
+    const std::uint64_t stamp = Calibrations().AnswersStamp();
+    EXPECT_NEAR(pass(a), rz1A, 1e-3);
+    EXPECT_EQ(Calibrations().AnswersStamp(), stamp);
+}
+
 TEST_F(UpdatePassTest, PartialPassStartsAtTheProbeBeforeTheFirstChange) {
     struct Case {
         long firstDirty;
