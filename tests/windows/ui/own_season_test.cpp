@@ -63,11 +63,13 @@
 #include "seasons/sites/sites.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "support/database_contents.h"
+#include "support/demo_season_open.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
@@ -98,59 +100,12 @@ double ZoneAmount(const std::vector<double>& water, double top, double bottom) {
     return mm;
 }
 
-// A box typed into and left, as the keyboard does it.
-void Type(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    emit box->textEdited(text);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
-
-// An entry of a combo box chosen as a click does.
-void Choose(QComboBox* combo, const QString& text) {
-    const int at = combo->findText(text, Qt::MatchStartsWith);
-    ASSERT_GE(at, 0) << text.toStdString();
-    combo->setCurrentIndex(at);
-    emit combo->activated(at);
-}
-
-// A readings cell typed into and stored with Return, as the user does it.
-void TypeCell(Frm_Readings& w, int row, long column, const std::string& text) {
-    Frm_ReadingsLogic& logic = w.Logic();
-    logic.SetCell(row, column);
-    logic.ShowCurrentCell();
-    ASSERT_TRUE(w.txt_DataEntry->isVisible()) << "row " << row << " column " << column;
-    w.txt_DataEntry->selectAll();
-    test::TypeKeys(*w.txt_DataEntry, QString::fromStdString(text));
-    test::SendKey(*w.txt_DataEntry, Qt::Key_Return);
-}
-
-// Display > "Normal" (0) or "Counts" (1), as the menu sets it.
-void Display(int mode) {
-    IReadingsGraphsTarget& target = ProgramReadingsGraphsTarget();
-    target.SetDisplayMode(mode);
-    target.ClearColumnPopulated();
-    target.RefreshReadings("Change in DisplayMode");
-}
-
-CVCRData& Store() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
-
 class OwnSeason : public test::ProgramTest {
 protected:
     void SetUp() override {
         test::TraceAsTheProgramDoes();
         // A first start: the demonstration season and the template file.
-        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        ASSERT_TRUE(demo::InstallDemoSeason());
-        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        ASSERT_TRUE(Seasons().RefreshSeasons());
-        ASSERT_TRUE(Seasons().RefreshSites());
-        BindProgramSeasonRegister();
-        LoadAlignCodes();
-        LoadFormatCodes();
-        InitialiseUnits();
-        ASSERT_TRUE(PlotStyles().Initialise());
+        ASSERT_TRUE(test::StartOnTheDemoSeason(program.Home()));
         demo_ = program.Home() + "2025DATA.MDB";
         demoBefore_ = test::DatabaseContents(demo_);
         // The season of the walk: January 2027.
@@ -256,7 +211,7 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeIn
         for (int s = 1; s <= 4; ++s) {
             if (s > 1) test::Press(w, "New");
             ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
-            Type(w.Txt_EditSite[kSiteBoxName], QString("Block %1").arg(s));
+            test::TypeInto(w.Txt_EditSite[kSiteBoxName], QString("Block %1").arg(s));
             test::Press(w, "Save");
             ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
         }
@@ -336,7 +291,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         frm_FarmsEditor w;
         w.show();
         QApplication::processEvents();
-        Type(qobject_cast<QLineEdit*>(w.txt_farms[kFarmBoxName]), "Kowhai Orchard");
+        test::TypeInto(qobject_cast<QLineEdit*>(w.txt_farms[kFarmBoxName]), "Kowhai Orchard");
         test::Press(w, "Save");
         ASSERT_EQ(w.Logic().EditMode(), kFarmViewing);
         w.reject();
@@ -349,7 +304,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         w.show();
         QApplication::processEvents();
         test::Press(w, "New");
-        Type(w.Txt_Crop[kCropBoxName], "Kiwifruit");
+        test::TypeInto(w.Txt_Crop[kCropBoxName], "Kiwifruit");
         test::Press(w, "Save");
         w.reject();
     }
@@ -383,16 +338,16 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         QApplication::processEvents();
         ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
         EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "1");
-        Type(w.Txt_EditSite[kSiteBoxName], "Block A");
-        Type(w.Txt_EditSite[kSiteBoxSeasonStart], "1 Sep 2026");
-        Type(w.Txt_EditSite[kSiteBoxSeasonEnd], "30 Apr 2027");
+        test::TypeInto(w.Txt_EditSite[kSiteBoxName], "Block A");
+        test::TypeInto(w.Txt_EditSite[kSiteBoxSeasonStart], "1 Sep 2026");
+        test::TypeInto(w.Txt_EditSite[kSiteBoxSeasonEnd], "30 Apr 2027");
         for (std::size_t k = 0; k < kDepths.size(); ++k) {
-            Type(w.txt_Depth[k + 1], QString::number(kDepths[k]));
-            Type(w.txt_Horizon[k + 1], "1");
+            test::TypeInto(w.txt_Depth[k + 1], QString::number(kDepths[k]));
+            test::TypeInto(w.txt_Horizon[k + 1], "1");
         }
-        Type(w.txt_RootZone[1], "0");
-        Type(w.txt_RootZone[4], "60");
-        Choose(w.Cmb_Farms, "Kowhai Orchard");
+        test::TypeInto(w.txt_RootZone[1], "0");
+        test::TypeInto(w.txt_RootZone[4], "60");
+        test::ChooseEntry(w.Cmb_Farms, "Kowhai Orchard");
         test::Press(w, "Save");
         ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
         // The first site of the season is saved, with its table.
@@ -400,16 +355,16 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         EXPECT_EQ(DCount(SeasonFile(), "*", "SITES", "SITE=1 AND NAME='Block A' AND [FROM]='SITE1'"), 1);
         EXPECT_TRUE(TableExistInFile("SITE1", SeasonFile()));
         // Choosing the crop saves it at once.
-        Choose(w.Cmb_Crop, "Kiwifruit");
+        test::ChooseEntry(w.Cmb_Crop, "Kiwifruit");
         EXPECT_EQ(DCount(SeasonFile(), "*", "SITES", "SITE=1 AND CROP IS NULL"), 1);
 
         test::Press(w, "New");
         ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
         EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "2");
-        Type(w.Txt_EditSite[kSiteBoxName], "Drip rows");
+        test::TypeInto(w.Txt_EditSite[kSiteBoxName], "Drip rows");
         test::Press(w, "Continous");
-        Type(w.Txt_EditSite[26], "2");    // drip days
-        Type(w.Txt_EditSite[27], "400");  // row spacing
+        test::TypeInto(w.Txt_EditSite[26], "2");    // drip days
+        test::TypeInto(w.Txt_EditSite[27], "400");  // row spacing
         test::Press(w, "Save");
         ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
         test::Press(w, "Close");
@@ -440,25 +395,27 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     readings.Activate();
     QApplication::processEvents();
     Frm_ReadingsLogic& grid = readings.Logic();
-    ASSERT_EQ(Store().RecordCount(), 2);
+    ASSERT_EQ(test::CurrentSiteStore().RecordCount(), 2);
     const int firstDepth = Frm_ReadingsLogic::fi_FirstScrollRow;
     for (std::size_t k = 0; k < kDepths.size(); ++k) {
-        TypeCell(readings, firstDepth + static_cast<int>(k), -2, std::to_string(static_cast<int>(full[k])));
-        TypeCell(readings, firstDepth + static_cast<int>(k), -1, std::to_string(static_cast<int>(refill[k])));
+        test::TypeReadingsCell(readings, firstDepth + static_cast<int>(k), -2,
+                               std::to_string(static_cast<int>(full[k])));
+        test::TypeReadingsCell(readings, firstDepth + static_cast<int>(k), -1,
+                               std::to_string(static_cast<int>(refill[k])));
     }
-    Display(1);
+    test::SetReadingsDisplay(1);
     ASSERT_GT(grid.SNRow(), 0) << "Display > Counts shows the serial";
     for (long c = 1; c <= 2; ++c) {
-        TypeCell(readings, grid.SNRow(), c, std::to_string(kSerial));
+        test::TypeReadingsCell(readings, grid.SNRow(), c, std::to_string(kSerial));
         for (std::size_t k = 0; k < kDepths.size(); ++k) {
-            TypeCell(readings, firstDepth + static_cast<int>(k), c,
-                     std::to_string(static_cast<long>(counts[static_cast<std::size_t>(c - 1)][k])));
+            test::TypeReadingsCell(readings, firstDepth + static_cast<int>(k), c,
+                                   std::to_string(static_cast<long>(counts[static_cast<std::size_t>(c - 1)][k])));
         }
     }
-    Display(0);
+    test::SetReadingsDisplay(0);
     grid.Command(2);  // Update
     NoErrorReports("typed readings");
-    CVCRData& store = Store();
+    CVCRData& store = test::CurrentSiteStore();
     ASSERT_EQ(store.SiteID(), 1);
     for (std::size_t k = 0; k < kDepths.size(); ++k) {
         const int row = store.FirstProbeRow() + static_cast<int>(k);
@@ -488,10 +445,12 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     // with an irrigation of 12 mm.
     ASSERT_TRUE(Sites().FindRidAndSynchronise(2, "test"));
     QApplication::processEvents();
-    ASSERT_EQ(Store().SiteID(), 2);
+    ASSERT_EQ(test::CurrentSiteStore().SiteID(), 2);
     for (std::size_t k = 0; k < kDepths.size(); ++k) {
-        TypeCell(readings, firstDepth + static_cast<int>(k), -2, std::to_string(static_cast<int>(full[k])));
-        TypeCell(readings, firstDepth + static_cast<int>(k), -1, std::to_string(static_cast<int>(refill[k])));
+        test::TypeReadingsCell(readings, firstDepth + static_cast<int>(k), -2,
+                               std::to_string(static_cast<int>(full[k])));
+        test::TypeReadingsCell(readings, firstDepth + static_cast<int>(k), -1,
+                               std::to_string(static_cast<int>(refill[k])));
     }
     readings.Logic().Command(4);
     const std::vector<std::vector<double>> posted = {{5300, 5100, 4900, 4700}, {5000, 4850, 4700, 4550}};
@@ -522,7 +481,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     }
     ASSERT_TRUE(Sites().FindRidAndSynchronise(2, "test"));
     readings.Logic().Command(2);  // Update
-    CVCRData& drip = Store();
+    CVCRData& drip = test::CurrentSiteStore();
     ASSERT_EQ(drip.SiteID(), 2);
     std::vector<long> probes;
     for (long c = 1; c <= drip.RecordCount(); ++c) {

@@ -34,9 +34,11 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "seasons/ui/frm_edit_season.h"
+#include "support/demo_season_open.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
 #include "windows/readings/ui/frm_readings.h"
@@ -62,32 +64,6 @@ double ZoneAmount(const std::vector<double>& water, double bottom) {
     }
     return mm;
 }
-
-void Type(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    emit box->textEdited(text);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
-
-void TypeCell(Frm_Readings& w, int row, long column, const std::string& text) {
-    Frm_ReadingsLogic& logic = w.Logic();
-    logic.SetCell(row, column);
-    logic.ShowCurrentCell();
-    ASSERT_TRUE(w.txt_DataEntry->isVisible()) << "row " << row << " column " << column;
-    w.txt_DataEntry->selectAll();
-    test::TypeKeys(*w.txt_DataEntry, QString::fromStdString(text));
-    test::SendKey(*w.txt_DataEntry, Qt::Key_Return);
-}
-
-void Display(int mode) {
-    IReadingsGraphsTarget& target = ProgramReadingsGraphsTarget();
-    target.SetDisplayMode(mode);
-    target.ClearColumnPopulated();
-    target.RefreshReadings("Change in DisplayMode");
-}
-
-CVCRData& Store() { return *StoreOfSiteReadings(Seasons().Sites().Readings()); }
 
 // What the site is, worked out by hand.
 struct Hand {
@@ -126,17 +102,7 @@ class SeasonEdits : public test::ProgramTest {
 protected:
     void SetUp() override {
         test::TraceAsTheProgramDoes();
-        std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
-        ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
-        ASSERT_TRUE(demo::InstallDemoSeason());
-        Seasons().SetDatabaseName(AppFullPath(demo::kAllSeasonsFile));
-        ASSERT_TRUE(Seasons().RefreshSeasons());
-        ASSERT_TRUE(Seasons().RefreshSites());
-        BindProgramSeasonRegister();
-        LoadAlignCodes();
-        LoadFormatCodes();
-        InitialiseUnits();
-        ASSERT_TRUE(PlotStyles().Initialise());
+        ASSERT_TRUE(test::StartOnTheDemoSeason(program.Home()));
         program.SetNow(DateSerial(2027, 1, 20) + 0.5);
         UpdateSettings().SetEffectiveMethod(0, 1);
         UpdateSettings().SetEffectiveMethod(1, 1);
@@ -172,8 +138,8 @@ protected:
     }
     std::vector<long> Columns(std::int16_t type) {
         std::vector<long> out;
-        for (long c = 1; c <= Store().RecordCount(); ++c)
-            if (Store().ColType(c) == type) out.push_back(c);
+        for (long c = 1; c <= test::CurrentSiteStore().RecordCount(); ++c)
+            if (test::CurrentSiteStore().ColType(c) == type) out.push_back(c);
         return out;
     }
 
@@ -200,13 +166,13 @@ protected:
             w.Opt_Create[0]->setChecked(true);
             w.show();
             QApplication::processEvents();
-            Type(w.Txt_EditSite[kSiteBoxName], "North paddock");
+            test::TypeInto(w.Txt_EditSite[kSiteBoxName], "North paddock");
             for (std::size_t k = 0; k < kDepths.size(); ++k) {
-                Type(w.txt_Depth[k + 1], QString::number(kDepths[k]));
-                Type(w.txt_Horizon[k + 1], "1");
+                test::TypeInto(w.txt_Depth[k + 1], QString::number(kDepths[k]));
+                test::TypeInto(w.txt_Horizon[k + 1], "1");
             }
-            Type(w.txt_RootZone[1], "0");
-            Type(w.txt_RootZone[4], "70");
+            test::TypeInto(w.txt_RootZone[1], "0");
+            test::TypeInto(w.txt_RootZone[4], "70");
             test::Press(w, "Save");
             ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
             test::Press(w, "Close");
@@ -225,23 +191,26 @@ protected:
         ASSERT_EQ(Columns(1).size(), 3u);
         const int first = Frm_ReadingsLogic::fi_FirstScrollRow;
         for (std::size_t k = 0; k < kDepths.size(); ++k) {
-            TypeCell(*readings, first + static_cast<int>(k), -2, std::to_string(static_cast<int>(kFull[k])));
-            TypeCell(*readings, first + static_cast<int>(k), -1, std::to_string(static_cast<int>(kRefill[k])));
+            test::TypeReadingsCell(*readings, first + static_cast<int>(k), -2,
+                                   std::to_string(static_cast<int>(kFull[k])));
+            test::TypeReadingsCell(*readings, first + static_cast<int>(k), -1,
+                                   std::to_string(static_cast<int>(kRefill[k])));
         }
         const std::vector<long> gains = {Columns(3).at(0), Columns(2).at(0)};
         for (std::size_t g = 0; g < 2; ++g)
-            Store().SetCell(Store().DeliveredRow(), gains[g], Variant(hand.gains[g].second));
-        Display(1);
+            test::CurrentSiteStore().SetCell(test::CurrentSiteStore().DeliveredRow(), gains[g],
+                                             Variant(hand.gains[g].second));
+        test::SetReadingsDisplay(1);
         for (std::size_t r = 0; r < 3; ++r) TypeCounts(Columns(1)[r], hand.counts[r]);
-        Display(0);
+        test::SetReadingsDisplay(0);
         Update();
         NoErrorReports("made");
     }
     void TypeCounts(long column, const std::vector<double>& counts) {
-        TypeCell(*readings, readings->Logic().SNRow(), column, std::to_string(kSerial));
+        test::TypeReadingsCell(*readings, readings->Logic().SNRow(), column, std::to_string(kSerial));
         for (std::size_t k = 0; k < kDepths.size(); ++k)
-            TypeCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow + static_cast<int>(k), column,
-                     std::to_string(static_cast<long>(counts[k])));
+            test::TypeReadingsCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow + static_cast<int>(k), column,
+                                   std::to_string(static_cast<long>(counts[k])));
     }
     // The calibration's slope, typed in the Calibrations window's grid.
     void SetSlope(double slope, bool newSerial) {
@@ -272,7 +241,7 @@ protected:
     // Every figure of the site against the hand's.
     void Check(const std::string& step) {
         SCOPED_TRACE(step);
-        CVCRData& s = Store();
+        CVCRData& s = test::CurrentSiteStore();
         const std::vector<long> probes = Columns(1);
         std::size_t r = 0;
         for (long c : probes) {
@@ -336,7 +305,7 @@ TEST_F(SeasonEdits, ARootZoneNarrowedInTheSiteEditorIsSummedAtTheNextUpdate) {
         w.show();
         QApplication::processEvents();
         ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
-        Type(w.txt_RootZone[4], "50");
+        test::TypeInto(w.txt_RootZone[4], "50");
         test::Press(w, "Save");
         ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
         test::Press(w, "Close");
@@ -351,18 +320,18 @@ TEST_F(SeasonEdits, ARootZoneNarrowedInTheSiteEditorIsSummedAtTheNextUpdate) {
 // the site moves on to it, and a second Update moves nothing.
 TEST_F(SeasonEdits, AProbeColumnInsertedForTheNextReadingCountsOnlyOnceItHasCounts) {
     MakeSeason();
-    Display(1);
-    TypeCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow, Columns(1)[2], "3700");
-    Display(0);
+    test::SetReadingsDisplay(1);
+    test::TypeReadingsCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow, Columns(1)[2], "3700");
+    test::SetReadingsDisplay(0);
     hand.counts[2][0] = 3700;
     Update();
     Check("count typed");
     InsertColumns("Probe", "26 Jan 2027 08:00", 1);
     Update();
     Check("empty probe column");
-    Display(1);
+    test::SetReadingsDisplay(1);
     TypeCounts(Columns(1)[3], {3500, 3300, 3050, 2880});
-    Display(0);
+    test::SetReadingsDisplay(0);
     hand.dates.push_back(DateSerial(2027, 1, 26) + 8.0 / 24);
     hand.counts.push_back({3500, 3300, 3050, 2880});
     Update();
