@@ -421,7 +421,8 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     auto latest = [&](int row) { return n >= 1 ? store.ValueV(row, n) : Variant::Null(); };
 
     // A probe column still waiting for its counts measured nothing: the
-    // current soil water and its date are those of the last column before it.
+    // current soil water in every root zone, and its date, are those of the
+    // last column before it.
     long current = n;
     {
         const CVCRData::RowNumbers kinds = store.Types();
@@ -429,8 +430,9 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
         while (current > 1 && IsProbeLikeColumnType(kinds.Type(current)) && !store.GetValueRC(rz1, current, amount))
             --current;
     }
-    put(1, "CRNTAMT", n >= 1 ? store.ValueV(rz1, current) : Variant::Null());
-    put(2, "CRNTDATE", n >= 1 ? store.ValueV(date, current) : Variant::Null());
+    auto now = [&](int row) { return n >= 1 ? store.ValueV(row, current) : Variant::Null(); };
+    put(1, "CRNTAMT", now(rz1));
+    put(2, "CRNTDATE", now(date));
     put(3, "PROBEDWU", latest(store.PDwuRow()));
     put(4, "ESTDWU", latest(store.EDwuRow()));
 
@@ -455,8 +457,8 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     static const char* const labels[] = {"RZTEXT1", "RZTEXT2", "RZTEXT3"};
     for (int k = 1; k <= 3; ++k) put(20 + k, labels[k - 1], Variant(FormatDepthLabel(zone(k), true)));
 
-    put(24, "RZAMT2", latest(rz1 + 1));
-    put(25, "RZAMT3", latest(rz1 + 2));
+    put(24, "RZAMT2", now(rz1 + 1));
+    put(25, "RZAMT3", now(rz1 + 2));
 
     const std::string first = zone(1);
     const auto dash = first.find('-');

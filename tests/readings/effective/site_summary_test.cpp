@@ -158,16 +158,21 @@ TEST_F(SiteSummaryTest, ProbeColumnsWithoutARootZoneAreNotTheLatestReadings) {
 }
 
 // The current soil water is the last one worked out: the probe columns at
-// the end still waiting for their counts (no root zone) give it no blank,
-// read as 0, and no date of their own.
+// the end still waiting for their counts (no root zones) give none of its
+// zones a blank, read as 0, nor their own date.
 TEST_F(SiteSummaryTest, TheCurrentSoilWaterSkipsProbeColumnsWaitingForCounts) {
     Build({{1, 0}, {1, 3}, {3, 4}, {1, 5}, {1, 6}});
-    Set(RZ1(), 1, 91);
-    Set(RZ1(), 2, 92);
-    Set(RZ1(), 3, 93);
+    for (int zone = 0; zone < 3; ++zone) {
+        Set(RZ1() + zone, 1, 91 + 10 * zone);
+        Set(RZ1() + zone, 2, 92 + 10 * zone);
+        Set(RZ1() + zone, 3, 93 + 10 * zone);
+    }
     ASSERT_TRUE(Summarise());
-    EXPECT_DOUBLE_EQ(Number("CRNTAMT"), 93);
-    EXPECT_DOUBLE_EQ(Number("CRNTDATE"), 45004);
+    const struct {
+        const char* field;
+        double value;
+    } cases[] = {{"CRNTAMT", 93}, {"RZAMT2", 103}, {"RZAMT3", 113}, {"CRNTDATE", 45004}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Number(c.field), c.value) << c.field;
 }
 
 TEST_F(SiteSummaryTest, KeydataRowsCountRainInTheIrrigationsColumn) {
