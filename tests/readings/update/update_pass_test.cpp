@@ -1050,22 +1050,26 @@ TEST_F(UpdatePassTest, ResultStepsRunInOrderEachRepetition) {
     EXPECT_EQ(steps, expected);
 }
 
+// A type or date written over a reading's period of 150 to 100 with a 20 mm
+// rain: what the period's water use must then read.
+struct TypeOrDateWrite {
+    const char* what;
+    int row;  // 0 the type row, 1 the date row
+    long column;
+    Variant value;
+    double pdwu;
+};
+const TypeOrDateWrite kTypeOrDateWrites[] = {
+    // The rain becomes an estimate: no gain in the period.
+    {"type", 0, 2, Variant(14), (150.0 - 100) / 10},
+    // The second reading ten days later: the same fall over twenty days.
+    {"date", 1, 4, Variant::Date(45020), (150.0 - 100 + 20) / 20},
+};
+
 // The pass keeps the columns' types and dates at hand: one a step writes
 // between two repetitions must be what the next repetition reads.
 TEST_F(UpdatePassTest, ATypeOrDateWrittenByAStepIsReadByTheNextRepetition) {
-    struct Case {
-        const char* what;
-        int row;  // 0 the type row, 1 the date row
-        long column;
-        Variant value;
-        double pdwu;
-    } cases[] = {
-        // The rain becomes an estimate: no gain in the period.
-        {"type", 0, 2, Variant(14), (150.0 - 100) / 10},
-        // The second reading ten days later: the same fall over twenty days.
-        {"date", 1, 4, Variant::Date(45020), (150.0 - 100 + 20) / 20},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kTypeOrDateWrites) {
         Fresh();
         Columns({{1, 0, 15}, {3, 2}, {14, 6}, {1, 10, 10}});
         store.SetCell(store.EffectiveRow(), 2, Variant(20.0));
@@ -1086,17 +1090,7 @@ TEST_F(UpdatePassTest, ATypeOrDateWrittenByAStepIsReadByTheNextRepetition) {
 // The store keeps that table for its next pass: a type or date written
 // between two passes must be what the next pass reads.
 TEST_F(UpdatePassTest, ATypeOrDateWrittenBetweenPassesIsReadByTheNextPass) {
-    struct Case {
-        const char* what;
-        int row;  // 0 the type row, 1 the date row
-        long column;
-        Variant value;
-        double pdwu;
-    } cases[] = {
-        {"type", 0, 2, Variant(14), (150.0 - 100) / 10},
-        {"date", 1, 4, Variant::Date(45020), (150.0 - 100 + 20) / 20},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kTypeOrDateWrites) {
         Fresh();
         Columns({{1, 0, 15}, {3, 2}, {14, 6}, {1, 10, 10}});
         store.SetCell(store.EffectiveRow(), 2, Variant(20.0));
