@@ -7,6 +7,7 @@
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "options/system_options.h"
+#include "readings/sharing_sites.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/controls.h"
@@ -109,6 +110,8 @@ public:
                 store->SetLoaded(false);
             }
         }
+        // A copied site reading the same table follows the gain too.
+        if (posted) UpdateSitesSharingReadings();
         return posted;
     }
 };

@@ -117,5 +117,27 @@ TEST_F(PostGainsCommitTest, ACommitRefusedTakesTheLineBackAndTheNextStartsFromTh
     EXPECT_EQ(NumberOrZero(Sites().GetField("NumIrri")), NumberOrZero(irrigations) + 1);
 }
 
+// Block B reads Block A's table (a copy that kept it): an irrigation entered
+// for either is counted in the figures of both once posted, and the site
+// posted to stays current.
+TEST_F(PostGainsCommitTest, AGainPostedToATableTwoSitesReadUpdatesBoth) {
+    CloseAllDatabases();
+    Run(season, "UPDATE SITES SET [FROM] = 'R2'");
+    Sites().Readings().Forget();
+    ASSERT_TRUE(Open(1));
+    double irrigations = 0;
+    for (const PostedLine& g : {PostedLine{3, 45010.25, 12}, PostedLine{2, 45011.5, 8}}) {
+        SCOPED_TRACE(g.site);
+        ASSERT_TRUE(PostAsTheWindowDoes(g));
+        EXPECT_EQ(Sites().CurrentRID(), g.site);
+        ++irrigations;
+        for (const long site : {2L, 3L}) {
+            ASSERT_TRUE(Seasons().FindYS(1, site, 0));
+            EXPECT_EQ(NumberOrZero(Sites().GetField("NumIrri")), irrigations) << "site " << site;
+        }
+    }
+    EXPECT_EQ(Rows("R2", "TYPE = 2"), 2);
+}
+
 }  // namespace
 }  // namespace terva::test
