@@ -7,7 +7,9 @@
 
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "editors/comments/comments_services.h"
 #include "readings/gains/auto_post.h"
+#include "readings/sharing_sites.h"
 #include "readings/site_readings_store.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
@@ -45,7 +47,15 @@ public:
     }
     bool LastRecordWasNew() const override { return !known_; }
     bool UpdateReadings() override { return store_.Update(false); }
-    bool SaveReadings() override { return store_.SaveReadings(); }
+    bool SaveReadings() override {
+        if (!store_.SaveReadings()) return false;
+        // A copied site reading the same table follows the import too.
+        if (Parent() && Parent()->Identity() == &Seasons().Sites() && store_.SiteID() == SiteRID()) {
+            for (const long site : UpdateSitesSharingReadings())
+                if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
+        }
+        return true;
+    }
     bool InitialiseGainPosting(int whichDwu, int gainType, int postEstimate, std::string_view threshold) override {
         return gains_.AutomaticPostGainInitialise(static_cast<std::int16_t>(whichDwu),
                                                   static_cast<std::int16_t>(gainType),

@@ -36,8 +36,9 @@ protected:
         LoadFormatCodes();
         InitialiseUnits();
         AddSeason(1, "One", "S1.MDB");
-        season = SeasonFile("S1.MDB", {{2, "Block A", 8}});
-        Run(season, "UPDATE SITES SET DEPTHS = '20~40~~', ZONES = '0-50~~'");
+        season = SeasonFile("S1.MDB", {{2, "Block A", 8}, {3, "Block B", 8}});
+        // Block B is a copy of Block A that kept its readings table.
+        Run(season, "UPDATE SITES SET DEPTHS = '20~40~~', ZONES = '0-50~~', [FROM] = 'R2'");
         ASSERT_TRUE(CheckTableAndDatabase("R2", "READINGS.DEF", season));
         Run(season, "INSERT INTO R2 (TYPE, DATE, R1) VALUES (1, " + std::to_string(DateSerial(2024, 2, 20)) + ", 90)");
         ASSERT_TRUE(Open(1));
@@ -116,6 +117,18 @@ TEST_F(ImportGainsTest, AGainPostedByHandIsWrittenAtOnce) {
         Seasons().Sites().PostGain(Variant::Date(day + 1), Variant(7.0), Variant(3.0), 0, 0, 0, false, true, true));
     EXPECT_EQ(Count("TYPE = 3 AND R1 = 7"), 1);
     EXPECT_EQ(Count("TYPE = 1 AND R1 = 95"), 1);
+}
+
+// The copy reading the imported table counts the gains the import posted
+// in its own figures, and the site imported into stays current.
+TEST_F(ImportGainsTest, ASiteReadingTheImportedTableIsUpdatedWithIt) {
+    ASSERT_TRUE(Import({"2024-03-01 09:00,100", "2024-03-02 09:00,110", "2024-03-03 09:00,120"}));
+    EXPECT_EQ(Count(kGain), 2);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), 2);
+    for (const long site : {2L, 3L}) {
+        ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+        EXPECT_EQ(NumberOrZero(Seasons().Sites().GetField("NumIrri")), 2) << "site " << site;
+    }
 }
 
 }  // namespace
