@@ -71,8 +71,10 @@ public:
         const auto it = sharing.find(sites[at].id);
         return it == sharing.end() ? std::vector<std::int32_t>{} : it->second;
     }
-    // The sites updated, in turn; the sites reading each site's table.
-    std::vector<std::int32_t> updated;
+    void ShowSiteFigures(std::int32_t site) override { shown.push_back(site); }
+    // The sites updated, in turn; the sites reading each site's table; the
+    // sites whose rows were shown again.
+    std::vector<std::int32_t> updated, shown;
     std::map<std::int32_t, std::vector<std::int32_t>> sharing;
 };
 
@@ -230,7 +232,8 @@ TEST_F(KeydataTest, PostingSendsTypedValuesAndAsksAfterAFailure) {
 
 // Merlot (7) is a copy of Cab Sav (3) and reads its readings table: posted
 // to either, each is updated once more after the posting, so both show what
-// their own update works out of the table as the last record left it.
+// their own update works out of the table as the last record left it, and
+// the sites window shows the row of every site updated, once.
 TEST_F(KeydataTest, SitesReadingAPostedTableAreUpdatedAfterThePosting) {
     KeydataConfiguration c;
     ASSERT_TRUE(c.LoadConfiguration(program.WriteFile("k.kfg", "Rain,K1\r\n")));
@@ -239,15 +242,18 @@ TEST_F(KeydataTest, SitesReadingAPostedTableAreUpdatedAfterThePosting) {
         const char* posted;
         std::vector<int> records;
         std::vector<std::int32_t> updated;
+        std::vector<std::int32_t> shown;
     };
-    for (const Case& k : {Case{"to the original and another site", {1, 2}, {3, 5, 7}},
-                          Case{"to both", {1, 3}, {3, 7, 7, 3}}, Case{"to neither", {2, 4}, {5, 9}}}) {
+    for (const Case& k : {Case{"to the original and another site", {1, 2}, {3, 5, 7}, {3, 5, 7}},
+                          Case{"to both", {1, 3}, {3, 7, 7, 3}, {3, 7}}, Case{"to neither", {2, 4}, {5, 9}, {5, 9}}}) {
         SCOPED_TRACE(k.posted);
         season.updated.clear();
+        season.shown.clear();
         for (int n = 1; n <= 4; ++n) set.Record(n).Values[0] = Variant();
         for (const int n : k.records) set.Record(n).Values[0] = Variant("1");
         EXPECT_EQ(PostKeydata(set, c, season, false, {}), static_cast<int>(k.records.size()));
         EXPECT_EQ(season.updated, k.updated);
+        EXPECT_EQ(season.shown, k.shown);
     }
 }
 

@@ -200,6 +200,10 @@ int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKey
         hourglass.MousePointer(11);
         season.SaveCurrentSeasonSite();
         std::vector<std::pair<std::int32_t, std::int32_t>> sharing;
+        std::vector<std::int32_t> shown;
+        const auto show = [&](std::int32_t site) {
+            if (std::find(shown.begin(), shown.end(), site) == shown.end()) shown.push_back(site);
+        };
         const int count = set.ActiveRecordCount();
         for (int p = 0; p < count; ++p) {
             KeydataRecord& r = set.RowRecord(p);
@@ -231,6 +235,7 @@ int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKey
                     KeydataTrace("PostKeydata():Update(),SaveReadings():ok");
                     done = true;
                     ++saved;
+                    show(r.SiteID);
                     for (const std::int32_t other : season.SitesSharingReadings()) {
                         const std::pair<std::int32_t, std::int32_t> site{r.SeasonID, other};
                         if (std::find(sharing.begin(), sharing.end(), site) == sharing.end()) sharing.push_back(site);
@@ -247,8 +252,12 @@ int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKey
             if (!season.FindYS(seasonID, site, false) || !season.RefreshReadings() || !season.UpdateAndSave())
                 KeydataTrace("PostKeydata():sharing site not updated:SeasonID=" + std::to_string(seasonID) +
                              ":SiteID=" + std::to_string(site));
+            else
+                show(site);
         }
         season.RestoreCurrentSeasonSite();
+        // The sites window's rows of the sites whose figures changed.
+        for (const std::int32_t site : shown) season.ShowSiteFigures(site);
     });
     return saved;
 }

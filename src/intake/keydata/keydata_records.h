@@ -53,6 +53,8 @@ public:
     // The current season's other sites that read the current site's
     // readings table (a copied site).
     virtual std::vector<std::int32_t> SitesSharingReadings() { return {}; }
+    // The windows that list the site show its figures as they stand now.
+    virtual void ShowSiteFigures(std::int32_t /*site*/) {}
 };
 
 // The register Seasons() and the current site's readings store.

@@ -4,6 +4,7 @@
 
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
+#include "editors/comments/comments_services.h"
 #include "formulas/evaluate.h"
 #include "intake/keydata/keydata_records.h"
 #include "intake/posting/posting_run.h"
@@ -65,6 +66,9 @@ public:
         for (const long site : Seasons().Sites().SitesSharingReadings())
             sites.push_back(static_cast<std::int32_t>(site));
         return sites;
+    }
+    void ShowSiteFigures(std::int32_t site) override {
+        if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
     }
 
 private:
