@@ -118,6 +118,7 @@ bool Frm_GraphsLogic::Synchronise(const std::string& caller) {
         // A fast run that lets events through ends after its step: the
         // site it steps through may be about to change under it.
         stopRequested_ = true;
+        synchronising_ = true;
         ok = Trap("Synchronise:" + caller, [&] {
             SettingUp_ = true;
             SynchroniseStatus = caller == "ACTIVATE" ? 0 : 1;
@@ -129,6 +130,7 @@ bool Frm_GraphsLogic::Synchronise(const std::string& caller) {
                 MyRefresh("Synchronise");
         });
     }
+    synchronising_ = false;
     SynchroniseStatus = 0;
     SettingUp_ = false;
     DoingVCR_ = false;
@@ -194,6 +196,7 @@ void Frm_GraphsLogic::MyRefresh(const std::string& reason) {
     TraceFGraph("MyRefresh():" + reason, 1);
     if (reason == "GStyle" && fi_FormLoaded == 0) return;
     Trap("MyRefresh", [&] {
+        FollowCurrentSite();
         ControlsEnable(false);
         PaintTrace("MyRefresh called by:" + reason);
         SaveParentData();
@@ -206,6 +209,16 @@ void Frm_GraphsLogic::MyRefresh(const std::string& reason) {
         ControlsEnable(true);
     });
     TraceFGraph("/MyRefresh()", 2);
+}
+
+void Frm_GraphsLogic::FollowCurrentSite() {
+    // A refresh asked by another window draws the current site, which that
+    // window may have changed: the site box and dates go with it. A run
+    // keeps the site it steps through; a synchronise has done this already.
+    if (fi_FormLoaded == 0 || synchronising_ || inRun_) return;
+    const bool settingUp = SettingUp_;
+    if (ConfigureNavigation("REFRESH") <= Changed_Season) LoadData();
+    SettingUp_ = settingUp;
 }
 
 void Frm_GraphsLogic::MyRefresh2(const std::string& caller, int action) {

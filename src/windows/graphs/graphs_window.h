@@ -317,6 +317,8 @@ public:
 
 private:
     void LoadData();
+    // Site box, dates and data on the current site before a redraw.
+    void FollowCurrentSite();
     int ConfigureNavigation(const std::string& caller);
     void PlotScreenGraphs();
     void ShowTimeScaleControls(bool visible);
@@ -351,6 +353,7 @@ private:
     int fi_FormLoaded = 0;
     bool fb_NavigationLoaded = false;
     int SynchroniseStatus = 0;
+    bool synchronising_ = false;
     bool DoingVCR_ = false;
     bool fb_Plotting = false;
     int fi_DrawNow = 0;

@@ -261,6 +261,8 @@ private:
     int ConfigureNavigation(const std::string& caller);
     // The chooser and the site buttons back on the site shown.
     void StayOnCurrentSite();
+    // The site box on the site the grid shows.
+    void ShowSiteInList();
     bool ConfigureRows();
     void PositionViewports();
     // Width of the row-label column: its longest label, within bounds.

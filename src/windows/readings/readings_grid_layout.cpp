@@ -62,6 +62,7 @@ bool Frm_ReadingsLogic::ConfigureAll() {
                 }
                 ok = true;
             }
+            ShowSiteInList();
         }
         ControlsEnable(false);
         settingUp_ = false;
@@ -73,6 +74,17 @@ bool Frm_ReadingsLogic::ConfigureAll() {
     configuring_ = false;
     TraceFR("/ConfigureAll():configuring=0", 2);
     return ran && ok;
+}
+
+void Frm_ReadingsLogic::ShowSiteInList() {
+    IControl* list = view_.SiteList();
+    if (!list) return;
+    settingUp_ = true;
+    // Another window may have moved the site, or the tracker taken it,
+    // without this box: it is put on the site drawn, rebuilt first when the
+    // season changed.
+    if (f_Navigate.Load(*list)) fb_NavigationLoaded = true;
+    f_Navigate.SelectCurrentSite();
 }
 
 void Frm_ReadingsLogic::ShowNoSite() {

@@ -969,6 +969,63 @@ TEST_F(DriveTest, ThePredictionsWindowMaximisedOnAnotherSiteRestoredAndClosed) {
     main.close();
 }
 
+// Another site chosen in the predictions window's tree: once it is closed,
+// the readings window's site box names the site its grid and caption show,
+// and so does the graph window's.
+TEST_F(DriveTest, ASiteChosenInThePredictionsTreeIsTheSiteBoxOfEveryWindow) {
+    MDIForm_Terva& main = Start({window_names::kGraphs, window_names::kReadings});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_TRUE(readings && graphs);
+    // The user first picks a site of their own in the readings window.
+    QComboBox& box = *readings->Cmb_ParentOD;
+    const int pick = box.count() - 1;
+    box.setCurrentIndex(pick);
+    emit box.activated(pick);
+    QApplication::processEvents();
+    const long before = Seasons().Sites().CurrentRID();
+    bool driven = false;
+    test::WhenShown([] { return qobject_cast<Frm_Predictions*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& window) {
+                        auto& predictions = static_cast<Frm_Predictions&>(window);
+                        QTreeWidgetItem* other = AnotherSite(*predictions.TV_Sites);
+                        ASSERT_NE(other, nullptr) << "the tree holds no other site";
+                        predictions.TV_Sites->setCurrentItem(other);
+                        emit predictions.TV_Sites->itemClicked(other, 0);
+                        QApplication::processEvents();
+                        predictions.close();
+                        driven = true;
+                    });
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 6));
+    ASSERT_TRUE(driven) << "the predictions window opened";
+    QApplication::processEvents();
+    const long now = Seasons().Sites().CurrentRID();
+    ASSERT_NE(now, before) << "the tree's pick made no other site current";
+    const std::string name = Seasons().Sites().RName();
+    const std::string number = "[" + std::to_string(now) + "]";
+    // A refresh another window asks for redraws each on the current site.
+    struct Shown {
+        QWidget* window;
+        QComboBox* box;
+        std::function<void()> refresh;
+    };
+    const Shown shown[] = {
+        {readings, readings->Cmb_ParentOD, [&] { readings->MyRefresh(QStringLiteral("Update")); }},
+        {graphs, graphs->Cmb_ParentOD, [&] { graphs->MyRefresh(QStringLiteral("Update")); }},
+    };
+    for (const Shown& w : shown) {
+        SCOPED_TRACE(w.window->objectName().toStdString());
+        w.refresh();
+        QApplication::processEvents();
+        const std::string caption = w.window->windowTitle().toStdString();
+        EXPECT_EQ(caption.rfind(name, 0), 0u) << caption;
+        const std::string text = w.box->currentText().toStdString();
+        EXPECT_EQ(text.rfind(name, 0), 0u) << text;
+        EXPECT_NE(text.find(number), std::string::npos) << text;
+    }
+    main.close();
+}
+
 // Closed and opened again in one run, by its close box at its own size or
 // maximised, the readings window shows the column of the reading its
 // "Find date" box names, and the screen shows it.
