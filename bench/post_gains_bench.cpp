@@ -144,13 +144,15 @@ void ForgetGains(const Fixture& f) {
     if (auto* store = dynamic_cast<terva::CVCRData*>(&terva::Seasons().Sites().Readings())) store->SetLoaded(false);
 }
 
+// The gain and estimate columns; the fixed records a site's first update
+// writes are none of them.
 long GainRows(const Fixture& f) {
     terva::Database db = terva::bench::OpenOrStop(f.season);
     long rows = 0;
     for (int site = 1; site <= kSites; ++site) {
         terva::RecordsetPtr rs;
         long count = 0;
-        if (!terva::OpenRecordset(f.season, "SELECT ID FROM R" + std::to_string(site) + " WHERE TYPE <> 1",
+        if (!terva::OpenRecordset(f.season, "SELECT ID FROM R" + std::to_string(site) + " WHERE TYPE > 1",
                                   terva::db::dbOpenSnapshot, count, rs)) {
             std::abort();
         }
