@@ -103,7 +103,13 @@ void ReadingsGraphsMenus::mnu_Readings_Click(int index) {
                 target_.ShowModal(kAverage);
                 target_.RefreshReadings("ReadingsOptions");
                 break;
-            case 6: target_.ShowModal(kPredictions); break;
+            case 6:
+                target_.ShowModal(kPredictions);
+                // Its tree may have made another site current, and its
+                // saves changed the site's figures.
+                target_.RefreshReadings("Predictions");
+                target_.RefreshGraphs("Predictions");
+                break;
             case 15: target_.ShowInFront(window_names::kSchedule); break;
             case 13:
                 if (!TypedCellStored()) break;

@@ -88,7 +88,7 @@ TEST_F(ReadingsGraphsMenusTest, EachItemCallsItsCommand) {
         {"mnu_Readings", 3, {"modal Frm_DeleteColumns", "readings DeleteColumns"}},
         {"mnu_Readings", 4, {"modal Frm_InsertColumns", "readings AddColumn"}},
         {"mnu_Readings", 5, {"modal frm_Average", "readings ReadingsOptions"}},
-        {"mnu_Readings", 6, {"modal Frm_Predictions"}},
+        {"mnu_Readings", 6, {"modal Frm_Predictions", "readings Predictions", "graphs Predictions"}},
         {"mnu_Readings", 13, {"update", "readings Update", "graphs Update"}},
         {"mnu_Readings", 14, {"modal frm_ReadingsOptions", "controls load", "readings ReadingsOptions"}},
         {"mnu_Readings", 1, {}},

@@ -1003,23 +1003,14 @@ TEST_F(DriveTest, ASiteChosenInThePredictionsTreeIsTheSiteBoxOfEveryWindow) {
     ASSERT_NE(now, before) << "the tree's pick made no other site current";
     const std::string name = Seasons().Sites().RName();
     const std::string number = "[" + std::to_string(now) + "]";
-    // A refresh another window asks for redraws each on the current site.
-    struct Shown {
-        QWidget* window;
-        QComboBox* box;
-        std::function<void()> refresh;
-    };
-    const Shown shown[] = {
-        {readings, readings->Cmb_ParentOD, [&] { readings->MyRefresh(QStringLiteral("Update")); }},
-        {graphs, graphs->Cmb_ParentOD, [&] { graphs->MyRefresh(QStringLiteral("Update")); }},
-    };
-    for (const Shown& w : shown) {
-        SCOPED_TRACE(w.window->objectName().toStdString());
-        w.refresh();
-        QApplication::processEvents();
-        const std::string caption = w.window->windowTitle().toStdString();
+    // Each window is redrawn on the site the tree chose.
+    const std::pair<QWidget*, QComboBox*> shown[] = {{readings, readings->Cmb_ParentOD},
+                                                     {graphs, graphs->Cmb_ParentOD}};
+    for (const auto& [window, siteBox] : shown) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const std::string caption = window->windowTitle().toStdString();
         EXPECT_EQ(caption.rfind(name, 0), 0u) << caption;
-        const std::string text = w.box->currentText().toStdString();
+        const std::string text = siteBox->currentText().toStdString();
         EXPECT_EQ(text.rfind(name, 0), 0u) << text;
         EXPECT_NE(text.find(number), std::string::npos) << text;
     }
