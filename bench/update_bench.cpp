@@ -31,6 +31,7 @@
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "seasons/sites/site_source.h"
+#include "support/keydata_options.h"
 
 namespace {
 
@@ -115,15 +116,7 @@ void MakeTable(Site& site, const std::string& table, int columns, bool keydata) 
     tx.Commit();
     site.fields = {
         {"DEPTHS", "15~30~45~90"}, {"KEYS", "RAIN~IRR~DRAIN~DIRR"}, {"ZONES", "0-100~20-60~0-100"}, {"FULL", "200"}};
-    if (keydata) {
-        std::string options(70, 'G');
-        options[40] = 'H';
-        options[41] = 'K';
-        options[42] = 'I';
-        options[43] = 'J';
-        options[44] = 'H';
-        site.fields["OPTIONS"] = options;
-    }
+    if (keydata) site.fields["OPTIONS"] = terva::test::KeydataSiteOptions();
 }
 
 void LoadStore(terva::CVCRData& store, Site& site, int columns, bool keydata) {

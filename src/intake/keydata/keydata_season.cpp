@@ -4,7 +4,6 @@
 
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
-#include "editors/comments/comments_services.h"
 #include "formulas/evaluate.h"
 #include "intake/keydata/keydata_records.h"
 #include "intake/posting/posting_run.h"
@@ -61,15 +60,8 @@ public:
         store->Update(true);
         return store->SaveReadings();
     }
-    std::vector<std::int32_t> SitesSharingReadings() override {
-        std::vector<std::int32_t> sites;
-        for (const long site : Seasons().Sites().SitesSharingReadings())
-            sites.push_back(static_cast<std::int32_t>(site));
-        return sites;
-    }
-    void ShowSiteFigures(std::int32_t site) override {
-        if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
-    }
+    std::vector<std::int32_t> SitesSharingReadings() override { return SeasonSitesSharingReadings(); }
+    void ShowSiteFigures(std::int32_t site) override { ShowSeasonSiteFigures(site); }
 
 private:
     using Members = std::vector<GroupMember>;

@@ -120,6 +120,11 @@ public:
 
 // The posting season's sites through Seasons() and the readings store.
 std::unique_ptr<IPostingSites> MakeSeasonPostingSites();
+
+// The season's sites that read the current site's readings table, for the
+// posting and keydata runs, and a site's row shown again in the sites window.
+std::vector<std::int32_t> SeasonSitesSharingReadings();
+void ShowSeasonSiteFigures(std::int32_t site);
 // The column of the store that already holds the record's reading: the same
 // type, the date within a second, and every other row the store keeps but
 // the estimated water use alike; 0 when none does.

@@ -129,15 +129,8 @@ public:
         if (!store) return false;
         return store->Update(true) && store->SaveReadings();
     }
-    std::vector<std::int32_t> SitesSharingReadings() override {
-        std::vector<std::int32_t> sites;
-        for (const long site : Seasons().Sites().SitesSharingReadings())
-            sites.push_back(static_cast<std::int32_t>(site));
-        return sites;
-    }
-    void ShowSiteFigures(std::int32_t site) override {
-        if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
-    }
+    std::vector<std::int32_t> SitesSharingReadings() override { return SeasonSitesSharingReadings(); }
+    void ShowSiteFigures(std::int32_t site) override { ShowSeasonSiteFigures(site); }
     bool ClearLatestGroup(std::string_view name, int which) override { return Groups().ClearLatestGroup(name, which); }
     bool AddToLatestGroup(std::int32_t season, std::int32_t site, int which) override {
         return Groups().AddToLatestGroup(season, site, which);
@@ -151,5 +144,15 @@ private:
 }  // namespace
 
 std::unique_ptr<IPostingSites> MakeSeasonPostingSites() { return std::make_unique<SeasonPostingSites>(); }
+
+std::vector<std::int32_t> SeasonSitesSharingReadings() {
+    std::vector<std::int32_t> sites;
+    for (const long site : Seasons().Sites().SitesSharingReadings()) sites.push_back(static_cast<std::int32_t>(site));
+    return sites;
+}
+
+void ShowSeasonSiteFigures(std::int32_t site) {
+    if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
+}
 
 }  // namespace terva

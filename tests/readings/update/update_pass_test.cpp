@@ -24,6 +24,7 @@
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "runtime/settings/settings.h"
+#include "support/keydata_options.h"
 
 namespace terva {
 
@@ -91,17 +92,7 @@ protected:
         EXPECT_TRUE(store.GetValueRC(row, column, v)) << "row " << row << " column " << column;
         return v;
     }
-    // The OPTIONS of a site with its gains in keydata rows: effective rain
-    // K1, effective irrigation K2, delivered rain K3, delivered irrigation K4.
-    static std::string KeydataOptions() {
-        std::string options(70, 'G');
-        options[40] = 'H';
-        options[41] = 'K';
-        options[42] = 'I';
-        options[43] = 'J';
-        options[44] = 'H';
-        return options;
-    }
+    static std::string KeydataOptions() { return test::KeydataSiteOptions(); }
     std::string table = "R10";
     long lastSite = 100;
 
