@@ -168,7 +168,7 @@ void WireReadingsLayer() {
     };
     // Gains posted from readings find their root zone through the pass, and
     // land on the current season's site.
-    GainHooks().calculateRZ1 = [](CVCRData&, long column) { return UpdateEngine().CalculateRZ1(column); };
+    GainHooks().calculateRZ1 = [](CVCRData& store, long column) { return UpdateEngine().CalculateRZ1(store, column); };
     GainHooks().postGain = [](double date, double amount, double estimatedDWU, int kind, bool postEstimate) {
         return Seasons().Sites().PostGain(Variant::Date(date), Variant(amount), Variant(estimatedDWU), kind, 0, 0,
                                           postEstimate, false, false);

@@ -70,7 +70,9 @@ public:
     bool StepToProbeColumn(long& column, int step);
     void FinalCleanup();
     bool ReCalculateEffectiveGains();
-    bool CalculateRZ1(long column);
+    // The root zones of one column of the store handed, outside a pass; the
+    // engine's own store and column are as they were after.
+    bool CalculateRZ1(CVCRData& store, long column);
 
     // --- Root zones and probe water use -------------------------------------
     void DoProbe();

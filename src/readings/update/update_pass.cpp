@@ -514,12 +514,30 @@ bool CUpdateEngine::ReCalculateEffectiveGains() {
     return true;
 }
 
-bool CUpdateEngine::CalculateRZ1(long column) {
+bool CUpdateEngine::CalculateRZ1(CVCRData& store, long column) {
     UpdateProcedureTraceIf(TraceStart, [&] { return "CalculateRZ():al_Column=" + std::to_string(column); });
-    const long saved = col_;
+    // An import posts gains into its site whatever store the last pass
+    // worked on: the column is read and written in the store handed, and
+    // the engine is left on its own store for the steps that follow it.
+    struct Held {
+        CUpdateEngine& engine;
+        CVCRData* readings;
+        ISiteSource* sites;
+        long col;
+        int colType;
+        double colDate;
+        ~Held() {
+            engine.readings_ = readings;
+            engine.sites_ = sites;
+            engine.col_ = col;
+            engine.colType_ = colType;
+            engine.colDate_ = colDate;
+        }
+    } const held{*this, readings_, sites_, col_, colType_, colDate_};
     bool ok = false;
     try {
-        if (readings_ && OKCol(column) && IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
+        SetReadings(store);
+        if (OKCol(column) && IsProbeLikeColumnType(static_cast<std::int16_t>(colType_))) {
             col_ = column;
             UpdateProcedureTrace(" call DoProbe()", TraceDetail1);
             DoProbe();
@@ -529,7 +547,6 @@ bool CUpdateEngine::CalculateRZ1(long column) {
         UpdateErrorReport("CalculateRZ1():column=" + std::to_string(column));
         ok = false;
     }
-    col_ = saved;
     UpdateProcedureTraceIf(TraceExit,
                            [&] { return "CalculateRZ1():column=" + std::to_string(column) + " :ok=" + TrueFalse(ok); });
     return ok;

@@ -3,6 +3,8 @@
 // once.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "formulas/evaluate.h"
@@ -10,6 +12,7 @@
 #include "intake/import/import_fixture.h"
 #include "intake/import/import_site.h"
 #include "readings/gains/gain_services.h"
+#include "readings/readings_fixture.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/units.h"
@@ -45,6 +48,7 @@ protected:
         BindProgramSeasonRegister();
         ASSERT_TRUE(Seasons().Sites().FindRID(2, false));
         ASSERT_TRUE(Seasons().Sites().Readings().RefreshReadings(1));
+        wiredRZ1 = GainHooks().calculateRZ1;
         // The root zone of a reading is its R1: the gains follow from the
         // lines alone.
         GainHooks().calculateRZ1 = [](CVCRData& s, long column) {
@@ -67,11 +71,15 @@ protected:
     }
     long Count(const std::string& where) { return DCount(season, "ID", "R2", where); }
 
-    bool Import(const std::vector<std::string>& lines) {
-        const std::string definition = program.WriteFile(
-            "Shared/gains.ipt",
-            test::Lines({"DELIMIT~0~,", "LATEST~0~1", "DATATYPE~2~0~Col1", "POSTGAIN~1~1~0~3~0.5~~1", "O1~1~Col1~DATE",
-                         "O2~1~1~TYPE", "O3~1~31001~SN", "O4~1~3~EDWU", "O5~1~Col2~R1"}));
+    // With serials false the lines carry no probe serial, so the counts are
+    // the soil water as they stand.
+    bool Import(const std::vector<std::string>& lines, bool serials = true) {
+        std::vector<std::string> definitionLines = {
+            "DELIMIT~0~,",    "LATEST~0~1",  "DATATYPE~2~0~Col1", "POSTGAIN~1~1~0~3~0.5~~1",
+            "O1~1~Col1~DATE", "O2~1~1~TYPE", "O3~1~31001~SN",     "O4~1~3~EDWU",
+            "O5~1~Col2~R1"};
+        if (!serials) definitionLines.erase(definitionLines.begin() + 6);
+        const std::string definition = program.WriteFile("Shared/gains.ipt", test::Lines(definitionLines));
         std::vector<std::string> data = {"Date,Count"};
         data.insert(data.end(), lines.begin(), lines.end());
         auto site = MakeCurrentImportSite();
@@ -85,6 +93,7 @@ protected:
 
     std::string season;
     std::vector<long> rowsAtGains;
+    std::function<bool(CVCRData&, long)> wiredRZ1;
 };
 
 TEST_F(ImportGainsTest, GainsPostedByAnImportAreWrittenWithItsLinesInOneSave) {
@@ -129,6 +138,45 @@ TEST_F(ImportGainsTest, ASiteReadingTheImportedTableIsUpdatedWithIt) {
         ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
         EXPECT_EQ(NumberOrZero(Seasons().Sites().GetField("NumIrri")), 2) << "site " << site;
     }
+}
+
+// The update last worked on a store of another site set (here site 3, whose
+// store holds one reading): the gains follow the root zones of the site
+// imported into all the same.
+TEST_F(ImportGainsTest, GainsFollowTheRootZonesOfTheSiteImportedIntoWhicheverStoreWasUpdatedLast) {
+    ASSERT_TRUE(wiredRZ1);
+    GainHooks().calculateRZ1 = wiredRZ1;
+    test::FakeSites otherSites;
+    otherSites.database = season;
+    otherSites.current = 3;
+    otherSites.Set(3, "DEPTHS", "20~40~~");
+    otherSites.Set(3, "ZONES", "0-50~~");
+    otherSites.Set(3, "From", "R2");
+    CVCRData other;
+    other.SetParentSites(&otherSites);
+    ASSERT_TRUE(other.RefreshReadings(0));
+    ASSERT_TRUE(other.Update(true));
+    const std::size_t shownBefore = program.Messages().shown.size();
+
+    ASSERT_TRUE(Import({"2024-03-01 09:00,100", "2024-03-02 09:00,110", "2024-03-03 09:00,105", "2024-03-04 09:00,120"},
+                       false));
+    // The zone's 50 cm make the root zone 5 x the count, as the import's own
+    // update writes it: each rise is that day's water use of 3 and 5 x the
+    // count's rise.
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    std::vector<double> rootZones;
+    for (long c = 1; c <= store->RecordCount(); ++c)
+        if (store->ColType(c) == 1 && store->ColumnDate(c) >= DateSerial(2024, 3, 1))
+            rootZones.push_back(store->ValueD(store->RZ1Row(), static_cast<int>(c)));
+    EXPECT_EQ(rootZones, (std::vector<double>{500, 550, 525, 600}));
+    EXPECT_EQ(Count(kGain), 2);
+    EXPECT_EQ(Count(std::string(kGain) + " AND R1 = 53"), 1);
+    EXPECT_EQ(Count(std::string(kGain) + " AND R1 = 78"), 1);
+    EXPECT_EQ(program.Messages().shown.size(), shownBefore);
+    // The other store keeps its one reading as its update left it.
+    EXPECT_EQ(other.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(other.ValueD(other.RZ1Row(), 1), 450);
 }
 
 }  // namespace
