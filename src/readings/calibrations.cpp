@@ -121,13 +121,28 @@ std::int16_t CCalibrations::SoilType(int depthRow) const {
 
 bool CCalibrations::Initialise() {
     NewAnswers();
+    std::string badOption;
     DropEquations();
     queryFailureShown_ = false;
     missingLookedAt_ = false;
     // A setting that cannot be read keeps its previous value.
     try {
         databaseName_ = CalibrationsDatabaseName();
-        snOption_ = CInt(NumberOrZero(GetSharedSetting(keys::SNOption)));
+        // An option that names no method would leave each count to be read by
+        // whichever method the conversion before used: the default one is
+        // used instead, and said once.
+        const std::string option = GetSharedSetting(keys::SNOption);
+        const double method = IsNumericText(option) ? RoundHalfEven(NumberOrZero(option)) : -1;
+        if (option.empty() || (method >= 0 && method <= 2)) {
+            snOption_ = static_cast<std::int16_t>(option.empty() ? 0 : method);
+            badOptionReported_.clear();
+        } else {
+            snOption_ = 0;
+            if (option != badOptionReported_) {
+                badOptionReported_ = option;
+                badOption = "SNOption \"" + option + "\" is not 0, 1 or 2: \"Individual Serial Number\" is used";
+            }
+        }
         // The threshold is saved as the user typed it. One that is no number
         // would read as 0 and turn every reading into a water-drum count:
         // it is reported once, and the previous threshold stays in use.
@@ -144,6 +159,7 @@ bool CCalibrations::Initialise() {
     } catch (...) {
         Report("Initialise");
     }
+    if (!badOption.empty()) ShowAndTrace(badOption, true, true);
     return true;
 }
 
@@ -220,7 +236,6 @@ bool CCalibrations::UnCalibratedValue(double& value, const Variant& serial, int 
 bool CCalibrations::CalibrationsLoaded(std::int32_t serial) {
     try {
         switch (snOption_) {
-            case 0: countRatio_ = false; break;
             case 1:
                 countRatio_ = true;
                 serial = 1;
@@ -229,11 +244,8 @@ bool CCalibrations::CalibrationsLoaded(std::int32_t serial) {
                 countRatio_ = serial >= snThreshold_;
                 if (countRatio_) serial = 1;
                 break;
-            default:
-                // The method is the last conversion's: another order, another answer.
-                NewAnswers();
-                TraceLine("Assert Calibration SN Option>2" + std::to_string(snOption_));
-                break;
+            // Initialise keeps the option to 0, 1 or 2.
+            default: countRatio_ = false; break;
         }
         if (slots_.empty()) Initialise();
         if (serial == currentSerial_) return true;

@@ -53,10 +53,9 @@ public:
     bool UnCalibratedValue(double& value, const Variant& serial, int depthRow);
 
     // Stays while every count converts as it did: grows at an Initialise or
-    // a soil type set, and at a conversion that failed or read an unknown SN
-    // option, whose answer may differ without either (a serial without
-    // equations is looked for again once the file changed). Never 0, never
-    // the same in two objects.
+    // a soil type set, and at a conversion that failed, whose answer may
+    // differ without either (a serial without equations is looked for again
+    // once the file changed). Never 0, never the same in two objects.
     std::uint64_t AnswersStamp() const { return answers_; }
 
     const std::string& DatabaseName() const { return databaseName_; }
@@ -98,8 +97,10 @@ private:
     // A failed query is shown once per Initialise, then only traced: cells
     // ask for every conversion and must not raise a box each.
     bool queryFailureShown_ = false;
-    // The threshold text last reported as no number; each is reported once.
+    // The threshold text last reported as no number, and the option text
+    // last reported as no method; each is reported once.
     std::string badThresholdReported_;
+    std::string badOptionReported_;
     // A posting converts every value of every reading: a missing file is
     // looked for again only once its folder changed (looked at once after
     // each Initialise, as every load runs it), and told once; serials

@@ -187,6 +187,36 @@ TEST_F(CalibrationsTest, AThresholdThatIsNoNumberIsReportedOnceAndTheLastOneStay
     EXPECT_EQ(program.Messages().shown.size(), 2u);
 }
 
+// An option that names no method reads every count by serial number, as
+// the default does, whichever method converted before it; it is said once.
+TEST_F(CalibrationsTest, AnOptionThatNamesNoMethodReadsSerialNumbersAndIsReportedOnce) {
+    UpdateSettings().SetDisplayMode(0);
+    program.Messages().shown.clear();
+    for (const char* option : {"7", "-1", "x"}) {
+        // A count-ratio conversion first: the method it leaves is not the one used.
+        Options("1", "5000");
+        double value = 4000;
+        ASSERT_TRUE(cals.CalibratedValue(value, Variant(5000), 1));
+        ASSERT_NEAR(value, 27, 1e-4);
+        Options(option, "5000");
+        EXPECT_EQ(cals.SNOption(), 0) << option;
+        value = 12000;
+        EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 1)) << option;
+        EXPECT_NEAR(value, 25, 1e-4) << option;
+        value = 4000;
+        EXPECT_FALSE(cals.CalibratedValue(value, Variant(5000), 1)) << option;
+        EXPECT_EQ(value, 4000) << option;
+        ASSERT_FALSE(program.Messages().shown.empty()) << option;
+        EXPECT_EQ(program.Messages().shown.back().text,
+                  std::string("SNOption \"") + option + "\" is not 0, 1 or 2: \"Individual Serial Number\" is used");
+    }
+    EXPECT_EQ(program.Messages().shown.size(), 3u);
+    EXPECT_FALSE(InTrace("Assert Calibration"));
+    // Every load of a site runs Initialise: the same option is not told again.
+    ASSERT_TRUE(cals.Initialise());
+    EXPECT_EQ(program.Messages().shown.size(), 3u);
+}
+
 TEST_F(CalibrationsTest, OfTwoEquationsForOneSoilTypeTheFirstEnteredIsUsed) {
     UpdateSettings().SetDisplayMode(0);
     Equation(31, 2, 0.5, 0);
