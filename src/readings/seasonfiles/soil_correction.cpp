@@ -295,11 +295,27 @@ void CKSoil::CalculateLimits(double lower) {
 void CKSoil::SortBands() {
     SoilCorrectionFile& file = InUse();
     if (file.BandCount < 2) return;
-    // Highest first; bands on one amount keep their order. A limit that is no
+    // Highest first, by the shell sort the files were written for: two bands
+    // on one amount come out in its order, not the file's, and the band
+    // first of the two gives the factor at that amount. A limit that is no
     // number sorts last.
     const auto key = [](const SoilBand& b) { return std::isnan(b.LimitAmount) ? -INFINITY : b.LimitAmount; };
-    std::stable_sort(file.Bands.begin() + 1, file.Bands.begin() + 1 + file.BandCount,
-                     [&](const SoilBand& a, const SoilBand& b) { return key(a) > key(b); });
+    std::vector<SoilBand>& bands = file.Bands;
+    const int count = file.BandCount;
+    for (int gap = std::max(1, (count - 1) / 2); gap > 0; gap /= 2) {
+        for (int bound = count - gap; bound > 0;) {
+            int swapped = 0;
+            for (int i = 1; i <= bound; ++i) {
+                SoilBand& here = bands[static_cast<std::size_t>(i)];
+                SoilBand& there = bands[static_cast<std::size_t>(i + gap)];
+                if (key(here) < key(there)) {
+                    std::swap(here, there);
+                    swapped = i;
+                }
+            }
+            bound = swapped;
+        }
+    }
 }
 
 bool CKSoil::CorrectionFactor(double rootZone, double lower) {

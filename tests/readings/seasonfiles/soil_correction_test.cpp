@@ -53,6 +53,35 @@ TEST_F(SoilTest, FactorAndDrainageAreFlatOutsideTheBandsAndLinearBetweenThem) {
     }
 }
 
+// Bands on one amount come out in the order of the shell sort the files were
+// written for, not in the file's: here lines 4 and 5 both lie at FULL and
+// lines 1 to 3 at REFILL, and line 5 comes first.
+TEST_F(SoilTest, BandsOnOneAmountTakeTheOrderOfTheShellSort) {
+    Ks("ties.ks", "REFILL,0,0.9,1\r\nSTRESS,0,0.8,2\r\nREL,0,0.7,3\r\nFULL,0,1,0\r\nREL,1,0.95,0.5\r\n");
+    CKSoil& ks = KSoil();
+    ASSERT_TRUE(ks.InitialiseKSoil("ties.ks", 200, 120, 0));
+    const struct {
+        double rootZone, factor, drainage;
+    } cases[] = {
+        {250, 0.95, 0.5},  // above the top band: line 5's
+        {160, 0.95, 0.5},  // between line 4 at FULL and line 1 at REFILL
+        {120, 0.7, 3},     // on REFILL, the lowest amount: the last band, line 3
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ks.CorrectionFactor(c.rootZone, 0));
+        EXPECT_NEAR(ks.Factor(), c.factor, 1e-12) << c.rootZone;
+        EXPECT_NEAR(ks.DrainageRate(), c.drainage, 1e-12) << c.rootZone;
+    }
+    const int lines[] = {5, 4, 1, 2, 3};
+    for (int band = 1; band <= 5; ++band) {
+        double limit = 0;
+        std::string description;
+        ks.GetLimitAmount(band, 0, limit, description);
+        EXPECT_NE(description.find("(line=" + std::to_string(lines[band - 1]) + ")"), std::string::npos)
+            << band << ": " << description;
+    }
+}
+
 TEST_F(SoilTest, AnAnnualCropStressesBelowTheDaysLowerAmount) {
     Ks("soil.ks", "FULL,0,1,0\r\nREFILL,0,0.9,1\r\nSTRESS,-30,0.4,3\r\nREL,0.5,0.7,0\r\n");
     CKSoil& ks = KSoil();
