@@ -100,17 +100,27 @@ inline bool ClearlyAbove(double x, double y, double slope, double lowerFrom, dou
 // bound here, rounds to at most the sum below (the 1.001 covers the
 // rounding of either sum). A day clear by more than 1e-49 also keeps the
 // magnitude over 1e-50: it is at least |y| + |lowerFrom|.
-inline double StretchMargin(double dates, double step, double useLo, double useHi, double amount, double lower,
-                            double rise) {
+//
+// The limit's steepest slope is lowerSlope, SteepestSlope of the step and
+// rise: a run whose figures stay works it out once, not once a stretch.
+inline double SteepestSlope(double step, double rise) {
+    const double shortest = step * 0.999;
+    return rise / shortest * 1.001;
+}
+inline double StretchMarginAt(double dates, double step, double useLo, double useHi, double amount, double lower,
+                              double lowerSlope) {
     constexpr double kNone = std::numeric_limits<double>::infinity();
     if (!(step > 1e-40 && dates < 1e9 * step)) return kNone;
-    const double shortest = step * 0.999, longest = step * 1.001;
-    const double lowerSlope = rise / shortest * 1.001;
+    const double longest = step * 1.001;
     if (!(useLo > lowerSlope + 1e-49 && useHi >= useLo)) return kNone;
     const double magnitude = ((2 * dates + longest) * (useHi + lowerSlope) + (amount + 2 * lower)) * 1.001;
     if (!(magnitude < 1e49)) return kNone;
     const double margin = 64 * std::numeric_limits<double>::epsilon() * magnitude;
     return margin > 1e-49 ? margin : 1e-49;
+}
+inline double StretchMargin(double dates, double step, double useLo, double useHi, double amount, double lower,
+                            double rise) {
+    return StretchMarginAt(dates, step, useLo, useHi, amount, lower, SteepestSlope(step, rise));
 }
 
 // The cheap test before ClearlyAbove for a day within a stretch's bounds:

@@ -392,8 +392,8 @@ private:
     }
     // The series of the site's rows the day's water use is worked out from
     // (the source named in the day state), or 0 for the prediction's own
-    // figure. Only an irrigation changes the answer within a run: the day
-    // steps ask it once a stretch between irrigations.
+    // figure. Only the run's first irrigation changes the answer: the day
+    // steps ask it before that irrigation and once after.
     int DayUseSeries(PredictRecord& r, int predict);
     // The site's ET source into the day state; the series it reads.
     int NameDaySource(PredictRecord& r, int predict);

@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "base/kernel/errors.h"
@@ -53,16 +55,40 @@ struct DayRows {
         step = stepDays;
         end = endDate;
         lowerRead = false;
+        // Every run from the same date in steps of the same length steps
+        // the same dates, each summed on the last: those summed already
+        // are kept for the next site's run, and only its end is looked for.
+        const bool same = std::bit_cast<std::uint64_t>(firstDate) == std::bit_cast<std::uint64_t>(datesFirst) &&
+                          std::bit_cast<std::uint64_t>(stepDays) == std::bit_cast<std::uint64_t>(datesStep);
+        if (!same) {
+            datesFirst = firstDate;
+            datesStep = stepDays;
+            datesMade = 0;
+            datesCount = 0;
+        }
         date[0] = firstDate;
-        int k = 0;
-        do {
-            ++k;
-            date[k] = date[k - 1] + stepDays;
-        } while (date[k] + stepDays <= endDate && k < CPredict::kMaxDays);
-        count = k;
+        if (datesCount > 0 && std::bit_cast<std::uint64_t>(endDate) == std::bit_cast<std::uint64_t>(datesEnd)) {
+            count = datesCount;
+        } else {
+            int k = 0;
+            do {
+                ++k;
+                if (k > datesMade) {
+                    date[k] = date[k - 1] + stepDays;
+                    datesMade = k;
+                }
+            } while (date[k] + stepDays <= endDate && k < CPredict::kMaxDays);
+            count = datesCount = k;
+            datesEnd = endDate;
+        }
         useSeries = -1;
         kcFrom = kSize;
     }
+    // The dates summed so far, date[0] to date[datesMade], from datesFirst
+    // in steps of datesStep, and the count of them the last run to
+    // datesEnd reached.
+    double datesFirst = std::numeric_limits<double>::quiet_NaN(), datesStep = 0, datesEnd = 0;
+    int datesMade = 0, datesCount = 0;
     // The largest size of the limit on the rows and of its change from one
     // row to the next: the quiet days' cheap test is bounded by them.
     double lowerSize = 0, lowerRise = 0;
@@ -72,13 +98,22 @@ struct DayRows {
         lowerRead = true;
         // A figure that is no number stays out: the days it is read on fail
         // the cheap test, whose differences with it are no numbers either.
-        double size = 0, rise = 0;
-        for (int k = 1; k <= count; ++k) {
-            size = std::max(size, std::fabs(lower[k]));
-            if (k < count) rise = std::max(rise, std::fabs(lower[k + 1] - lower[k]));
+        // Four of each at a time: the largest is the same in any order, as
+        // none is negative and none no number.
+        double size[4] = {0, 0, 0, 0}, rise[4] = {0, 0, 0, 0};
+        int k = 1;
+        for (; k + 4 <= count; k += 4) {
+            for (int j = 0; j < 4; ++j) {
+                size[j] = std::max(size[j], std::fabs(lower[k + j]));
+                rise[j] = std::max(rise[j], std::fabs(lower[k + j + 1] - lower[k + j]));
+            }
         }
-        lowerSize = size;
-        lowerRise = rise;
+        for (; k <= count; ++k) {
+            size[0] = std::max(size[0], std::fabs(lower[k]));
+            if (k < count) rise[0] = std::max(rise[0], std::fabs(lower[k + 1] - lower[k]));
+        }
+        lowerSize = std::max(std::max(size[0], size[1]), std::max(size[2], size[3]));
+        lowerRise = std::max(std::max(rise[0], rise[1]), std::max(rise[2], rise[3]));
     }
     void ReadUse(IPredictionInputs& inputs, int series, int from) {
         if (series == useSeries && from >= useFrom) return;
@@ -374,20 +409,45 @@ struct CPredict::NonDripRun {
     bool mayShortcut = false;
     bool shortcut = false;
     // The traced form writes its lines every day; otherwise where the day's
-    // water use comes from is asked once a stretch between irrigations,
-    // which alone change it.
+    // water use comes from is asked before the first irrigation and after.
     bool tracedUse = false;
     // A quiet run reads the site's rows for its days at once; the site's
     // rows cannot change while it runs. A traced run keeps its questions in
     // the order of its lines.
     DayRows* rows = nullptr;
-    int useSeries = 0, useIrrigations = -1;
+    int useSeries = 0;
+    // Where the day's water use comes from changes only with a run's first
+    // irrigation (the schedule prediction's before it is the one it
+    // schedules with), so it is asked again only then.
+    bool useAsked = false, useAskedWatered = false;
+    bool UseKnown() const { return useAsked && useAskedWatered == (r.NumIrrigations != 0); }
+    void UseAsked() {
+        useAsked = true;
+        useAskedWatered = r.NumIrrigations != 0;
+    }
     struct KnownBand {
         bool known = false;
         double lower = 0;
         SoilCorrectionBand band;
+        // As the two bands' loop steps it: the highest band only where its
+        // figures stand still, another in its sloped form; else no band.
+        SoilCorrectionBand form;
     };
     KnownBand bands[2];
+    // The limit's steepest slope for the cheap test, kept while the step
+    // and rise it is worked out from stay, as they mostly do.
+    bool slopeKnown = false;
+    double slopeStep = 0, slopeRise = 0, slope = 0;
+    double SteepestSlope(double step, double rise) {
+        if (!slopeKnown || std::bit_cast<std::uint64_t>(step) != std::bit_cast<std::uint64_t>(slopeStep) ||
+            std::bit_cast<std::uint64_t>(rise) != std::bit_cast<std::uint64_t>(slopeRise)) {
+            slope = crossing::SteepestSlope(step, rise);
+            slopeStep = step;
+            slopeRise = rise;
+            slopeKnown = true;
+        }
+        return slope;
+    }
     // Whether the site told no band for the limit: it is asked no more.
     bool noBands = false;
     int days = 0;
@@ -463,8 +523,9 @@ bool CPredict::NonDripRun::QuietDays() {
     const double margin =
         useSeries == 0 && !(ownFall <= 0)
             ? std::numeric_limits<double>::infinity()
-            : crossing::StretchMargin((std::fabs(r.DayDate) + (last - days + 1) * p.StepDays) * 1.001, p.StepDays,
-                                      useLo, useHi, std::max(std::fabs(r.DayAmount), lowerSize), lowerSize, rise);
+            : crossing::StretchMarginAt((std::fabs(r.DayDate) + (last - days + 1) * p.StepDays) * 1.001, p.StepDays,
+                                        useLo, useHi, std::max(std::fabs(r.DayAmount), lowerSize), lowerSize,
+                                        SteepestSlope(p.StepDays, rise));
     QuietBounds b{.pump = r.DayPump,
                   .step = p.StepDays,
                   .end = p.fd_ScheduleEndDate,
@@ -514,26 +575,6 @@ bool CPredict::NonDripRun::QuietDays() {
     return q.started;
 }
 
-bool CPredict::NonDripRun::CorrectionBand(double amount, double lower, SoilCorrectionBand& band) {
-    for (const KnownBand& k : bands) {
-        if (k.known && k.lower == lower && k.band.Holds(amount)) {
-            band = k.band;
-            return true;
-        }
-    }
-    if (noBands) return false;
-    if (!p.inputs_->CorrectionBand(amount, lower, band)) {
-        // A site that tells none is not asked again.
-        noBands = !bands[0].known && !bands[1].known;
-        return false;
-    }
-    if (!band.Holds(amount)) return false;
-    // The highest band keeps the first place, others take the second.
-    KnownBand& into = band.to == std::numeric_limits<double>::infinity() ? bands[0] : bands[1];
-    into = {true, lower, band};
-    return true;
-}
-
 namespace {
 
 // A band no amount lies in.
@@ -566,6 +607,29 @@ SoilCorrectionBand SlopedForm(const SoilCorrectionBand& band) {
 
 }  // namespace
 
+bool CPredict::NonDripRun::CorrectionBand(double amount, double lower, SoilCorrectionBand& band) {
+    for (const KnownBand& k : bands) {
+        if (k.known && k.lower == lower && k.band.Holds(amount)) {
+            band = k.band;
+            return true;
+        }
+    }
+    if (noBands) return false;
+    if (!p.inputs_->CorrectionBand(amount, lower, band)) {
+        // A site that tells none is not asked again.
+        noBands = !bands[0].known && !bands[1].known;
+        return false;
+    }
+    if (!band.Holds(amount)) return false;
+    // The highest band keeps the first place, others take the second.
+    const bool highest = band.to == std::numeric_limits<double>::infinity();
+    // Its form for the two bands' loop, worked out once for the stretches
+    // that take it.
+    const SoilCorrectionBand form = !highest ? SlopedForm(band) : band.span == 0 ? band : NoBand();
+    (highest ? bands[0] : bands[1]) = {true, lower, band, form};
+    return true;
+}
+
 void CPredict::NonDripRun::StepCorrectedDays(QuietDay& q, QuietBounds& b, int last) {
     const auto report = [&] { UseFailed(); };
     while (!q.started && q.day < last) {
@@ -576,8 +640,8 @@ void CPredict::NonDripRun::StepCorrectedDays(QuietDay& q, QuietBounds& b, int la
             // The highest band and the one told last step together, where
             // the highest stands still and the other's drainage does.
             const KnownBand &high = bands[0], &other = bands[1];
-            b.top = high.known && high.lower == q.lower && high.band.span == 0 ? high.band : NoBand();
-            b.band = other.known && other.lower == q.lower ? SlopedForm(other.band) : NoBand();
+            b.top = high.known && high.lower == q.lower ? high.form : NoBand();
+            b.band = other.known && other.lower == q.lower ? other.form : NoBand();
             if (b.top.Holds(q.amount) || b.band.Holds(q.amount)) {
                 StepQuietDays<kRowsUseBands>(q, b, *rows, *p.inputs_, report);
             } else {
@@ -597,10 +661,10 @@ void CPredict::NonDripRun::StepCorrectedDays(QuietDay& q, QuietBounds& b, int la
 }
 
 bool CPredict::NonDripRun::AskUseOnRows() {
-    if (!(rows && useIrrigations != r.NumIrrigations && days < rows->count)) return false;
+    if (!(rows && !UseKnown() && days < rows->count)) return false;
     try {
         useSeries = p.DayUseSeries(r, predict);
-        useIrrigations = r.NumIrrigations;
+        UseAsked();
         if (useSeries != 0) rows->ReadUse(*p.inputs_, useSeries, days);
     } catch (...) {
         UseFailed();
@@ -615,9 +679,9 @@ void CPredict::NonDripRun::DayUse(bool onRow) {
         return;
     }
     try {
-        if (useIrrigations != r.NumIrrigations) {
+        if (!UseKnown()) {
             useSeries = p.DayUseSeries(r, predict);
-            useIrrigations = r.NumIrrigations;
+            UseAsked();
             if (onRow && useSeries != 0) rows->ReadUse(*p.inputs_, useSeries, days - 1);
         }
         if (useSeries == 0) {
@@ -662,8 +726,7 @@ void CPredict::NonDripRun::Day() {
     // Most days only step: those go through QuietDays, which hands back any
     // day it starts but cannot end.
     const bool useFailed = AskUseOnRows();
-    const bool started =
-        !useFailed && rows && shortcut && p.cropType_ != 0 && useIrrigations == r.NumIrrigations && QuietDays();
+    const bool started = !useFailed && rows && shortcut && p.cropType_ != 0 && UseKnown() && QuietDays();
     if (started) {
         nextDate = r.DayDate + p.StepDays;
         onRow = true;

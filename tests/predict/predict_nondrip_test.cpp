@@ -760,5 +760,53 @@ TEST_F(NonDrip, AQuietRunOnTheNextSiteReadsItsOwnCropFactors) {
     EXPECT_EQ(gain.Steps[1].CropFactor, second.ExtraValue(4, gain.Steps[0].Date));
 }
 
+// Quiet runs from site to site step each site's own days, from its own
+// reading's date to its own season's end, as a traced run of it does: the
+// dates one site's run summed are not another's.
+TEST_F(NonDrip, QuietRunsStepEachSitesOwnDaysWhateverRanBefore) {
+    struct Case {
+        const char* name;
+        double start, days;
+    };
+    const Case cases[] = {
+        {"a short season", 0, 15},
+        {"a longer one from the same date", 0, 40},
+        {"a shorter one from the same date", 0, 10},
+        {"from half a day later", 0.5, 30},
+        {"the short season again", 0, 15},
+    };
+    class EitherTrace : public ITraceSink {
+    public:
+        bool traced = true;
+        void WriteLine(std::string_view) override {}
+        bool Admits(int, int lineType) const override { return traced || lineType == TraceError; }
+    };
+    auto sink = std::make_unique<EitherTrace>();
+    EitherTrace& trace = *sink;
+    Program().SetTraceSink(std::move(sink));
+    std::vector<DatedRowsSite> sites(std::size(cases));
+    std::vector<std::vector<std::vector<double>>> traced;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        sites[i].scheduleWith = 3;
+        sites[i].fields["CRNTDATE"] = kStart + cases[i].start;
+        sites[i].seasonEnd = kStart + cases[i].days;
+        predict.SetInputs(&sites[i]);
+        ASSERT_TRUE(predict.DoPredictions()) << status;
+        traced.push_back(AllSteps(predict));
+    }
+    trace.traced = false;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        predict.SetInputs(&sites[i]);
+        ASSERT_TRUE(predict.DoPredictions()) << status;
+        const auto quiet = AllSteps(predict);
+        ASSERT_EQ(quiet.size(), traced[i].size());
+        for (std::size_t k = 0; k < quiet.size(); ++k) EXPECT_EQ(quiet[k], traced[i][k]) << "row " << k;
+        const PredictRecord& r = predict.Record(2);
+        const PredictGain& last = r.Gains.at(static_cast<std::size_t>(r.LastGain));
+        EXPECT_EQ(last.PredictDate, kStart + cases[i].days);
+    }
+}
+
 }  // namespace
 }  // namespace terva::test
