@@ -445,6 +445,11 @@ public:
     // order that every pass makes; never the same in two stores, so a record
     // kept of a store from one pass to the next is known for its own.
     std::uint64_t ArrangementStamp() const { return arrangementStamp_; }
+    // Whether an update pass ran on the store under its arrangement: a
+    // posting or an Update Options run passes a freshly loaded site once,
+    // and what a pass keeps for the next is of no use to that one.
+    bool PassedUnderArrangement() const { return arrangementStamp_ != 0 && passedArrangement_ == arrangementStamp_; }
+    void NotePassed() { passedArrangement_ = arrangementStamp_; }
     // The greatest of every column's stamps, the fixed records' too: no
     // column changed after it, whatever the layout did since.
     std::uint64_t LatestColumnStamp() const;
@@ -807,6 +812,7 @@ private:
     std::uint64_t cellWrites_ = 0;
     std::uint64_t layoutStamp_ = 0;
     std::uint64_t arrangementStamp_ = 0;
+    std::uint64_t passedArrangement_ = 0;
     std::uint64_t cleanStamp_ = 0;
     // The change stamp at which a refresh's save question was cancelled.
     std::uint64_t keptAtStamp_ = ~std::uint64_t{0};

@@ -196,9 +196,11 @@ bool TotalGains(CUpdateEngine& engine) {
             const CVCRData::RowNumbers di = store.Numbers(engine.DIRow()), ei = store.Numbers(engine.EIRow()),
                                        dr = store.Numbers(engine.DRRow()), er = store.Numbers(engine.ERRow());
             auto& kept = Program().Object<KeptTotalsOfStores>().stores;
-            const bool keep =
-                store.ArrangementStamp() != 0 && di.FromCells() && ei.FromCells() && dr.FromCells() && er.FromCells();
-            if (!keep) kept.Forget(store);
+            // Nothing is kept on a store's first pass under its arrangement,
+            // whose record could only be another arrangement's.
+            const bool passed = store.PassedUnderArrangement();
+            const bool keep = passed && di.FromCells() && ei.FromCells() && dr.FromCells() && er.FromCells();
+            if (!keep && passed) kept.Forget(store);
             KeptTotals now;
             now.arrangement = store.ArrangementStamp();
             now.columns = n;

@@ -5,7 +5,8 @@
 // changed no cell and wrote only in place, under a quiet trace; it is left
 // out when none of its columns changed since and it would be made under
 // the same settings, its writes' marks and stamps made as the writes would
-// make them. Included by the pass alone.
+// make them. A store's first pass under an arrangement keeps none.
+// Included by the pass alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -298,6 +298,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
         // Without a repetition nothing was recomputed: the changed columns
         // stay marked for the next pass.
         if (repetitions > 0) store.SetFirstDirty(10000000);
+        store.NotePassed();
         result = true;
     } catch (...) {
         UpdateErrorReport("UpdateReadings");

@@ -137,10 +137,14 @@ void CUpdateEngine::OpenPassZones() {
     passZones_ = nullptr;
     CVCRData& store = *readings_;
     const int depths = store.NumDepths(), first = store.FirstProbeRow();
-    // Zones that follow from the cells and the calibrations alone, with no
-    // line of DoProbe's or of the conversions' to write.
-    if (depths < 1 || depths > 16 || first < 1 || first + depths - 1 > store.FieldCount() || Tracing(TraceStart) ||
-        Tracing(TraceDetail1) || Tracing(TraceExit) || Program().TraceSink().Admits(TraceReadings, TraceDetail1))
+    // A store's first pass under its arrangement keeps nothing: a posting
+    // or an Update Options run passes a freshly loaded site once, and
+    // keeping its zones would cost about what a second pass saves. Zones
+    // that follow from the cells and the calibrations alone, with no line
+    // of DoProbe's or of the conversions' to write.
+    if (!store.PassedUnderArrangement() || depths < 1 || depths > 16 || first < 1 ||
+        first + depths - 1 > store.FieldCount() || Tracing(TraceStart) || Tracing(TraceDetail1) || Tracing(TraceExit) ||
+        Program().TraceSink().Admits(TraceReadings, TraceDetail1))
         return;
     if (!probeZones_) probeZones_ = std::make_unique<ProbeZones>();
     StoreZones& zones = probeZones_->stores.At(store);
@@ -171,13 +175,12 @@ void CUpdateEngine::OpenPassZones() {
         facts.rz1Row = store.RZ1Row();
         zones.columns.clear();
     }
-    // A store's first pass under its arrangement keeps nothing: a posting
-    // or an Update Options run passes a freshly loaded site once, and
-    // keeping its zones would cost about what a second pass saves.
+    // Kept from this pass on: the record is made afresh under the
+    // arrangement, as the calibrations' answers are read again.
     if (zones.arrangement != store.ArrangementStamp()) {
         zones.arrangement = store.ArrangementStamp();
+        zones.calibrations = 0;
         zones.columns.clear();
-        return;
     }
     passZones_ = &zones;
 }
@@ -871,9 +874,15 @@ bool WrittenType(int type) {
 }  // namespace
 
 void CUpdateEngine::OpenPassWalks(CVCRData& store) {
+    passWalksOf_ = &store;
+    // A store's first pass under its arrangement keeps no walks, as it
+    // keeps no root zones: nothing is looked up or recorded for it.
+    if (!store.PassedUnderArrangement()) {
+        passWalks_ = nullptr;
+        return;
+    }
     if (!periodWalks_) periodWalks_ = std::make_unique<PeriodWalks>();
     passWalks_ = &periodWalks_->stores.At(store);
-    passWalksOf_ = &store;
     passWalks_->hint = 0;
     passWalks_->Prefetch();
 }
