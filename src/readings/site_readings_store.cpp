@@ -25,6 +25,7 @@ public:
     bool RefreshReadings(int special) override { return store_.RefreshReadings(special); }
     bool SaveReadings() override { return store_.SaveReadings(); }
     bool SaveReadingsUnlessCancelled() override { return store_.SaveReadingsUnlessCancelled(); }
+    std::uint64_t TableWrites() const override { return store_.TableWrites(); }
     bool ChangesKept() const override { return store_.ChangesKept(); }
     void KeepChanges() override { store_.KeepChanges(); }
     long RecordCount() override { return store_.RecordCount(); }

@@ -180,6 +180,8 @@ public:
     void FixCurrentUserRecord(std::string_view calledBy);
     bool ReadingsDirty() const { return readingsDirty_; }
     bool FixedDirty() const { return fixedDirty_; }
+    // Counts the saves that wrote changes to the readings table.
+    std::uint64_t TableWrites() const { return tableWrites_; }
 
     // --- Cells ------------------------------------------------------------
     // The stored cell of a row (1 to FieldCount) and column; Empty outside.
@@ -814,6 +816,7 @@ private:
     std::uint64_t arrangementStamp_ = 0;
     std::uint64_t passedArrangement_ = 0;
     std::uint64_t cleanStamp_ = 0;
+    std::uint64_t tableWrites_ = 0;
     // The change stamp at which a refresh's save question was cancelled.
     std::uint64_t keptAtStamp_ = ~std::uint64_t{0};
     // The last save stopped at a Cancel to its question.

@@ -521,7 +521,10 @@ bool CVCRData::WriteChanges() {
         giveBack();
         outcome = WriteChangesOnce(db, false);
     }
-    if (outcome == SaveOutcome::Written) return true;
+    if (outcome == SaveOutcome::Written) {
+        ++tableWrites_;
+        return true;
+    }
     giveBack();
     readingsDirty_ = true;
     return false;

@@ -40,6 +40,9 @@ struct SeasonsWindowHooks {
     std::function<void()> synchroniseCurrentRecord;
     // The readings window redraws when it shows that season and site.
     std::function<void(long seasonID, long siteID)> redrawReadingsIfThisSeasonSite;
+    // The current site's readings were written to its table as the user
+    // left the site: the other sites reading that table follow them.
+    std::function<void()> readingsTableWritten;
     // Lets the message loop run once between batch items.
     std::function<void()> eventPump;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What a site set needs of the readings store of its current site. The
 // readings store implements it and registers its maker at start-up.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ public:
     // As SaveReadings, but a Cancel to its question keeps the changes
     // pending and answers false, so that the move that asked stays put.
     virtual bool SaveReadingsUnlessCancelled() { return SaveReadings(); }
+    // Counts the saves that wrote changes to the readings table.
+    virtual std::uint64_t TableWrites() const { return 0; }
     // Changes the user kept unsaved at a Cancel, nothing changed since.
     virtual bool ChangesKept() const { return false; }
     // Counts the changes made since among those kept, not to be asked about

@@ -397,10 +397,13 @@ bool CSites::FindRidAndSynchronise(long rid, std::string_view caller) {
                         "FindRidAndSynchronise():RID=" + std::to_string(rid) + ":caller=" + std::string(caller));
         // Readings typed on this site are settled before leaving it; a
         // Cancel there keeps them, and the user, where they are.
+        const std::uint64_t writes = readings_->TableWrites();
         if (rid != CurrentRID() && !readings_->SaveReadingsUnlessCancelled()) {
             Seasons().Windows().ConfigureAllMenus();
             return false;
         }
+        if (readings_->TableWrites() != writes && Seasons().WindowHooks().readingsTableWritten)
+            Seasons().WindowHooks().readingsTableWritten();
         found = FindRID(rid, true);
         if (found) {
             Seasons().SaveField("CurrentSite", Variant(rid));

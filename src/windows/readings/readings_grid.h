@@ -132,6 +132,10 @@ struct ReadingsWindowServices {
     std::function<void()> configureAllMenus;
     std::function<bool()> closing;
     std::function<bool()> isIDE;
+    // The site's readings table was written: every other site reading that
+    // table is updated and shown again (a copy that kept its table). True
+    // when any was, the store having held it meanwhile.
+    std::function<bool()> tableWritten;
 };
 
 class Frm_ReadingsLogic {
@@ -261,6 +265,12 @@ private:
     int ConfigureNavigation(const std::string& caller);
     // The chooser and the site buttons back on the site shown.
     void StayOnCurrentSite();
+    // Saves the store as Close, Save and a move to another site do; the
+    // sites sharing its table follow what the save wrote.
+    bool SaveReadings(bool unlessCancelled);
+    // The sites sharing the store's table follow it when it was written
+    // since the count of writes given (an update saves what it worked out).
+    void FollowTableWrites(std::uint64_t before);
     // The site box on the site the grid shows.
     void ShowSiteInList();
     bool ConfigureRows();

@@ -20,6 +20,7 @@ public:
     }
     bool SaveReadings() override { return s_.SaveReadings(); }
     bool SaveReadingsUnlessCancelled() override { return s_.SaveReadingsUnlessCancelled(); }
+    std::uint64_t TableWrites() override { return s_.TableWrites(); }
     bool Update(bool wholeSeason) override { return s_.Update(wholeSeason); }
     void SetVisibleRows(std::vector<std::int16_t>& list) override { s_.SetVisibleRows(list); }
     int VisibleRows() override { return s_.VisibleRows(); }

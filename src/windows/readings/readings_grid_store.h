@@ -26,6 +26,8 @@ public:
     virtual bool SaveReadings() = 0;
     // False also when the user cancelled its question; the changes stay.
     virtual bool SaveReadingsUnlessCancelled() { return SaveReadings(); }
+    // Counts the saves that wrote changes to the readings table.
+    virtual std::uint64_t TableWrites() { return 0; }
     virtual bool Update(bool wholeSeason) = 0;
     // list[k] is the store row of grid row k (list[0] unused).
     virtual void SetVisibleRows(std::vector<std::int16_t>& list) = 0;

@@ -188,9 +188,13 @@ void Frm_ReadingsLogic::MyRefresh(const std::string& reason) {
     TraceFR("MyRefresh():m=" + reason + ":formloaded=" + std::to_string(formloaded), 1, 12);
     if (formloaded != 0) {
         Trap("MyRefresh", [&] {
+            IReadingsGridStore* store = sites_.Readings();
+            const std::uint64_t writes = store ? store->TableWrites() : 0;
             ControlsEnable(true);
             ConfigureAll();
             ControlsEnable(false);
+            // Its refresh saves what an update or a column command changed.
+            FollowTableWrites(writes);
         });
     }
     TraceFR("/MyRefresh()", 2, 12);
@@ -244,12 +248,12 @@ void Frm_ReadingsLogic::Command(int index) {
                 break;
             case 3:
                 // Cancel to the save question keeps the window and the edit.
-                if (f_Readings && !f_Readings->SaveReadingsUnlessCancelled()) break;
+                if (!SaveReadings(true)) break;
                 view_.HideWindow();
                 break;
             case 4:
                 // Captioned "Save", so it saves; the window stays open.
-                if (f_Readings) f_Readings->SaveReadings();
+                SaveReadings(false);
                 break;
             case 5:
                 ControlsEnable(true);
@@ -263,6 +267,22 @@ void Frm_ReadingsLogic::Command(int index) {
     });
 }
 
+bool Frm_ReadingsLogic::SaveReadings(bool unlessCancelled) {
+    if (!f_Readings) return true;
+    const std::uint64_t writes = f_Readings->TableWrites();
+    if (!(unlessCancelled ? f_Readings->SaveReadingsUnlessCancelled() : f_Readings->SaveReadings())) return false;
+    FollowTableWrites(writes);
+    return true;
+}
+
+void Frm_ReadingsLogic::FollowTableWrites(std::uint64_t before) {
+    IReadingsGridStore* store = sites_.Readings();
+    if (!store || store->TableWrites() == before || !services_.tableWritten) return;
+    // The store went over the other sites and came back: the grid is drawn
+    // from it again.
+    if (services_.tableWritten()) ConfigureAll();
+}
+
 void Frm_ReadingsLogic::GoToSite(long rid) {
     TraceFR("GoToSite():settingup=" + std::to_string(settingUp_) + ":siteid=" + std::to_string(rid), 1);
     if (settingUp_) {
@@ -270,8 +290,7 @@ void Frm_ReadingsLogic::GoToSite(long rid) {
     } else {
         Trap("GoToSite:" + std::to_string(rid), [&] {
             // Cancel to the save question keeps the edit and this site.
-            if ((f_Readings && !f_Readings->SaveReadingsUnlessCancelled()) ||
-                !sites_.FindRidAndSynchronise(rid, "READINGS")) {
+            if (!SaveReadings(true) || !sites_.FindRidAndSynchronise(rid, "READINGS")) {
                 StayOnCurrentSite();
                 return;
             }

@@ -1,6 +1,8 @@
 // The sites and readings store of the running program, as the readings
 // window uses them.
 #include "windows/readings/readings_window_program.h"
+#include "editors/comments/comments_services.h"
+#include "readings/sharing_sites.h"
 #include "readings/site_readings_store.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
@@ -39,5 +41,12 @@ private:
 }  // namespace
 
 std::unique_ptr<IReadingsSites> MakeProgramReadingsSites() { return std::make_unique<ProgramSites>(); }
+
+bool FollowReadingsTableWritten() {
+    const std::vector<long> updated = UpdateSitesSharingReadings();
+    for (const long site : updated)
+        if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
+    return !updated.empty();
+}
 
 }  // namespace terva

@@ -9,4 +9,9 @@ namespace terva {
 
 std::unique_ptr<IReadingsSites> MakeProgramReadingsSites();
 
+// Once the current site's readings table was written: every other site of
+// the season reading that table is updated and saved, and its sites row
+// shown again. True when any was.
+bool FollowReadingsTableWritten();
+
 }  // namespace terva

@@ -3,6 +3,7 @@
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/readings_options.h"
 #include "windows/readings/readings_window_link.h"
+#include "windows/readings/readings_window_program.h"
 #include "windows/readings_graphs_menus.h"
 
 namespace terva {
@@ -47,6 +48,7 @@ void WireReadingsWindow() {
     Seasons().WindowHooks().redrawReadingsIfThisSeasonSite = [](long season, long site) {
         if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->RedrawReadingsIfThisSeasonSite(season, site);
     };
+    Seasons().WindowHooks().readingsTableWritten = [] { FollowReadingsTableWritten(); };
     ReadingsWindowLinkOf().reConfigure = [] {
         if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->ReConfigure();
     };

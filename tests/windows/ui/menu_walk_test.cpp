@@ -67,6 +67,7 @@
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "options/graph_options.h"
 #include "readings/gains/post_gains_window.h"
+#include "readings/site_readings_store.h"
 #include "readings/ui/frm_post_gains.h"
 #include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
@@ -100,6 +101,7 @@
 #include "windows/graphs/graphs_window.h"
 #include "windows/graphs/hot_spots_table.h"
 #include "windows/graphs/ui/frm_graphs.h"
+#include "windows/navigate.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
@@ -2369,6 +2371,99 @@ TEST_F(MenuWalkTest, AReadingPostedToACopiedSiteIsStoredOnceAndShowsInTheReading
         EXPECT_NE(SitesRowOf(*sites, original), rowsBefore[0]);
         EXPECT_NE(SitesRowOf(*sites, "Block 102"), rowsBefore[1]);
         for (long site : {3L, 102L}) EXPECT_EQ(StoredDatesOf(site, count).size(), 1u) << "site " << site;
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The row of the sites window that shows the site, clicked as a user does.
+void ClickSitesRow(frm_Sites2& sites, const std::string& name) {
+    QTableView& grid = *sites.MSHFlexGrid_Sites;
+    const QAbstractItemModel& model = *grid.model();
+    for (int r = 1; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.index(r, c).data().toString().toStdString() == name) {
+                test::ClickAt(grid.viewport(), grid.visualRect(model.index(r, c)).center());
+                return;
+            }
+    ADD_FAILURE() << "no row shows " << name;
+}
+
+// A value typed into the first row under the date of the readings window's
+// last column (the demonstration season's last rain, its amount): a click
+// on the cell, the value and Return.
+void TypeIntoLastReading(Frm_Readings& w, const QString& value) {
+    Frm_ReadingsLogic& logic = w.Logic();
+    CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
+    logic.SetCell(5, 1);
+    test::SendKey(w, Qt::Key_End);
+    const GridSpan& cell = logic.ColSpan(logic.DisplayColumn(store.RecordCount()));
+    test::ClickAt(w.Pic_Grid[1], QPoint(cell.Start + 10, logic.RowSpan(5).Start + 5));
+    ASSERT_TRUE(w.txt_DataEntry->isVisible());
+    w.txt_DataEntry->selectAll();
+    test::TypeKeys(*w.txt_DataEntry, value);
+    test::SendKey(*w.txt_DataEntry, Qt::Key_Return);
+}
+
+// Block 102, a copy of site 3, reads site 3's readings table. A reading
+// typed in the readings window on site 3 reaches the table at its Update
+// (button or menu) or as the user leaves it (Save, Close, another site in
+// the window's own box or in the sites window): the sites window's row of
+// the copy then shows what its own update works out of the table.
+TEST_F(MenuWalkTest, AReadingTypedForASiteIsWorkedIntoTheCopyReadingItsTable) {
+    {
+        MDIForm_Terva first;
+        StartOnTheScreen(first);
+        first.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    test::CopySitesTo(SeasonFile(), 14);
+    StartServices();
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 5, 0));
+    const std::string elsewhere = Seasons().Sites().RName();
+    struct Case {
+        const char* leaving;
+        const char* amount;
+        std::function<void(Frm_Readings&, frm_Sites2&)> leave;
+    } cases[] = {
+        {"Update", "0", [](Frm_Readings& r, frm_Sites2&) { r.cmd_doit[2]->click(); }},
+        {"Readings > Update", "4",
+         [&](Frm_Readings&, frm_Sites2&) { ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", 13)); }},
+        {"Save", "0", [](Frm_Readings& r, frm_Sites2&) { r.cmd_doit[4]->click(); }},
+        {"Close", "4", [](Frm_Readings& r, frm_Sites2&) { r.cmd_doit[3]->click(); }},
+        {"the readings window's next site", "0",
+         [](Frm_Readings& r, frm_Sites2&) { r.cmd_GoToSitez[NavigateNext]->click(); }},
+        {"another site clicked in the sites window", "4",
+         [&](Frm_Readings&, frm_Sites2& s) { ClickSitesRow(s, elsewhere); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaving);
+        ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 3, 0));
+        OpenWindows({window_names::kSites, window_names::kReadings});
+        auto* readings = OpenChild<Frm_Readings>(main);
+        auto* sites = OpenChild<frm_Sites2>(main);
+        ASSERT_TRUE(readings && sites);
+        QApplication::processEvents();
+        const std::vector<std::string> before = SitesRowOf(*sites, "Block 102");
+        ASSERT_FALSE(before.empty());
+        TypeIntoLastReading(*readings, QString::fromLatin1(c.amount));
+        c.leave(*readings, *sites);
+        QApplication::processEvents();
+        const std::vector<std::string> after = SitesRowOf(*sites, "Block 102");
+        EXPECT_NE(after, before) << "the copy's row kept the figures before the reading";
+        // Its own update on the table as saved changes nothing more.
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(102, "TEST"));
+        OpenWindows({window_names::kReadings});
+        readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+        readings->cmd_doit[2]->click();
+        readings->cmd_doit[4]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(SitesRowOf(*sites, "Block 102"), after);
     }
     ExpectNoErrorReports();
     main.close();

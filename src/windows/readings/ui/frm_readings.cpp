@@ -81,6 +81,7 @@ Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> site
     };
     services.configureAllMenus = [] { Seasons().Windows().ConfigureAllMenus(); };
     services.closing = [] { return gb_Closing(); };
+    services.tableWritten = [] { return FollowReadingsTableWritten(); };
     IReadingsGridView& view = *this;
     logic_ = std::make_unique<Frm_ReadingsLogic>(*sites_, view, *navigate_, services);
     LoadCaptions(this);
