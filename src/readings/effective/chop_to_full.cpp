@@ -154,9 +154,10 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
         tailStart_ = 0;
         return;
     }
-    // The journal's few columns sorted alone; the unsettled ones were found
-    // in rising order, so the two are merged.
-    std::sort(due_.begin(), due_.end());
+    // The journal's few columns sorted alone (a period's writes mostly come
+    // in rising order); the unsettled ones were found in rising order, so
+    // the two are merged.
+    if (!std::is_sorted(due_.begin(), due_.end())) std::sort(due_.begin(), due_.end());
     changedAndNext_.clear();
     // A changed column changes what the look at the one after it reads.
     for (const long c : due_) {
@@ -302,6 +303,40 @@ void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& lo
     Track(c);
 }
 
+long ChopCache::Quiet(const CVCRData& store, long from, double rz1Start) {
+    const long last = key_.last;
+    long lastPositive = 0;
+    CVCRData::Place before = store.PlaceOf(from - 1);
+    std::uint64_t previousStamp = store.StampAt(before);
+    double previousDate = store.DateAt(before);
+    for (long c = from; c <= last; ++c) {
+        const CVCRData::Place here = store.PlaceOf(c);
+        const std::uint64_t stamp = store.StampAt(here);
+        const double date = store.DateAt(here);
+        Column& k = columns_[static_cast<std::size_t>(c)];
+        k.known = true;
+        k.positive = date - previousDate > 0;
+        k.rz1Ok = k.wrote = false;
+        k.stamp = stamp;
+        k.previousStamp = previousStamp;
+        k.rz1 = k.enter = k.leave = rz1Start;
+        if (k.positive) lastPositive = c;
+        previousStamp = stamp;
+        previousDate = date;
+    }
+    // Each column as Track finds it: one run, or none.
+    if (!(rz1Start == rz1Start)) {
+        runStart_ = 0;
+    } else if (from <= last) {
+        if (runStart_ == 0 || runEnd_ != from - 1) {
+            runStart_ = from;
+            runEnter_ = rz1Start;
+        }
+        runEnd_ = last;
+    }
+    return lastPositive;
+}
+
 ChopTrails::Trail& ChopTrails::Begin(const CVCRData& store, const Key& key) {
     Trail& trail = stores_.At(store);
     if (!(trail.key == key)) {
@@ -375,6 +410,13 @@ public:
     // From the first column to the last (or to where the cache tells that
     // the rest only pass the start on). Throws where a look fails.
     void Walk(ChopCache* cache, bool useCache, long last);
+    // The first column of the run up to the last in which no column has an
+    // RZ1 before it, each look's reads in place (so a look saves nothing and
+    // does no more than keep the last value it read); past the last when
+    // the last column is not such.
+    long QuietFrom(long first, long last);
+    // The reads the look at column c makes when no RZ1 is before it.
+    void QuietReads(long c);
 
     ChopTrails::Trail* Trail() const { return trail_; }
     // A look saved; a look was made; a column was passed by on a save of
@@ -572,6 +614,28 @@ void ChopWalk::Mark(const ChopCache::Look& look, double carryIn) {
     trail_->marks[static_cast<std::size_t>(c_)] = mark;
 }
 
+long ChopWalk::QuietFrom(long first, long last) {
+    const Rows& r = RowsRead();
+    long c = last;
+    CVCRData::Place here = store_.PlaceOf(c);
+    // The first column reads itself as the one before.
+    for (const long lowest = std::max(first, 2L); c >= lowest; --c) {
+        const CVCRData::Place before = store_.PlaceOf(c - 1);
+        if (!(r.rz1s.BlankAt(before) && r.pdwus.ReadsInPlace(before) && r.edwus.ReadsInPlace(before) &&
+              r.irrigations.ReadsInPlace(here)))
+            break;
+        here = before;
+    }
+    return c + 1;
+}
+
+void ChopWalk::QuietReads(long c) {
+    const CVCRData::Place here = store_.PlaceOf(c), before = store_.PlaceOf(c - 1);
+    DwuOf(before);
+    double irrigation = 0;
+    rows_->irrigations.GainAt(here, irrigation);
+}
+
 void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
     // The place and stamp of the column before, kept from the step that had
     // it as its column: only a look's save changes a stamp.
@@ -579,10 +643,18 @@ void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
     long stampedColumn = 0;
     std::uint64_t stampedStamp = 0;
     const bool stamped = useCache || trail_ != nullptr;
+    // The first walk of a pass over a store not passed before: most columns
+    // have no RZ1 before them yet, and a look there saves nothing.
+    const long quietFrom = useCache && cache->Fresh() && dwuFromRows_ ? QuietFrom(c_, last) : last + 1;
     while (c_ <= last) {
         const long c = c_, p = c == 1 ? 1 : c - 1;
         const double carryIn = rz1Start_;
         std::uint64_t stamp = 0, previousStamp = 0;
+        if (c >= quietFrom) {
+            looked = true;
+            if (const long read = cache->Quiet(store_, c, rz1Start_)) QuietReads(read);
+            break;
+        }
         if (useCache) {
             const long next = cache->PassTail(c, rz1Start_);
             if (next > last) break;
@@ -598,7 +670,8 @@ void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
         const CVCRData::Place here = store_.PlaceOf(c);
         const CVCRData::Place before = p == c ? here : prior.column == p ? prior : store_.PlaceOf(p);
         prior = here;
-        if (stamped) {
+        // A trail that trusts no mark here asks for no stamp.
+        if (stamped && (useCache || c >= trustedFrom_)) {
             stamp = store_.StampAt(here);
             previousStamp = stampedColumn == p ? stampedStamp : store_.StampAt(before);
             stampedColumn = c;

@@ -99,6 +99,14 @@ public:
     // Whether a look under this walk's key saved: a walk that passes such a
     // column by relies on its changed marks standing.
     bool Wrote() const { return wrote_; }
+    // The first walk under its key: it looks at every column.
+    bool Fresh() const { return fresh_; }
+    // In the first walk, for the columns from `from` to the last, entered
+    // with rz1Start, none with an RZ1 before it: what a look at each would
+    // remember (it saves nothing and passes the start on). Answers the last
+    // of them whose period has days, the last one a look reads cells at, or
+    // 0.
+    long Quiet(const CVCRData& store, long from, double rz1Start);
     // Found at the first look of the walks under this walk's key.
     std::optional<Rows>& KeptRows() { return rows_; }
 

@@ -43,10 +43,17 @@ public:
     // Whether what it answers changes only with the row's cells: read in
     // place, or no row at all.
     bool FromCells() const { return start_ >= 0 || row_ < 1; }
+    // Whether GetAt(at) reads the cell in place and does nothing else than
+    // keep it as the last value read; blank: and answers false, keeping
+    // nothing.
+    [[gnu::always_inline]] bool ReadsInPlace(const Place& at) const { return InPlaceKind(at) <= kInPlaceNumber; }
+    [[gnu::always_inline]] bool BlankAt(const Place& at) const { return InPlaceKind(at) == kInPlaceBlank; }
 
 private:
     // A cell the row's place does not answer.
     bool GetOther(long column, double& value) const;
+    enum : int { kInPlaceBlank = 0, kInPlaceNumber = 1, kNotInPlace = 2 };
+    [[gnu::always_inline]] int InPlaceKind(const Place& at) const;
     CVCRData* store_;
     int row_;
     // The row's first cell in the grid; -1 when each cell goes through
@@ -315,6 +322,17 @@ inline CVCRData::RowNumbers::RowNumbers(CVCRData& store, int row) : store_(&stor
     const int dataRow = line.DataRow;
     if (dataRow < 0 || dataRow >= store.gridRows_) return;
     start_ = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(dataRow) * store.gridStride_ + 3);
+}
+
+inline int CVCRData::RowNumbers::InPlaceKind(const Place& at) const {
+    if (start_ < 0 || at.column < 1 || at.physical == kNoColumn) return kNotInPlace;
+    switch (store_->kinds_[static_cast<std::size_t>(start_ + at.physical)]) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: return kInPlaceBlank;
+        case Variant::Kind::Number:
+        case Variant::Kind::Date: return kInPlaceNumber;
+        default: return kNotInPlace;
+    }
 }
 
 inline bool CVCRData::RowNumbers::Get(long column, double& value) const {

@@ -352,6 +352,63 @@ TEST_F(ChopCacheTest, TheNextPassSeesASectionSwitchedOn) {
     EXPECT_GT(looks, first);
 }
 
+// A pass's first chop over a store its periods have not reached yet: the
+// columns with no RZ1 before them save nothing, and the next chops go by
+// what the first found of them. Column 5 has column 4's RZ1 before it, 95
+// less 2 of use: 7 of its rain of 12 fits; columns 6 and 7 have none. Each
+// chop leaves the cells as a look at every column does.
+TEST_F(ChopCacheTest, FirstChopPassingColumnsWithoutAnRZ1BeforeThemEndsAsALookAtEach) {
+    Build({{1, 0}, {14, 1}, {14, 2}, {14, 3}, {14, 4}, {14, 5}, {14, 6}});
+    Set(store.RZ1Row(), -2, 100);
+    Set(store.RZ1Row(), 1, 99);
+    Set(store.RZ1Row(), 4, 95);
+    for (long c = 1; c <= 7; ++c) {
+        Set(store.PDwuRow(), c, 2);
+        Set(store.EDwuRow(), c, 2);
+    }
+    for (const long c : {5, 6, 7}) Set(gains.erRow, c, 12);
+    Set(gains.eiRow, 6, 3.5);
+    Set(gains.eiRow, 7, 4.25);
+    gains.startColumn = 1;
+    gains.pass = 1;
+    gains.dwuReadsRows = true;
+    gains.dwu = nullptr;
+    gains.tracing = 0;
+    UpdateSettings().SetEffectiveDWU(0, 0);
+    const auto cells = [this] {
+        std::vector<Variant> all;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long col = -2; col <= store.RecordCount(); ++col) all.push_back(store.Cell(r, col));
+        return all;
+    };
+    const std::vector<Variant> start = cells();
+    // Two chops: the pass's first, and one after column 6's period is
+    // worked out (96 - 2 = 94 before column 7's rain: 6 of it fits).
+    const auto chops = [&](bool remembered) {
+        trace->quiet = remembered;
+        std::vector<std::vector<Variant>> after;
+        EXPECT_TRUE(Chop());
+        after.push_back(cells());
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 5), 7);
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 6), 12);
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 7), 12);
+        Set(store.RZ1Row(), 6, 96);
+        EXPECT_TRUE(Chop());
+        after.push_back(cells());
+        EXPECT_DOUBLE_EQ(Get(gains.erRow, 7), 6);
+        return after;
+    };
+    const std::vector<std::vector<Variant>> remembered = chops(true);
+    // The same cells again, every column looked at.
+    const std::int16_t source = store.HandleDeliveredGainSource();
+    store.SetHandleDeliveredGainSource(1);
+    std::size_t i = 0;
+    for (int r = 1; r <= store.FieldCount(); ++r)
+        for (long col = -2; col <= store.RecordCount(); ++col) store.SetCell(r, col, start[i++]);
+    store.SetHandleDeliveredGainSource(source);
+    EXPECT_TRUE(chops(false) == remembered);
+}
+
 // Whole passes over a season of probe readings and keydata gains, some
 // cut at Full: the same cells with the trace off (remembered columns) as
 // with the trace on (every column looked at every time).
