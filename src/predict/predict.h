@@ -23,6 +23,7 @@
 #include "predict/prediction_kinds.h"
 #include "predict/prediction_outputs.h"
 #include "predict/short_text.h"
+#include "predict/source_name.h"
 #include "readings/readings_services.h"
 #include "seasons/sites/site_readings.h"
 
@@ -36,7 +37,7 @@ struct PredictGain {
     double ScheduleDate = 0, PredictDate = 0, EndDate = 0;
     double DeliverAmount = 0, EffectiveAmount = 0;
     double GainDWU = 0, AverageDWU = 0, AverageET = 0, AverageKc = 0, AverageKs = 0;
-    std::string ETSource;
+    SourceName ETSource;
     double Pump = 0, Drainage = 0;
     NoteText Note;
     int NoteStatus = 0;
@@ -60,7 +61,7 @@ struct PredictRecord {
     int LastGain = 0, PlotGainCount = 0, NumIrrigations = 0, FirstIrrigation = 0;
     std::string DWUSource, DWUSourceName;
     double DayDate = 0, DayAmount = 0, DayPump = 0, DayDrainage = 0, DayET = 0;
-    std::string DayETSource;
+    SourceName DayETSource;
     bool DayUseCropFactor = false;
     double DayKc = 0;
     bool DayUseKs = false;
@@ -443,8 +444,10 @@ private:
     int ScheduleGainIndex(int gain);
     std::string GainAmountText(int gain, bool effective, bool ab_Units) const;
     int predictionStyle_ = 0;
-    // The schedule prediction's ET source of the run.
-    std::string scheduleETSource_;
+    // The schedule prediction's ET source of the run, its text made in the
+    // same storage each run.
+    SourceName scheduleETSource_;
+    std::string scheduleETSourceText_;
     bool scheduleETSourceMade_ = false;
     // While a prediction runs, the sums PeriodAverage takes over the steps
     // since the period's first gain, added step by step in the order it

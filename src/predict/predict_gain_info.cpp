@@ -281,14 +281,14 @@ std::string CPredict::GainInfo(int ai_gain, int ai_style) {
         const std::string ks = s + "Average Ks=" + Format(g->AverageKs, "0.00") + " [" + KSoilFile + "]" + s +
                                "Drainage=" + Dwu(g->Drainage, true);
         if (g->UseCropFactor) {
-            t += s + "Average ET=" + Dwu(g->AverageET, true) + " [" + g->ETSource + ":" + r.DWUSource + "]";
+            t += s + "Average ET=" + Dwu(g->AverageET, true) + " [" + g->ETSource.str() + ":" + r.DWUSource + "]";
             t += s + "Average Kc=" + Format(g->AverageKc, "0.00");
             if (!IsNumeric(Variant(RDIFactor))) t += " [" + RDIFactor + "]";
             if (g->UseKs) t += ks;
             t += s + "Average DWU=" + Dwu(g->AverageDWU, true) + " [" + (g->UseKs ? "ET*Kc*Ks" : "ET*Kc") + "]";
         } else {
-            t +=
-                s + "DWU=" + Dwu(g->AverageDWU, true) + "(Kc not used)" + " [" + g->ETSource + ": " + r.DWUSource + "]";
+            t += s + "DWU=" + Dwu(g->AverageDWU, true) + "(Kc not used)" + " [" + g->ETSource.str() + ": " +
+                 r.DWUSource + "]";
             if (g->UseKs) t += ks;
         }
         if (Drip) {

@@ -210,9 +210,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             g.Note = GainNote;
             g.NoteStatus = 1;
         }
-        // Most gains of a run name the same source as the gain last under
-        // this number.
-        if (!SameShortText(g.ETSource, r.DayETSource)) g.ETSource = r.DayETSource;
+        g.ETSource = r.DayETSource;
         g.UseCropFactor = r.DayUseCropFactor;
         g.Kc = r.DayKc;
         g.UseKs = r.DayUseKs;
@@ -289,7 +287,7 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
         s.DWU = r.DayDWU;
         s.ET = r.DayET;
         // A step's memory is mostly a closed gain's, its text the same.
-        if (!SameShortText(s.ETSource, r.DayETSource)) s.ETSource = r.DayETSource;
+        if (!SameShortText(s.ETSource, r.DayETSource)) s.ETSource = r.DayETSource.str();
         s.UseCropFactor = r.DayUseCropFactor;
         s.CropFactor = r.DayKc;
         s.UseKs = r.DayUseKs;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "predict/predict_memory.h"
+#include "predict/predict_array.h"
 #include "predict/short_text.h"
 
 namespace terva {
@@ -149,8 +149,8 @@ private:
     void Unpack();
     void DropPacked();
     void HandOn(PredictSteps& heir);
-    using Numbers = std::vector<double, PredictAllocator<double>>;
-    std::vector<PredictStep, PredictAllocator<PredictStep>> items_;
+    using Numbers = PredictArray<double>;
+    PredictArray<PredictStep> items_;
     // Steps 0 to made_ - 1 are this array's; items_ past them are memory kept.
     std::uint32_t made_ = 0;
     std::uint32_t bounds_ = 0;

@@ -93,20 +93,21 @@ int CPredict::NameDaySource(PredictRecord& r, int predict) {
         if (!scheduleETSourceMade_) {
             std::string name;
             inputs_->SchedulingDWUFormula(name);
-            scheduleETSource_.clear();
-            fmt::format_to(std::back_inserter(scheduleETSource_), "{}{{{}}}", name, ScheduleWith);
+            scheduleETSourceText_.clear();
+            fmt::format_to(std::back_inserter(scheduleETSourceText_), "{}{{{}}}", name, ScheduleWith);
+            scheduleETSource_ = scheduleETSourceText_;
             scheduleETSourceMade_ = true;
         }
-        if (!SameShortText(r.DayETSource, scheduleETSource_)) {
+        if (r.DayETSource != scheduleETSource_) {
             r.DayETSource = scheduleETSource_;
             DaySourceNamed();
         }
         return 3;
     }
     // Every day of the run names the same source: written once.
-    constexpr std::string_view siteFormula = "Site formula";
-    if (!SameShortText(r.DayETSource, siteFormula)) {
-        r.DayETSource.assign(siteFormula);
+    static const SourceName siteFormula("Site formula");
+    if (r.DayETSource != siteFormula) {
+        r.DayETSource = siteFormula;
         DaySourceNamed();
     }
     return 2;
