@@ -231,6 +231,7 @@ std::vector<HookGroup> HookTable() {
              HOOK(Seasons().WindowHooks(), status),
              HOOK(Seasons().WindowHooks(), synchroniseCurrentRecord),
              HOOK(Seasons().WindowHooks(), redrawReadingsIfThisSeasonSite),
+             HOOK(Seasons().WindowHooks(), readingsTableWritten),
              HOOK(Seasons().WindowHooks(), eventPump),
          }},
         {"Seasons().Windows()",
