@@ -378,8 +378,10 @@ long CNavigate::Value() {
     });
 }
 
-void CNavigate::SelectCurrentSite() {
-    Guarded(Tag("SelectCurrentSite"), false, [&] {
+void CNavigate::SelectCurrentSite() { SelectSite(source_.SiteID()); }
+
+void CNavigate::SelectSite(long siteID) {
+    Guarded(Tag("SelectSite"), false, [&] {
         IControl* control = nullptr;
         switch (fi_Kind) {
             case 1: control = f_TreeView; break;
@@ -388,7 +390,7 @@ void CNavigate::SelectCurrentSite() {
             case 4: control = f_List; break;
             default: break;
         }
-        if (control) source_.SelectSite(*control, source_.SiteID());
+        if (control) source_.SelectSite(*control, siteID);
         return true;
     });
 }

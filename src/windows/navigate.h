@@ -84,6 +84,8 @@ public:
     // Puts the chooser back on the current site after a move that did not
     // happen.
     void SelectCurrentSite();
+    // The same for a site of the chooser's list the caller keeps.
+    void SelectSite(long siteID);
     // Expands (value not 0) or collapses every node of a bound tree; a
     // negative value follows the selection's state. Always 0.
     int Expand(int value);

@@ -7,6 +7,7 @@
 #include "options/graph_options.h"
 #include "runtime/controls/forms.h"
 #include "runtime/language/language.h"
+#include "runtime/system/run_hold.h"
 #include "windows/child_windows.h"
 #include "windows/menu_tree.h"
 
@@ -112,7 +113,8 @@ void ReadingsGraphsMenus::mnu_Readings_Click(int index) {
                 break;
             case 15: target_.ShowInFront(window_names::kSchedule); break;
             case 13:
-                if (!TypedCellStored()) break;
+                // During another window's run the store holds its sites.
+                if (RunHold::Busy() || !TypedCellStored()) break;
                 target_.UpdateReadings();
                 target_.RefreshReadings("Update");
                 // The graph draws the prediction the update worked out.
@@ -299,7 +301,7 @@ void ReadingsGraphsMenus::mnu_ReadingsPopUp_Click(int index) {
                 target_.ShowModal(kPostGains);
                 break;
             case 10:
-                if (!TypedCellStored()) break;
+                if (RunHold::Busy() || !TypedCellStored()) break;
                 target_.UpdateReadings();
                 target_.RefreshReadings("Update");
                 target_.RefreshGraphs("Update");

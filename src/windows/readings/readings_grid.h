@@ -265,6 +265,11 @@ private:
     int ConfigureNavigation(const std::string& caller);
     // The chooser and the site buttons back on the site shown.
     void StayOnCurrentSite();
+    // False while another window's run holds the store: Update, Save and
+    // the site moves do nothing then, and Close only hides the window.
+    bool StoreOwnsCommands();
+    // The chooser back on the site the grid shows.
+    void StayOnSiteShown();
     // Saves the store as Close, Save and a move to another site do; the
     // sites sharing its table follow what the save wrote.
     bool SaveReadings(bool unlessCancelled);

@@ -7,6 +7,7 @@
 #include "base/vb/vb_number.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/system/run_hold.h"
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/readings_options.h"
@@ -239,7 +240,7 @@ void Frm_ReadingsLogic::Command(int index) {
             case 0: open(window_names::kSites); break;
             case 1: open(window_names::kGraphs); break;
             case 2:
-                if (!StoreTypedCell()) break;
+                if (!StoreTypedCell() || !StoreOwnsCommands()) break;
                 ControlsEnable(true);
                 if (f_Readings) f_Readings->Update(fb_Shift);
                 MyRefresh("AfterUpdate");
@@ -248,12 +249,12 @@ void Frm_ReadingsLogic::Command(int index) {
                 break;
             case 3:
                 // Cancel to the save question keeps the window and the edit.
-                if (!SaveReadings(true)) break;
+                if (StoreOwnsCommands() && !SaveReadings(true)) break;
                 view_.HideWindow();
                 break;
             case 4:
                 // Captioned "Save", so it saves; the window stays open.
-                SaveReadings(false);
+                if (StoreOwnsCommands()) SaveReadings(false);
                 break;
             case 5:
                 ControlsEnable(true);
@@ -265,6 +266,20 @@ void Frm_ReadingsLogic::Command(int index) {
             default: break;
         }
     });
+}
+
+bool Frm_ReadingsLogic::StoreOwnsCommands() {
+    // While another window's run goes on the store holds that run's sites,
+    // which this window's update and save must not reach.
+    if (!RunHold::Busy()) return true;
+    TraceFR("a run goes on, so the command does nothing", 4);
+    return false;
+}
+
+void Frm_ReadingsLogic::StayOnSiteShown() {
+    settingUp_ = true;
+    f_Navigate.SelectSite(fl_SiteRID);
+    ControlsEnable(false);
 }
 
 bool Frm_ReadingsLogic::SaveReadings(bool unlessCancelled) {
@@ -307,6 +322,11 @@ void Frm_ReadingsLogic::GoToSite(long rid) {
 
 void Frm_ReadingsLogic::Cmb_ParentOD_Click() {
     if (settingUp_) return;
+    // A run walks the sites meanwhile: the box goes back to the site shown.
+    if (!StoreOwnsCommands()) {
+        StayOnSiteShown();
+        return;
+    }
     Trap("Cmb_ParentOD_Click", [&] {
         if (f_Navigate.Click())
             GoToSite(f_Navigate.Value());
@@ -317,6 +337,7 @@ void Frm_ReadingsLogic::Cmb_ParentOD_Click() {
 
 void Frm_ReadingsLogic::cmd_GoToSitez_Click(int index) {
     if (settingUp_) return;
+    if (!StoreOwnsCommands()) return;
     Trap("cmd_GoToSitez_Click", [&] {
         settingUp_ = true;
         f_Navigate.Navigate(index);

@@ -38,8 +38,10 @@
 #include "options/system_options.h"
 #include "options/ui/frm_system_options_window.h"
 #include "readings/gains/post_gains_window.h"
+#include "readings/site_readings_store.h"
 #include "readings/ui/frm_post_gains.h"
 #include "readings/ui/frm_update.h"
+#include "readings/vcr_data.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
@@ -52,13 +54,16 @@
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
 #include "support/many_sites.h"
+#include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
 #include "transfer/ui/frm_backup.h"
 #include "transfer/ui/frm_transfer.h"
+#include "windows/navigate.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
+#include "windows/readings/ui/frm_readings.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -386,6 +391,35 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
              EXPECT_EQ(w.Command(1)->text(), "&Insert");
              update.close();
+         }},
+        {"The readings window's Update, Save and site buttons during an update run",
+         [&] {
+             OpenWindows({window_names::kReadings});
+             auto* readings = OpenChild<Frm_Readings>(main);
+             ASSERT_NE(readings, nullptr);
+             const long site = Seasons().Sites().CurrentRID();
+             const std::string shown = readings->Cmb_ParentOD->currentText().toStdString();
+             const std::pair<const char*, std::function<void()>> presses[] = {
+                 {"Update", [&] { readings->cmd_doit[2]->click(); }},
+                 {"Save", [&] { readings->cmd_doit[4]->click(); }},
+                 {"next site", [&] { readings->cmd_GoToSitez[NavigateNext]->click(); }},
+                 {"Ctrl+U", [&] { test::SendKey(*readings, Qt::Key_U, Qt::ControlModifier); }},
+             };
+             for (const auto& [what, press] : presses) {
+                 SCOPED_TRACE(what);
+                 frm_Update update(&main);
+                 EverySiteToUpdate(update);
+                 ASSERT_TRUE(PressDuringTheRun(update.Cmd_DoIt[1], press));
+                 EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
+                 // The run's sites were the store's meanwhile: the window
+                 // and the program are back on the site they showed.
+                 EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+                 EXPECT_TRUE(StoreOfSiteReadings(Seasons().Sites().Readings())->HoldsParentSite());
+                 EXPECT_EQ(readings->Cmb_ParentOD->currentText().toStdString(), shown);
+                 update.close();
+             }
+             readings->parentWidget()->close();
+             QApplication::processEvents();
          }},
         {"Post keydata pressed during an update run",
          [&] {
