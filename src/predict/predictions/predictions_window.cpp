@@ -254,6 +254,7 @@ void PredictionsLogic::DoCommand(int index) {
             case 5:
                 if (help) help("predictions");
                 break;
+            case 6: CalculateVolume(); break;
             default: break;
         }
     });

@@ -26,6 +26,7 @@
 #include "predict/predictions/ui/frm_predictions.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_calibrations.h"
+#include "readings/ui/frm_post_gains.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/code_tables.h"
@@ -69,16 +70,22 @@ double ZoneAmount(const std::vector<double>& water, double bottom) {
 struct Hand {
     double slope = 0.01;
     double bottom = 70;
-    // Probe readings: date and counts, in date order.
+    std::vector<double> full = kFull, refill = kRefill;
+    // Probe readings in date order: counts, or the soil water typed as it is.
     std::vector<double> dates;
-    std::vector<std::vector<double>> counts;
+    std::vector<std::vector<double>> counts, water;
     // Gains between readings (effective = delivered): date and mm.
     std::vector<std::pair<double, double>> gains;
 
-    double Water(double count) const { return slope * count + kIntercept; }
+    // A drip site waters every so many days, towards halfway between Full and Refill.
+    int dripDays = 0;
+
+    double Water(std::size_t r, std::size_t depth) const {
+        return water.empty() ? slope * counts[r][depth] + kIntercept : water[r][depth];
+    }
     double RZ1(std::size_t r) const {
         std::vector<double> w;
-        for (double n : counts[r]) w.push_back(Water(n));
+        for (std::size_t k = 0; k < kDepths.size(); ++k) w.push_back(Water(r, k));
         return ZoneAmount(w, bottom);
     }
     double Gained(double from, double to) const {
@@ -90,11 +97,16 @@ struct Hand {
     double Dwu(std::size_t r) const {
         return (RZ1(r - 1) + Gained(dates[r - 1], dates[r]) - RZ1(r)) / (dates[r] - dates[r - 1]);
     }
-    double Full() const { return ZoneAmount(kFull, bottom); }
-    double Refill() const { return ZoneAmount(kRefill, bottom); }
+    double Full() const { return ZoneAmount(full, bottom); }
+    double Refill() const { return ZoneAmount(refill, bottom); }
+    std::size_t Last() const { return dates.size() - 1; }
     double Due() const {
-        const std::size_t last = counts.size() - 1;
-        return dates[last] + (RZ1(last) - Refill()) / Dwu(last);
+        if (dripDays > 0) return dates[Last()] + dripDays;
+        return dates[Last()] + (RZ1(Last()) - Refill()) / Dwu(Last());
+    }
+    double Amount() const {
+        if (dripDays > 0) return (Full() + Refill()) / 2 - RZ1(Last()) + dripDays * Dwu(Last());
+        return Full() - Refill();
     }
 };
 
@@ -189,13 +201,7 @@ protected:
         readings->Activate();
         QApplication::processEvents();
         ASSERT_EQ(Columns(1).size(), 3u);
-        const int first = Frm_ReadingsLogic::fi_FirstScrollRow;
-        for (std::size_t k = 0; k < kDepths.size(); ++k) {
-            test::TypeReadingsCell(*readings, first + static_cast<int>(k), -2,
-                                   std::to_string(static_cast<int>(kFull[k])));
-            test::TypeReadingsCell(*readings, first + static_cast<int>(k), -1,
-                                   std::to_string(static_cast<int>(kRefill[k])));
-        }
+        TypeFullAndRefill();
         const std::vector<long> gains = {Columns(3).at(0), Columns(2).at(0)};
         for (std::size_t g = 0; g < 2; ++g)
             test::CurrentSiteStore().SetCell(test::CurrentSiteStore().DeliveredRow(), gains[g],
@@ -205,6 +211,78 @@ protected:
         test::SetReadingsDisplay(0);
         Update();
         NoErrorReports("made");
+    }
+    void TypeFullAndRefill() {
+        for (std::size_t k = 0; k < kDepths.size(); ++k) {
+            const int row = Frm_ReadingsLogic::fi_FirstScrollRow + static_cast<int>(k);
+            test::TypeReadingsCell(*readings, row, -2, std::to_string(static_cast<int>(hand.full[k])));
+            test::TypeReadingsCell(*readings, row, -1, std::to_string(static_cast<int>(hand.refill[k])));
+        }
+    }
+    // A second site beside the paddock, made as a copy of it: drip, its own
+    // Full and Refill, its soil water typed as read, and its emitters typed
+    // in the scheduling window. The hand becomes the new site's.
+    void MakeDripSite() {
+        paddock = hand;
+        hand.full = {40, 38, 35, 30};
+        hand.refill = {30, 28, 26, 22};
+        hand.counts.clear();
+        hand.water = {{38, 36, 33, 29}, {34, 33, 31, 28}, {33, 32, 30, 27}};
+        hand.gains.clear();
+        hand.dripDays = 7;
+        {
+            Frm_EditSite w;
+            w.resize(1100, 640);
+            w.show();
+            QApplication::processEvents();
+            test::Press(w, "New");
+            test::TypeInto(w.Txt_EditSite[kSiteBoxName], "Vine rows");
+            test::Press(w, "Save");
+            ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+            test::Press(w, "Close");
+        }
+        ASSERT_EQ(Sites().CurrentRID(), 2);
+        InsertColumns("Probe", "5 Jan 2027 08:00", 3);
+        readings->Activate();
+        QApplication::processEvents();
+        ASSERT_EQ(Columns(1).size(), 3u);
+        TypeFullAndRefill();
+        for (std::size_t r = 0; r < hand.water.size(); ++r)
+            for (std::size_t k = 0; k < kDepths.size(); ++k)
+                test::TypeReadingsCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow + static_cast<int>(k),
+                                       Columns(1)[r], std::to_string(static_cast<int>(hand.water[r][k])));
+        {
+            Frm_Predictions w;
+            w.resize(1200, 800);
+            w.show();
+            QApplication::processEvents();
+            w.Group("Opt_AllowEdit")->button(1)->click();
+            w.Group("Opt_IrrigationMode")->button(2)->click();
+            // Area (ha), daily watering time, row and emitter spacing (cm),
+            // emitter rate (l/hr), wetted width (cm).
+            for (const auto& [box, text] : std::vector<std::pair<int, const char*>>{
+                     {0, "1"}, {1, "6:00"}, {3, "300"}, {4, "50"}, {5, "2"}, {7, "60"}}) {
+                auto* e = qobject_cast<QLineEdit*>(w.Control("txt_Irrigation", box));
+                e->setFocus();
+                e->selectAll();
+                test::TypeKeys(*e, text);
+                emit e->editingFinished();
+            }
+            Refresh(w);
+            w.reject();
+        }
+        Update();
+        NoErrorReports("drip site made");
+    }
+    static void Refresh(Frm_Predictions& w) {
+        qobject_cast<QPushButton*>(w.Control("cmd_doit", 1))->click();
+        QApplication::processEvents();
+    }
+    static std::string Shown(Frm_Predictions& w, const char* name, int index = -1) {
+        QWidget* c = w.Control(name, index);
+        if (auto* l = qobject_cast<QLabel*>(c)) return l->text().toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text().toStdString();
+        return "<none>";
     }
     void TypeCounts(long column, const std::vector<double>& counts) {
         test::TypeReadingsCell(*readings, readings->Logic().SNRow(), column, std::to_string(kSerial));
@@ -246,9 +324,9 @@ protected:
         std::size_t r = 0;
         for (long c : probes) {
             if (s.Data(s.FirstProbeRow(), c).IsNull()) continue;
-            ASSERT_LT(r, hand.counts.size());
+            ASSERT_LT(r, hand.dates.size());
             EXPECT_NEAR(s.ColumnDate(c), hand.dates[r], 1e-4);
-            EXPECT_NEAR(s.Value(s.FirstProbeRow(), c).Number(), hand.Water(hand.counts[r][0]), 1e-4) << "reading " << r;
+            EXPECT_NEAR(s.Value(s.FirstProbeRow(), c).Number(), hand.Water(r, 0), 1e-4) << "reading " << r;
             EXPECT_NEAR(s.Value(s.RZ1Row(), c).Number(), hand.RZ1(r), 0.05) << "RZ1 of reading " << r;
             EXPECT_NEAR(s.Value(s.DeficitRow(), c).Number(), hand.Full() - hand.RZ1(r), 0.05) << "deficit " << r;
             if (r > 0) {
@@ -256,14 +334,14 @@ protected:
             }
             ++r;
         }
-        EXPECT_EQ(r, hand.counts.size());
+        EXPECT_EQ(r, hand.dates.size());
         EXPECT_NEAR(s.Value(s.RZ1Row(), -2).Number(), hand.Full(), 0.05);
         EXPECT_NEAR(s.Value(s.RZ1Row(), -1).Number(), hand.Refill(), 0.05);
-        EXPECT_NEAR(Sites().GetFieldD("CRNTAMT"), hand.RZ1(hand.counts.size() - 1), 0.05);
+        EXPECT_NEAR(Sites().GetFieldD("CRNTAMT"), hand.RZ1(hand.Last()), 0.05);
         EXPECT_NEAR(Sites().GetFieldD("SCHEDULEDATE"), hand.Due(), 1.0 / 96)
             << Format(Variant::Date(Sites().GetFieldD("SCHEDULEDATE")), "d mmm yyyy hh:nn") << " for "
             << Format(Variant::Date(hand.Due()), "d mmm yyyy hh:nn");
-        EXPECT_NEAR(Sites().GetFieldD("SCHEDULEAMT"), hand.Full() - hand.Refill(), 0.05);
+        EXPECT_NEAR(Sites().GetFieldD("SCHEDULEAMT"), hand.Amount(), 0.05);
         {
             Frm_Predictions w;
             w.resize(1200, 800);
@@ -277,7 +355,7 @@ protected:
         NoErrorReports(step);
     }
 
-    Hand hand;
+    Hand hand, paddock;
     long season = 0;
     std::unique_ptr<Frm_Readings> readings;
 };
@@ -338,6 +416,115 @@ TEST_F(SeasonEdits, AProbeColumnInsertedForTheNextReadingCountsOnlyOnceItHasCoun
     Check("counts typed");
     Update();
     Check("updated again");
+}
+
+// The drip site's delivered volume comes from its emitters through
+// "Calculate volume"; with it the next watering shows as a volume, a watering
+// time and litres per emitter.
+TEST_F(SeasonEdits, CalculateVolumeGivesADripSiteItsVolumeAndItsWateringTime) {
+    MakeSeason();
+    MakeDripSite();
+    Check("drip site");
+    Frm_Predictions w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    // 1 ha in rows 3 m apart, an emitter every 0.5 m: 6,667 emitters, each
+    // wetting 60 by 50 cm (0.2 ha in all); 2 l/hr on 0.3 sq m is 6.67 mm/hr,
+    // 40 mm in the 6 hours of a day's watering.
+    EXPECT_EQ(Shown(w, "lbl_EmitterCount"), "6,667");
+    EXPECT_EQ(Shown(w, "lbl_BowlArea"), "0.3 sq m/emit");
+    EXPECT_EQ(Shown(w, "lbl_Calculated", 0), "40 mm");
+    EXPECT_EQ(Shown(w, "lbl_Calculated", 2), "7 mm/hr");
+    EXPECT_EQ(Shown(w, "Lbl_DWU", 9), "40.0 mm/day");
+    w.Group("Opt_AllowEdit")->button(1)->click();
+    program.Messages().shown.clear();
+    program.Messages().answers = {vbYes};
+    qobject_cast<QPushButton*>(w.Control("cmd_doit", 6))->click();
+    ASSERT_FALSE(program.Messages().shown.empty());
+    // 1 ha x 0.25 day x 2 / (3 x 0.5) mm/hr x 24 x 10
+    EXPECT_EQ(program.Messages().shown.back().text, "Calculate Volume from emitter+time+area = 80 Kl ?");
+    program.Messages().shown.clear();
+    Refresh(w);
+    ASSERT_TRUE(Sites().RefreshSites());
+    ASSERT_TRUE(Sites().FindRID(2, false));
+    EXPECT_NEAR(Sites().GetFieldD("WATERVOL"), 80, 1e-4);
+    // The next watering, 16 mm: 2 kl a mm over the wetted area, 9 minutes a
+    // mm, 0.3 l a mm from each emitter.
+    ASSERT_NEAR(hand.Amount(), 16, 1e-9);
+    const struct {
+        int units;
+        const char* text;
+    } shown[] = {{1, "32 Kl"}, {2, "02:24"}, {3, "5 l"}, {0, "16 mm"}};
+    for (const auto& [units, text] : shown) {
+        w.Group("Opt_IrrigationUnits")->button(units)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Shown(w, "Txt_Deliver", 3), text) << "units " << units;
+    }
+    NoErrorReports("units");
+    w.reject();
+}
+
+// An irrigation posted twice through the posting window to the paddock and
+// the drip site is held once on each; updates, going to the other site and
+// back, and the readings read again from the season file keep every figure.
+TEST_F(SeasonEdits, AnIrrigationPostedTwiceToBothSitesCountsOnceThroughUpdatesAndAReload) {
+    MakeSeason();
+    MakeDripSite();
+    {
+        Frm_PostGains w;
+        w.resize(1000, 560);
+        w.show();
+        for (int i = 0; i < w.Lst_Sites->count(); ++i) w.Lst_Sites->item(i)->setCheckState(Qt::Checked);
+        w.Opt_Which->button(1)->click();
+        ASSERT_EQ(w.Lst_Sites->count(), 2);
+        w.Chk_Pause->setChecked(false);
+        w.Chk_Estimate->setChecked(false);
+        w.opt_GainType->button(1)->click();
+        w.Txt_Edit[4]->setText("16 Jan 2027 06:00");
+        w.Logic().Txt_Edit_Change(4);
+        w.Txt_Edit[5]->setText("10");
+        w.Logic().Txt_Edit_Change(5);
+        for (int press = 1; press <= 2; ++press) {
+            program.Messages().shown.clear();
+            test::Press(w, "Post");
+            ASSERT_FALSE(program.Messages().shown.empty()) << press;
+            EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n2 irrigations posted") << press;
+        }
+        program.Messages().shown.clear();
+        test::Press(w, "Close");
+    }
+    const double when = DateSerial(2027, 1, 16) + 6.0 / 24;
+    hand.gains.push_back({when, 10});
+    paddock.gains.push_back({when, 10});
+    readings->Activate();
+    for (int pass = 1; pass <= 2; ++pass) {
+        Update();
+        Check("drip site, update " + std::to_string(pass));
+    }
+    EXPECT_EQ(Columns(2).size(), 1u);
+    std::swap(hand, paddock);
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+    readings->Activate();
+    Update();
+    Check("paddock");
+    EXPECT_EQ(Columns(2).size(), 2u);
+    std::swap(hand, paddock);
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(2, "test"));
+    readings->Activate();
+    Update();
+    Check("back on the drip site");
+    // Read again from the season file, as the next start reads it.
+    CVCRData stored;
+    ASSERT_TRUE(stored.FindYSAndLoadReadings(season, 2));
+    CVCRData& shown = test::CurrentSiteStore();
+    ASSERT_EQ(stored.RecordCount(), shown.RecordCount());
+    for (long c = 1; c <= shown.RecordCount(); ++c) {
+        EXPECT_EQ(stored.ColType(c), shown.ColType(c)) << c;
+        EXPECT_NEAR(stored.ColumnDate(c), shown.ColumnDate(c), 1e-6) << c;
+        for (int row : {shown.RZ1Row(), shown.PDwuRow()})
+            EXPECT_EQ(stored.Value(row, c).ToText(), shown.Value(row, c).ToText()) << "row " << row << " column " << c;
+    }
 }
 
 }  // namespace terva::season_edits
