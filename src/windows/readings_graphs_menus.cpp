@@ -299,6 +299,10 @@ void ReadingsGraphsMenus::mnu_ReadingsPopUp_Click(int index) {
             case 9:
                 MenuWindowArgumentsOf().postGainsJustOneSite = true;
                 target_.ShowModal(kPostGains);
+                // The gains posted are in the site's file, not yet in the
+                // columns these windows show.
+                target_.RefreshReadings("PostGains");
+                target_.RefreshGraphs("PostGains");
                 break;
             case 10:
                 if (RunHold::Busy() || !TypedCellStored()) break;

@@ -225,10 +225,12 @@ TEST_F(ReadingsGraphsMenusTest, AlsoPlotTogglesStoresAndRedrawsWhilePlotModeOnly
     EXPECT_TRUE(Take().empty());
 }
 
+// The gain goes to the current site, and the readings and graph windows
+// then show what was posted.
 TEST_F(ReadingsGraphsMenusTest, PostGainFromTheReadingsPopUpIsForTheCurrentSite) {
     menus.mnu_ReadingsPopUp_Click(9);
     EXPECT_TRUE(MenuWindowArgumentsOf().postGainsJustOneSite);
-    EXPECT_EQ(Take(), (Lines{"modal Frm_PostGains"}));
+    EXPECT_EQ(Take(), (Lines{"modal Frm_PostGains", "readings PostGains", "graphs PostGains"}));
 }
 
 TEST_F(ReadingsGraphsMenusTest, AFailedStepIsReportedUnderItsTextAndEndsTheCommand) {

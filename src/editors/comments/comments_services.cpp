@@ -75,9 +75,7 @@ public:
         return store ? store->CheckComments(show) : true;
     }
 
-    void PrintCurrentRecord(long site) override {
-        if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
-    }
+    void PrintCurrentRecord(long site) override { PrintSiteRow(site); }
     std::string SharedSetting(const SettingKey& key) override { return GetSharedSetting(key); }
     std::string StandardCommentsPath() override { return SharedFullPath(comments::kStandardCommentsFile); }
     std::string Expand(const std::string& text) override {
@@ -88,11 +86,6 @@ public:
 };
 
 }  // namespace
-
-std::function<void(long site)>& PrintCurrentRecordHook() {
-    static std::function<void(long)> hook;
-    return hook;
-}
 
 ICommentsProgram& ProgramComments() {
     static ProgramCommentsImpl program;

@@ -89,9 +89,6 @@ public:
     virtual void SelectCurrentSite() {}
 };
 
-// The sites window's row redraw, set by the windows layer.
-std::function<void(long site)>& PrintCurrentRecordHook();
-
 // The program's answers, over the season register and its readings store.
 ICommentsProgram& ProgramComments();
 

@@ -7,12 +7,12 @@
 
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
-#include "editors/comments/comments_services.h"
 #include "readings/gains/auto_post.h"
 #include "readings/sharing_sites.h"
 #include "readings/site_readings_store.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
+#include "seasons/sites/site_windows.h"
 
 namespace terva {
 namespace {
@@ -51,8 +51,7 @@ public:
         if (!store_.SaveReadings()) return false;
         // A copied site reading the same table follows the import too.
         if (Parent() && Parent()->Identity() == &Seasons().Sites() && store_.SiteID() == SiteRID()) {
-            for (const long site : UpdateSitesSharingReadings())
-                if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
+            for (const long site : UpdateSitesSharingReadings()) PrintSiteRow(site);
         }
         return true;
     }

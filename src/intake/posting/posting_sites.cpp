@@ -5,7 +5,6 @@
 
 #include "base/text/case_text.h"
 
-#include "editors/comments/comments_services.h"
 #include "editors/groups/frm_groups.h"
 #include "formulas/evaluate.h"
 #include "intake/posting/posting_run.h"
@@ -13,6 +12,7 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/site_windows.h"
 
 namespace terva {
 namespace {
@@ -151,8 +151,6 @@ std::vector<std::int32_t> SeasonSitesSharingReadings() {
     return sites;
 }
 
-void ShowSeasonSiteFigures(std::int32_t site) {
-    if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
-}
+void ShowSeasonSiteFigures(std::int32_t site) { PrintSiteRow(site); }
 
 }  // namespace terva

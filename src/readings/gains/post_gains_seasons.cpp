@@ -16,6 +16,7 @@
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 #include "seasons/sites/offered_dwu.h"
+#include "seasons/sites/site_windows.h"
 #include "seasons/sites/start_day.h"
 
 namespace terva {
@@ -110,8 +111,15 @@ public:
                 store->SetLoaded(false);
             }
         }
-        // A copied site reading the same table follows the gain too.
-        if (posted) UpdateSitesSharingReadings();
+        // A copied site reading the same table follows the gain too, and the
+        // sites window shows each site's new figures at once, whichever
+        // window opened this one.
+        if (posted) {
+            const long site = sites.CurrentRID();
+            const std::vector<long> sharing = UpdateSitesSharingReadings();
+            PrintSiteRow(site);
+            for (const long other : sharing) PrintSiteRow(other);
+        }
         return posted;
     }
 };

@@ -23,6 +23,15 @@ void SiteWindows::Unregister(std::string_view name) {
     if (i >= 0) windows_[static_cast<std::size_t>(i)] = nullptr;
 }
 
+std::function<void(long site)>& PrintCurrentRecordHook() {
+    static std::function<void(long)> hook;
+    return hook;
+}
+
+void PrintSiteRow(long site) {
+    if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
+}
+
 void SiteWindows::ConfigureAllMenus() const {
     if (configureAllMenus) configureAllMenus();
 }

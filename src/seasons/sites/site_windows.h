@@ -33,4 +33,11 @@ private:
     std::array<Synchronise, kOrder.size()> windows_;
 };
 
+// The sites window's row of a site drawn again after the site's figures
+// changed elsewhere (a post, an import, a comment saved), set by the windows
+// layer; unset, no window lists the sites.
+std::function<void(long site)>& PrintCurrentRecordHook();
+// The same, doing nothing while the hook is unset.
+void PrintSiteRow(long site);
+
 }  // namespace terva

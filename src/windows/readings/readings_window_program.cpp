@@ -1,12 +1,12 @@
 // The sites and readings store of the running program, as the readings
 // window uses them.
 #include "windows/readings/readings_window_program.h"
-#include "editors/comments/comments_services.h"
 #include "readings/sharing_sites.h"
 #include "readings/site_readings_store.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/site_windows.h"
 
 namespace terva {
 
@@ -44,8 +44,7 @@ std::unique_ptr<IReadingsSites> MakeProgramReadingsSites() { return std::make_un
 
 bool FollowReadingsTableWritten() {
     const std::vector<long> updated = UpdateSitesSharingReadings();
-    for (const long site : updated)
-        if (PrintCurrentRecordHook()) PrintCurrentRecordHook()(site);
+    for (const long site : updated) PrintSiteRow(site);
     return !updated.empty();
 }
 

@@ -2,12 +2,12 @@
 // whether the window is loaded or not.
 #include "base/kernel/program_context.h"
 #include "base/text/case_text.h"
-#include "editors/comments/comments_services.h"
 #include "formulas/evaluate.h"
 #include "layouts/screens.h"
 #include "runtime/settings/settings.h"
 #include "seasons/season_keys.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/site_windows.h"
 #include "windows/main_window_hooks.h"
 #include "windows/sites/sites_window.h"
 

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/paths/program_home.h"
+#include "base/vb/vb_format.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "draw/image_codec.h"
@@ -2464,6 +2466,66 @@ TEST_F(MenuWalkTest, AReadingTypedForASiteIsWorkedIntoTheCopyReadingItsTable) {
         readings->cmd_doit[4]->click();
         QApplication::processEvents();
         EXPECT_EQ(SitesRowOf(*sites, "Block 102"), after);
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// Block 102, a copy of site 3, reads site 3's readings table: an irrigation
+// entered through the readings window's "Post Gain..." for either site shows
+// at once in the readings window and in the sites window's rows of both, as
+// a refresh of the sites window would show them.
+TEST_F(MenuWalkTest, AGainPostedFromTheReadingsToACopiedSiteShowsAtOnceInTheSitesRowsOfBoth) {
+    {
+        MDIForm_Terva first;
+        StartOnTheScreen(first);
+        first.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    test::CopySitesTo(SeasonFile(), 14);
+    StartServices();
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 3, 0));
+    const std::string original = Seasons().Sites().RName();
+    const double latest = std::floor(Seasons().Sites().GetFieldD("CRNTDATE"));
+    int day = 0;
+    for (const long posted : {3L, 102L}) {
+        SCOPED_TRACE(posted);
+        ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, posted, 0));
+        OpenWindows({window_names::kSites, window_names::kReadings});
+        auto* sites = OpenChild<frm_Sites2>(main);
+        Frm_ReadingsLogic* readings = LoadedReadingsWindow();
+        ASSERT_TRUE(sites && readings);
+        const long columns = readings->DataColumn();
+        const std::vector<std::string> before[] = {SitesRowOf(*sites, original), SitesRowOf(*sites, "Block 102")};
+        ASSERT_FALSE(before[0].empty() || before[1].empty());
+        const std::string when = FormatDateTime(latest + ++day + 8.0 / 24, "d mmm yyyy hh:nn");
+        test::WhenShown([] { return QApplication::activeModalWidget(); },
+                        [&](QWidget& window) {
+                            auto* gains = qobject_cast<Frm_PostGains*>(&window);
+                            ASSERT_NE(gains, nullptr) << window.metaObject()->className();
+                            EXPECT_TRUE(gains->Opt_Which->button(2)->isChecked()) << "the readings' site alone";
+                            gains->opt_GainType->button(1)->click();
+                            gains->Chk_Pause->setChecked(false);
+                            gains->Txt_Edit[4]->setText(QString::fromStdString(when));
+                            gains->Logic().Txt_Edit_Change(4);
+                            gains->Txt_Edit[5]->setText("30");
+                            gains->Logic().Txt_Edit_Change(5);
+                            test::Press(*gains, "Post");
+                            gains->close();
+                        });
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_ReadingsPopUp", 9));
+        EXPECT_GT(readings->DataColumn(), columns) << "the readings window kept its old columns";
+        const std::vector<std::string> shown[] = {SitesRowOf(*sites, original), SitesRowOf(*sites, "Block 102")};
+        sites->Logic().MyRefresh("test");
+        QApplication::processEvents();
+        const std::vector<std::string> refreshed[] = {SitesRowOf(*sites, original), SitesRowOf(*sites, "Block 102")};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NE(refreshed[i], before[i]) << "the irrigation changed no figure of row " << i;
+            EXPECT_EQ(shown[i], refreshed[i]) << "row " << i << " kept its old figures";
+        }
     }
     ExpectNoErrorReports();
     main.close();
