@@ -6,10 +6,10 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <algorithm>
 
 #include "base/kernel/errors.h"
+#include "base/paths/program_folders.h"
 #include "base/text/case_text.h"
 #include "draw/draw_keys.h"
 #include "runtime/controls/common_dialog.h"
@@ -33,15 +33,15 @@ void KeepPdfFolder(const std::string& file) {
 
 // The file a document goes to on the PDF file printer, asked with the
 // program's save dialog, named after the report in the folder last written
-// to; empty when the user cancels.
+// to, at first the data folder beside the program's other files; empty when
+// the user cancels.
 std::string AskPdfFile(const std::string& proposed) {
     std::string name = proposed.empty() ? std::string("Terva") : proposed;
     for (char& c : name) {
         if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
     }
     QString folder = ToQt(GetLocalSetting(keys::PrintPdfFolder).ToText());
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = ToQt(DataFolder());
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     std::string file = QDir(folder).filePath(ToQt(name + ".pdf")).toStdString();
     std::string title;

@@ -9,8 +9,12 @@
 #include <QSlider>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "draw/draw_keys.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
 #include "options/graph_options.h"
 #include "reports/report_writer.h"
@@ -157,6 +161,51 @@ TEST_F(ReportPreviewTest, NextAndPreviousFollowThePagesAsThePreviewWalksOn) {
     test::Press(window, "Previous");
     EXPECT_EQ(window.lbl_Page->text(), "Page 1");
     EXPECT_FALSE(previous->isEnabled());
+}
+
+// Print from the preview into a PDF file: the file box opens in the data
+// folder, where the program keeps its files, until a PDF is written
+// elsewhere; a folder last written to that is gone since counts as none.
+TEST_F(ReportPreviewTest, PrintToAPdfFileOpensItsBoxInTheDataFolder) {
+    namespace fs = std::filesystem;
+    SiteReport();
+    SetPrinterKeeper(std::make_unique<QtPrinterKeeper>());
+    PrinterKeeper().SetPrinter("PDF file");
+    ASSERT_EQ(PrinterKeeper().PrinterName(), "PDF file");
+    Frm_PreviewReports window;
+    window.SetParent(&writer);
+    window.resize(900, 700);
+    window.show();
+    const std::string filed = program.Home() + "Filed reports";
+    fs::create_directories(filed);
+    struct Case {
+        const char* name;
+        std::string lastWrittenTo;  // empty: as the print before left it
+        std::string offered;
+    };
+    const Case cases[] = {
+        {"a first PDF", "", program.Home()},
+        {"the folder last written to gone", program.Home() + "gone", program.Home()},
+        {"a folder written to before", filed, filed},
+    };
+    int printed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.lastWrittenTo.empty()) SaveLocalSetting(keys::PrintPdfFolder, Variant(c.lastWrittenTo));
+        ScriptedDialogs dialogs;
+        dialogs.answers.emplace_back();
+        DialogAnswer file;
+        file.fileName = c.offered + "/report" + std::to_string(++printed) + ".pdf";
+        dialogs.answers.push_back(file);
+        test::Press(window, "Print");
+        ASSERT_EQ(dialogs.shown.size(), 2U);
+        const ShownDialog& box = dialogs.shown[1];
+        EXPECT_EQ(box.kind, "save");
+        ASSERT_FALSE(box.control.initDir.empty());
+        EXPECT_TRUE(fs::equivalent(box.control.initDir, c.offered)) << box.control.initDir;
+        EXPECT_TRUE(fs::equivalent(fs::path(box.control.fileName).parent_path(), c.offered)) << box.control.fileName;
+        EXPECT_TRUE(fs::exists(file.fileName)) << "nothing printed";
+    }
 }
 
 TEST_F(ReportPreviewTest, TheExamplePicturesFollowTheOutputKindAndTheSliders) {
