@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "draw/recording_device.h"
 #include "draw/styles/plot_style_table.h"
 #include "draw/styles/plot_styles.h"
@@ -302,6 +306,67 @@ TEST_F(PlotTest, TheCurrentBarTurnsLowWaterOnlyBelowTheStressLine) {
         const int other = c.colour == 6 ? 5 : 6;
         if (OptionColour(other) != OptionColour(c.colour) && OptionColour(other) != OptionColour(4)) {
             EXPECT_FALSE(Logged("brush=solid/" + Hex(OptionColour(other)))) << c.rz1;
+        }
+    }
+}
+
+// Left of the bars stand the available water of Upper (below its amount),
+// of the current reading (beside it) and of Lower (above it). Amounts closer
+// than a line of text keep the three texts apart, in the order of their
+// amounts and near each; amounts far apart leave each where it stands.
+TEST_F(PlotTest, TheAvailableWaterTextsNeverLieOverOneAnother) {
+    view.available = [](double amount) { return NumberText(amount) + "%"; };
+    ticked[4] = true;
+    struct Case {
+        double upper, current, lower;
+    };
+    const Case cases[] = {
+        {110, 80, 60},     // far apart
+        {110, 109.5, 60},  // just under Upper
+        {110, 110, 60},    // on Upper
+        {110, 111, 60},    // just over Upper
+        {110, 60.5, 60},   // just over Lower
+        {110, 60, 60},     // on Lower
+        {110, 59, 60},     // under Lower
+        {62, 61, 60},      // all three within a line
+        {61, 80, 60},      // Upper and Lower within a line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NumberText(c.upper) + "/" + NumberText(c.current) + "/" + NumberText(c.lower));
+        view.upper = c.upper;
+        view.currentRZ1 = c.current;
+        view.lower = c.lower;
+        Plot();
+        struct Drawn {
+            std::string text;
+            double top, bottom;
+        };
+        std::vector<Drawn> drawn;
+        for (const draw::DeviceCall& call : picture.Recorder().Calls()) {
+            if (call.op != "Print") continue;
+            const std::size_t open = call.args.find('"');
+            const std::string text = call.args.substr(open + 1, call.args.find('"', open + 1) - open - 1);
+            if (text.empty() || text.back() != '%') continue;
+            const double top = std::stod(call.args.substr(call.args.find(',') + 1));
+            drawn.push_back({text, top, top + picture.Dev().TextHeight(text)});
+        }
+        ASSERT_EQ(drawn.size(), 3U);
+        std::sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) { return a.top < b.top; });
+        std::vector<double> amounts = {c.upper, c.current, c.lower};
+        std::sort(amounts.begin(), amounts.end(), std::greater<>());
+        const double line = picture.Dev().TextHeight("0%");
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].text, NumberText(amounts[i]) + "%") << "out of the order of the amounts";
+            if (i > 0) {
+                EXPECT_LE(drawn[i - 1].bottom, drawn[i].top) << drawn[i - 1].text << " over " << drawn[i].text;
+            }
+            const double middle = (drawn[i].top + drawn[i].bottom) / 2;
+            EXPECT_LE(std::fabs(middle - static_cast<double>(chart.YToPixel(amounts[i]))), 2 * line)
+                << drawn[i].text << " far from its amount";
+        }
+        if (c.current == 80 && c.upper == 110) {
+            EXPECT_DOUBLE_EQ(drawn[0].top, static_cast<double>(chart.YToPixel(110))) << "Upper's text moved";
+            EXPECT_DOUBLE_EQ(drawn[2].bottom, static_cast<double>(chart.YToPixel(60))) << "Lower's text moved";
         }
     }
 }

@@ -237,6 +237,7 @@ private:
     }
     bool Ticked(int option) const { return optionTicked && optionTicked(option); }
     void PlotGains();
+    void PlotAvailableWater(const ChartView& view, double x);
     std::string Amount(double value, bool units) const;
     draw::Device& Dc() const;
     const draw::IPlotStyleTable& Styles() const;

@@ -183,11 +183,7 @@ void PredictionChart::PlotPedict(const ChartView& view) {
     if (Ticked(10)) PlotExtra(3, 88);
     SetForeColour(kBlack);
     PlotText("Current", view.currentText, view.currentDate, view.currentRZ1, 1, 4);
-    if (view.available) {
-        PlotText("Available", view.available(view.upper), left, view.upper, 5, 4);
-        PlotText("Available", view.available(view.currentRZ1), left, view.currentRZ1, 6, 4);
-        PlotText("Available", view.available(view.lower), left, view.lower, 7, 4);
-    }
+    if (view.available) PlotAvailableWater(view, left);
     PlotText("Current date", view.currentDateText, view.currentDate, bottom, 4, 4);
     std::string message;
     PredictionsStep("PlotPedict", [&] {
@@ -200,6 +196,50 @@ void PredictionChart::PlotPedict(const ChartView& view) {
     });
     // A range that fell back stays told unless the prediction has its own word.
     Status(message.empty() ? RangeNote : message);
+}
+
+// The available water of Upper (below its amount), of the current reading
+// (beside it) and of Lower (above it), left of the bars. A limit close to
+// the reading would print over the reading's text: it moves just past that
+// text, on the side its amount lies, and past the other limit's text moved
+// before it, so the three read in the order of their amounts.
+void PredictionChart::PlotAvailableWater(const ChartView& view, double x) {
+    struct Label {
+        double amount;
+        int position;
+        bool upper;
+        std::string text;
+        double height = 0, top = 0, shift = 0;
+    };
+    const auto label = [&](double amount, int position, bool upper) {
+        Label l{amount, position, upper, view.available(amount)};
+        l.height = Dc().TextHeight(l.text);
+        const auto y = static_cast<double>(YToPixel(amount));
+        l.top = position == 5 ? y : position == 6 ? y - l.height / 2 : y - l.height;
+        return l;
+    };
+    Label current = label(view.currentRZ1, 6, false);
+    std::array<Label, 2> limits = {label(view.upper, 5, true), label(view.lower, 7, false)};
+    // An Upper at the reading stands above it, a Lower at it below.
+    const auto above = [&](const Label& l) { return l.upper ? l.amount >= current.amount : l.amount > current.amount; };
+    // Nearest the reading first on each side.
+    std::array<Label*, 2> order = {&limits[0], &limits[1]};
+    if (limits[1].amount > limits[0].amount) std::swap(order[0], order[1]);
+    double ceiling = current.top;
+    for (Label* l : {order[1], order[0]}) {
+        if (!above(*l)) continue;
+        if (l->top + l->height > ceiling) l->shift = std::floor(ceiling - l->height - l->top);
+        ceiling = l->top + l->shift;
+    }
+    double bottom = current.top + current.height;
+    for (Label* l : order) {
+        if (above(*l)) continue;
+        if (l->top < bottom) l->shift = std::ceil(bottom - l->top);
+        bottom = l->top + l->shift + l->height;
+    }
+    // A shift in whole pixels, as an amount, moves the text by those pixels.
+    for (const Label* l : {&limits[0], &current, &limits[1]})
+        PlotText("Available", l->text, x, l->amount - l->shift * UnitsPerPixel, l->position, 4);
 }
 
 void PredictionChart::PlotGains() {
