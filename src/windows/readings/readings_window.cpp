@@ -293,6 +293,9 @@ bool Frm_ReadingsLogic::SaveReadings(bool unlessCancelled) {
 void Frm_ReadingsLogic::FollowTableWrites(std::uint64_t before) {
     IReadingsGridStore* store = sites_.Readings();
     if (!store || store->TableWrites() == before || !services_.tableWritten) return;
+    // A run that redraws the window as it goes (a posting, an import)
+    // updates the sites sharing the tables it writes itself.
+    if (RunHold::Busy()) return;
     // The store went over the other sites and came back: the grid is drawn
     // from it again.
     if (services_.tableWritten()) ConfigureAll();
