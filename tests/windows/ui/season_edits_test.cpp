@@ -514,6 +514,11 @@ TEST_F(SeasonEdits, AnIrrigationPostedTwiceToBothSitesCountsOnceThroughUpdatesAn
     readings->Activate();
     Update();
     Check("back on the drip site");
+    // A soil water typed again moves the drip site's next watering.
+    test::TypeReadingsCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow, Columns(1)[2], "35");
+    hand.water[2][0] = 35;
+    Update();
+    Check("soil water typed again");
     // Read again from the season file, as the next start reads it.
     CVCRData stored;
     ASSERT_TRUE(stored.FindYSAndLoadReadings(season, 2));
