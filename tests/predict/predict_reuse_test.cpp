@@ -223,6 +223,9 @@ TEST_F(PredictReuse, AKeptBlockComesBackForItsOwnSizeOnly) {
 // a Release keeps a slab whose blocks are still held, its blocks as written.
 TEST_F(PredictReuse, BlocksCutFromSlabsKeepTheirBytesWhileOthersComeAndGo) {
     predict_memory::Release();
+    // Blocks held outside this test (the fixture's, or what earlier tests
+    // left in use) keep their slabs: only what this test adds is measured.
+    const std::size_t spareBefore = predict_memory::SpareBytes();
     struct Held {
         unsigned char* at;
         std::size_t size;
@@ -257,10 +260,12 @@ TEST_F(PredictReuse, BlocksCutFromSlabsKeepTheirBytesWhileOthersComeAndGo) {
     for (const Held& h : later) predict_memory::Give(h.at, h.size);
     for (std::size_t i = 1; i < held.size(); i += 2) predict_memory::Give(held[i].at, held[i].size);
     EXPECT_GE(predict_memory::KeptBytes(), total);
-    // The slabs no one uses go back to the system with their blocks.
+    // The slabs no one uses go back to the system with their blocks: those
+    // left are the ones held before, only cut further. One of this test's
+    // slabs still kept would add at least the 2 MB taken to align it.
     predict_memory::Release();
     EXPECT_LT(predict_memory::KeptBytes(), predict_memory::kSlabBytes);
-    EXPECT_LT(predict_memory::SpareBytes(), 2 * predict_memory::kSlabBytes);
+    EXPECT_LE(predict_memory::SpareBytes(), spareBefore);
 }
 
 TEST_F(PredictReuse, AGainsBoundsGrowByABlockAtEachStepThatReachesThem) {
