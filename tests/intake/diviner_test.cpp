@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "intake/convert/diviner.h"
 #include "intake/posting/post_file_names.h"
@@ -58,6 +59,32 @@ TEST_F(DivinerTest, ConvertsNewReadingsInBackupDateOrder) {
                   " 42 ,28 Feb 2026 08:02,0,0,0,0,0,0,0,0,0,0,0,0,0,0,20,10\r\n" + " 41 ,01 Mar 2026 10:00" + sixteen +
                   "\r\n 41 ,02 Mar 2026 09:00" + sixteen + "\r\n");
     EXPECT_TRUE(program.Shown("4 reading(s) in: " + r.path));
+}
+
+// The last post date a conversion under French leaves in the settings keeps
+// a conversion under English from writing the same readings again.
+TEST_F(DivinerTest, LastPostDateWrittenUnderFrenchHoldsUnderEnglish) {
+    const LocaleProfile english = Locale();
+    LocaleProfile french = english;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    program.WriteFile("div/Diviner Backup 2 Feb 2026(Pro41).csv",
+                      "Header,41\r\n" + Reading("1 Feb 2026 10:00", 16) + Reading("2 Feb 2026 09:00", 16));
+    DivinerSetup s = Setup({"Diviner Backup 2 Feb 2026(Pro41).csv"});
+    s.lastPostDate = "Never";
+    SetLocale(french);
+    DivinerResult r = DivinerBuildPostFile(s);
+    ASSERT_EQ(r.count, 2);
+    EXPECT_EQ(r.lastPostDate, "02 f\xC3\xA9vr. 2026 09:00");
+
+    SetLocale(english);
+    program.WriteFile("div/Diviner Backup 2 Feb 2026(Pro41).csv", "Header,41\r\n" + Reading("1 Feb 2026 10:00", 16) +
+                                                                      Reading("2 Feb 2026 09:00", 16) +
+                                                                      Reading("3 Feb 2026 08:00", 16));
+    s.lastPostDate = r.lastPostDate;
+    r = DivinerBuildPostFile(s);
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.lastPostDate, "03 Feb 2026 08:00");
+    EXPECT_EQ(test::ReadFile(r.path).find("02 Feb 2026"), std::string::npos);
 }
 
 TEST_F(DivinerTest, ReadingAtTheLastPostDateIsSkippedAndNothingNewKeepsTheDate) {

@@ -2,7 +2,9 @@
 // date an ID 0 line sets, and the posted mark.
 #include <gtest/gtest.h>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "intake/posting/post_file.h"
 #include "support/test_program.h"
 
@@ -117,6 +119,34 @@ TEST(PostFileTest, DateFieldRules) {
           Case{"46080.4375", 46080.4375}, Case{"27 Feb 2026 10:30", DateSerial(2026, 2, 27) + 0.4375}}) {
         EXPECT_DOUBLE_EQ(PostLineDate(c.field, 7.0), c.date) << c.field;
     }
+}
+
+// A folder shared by two languages: the dates the conversions write under
+// French read the same under English, and English ones under French.
+class PostFileLanguageTest : public test::ProgramTest {};
+
+TEST_F(PostFileLanguageTest, DatesWrittenUnderOneLanguageReadUnderTheOther) {
+    const LocaleProfile english = Locale();
+    LocaleProfile french = english;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    // The Diviner and TRASE lines' forms; February, July and December carry
+    // the accents and dots French short names have.
+    const double dates[] = {DateSerial(2026, 1, 5) + 0.4375, DateSerial(2026, 2, 27) + 0.5,
+                            DateSerial(2026, 7, 14) + 0.75, DateSerial(2026, 12, 1)};
+    for (const char* format : {"dd mmm yyyy hh:nn", "d mmm yyyy HH:MM"}) {
+        for (const double date : dates) {
+            SetLocale(french);
+            const std::string written = FormatDateTime(date, format);
+            SetLocale(english);
+            const std::string writtenInEnglish = FormatDateTime(date, format);
+            EXPECT_DOUBLE_EQ(PostLineDate(written, 7.0), date) << written;
+            SetLocale(french);
+            EXPECT_DOUBLE_EQ(PostLineDate(writtenInEnglish, 7.0), date) << writtenInEnglish;
+        }
+    }
+    // A word that is no month in any language still takes the date before.
+    SetLocale(english);
+    EXPECT_DOUBLE_EQ(PostLineDate("5 abc 2026", 7.0), 7.0);
 }
 
 TEST(PostFileTest, DataLineKeysLastFirstAndCounts) {

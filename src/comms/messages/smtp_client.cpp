@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -110,15 +111,6 @@ std::string Wrapped(const std::string& text, std::size_t width) {
     return out;
 }
 
-std::string DateNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[64];
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
-    return text;
-}
-
 std::string RandomToken() {
     std::random_device device;
     std::mt19937_64 random(device());
@@ -169,6 +161,20 @@ std::string BareAddress(const std::string& text) {
     while (!address.empty() && address.back() == ' ') address.pop_back();
     while (!address.empty() && address.front() == ' ') address.erase(0, 1);
     return address;
+}
+
+std::string SmtpDate(std::time_t when) {
+    // Names of our own: strftime's %a and %b follow the user's language,
+    // and a server or reader takes a French "janv." for no date.
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[utc.tm_wday], utc.tm_mday,
+                  kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
 }
 
 std::string SmtpHeaderFault(const SmtpMessage& m) {
@@ -358,7 +364,7 @@ SmtpResult SmtpSend(const SmtpOptions& o, const SmtpMessage& m) {
     }
     Upload upload;
     try {
-        upload.data = SmtpMimeText(m, DateNow(), RandomToken());
+        upload.data = SmtpMimeText(m, SmtpDate(std::time(nullptr)), RandomToken());
     } catch (const std::exception& e) {
         result.reason = e.what();
         return result;

@@ -4,6 +4,7 @@
 // verified. The message and its headers are built here, so a header can
 // never be smuggled in through a subject, a name or an address.
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ struct SmtpResult {
     std::string reason;
 };
 
+// The time as the RFC 5322 date text of a Date header, in UTC, with English
+// names whatever the user's language.
+std::string SmtpDate(std::time_t when);
 // "" when every header field is fit to send, else why not.
 std::string SmtpHeaderFault(const SmtpMessage& message);
 // The message as it goes on the wire: headers (RFC 2047 words for non-ASCII

@@ -7,6 +7,7 @@
 #include "base/kernel/message_box.h"
 #include "base/text/case_text.h"
 #include "base/text/split_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -89,8 +90,9 @@ DivinerResult DivinerBuildPostFile(const DivinerSetup& setup) {
             if (lookup.InvalidValuesPresent()) return result;
         }
 
-        const double lastPost =
-            IsDate(std::string_view(setup.lastPostDate)) ? DateTimeValue(Variant(setup.lastPostDate)) : 0.0;
+        // The last post date may have been written under another language
+        // sharing the settings; unread, every reading would be converted again.
+        const double lastPost = ReadDateTimeInAnyLanguage(setup.lastPostDate).value_or(0.0);
         double newest = 0;
         const std::string path = setup.nextFileName ? setup.nextFileName() : std::string();
         if (path.empty()) return result;

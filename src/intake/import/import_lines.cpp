@@ -13,6 +13,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -31,6 +32,15 @@ namespace {
 constexpr int kImportSection = 7;
 // The field count of a line is a 16-bit number.
 constexpr int kMaxFields = 32767;
+
+// A line's date as the user's language reads it, else as English, French or
+// German do: a file written under another language sharing the folder (a
+// readings export, say) keeps its dates. Raises when none reads it.
+double LineDatePart(const std::string& text) {
+    if (const auto date = ReadDatePart(text)) return *date;
+    if (const auto date = ReadDateTimeInAnyLanguage(text)) return std::trunc(*date);
+    return DateValueText(text);
+}
 
 int Rounded(double v) {
     v = RoundHalfEven(v);
@@ -189,6 +199,7 @@ double CImport::LineDateTime(const std::string& text) {
     try {
         return TimeValueText(text) + DateValueText(text);
     } catch (...) {
+        if (const auto date = ReadDateTimeInAnyLanguage(text)) return *date;
         // Told with the file and line, in a text a box can show (the line
         // may hold any bytes); the line is left out.
         std::string shown = text.substr(0, 80);
@@ -207,7 +218,7 @@ bool CImport::AnalyseDate() {
         switch (def_.DateStyle) {
             case StyleDateTime: currentDate_ = LineDateTime(FieldText(col[1])); break;
             case StyleDateAndTime:
-                currentDate_ = DateValueText(FieldText(col[1])) + TimeValueText(FieldText(col[2]));
+                currentDate_ = LineDatePart(FieldText(col[1])) + TimeValueText(FieldText(col[2]));
                 break;
             case StyleYMDHM:
                 currentDate_ = DateSerial(Rounded(ConvertToNumber(col[1])), Rounded(ConvertToNumber(col[2])),

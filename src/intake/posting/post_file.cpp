@@ -16,6 +16,7 @@
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
@@ -322,6 +323,14 @@ unsigned char ControlCharacter(std::string_view field) {
     return 0x20;
 }
 
+// A letter of any alphabet: a field without one holds no month name.
+bool HasLetter(std::string_view field) {
+    for (const char c : field) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) return true;
+    }
+    return false;
+}
+
 std::string ControlName(unsigned char c) {
     if (c == 0) return "a NUL byte";
     char code[8];
@@ -369,6 +378,11 @@ std::string PostDataProblem(const PostFileLines& file, const PostHeader& header,
 
 double PostLineDate(std::string_view field, double previous) {
     if (const auto read = ReadDateTime(field)) return *read;
+    // A file written under another language names its months in that one;
+    // read as a number, "5 janv. 2026" would be day 5 and take the line before's date.
+    if (HasLetter(field)) {
+        if (const auto read = ReadDateTimeInAnyLanguage(field)) return *read;
+    }
     const double n = PostNumber(field);
     if (n <= 16) return previous;
     return n < 10000 ? n + 29281 : n;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +85,22 @@ TEST(SmtpMimeTextTest, TheTextPartGivesEachLinksAddress) {
         {"<a name=\"site3\">Block</a>", "Block\r\n"},
     };
     for (const auto& [html, text] : cases) EXPECT_EQ(PlainTextOfHtml(html), text) << html;
+}
+
+// The Date header keeps English names under the user's language, which the
+// program takes for the C library's dates.
+TEST(SmtpDateTest, EnglishNamesInUtcUnderAnotherLanguage) {
+    const std::string old = std::setlocale(LC_TIME, nullptr);
+    if (!std::setlocale(LC_TIME, "fr_FR.UTF-8")) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    struct Case {
+        std::time_t when;
+        const char* text;
+    };
+    const Case cases[] = {{1768478400, "Thu, 15 Jan 2026 12:00:00 +0000"},
+                          {1770015845, "Mon, 02 Feb 2026 07:04:05 +0000"},
+                          {1798761599, "Thu, 31 Dec 2026 23:59:59 +0000"}};
+    for (const Case& c : cases) EXPECT_EQ(SmtpDate(c.when), c.text);
+    std::setlocale(LC_TIME, old.c_str());
 }
 
 TEST(SendModeNameTest, NamesEveryMode) {

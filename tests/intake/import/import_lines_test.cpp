@@ -2,7 +2,9 @@
 // settings and the period grid.
 #include <gtest/gtest.h>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "intake/import/import_fixture.h"
 
 namespace terva {
@@ -59,6 +61,35 @@ TEST_F(LinesTest, EveryDateStyleGivesTheLineDate) {
         EXPECT_NEAR(site.Value(0, "DATE"), DateSerial(2024, 3, 1) + TimeSerial(14, 15, 0), 1e-6);
         EXPECT_NEAR(site.Value(1, "DATE"), DateSerial(2024, 3, 2) + TimeSerial(6, 0, 0), 1e-6);
         EXPECT_EQ(site.Value(0, "R1"), 3.5);
+    }
+}
+
+// A file written under French, a readings export say, imports under
+// English at the same dates, in one column or in two.
+TEST_F(LinesTest, MonthNamesOfAnotherLanguageGiveTheSameDates) {
+    const LocaleProfile english = Locale();
+    LocaleProfile french = english;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    const double first = DateSerial(2026, 2, 3) + TimeSerial(14, 15, 0);
+    const double second = DateSerial(2026, 12, 24) + TimeSerial(6, 0, 0);
+    SetLocale(french);
+    const std::string oneColumn[] = {FormatDateTime(first, "d mmm yyyy HH:MM"),
+                                     FormatDateTime(second, "d mmm yyyy HH:MM")};
+    const std::string twoColumns[] = {FormatDateTime(first, "d mmm yyyy") + ",14:15",
+                                      FormatDateTime(second, "d mmm yyyy") + ",06:00"};
+    SetLocale(english);
+    for (int style = 0; style <= 1; ++style) {
+        SCOPED_TRACE(style);
+        site.records.clear();
+        const std::string* dates = style == 0 ? oneColumn : twoColumns;
+        const std::string dataType = style == 0 ? "DATATYPE~2~0~Col1" : "DATATYPE~2~1~Col1~Col2";
+        const std::string value = style == 0 ? "Col2" : "Col3";
+        ASSERT_TRUE(Run(Definition({"O5~1~" + value + "~R1~0~~G~0~0"}, dataType),
+                        Lines({"header", dates[0] + ",3.5", dates[1] + ",4"})));
+        ASSERT_EQ(site.records.size(), 2u);
+        EXPECT_NEAR(site.Value(0, "DATE"), first, 1e-6);
+        EXPECT_NEAR(site.Value(1, "DATE"), second, 1e-6);
+        EXPECT_EQ(site.Value(1, "R1"), 4);
     }
 }
 
