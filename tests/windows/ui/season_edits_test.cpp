@@ -156,7 +156,7 @@ protected:
     }
 
     // The season, its probe and one site with its readings typed and updated.
-    void MakeSeason() {
+    void MakeSeason(bool keydata = false) {
         {
             frm_EditSeason w;
             w.show();
@@ -185,14 +185,17 @@ protected:
             }
             test::TypeInto(w.txt_RootZone[1], "0");
             test::TypeInto(w.txt_RootZone[4], "70");
+            if (keydata) ChooseKeydataRows(w);
             test::Press(w, "Save");
             ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
             test::Press(w, "Close");
         }
         ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
         InsertColumns("Probe", "5 Jan 2027 08:00", 3);
-        InsertColumns("Rain", "9 Jan 2027 12:00", 1);
-        InsertColumns("Irrigation", "15 Jan 2027 12:00", 1);
+        if (!keydata) {
+            InsertColumns("Rain", "9 Jan 2027 12:00", 1);
+            InsertColumns("Irrigation", "15 Jan 2027 12:00", 1);
+        }
         NoErrorReports("insert columns");
         readings = std::make_unique<Frm_Readings>();
         readings->popUp = [] {};
@@ -202,15 +205,35 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(Columns(1).size(), 3u);
         TypeFullAndRefill();
-        const std::vector<long> gains = {Columns(3).at(0), Columns(2).at(0)};
-        for (std::size_t g = 0; g < 2; ++g)
-            test::CurrentSiteStore().SetCell(test::CurrentSiteStore().DeliveredRow(), gains[g],
-                                             Variant(hand.gains[g].second));
+        if (keydata) {
+            // A keydata gain belongs to the period its reading ends.
+            hand.gains = {{hand.dates[1], 12}, {hand.dates[2], 25}};
+            CVCRData& s = test::CurrentSiteStore();
+            s.SetCell(s.DRRow(), Columns(1)[1], Variant(12.0));
+            s.SetCell(s.DIRow(), Columns(1)[2], Variant(25.0));
+        } else {
+            const std::vector<long> gains = {Columns(3).at(0), Columns(2).at(0)};
+            for (std::size_t g = 0; g < 2; ++g)
+                test::CurrentSiteStore().SetCell(test::CurrentSiteStore().DeliveredRow(), gains[g],
+                                                 Variant(hand.gains[g].second));
+        }
         test::SetReadingsDisplay(1);
         for (std::size_t r = 0; r < 3; ++r) TypeCounts(Columns(1)[r], hand.counts[r]);
         test::SetReadingsDisplay(0);
         Update();
         NoErrorReports("made");
+    }
+    // Gains kept in the keydata items: irrigation K4, effective irrigation K2,
+    // rain K3, effective rain K1.
+    static void ChooseKeydataRows(Frm_EditSite& w) {
+        w.Opt_GainsSavedIn[1]->click();
+        const int items[] = {4, 2, 3, 1};
+        for (int k = 0; k < 4; ++k) {
+            const int at = w.Cmb_KeyRow[k]->findData(items[k]);
+            ASSERT_GE(at, 0) << k;
+            w.Cmb_KeyRow[k]->setCurrentIndex(at);
+            emit w.Cmb_KeyRow[k]->activated(at);
+        }
     }
     void TypeFullAndRefill() {
         for (std::size_t k = 0; k < kDepths.size(); ++k) {
@@ -371,6 +394,35 @@ TEST_F(SeasonEdits, ASlopeTypedAgainMovesEveryRootZoneAtTheNextUpdate) {
     Check("slope 0.012");
     Update();
     Check("updated again");
+}
+
+// A site keeping its rain and irrigation in keydata items, made in the site
+// editor: the gains typed on the readings count in the period each reading
+// ends, and a second Update moves nothing.
+TEST_F(SeasonEdits, GainsKeptInKeydataItemsCountInThePeriodTheirReadingEnds) {
+    MakeSeason(true);
+    ASSERT_GT(test::CurrentSiteStore().DRRow(), 0);
+    ASSERT_GT(test::CurrentSiteStore().EIRow(), 0);
+    Check("keydata site");
+    Update();
+    Check("updated again");
+    // A rain that would fill the soil past Full is cut to what it can hold:
+    // it falls 3/7 of the way through its week, the soil drying till then at
+    // the water use of the week before.
+    UpdateSettings().SetChopToFull(1);
+    UpdateSettings().SetEffectiveDWU(0, 0);
+    CVCRData& s = test::CurrentSiteStore();
+    const long last = Columns(1)[2];
+    s.SetCell(s.DRRow(), last, Variant(80.0));
+    const double held = hand.Full() - (hand.RZ1(1) - 3 * hand.Dwu(1));
+    ASSERT_LT(held, 79);
+    hand.gains.push_back({hand.dates[2], held});
+    for (int pass = 1; pass <= 2; ++pass) {
+        Update();
+        EXPECT_NEAR(s.Value(s.ERRow(), last).Number(), held, 0.05) << pass;
+        EXPECT_NEAR(s.Value(s.DRRow(), last).Number(), 80, 1e-9) << pass;
+        Check("rain cut at Full, update " + std::to_string(pass));
+    }
 }
 
 // The root zone narrowed in the site editor changes no cell of the readings:
