@@ -219,6 +219,9 @@ public:
     void MouseDown(int grid, int button, int shift, double x, double y);
     void MouseMove(int grid, int button, int shift, double x, double y);
     void MouseUp(int grid, int button, int shift, double x, double y);
+    // The picture holding the current cell and the cell's middle in it, where
+    // a pop-up asked for from the keyboard opens; false with no cell shown.
+    bool CurrentCellMiddle(int& grid, int& x, int& y) const;
 
     // --- state the window and tests read
     IReadingsGridStore* Store() const { return f_Readings; }

@@ -70,6 +70,19 @@ int Frm_ReadingsLogic::HitTest(int x, int y) {
     return code;
 }
 
+bool Frm_ReadingsLogic::CurrentCellMiddle(int& grid, int& x, int& y) const {
+    if (!f_Readings || fi_Cols < 1 || fi_CellRow < 1 || fi_CellRow > fi_Rows || !CurrentColumnShown()) return false;
+    const int s = DisplayColumn(fl_DataColumn);
+    if (s < 1 || s > fi_Cols) return false;
+    const GridSpan& c = colSpan_[static_cast<std::size_t>(s)];
+    const GridSpan& r = rowSpan_[static_cast<std::size_t>(fi_CellRow)];
+    if (c.Size <= 0 || r.Size <= 0) return false;
+    grid = fi_CellRow > fi_FixedRows ? 1 : 0;
+    x = c.Start + c.Size / 2;
+    y = r.Start + r.Size / 2;
+    return true;
+}
+
 void Frm_ReadingsLogic::MouseDown(int grid, int button, int /*shift*/, double xIn, double yIn) {
     if (!f_Readings || fi_Cols < 1) return;
     const int x = Whole(xIn);

@@ -2531,5 +2531,82 @@ TEST_F(MenuWalkTest, AGainPostedFromTheReadingsToACopiedSiteShowsAtOnceInTheSite
     main.close();
 }
 
+// What the readings grid's pop-up offers, shown the next time events run,
+// and where it stood; Escape closes it.
+struct OfferedPopUp {
+    std::vector<std::string> items;
+    QPoint at;
+    int shown = 0;
+};
+void NoteThePopUp(OfferedPopUp& seen) {
+    QTimer::singleShot(0, [&seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        ++seen.shown;
+        seen.at = menu->pos();
+        for (QAction* item : menu->actions())
+            if (item->isVisible())
+                seen.items.push_back(item->text().toStdString() + (item->isEnabled() ? "" : " greyed") +
+                                     (item->isChecked() ? " ticked" : ""));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &escape);
+    });
+}
+
+// The Menu key and Shift+F10 in the readings grid open the pop-up a right
+// click on the current cell opens, with the same items on offer, at that
+// cell rather than at the mouse pointer, and leave the current cell as it was.
+TEST_F(MenuWalkTest, TheMenuKeyAndShiftF10OpenTheReadingsPopUpAtTheCurrentCell) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings});
+    auto* w = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(w, nullptr);
+    Frm_ReadingsLogic& logic = w->Logic();
+    // The first column of readings: a pop-up there fits the screen unmoved.
+    const int column = 2;
+    ASSERT_GT(logic.ColSpan(column).Size, 0);
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Menu key", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    for (const int row : {logic.DateRow(), logic.RZ1Row()}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const int grid = row > Frm_ReadingsLogic::fi_FixedRows ? 1 : 0;
+        QWidget* picture = w->Pic_Grid[static_cast<std::size_t>(grid)];
+        const QPoint middle(logic.ColSpan(column).Start + logic.ColSpan(column).Size / 2,
+                            logic.RowSpan(row).Start + logic.RowSpan(row).Size / 2);
+        OfferedPopUp clicked;
+        NoteThePopUp(clicked);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(middle), QPointF(picture->mapToGlobal(middle)), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(picture, &event);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(clicked.shown, 1);
+        ASSERT_FALSE(clicked.items.empty());
+        const long dataColumn = logic.DataColumn();
+        for (const auto& key : keys) {
+            SCOPED_TRACE(key.name);
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == nullptr || !w->isAncestorOf(focused)) focused = w->txt_DataEntry;
+            OfferedPopUp keyed;
+            NoteThePopUp(keyed);
+            QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers);
+            QCoreApplication::sendEvent(focused, &press);
+            QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers);
+            QCoreApplication::sendEvent(focused, &release);
+            QApplication::processEvents();
+            EXPECT_EQ(keyed.shown, 1);
+            EXPECT_EQ(keyed.items, clicked.items);
+            EXPECT_EQ(keyed.at, picture->mapToGlobal(middle)) << "not at the cell";
+            EXPECT_EQ(logic.DataColumn(), dataColumn);
+        }
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva

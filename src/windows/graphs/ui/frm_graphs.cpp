@@ -31,6 +31,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_flow_layout.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_popup_keys.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_tooltip.h"
 #include "seasons/seasons.h"
@@ -143,7 +144,7 @@ frm_Graphs::frm_Graphs(QWidget* parent, std::unique_ptr<IGraphsData> data, INavi
     MakeControls();
     popUp = [] {
         if (MDIForm_Terva* main = MainWindow())
-            if (QMenu* menu = main->TitleMenu("m_GraphPopUp")) menu->exec(QCursor::pos());
+            if (QMenu* menu = main->TitleMenu("m_GraphPopUp")) menu->exec(PopUpPlace());
     };
     showModal = [](const std::string& name) {
         try {
@@ -424,12 +425,19 @@ bool frm_Graphs::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == pct_Graph && IsPopUpKey(*key)) {
+            // The graph's pop-up for the profile in view, at the graph's middle:
+            // unlike the right button, no key picks the profile nearest a point.
+            OpenPopUpByKey(*pct_Graph, pct_Graph->rect().center(), [this] { PopUpMenu(); });
+            return true;
+        }
         const int code = KeyCode(key->key());
         if (code == 0) return logic_->KeyPress(key->key()) == 0;
         // Arrows in a scale box edit its text.
         if (qobject_cast<QLineEdit*>(watched) && (code == 37 || code == 39 || code == 35 || code == 36)) return false;
         return logic_->KeyDown(code, ShiftOf(key->modifiers())) == 0;
     }
+    if (watched == pct_Graph && IsKeyboardContextMenu(*event)) return true;
     const bool press = type == QEvent::MouseButtonPress, move = type == QEvent::MouseMove,
                release = type == QEvent::MouseButtonRelease;
     if (!press && !move && !release) return false;

@@ -29,6 +29,7 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_popup_keys.h"
 #include "runtime/units/code_tables.h"
 #include "seasons/seasons.h"
 #include "windows/child_windows.h"
@@ -72,7 +73,7 @@ Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> site
     MakeControls();
     popUp = [] {
         if (MDIForm_Terva* main = MainWindow())
-            if (QMenu* menu = main->TitleMenu("m_ReadingsPopUp")) menu->exec(QCursor::pos());
+            if (QMenu* menu = main->TitleMenu("m_ReadingsPopUp")) menu->exec(PopUpPlace());
     };
     ReadingsWindowServices services;
     services.openWindow = [](const std::string& name) { ChildWindows().Open(name); };
@@ -253,6 +254,20 @@ QAction* MenuItemOfKey(const QWidget& window, const QKeyEvent& key) {
 
 bool Frm_Readings::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The buttons and lists above the grid have no pop-up of their own.
+    const auto* control = qobject_cast<const QWidget*>(watched);
+    const bool onGrid = control && control != Pic_Controls && !Pic_Controls->isAncestorOf(control);
+    if (onGrid && type == QEvent::KeyPress && IsPopUpKey(*static_cast<QKeyEvent*>(event))) {
+        // The grid's pop-up for the current cell, as a right click on it gives.
+        int grid = 1, x = 0, y = 0;
+        if (!logic_->CurrentCellMiddle(grid, x, y)) {
+            x = Pic_Grid[1]->width() / 2;
+            y = Pic_Grid[1]->height() / 2;
+        }
+        RightClickByKey(*Pic_Grid[static_cast<std::size_t>(grid)], QPoint(x, y));
+        return true;
+    }
+    if (onGrid && IsKeyboardContextMenu(*event)) return true;
     if (watched == txt_DataEntry && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
         if (QAction* item = MenuItemOfKey(*window(), *static_cast<QKeyEvent*>(event))) {
             if (type == QEvent::ShortcutOverride) {

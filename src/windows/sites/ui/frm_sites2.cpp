@@ -33,6 +33,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_flow_layout.h"
 #include "runtime/ui/qt_forms.h"
+#include "runtime/ui/qt_popup_keys.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/qt_text_control.h"
 #include "seasons/seasons.h"
@@ -576,6 +577,14 @@ void frm_Sites2::resizeEvent(QResizeEvent* event) {
 
 bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MSHFlexGrid_Sites && event->type() == QEvent::KeyPress) {
+        if (IsPopUpKey(*static_cast<QKeyEvent*>(event))) {
+            // The pop-up a right click on the current cell gives, at that cell.
+            QWidget* port = MSHFlexGrid_Sites->viewport();
+            const QRect cell = MSHFlexGrid_Sites->visualRect(MSHFlexGrid_Sites->currentIndex());
+            RightClickByKey(
+                *port, cell.isValid() && port->rect().contains(cell.center()) ? cell.center() : port->rect().center());
+            return true;
+        }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && logic_ && MSHFlexGrid_Sites->currentIndex().row() >= 1) {
             logic_->DblClick();
@@ -583,7 +592,7 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == MSHFlexGrid_Sites) return false;
+    if (watched == MSHFlexGrid_Sites) return IsKeyboardContextMenu(*event);
     if (const QHeaderView* headings = MSHFlexGrid_Sites->horizontalHeader(); watched == headings->viewport()) {
         if (!logic_) return false;
         // The headings are row 0 to the window.
@@ -818,7 +827,7 @@ void RegisterSitesWindow(MDIForm_Terva& main) {
         if (!owner) return;
         auto* window = new frm_Sites2;
         window->popUp = [owner] {
-            if (QMenu* menu = owner ? owner->TitleMenu("m_SitesPopUp") : nullptr) menu->popup(QCursor::pos());
+            if (QMenu* menu = owner ? owner->TitleMenu("m_SitesPopUp") : nullptr) menu->popup(PopUpPlace());
         };
         QMdiSubWindow* sub = owner->AddChild(window);
         // Heard before the state is loaded: a window loaded maximised is made
