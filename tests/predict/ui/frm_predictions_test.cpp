@@ -301,6 +301,53 @@ TEST_F(FrmPredictionsTest, ADripSiteAboveItsTargetShowsItsFirstPeriodWithNothing
     w.reject();
 }
 
+// The next irrigation's date stands beside "Date:": in the box for a site
+// watered in cycles, in the read-only label that takes the box's place for
+// a drip site (it was a row lower, beside "Estimated:", with "Date:" blank).
+TEST_F(FrmPredictionsTest, TheNextIrrigationsDateStandsBesideItsCaption) {
+    FirstStart();
+    struct Case {
+        long rid;
+        const char* site;
+        const char* shown;  // the control that shows the date
+        const char* hidden;
+        const char* date;  // in the date the control shows
+    };
+    const Case cases[] = {
+        {1, "Riverbend North Block", "Txt_PredictDate", "lbl_PredictDate", ""},
+        {12, "Hillside Tunnel 3", "lbl_PredictDate", "Txt_PredictDate", "22 Feb 2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(c.rid, "SITES"));
+        ASSERT_EQ(Seasons().Sites().RName(), c.site);
+        Frm_Predictions w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        auto* frame = w.findChild<QWidget*>("Frame_ScheduleWith");
+        ASSERT_NE(frame, nullptr);
+        QLabel* caption = nullptr;
+        for (QLabel* l : frame->findChildren<QLabel*>())
+            if (l->text() == "Date:") caption = l;
+        ASSERT_NE(caption, nullptr);
+        QWidget* shown = w.Control(c.shown, 3);
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_FALSE(w.Control(c.hidden, 3)->isVisible());
+        const QString text = TextOf(w, c.shown, 3);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.date))) << text.toStdString();
+        // On the caption's row, to its right.
+        const QRect at(caption->mapTo(&w, QPoint(0, 0)), caption->size());
+        const QPoint middle = shown->mapTo(&w, QPoint(0, shown->height() / 2));
+        EXPECT_GE(middle.y(), at.top());
+        EXPECT_LE(middle.y(), at.bottom());
+        EXPECT_GT(middle.x(), at.right());
+        w.reject();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
 // The drip sites of the demonstration season have an emitter rate and
 // wetted width but no daily watering time, so their emitters' limit is
 // unknown: "Max application rate" reads no limit at the first showing and

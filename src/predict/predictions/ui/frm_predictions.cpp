@@ -297,8 +297,9 @@ QWidget* Frm_Predictions::BuildScheduleTab() {
         }
     }
     wg->addWidget(Caption("Date:", 34075), 0, 2);
+    // One of the two shows: the label takes the box's place for a drip site.
     wg->addWidget(Box("Txt_PredictDate", 3), 0, 3);
-    wg->addWidget(Value("lbl_PredictDate", 3), 1, 3);
+    wg->addWidget(Value("lbl_PredictDate", 3), 0, 3);
     wg->addWidget(Caption("Deliver:", 34076), 2, 2);
     wg->addWidget(Box("Txt_Deliver", 3), 2, 3);
     wg->addWidget(Caption("Effective:", 34078), 3, 2);
