@@ -411,7 +411,10 @@ std::string ChangeLogName(std::int16_t ai_LogType) {
     }
     std::string datePart;
     if (change == 1) {
-        datePart = "_" + FormatDateTime(Today(), "mmmyyyy");
+        // English months whatever the language, so computers sharing the
+        // folder keep one log a month.
+        const double today = Today();
+        datePart = "_" + std::string(MonthName(Month(today), true)) + std::to_string(Year(today));
     } else if (change == 2) {
         datePart = "_" + FormatDateTime(Today(), "yyyy");
     }

@@ -12,6 +12,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/settings/settings.h"
@@ -415,6 +416,18 @@ TEST_F(FileOpsTest, LogNamesBySettings) {
     }
     EXPECT_TRUE(fs::is_directory(Path("Shared/log_2024")));
     EXPECT_TRUE(Shown().empty());
+}
+
+// Computers of two languages sharing the folder write one monthly log, not
+// "emails_Feb2024.log" beside "emails_févr.2024.log".
+TEST_F(FileOpsTest, MonthlyLogNameKeepsEnglishUnderAnotherLanguage) {
+    LocaleProfile french = Locale();
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(french);
+    program.SetNow(DateSerial(2024, 2, 15) + 0.25);
+    fs::create_directories(Path("Shared"));
+    ASSERT_TRUE(SaveSharedSetting("web", "ChangeLogName", Variant("1")));
+    EXPECT_EQ(ChangeLogName(1), SharedFullPath("emails_Feb2024.log"));
 }
 
 TEST_F(FileOpsTest, PostFileStatus) {
