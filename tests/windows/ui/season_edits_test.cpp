@@ -23,12 +23,15 @@
 #include "demo/demo_install.h"
 #include "draw/styles/plot_styles.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
+#include "intake/posting/post_readings.h"
+#include "intake/posting/ui/frm_post_readings_file.h"
 #include "predict/predictions/ui/frm_predictions.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_calibrations.h"
 #include "readings/ui/frm_post_gains.h"
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
+#include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
@@ -422,6 +425,51 @@ TEST_F(SeasonEdits, GainsKeptInKeydataItemsCountInThePeriodTheirReadingEnds) {
         EXPECT_NEAR(s.Value(s.ERRow(), last).Number(), held, 0.05) << pass;
         EXPECT_NEAR(s.Value(s.DRRow(), last).Number(), 80, 1e-9) << pass;
         Check("rain cut at Full, update " + std::to_string(pass));
+    }
+}
+
+// A probe's dump of the next reading, written by hand and posted through Post
+// Readings, is the site's fourth reading; posted again it adds nothing, and
+// every figure stays as one post gave it.
+TEST_F(SeasonEdits, AReadingPostedFromADumpFileTwiceIsHeldOnce) {
+    MakeSeason();
+    std::filesystem::create_directories(program.Home() + "pf");
+    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(program.Home() + "pf"));
+    SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(program.Home() + "pf"));
+    SaveLocalSetting("GENERAL", "PostSeason", Variant(static_cast<int>(season)));
+    // 26 Jan 2027 08:00; the logger dumps the deepest count first.
+    std::string text = " 03," + std::to_string(kSerial) + ",CNT,8800,0,4\r\n";
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",0,0\r\n";
+    text += "1,46413.3333333333,2880,3050,3300,3500\r\n";
+    program.WriteFile("pf/26JAN27.PST", text);
+    hand.dates.push_back(DateSerial(2027, 1, 26) + 8.0 / 24);
+    hand.counts.push_back({3500, 3300, 3050, 2880});
+    for (int post = 1; post <= 2; ++post) {
+        SCOPED_TRACE("post " + std::to_string(post));
+        {
+            frm_PostReadingsFile w;
+            PostReadingsLogic& logic = w.Logic();
+            logic.confirmHeader = [](const HeaderCheck&, std::int32_t&, std::int32_t&) { return true; };
+            const auto wait = logic.waitWhile;
+            logic.waitWhile = [&](const std::function<bool()>& waiting) {
+                w.cmd_doit[1]->click();
+                wait(waiting);
+            };
+            w.show();
+            QApplication::processEvents();
+            ASSERT_EQ(w.Cmb_PostFile->currentText().toStdString(), "26JAN27.PST");
+            test::Press(w, "Post");
+        }
+        EXPECT_EQ(test::ReadFile(program.Home() + "pf/26JAN27.PST").substr(0, 4), "P03,");
+        NoErrorReports("posted");
+        ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+        readings->Activate();
+        QApplication::processEvents();
+        EXPECT_EQ(Columns(1).size(), 4u);
+        // The run updates the site it posts to.
+        Check("posted");
+        Update();
+        Check("updated");
     }
 }
 
