@@ -2608,5 +2608,56 @@ TEST_F(MenuWalkTest, TheMenuKeyAndShiftF10OpenTheReadingsPopUpAtTheCurrentCell) 
     main.close();
 }
 
+// The sites grid's and the graph's pop-ups come from the keys as from the
+// right button: the same items, at the focused cell (the graph has none, so
+// at its middle).
+TEST_F(MenuWalkTest, TheMenuKeyAndShiftF10OpenTheSitesAndGraphPopUps) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kGraphs});
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_TRUE(sites && graphs);
+    QTableView* table = sites->MSHFlexGrid_Sites;
+    ASSERT_GT(table->model()->rowCount(), 1);
+    table->setCurrentIndex(table->model()->index(1, 1));
+    const struct {
+        const char* window;
+        QWidget* focus;
+        QWidget* clicked;
+        QPoint at;
+    } windows[] = {
+        {"sites", table, table->viewport(), table->visualRect(table->currentIndex()).center()},
+        {"graphs", graphs->pct_Graph, graphs->pct_Graph, graphs->pct_Graph->rect().center()},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.window);
+        OfferedPopUp clicked;
+        NoteThePopUp(clicked);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(window.at), QPointF(window.clicked->mapToGlobal(window.at)),
+                              Qt::RightButton, type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(window.clicked, &event);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(clicked.shown, 1);
+        ASSERT_FALSE(clicked.items.empty());
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                             std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            SCOPED_TRACE(key == Qt::Key_Menu ? "Menu key" : "Shift+F10");
+            OfferedPopUp keyed;
+            NoteThePopUp(keyed);
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QCoreApplication::sendEvent(window.focus, &press);
+            QApplication::processEvents();
+            EXPECT_EQ(keyed.shown, 1);
+            EXPECT_EQ(keyed.items, clicked.items);
+            EXPECT_EQ(keyed.at, window.clicked->mapToGlobal(window.at));
+        }
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva
