@@ -40,6 +40,8 @@ public:
     }
     // As ColType(column), for the type row.
     std::int16_t Type(long column) const;
+    // As Type(at.column), the column's place found already.
+    [[gnu::always_inline]] std::int16_t TypeAt(const Place& at) const;
     // Whether what it answers changes only with the row's cells: read in
     // place, or no row at all.
     bool FromCells() const { return start_ >= 0 || row_ < 1; }
@@ -432,6 +434,16 @@ inline std::int16_t CVCRData::RowNumbers::Type(long column) const {
         }
     }
     return store_->TypeOf(column);
+}
+
+inline std::int16_t CVCRData::RowNumbers::TypeAt(const Place& at) const {
+    // The pass's table answers most columns; the rest as Type.
+    const CVCRData& s = *store_;
+    if (s.passColumns_ && at.physical != kNoColumn) {
+        const std::int32_t type = s.passColumns_[at.physical + 3].type;
+        if (type != kTypeInCell) return static_cast<std::int16_t>(type);
+    }
+    return Type(at.column);
 }
 
 }  // namespace terva

@@ -1081,14 +1081,21 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
                 // another order can differ in its last bit.
                 for (long c = startColumn + 1; c <= col_; ++c) {
                     PeriodRead* at = period.At(c);
-                    const int type = PeriodType(at, types, c);
+                    // The column's place found once for its type and both gain rows.
+                    const CVCRData::Place place = store.PlaceOf(c);
+                    const struct {
+                        const CVCRData::RowNumbers& types;
+                        const CVCRData::Place& place;
+                        std::int16_t Type(long) const { return types.TypeAt(place); }
+                    } typeHere{types, place};
+                    const int type = PeriodType(at, typeHere, c);
                     if (gainsInKeyRow_) {
                         if (type == 1 || type == 17 || type == 18 || type == 12) {
                             double& sum = type == 12 ? pointGain : evenGain;
                             PeriodRead* gains = keyGainsKept_ ? at : nullptr;
                             double gain = 0;
-                            if (KeyGainAt(gains, 0, gain, [&](double& a) { return er.Gain(c, a); })) sum += gain;
-                            if (KeyGainAt(gains, 1, gain, [&](double& a) { return ei.Gain(c, a); })) sum += gain;
+                            if (KeyGainAt(gains, 0, gain, [&](double& a) { return er.GainAt(place, a); })) sum += gain;
+                            if (KeyGainAt(gains, 1, gain, [&](double& a) { return ei.GainAt(place, a); })) sum += gain;
                         }
                     } else if (type == 2 || type == 3) {
                         // The recorded amounts, not what an earlier pass cut them
