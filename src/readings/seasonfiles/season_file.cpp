@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "base/dates/date_helpers.h"
@@ -18,6 +19,7 @@
 #include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -33,6 +35,13 @@ namespace terva {
 using namespace seasonfile_detail;
 
 namespace {
+
+// A row's date in the user's language, else in English, French or German,
+// as another language sharing the file wrote it.
+std::optional<double> RowDate(const std::string& text) {
+    if (IsDate(std::string_view(text))) return DateTimeValue(Variant(text));
+    return ReadDateTimeInAnyLanguage(text);
+}
 
 constexpr const char* kStyleNames[] = {"Numeric", "Formula", "Full", "Refill", "PWP", "Relative", "RelativePWP"};
 
@@ -391,8 +400,8 @@ bool CDWU::EvaluateDay(int row) {
             const double number = Val(text);
             doy = number + fd_StartDay;
             date = number + fd_StartDate;
-        } else if (IsDate(std::string_view(text))) {
-            const double x = DateTimeValue(Variant(text));
+        } else if (const std::optional<double> read = RowDate(text)) {
+            const double x = *read;
             date = x;
             if (x > kDateThreshold) {
                 doy = x - JanuaryFirst(x);

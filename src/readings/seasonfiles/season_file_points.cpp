@@ -10,6 +10,7 @@
 #include "base/text/bool_text.h"
 #include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/date_words.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -141,16 +142,18 @@ bool CDWU::GetNewPoint(int index, double date, double value, std::string& newDat
 
         bool dateOk = false;
         const std::string& dateField = fields.front();
-        const bool isDate = !IsNumericText(dateField) && IsDate(std::string_view(dateField));
+        const bool isDate = !IsNumericText(dateField) && ReadDateTimeInAnyLanguage(dateField).has_value();
+        // English months whatever the language: the file is shared, and a
+        // French "12 janv." would pass for a date with its year by its length.
         if (IsNumericText(dateField) || (isDate && CharacterCount(dateField) <= kDateWithoutYearLength)) {
-            newDateText = FormatDateTime(date, "d mmm");
+            newDateText = std::to_string(Day(date)) + " " + MonthName(Month(date), true);
             dateOk = UndatedMoveAllowed(index, date);
             if (!dateOk) {
                 Trace("GetNewPoint():" + newDateText + " would pass a neighbouring row of " + fs_File, TraceDetail1);
             }
         } else if (isDate) {
             // The row carries its year: the new date keeps one.
-            newDateText = FormatDateTime(date, "d mmm yyyy");
+            newDateText = EnglishDateText(date);
             dateOk = true;
         } else {
             dateOk = VQ().AdjustSimpleFormula(dateField, date, newDateText);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/text/case_text.h"
+#include "base/vb/locale_profile.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "readings/seasonfiles/season_files_fixture.h"
 #include "support/fake_controls.h"
@@ -119,6 +120,34 @@ TEST_F(SavePointTest, YesRewritesTheDraggedItemsAndKeepsEverythingElse) {
     EXPECT_EQ(file.Point(1).DateText, "12 Jan");
     EXPECT_DOUBLE_EQ(file.PointDate(1), date);
     EXPECT_DOUBLE_EQ(DWUs().Value(index, date), 180);
+}
+
+// A point dragged under French is written with the English month, so the
+// file reads the same under any language and "12 janv." is not taken for a
+// date with its year for its length; a row an earlier French session wrote
+// reads under English too.
+TEST_F(SavePointTest, DatesKeepUnderAnotherLanguage) {
+    const LocaleProfile english = Locale();
+    LocaleProfile french = english;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(french);
+    const double date = DateSerial(2023, 1, 12);
+    std::string newDate, newValue, caption;
+    ASSERT_TRUE(DWUs().GetNewPoint(index, 1, date, 180, newDate, newValue, caption));
+    EXPECT_EQ(newDate, "12 Jan");
+    program.Messages().answers = {vbYes};
+    ASSERT_TRUE(DWUs().SavePoint(index, 1, date, 180));
+    EXPECT_NE(test::ReadFile(path).find("\r\n12 Jan,-20.00,5 ' first\r\n"), std::string::npos);
+    EXPECT_EQ(DWUs().DWU(index).Point(1).DateKind, DateWithoutYear);
+    EXPECT_DOUBLE_EQ(DWUs().DWU(index).PointDate(1), date);
+
+    SetLocale(english);
+    Write("OLD.DWU", "0,Full,Numeric\r\n5 mars,-10\r\n20 f\xC3\xA9vr. 2023,-20\r\n");
+    const int old = DWUs().Initialise("OLD.DWU", 0);
+    ASSERT_GT(old, 0);
+    const CDWU& file = DWUs().DWU(old);
+    EXPECT_DOUBLE_EQ(file.PointDate(1), DateSerial(2023, 2, 20));
+    EXPECT_DOUBLE_EQ(file.PointDate(2), DateSerial(2023, 3, 5));
 }
 
 TEST_F(SavePointTest, NoLeavesTheFileAndTheRowAsTheyWere) {
