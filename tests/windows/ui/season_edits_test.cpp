@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "draw/styles/plot_styles.h"
+#include "editors/crops/ui/frm_crops_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
@@ -43,10 +45,12 @@
 #include "support/test_program.h"
 #include "support/ui/press.h"
 #include "support/ui/typed_entries.h"
+#include "windows/get_big_loop.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/readings_graphs_menus.h"
+#include "windows/ui/frm_get_big_loop.h"
 
 namespace terva::season_edits {
 
@@ -188,12 +192,13 @@ protected:
             }
             test::TypeInto(w.txt_RootZone[1], "0");
             test::TypeInto(w.txt_RootZone[4], "70");
-            if (keydata) ChooseKeydataRows(w);
+            if (keydata && !keydataFromCrop) ChooseKeydataRows(w);
             test::Press(w, "Save");
             ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
             test::Press(w, "Close");
         }
         ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+        if (keydataFromCrop) CopyKeydataRowsFromACrop();
         InsertColumns("Probe", "5 Jan 2027 08:00", 3);
         if (!keydata) {
             InsertColumns("Rain", "9 Jan 2027 12:00", 1);
@@ -237,6 +242,41 @@ protected:
             w.Cmb_KeyRow[k]->setCurrentIndex(at);
             emit w.Cmb_KeyRow[k]->activated(at);
         }
+    }
+    // The same keydata items chosen on the crop shown in the Crops window and
+    // copied from it to every site of the season.
+    void CopyKeydataRowsFromACrop() {
+        Frm_CropsEditor& w = CropsEditor(nullptr);
+        w.show();
+        QApplication::processEvents();
+        w.Opt_GainsSavedIn[1]->click();
+        const int items[] = {4, 2, 3, 1};
+        for (int k = 0; k < 4; ++k) {
+            const int at = w.Cmb_KeyRow[k]->findData(items[k]);
+            ASSERT_GE(at, 0) << k;
+            w.Cmb_KeyRow[k]->setCurrentIndex(at);
+            emit w.Cmb_KeyRow[k]->activated(at);
+        }
+        // Only the gains' place is copied, not the crop's other values.
+        test::Press(w, "Clear copies");
+        w.Chk_CopyOption[21]->click();
+        test::Press(w, "Save");
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            Frm_GetBigLoop& chooser = GetBigLoopDialog();
+            chooser.Logic().SetWhichSite(0);
+            QApplication::processEvents();
+            chosen = true;
+            test::Press(chooser, "Copy");
+        });
+        program.Messages().answers = {vbYes};
+        test::Press(w, "Copy");
+        EXPECT_TRUE(chosen);
+        test::Press(w, "Close");
+        NoErrorReports("crop copied");
+        ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+        EXPECT_EQ(Sites().SiteOption(41), 1);
+        EXPECT_EQ(Sites().SiteOption(44), 3);
     }
     void TypeFullAndRefill() {
         for (std::size_t k = 0; k < kDepths.size(); ++k) {
@@ -382,6 +422,7 @@ protected:
     }
 
     Hand hand, paddock;
+    bool keydataFromCrop = false;
     long season = 0;
     std::unique_ptr<Frm_Readings> readings;
 };
@@ -471,6 +512,17 @@ TEST_F(SeasonEdits, AReadingPostedFromADumpFileTwiceIsHeldOnce) {
         Update();
         Check("updated");
     }
+}
+
+// The keydata items chosen on a crop and copied to the site: its gains go to
+// those items and count as the site editor's choice makes them count.
+TEST_F(SeasonEdits, KeydataItemsCopiedFromACropHoldTheSitesGains) {
+    keydataFromCrop = true;
+    MakeSeason(true);
+    ASSERT_GT(test::CurrentSiteStore().DRRow(), 0);
+    Check("keydata from the crop");
+    Update();
+    Check("updated again");
 }
 
 // The root zone narrowed in the site editor changes no cell of the readings:
