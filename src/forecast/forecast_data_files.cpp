@@ -17,6 +17,7 @@
 #include "base/text/case_text.h"
 #include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/date_words.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -414,6 +415,8 @@ void CForecast::ReadDataText(const std::string& as_Text, const ScenarioRecord& s
             }
             when = ReadDateTime(dateText);
         }
+        // As another language sharing the file wrote it.
+        if (!when) when = ReadDateTimeInAnyLanguage(dateText);
         if (!when) {
             Trace("LoadFile(" + as_Path + "):date=" + dateText + ":line=" + std::string(line) +
                       ":ItemCount=" + std::to_string(ad_Dates.size()),

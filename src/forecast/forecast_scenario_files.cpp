@@ -7,6 +7,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "forecast/forecast.h"
@@ -160,11 +161,13 @@ bool CForecast::SaveFile(int ai_Scenario) {
             // Events of an associated scenario belong to its own file.
             if (e.Appended) continue;
             std::fill(fields.begin(), fields.end(), std::string());
+            // English months whatever the language: the file is shared, and
+            // read under another language a French "févr." is no date.
             if (separateTime) {
-                fields[s->DateColumn - 1] = FormatDateTime(e.Date, "dd mmm yyyy");
+                fields[s->DateColumn - 1] = MonthNamesInEnglish(FormatDateTime(e.Date, "dd mmm yyyy"));
                 fields[s->TimeColumn - 1] = FormatDateTime(e.Date, "HH:MM");
             } else {
-                fields[s->DateColumn - 1] = FormatDateTime(e.Date, "dd mmm yyyy HH:MM");
+                fields[s->DateColumn - 1] = MonthNamesInEnglish(FormatDateTime(e.Date, "dd mmm yyyy HH:MM"));
             }
             double amount = e.Amount / factor;
             if (inches) amount /= 25.4;

@@ -70,6 +70,18 @@ TEST_F(ForecastDataTest, DataFilesLoadIntoEvents) {
     }
 }
 
+// A file an earlier session wrote under French loads under English.
+TEST_F(ForecastDataTest, FrenchMonthsLoadUnderEnglish) {
+    Data("f.csv", "09 f\xC3\xA9vr. 2025 06:00, 0.4\r\n10 d\xC3\xA9\x63. 2025 00:00, 254\r\n");
+    auto f = Store({{.file = "f.csv"}});
+    EXPECT_TRUE(Select(*f, At(2020, 1, 1), 1));
+    const ScenarioRecord& s = Scenario(*f);
+    ASSERT_EQ(s.Events.size(), 2u);
+    EXPECT_NEAR(s.Events[0].Date, At(2025, 2, 9, 6), 1e-9);
+    EXPECT_NEAR(s.Events[1].Date, At(2025, 12, 10), 1e-9);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 TEST_F(ForecastDataTest, AFileLoadKeepsItsHeadersDelimiterAndCounts) {
     Data("a.csv",
          "Depot;x,UNITS=ins,YEAR=2022\r\nDate,Time,Rain\r\n4 Apr,06:15,1.5\r\n5 Apr,07:00\r\n6 Apr,08:00,2\r\n");

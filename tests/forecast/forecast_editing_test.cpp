@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "forecast_fixture.h"
 
@@ -224,6 +225,21 @@ TEST_F(ForecastSaveFile, ValuesKeepTheirFractionsAndTheFactorIsUndone) {
         auto f = Scenario(c.line);
         EXPECT_TRUE(f->SaveFile(1));
         EXPECT_EQ(Written(), c.expected);
+    }
+}
+
+// Saved under French, the file keeps English months, which every language
+// reads back.
+TEST_F(ForecastSaveFile, DatesKeepEnglishMonthsUnderAnotherLanguage) {
+    LocaleProfile french = Locale();
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(french);
+    for (const char* line : {"SCENARIO_1,1,1,0,1,r.csv", "SCENARIO_1,1,1,0,1,r.csv,2,1,4,2"}) {
+        SCOPED_TRACE(line);
+        auto f = Scenario(line);
+        EXPECT_TRUE(f->SaveFile(1));
+        EXPECT_NE(Written().find("09 Feb 2025"), std::string::npos) << Written();
+        EXPECT_NE(Written().find("10 Feb 2025"), std::string::npos) << Written();
     }
 }
 
