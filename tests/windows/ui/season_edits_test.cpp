@@ -514,6 +514,42 @@ TEST_F(SeasonEdits, AReadingPostedFromADumpFileTwiceIsHeldOnce) {
     }
 }
 
+// An irrigation posted twice through the posting window to a keydata site on
+// the day of a reading takes the place of the one typed there, once.
+TEST_F(SeasonEdits, AnIrrigationPostedTwiceToAKeydataSiteIsHeldOnce) {
+    MakeSeason(true);
+    {
+        Frm_PostGains w;
+        w.resize(1000, 560);
+        w.show();
+        for (int i = 0; i < w.Lst_Sites->count(); ++i) w.Lst_Sites->item(i)->setCheckState(Qt::Checked);
+        w.Opt_Which->button(1)->click();
+        w.Chk_Pause->setChecked(false);
+        w.Chk_Estimate->setChecked(false);
+        w.opt_GainType->button(1)->click();
+        w.Txt_Edit[4]->setText("19 Jan 2027 06:00");
+        w.Logic().Txt_Edit_Change(4);
+        w.Txt_Edit[5]->setText("40");
+        w.Logic().Txt_Edit_Change(5);
+        for (int press = 1; press <= 2; ++press) {
+            program.Messages().shown.clear();
+            test::Press(w, "Post");
+            ASSERT_FALSE(program.Messages().shown.empty()) << press;
+            EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n1 irrigation posted") << press;
+        }
+        program.Messages().shown.clear();
+        test::Press(w, "Close");
+    }
+    readings->Activate();
+    CVCRData& s = test::CurrentSiteStore();
+    EXPECT_NEAR(s.Value(s.DIRow(), Columns(1)[2]).Number(), 40, 1e-9);
+    hand.gains.back().second = 40;
+    for (int pass = 1; pass <= 2; ++pass) {
+        Update();
+        Check("update " + std::to_string(pass));
+    }
+}
+
 // The keydata items chosen on a crop and copied to the site: its gains go to
 // those items and count as the site editor's choice makes them count.
 TEST_F(SeasonEdits, KeydataItemsCopiedFromACropHoldTheSitesGains) {
