@@ -550,6 +550,48 @@ TEST_F(SeasonEdits, AnIrrigationPostedTwiceToAKeydataSiteIsHeldOnce) {
     }
 }
 
+// A reading posted from a dump with the rain read at the tube in its keydata
+// items: on a keydata site the rain counts in the period the reading ends.
+TEST_F(SeasonEdits, RainPostedWithAReadingToAKeydataSiteCountsInItsPeriod) {
+    MakeSeason(true);
+    std::filesystem::create_directories(program.Home() + "pf");
+    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(program.Home() + "pf"));
+    SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(program.Home() + "pf"));
+    SaveLocalSetting("GENERAL", "PostSeason", Variant(static_cast<int>(season)));
+    // K4 to K1 before the counts: 14 mm of rain in K3.
+    std::string text = " 03," + std::to_string(kSerial) + ",CNT,8800,4,4\r\n";
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",0,0\r\n";
+    text += "1,46413.3333333333,0,14,0,0,2880,3050,3300,3500\r\n";
+    program.WriteFile("pf/26JAN27.PST", text);
+    hand.dates.push_back(DateSerial(2027, 1, 26) + 8.0 / 24);
+    hand.counts.push_back({3500, 3300, 3050, 2880});
+    hand.gains.push_back({hand.dates.back(), 14});
+    {
+        frm_PostReadingsFile w;
+        PostReadingsLogic& logic = w.Logic();
+        logic.confirmHeader = [](const HeaderCheck&, std::int32_t&, std::int32_t&) { return true; };
+        const auto wait = logic.waitWhile;
+        logic.waitWhile = [&](const std::function<bool()>& waiting) {
+            w.cmd_doit[1]->click();
+            wait(waiting);
+        };
+        w.show();
+        QApplication::processEvents();
+        test::Press(w, "Post");
+    }
+    NoErrorReports("posted");
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+    readings->Activate();
+    QApplication::processEvents();
+    CVCRData& s = test::CurrentSiteStore();
+    ASSERT_EQ(Columns(1).size(), 4u);
+    EXPECT_NEAR(std::abs(s.Value(s.DRRow(), Columns(1)[3]).Number()), 14, 1e-9);
+    for (int pass = 1; pass <= 2; ++pass) {
+        Update();
+        Check("update " + std::to_string(pass));
+    }
+}
+
 // The keydata items chosen on a crop and copied to the site: its gains go to
 // those items and count as the site editor's choice makes them count.
 TEST_F(SeasonEdits, KeydataItemsCopiedFromACropHoldTheSitesGains) {
