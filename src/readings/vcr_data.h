@@ -463,7 +463,10 @@ public:
     // the type and date rows. The store keeps it for its next pass while no
     // write outside a pass reaches those rows and neither its rows nor its
     // grid change; one store at a time holds the pass's other tables.
-    void BeginPassColumns();
+    // depthRows: whether the pass will read the depth, serial and second
+    // and third zone rows (not while the probe readings' zones it kept
+    // stand), which it asks for with the rest of the rows it reads.
+    void BeginPassColumns(bool depthRows = true);
     void EndPassColumns();
     // GetValueRC(TypeRow(), column, type) and GetValueRC(DateRow(), column,
     // date), both true with a type other than 0, answered from the pass's
@@ -897,6 +900,8 @@ private:
     // The pass's column table (BeginPassColumns); null outside a pass.
     using PassColumn = ReadingsPassColumn;
     static constexpr std::int32_t kTypeInCell = ReadingsPassColumn::kTypeInCell;
+    // The cells of the rows a pass reads, asked for at its start.
+    void AskForPassRows(bool depthRows, bool typeAndDateRows) const;
     void DropPassColumns() {
         LetGoPassColumns();
         passColumnsKept_ = false;

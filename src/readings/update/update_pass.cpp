@@ -70,7 +70,7 @@ private:
 // The store's column table for the pass, given back also when a step throws.
 class PassColumns {
 public:
-    explicit PassColumns(CVCRData& store) : store_(store) { store_.BeginPassColumns(); }
+    PassColumns(CVCRData& store, bool depthRows) : store_(store) { store_.BeginPassColumns(depthRows); }
     ~PassColumns() { store_.EndPassColumns(); }
     PassColumns(const PassColumns&) = delete;
     PassColumns& operator=(const PassColumns&) = delete;
@@ -188,7 +188,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             return false;
         }
         CVCRData& store = *readings_;
-        PassColumns columns(store);
+        PassColumns columns(store, !ZonesKeptOf(store));
         const PassWalksHeld walks(*this);
         // What the pass reads of its store once, for all its columns; read
         // live again after it (also when a step throws).

@@ -183,6 +183,19 @@ void CUpdateEngine::OpenPassZones() {
         zones.columns.clear();
     }
     passZones_ = &zones;
+    // The probe columns' checks read an entry each, from memory the last
+    // pass left long before: asked for at once. Not a long store's, which
+    // the pass's own reads would push out of the caches first.
+    const std::size_t bytes = zones.columns.size() * sizeof(std::uint64_t);
+    if (bytes <= 4096) {
+        const auto* first = reinterpret_cast<const char*>(zones.columns.data());
+        for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 2);
+    }
+}
+
+bool CUpdateEngine::ZonesKeptOf(const CVCRData& store) const {
+    const StoreZones* zones = probeZones_ ? probeZones_->stores.Find(store) : nullptr;
+    return zones && zones->arrangement == store.ArrangementStamp() && !zones->columns.empty();
 }
 
 bool CUpdateEngine::ZonesLeftOut(ZoneStart& start) {
