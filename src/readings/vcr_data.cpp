@@ -234,74 +234,90 @@ void CVCRData::Put(int dataRow, long physical, const Variant& value) {
     }
 }
 
-void CVCRData::AskForPassRows(bool depthRows, bool typeAndDateRows) const {
+namespace {
+
+// Kept out of the compiler's view of what calls it: a routine that only asks
+// for memory looks to it as if it did nothing, and its calls were dropped.
+[[gnu::noipa]] void AskFor(const void* from, std::size_t bytes) {
+    const auto* first = static_cast<const char*>(from);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 2);
+}
+
+}  // namespace
+
+bool CVCRData::AsksForPassRows() const {
+    // Not a store larger than a cache holds, whose partial pass reads only
+    // a few of its columns.
+    return kinds_.size() + numbers_.size() * sizeof(double) <= 96 * 1024;
+}
+
+void CVCRData::AskForRow(int row) const {
+    if (row < 1 || row > fieldCount_ || static_cast<std::size_t>(row) >= rows_.size()) return;
+    const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+    if (dataRow < 0 || dataRow >= gridRows_) return;
+    const std::size_t first = At(dataRow, -3);
+    AskFor(&numbers_[first], gridStride_ * sizeof(double));
+    AskFor(&kinds_[first], gridStride_);
+}
+
+void CVCRData::AskForPassRows(bool typeRow) const {
     // The pass reads a few rows along every column, and a season's stores
     // are more than the caches hold: asking for those rows' cells at once
     // lets them come in together rather than one miss at a time. The rows
-    // it does not read (the column's names and marks, the comments, and
+    // it does not read (the columns' names and marks, the comments, and
     // the depths while their zones are kept) would take as long to come in
-    // for nothing. Not for a store larger than a cache holds, whose partial
-    // pass reads only a few of its columns.
-    const std::size_t kindBytes = kinds_.size(), numberBytes = numbers_.size() * sizeof(double);
-    if (kindBytes + numberBytes > 96 * 1024) return;
-    const auto ask = [](const void* from, std::size_t bytes) {
-        const auto* first = static_cast<const char*>(from);
-        for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 2);
-    };
+    // for nothing.
+    if (!AsksForPassRows()) return;
     // The store's own members and each row's roles first: the steps read
     // them first at every row, and the rows' places below are read from
     // them. A row's record is cold, and read one at a time each would wait
     // for the one before.
-    ask(this, sizeof(*this));
+    AskFor(this, sizeof(*this));
     for (const CGraphLine& line : rows_) __builtin_prefetch(&line.DataRow, 0, 2);
     // The column places and marks too: every step reads or writes them.
-    ask(columnIndex_.data(), columnIndex_.size() * sizeof(std::int32_t));
-    ask(stamps_.data(), stamps_.size() * sizeof(std::uint64_t));
-    ask(dirty_.data(), dirty_.size());
-    ask(populated_.data(), populated_.size());
-    ask(keptColumns_.data(), keptColumns_.size() * sizeof(PassColumn));
-    // A data row once, however many roles it has.
+    AskFor(columnIndex_.data(), columnIndex_.size() * sizeof(std::int32_t));
+    AskFor(stamps_.data(), stamps_.size() * sizeof(std::uint64_t));
+    AskFor(dirty_.data(), dirty_.size());
+    AskFor(populated_.data(), populated_.size());
+    AskFor(keptColumns_.data(), keptColumns_.size() * sizeof(PassColumn));
+    // A row of several roles is asked for once.
     std::uint64_t asked = 0;
-    const auto askRow = [&](int row) {
-        if (row < 1 || row > fieldCount_ || static_cast<std::size_t>(row) >= rows_.size()) return;
-        const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
-        if (dataRow < 0 || dataRow >= gridRows_) return;
-        if (dataRow < 64) {
-            if (asked & (std::uint64_t{1} << dataRow)) return;
-            asked |= std::uint64_t{1} << dataRow;
+    const auto ask = [&](int row) {
+        if (row >= 1 && row < 64) {
+            if (asked & (std::uint64_t{1} << row)) return;
+            asked |= std::uint64_t{1} << row;
         }
-        const std::size_t first = At(dataRow, -3);
-        ask(&numbers_[first], gridStride_ * sizeof(double));
-        ask(&kinds_[first], gridStride_);
+        AskForRow(row);
     };
     for (const int row : {rz1Row_, deficitRow_, pdwuRow_, edwuRow_, effectiveRow_, deliveredRow_, recordedRow_, drRow_,
                           erRow_, diRow_, eiRow_})
-        askRow(row);
-    for (int i = 0; i < numKeys_; ++i) askRow(keyRow_ + i);
+        ask(row);
+    for (int i = 0; i < numKeys_; ++i) ask(keyRow_ + i);
     // The site's summary reads the dates of the last columns and of the
     // latest probe readings.
-    askRow(dateRow_);
-    if (typeAndDateRows) askRow(typeRow_);
-    if (depthRows) {
-        for (int row = firstProbeRow_; row >= 1 && row <= lastProbeRow_; ++row) askRow(row);
-        askRow(snRow_);
-        if (rz1Row_ >= 1) {
-            askRow(rz1Row_ + 1);
-            askRow(rz1Row_ + 2);
-        }
-    } else if (rz1Row_ >= 1 && rz1Row_ + 2 <= fieldCount_) {
-        // And the other zones of the last column alone.
-        for (int row = rz1Row_ + 1; row <= rz1Row_ + 2; ++row) {
-            const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
-            if (dataRow < 0 || dataRow >= gridRows_ || dataCountUsed_ < 1) continue;
-            const std::size_t last = At(dataRow, dataCountUsed_);
-            __builtin_prefetch(&numbers_[last], 0, 2);
-            __builtin_prefetch(&kinds_[last], 0, 2);
-        }
+    ask(dateRow_);
+    if (typeRow) ask(typeRow_);
+    // And the other zones of the last column.
+    for (int row = rz1Row_ + 1; rz1Row_ >= 1 && row <= rz1Row_ + 2 && row <= fieldCount_; ++row) {
+        const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
+        if (dataRow < 0 || dataRow >= gridRows_ || dataCountUsed_ < 1) continue;
+        const std::size_t last = At(dataRow, dataCountUsed_);
+        __builtin_prefetch(&numbers_[last], 0, 2);
+        __builtin_prefetch(&kinds_[last], 0, 2);
     }
 }
 
-void CVCRData::BeginPassColumns(bool depthRows) {
+void CVCRData::AskForDepthRows() const {
+    if (!AsksForPassRows()) return;
+    for (int row = firstProbeRow_; row >= 1 && row <= lastProbeRow_; ++row) AskForRow(row);
+    AskForRow(snRow_);
+    if (rz1Row_ >= 1) {
+        AskForRow(rz1Row_ + 1);
+        AskForRow(rz1Row_ + 2);
+    }
+}
+
+void CVCRData::BeginPassColumns() {
     PassTable& table = ThePassTable();
     // A pass begun on another store inside this one's takes the table: the
     // outer store reads its cells again.
@@ -321,7 +337,7 @@ void CVCRData::BeginPassColumns(bool depthRows) {
     // The last pass's table, while every write since kept it in step.
     const bool kept = passColumnsKept_ && keptColumns_.size() == count && typeDataRow == passTypeDataRow_ &&
                       dateDataRow == passDateDataRow_;
-    AskForPassRows(depthRows, !kept);
+    AskForPassRows(!kept);
     passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
     passTypeDataRow_ = typeDataRow;
     passDateDataRow_ = dateDataRow;

@@ -463,10 +463,11 @@ public:
     // the type and date rows. The store keeps it for its next pass while no
     // write outside a pass reaches those rows and neither its rows nor its
     // grid change; one store at a time holds the pass's other tables.
-    // depthRows: whether the pass will read the depth, serial and second
-    // and third zone rows (not while the probe readings' zones it kept
-    // stand), which it asks for with the rest of the rows it reads.
-    void BeginPassColumns(bool depthRows = true);
+    // It asks for the cells of the rows the pass reads at every column but
+    // the depth rows, which the pass asks for (AskForDepthRows) where it
+    // will read them: not while the probe readings' zones it kept stand.
+    void BeginPassColumns();
+    void AskForDepthRows() const;
     void EndPassColumns();
     // GetValueRC(TypeRow(), column, type) and GetValueRC(DateRow(), column,
     // date), both true with a type other than 0, answered from the pass's
@@ -900,8 +901,11 @@ private:
     // The pass's column table (BeginPassColumns); null outside a pass.
     using PassColumn = ReadingsPassColumn;
     static constexpr std::int32_t kTypeInCell = ReadingsPassColumn::kTypeInCell;
-    // The cells of the rows a pass reads, asked for at its start.
-    void AskForPassRows(bool depthRows, bool typeAndDateRows) const;
+    // The cells of the rows a pass reads, asked for at its start; whether
+    // a store is small enough to ask for.
+    void AskForPassRows(bool typeRow) const;
+    bool AsksForPassRows() const;
+    void AskForRow(int row) const;
     void DropPassColumns() {
         LetGoPassColumns();
         passColumnsKept_ = false;

@@ -185,9 +185,6 @@ private:
     // The store's kept zones during a pass (probe_zones.h); null outside one
     // and in a pass whose zones cannot be kept.
     void OpenPassZones();
-    // Whether the store's last pass kept its probe readings' zones under
-    // its arrangement: a repeat then reads no depth cells where they stand.
-    bool ZonesKeptOf(const CVCRData& store) const;
     struct ZoneStart;
     // DoProbe's reads and writes left out when the column's kept zones still
     // hold, with its marks made; else what KeepZones needs.

@@ -70,7 +70,7 @@ private:
 // The store's column table for the pass, given back also when a step throws.
 class PassColumns {
 public:
-    PassColumns(CVCRData& store, bool depthRows) : store_(store) { store_.BeginPassColumns(depthRows); }
+    explicit PassColumns(CVCRData& store) : store_(store) { store_.BeginPassColumns(); }
     ~PassColumns() { store_.EndPassColumns(); }
     PassColumns(const PassColumns&) = delete;
     PassColumns& operator=(const PassColumns&) = delete;
@@ -188,7 +188,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             return false;
         }
         CVCRData& store = *readings_;
-        PassColumns columns(store, !ZonesKeptOf(store));
+        PassColumns columns(store);
         const PassWalksHeld walks(*this);
         // What the pass reads of its store once, for all its columns; read
         // live again after it (also when a step throws).
@@ -315,6 +315,9 @@ void CUpdateEngine::LoadPassFacts() {
     LoadIncrements();
     passIncrements_ = true;
     OpenPassZones();
+    // The probe columns read their depths unless the zones kept of them
+    // stand.
+    if (!passZones_ || passZones_->columns.empty()) readings_->AskForDepthRows();
     passEstimatesStored_ = readings_->ReadsStoredCells(readings_->EDwuRow());
     const int row = readings_->RZ1Row();
     if (row >= 1 && row <= readings_->FieldCount()) {

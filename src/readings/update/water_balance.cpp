@@ -193,11 +193,6 @@ void CUpdateEngine::OpenPassZones() {
     }
 }
 
-bool CUpdateEngine::ZonesKeptOf(const CVCRData& store) const {
-    const StoreZones* zones = probeZones_ ? probeZones_->stores.Find(store) : nullptr;
-    return zones && zones->arrangement == store.ArrangementStamp() && !zones->columns.empty();
-}
-
 bool CUpdateEngine::ZonesLeftOut(ZoneStart& start) {
     CVCRData& store = *readings_;
     StoreZones& zones = *passZones_;
