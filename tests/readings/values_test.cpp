@@ -9,6 +9,7 @@
 #include "db/table_procedures.h"
 #include "options/graph_options.h"
 #include "readings/calibrations.h"
+#include "readings/update/pass_cells.h"
 #include "readings/update_settings.h"
 #include "readings_fixture.h"
 #include "runtime/settings/settings.h"
@@ -294,6 +295,61 @@ TEST_F(CalibratedValuesTest, TheUpdateReadsEachCountAsItIsShown) {
         }
     }
     UpdateSettings().SetDisplayMode(0);
+}
+
+// A walk that reads several rows at every column holds where their cells
+// lie; a held cell answers as the row's own read, and one not held in place
+// (a calibrated count, text, no column) goes the row's way.
+TEST_F(CalibratedValuesTest, CellsHeldForAWalkReadAsTheirRows) {
+    const int r1 = store.FirstProbeRow();
+    const int r4 = r1 + 3;
+    const int pdwu = store.PDwuRow();
+    store.SetCell(r4, -2, Variant(35));  // Full
+    store.SetCell(r4, 0, Variant(15));   // PWP
+    store.SetCell(store.SNRow(), 1, Variant(4999));
+    struct Case {
+        const char* what;
+        int row;
+        long column;
+        Variant cell;
+        bool read;
+        double value;
+    } cases[] = {
+        {"a number in place", pdwu, 1, Variant(4.5), true, 4.5},
+        {"a blank", pdwu, 1, Variant(), false, 0},
+        {"a Null", pdwu, 1, Variant::Null(), false, 0},
+        {"a number held as text", pdwu, 1, Variant(std::string("4.5")), true, 4.5},
+        {"beyond reason", pdwu, 1, Variant(1E30), false, 0},
+        {"a count through its calibration", r4, 1, Variant(12000), true, 25},
+        {"a gain amount in a calibrated row", r1, 2, Variant(30), true, 30},
+        {"past the last column, as the store answers it", pdwu, 3, Variant(), true, -99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.column <= store.RecordCount()) store.SetCell(c.row, c.column, c.cell);
+        const CVCRData::RowNumbers row = store.Numbers(c.row);
+        const CVCRData::RowNumbers::Held held(row);
+        const CVCRData::Place at = store.PlaceOf(c.column);
+        double value = -1, gain = -1;
+        EXPECT_EQ(held.GetAt(at, value), c.read);
+        EXPECT_EQ(held.GainAt(at, gain), c.read);
+        if (c.read) {
+            EXPECT_NEAR(value, c.value, 1e-4);  // the slope is held as a float
+            EXPECT_EQ(gain, value);
+        } else {
+            EXPECT_EQ(gain, 0);
+        }
+        double own = -1;
+        EXPECT_EQ(row.GetAt(at, own), c.read);
+        if (c.read) {
+            EXPECT_EQ(own, value);
+        }
+    }
+    // No row at all: no gain, and nothing asked of the cells.
+    double gain = -1;
+    const CVCRData::RowNumbers none = store.Numbers(0);
+    EXPECT_FALSE(CVCRData::RowNumbers::Held(none).GainAt(store.PlaceOf(1), gain));
+    EXPECT_EQ(gain, 0);
 }
 
 }  // namespace

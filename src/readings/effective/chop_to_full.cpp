@@ -369,6 +369,10 @@ namespace {
 class ChopWalk {
 public:
     using Rows = ChopCache::Rows;
+    using Cells = CVCRData::RowNumbers::Held;
+    struct Held {
+        Cells irrigations, rains, rz1s, pdwus, edwus;
+    };
 
     ChopWalk(CVCRData& store, const GainState& g, const ChopTracing& tracing, const ChopCache::Key& settings,
              bool dwuFromRows, std::optional<Rows>& rows, long first)
@@ -433,16 +437,25 @@ private:
         }
         return *rows_;
     }
-    // Asked by a look, once its rows are found.
+    // The rows' cells as a look reads them, found at this walk's first
+    // look: a walk adds no column, so they stay where they are.
+    [[gnu::always_inline]] const Held& CellsRead() {
+        if (!held_) {
+            const Rows& r = RowsRead();
+            held_.emplace(Held{Cells(r.irrigations), Cells(r.rains), Cells(r.rz1s), Cells(r.pdwus), Cells(r.edwus)});
+        }
+        return *held_;
+    }
+    // Asked by a look, once its cells are found.
     [[gnu::always_inline]] double DwuOf(const CVCRData::Place& at) {
         if (!dwuFromRows_) return g_.Dwu(at.column, choice_);
         double dwu = 0;
         if (choice_ == 0) {
-            rows_->pdwus.GetAt(at, dwu);
+            held_->pdwus.GetAt(at, dwu);
             if (dwu >= 0) return dwu;
             dwu = 0;
         }
-        rows_->edwus.GetAt(at, dwu);
+        held_->edwus.GetAt(at, dwu);
         return dwu;
     }
     bool Over(double amount) const { return amount > full_ + 1; }
@@ -480,6 +493,7 @@ private:
     const int choice_;
     const bool dwuFromRows_, traceLog_, traceDetail_;
     std::optional<Rows>& rows_;
+    std::optional<Held> held_;
     ChopTrails::Trail* trail_ = nullptr;
     long trustedFrom_ = 0;
     // The column looked at.
@@ -499,7 +513,7 @@ private:
 
 inline void ChopWalk::ChopColumn(const CVCRData::Place& here, const CVCRData::Place& before, ChopCache::Look& look) {
     const long c = c_, p = before.column;
-    const Rows& cells = RowsRead();
+    const Held& cells = CellsRead();
     double rainChopped = -999;
     bool error = false;
     const double end = store_.DateAt(here);
@@ -596,7 +610,7 @@ inline bool ChopWalk::TrailPasses(long col, std::uint64_t stamp, std::uint64_t p
     }
     if ((mark & ChopTrails::kAnchor) != 0) {
         double rz1 = 0;
-        if (!RowsRead().rz1s.GetAt(before, rz1)) return false;
+        if (!CellsRead().rz1s.GetAt(before, rz1)) return false;
         rz1Start_ = rz1;
     }
     return true;
@@ -631,9 +645,10 @@ long ChopWalk::QuietFrom(long first, long last) {
 
 void ChopWalk::QuietReads(long c) {
     const CVCRData::Place here = store_.PlaceOf(c), before = store_.PlaceOf(c - 1);
+    const Held& cells = CellsRead();
     DwuOf(before);
     double irrigation = 0;
-    rows_->irrigations.GainAt(here, irrigation);
+    cells.irrigations.GainAt(here, irrigation);
 }
 
 void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {

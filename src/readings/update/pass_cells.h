@@ -50,6 +50,31 @@ public:
     // nothing.
     [[gnu::always_inline]] bool ReadsInPlace(const Place& at) const { return InPlaceKind(at) <= kInPlaceNumber; }
     [[gnu::always_inline]] bool BlankAt(const Place& at) const { return InPlaceKind(at) == kInPlaceBlank; }
+    // GetAt and GainAt for a walk that reads several rows at each column
+    // and adds no column: the grid does not move then, so the row's cells
+    // are found once and a cell held in place is read straight; any other
+    // goes through the row.
+    class Held {
+    public:
+        explicit Held(const RowNumbers& row);
+        [[gnu::always_inline]] bool GetAt(const Place& at, double& value) const;
+        [[gnu::always_inline]] bool GainAt(const Place& at, double& amount) const {
+            amount = 0;
+            if (noRow_) return false;
+            double value = 0;
+            if (!GetAt(at, value)) return false;
+            amount = value;
+            return true;
+        }
+
+    private:
+        const RowNumbers* row_;
+        // The row's first cell; nullptr when none is read in place.
+        const Variant::Kind* kinds_ = nullptr;
+        const double* numbers_ = nullptr;
+        double* lastRead_;
+        bool noRow_;
+    };
 
 private:
     // A cell the row's place does not answer.
@@ -355,6 +380,28 @@ inline bool CVCRData::RowNumbers::GetAt(const Place& at, double& value) const {
         if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) return false;
     }
     return GetOther(at.column, value);
+}
+
+inline CVCRData::RowNumbers::Held::Held(const RowNumbers& row)
+    : row_(&row), lastRead_(&row.store_->cellValue_), noRow_(row.row_ <= 0) {
+    if (row.start_ < 0) return;
+    kinds_ = row.store_->kinds_.data() + row.start_;
+    numbers_ = row.store_->numbers_.data() + row.start_;
+}
+
+inline bool CVCRData::RowNumbers::Held::GetAt(const Place& at, double& value) const {
+    if (kinds_ != nullptr && at.column >= 1 && at.physical != kNoColumn) {
+        const Variant::Kind kind = kinds_[at.physical];
+        if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) {
+            const double n = numbers_[at.physical];
+            *lastRead_ = n;
+            if (!IsReasonableValue(n)) return false;
+            value = n;
+            return true;
+        }
+        if (kind == Variant::Kind::Empty || kind == Variant::Kind::Null) return false;
+    }
+    return row_->GetOther(at.column, value);
 }
 
 inline bool CVCRData::GainCells::Read(long column, bool& effectiveOK, double& effective, double& recorded,
