@@ -34,6 +34,7 @@
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
@@ -382,6 +383,33 @@ protected:
         readings->Logic().Command(2);
         readings->Logic().Command(4);
     }
+    // Posts one irrigation to every site the posting window lists, pressing
+    // Post twice; gives the number of sites listed.
+    int PostIrrigationTwice(const std::string& when, const std::string& amount, const std::string& finished) {
+        Frm_PostGains w;
+        w.resize(1000, 560);
+        w.show();
+        for (int i = 0; i < w.Lst_Sites->count(); ++i) w.Lst_Sites->item(i)->setCheckState(Qt::Checked);
+        w.Opt_Which->button(1)->click();
+        w.Chk_Pause->setChecked(false);
+        w.Chk_Estimate->setChecked(false);
+        w.opt_GainType->button(1)->click();
+        w.Txt_Edit[4]->setText(ToQt(when));
+        w.Logic().Txt_Edit_Change(4);
+        w.Txt_Edit[5]->setText(ToQt(amount));
+        w.Logic().Txt_Edit_Change(5);
+        for (int press = 1; press <= 2; ++press) {
+            program.Messages().shown.clear();
+            test::Press(w, "Post");
+            EXPECT_FALSE(program.Messages().shown.empty()) << press;
+            if (!program.Messages().shown.empty()) {
+                EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n" + finished) << press;
+            }
+        }
+        program.Messages().shown.clear();
+        test::Press(w, "Close");
+        return w.Lst_Sites->count();
+    }
     // Every figure of the site against the hand's.
     void Check(const std::string& step) {
         SCOPED_TRACE(step);
@@ -518,28 +546,7 @@ TEST_F(SeasonEdits, AReadingPostedFromADumpFileTwiceIsHeldOnce) {
 // the day of a reading takes the place of the one typed there, once.
 TEST_F(SeasonEdits, AnIrrigationPostedTwiceToAKeydataSiteIsHeldOnce) {
     MakeSeason(true);
-    {
-        Frm_PostGains w;
-        w.resize(1000, 560);
-        w.show();
-        for (int i = 0; i < w.Lst_Sites->count(); ++i) w.Lst_Sites->item(i)->setCheckState(Qt::Checked);
-        w.Opt_Which->button(1)->click();
-        w.Chk_Pause->setChecked(false);
-        w.Chk_Estimate->setChecked(false);
-        w.opt_GainType->button(1)->click();
-        w.Txt_Edit[4]->setText("19 Jan 2027 06:00");
-        w.Logic().Txt_Edit_Change(4);
-        w.Txt_Edit[5]->setText("40");
-        w.Logic().Txt_Edit_Change(5);
-        for (int press = 1; press <= 2; ++press) {
-            program.Messages().shown.clear();
-            test::Press(w, "Post");
-            ASSERT_FALSE(program.Messages().shown.empty()) << press;
-            EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n1 irrigation posted") << press;
-        }
-        program.Messages().shown.clear();
-        test::Press(w, "Close");
-    }
+    PostIrrigationTwice("19 Jan 2027 06:00", "40", "1 irrigation posted");
     readings->Activate();
     CVCRData& s = test::CurrentSiteStore();
     EXPECT_NEAR(s.Value(s.DIRow(), Columns(1)[2]).Number(), 40, 1e-9);
@@ -701,29 +708,7 @@ TEST_F(SeasonEdits, CalculateVolumeGivesADripSiteItsVolumeAndItsWateringTime) {
 TEST_F(SeasonEdits, AnIrrigationPostedTwiceToBothSitesCountsOnceThroughUpdatesAndAReload) {
     MakeSeason();
     MakeDripSite();
-    {
-        Frm_PostGains w;
-        w.resize(1000, 560);
-        w.show();
-        for (int i = 0; i < w.Lst_Sites->count(); ++i) w.Lst_Sites->item(i)->setCheckState(Qt::Checked);
-        w.Opt_Which->button(1)->click();
-        ASSERT_EQ(w.Lst_Sites->count(), 2);
-        w.Chk_Pause->setChecked(false);
-        w.Chk_Estimate->setChecked(false);
-        w.opt_GainType->button(1)->click();
-        w.Txt_Edit[4]->setText("16 Jan 2027 06:00");
-        w.Logic().Txt_Edit_Change(4);
-        w.Txt_Edit[5]->setText("10");
-        w.Logic().Txt_Edit_Change(5);
-        for (int press = 1; press <= 2; ++press) {
-            program.Messages().shown.clear();
-            test::Press(w, "Post");
-            ASSERT_FALSE(program.Messages().shown.empty()) << press;
-            EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n2 irrigations posted") << press;
-        }
-        program.Messages().shown.clear();
-        test::Press(w, "Close");
-    }
+    EXPECT_EQ(PostIrrigationTwice("16 Jan 2027 06:00", "10", "2 irrigations posted"), 2);
     const double when = DateSerial(2027, 1, 16) + 6.0 / 24;
     hand.gains.push_back({when, 10});
     paddock.gains.push_back({when, 10});
