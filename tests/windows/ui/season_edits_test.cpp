@@ -383,6 +383,45 @@ protected:
         readings->Logic().Command(2);
         readings->Logic().Command(4);
     }
+    // A probe's dump of the next reading, 26 Jan 2027 08:00, written by hand
+    // into the post folder: the logger's keydata items, then the counts
+    // deepest first.
+    void WriteDump(int keydataItems, const std::string& keydata) {
+        std::filesystem::create_directories(program.Home() + "pf");
+        SaveLocalSetting("PostReadings", "PostFileFolder", Variant(program.Home() + "pf"));
+        SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(program.Home() + "pf"));
+        SaveLocalSetting("GENERAL", "PostSeason", Variant(static_cast<int>(season)));
+        std::string text = " 03," + std::to_string(kSerial) + ",CNT,8800," + std::to_string(keydataItems) + ",4\r\n";
+        for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",0,0\r\n";
+        text += "1,46413.3333333333," + keydata + "2880,3050,3300,3500\r\n";
+        program.WriteFile("pf/26JAN27.PST", text);
+        hand.dates.push_back(DateSerial(2027, 1, 26) + 8.0 / 24);
+        hand.counts.push_back({3500, 3300, 3050, 2880});
+    }
+    // Posts the dump through Post Readings, answering its waits, and shows the
+    // site's readings again; gives the file the window offered.
+    std::string PostDump() {
+        std::string offered;
+        {
+            frm_PostReadingsFile w;
+            PostReadingsLogic& logic = w.Logic();
+            logic.confirmHeader = [](const HeaderCheck&, std::int32_t&, std::int32_t&) { return true; };
+            const auto wait = logic.waitWhile;
+            logic.waitWhile = [&](const std::function<bool()>& waiting) {
+                w.cmd_doit[1]->click();
+                wait(waiting);
+            };
+            w.show();
+            QApplication::processEvents();
+            offered = w.Cmb_PostFile->currentText().toStdString();
+            test::Press(w, "Post");
+        }
+        NoErrorReports("posted");
+        EXPECT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+        readings->Activate();
+        QApplication::processEvents();
+        return offered;
+    }
     // Posts one irrigation to every site the posting window lists, pressing
     // Post twice; gives the number of sites listed.
     int PostIrrigationTwice(const std::string& when, const std::string& amount, const std::string& finished) {
@@ -502,38 +541,11 @@ TEST_F(SeasonEdits, GainsKeptInKeydataItemsCountInThePeriodTheirReadingEnds) {
 // every figure stays as one post gave it.
 TEST_F(SeasonEdits, AReadingPostedFromADumpFileTwiceIsHeldOnce) {
     MakeSeason();
-    std::filesystem::create_directories(program.Home() + "pf");
-    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(program.Home() + "pf"));
-    SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(program.Home() + "pf"));
-    SaveLocalSetting("GENERAL", "PostSeason", Variant(static_cast<int>(season)));
-    // 26 Jan 2027 08:00; the logger dumps the deepest count first.
-    std::string text = " 03," + std::to_string(kSerial) + ",CNT,8800,0,4\r\n";
-    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",0,0\r\n";
-    text += "1,46413.3333333333,2880,3050,3300,3500\r\n";
-    program.WriteFile("pf/26JAN27.PST", text);
-    hand.dates.push_back(DateSerial(2027, 1, 26) + 8.0 / 24);
-    hand.counts.push_back({3500, 3300, 3050, 2880});
+    WriteDump(0, "");
     for (int post = 1; post <= 2; ++post) {
         SCOPED_TRACE("post " + std::to_string(post));
-        {
-            frm_PostReadingsFile w;
-            PostReadingsLogic& logic = w.Logic();
-            logic.confirmHeader = [](const HeaderCheck&, std::int32_t&, std::int32_t&) { return true; };
-            const auto wait = logic.waitWhile;
-            logic.waitWhile = [&](const std::function<bool()>& waiting) {
-                w.cmd_doit[1]->click();
-                wait(waiting);
-            };
-            w.show();
-            QApplication::processEvents();
-            ASSERT_EQ(w.Cmb_PostFile->currentText().toStdString(), "26JAN27.PST");
-            test::Press(w, "Post");
-        }
+        EXPECT_EQ(PostDump(), "26JAN27.PST");
         EXPECT_EQ(test::ReadFile(program.Home() + "pf/26JAN27.PST").substr(0, 4), "P03,");
-        NoErrorReports("posted");
-        ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
-        readings->Activate();
-        QApplication::processEvents();
         EXPECT_EQ(Columns(1).size(), 4u);
         // The run updates the site it posts to.
         Check("posted");
@@ -561,35 +573,10 @@ TEST_F(SeasonEdits, AnIrrigationPostedTwiceToAKeydataSiteIsHeldOnce) {
 // items: on a keydata site the rain counts in the period the reading ends.
 TEST_F(SeasonEdits, RainPostedWithAReadingToAKeydataSiteCountsInItsPeriod) {
     MakeSeason(true);
-    std::filesystem::create_directories(program.Home() + "pf");
-    SaveLocalSetting("PostReadings", "PostFileFolder", Variant(program.Home() + "pf"));
-    SaveLocalSetting("PostReadings", "CurrentPostFolder", Variant(program.Home() + "pf"));
-    SaveLocalSetting("GENERAL", "PostSeason", Variant(static_cast<int>(season)));
     // K4 to K1 before the counts: 14 mm of rain in K3.
-    std::string text = " 03," + std::to_string(kSerial) + ",CNT,8800,4,4\r\n";
-    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",0,0\r\n";
-    text += "1,46413.3333333333,0,14,0,0,2880,3050,3300,3500\r\n";
-    program.WriteFile("pf/26JAN27.PST", text);
-    hand.dates.push_back(DateSerial(2027, 1, 26) + 8.0 / 24);
-    hand.counts.push_back({3500, 3300, 3050, 2880});
+    WriteDump(4, "0,14,0,0,");
     hand.gains.push_back({hand.dates.back(), 14});
-    {
-        frm_PostReadingsFile w;
-        PostReadingsLogic& logic = w.Logic();
-        logic.confirmHeader = [](const HeaderCheck&, std::int32_t&, std::int32_t&) { return true; };
-        const auto wait = logic.waitWhile;
-        logic.waitWhile = [&](const std::function<bool()>& waiting) {
-            w.cmd_doit[1]->click();
-            wait(waiting);
-        };
-        w.show();
-        QApplication::processEvents();
-        test::Press(w, "Post");
-    }
-    NoErrorReports("posted");
-    ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
-    readings->Activate();
-    QApplication::processEvents();
+    PostDump();
     CVCRData& s = test::CurrentSiteStore();
     ASSERT_EQ(Columns(1).size(), 4u);
     EXPECT_NEAR(std::abs(s.Value(s.DRRow(), Columns(1)[3]).Number()), 14, 1e-9);
