@@ -299,7 +299,22 @@ private:
     std::set<std::string> reported_;
 };
 
-using MenuWalkTest = FirstStartTest;
+class MenuWalkTest : public FirstStartTest {
+protected:
+    // A first start makes the demonstration season; Block 102, a copy of
+    // site 3 reading its readings table, is added before the next start.
+    void StartWithSite3Copied() {
+        {
+            MDIForm_Terva first;
+            StartOnTheScreen(first);
+            first.close();
+            QApplication::processEvents();
+        }
+        SetClosing(false);
+        test::CopySitesTo(SeasonFile(), 14);
+        StartServices();
+    }
+};
 
 void ExpectAPostedReadingShowsInEveryOpenWindow(MDIForm_Terva& main, const test::TestProgram& program,
                                                 WalkMessages& messages);
@@ -2323,15 +2338,7 @@ TEST_F(MenuWalkTest, AReadingGoesToItsOwnSiteAndDateWhateverThePostWindowDidBefo
 // sites window's row of the site posted to shows it. The same reading
 // posted to both in one file is held once.
 TEST_F(MenuWalkTest, AReadingPostedToACopiedSiteIsStoredOnceAndShowsInTheReadingsOfBoth) {
-    {
-        MDIForm_Terva first;
-        StartOnTheScreen(first);
-        first.close();
-        QApplication::processEvents();
-    }
-    SetClosing(false);
-    test::CopySitesTo(SeasonFile(), 14);
-    StartServices();
+    StartWithSite3Copied();
     MDIForm_Terva main;
     StartOnTheScreen(main);
     QApplication::processEvents();
@@ -2413,15 +2420,7 @@ void TypeIntoLastReading(Frm_Readings& w, const QString& value) {
 // the window's own box or in the sites window): the sites window's row of
 // the copy then shows what its own update works out of the table.
 TEST_F(MenuWalkTest, AReadingTypedForASiteIsWorkedIntoTheCopyReadingItsTable) {
-    {
-        MDIForm_Terva first;
-        StartOnTheScreen(first);
-        first.close();
-        QApplication::processEvents();
-    }
-    SetClosing(false);
-    test::CopySitesTo(SeasonFile(), 14);
-    StartServices();
+    StartWithSite3Copied();
     MDIForm_Terva main;
     StartOnTheScreen(main);
     QApplication::processEvents();
@@ -2476,15 +2475,7 @@ TEST_F(MenuWalkTest, AReadingTypedForASiteIsWorkedIntoTheCopyReadingItsTable) {
 // at once in the readings window and in the sites window's rows of both, as
 // a refresh of the sites window would show them.
 TEST_F(MenuWalkTest, AGainPostedFromTheReadingsToACopiedSiteShowsAtOnceInTheSitesRowsOfBoth) {
-    {
-        MDIForm_Terva first;
-        StartOnTheScreen(first);
-        first.close();
-        QApplication::processEvents();
-    }
-    SetClosing(false);
-    test::CopySitesTo(SeasonFile(), 14);
-    StartServices();
+    StartWithSite3Copied();
     MDIForm_Terva main;
     StartOnTheScreen(main);
     ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, 3, 0));

@@ -232,9 +232,11 @@ protected:
         Update();
         NoErrorReports("made");
     }
-    // Gains kept in the keydata items: irrigation K4, effective irrigation K2,
-    // rain K3, effective rain K1.
-    static void ChooseKeydataRows(Frm_EditSite& w) {
+    // Gains kept in the keydata items (in the site editor or the Crops
+    // window): irrigation K4, effective irrigation K2, rain K3, effective
+    // rain K1.
+    template <class Window>
+    static void ChooseKeydataRows(Window& w) {
         w.Opt_GainsSavedIn[1]->click();
         const int items[] = {4, 2, 3, 1};
         for (int k = 0; k < 4; ++k) {
@@ -250,14 +252,7 @@ protected:
         Frm_CropsEditor& w = CropsEditor(nullptr);
         w.show();
         QApplication::processEvents();
-        w.Opt_GainsSavedIn[1]->click();
-        const int items[] = {4, 2, 3, 1};
-        for (int k = 0; k < 4; ++k) {
-            const int at = w.Cmb_KeyRow[k]->findData(items[k]);
-            ASSERT_GE(at, 0) << k;
-            w.Cmb_KeyRow[k]->setCurrentIndex(at);
-            emit w.Cmb_KeyRow[k]->activated(at);
-        }
+        ChooseKeydataRows(w);
         // Only the gains' place is copied, not the crop's other values.
         test::Press(w, "Clear copies");
         w.Chk_CopyOption[21]->click();
