@@ -485,6 +485,21 @@ TEST_F(NonDrip, AQuietRunTakesEachDaysRowsAsATracedRunAsksThem) {
 }
 
 // A site whose lower limit moves by a fixed amount a day from 70.
+// Traced, every line kept, or quiet, as the program runs.
+class EitherTrace : public ITraceSink {
+public:
+    bool traced = true;
+    void WriteLine(std::string_view) override {}
+    bool Admits(int, int lineType) const override { return traced || lineType == TraceError; }
+};
+
+EitherTrace& TraceEitherWay() {
+    auto sink = std::make_unique<EitherTrace>();
+    EitherTrace& trace = *sink;
+    Program().SetTraceSink(std::move(sink));
+    return trace;
+}
+
 class SlopingLowerSite : public FakePredictionInputs {
 public:
     double lowerRise = 0;
@@ -521,16 +536,7 @@ TEST_F(NonDrip, ALineEndingAtTheLimitIrrigatesOnItsDayQuietAsTraced) {
         {"on the last day before a rain", 4, 1e-12, 0, true, false},
         {"on the last day before the season's", 4, 1e-12, 0, false, true},
     };
-    // Traced, every line kept, or quiet, as the program runs.
-    class EitherTrace : public ITraceSink {
-    public:
-        bool traced = true;
-        void WriteLine(std::string_view) override {}
-        bool Admits(int, int lineType) const override { return traced || lineType == TraceError; }
-    };
-    auto sink = std::make_unique<EitherTrace>();
-    EitherTrace& trace = *sink;
-    Program().SetTraceSink(std::move(sink));
+    EitherTrace& trace = TraceEitherWay();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SlopingLowerSite sloping;
@@ -775,15 +781,7 @@ TEST_F(NonDrip, QuietRunsStepEachSitesOwnDaysWhateverRanBefore) {
         {"from half a day later", 0.5, 30},
         {"the short season again", 0, 15},
     };
-    class EitherTrace : public ITraceSink {
-    public:
-        bool traced = true;
-        void WriteLine(std::string_view) override {}
-        bool Admits(int, int lineType) const override { return traced || lineType == TraceError; }
-    };
-    auto sink = std::make_unique<EitherTrace>();
-    EitherTrace& trace = *sink;
-    Program().SetTraceSink(std::move(sink));
+    EitherTrace& trace = TraceEitherWay();
     std::vector<DatedRowsSite> sites(std::size(cases));
     std::vector<std::vector<std::vector<double>>> traced;
     for (std::size_t i = 0; i < sites.size(); ++i) {
