@@ -10,6 +10,7 @@
 
 #include "base/paths/path_resolver.h"
 #include "base/text/trim_text.h"
+#include "base/vb/vb_date.h"
 #include "comms/transfer/curl_session.h"
 
 namespace terva {
@@ -164,16 +165,14 @@ std::string BareAddress(const std::string& text) {
 }
 
 std::string SmtpDate(std::time_t when) {
-    // Names of our own: strftime's %a and %b follow the user's language,
-    // and a server or reader takes a French "janv." for no date.
-    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // English names, not strftime's %a and %b: those follow the user's
+    // language, and a server or reader takes a French "janv." for no date.
     std::tm utc{};
     gmtime_r(&when, &utc);
     char text[64];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[utc.tm_wday], utc.tm_mday,
-                  kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", WeekdayName(utc.tm_wday + 1, true),
+                  utc.tm_mday, MonthName(utc.tm_mon + 1, true), utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec);
     return text;
 }
 
