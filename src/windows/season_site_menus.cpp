@@ -7,6 +7,7 @@
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
 #include "runtime/controls/forms.h"
+#include "runtime/system/run_hold.h"
 #include "windows/child_windows.h"
 #include "windows/menu_tree.h"
 
@@ -128,7 +129,8 @@ void SeasonSiteMenus::mnu_SitesLayoutEdit_Click(int index) {
 }
 
 void SeasonSiteMenus::mnu_SitesPopUp_Click(int index) {
-    if (index == 0) target_.UpdateCurrentSite();
+    // During another window's run the current site is the run's.
+    if (index == 0 && !RunHold::Busy()) target_.UpdateCurrentSite();
     if (index == 1) target_.Show(window_names::kComments);
 }
 

@@ -19,6 +19,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/season_keys.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
@@ -204,7 +205,8 @@ int SitesWindowLogic::ConfigureNavigation(const std::string& caller) {
         FormTrace("ConfigureNavigation:" + caller + ":changed=" + std::to_string(changed), TraceLog, TraceSynchronise);
         if (changed <= Changed_AllSeas) Seasons().LoadSeasonNames(view_.SeasonCombo(), true);
         if (changed <= Changed_Season) {
-            SetValue(view_.SeasonCombo(), Variant(Seasons().RID()));
+            seasonShown_ = Seasons().RID();
+            SetValue(view_.SeasonCombo(), Variant(seasonShown_));
             if (SitesStore().RefreshSites()) {
                 ListAll_Load(SitesStore(), view_.FarmCombo());
                 SetWhichFarmCombo();
@@ -306,6 +308,13 @@ void SitesWindowLogic::SetWhichFarmCombo() {
 void SitesWindowLogic::Cmb_Season_Click() {
     if (settingup) return;
     try {
+        if (RunHold::Busy()) {
+            // Another window's run walks the seasons: the box goes back.
+            settingup = true;
+            SetValue(view_.SeasonCombo(), Variant(seasonShown_));
+            settingup = false;
+            return;
+        }
         const long season = Get_Value(view_.SeasonCombo());
         // Cancel to the save question keeps the readings typed and the
         // season they belong to.
@@ -332,6 +341,10 @@ void SitesWindowLogic::Cmb_Season_Click() {
 void SitesWindowLogic::cmb_farm_Click() {
     if (settingup) return;
     try {
+        if (RunHold::Busy()) {
+            SetWhichFarmCombo();
+            return;
+        }
         const long farm = Get_Value(view_.FarmCombo());
         Seasons().LetWhereID(farm > 0 ? WhereFarm : WhereAll, farm > 0 ? farm : 0);
         // The farm chosen here shows here, also when the windows are not
@@ -350,6 +363,8 @@ void SitesWindowLogic::DoCommand(int index) {
             view_.HideWindow();
             return;
         }
+        // A reload during another window's run would read its sites.
+        if (index == 5 && RunHold::Busy()) return;
         view_.EnableControls(false);
         switch (index) {
             case 1: ChildWindows().Open(window_names::kReadings); break;
@@ -784,6 +799,7 @@ bool SitesWindowLogic::SelectRow(long siteID) {
             // another site after a walk over them.
             ShowStatus(f_Rows[static_cast<std::size_t>(r)].Label);
             labelSite_ = siteID;
+            rowSite_ = siteID;
         } else {
             grid_.SetCurrentCell(0, 0);
             ShowStatus("No current site");
@@ -807,7 +823,8 @@ std::string SitesWindowLogic::RowLabel() {
 }
 
 bool SitesWindowLogic::OutOfStep() const {
-    if (fi_FormLoaded == 0 || settingup || SuppressRowColChange || !rs_) return false;
+    // A run of another window walks the sites without showing them here.
+    if (fi_FormLoaded == 0 || settingup || SuppressRowColChange || !rs_ || RunHold::Busy()) return false;
     const long current = SitesStore().CurrentRID();
     if (current == followed_) return false;
     const int row = grid_.CurrentRow();
@@ -874,6 +891,13 @@ void SitesWindowLogic::RowColChange() {
         const int r = grid_.CurrentRow();
         if (r < 1 || r >= static_cast<int>(f_Rows.size())) return;
         const long site = f_Rows[static_cast<std::size_t>(r)].SiteID;
+        if (RunHold::Busy()) {
+            // The run's site is the register's meanwhile: the row goes back
+            // to the one chosen before, and no site moves.
+            if (site != rowSite_) SelectRow(rowSite_);
+            FormTrace("RowColChange:a run goes on, so the site stays", TraceLog, TraceSynchronise);
+            return;
+        }
         const bool ok = SitesStore().FindRidAndSynchronise(site, "SITES");
         // A move refused (Cancel to the save question) leaves the row on
         // the site still current.
@@ -884,6 +908,7 @@ void SitesWindowLogic::RowColChange() {
             ShowStatus(f_Rows[static_cast<std::size_t>(r)].Label);
             labelSite_ = site;
         }
+        if (ok) rowSite_ = site;
         FormTrace("RowColChange:site=" + std::to_string(site) + (ok ? ":ok" : ":fail"), ok ? TraceLog : TraceError,
                   TraceSynchronise);
     } catch (...) {
@@ -922,7 +947,9 @@ void SitesWindowLogic::MouseUp(int button, int row, int column) {
             return;
         }
         if (button == 1) {
-            if (row < 1 || !screens.AllowDataEntry()) return;
+            // A box ticked or a cell saved during another window's run
+            // would go to the run's site.
+            if (row < 1 || !screens.AllowDataEntry() || RunHold::Busy()) return;
             if (screens.Opcode() == 39) {
                 CheckBoxToggle(row, column);
             } else {

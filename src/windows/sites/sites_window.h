@@ -248,6 +248,10 @@ private:
     // followed while out of step.
     long labelSite_ = 0;
     long followed_ = 0;
+    // The site of the row chosen and the season in the box, kept through
+    // another window's run, which walks the register's sites meanwhile.
+    long rowSite_ = 0;
+    long seasonShown_ = 0;
     std::array<draw::Pixels, 2> checkBoxes_;
     bool specialFormat_ = false;
     std::int32_t specialFore_ = 0;

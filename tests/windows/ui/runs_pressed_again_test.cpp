@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "options/system_options.h"
 #include "options/ui/frm_system_options_window.h"
 #include "readings/gains/post_gains_window.h"
+#include "readings/readings_services.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_post_gains.h"
 #include "readings/ui/frm_update.h"
@@ -64,6 +67,7 @@
 #include "windows/navigate.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
 #include "windows/readings/ui/frm_readings.h"
+#include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/mdi_terva.h"
 
 namespace terva {
@@ -604,6 +608,90 @@ TEST_F(RunsPressedAgain, RunsOverEverySiteShowTheirSitesOnTheStatusLine) {
             EXPECT_EQ(end, "Finished: " + std::to_string(sites) + " of " + std::to_string(sites) + " sites");
         }
         EXPECT_FALSE(w.bar_Status->isVisible()) << "the bar stays after the run";
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// Every pass of the update and the site it was on, while it stands.
+class PassesSeen {
+public:
+    PassesSeen() : pass_(ReadingsHooks().updateReadings) {
+        ReadingsHooks().updateReadings = [this](CVCRData& store, bool wholeSeason) {
+            sites.push_back(Seasons().Sites().CurrentRID());
+            return pass_(store, wholeSeason);
+        };
+    }
+    ~PassesSeen() { ReadingsHooks().updateReadings = pass_; }
+    PassesSeen(const PassesSeen&) = delete;
+    PassesSeen& operator=(const PassesSeen&) = delete;
+    std::vector<long> sites;
+
+private:
+    std::function<bool(CVCRData&, bool)> pass_;
+};
+
+// A row of the sites grid that is not the current site's, in sight.
+int AnotherSitesRow(frm_Sites2& sites) {
+    QTableView* grid = sites.MSHFlexGrid_Sites;
+    for (int r = 1; r < grid->model()->rowCount(); ++r) {
+        if (r != grid->currentIndex().row() &&
+            grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(r, 1))))
+            return r;
+    }
+    return -1;
+}
+
+// While another window's run walks the sites, the sites window's pop-up
+// Update, its rows, its Refresh and its farm box start nothing and move no
+// site: the run passes each site once, and the window shows the site it
+// showed before.
+TEST_F(RunsPressedAgain, TheSitesWindowDuringAnotherRunStartsNothingAndStaysOnItsSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kSites});
+    auto* sites = OpenChild<frm_Sites2>(main);
+    ASSERT_NE(sites, nullptr);
+    QTableView* grid = sites->MSHFlexGrid_Sites;
+    const long site = Seasons().Sites().CurrentRID();
+    const int row = grid->currentIndex().row();
+    const std::string status = sites->lbl_status->text().toStdString();
+    const auto filter = std::pair{Seasons().WhichSites(), Seasons().WhereID()};
+    ASSERT_GE(row, 1);
+    ASSERT_GT(sites->cmb_farm->count(), 1);
+    const auto clickRow = [&](Qt::MouseButton button) {
+        const int r = AnotherSitesRow(*sites);
+        ASSERT_GE(r, 1);
+        test::ClickAt(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center(), button);
+    };
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"a right click on another row and the pop-up's Update",
+         [&] {
+             clickRow(Qt::RightButton);
+             QAction* update = MenuItem(main, "mnu_SitesPopUp", 0);
+             ASSERT_NE(update, nullptr);
+             update->trigger();
+         }},
+        {"a click on another row", [&] { clickRow(Qt::LeftButton); }},
+        {"Refresh", [&] { sites->Cmd_DoIt[5]->click(); }},
+        {"a farm chosen", [&] { sites->cmb_farm->setCurrentIndex(1); }},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        frm_Update update(&main);
+        EverySiteToUpdate(update);
+        PassesSeen passes;
+        ASSERT_TRUE(PressDuringTheRun(update.Cmd_DoIt[1], press));
+        EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
+        EXPECT_EQ(passes.sites.size(), 12u) << "a pass ran inside the update";
+        EXPECT_EQ(std::set<long>(passes.sites.begin(), passes.sites.end()).size(), 12u)
+            << "the update passed a site twice and left one out";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+        EXPECT_EQ((std::pair{Seasons().WhichSites(), Seasons().WhereID()}), filter);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->currentIndex().row(), row);
+        EXPECT_EQ(sites->lbl_status->text().toStdString(), status);
+        EXPECT_EQ(sites->cmb_farm->currentIndex(), 0);
+        update.close();
     }
     ExpectNoErrorReports();
     main.close();
