@@ -11,10 +11,12 @@ namespace terva {
 void RegisterSeasonHooks(SystemOptionsHooks& hooks) {
     hooks.sortUsed = [] { return Seasons().SortUsed(); };
     hooks.criteria = [] { return Seasons().Criteria(); };
+    // The posting windows' season box: every window goes to the season
+    // chosen, as at a click in the seasons window, not the register alone.
     hooks.makeSeasonCurrent = [](long seasonID) {
         CSeasons& seasons = Seasons();
-        if (!seasons.RefreshSeasons() || !seasons.FindRID(seasonID)) return false;
-        return seasons.RefreshSites();
+        if (!seasons.RefreshSeasons() || !seasons.FindRidAndSynchronise(seasonID, "POSTSEASON")) return false;
+        return seasons.RID() == seasonID && seasons.RefreshSites();
     };
     hooks.seasonDatabaseFullPath = [] { return Seasons().RDatabaseNameFull(); };
     hooks.listSites = [](IListControl& combo) { LoadSiteNames(Seasons().Sites(), combo); };

@@ -176,14 +176,12 @@ void PostReadingsLogic::Activate() {
     Guarded("FPostReadings:Activate", [&] {
         loading_ = true;
         if (c_.postYear) Seasons().LoadSeasonNames(*c_.postYear, false);
-        // A post season the register does not hold (the first start's default
-        // is the year) would leave "Post to season" empty: the current season
-        // stands in for it.
+        // The season the other windows show is the one posted to. Making a
+        // posting season kept from before current here moved the register
+        // under them, so that a season made current meanwhile was left
+        // unseen; the season box still makes another one current for all.
         const long current = Seasons().RID();
-        if (postSeason_ != current && current > 0 && !Seasons().FindRID(postSeason_)) {
-            Seasons().FindRID(current);
-            postSeason_ = current;
-        }
+        if (current > 0) postSeason_ = current;
         if (postSeason_ > 0)
             LoadSitesOfPostSeason();
         else

@@ -140,10 +140,12 @@ void PostGainsLogic::Activate() {
         seasons_.RefreshSites();
         const long current = seasons_.CurrentSeason();
         postSeason_ = seasons_.PostSeason();
-        // A post season the register does not hold (the first start's
-        // default is the year) would reject every record: the current
-        // season stands in for it.
-        if (postSeason_ != current && !seasons_.FindSeason(postSeason_)) {
+        // The season the other windows show is the one posted to: the stored
+        // posting season made current here moved the register under them
+        // and took a season made current meanwhile out of the window's
+        // sight. A stored season the register does not hold (the first
+        // start's default is the year) would reject every record too.
+        if (current > 0 || !seasons_.FindSeason(postSeason_)) {
             seasons_.FindSeason(current);
             postSeason_ = current;
         }
@@ -687,14 +689,19 @@ void PostGainsLogic::Cmb_Sites_Click() {
 void PostGainsLogic::Cmb_PostYear_Click(int index) {
     IListControl* box = c_.cmbPostYear.at(static_cast<std::size_t>(index));
     if (suppressed_ || !box) return;
+    const long current = seasons_.CurrentSeason();
     if (!seasons_.FindSeason(Get_Value(*box))) return;
-    LoadFilterCombos();
-    RefreshSitesListBox();
+    // The user is asked first, the register still on the season posted to:
+    // a Yes takes every window to the season chosen, a No leaves them and
+    // the lists where they were, not on the season the box went back from.
+    seasons_.FindSeason(current);
     if (c_.cmbSites) {
         suppressed_ = true;
         seasons_.ChangePostYear(*box, postSeason_, *c_.cmbSites);
         suppressed_ = false;
     }
+    LoadFilterCombos();
+    RefreshSitesListBox();
 }
 
 void PostGainsLogic::Cmb_Year_Click() {

@@ -26,14 +26,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/paths/file_paths.h"
 #include "db/quillon.h"
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "graphs/ui/frm_summary.h"
+#include "intake/posting/ui/frm_post_readings_file.h"
+#include "options/option_keys.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/ui/frm_post_gains.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -549,6 +553,184 @@ TEST_F(FollowTest, ASeasonClickedKeepsASharedSiteNumberElseOpensItsLastSite) {
     ExpectNoErrorReports();
     main.close();
 }
+
+// Seasons > "New", a copy of the season current with its sites and no
+// readings, as a user fills the editor in: the copy is made current.
+void CopySeason(MDIForm_Terva& main, WalkMessages& messages) {
+    messages.agree = true;
+    const QString source = QString::fromStdString(Seasons().GetFieldS("DatabaseName"));
+    QTimer::singleShot(0, [source] {
+        auto* editor = qobject_cast<frm_EditSeason*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->txt_Seasons[0]->setText("2026");
+        editor->txt_Seasons[1]->setText("Own season 2026-27");
+        editor->Opt_Copy[0]->setChecked(true);
+        editor->Opt_Empty[0]->setChecked(true);
+        editor->Cmb_SourceDatabaseName->setEditText(source);
+        test::Press(*editor, "Save");
+        test::Press(*editor, "Close");
+    });
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Season", 2));
+    messages.agree = false;
+}
+
+// The rows of a season's readings table of a site: more once a reading or
+// a gain is posted to it.
+long StoredRows(long season, long site) {
+    const std::string file = DataFullPath(
+        DLookUp(Seasons().DatabaseName(), "DATABASENAME", "YEARS", "ID=" + std::to_string(season)).ToText());
+    const std::string table = DLookUp(file, "[FROM]", "SITES", "SITE=" + std::to_string(site)).ToText();
+    return table.empty() ? -1 : DCount(file, "*", table);
+}
+
+// A posting window of the Probe menu, its season box and what it does while
+// shown.
+struct PostingWindow {
+    const char* name;
+    int item;
+    QComboBox* (*seasonBox)(QWidget&);
+    // A 1 mm rain posted to the current site; nothing for a window that
+    // posts files only.
+    void (*post)(QWidget&);
+};
+
+const PostingWindow kPostingWindows[] = {
+    {"PostReadings", 1, [](QWidget& w) { return qobject_cast<frm_PostReadingsFile*>(&w)->cmb_PostYear; }, nullptr},
+    {"EnterIrrigations", 2, [](QWidget& w) { return qobject_cast<Frm_PostGains*>(&w)->cmb_PostYear[0]; },
+     [](QWidget& window) {
+         auto& w = *qobject_cast<Frm_PostGains*>(&window);
+         w.Opt_Which->button(2)->click();
+         w.Chk_Pause->setChecked(false);
+         w.opt_GainType->button(0)->click();
+         w.Txt_Edit[4]->setText("12 Feb 2026 08:00");
+         w.Logic().Txt_Edit_Change(4);
+         w.Txt_Edit[5]->setText("1");
+         w.Logic().Txt_Edit_Change(5);
+         test::Press(w, "Post");
+     }},
+};
+
+class PostingFollows : public FirstStartTest, public testing::WithParamInterface<PostingWindow> {
+protected:
+    // The window opened from its menu item, the check run while it shows,
+    // then Escape.
+    void WhileShown(MDIForm_Terva& main, const std::function<void(QWidget&)>& check) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            shown = true;
+            check(*w);
+            QMetaObject::invokeMethod(w, "reject");
+        });
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", GetParam().item));
+        EXPECT_TRUE(shown);
+    }
+};
+
+// A season made current while the posting window was closed: opened again,
+// the window names that season and posts into it, and every other window
+// stays on it. The window made the season it posted to last current again,
+// unseen by the other windows, and a rain for "Current" went into the
+// season before.
+TEST_P(PostingFollows, OpenedAgainItPostsToTheSeasonMadeCurrentMeanwhile) {
+    const PostingWindow& p = GetParam();
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    const long demo = Seasons().RID();
+    // The season chosen in the window's season box before.
+    SaveLocalSetting(keys::PostSeason, demo);
+    WhileShown(main, [](QWidget&) {});
+    ASSERT_EQ(Seasons().RID(), demo);
+    CopySeason(main, *messages_);
+    const long own = Seasons().RID();
+    ASSERT_NE(own, demo);
+    const long site = Seasons().Sites().CurrentRID();
+    ASSERT_GT(site, 0);
+    const long ownRows = StoredRows(own, site), demoRows = StoredRows(demo, site);
+    WhileShown(main, [&](QWidget& w) {
+        EXPECT_EQ(p.seasonBox(w)->currentText().toStdString().find("Own season 2026-27"), 0u)
+            << p.seasonBox(w)->currentText().toStdString();
+        EXPECT_EQ(Seasons().RID(), own) << "the window made " << Seasons().RName() << " current";
+        if (p.post) p.post(w);
+    });
+    EXPECT_EQ(Seasons().RID(), own) << Seasons().RName();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    EXPECT_EQ(readings->windowTitle().toStdString(), Seasons().Sites().RNameAndFarm());
+    if (p.post) {
+        EXPECT_GT(StoredRows(own, site), ownRows) << "the rain is not in the season the window named";
+        EXPECT_EQ(StoredRows(demo, site), demoRows) << "the rain went to the season before";
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A season chosen in the window's season box is current for every window,
+// as a click in the seasons window makes it: the sites and readings
+// windows showed the season before over the register's new one.
+TEST_P(PostingFollows, ASeasonChosenInItsBoxIsTheSeasonOfEveryWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kSeasons});
+    const long demo = Seasons().RID();
+    CopySeason(main, *messages_);
+    const long own = Seasons().RID();
+    ASSERT_NE(own, demo);
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* seasons = OpenChild<frm_Seasons>(main);
+    ASSERT_TRUE(sites && readings && seasons);
+    messages_->agree = true;
+    WhileShown(main, [&](QWidget& w) {
+        QComboBox& box = *GetParam().seasonBox(w);
+        const int at = box.findText("Demo season", Qt::MatchStartsWith);
+        ASSERT_GE(at, 0);
+        box.setCurrentIndex(at);
+        emit box.activated(at);
+        QApplication::processEvents();
+        ASSERT_EQ(Seasons().RID(), demo);
+    });
+    messages_->agree = false;
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().RID(), demo);
+    EXPECT_EQ(sites->windowTitle().toStdString().rfind("Demo season", 0), 0u) << sites->windowTitle().toStdString();
+    // The copy holds no reading: the dates are the demonstration season's.
+    EXPECT_GT(readings->Cmb_GoToDate->count(), 0) << "the readings window shows the copy's site";
+    const auto chosen = seasons->lst_Seasons->selectedItems();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_TRUE(chosen.first()->text().contains("Demo season")) << chosen.first()->text().toStdString();
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A season chosen in the box and declined at the question: the window and
+// the register stay on the season posted to. The register stayed on the
+// season declined, under a box named the one before.
+TEST_P(PostingFollows, ASeasonDeclinedInItsBoxLeavesTheSeasonPostedTo) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    CopySeason(main, *messages_);
+    const long own = Seasons().RID();
+    WhileShown(main, [&](QWidget& w) {
+        QComboBox& box = *GetParam().seasonBox(w);
+        const int at = box.findText("Demo season", Qt::MatchStartsWith);
+        ASSERT_GE(at, 0);
+        box.setCurrentIndex(at);
+        emit box.activated(at);
+        QApplication::processEvents();
+        EXPECT_EQ(box.currentText().toStdString().rfind("Own season 2026-27", 0), 0u)
+            << box.currentText().toStdString();
+        EXPECT_EQ(Seasons().RID(), own) << Seasons().RName();
+    });
+    EXPECT_EQ(Seasons().RID(), own) << Seasons().RName();
+    ExpectNoErrorReports();
+    main.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, PostingFollows, testing::ValuesIn(kPostingWindows),
+                         [](const testing::TestParamInfo<PostingWindow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A graph window opened straight from the sites window's "&Graphs" shows the
 // current reading's date in its date box, and "Stop" is greyed: no fast step
