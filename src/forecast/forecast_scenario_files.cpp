@@ -43,7 +43,7 @@ std::string CForecast::AutomaticFilename(int ai_Location, int ai_Method) {
         if (ai_Method >= 1 && !MethodOK(method)) Raise(vberr::Subscript);
         const std::string methodName = MethodOK(method) ? methods_[method].Name : std::string();
         if (GlobalOption(1) != 0) name += "_" + methodName;
-        if (GlobalOption(2) != 0) name += "_" + FormatDateTime(Today(), "dd_mmm_yyyy");
+        if (GlobalOption(2) != 0) name += "_" + FormatDateTimeInEnglish(Today(), "dd_mmm_yyyy");
         return FileNameSafe(name + ".csv");
     } catch (...) {
         ErrorReport("AutomaticFilename()");

@@ -152,6 +152,19 @@ TEST_F(ForecastFileNames, AutomaticNamesFollowTheGlobalOptions) {
     EXPECT_EQ(f->AutomaticFilename(0, openMeteo), "Location.csv");
 }
 
+// A download under French names the day's file; a computer under English
+// sharing the folder must look for that same file.
+TEST_F(ForecastFileNames, ADatedNameIsTheSameUnderAnotherLanguage) {
+    const LocaleProfile english = Locale();
+    LocaleProfile french = english;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(french);
+    const std::string downloaded = f->NewFilename(1, 1, 1);
+    EXPECT_EQ(downloaded, SharedFullPath("East_Paddock_OpenMeteo_09_Feb_2025.csv"));
+    SetLocale(english);
+    EXPECT_EQ(f->NewFilename(1, 1, 0), downloaded);
+}
+
 TEST_F(ForecastFileNames, ANewNameGoesToEveryAutomaticScenarioOfTheMethod) {
     const std::string name = "East_Paddock_OpenMeteo_09_Feb_2025.csv";
     EXPECT_EQ(f->NewFilename(1, 1, 0), SharedFullPath(name));

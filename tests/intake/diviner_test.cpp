@@ -75,6 +75,8 @@ TEST_F(DivinerTest, LastPostDateWrittenUnderFrenchHoldsUnderEnglish) {
     DivinerResult r = DivinerBuildPostFile(s);
     ASSERT_EQ(r.count, 2);
     EXPECT_EQ(r.lastPostDate, "02 f\xC3\xA9vr. 2026 09:00");
+    // The post file is read by peers of every language: its lines keep English months.
+    EXPECT_NE(test::ReadFile(r.path).find(" 41 ,02 Feb 2026 09:00,"), std::string::npos) << test::ReadFile(r.path);
 
     SetLocale(english);
     program.WriteFile("div/Diviner Backup 2 Feb 2026(Pro41).csv", "Header,41\r\n" + Reading("1 Feb 2026 10:00", 16) +

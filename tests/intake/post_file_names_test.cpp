@@ -1,6 +1,7 @@
 // Post-file folders and the names of new and rewritten post files.
 #include <gtest/gtest.h>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "intake/posting/post_file_names.h"
 #include "runtime/files/file_ops.h"
@@ -31,6 +32,22 @@ TEST_F(PostFileNamesTest, NextFileNameTriesLettersAndRefusesWhenAllExist) {
     for (char c = 'A'; c <= 'Y'; ++c) program.WriteFile(std::string("post/2026_MAR_03") + c + ".PSD", "x");
     EXPECT_EQ(NextFileName(folder, "yyyy_mmm_dd", "PSD", now), "");
     EXPECT_TRUE(program.Shown("2026_MAR_03Y.PSD"));
+}
+
+// Computers of two languages posting into one folder: a name taken under
+// French is seen as taken under English, not written again as "15DÉC.26".
+TEST_F(PostFileNamesTest, NextFileNameKeepsEnglishMonthsUnderAnotherLanguage) {
+    const LocaleProfile english = Locale();
+    LocaleProfile french = english;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    const std::string folder = program.Home() + "post";
+    const auto now = [] { return DateSerial(2026, 12, 15) + TimeSerial(14, 5, 0); };
+    SetLocale(french);
+    const std::string first = NextFileName(folder, "ddmmmyy", "PST", now);
+    EXPECT_EQ(first, folder + "/15DEC26.PST");
+    program.WriteFile("post/15DEC26.PST", "x");
+    SetLocale(english);
+    EXPECT_EQ(NextFileName(folder, "ddmmmyy", "PST", now), folder + "/15DEC26A.PST");
 }
 
 TEST_F(PostFileNamesTest, SiblingFileNames) {

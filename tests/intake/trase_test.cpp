@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "intake/convert/trase.h"
 #include "support/test_program.h"
@@ -48,6 +49,16 @@ TEST_F(TraseTest, ConsecutiveLinesOfASiteAreOneReadingDeepestFirst) {
     EXPECT_EQ(Body(), "23,12 Mar 2026 10:30, 26 , 40 \r\n12,12 Mar 2026 11:00, 0 , .5 \r\n");
     ASSERT_TRUE(Convert(Line("A1", "40"), 0, true));
     EXPECT_EQ(test::ReadFile(post).substr(0, 28), " TRASE03,55,VSW,0000, 2 , 0 ");
+}
+
+// A post file written under French is read by peers of every language.
+TEST_F(TraseTest, PostFileDatesKeepEnglishMonthsUnderAnotherLanguage) {
+    LocaleProfile french = Locale();
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(french);
+    program.WriteFile("trase.lkp", "Tag, Site, DepthNumber\r\nA1, 23, 1\r\n");
+    ASSERT_TRUE(Convert(Line("A1", "40")));
+    EXPECT_EQ(Body(), "23,12 Mar 2026 10:30, 40 \r\n");
 }
 
 TEST_F(TraseTest, LengthCorrection) {

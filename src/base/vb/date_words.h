@@ -12,6 +12,11 @@ namespace terva {
 // "1 Sep 2025": the day alone, English month names.
 std::string EnglishDateText(double date);
 
+// As FormatDateTime, with the English month and day names whatever the
+// user's language: for file names and texts that computers of other
+// languages look for or read again.
+std::string FormatDateTimeInEnglish(double serial, std::string_view pattern);
+
 // A date and time written in the user's language, English, French or
 // German; nullopt when the text reads in none of them.
 std::optional<double> ReadDateTimeInAnyLanguage(std::string_view text);

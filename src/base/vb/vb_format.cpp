@@ -13,6 +13,7 @@
 #include "base/kernel/errors.h"
 #include "base/text/bool_text.h"
 #include "base/text/case_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
@@ -1067,6 +1068,20 @@ std::string Format(double value, std::string_view pattern) {
 }
 
 std::string FormatDateTime(double serial, std::string_view pattern) { return Format(Variant::Date(serial), pattern); }
+
+std::string FormatDateTimeInEnglish(double serial, std::string_view pattern) {
+    static const LocaleProfile kEnglish;
+    LocaleProfile english = Locale();
+    english.monthLong = kEnglish.monthLong;
+    english.monthShort = kEnglish.monthShort;
+    english.dayLong = kEnglish.dayLong;
+    english.dayShort = kEnglish.dayShort;
+    const Compiled* compiled = pattern.empty() ? nullptr : &Lookup(pattern);
+    if (!compiled || compiled->kind != Compiled::Kind::Date) return FormatDateTime(serial, pattern);
+    std::string out;
+    RenderDate(compiled->date, serial, english, out, false);
+    return out;
+}
 
 void AppendDateTime(std::string& out, double serial, std::string_view pattern) {
     const Compiled* compiled = pattern.empty() ? nullptr : &Lookup(pattern);

@@ -45,7 +45,8 @@ std::int32_t IdNumber(std::string_view text, std::string_view where) {
 std::string DataLine(std::int32_t site, double date, const std::vector<std::string_view>& fields) {
     std::string line = PrintedNumberField(site);
     line += ',';
-    line += Format(date, "dd mmm yyyy hh:nn");
+    // English months: every language reads them back, also a peer's.
+    line += FormatDateTimeInEnglish(date, "dd mmm yyyy hh:nn");
     const std::size_t values = fields.size() - 1;
     for (std::size_t i = values; i < 16; ++i) line += ",0";
     for (std::size_t i = values; i >= 1; --i) {

@@ -11,6 +11,7 @@
 #include "base/text/case_text.h"
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -212,7 +213,8 @@ void MTrase::PrintLine(std::string& out, std::int32_t site, double date) {
                 (l2 * mean[static_cast<std::size_t>(d)] - l1 * mean[static_cast<std::size_t>(d - 1)]) / (l2 - l1);
         }
     }
-    out += std::to_string(site) + "," + Format(date, "d mmm yyyy hh:nn");
+    // English months, which a reader of any language takes.
+    out += std::to_string(site) + "," + FormatDateTimeInEnglish(date, "d mmm yyyy hh:nn");
     for (int d = numDepths_; d >= 1; --d) out += "," + PrintedSingle(value[static_cast<std::size_t>(d)]);
     out += "\r\n";
     sum_.fill(0);

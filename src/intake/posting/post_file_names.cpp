@@ -7,6 +7,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_format.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
@@ -46,10 +47,10 @@ std::string NextFileName(std::string_view folder, std::string_view format, std::
     std::string name;
     try {
         const std::string base = WithTrailingSlash(folder);
-        name = base + UpperAscii(FormatDateTime(now(), format) + "." + std::string(extension));
+        name = base + UpperAscii(FormatDateTimeInEnglish(now(), format) + "." + std::string(extension));
         for (char letter = 'A'; letter < 'Z'; ++letter) {
             if (!OrdinaryFileExists(name)) return name;
-            name = base + UpperAscii(FormatDateTime(now(), format) + letter + "." + std::string(extension));
+            name = base + UpperAscii(FormatDateTimeInEnglish(now(), format) + letter + "." + std::string(extension));
         }
         if (!OrdinaryFileExists(name)) return name;
         ShowAndTrace("No free post file name: " + name + " and the names before it exist", true, true);

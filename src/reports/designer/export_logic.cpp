@@ -19,6 +19,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/printer_keeper.h"
@@ -833,7 +834,8 @@ void ExportLogic::CriteriaClick(int index, double today) {
                 SetWhere("(CRNTAMT-LOWERAMT) < " + NumberText(number));
             } else {
                 const double day = std::floor(today) + number;
-                SetWhere("EPIDATE < #" + Format(Variant::Date(day), "d mmm yyyy HH:MM") + "#");
+                // Kept in the report file: English months read back under any language.
+                SetWhere("EPIDATE < #" + FormatDateTimeInEnglish(day, "d mmm yyyy HH:MM") + "#");
             }
             break;
         }

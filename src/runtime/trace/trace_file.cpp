@@ -15,6 +15,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/vb/application.h"
+#include "base/vb/date_words.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "platform/ini/safe_file.h"
@@ -204,7 +205,7 @@ std::string ArchiveTraceFileName(std::string_view fileName, double now) {
     std::string result(folder);
     result += base;
     result += '_';
-    result += Format(Variant::Date(now), "yyyy_mmm_dd_HH_MM");
+    result += FormatDateTimeInEnglish(now, "yyyy_mmm_dd_HH_MM");
     // A name without an extension gets none, rather than a bare ".".
     if (dot != std::string_view::npos) {
         result += '.';

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/paths/file_paths.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "options/graph_options.h"
@@ -360,6 +361,18 @@ TEST_F(ExportLogicTest, CannedCriteriaTakeNumbersOnly) {
     ASSERT_FALSE(program.Messages().shown.empty());
     logic.FieldsClick("SITE");
     EXPECT_EQ(logic.Definition().Where, "SITE=");
+}
+
+// The criterion is kept in the report file, which a computer of another
+// language reads: its date keeps English months.
+TEST_F(ExportLogicTest, DueCriterionKeepsEnglishMonthsUnderAnotherLanguage) {
+    LocaleProfile french = Locale();
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(french);
+    logic.Load();
+    logic.Controls().CriteriaValue[1] = "10";
+    logic.CriteriaClick(1, DateSerial(2024, 2, 1));
+    EXPECT_EQ(logic.Definition().Where, "EPIDATE < #11 Feb 2024 00:00#");
 }
 
 TEST_F(ExportLogicTest, BuildingWithNeverSendsNothingAndAsksNothing) {

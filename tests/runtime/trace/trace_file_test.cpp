@@ -13,6 +13,7 @@
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "platform/db/connection.h"
 #include "runtime/settings/option_hooks.h"
@@ -339,6 +340,13 @@ TEST_F(TraceFileTest, ShowTraceFileNameClosesAndNamesIt) {
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "Messages in: " + DefaultName());
     EXPECT_EQ(program.Messages().shown[0].buttons, vbExclamation);
+}
+
+TEST_F(TraceFileTest, ArchiveNameKeepsEnglishMonthsUnderAnotherLanguage) {
+    LocaleProfile french = Locale();
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(french);
+    EXPECT_EQ(ArchiveTraceFileName("C:\\Logs\\trace.txt", kMarch5), "C:\\Logs\\trace_2024_Mar_05_14_30.txt");
 }
 
 TEST_F(TraceFileTest, NewTraceFileRenamesWhenTheUserAgrees) {
