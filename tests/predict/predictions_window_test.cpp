@@ -235,8 +235,9 @@ TEST_F(PredictionsTest, TheSitesDripGeometryBecomesTheWindowsDefaults) {
     logic.Box("txt_Irrigation", 7).SetValue(Variant(0));
     logic.SiteText_Change();
     logic.SaveSiteData();
-    EXPECT_EQ(view.TextOf("txt_Drippers", 1).text, "1.8");
-    EXPECT_EQ(view.TextOf("txt_Drippers", 0).text, "4");
+    // Each default keeps its unit, and the next site without geometry takes it back.
+    EXPECT_EQ(view.TextOf("txt_Drippers", 1).text, "1.8 m");
+    EXPECT_EQ(view.TextOf("txt_Drippers", 0).text, "4 l/hr");
     EXPECT_EQ(view.TextOf("txt_Drippers", 4).text, "100 cm");
     EXPECT_EQ(site.SavedField("WETWIDTH"), "0");
 }

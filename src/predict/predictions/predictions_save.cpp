@@ -89,12 +89,14 @@ void PredictionsLogic::FillSiteTables(FieldPairs& pairs, std::initializer_list<i
 }
 
 // The site's drip geometry becomes the window's defaults for the next site
-// that has none.
+// that has none. Each keeps its unit: the spacings are metres there beside
+// the site's centimetres, and a bare "1.8" would read as either.
 void PredictionsLogic::TakeOverDripDefaults() {
-    const std::tuple<int, int, double> rows[] = {{3, 1, 100}, {4, 2, 100}, {5, 0, 1}, {6, 3, 1}, {7, 4, 1}};
-    for (const auto& [box, defaultBox, divisor] : rows) {
+    const std::tuple<int, int, double, const char*> rows[] = {
+        {3, 1, 100, " m"}, {4, 2, 100, " m"}, {5, 0, 1, " l/hr"}, {6, 3, 1, " cm"}, {7, 4, 1, " cm"}};
+    for (const auto& [box, defaultBox, divisor, unit] : rows) {
         const double value = NumberOrZero(Box("txt_Irrigation", box).Value());
-        if (value > 0) view_.Text("txt_Drippers", defaultBox).SetText(Variant(value / divisor).ToText());
+        if (value > 0) view_.Text("txt_Drippers", defaultBox).SetText(Variant(value / divisor).ToText() + unit);
     }
 }
 
