@@ -371,6 +371,50 @@ TEST_F(PlotTest, TheAvailableWaterTextsNeverLieOverOneAnother) {
     }
 }
 
+// Upper, Lower and the reading crowded near the top or the bottom edge: the
+// stack of their available water would run off the chart; a maximum
+// application rate far over the drip blocks would print its text above it.
+// Every text stays whole inside the chart's height, the three apart.
+TEST_F(PlotTest, TextsNearTheTopOrBottomEdgeStayInsideTheChart) {
+    view.available = [](double amount) { return NumberText(amount) + "%"; };
+    for (int option : {1, 3, 4, 7}) ticked[static_cast<std::size_t>(option)] = true;
+    struct Case {
+        double upper, current, lower, maxRate;
+    };
+    const Case cases[] = {
+        {122, 120.5, 121, 0},  // both limits just over the reading, at the top
+        {71, 71.2, 70.5, 0},   // both just under it, at the bottom
+        {110, 80, 60, 400},    // the rate ten times the largest drip block
+    };
+    const double height = picture.Dev().ScaleHeight();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NumberText(c.upper) + "/" + NumberText(c.current) + "/" + NumberText(c.lower));
+        view.upper = c.upper;
+        view.currentRZ1 = c.current;
+        view.lower = c.lower;
+        data.drip = data.showMaxRate = c.maxRate > 0;
+        data.maxRate = c.maxRate;
+        Plot();
+        std::vector<std::pair<double, double>> available;
+        bool rate = false;
+        for (const draw::DeviceCall& call : picture.Recorder().Calls()) {
+            if (call.op != "Print") continue;
+            const std::size_t open = call.args.find('"');
+            const std::string text = call.args.substr(open + 1, call.args.find('"', open + 1) - open - 1);
+            const double top = std::stod(call.args.substr(call.args.find(',') + 1));
+            const double bottom = top + picture.Dev().TextHeight(text);
+            EXPECT_GE(top, 0) << text << " cut at the top";
+            EXPECT_LE(bottom, height) << text << " cut at the bottom";
+            if (!text.empty() && text.back() == '%') available.emplace_back(top, bottom);
+            rate = rate || text == "MAR";
+        }
+        EXPECT_EQ(rate, c.maxRate > 0);
+        ASSERT_EQ(available.size(), 3U);
+        std::sort(available.begin(), available.end());
+        for (std::size_t i = 1; i < available.size(); ++i) EXPECT_LE(available[i - 1].second, available[i].first);
+    }
+}
+
 TEST_F(PlotTest, WithoutRefillTheBarsAndCurrentDateStandOnTheBottomEdge) {
     view.refill = 0;
     Plot();

@@ -1,5 +1,6 @@
 #include "predict/predictions/prediction_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -117,6 +118,11 @@ void PredictionChart::PlotText(std::string_view tip, std::string_view text, doub
             double top = ay - h / 2;
             if (where == 1 || where == 7 || where == 8) top = ay - gapY - h;
             if (where >= 3 && where <= 5) top = ay + gapY;
+            // A text at a point near the top or bottom edge would be cut
+            // off there: it stands just inside the chart instead.
+            const auto topEdge = static_cast<double>(YToPixel(YMax));
+            const auto bottomEdge = static_cast<double>(YToPixel(YMin));
+            if (h <= bottomEdge - topEdge) top = std::clamp(top, topEdge, bottomEdge - h);
             dc.SetCurrentX(static_cast<float>(left));
             dc.SetCurrentY(static_cast<float>(top));
             dc.Print(text);

@@ -237,6 +237,22 @@ void PredictionChart::PlotAvailableWater(const ChartView& view, double x) {
         if (l->top < bottom) l->shift = std::ceil(bottom - l->top);
         bottom = l->top + l->shift + l->height;
     }
+    // Near the top or bottom edge the stack would run off the chart: it is
+    // pushed back inside, each text still clear of the one beside it.
+    std::array<Label*, 3> stack = {&limits[0], &current, &limits[1]};
+    std::sort(stack.begin(), stack.end(),
+              [](const Label* a, const Label* b) { return a->top + a->shift < b->top + b->shift; });
+    double edge = static_cast<double>(YToPixel(YMax));
+    for (Label* l : stack) {
+        if (l->top + l->shift < edge) l->shift = std::ceil(edge - l->top);
+        edge = l->top + l->shift + l->height;
+    }
+    edge = static_cast<double>(YToPixel(YMin));
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        Label* l = *it;
+        if (l->top + l->shift + l->height > edge) l->shift = std::floor(edge - l->height - l->top);
+        edge = l->top + l->shift;
+    }
     // A shift in whole pixels, as an amount, moves the text by those pixels.
     for (const Label* l : {&limits[0], &current, &limits[1]})
         PlotText("Available", l->text, x, l->amount - l->shift * UnitsPerPixel, l->position, 4);
