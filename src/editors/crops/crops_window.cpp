@@ -1133,7 +1133,12 @@ void CropsWindowLogic::CopyToAllSites() {
             if (!Crops().FindRID(cropID)) continue;
             // The copy, the update and the site's figures commit as one.
             const bool done = sites_.InOneTransaction("CopyCropData", [&] {
+                // The copy may give the site other keydata items and another
+                // place for its gains: what was typed is saved under the
+                // old ones, and the readings are read again under the new.
+                if (!sites_.Readings().SaveReadingsUnlessCancelled()) return false;
                 if (!sites_.CopyCropData(startDate_)) return false;
+                sites_.Readings().Forget();
                 seasons.UpdateReadings(true);
                 return true;
             });

@@ -269,6 +269,9 @@ protected:
         test::Press(w, "Copy");
         EXPECT_TRUE(chosen);
         test::Press(w, "Close");
+        // The window holds this program's sites: the next test's program
+        // makes its own.
+        delete &w;
         NoErrorReports("crop copied");
         ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
         EXPECT_EQ(Sites().SiteOption(41), 1);
@@ -590,6 +593,40 @@ TEST_F(SeasonEdits, KeydataItemsCopiedFromACropHoldTheSitesGains) {
     Check("keydata from the crop");
     Update();
     Check("updated again");
+}
+
+// The keydata items copied from a crop while the site's readings window is
+// open: the window reads the site's gains from those items from then on, and
+// a count typed there before the copy and not yet saved is kept, with the
+// gains already there.
+TEST_F(SeasonEdits, KeydataItemsCopiedFromACropReachTheOpenReadingsWindow) {
+    MakeSeason();
+    ASSERT_EQ(test::CurrentSiteStore().DRRow(), 0);
+    const long newest = Columns(1).back();
+    const long rain = Columns(3).at(0), irrigation = Columns(2).at(0);
+    test::SetReadingsDisplay(1);
+    test::TypeReadingsCell(*readings, Frm_ReadingsLogic::fi_FirstScrollRow, newest, "3650");
+    test::SetReadingsDisplay(0);
+    CopyKeydataRowsFromACrop();
+    QApplication::processEvents();
+    CVCRData& s = test::CurrentSiteStore();
+    EXPECT_EQ(s.DIRow(), s.RowNumber("K4"));
+    EXPECT_EQ(s.EIRow(), s.RowNumber("K2"));
+    EXPECT_EQ(s.DRRow(), s.RowNumber("K3"));
+    EXPECT_EQ(s.ERRow(), s.RowNumber("K1"));
+    EXPECT_GT(s.DRRow(), 0);
+    // What the window shows is the store read again from the file.
+    EXPECT_EQ(readings->Logic().Store()->Text(s.DeliveredRow(), rain), "12");
+    EXPECT_EQ(readings->Logic().Store()->Text(s.DeliveredRow(), irrigation), "25");
+    test::SetReadingsDisplay(1);
+    EXPECT_EQ(readings->Logic().Store()->Text(s.FirstProbeRow(), newest), "3650");
+    test::SetReadingsDisplay(0);
+    s.SetLoaded(false);
+    ASSERT_TRUE(s.RefreshReadings(0));
+    test::SetReadingsDisplay(1);
+    EXPECT_EQ(s.Value(s.FirstProbeRow(), newest).ToText(), "3650") << "the typed count was not saved";
+    test::SetReadingsDisplay(0);
+    NoErrorReports("crop copied");
 }
 
 // The root zone narrowed in the site editor changes no cell of the readings:
