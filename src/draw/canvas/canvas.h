@@ -261,6 +261,11 @@ public:
     // behind it, as the legend's labels do.
     void LabelXYInGraph(const std::string& text, double x, double y, std::int16_t orientation, float size,
                         float rotation, bool bold);
+    // A label at a point of the graph that is read there (an amount above
+    // its block, a date below it): near the graph's top or foot it stands
+    // just inside the graph's height rather than past it.
+    void LabelXYInsideGraph(const std::string& text, double x, double y, std::int16_t orientation, float size,
+                            float rotation, bool bold);
     // A line of the axes and their grids: drawn, and kept until the next
     // graph's axes or the next picture for the labels drawn over it.
     void RuleXyToXy(double x1, double y1, double x2, double y2, const std::string& tooltip);
@@ -333,6 +338,7 @@ private:
     };
     std::vector<Rule> f_Rules;
     bool fb_LabelClearOfRules = false;
+    bool fb_LabelInsideGraph = false;
     LabelPlaces f_GraphLabels;
 
     // Geometry, axis arrays indexed 1 and 2.

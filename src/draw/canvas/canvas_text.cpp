@@ -91,6 +91,13 @@ void CCanvas::LabelXYInGraph(const std::string& text, double x, double y, std::i
     fb_LabelClearOfRules = false;
 }
 
+void CCanvas::LabelXYInsideGraph(const std::string& text, double x, double y, std::int16_t orientation, float size,
+                                 float rotation, bool bold) {
+    fb_LabelInsideGraph = true;
+    LabelXY(text, x, y, orientation, size, rotation, bold);
+    fb_LabelInsideGraph = false;
+}
+
 void CCanvas::LabelXY(const std::string& text, double x, double y, std::int16_t orientation, float size, float rotation,
                       bool bold, const std::string& tooltip, bool border) {
     if (x != x || y != y || !InClip(x, y)) return;
@@ -188,6 +195,11 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
                     dc.Rectangle(X, Y, X + W, Y + H);
                 }
                 fb_ShowDebugLines = false;
+                if (fb_LabelInsideGraph && !rotated) {
+                    const std::int32_t upper = std::min(fl_GraphLeftD[2], fl_GraphRightD[2]);
+                    const std::int32_t lower = std::max(fl_GraphLeftD[2], fl_GraphRightD[2]);
+                    if (H <= lower - upper) Y = std::clamp(Y, upper, lower - H);
+                }
                 if (fb_LabelClearOfRules && !rotated) {
                     // A line's name at its end and a limit's label beside
                     // its line meet where the line ends near the limit.

@@ -68,8 +68,8 @@ void CVQGraph::PlotPrediction(std::int16_t which) {
                 const std::string info = p->StepInfo(g, s, 1);
                 if (f_PlotLine) c.LineXyToXy(x0, y0, x1, y1, {}, -1);
                 if (f_StartLabel)
-                    c.LabelXY(p->StepDwuText(g, s, f_Units, 0), Number(p->StepMiddleDate(g, s)),
-                              Number(p->StepMiddleValue(g, s)), 1, 100, 0, false);
+                    c.LabelXYInsideGraph(p->StepDwuText(g, s, f_Units, 0), Number(p->StepMiddleDate(g, s)),
+                                         Number(p->StepMiddleValue(g, s)), 1, 100, 0, false);
                 if (f_PlotSymbols)
                     mark(x1, y1, info);
                 else
@@ -137,10 +137,12 @@ void CVQGraph::PlotPredictedNonDrip() {
             c.RestoreGraphicState();
             // A small irrigation is hard to see: its amount is always shown.
             const bool small = std::fabs(delivered) < 0.2;
-            if (f_EndLabel) c.LabelXY(Format(x1, "d mmm"), x1, base, -3, 100, 0, false);
-            if (f_DataLabels || small) c.LabelXY(p->GainDeliverAmountText(g, f_Units), x1, top, -8, 100, 0, false);
+            if (f_EndLabel) c.LabelXYInsideGraph(Format(x1, "d mmm"), x1, base, -3, 100, 0, false);
+            if (f_DataLabels || small)
+                c.LabelXYInsideGraph(p->GainDeliverAmountText(g, f_Units), x1, top, -8, 100, 0, false);
             if (f_PDWUOnRZ1)
-                c.LabelXY(p->GainDWUText(g, f_Units), p->DripMiddleDate(g), p->DripMiddleBottom(g), 4, 100, 0, false);
+                c.LabelXYInsideGraph(p->GainDWUText(g, f_Units), p->DripMiddleDate(g), p->DripMiddleBottom(g), 4, 100,
+                                     0, false);
             if (f_HotSpots)
                 f_HotSpots->AddInfoPoint(p->GainDeliverAmountText(g, true), c.DeviceX(p->DripMiddleDate(g)),
                                          c.DeviceY(p->DripMiddleBottom(g)), 0, 0, -1, 0);
@@ -154,7 +156,7 @@ void CVQGraph::PlotPredictedNonDrip() {
                 if (f_PlotSymbols || small)
                     c.PlotSymbolXY(PlotStyles().Style(81).Symbol, p->GainScheduleDate(g), effectiveTop, {}, 2);
                 if (f_DataLabels)
-                    c.LabelXY(p->GainEffectiveAmountText(g, f_Units), e2, effectiveTop, -1, 100, 0, false);
+                    c.LabelXYInsideGraph(p->GainEffectiveAmountText(g, f_Units), e2, effectiveTop, -1, 100, 0, false);
                 UseAndSetYStyle(82);
             }
         }
@@ -178,7 +180,7 @@ void CVQGraph::PlotPredictedDrip() {
                 c.SetDrawWidthPoints(1);
                 c.SetDrawStyle(2);
                 c.LineXyToXy(p->CurrentDateValue(), rate, c.GraphRightP(1), rate, text, -1);
-                c.LabelXY(text, c.GraphRightP(1), rate, 7, 100, 0, false);
+                c.LabelXYInsideGraph(text, c.GraphRightP(1), rate, 7, 100, 0, false);
             } catch (...) {
                 c.RestoreGraphicState();
                 throw;
@@ -194,8 +196,8 @@ void CVQGraph::PlotPredictedDrip() {
             const double x2 = NudgeX(p->GainEndDate(g), f_StyleNumber);
             PlotDripBlock(x1, x2, p->DripGainDeliverAmount(g), f_StyleNumber);
             if (f_PDWUOnRZ1)
-                c.LabelXY(p->GainDWUText(g, f_AppliedUnits), p->DripMiddleDate(g), p->DripMiddleBottom(g), 4, 100, 0,
-                          false);
+                c.LabelXYInsideGraph(p->GainDWUText(g, f_AppliedUnits), p->DripMiddleDate(g), p->DripMiddleBottom(g), 4,
+                                     100, 0, false);
             previousEnd = f_PlotLine || f_EndLabel ? p->DripTargetDate(g) : x2;
         }
     });
@@ -223,7 +225,7 @@ void CVQGraph::PlotPredictedLine(std::int16_t style) {
             if (f_PlotSymbols) c.PlotSymbolXY(PlotStyles().Style(style).Symbol, p->GainEndDate(i), limit, {}, 2);
             const std::string text = MyFormatN(Variant(limit), "", 11, true);
             const std::string info = name + ":" + text + " on " + Format(p->GainEndDate(i), "d mmm yyyy");
-            if (f_DataLabels) c.LabelXY(text, p->GainEndDate(i), limit, orientation, 100, 0, false);
+            if (f_DataLabels) c.LabelXYInsideGraph(text, p->GainEndDate(i), limit, orientation, 100, 0, false);
             if (f_HotSpots)
                 f_HotSpots->AddInfoPoint(info, c.DeviceX(p->GainStartDate(i)), c.DeviceY(limit), 0, 0, -1, 0);
             previous = limit;
@@ -248,7 +250,7 @@ void CVQGraph::PlotPredictedRain() {
             double x = NudgeX(date, f_StyleNumber);
             double top = base + p->GainDeliverAmount(i);
             if (f_PlotLine) c.LineXyToXy(x, base, x, top, {}, -1);
-            if (f_DataLabels) c.LabelXY(p->GainDeliverAmountText(i, f_Units), x, top, 8, 100, 0, false);
+            if (f_DataLabels) c.LabelXYInsideGraph(p->GainDeliverAmountText(i, f_Units), x, top, 8, 100, 0, false);
             if (f_HotSpots)
                 f_HotSpots->AddInfoPoint("Predicted rain=" + p->GainDeliverAmountText(i, true) + "\r\n" + when,
                                          c.DeviceX(date), c.DeviceY(top), 0, 0, -1, 0);
@@ -257,7 +259,8 @@ void CVQGraph::PlotPredictedRain() {
                 x = NudgeX(date, 79);
                 top = base + p->GainEffectiveAmount(i);
                 if (f_PlotLine) c.LineXyToXy(x, base, x, top, {}, -1);
-                if (f_DataLabels) c.LabelXY(p->GainEffectiveAmountText(i, f_Units), x, top, 1, 100, 0, false);
+                if (f_DataLabels)
+                    c.LabelXYInsideGraph(p->GainEffectiveAmountText(i, f_Units), x, top, 1, 100, 0, false);
                 if (f_HotSpots)
                     f_HotSpots->AddInfoPoint("effective=" + p->GainEffectiveAmountText(i, true) + "\r\n" + when,
                                              c.DeviceX(date), c.DeviceY(top), 0, 0, -1, 0);

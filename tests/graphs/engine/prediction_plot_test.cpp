@@ -1,5 +1,6 @@
 // A prediction of the store drawn on the time graph: the predicted RZ1 line,
 // the irrigation and drip blocks under it and the predicted limit lines.
+#include "base/vb/vb_format.h"
 #include "graph_fixture.h"
 #include "predict/predict.h"
 
@@ -168,6 +169,38 @@ TEST_F(PredictionPlotTest, DripTargetsOnlyWithDripBlocks) {
                                                  std::to_string(Graph().C().DeviceY(240)));
         EXPECT_EQ(crosses, plotAs == 2 ? 2 : 0) << plotAs << "\n" << log;
         EXPECT_EQ(hotSpots.Starting("Predicted drip").size(), plotAs == 2 ? 2u : 0u) << plotAs;
+    }
+}
+
+// An irrigation block up to the graph's top has its amount above it, and
+// one on the graph's foot its date below it: both stay inside the graph's
+// height, where they are read, not over the title or the time axis's dates.
+TEST_F(PredictionPlotTest, LabelsAtTheTopOrFootStayInsideTheGraph) {
+    const std::int32_t top = Graph().C().GraphLeftD(2), foot = Graph().C().GraphRightD(2);
+    const std::int32_t h = Graph().C().TextHeightD();
+    const struct {
+        const char* what;
+        bool amount, date;
+        std::string text;
+    } cases[] = {{"amount above", true, false, "300"}, {"date below", false, true, Format(45002.0, "d mmm")}};
+    for (const auto& c : cases) {
+        PlotStyle& style = PlotStyles().Style(82);
+        style.DataLabels = c.amount ? 1 : 0;
+        style.EndLabel = c.date ? 1 : 0;
+        Predict({{1, 45000, 45000, 0, {{45000, 200}, {45001, 190}}, 150, 250},
+                 {2, 45002, 45003, 300, {{45003, 300}, {45004, 290}}, 160, 260},
+                 {15, 45005, 45005, 0, {{45005, 240}}}});
+        picture.Recorder().ClearLog();
+        Graph().PlotPrediction(3);
+        int labels = 0;
+        for (const draw::DeviceCall& call : picture.Recorder().Calls()) {
+            if (call.op != "TextOut" || call.args.find("\"" + c.text + "\"") == std::string::npos) continue;
+            ++labels;
+            const int y = std::stoi(call.args.substr(call.args.find(',') + 1));
+            EXPECT_GE(y, top) << c.what << ": " << call.args;
+            EXPECT_LE(y + h, foot) << c.what << ": " << call.args;
+        }
+        EXPECT_EQ(labels, 1) << c.what << "\n" << Log();
     }
 }
 
