@@ -162,6 +162,38 @@ TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
     }
 }
 
+// "Close after posting": the "Posting finished" box comes up over the window
+// still open, its status saying so, and the window goes once the box is
+// answered; unticked, it stays.
+TEST_F(PostReadingsWindowTest, ThePostingFinishedBoxComesBeforeTheWindowCloses) {
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "close after posting" : "left open");
+        std::string text = test::ReadFile(program.Home() + "pf/27FEB26.PST").replace(0, 1, " ");
+        const std::size_t at = text.find("\n3,46080.4375,") + 14;
+        text.replace(at, 1, close ? "7" : "8");
+        program.WriteFile("pf/27FEB26.PST", text);
+        if (!window->isVisible()) {
+            window->show();
+            QApplication::processEvents();
+        }
+        window->Logic().RefreshPostFilesDropdown();
+        window->chk_pause->setChecked(false);
+        window->Chk_CloseAfterPosting->setChecked(close);
+        answers = {1};
+        std::vector<std::pair<bool, std::string>> atTheBox;
+        program.Messages().whileShown = [&] {
+            if (program.Messages().shown.back().text.rfind("Posting finished", 0) == 0)
+                atTheBox.emplace_back(window->isVisible(), window->lbl_Status->text().toStdString());
+        };
+        test::Press(*window, "Post");
+        program.Messages().whileShown = {};
+        ASSERT_EQ(atTheBox.size(), 1u);
+        EXPECT_TRUE(atTheBox[0].first) << "the box came over a window already gone";
+        EXPECT_EQ(atTheBox[0].second, "Posting finished");
+        EXPECT_EQ(window->isVisible(), !close);
+    }
+}
+
 // The run keeps the hourglass from site to site, but a wait for the user's
 // press shows the normal pointer, and the run's end leaves it normal.
 TEST_F(PostReadingsWindowTest, EachWaitShowsTheNormalPointer) {
