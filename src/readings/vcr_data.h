@@ -23,6 +23,7 @@
 #include "formulas/formula_sources.h"
 #include "readings/graph_line.h"
 #include "readings/readings_services.h"
+#include "readings/store_records.h"
 #include "readings/update_settings.h"
 #include "runtime/controls/forms.h"
 #include "runtime/files/file_lists.h"
@@ -452,6 +453,8 @@ public:
     // and what a pass keeps for the next is of no use to that one.
     bool PassedUnderArrangement() const { return arrangementStamp_ != 0 && passedArrangement_ == arrangementStamp_; }
     void NotePassed() { passedArrangement_ = arrangementStamp_; }
+    // What the update keeps of the store from one pass to the next.
+    StoreRecords& KeptRecords() const { return keptRecords_; }
     // The greatest of every column's stamps, the fixed records' too: no
     // column changed after it, whatever the layout did since.
     std::uint64_t LatestColumnStamp() const;
@@ -819,6 +822,7 @@ private:
     std::uint64_t layoutStamp_ = 0;
     std::uint64_t arrangementStamp_ = 0;
     std::uint64_t passedArrangement_ = 0;
+    mutable StoreRecords keptRecords_;
     std::uint64_t cleanStamp_ = 0;
     std::uint64_t tableWrites_ = 0;
     // The change stamp at which a refresh's save question was cancelled.

@@ -176,6 +176,9 @@ public:
     // The same by the table's key, made once for many looks.
     static std::string TableKey(std::string_view schema, std::string_view table);
     std::uint64_t TableWrites(const std::string& key) const;
+    // The count itself, which stays where it is while the connection is
+    // open, for a reader that looks at it often.
+    const std::uint64_t& TableWritesCount(const std::string& key) { return tableWrites_[key]; }
     // Rows changed that no table's count saw: a DELETE of a whole table
     // empties it at once, unseen row by row. Moves when one ran.
     std::int64_t UnseenWrites() const;

@@ -503,7 +503,9 @@ void Recordset::Load() {
             if (!ref.rowTable) continue;
             inject += " " + QuoteIdentifier(ref.alias) + ".rowid AS " +
                       QuoteIdentifier("__rid" + std::to_string(ridCount)) + ",";
-            tables_.push_back({ref.alias, ref.schema, ref.source, Connection::TableKey(ref.schema, ref.source)});
+            std::string key = Connection::TableKey(ref.schema, ref.source);
+            const std::uint64_t* writes = &c.TableWritesCount(key);
+            tables_.push_back({ref.alias, ref.schema, ref.source, std::move(key), writes});
             ++ridCount;
         }
         sql.insert(t.selectListPos, inject);
@@ -566,7 +568,7 @@ Recordset::Mark Recordset::TakeMark() {
 std::vector<std::uint64_t> Recordset::TableWrites() const {
     std::vector<std::uint64_t> writes;
     writes.reserve(tables_.size());
-    for (const Table& table : tables_) writes.push_back(connection_->TableWrites(table.key));
+    for (const Table& table : tables_) writes.push_back(*table.writes);
     return writes;
 }
 
@@ -575,7 +577,7 @@ bool Recordset::WritesOnlyOwn() const {
         return false;
     }
     for (std::size_t k = 0; k < tables_.size(); ++k) {
-        if (connection_->TableWrites(tables_[k].key) != mark_.writes[k]) return false;
+        if (*tables_[k].writes != mark_.writes[k]) return false;
     }
     return true;
 }
@@ -586,7 +588,7 @@ void Recordset::NoteOwnWrites(bool wasCurrent) {
         marked_ = false;
         return;
     }
-    for (std::size_t k = 0; k < tables_.size(); ++k) mark_.writes[k] = connection_->TableWrites(tables_[k].key);
+    for (std::size_t k = 0; k < tables_.size(); ++k) mark_.writes[k] = *tables_[k].writes;
 }
 
 bool Recordset::StillCurrent() {

@@ -166,6 +166,9 @@ private:
     struct Table {
         std::string alias, schema, source;
         std::string key;  // the connection's key of its written rows
+        // Its count of written rows, read at every look whether the rows
+        // are current: found once, not by its key in the connection's map.
+        const std::uint64_t* writes = nullptr;
     };
     // A row's cells and base-table row ids live in the row store's blocks.
     struct Row {

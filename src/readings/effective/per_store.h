@@ -1,10 +1,12 @@
 #pragma once
-// Records the pass keeps from one pass to the next, one a store, keyed by
-// the store's address. Stores that are gone leave theirs behind until there
-// are many; a new store at a gone one's address has another arrangement
-// stamp, which every record is made under and checked against.
-#include <cstddef>
-#include <unordered_map>
+// Records the pass keeps from one pass to the next, one a store, held in
+// the store (StoreRecords): a store that is gone takes its records with it.
+// Every record is made under the store's arrangement stamp and checked
+// against it.
+#include <cstdint>
+#include <memory>
+
+#include "readings/store_records.h"
 
 namespace terva {
 
@@ -13,21 +15,29 @@ class CVCRData;
 template <class Record>
 class PerStore {
 public:
+    PerStore() : keeper_(StoreRecords::NewKeeper()) {}
+    ~PerStore() { StoreRecords::KeeperGone(keeper_); }
+    PerStore(const PerStore&) = delete;
+    PerStore& operator=(const PerStore&) = delete;
+
     // The store's record, made empty if it has none.
     Record& At(const CVCRData& store) {
-        if (records_.size() >= kMost && !records_.contains(&store)) records_.clear();
-        return records_[&store];
+        StoreRecords& records = RecordsOf(store);
+        if (StoreRecords::Kept* kept = records.Find(keeper_)) return static_cast<Held*>(kept)->record;
+        return static_cast<Held&>(records.Put(keeper_, std::make_unique<Held>())).record;
     }
     // The store's record, or nullptr.
     Record* Find(const CVCRData& store) {
-        const auto found = records_.find(&store);
-        return found == records_.end() ? nullptr : &found->second;
+        StoreRecords::Kept* kept = RecordsOf(store).Find(keeper_);
+        return kept ? &static_cast<Held*>(kept)->record : nullptr;
     }
-    void Forget(const CVCRData& store) { records_.erase(&store); }
+    void Forget(const CVCRData& store) { RecordsOf(store).Drop(keeper_); }
 
 private:
-    static constexpr std::size_t kMost = 4096;
-    std::unordered_map<const CVCRData*, Record> records_;
+    struct Held final : StoreRecords::Kept {
+        Record record{};
+    };
+    std::uint32_t keeper_;
 };
 
 }  // namespace terva
