@@ -29,6 +29,7 @@
 #include "schedule/ui/frm_schedule_options.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
+#include "windows/ui/qt_child_window.h"
 #include "windows/ui/qt_window_input.h"
 
 namespace terva {
@@ -201,6 +202,9 @@ void frm_Schedule::Build() {
         // The rows' panes are as tall as all rows: their pictures keep only
         // the rows in view.
         if (i == 2 || i == 3) pane->SetBand(0, 1);
+        // The rows take the keys: Tab reaches them, and the window made
+        // active again gives them back. A press gives a pane the keys itself.
+        if (i == 2) pane->setFocusPolicy(Qt::TabFocus);
         Pic_ListBox[static_cast<std::size_t>(i)] = pane;
         auto& tip = tips_[static_cast<std::size_t>(i)];
         tip = std::make_unique<CToolTip>();
@@ -412,6 +416,8 @@ void RegisterScheduleWindowOpener() {
         QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });
+        // The rows, whose keys step through them.
+        OpensWorkingIn(*sub, *window->Pic_ListBox[2]);
         // First opened, it takes most of the main window, so that a season's
         // rows and their diagram show whole.
         WindowLoadState(sub, kSchedulePlace, 0, 0, 0);

@@ -4,11 +4,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
@@ -127,6 +129,21 @@ void KeepLeastHeightForWidth(QWidget& content) {
     g.setHeight(std::max(g.height(), std::min(height, room)));
     if (g.bottom() >= room) g.moveTop(std::max(0, room - g.height()));
     sub->setGeometry(g);
+}
+
+void OpensWorkingIn(QMdiSubWindow& sub, QWidget& work) {
+    QMdiArea* area = sub.mdiArea();
+    if (area == nullptr) return;
+    QPointer<QWidget> control(&work);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    // Heard after the window's own activation, which loads what the control shows.
+    *connection = QObject::connect(area, &QMdiArea::subWindowActivated, &work,
+                                   [&sub, control, connection](QMdiSubWindow* active) {
+                                       if (active != &sub) return;
+                                       QObject::disconnect(*connection);
+                                       if (control && control->isVisible() && control->isEnabled())
+                                           control->setFocus(Qt::OtherFocusReason);
+                                   });
 }
 
 void QtChildWindow::MoveNormal(const TwipRect& place) {

@@ -36,6 +36,13 @@ int LeastContentHeight(const QWidget& content, int width);
 // sub-window grown to hold it where the area has room.
 void KeepLeastHeightForWidth(QWidget& content);
 
+// The control a window opens for work in (its grid, its graph) takes the
+// keyboard when its sub-window is first made active: the main window's area
+// gives it to the first control of the tab order, a box or a button, where
+// the keys did nothing for the grid until it was clicked. Later activations
+// keep the control the user left the keyboard in.
+void OpensWorkingIn(QMdiSubWindow& sub, QWidget& work);
+
 class QtChildWindow : public QObject, public IChildWindow {
     Q_OBJECT
 public:

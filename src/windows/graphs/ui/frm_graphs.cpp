@@ -624,6 +624,7 @@ void ShowGraphsWindow() {
         if (active == sub) window->Activate();
         TellReportEditor(active != nullptr && active == sub);
     });
+    OpensWorkingIn(*sub, *window->pct_Graph);
     WindowLoadState(sub, kGraphsPlace, 0, 0, 0);
     sub->show();
     // Not made active (opened by a start's restore, before the main window

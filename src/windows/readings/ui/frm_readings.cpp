@@ -35,6 +35,7 @@
 #include "windows/child_windows.h"
 #include "windows/readings/readings_window_program.h"
 #include "windows/ui/mdi_terva.h"
+#include "windows/ui/qt_child_window.h"
 #include "windows/ui/qt_navigation_bar.h"
 #include "windows/ui/qt_window_input.h"
 
@@ -480,6 +481,8 @@ void ShowReadingsWindow() {
     QObject::connect(main->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
         if (active == sub) window->Activate();
     });
+    // The current cell's box, as the window's first activation shows it.
+    OpensWorkingIn(*sub, *window->txt_DataEntry);
     WindowLoadState(sub, kReadingsPlace, 0, 0, 0);
     sub->show();
     // Not made active (opened by a start's restore, before the main window

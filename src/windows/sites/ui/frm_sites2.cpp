@@ -835,6 +835,7 @@ void RegisterSitesWindow(MDIForm_Terva& main) {
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });
+        OpensWorkingIn(*sub, *window->MSHFlexGrid_Sites);
         // First opened, it takes most of the main window: the headings and
         // a season's rows in sight.
         WindowLoadState(sub, kSitesPlace, 0, 0, 0);

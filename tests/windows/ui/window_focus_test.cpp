@@ -1,0 +1,258 @@
+// The windows that open for work in a grid or a graph, opened as the menus
+// and the other windows open them on the demonstration season: the keyboard
+// is in the grid (the graph, the rows) at once, on a current cell, so that
+// the first key a user presses works there without a click; Tab goes round
+// the window's controls and back to it; leaving the window and coming back
+// gives the keyboard back to it.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "schedule/ui/frm_schedule.h"
+#include "seasons/ui/frm_seasons.h"
+#include "support/ui/clicks.h"
+#include "support/ui/first_start.h"
+#include "windows/child_windows.h"
+#include "windows/graphs/ui/frm_graphs.h"
+#include "windows/readings/readings_grid.h"
+#include "windows/readings/ui/frm_readings.h"
+#include "windows/sites/ui/frm_sites2.h"
+#include "windows/ui/mdi_terva.h"
+
+namespace terva {
+namespace {
+
+using test::SendKey;
+
+// What a key did, read before and after it as the user would see it.
+using Look = std::function<std::string(MDIForm_Terva&)>;
+
+// The pop-up menu that opens during `press`, shut again at once; its
+// first item's caption, or "" when none opened.
+std::string PopUpOpenedBy(const std::function<void()>& press) {
+    std::string first;
+    QTimer::singleShot(0, [&first] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* item : menu->actions())
+            if (item->isVisible() && !item->isSeparator() && first.empty()) first = item->text().toStdString();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &escape);
+    });
+    press();
+    QApplication::processEvents();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    return first;
+}
+
+std::string Name(const QWidget* w) { return w ? w->objectName().toStdString() : std::string("nothing"); }
+
+class WindowFocusTest : public FirstStartTest {};
+
+// Each window opened as the menus open it: the keyboard is in its work
+// control, on the current site or cell, and a first key does its work there
+// (before, it went to the first box or button of the strip: the season box,
+// "Sites", the site list, "&Close", where it did nothing of the kind).
+TEST_F(WindowFocusTest, EachWindowOpensWithTheKeyboardInItsGridOrGraph) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    const struct Case {
+        const char* window;
+        std::function<QWidget*(MDIForm_Terva&)> work;
+        Qt::Key key;
+        QString typed;
+        Look look;
+    } cases[] = {
+        // The current site is the season's last: Up goes to the one above,
+        // the status line naming it.
+        {window_names::kSites,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<frm_Sites2>(m)->MSHFlexGrid_Sites; },
+         Qt::Key_Up,
+         {},
+         [](MDIForm_Terva& m) {
+             frm_Sites2* w = OpenChild<frm_Sites2>(m);
+             return std::to_string(w->MSHFlexGrid_Sites->currentIndex().row()) + " " +
+                    w->lbl_status->text().toStdString();
+         }},
+        // A figure typed replaces the current cell's text, selected in its
+        // box, as in a spreadsheet.
+        {window_names::kReadings,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<Frm_Readings>(m)->txt_DataEntry; }, Qt::Key_6,
+         QStringLiteral("6"),
+         [](MDIForm_Terva& m) { return OpenChild<Frm_Readings>(m)->txt_DataEntry->text().toStdString(); }},
+        // The Menu key opens the graph's pop-up.
+        {window_names::kGraphs,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<frm_Graphs>(m)->pct_Graph; },
+         Qt::Key_Menu,
+         {},
+         nullptr},
+        // Right moves the diagram a day on.
+        {window_names::kSchedule,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<frm_Schedule>(m)->Pic_ListBox[2]; },
+         Qt::Key_Right,
+         {},
+         [](MDIForm_Terva& m) { return std::to_string(OpenChild<frm_Schedule>(m)->HScroll1->value()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        // As the user comes back to the main window from a pop-up.
+        main.activateWindow();
+        ChildWindows().Open(c.window);
+        QApplication::processEvents();
+        QWidget* work = c.work(main);
+        ASSERT_NE(work, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, work) << "the keyboard is in " << Name(focus) << ", active "
+                               << Name(QApplication::activeWindow()) << " popup "
+                               << Name(QApplication::activePopupWidget());
+        if (c.look) {
+            const std::string before = c.look(main);
+            SendKey(*focus, c.key, Qt::NoModifier, c.typed);
+            QApplication::processEvents();
+            EXPECT_NE(c.look(main), before) << "the key changed nothing";
+        } else {
+            EXPECT_NE(PopUpOpenedBy([&] { SendKey(*focus, c.key); }), "") << "no pop-up";
+        }
+        ChildWindows().Unload(c.window);
+        QApplication::processEvents();
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The sites grid opens on the current site's row; its readings box opens
+// green with its text chosen, as the box the keys type into.
+TEST_F(WindowFocusTest, TheGridsOpenOnTheirCurrentCellShownAsTheKeyboardsPlace) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* sites = ShowChild<frm_Sites2>(main, window_names::kSites);
+    ASSERT_NE(sites, nullptr);
+    QTableView* grid = sites->MSHFlexGrid_Sites;
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_GE(grid->currentIndex().row(), 1) << "no site row is current";
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), {}));
+    EXPECT_NE(sites->lbl_status->text().toStdString().find(Seasons().Sites().RName()), std::string::npos)
+        << sites->lbl_status->text().toStdString();
+    auto* readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
+    ASSERT_NE(readings, nullptr);
+    QLineEdit* box = readings->txt_DataEntry;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), box->text()) << "the cell's text is not chosen";
+    const QImage look = box->grab().toImage();
+    EXPECT_EQ(look.pixelColor(look.width() - 3, look.height() / 2), QColor(0, 255, 0)) << "the box is not green";
+    main.close();
+}
+
+// Another window made active and this one again gives the keyboard back to
+// the work control; Tab from it goes round the window's own controls and
+// back to it (the schedule's rows were neither given back nor reached by Tab).
+TEST_F(WindowFocusTest, TheKeyboardComesBackToTheWorkControlAndTabGoesRoundToIt) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* seasons = main.findChild<frm_Seasons*>();
+    ASSERT_NE(seasons, nullptr);
+    const struct {
+        const char* window;
+        std::function<QWidget*(MDIForm_Terva&)> work;
+    } cases[] = {
+        {window_names::kSites,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<frm_Sites2>(m)->MSHFlexGrid_Sites; }},
+        {window_names::kReadings,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<Frm_Readings>(m)->txt_DataEntry; }},
+        {window_names::kGraphs, [](MDIForm_Terva& m) -> QWidget* { return OpenChild<frm_Graphs>(m)->pct_Graph; }},
+        {window_names::kSchedule,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<frm_Schedule>(m)->Pic_ListBox[2]; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ChildWindows().Open(c.window);
+        QApplication::processEvents();
+        QWidget* work = c.work(main);
+        ASSERT_NE(work, nullptr);
+        QWidget* window = FrameNamed(main, c.window);
+        ASSERT_NE(window, nullptr);
+        // Where a click leaves it.
+        work->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), work);
+        main.MdiArea()->setActiveSubWindow(FrameOf(seasons));
+        QApplication::processEvents();
+        ASSERT_TRUE(FrameOf(seasons)->isAncestorOf(QApplication::focusWidget()));
+        main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), work) << "back in " << Name(QApplication::focusWidget());
+
+        int presses = 0;
+        do {
+            SendKey(*QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            ++presses;
+            ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()))
+                << "Tab left the window for " << Name(QApplication::focusWidget());
+        } while (QApplication::focusWidget() != work && presses < 60);
+        EXPECT_EQ(QApplication::focusWidget(), work) << "Tab never came back after " << presses << " presses";
+        EXPECT_GT(presses, 1) << "Tab stays put";
+        ChildWindows().Unload(c.window);
+        QApplication::processEvents();
+    }
+    main.close();
+}
+
+// Keyboard only, from the seasons window to a site's graph: Alt+S opens the
+// sites, the arrows choose a site, Enter opens its graph, the Menu key its
+// pop-up; the keys had done nothing in the grid until it was clicked.
+TEST_F(WindowFocusTest, FromTheSeasonsToASitesGraphByTheKeysAlone) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* seasons = main.findChild<frm_Seasons*>();
+    ASSERT_NE(seasons, nullptr);
+    main.MdiArea()->setActiveSubWindow(FrameOf(seasons));
+    seasons->lst_Seasons->setFocus();
+    QApplication::processEvents();
+    test::AltKey(*QApplication::focusWidget(), Qt::Key_S, QStringLiteral("s"));
+    // The button is seen pressed for a moment first.
+    QElapsedTimer waited;
+    waited.start();
+    while (!ChildWindows().FormLoaded(window_names::kSites) && waited.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto* sites = OpenChild<frm_Sites2>(main);
+    ASSERT_NE(sites, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), sites->MSHFlexGrid_Sites) << Name(QApplication::focusWidget());
+    const int row = sites->MSHFlexGrid_Sites->currentIndex().row();
+    SendKey(*QApplication::focusWidget(), Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(sites->MSHFlexGrid_Sites->currentIndex().row(), row - 1);
+    const long site = Seasons().Sites().CurrentRID();
+    SendKey(*QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    EXPECT_NE(graphs->windowTitle().toStdString().find(Seasons().Sites().RName()), std::string::npos)
+        << graphs->windowTitle().toStdString();
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    ASSERT_EQ(QApplication::focusWidget(), graphs->pct_Graph) << Name(QApplication::focusWidget());
+    EXPECT_NE(PopUpOpenedBy([&] { SendKey(*graphs->pct_Graph, Qt::Key_Menu); }), "") << "no pop-up";
+    ExpectNoErrorReports();
+    main.close();
+}
+
+}  // namespace
+}  // namespace terva
