@@ -238,7 +238,9 @@ long CSeasons::RID() {
 
 bool CSeasons::RefreshSites() { return RefreshSeasons() && sites_->RefreshSites(); }
 
-SeasonListsMark CSeasons::ListsMark() { return {databaseName_, RID(), changeStamp_, sites_->ChangeStamp()}; }
+SeasonListsMark CSeasons::ListsMark() {
+    return {databaseName_, RID(), sites_->CurrentRID(), changeStamp_, sites_->ChangeStamp()};
+}
 
 bool CSeasons::RefreshReadings() { return RefreshSites() && sites_->Readings().RefreshReadings(0); }
 

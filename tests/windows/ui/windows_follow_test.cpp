@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -731,6 +732,52 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, PostingFollows, testing::ValuesIn(kPostingW
                          [](const testing::TestParamInfo<PostingWindow>& info) {
                              return std::string(info.param.name);
                          });
+
+// The report windows of File > "&Print and Export", each opened, closed by
+// Escape, and opened again after another window chose another site: the
+// site tree has the site now current chosen, the one "Current" reports.
+// It kept the site of the first opening chosen.
+TEST_F(FollowTest, AReportWindowOpenedAgainHasTheSiteMadeCurrentSinceChosen) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    struct Report {
+        const char* name;
+        int item;
+    };
+    const Report reports[] = {{"Readings", 1}, {"Irrigation History", 3}, {"Irrigation Scheduling", 4}};
+    const auto chosenSite = [&](const Report& r) {
+        std::string chosen = "<no window>";
+        // The window lets events through while it loads: it is read once shown.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            auto* tree = w && w->isVisible() ? w->findChild<QTreeWidget*>("TV_Sites") : nullptr;
+            if (tree == nullptr || chosen != "<no window>") return;
+            const auto selected = tree->selectedItems();
+            chosen = selected.size() == 1 ? selected.first()->text(0).toStdString() : "<none chosen>";
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        });
+        look.start(20);
+        EXPECT_TRUE(ChooseMenuItem(main, "mnu_Export", r.item));
+        return chosen;
+    };
+    CSites& sites = Seasons().Sites();
+    const long first = sites.CurrentRID();
+    const long other = first == 5 ? 6 : 5;
+    for (const Report& r : reports) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(sites.FindRidAndSynchronise(first, "TEST"));
+        QApplication::processEvents();
+        const std::string before = sites.GetFieldS("NAME");
+        EXPECT_NE(chosenSite(r).find(before), std::string::npos);
+        ASSERT_TRUE(sites.FindRidAndSynchronise(other, "TEST"));
+        QApplication::processEvents();
+        const std::string name = sites.GetFieldS("NAME") + " [" + std::to_string(other) + "]";
+        EXPECT_EQ(chosenSite(r), name);
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
 
 // A graph window opened straight from the sites window's "&Graphs" shows the
 // current reading's date in its date box, and "Stop" is greyed: no fast step
