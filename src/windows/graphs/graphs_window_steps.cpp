@@ -528,8 +528,14 @@ void Frm_GraphsLogic::ShowRectangle() {
     fb_CornerLabelled = true;
     std::string xText, yText;
     data_.GetCoordinatesAsText(fl_StartX, fl_StartY, xText, yText);
+    // The read-out is plain text that stays till the next redraw; the band's
+    // not-XOR pen mixed its letters' edges with the graph under them, and
+    // each read as if written twice a little apart.
+    const std::int16_t bandMode = d.DrawMode();
+    d.SetDrawMode(13);
     data_.LabelXYDev(xText, fl_StartX, fl_StartY, 1);
     data_.LabelXYDev(yText, fl_StartX, fl_StartY, 5);
+    d.SetDrawMode(bandMode);
 }
 
 void Frm_GraphsLogic::EraseRectangle() {

@@ -180,7 +180,12 @@ public:
     int GraphRightD(int axis) override { return axis == 1 ? depthArea.right : depthArea.bottom; }
     double GraphLeftP(int) override { return 10; }
     double GraphRightP(int) override { return 90; }
-    void LabelXYDev(const std::string&, int, int, int) override {}
+    // Where the graph's canvas writes its labels: the window's picture, as
+    // the program binds it; nowhere when unset.
+    draw::Device* labels = nullptr;
+    void LabelXYDev(const std::string& text, int x, int y, int) override {
+        if (labels) labels->TextOut(x, y, text);
+    }
     void DoShading(int index) override { calls.push_back("DoShading" + std::to_string(index)); }
     void DoCurrentProfile() override { calls.push_back("DoCurrentProfile" + std::to_string(current)); }
     void ClearCurrentProfile() override {}
@@ -263,6 +268,9 @@ public:
     bool statusOption = false;
     bool hidden = false;
     int popUps = 0;
+    // The graph picture; none unless a test gives one.
+    draw::Surface* picture = nullptr;
+    draw::Surface* Picture() override { return picture; }
     std::function<void()> onEvents;
     FakeListControl dates{ListKind::ComboBox}, days{ListKind::ComboBox}, xList{ListKind::ComboBox},
         sites{ListKind::OwnerDrawnCombo};

@@ -5,6 +5,7 @@
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "draw/recording_device.h"
 #include "support/month_names.h"
 #include "support/test_program.h"
 #include "windows/graphs/graphs_fakes.h"
@@ -424,6 +425,46 @@ TEST_F(GraphsWindowTest, ASmallBandIsAClickAndALargeOneZooms) {
     logic.MouseMove(1, 0, 280, 180);
     logic.MouseUp(1, 0, 280, 180);
     EXPECT_EQ(data.tgraph, "T~180~200~280~300~DATE");
+}
+
+// A click writes its read-out beside the point once, in plain text: the
+// band's not-XOR pen is for the band alone. Written with it, the letters
+// came out blotched on the screen, each as if drawn twice a little apart
+// (the pen mixes the glyphs' edges with the graph under them). The band's
+// boxes keep the not-XOR pen, so that each one drawn again goes.
+TEST_F(GraphsWindowTest, AClickWritesItsReadOutOnceInPlainText) {
+    draw::RecordingSurface picture("pct_Graph", 400, 300);
+    view.picture = &picture;
+    data.labels = &picture.Dev();
+    Open();
+    struct Move {
+        double x, y;
+    };
+    const struct {
+        const char* click;
+        std::vector<Move> moves;
+    } clicks[] = {{"a still click", {}}, {"a hand that shakes a pixel or two", {{161, 100}, {162, 101}}}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.click);
+        picture.Recorder().ClearLog();
+        logic.MouseDown(1, 0, 160, 100);
+        for (const Move m : c.moves) logic.MouseMove(1, 0, m.x, m.y);
+        logic.MouseUp(1, 0, c.moves.empty() ? 160 : c.moves.back().x, c.moves.empty() ? 100 : c.moves.back().y);
+        int mode = 13;
+        std::vector<std::string> texts;
+        for (const draw::DeviceCall& call : picture.Recorder().Calls()) {
+            if (call.op == "SetDrawMode") mode = std::stoi(call.args);
+            if (call.op == "TextOut") {
+                texts.push_back(call.args.substr(0, call.args.find(" font=")));
+                EXPECT_EQ(mode, 13) << "written with the band's pen: " << call.args;
+            }
+            if (call.op == "LineBox") {
+                EXPECT_EQ(mode, 10) << "a band's box that would not go again";
+            }
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"160,100 \"160\"", "160,100 \"100\""}));
+        EXPECT_EQ(picture.Dev().DrawMode(), 13) << "the pen is not back to copy";
+    }
 }
 
 TEST_F(GraphsWindowTest, ABandEndedWithoutReleaseKeepsTheStoredScales) {
