@@ -36,6 +36,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/season_keys.h"
 #include "seasons/seasons.h"
@@ -421,6 +422,13 @@ bool EditSiteLogic::SaveRecord() {
     return Guarded("FEditSiteSaveRecord", false, [&]() -> bool {
         // Cleared controls show no site: there is nothing to write.
         if (editMode_ == kSiteCleared) return true;
+        // The register's current record is another window's run's site
+        // meanwhile: the edit stays in the window, to be saved after it.
+        if (RunHold::Busy()) {
+            MyMsgBox("Site " + Box(kSiteBoxSite) +
+                     " is not saved: another window's run is going on. Save it again when the run has ended.");
+            return false;
+        }
         if (SiteEditorHooksOf().rebuildReadings) SiteEditorHooksOf().rebuildReadings();
         if (!CheckAllFields()) {
             loading_ = false;

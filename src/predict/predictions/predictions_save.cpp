@@ -8,6 +8,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/system/run_hold.h"
 #include <tuple>
 
 namespace terva {
@@ -101,6 +102,8 @@ void PredictionsLogic::TakeOverDripDefaults() {
 }
 
 void PredictionsLogic::SaveSiteData() {
+    // Kept to be saved after another window's run, which holds the site.
+    if (RunHold::Busy()) return;
     if (ReadingsDirty) {
         const bool saved = PredictionsStep("SaveSiteData", [&] {
             ShowStatus("Saving EDWU...");

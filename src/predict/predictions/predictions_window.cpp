@@ -20,6 +20,7 @@
 #include "runtime/controls/text_controls.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/language/language.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/units.h"
 #include "seasons/site_lists.h"
 
@@ -168,6 +169,13 @@ void PredictionsLogic::Unload() {
 // ----------------------------------------------------------------- refresh
 
 void PredictionsLogic::RefreshAll() {
+    // During another window's run the current site is the run's: no pass
+    // starts inside it.
+    if (RunHold::Busy()) {
+        PredictionsTrace("FPredictions:RefreshAll:a run goes on, so nothing is refreshed");
+        IsLoading = false;
+        return;
+    }
     CMousePointer pointer;
     pointer.MousePointer(11);
     bool readings = false;
@@ -226,6 +234,8 @@ bool PredictionsLogic::DoAllCalculations() {
 // ----------------------------------------------------------------- commands
 
 void PredictionsLogic::DoCommand(int index) {
+    // What they save would go to the site another window's run is on.
+    if (index != 4 && index != 5 && RunHold::Busy()) return;
     PredictionsStep("DoCommand:" + std::to_string(index), [&] {
         switch (index) {
             case 0:
@@ -472,7 +482,7 @@ void PredictionsLogic::TV_Sites_Expand(int node) {
 }
 
 void PredictionsLogic::TV_Sites_NodeClick() {
-    if (IsLoading) return;
+    if (IsLoading || RunHold::Busy()) return;
     if (treeClickBusy_) {
         ShowStatus("Still saving...");
         return;

@@ -14,6 +14,7 @@
 #include "draw/surface.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -145,6 +146,7 @@ int Frm_GraphsLogic::ConfigureNavigation(const std::string& caller) {
         IControl* list = view_.SiteList();
         if (list && !f_Navigate.Load(*list)) TraceFGraph("f_Navigate.Load():fail", 11, kSectionSynchronise);
         changed = f_Navigate.Changed();
+        siteShown_ = data_.CurrentRID();
         IListControl* dates = view_.GoToDate();
         if (dates && changed <= 3) {
             SettingUp_ = true;
@@ -253,7 +255,17 @@ void Frm_GraphsLogic::Unload() {
     data_.SetHotSpots(nullptr);
 }
 
+bool Frm_GraphsLogic::SiteMayMove() {
+    if (!RunHold::Busy()) return true;
+    TraceFGraph("a run goes on, so the site stays", 3);
+    SettingUp_ = true;
+    f_Navigate.SelectSite(siteShown_);
+    SettingUp_ = false;
+    return false;
+}
+
 void Frm_GraphsLogic::NavigateToSite(int which) {
+    if (!SiteMayMove()) return;
     Trap("NavigateToSite:" + std::to_string(which), [&] {
         SettingUp_ = true;
         f_Navigate.Navigate(which);
@@ -267,6 +279,7 @@ void Frm_GraphsLogic::Cmb_ParentOD_Click() {
         TraceFGraph("settingup=True, so Exit Sub", 3);
         return;
     }
+    if (!SiteMayMove()) return;
     Trap("Cmb_ParentOD_Click", [&] {
         if (f_Navigate.Click())
             GoToSite(f_Navigate.Value());

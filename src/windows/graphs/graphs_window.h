@@ -372,6 +372,12 @@ private:
     int doingSomething_ = 0;
     bool stopRequested_ = false;
     bool inRun_ = false;
+    // The site the window was last brought to, kept through another
+    // window's run, which walks the register's sites meanwhile.
+    long siteShown_ = 0;
+    // False while another window's run goes on: the site moves do nothing
+    // then, and the chooser goes back to the site shown.
+    bool SiteMayMove();
     std::string paintTracePath_ = "PAINT.TXT";
     std::unique_ptr<PaintTraceFile> paintTrace_;
 };

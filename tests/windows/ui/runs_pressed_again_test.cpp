@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,11 +35,14 @@
 #include "base/paths/program_home.h"
 #include "comms/outbox/web_settings.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "editors/site_editor/edit_site.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
 #include "intake/import/ui/frm_import.h"
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "intake/legacy/ui/frm_import_np.h"
 #include "options/system_options.h"
 #include "options/ui/frm_system_options_window.h"
+#include "predict/predictions/ui/frm_predictions.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/readings_services.h"
 #include "readings/site_readings_store.h"
@@ -60,10 +64,12 @@
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
 #include "transfer/ui/frm_backup.h"
 #include "transfer/ui/frm_transfer.h"
+#include "windows/graphs/ui/frm_graphs.h"
 #include "windows/navigate.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
 #include "windows/readings/ui/frm_readings.h"
@@ -694,6 +700,73 @@ TEST_F(RunsPressedAgain, TheSitesWindowDuringAnotherRunStartsNothingAndStaysOnIt
         update.close();
     }
     ExpectNoErrorReports();
+    main.close();
+}
+
+// The graph, schedule, predictions and site editor windows' presses that
+// work on a site start nothing inside another window's run and move no
+// site: the run passes each site once, and no site's record takes another
+// window's edit.
+TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringAnotherRunStartsNothing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs, window_names::kSchedule});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_TRUE(graphs && schedule);
+    const long site = Seasons().Sites().CurrentRID();
+    const std::string name = Seasons().Sites().RName();
+    const std::string graphsShown = graphs->Cmb_ParentOD->currentText().toStdString();
+    Frm_Predictions predictions;
+    predictions.show();
+    QApplication::processEvents();
+    Frm_EditSite editor;
+    editor.show();
+    QApplication::processEvents();
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"the graph window's next site", [&] { graphs->cmd_GoToSite[3]->click(); }},
+        {"the schedule's Refresh", [&] { schedule->cmd_doit[3]->click(); }},
+        {"the predictions' Refresh", [&] { qobject_cast<QPushButton*>(predictions.Control("cmd_doit", 1))->click(); }},
+        {"the site editor's Save",
+         [&] {
+             test::TypeInto(editor.Txt_EditSite[kSiteBoxName], "Renamed during a run");
+             test::Press(editor, "Save");
+         }},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        frm_Update update(&main);
+        EverySiteToUpdate(update);
+        PassesSeen passes;
+        ASSERT_TRUE(PressDuringTheRun(update.Cmd_DoIt[1], press));
+        EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
+        EXPECT_EQ(passes.sites.size(), 12u) << "a pass ran inside the update";
+        EXPECT_EQ(std::set<long>(passes.sites.begin(), passes.sites.end()).size(), 12u)
+            << "the update passed a site twice and left one out";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+        QApplication::processEvents();
+        EXPECT_EQ(graphs->Cmb_ParentOD->currentText().toStdString(), graphsShown);
+        update.close();
+    }
+    // The editor said why it saved nothing, and no site took its name.
+    EXPECT_TRUE(std::any_of(messages_->boxes.begin(), messages_->boxes.end(), [](const Box& b) {
+        return b.text.find("is not saved: another window's run is going on") != std::string::npos;
+    }));
+    const auto named = [&] {
+        std::vector<long> sites;
+        for (long s = 1; s <= 12; ++s) {
+            EXPECT_TRUE(Seasons().Sites().FindRID(s, false));
+            if (Seasons().Sites().RName() == "Renamed during a run") sites.push_back(s);
+        }
+        EXPECT_TRUE(Seasons().Sites().FindRID(site, false));
+        return sites;
+    };
+    EXPECT_THAT(named(), testing::IsEmpty());
+    EXPECT_EQ(Seasons().Sites().RName(), name);
+    // The edit waited in the window: saved after the run, it goes to its site.
+    test::Press(editor, "Save");
+    EXPECT_THAT(named(), testing::ElementsAre(site));
+    editor.close();
+    predictions.close();
     main.close();
 }
 
