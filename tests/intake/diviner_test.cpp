@@ -89,6 +89,18 @@ TEST_F(DivinerTest, LastPostDateWrittenUnderFrenchHoldsUnderEnglish) {
     EXPECT_EQ(test::ReadFile(r.path).find("02 Feb 2026"), std::string::npos);
 }
 
+// An export written on a French computer, converted under English: its
+// readings are read, not skipped as lines without a date.
+TEST_F(DivinerTest, ReadingsDatedInFrenchConvertUnderEnglish) {
+    program.WriteFile(
+        "div/Diviner Backup 2 f\xC3\xA9vr. 2026(Pro41).csv",
+        "Header,41\r\n" + Reading("1 f\xC3\xA9vr. 2026 10:00", 16) + Reading("2 f\xC3\xA9vr. 2026 09:00", 16));
+    DivinerResult r = DivinerBuildPostFile(Setup({"Diviner Backup 2 f\xC3\xA9vr. 2026(Pro41).csv"}));
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.lastPostDate, "02 Feb 2026 09:00");
+    EXPECT_NE(test::ReadFile(r.path).find(" 41 ,01 Feb 2026 10:00,"), std::string::npos) << test::ReadFile(r.path);
+}
+
 TEST_F(DivinerTest, ReadingAtTheLastPostDateIsSkippedAndNothingNewKeepsTheDate) {
     program.WriteFile("div/Diviner Backup 1 Mar 2026(Pro7).csv", "H,8\r\n" + Reading("1 Mar 2026 08:00", 20));
     DivinerSetup s = Setup({"Diviner Backup 1 Mar 2026(Pro7).csv"});
@@ -142,6 +154,8 @@ TEST(DivinerFileNameTest, DateAndIdFromTheName) {
     const DivinerFileName a = ParseDivinerFileName("diviner backup 2 Mar 2026(pro41).CSV");
     EXPECT_EQ(a.date, DateSerial(2026, 3, 2));
     EXPECT_EQ(a.idText, "41");
+    // A name made under French is put in date order under English too.
+    EXPECT_EQ(ParseDivinerFileName("Diviner Backup 2 f\xC3\xA9vr. 2026(Pro41).csv").date, DateSerial(2026, 2, 2));
     const DivinerFileName b = ParseDivinerFileName("Backup(Pro41.csv");
     EXPECT_EQ(b.date, 0);
     EXPECT_EQ(b.idText, "");

@@ -1,6 +1,7 @@
 #include "intake/convert/diviner.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -62,7 +63,9 @@ DivinerFileName ParseDivinerFileName(std::string_view name) {
     DivinerFileName parsed;
     parsed.name = std::string(name);
     const std::string dateText = Between(name, "Diviner Backup ", '(');
-    if (!dateText.empty() && IsDate(std::string_view(dateText))) parsed.date = DateTimeValue(Variant(dateText));
+    // The instrument's program names the file in its computer's language:
+    // a folder shared with another language keeps the files in date order.
+    if (!dateText.empty()) parsed.date = ReadDateTimeInAnyLanguage(dateText).value_or(0.0);
     parsed.idText = Between(name, "(Pro", ')');
     return parsed;
 }
@@ -119,9 +122,11 @@ DivinerResult DivinerBuildPostFile(const DivinerSetup& setup) {
                                      ") and DivinerID in file name: " + entry.name,
                                  vbOKOnly);
                 }
-                const std::string first(fields[0]);
-                if (!IsDate(std::string_view(first))) continue;
-                const double date = DateTimeValue(Variant(first));
+                // Written in the language of the instrument program's computer:
+                // read in another, its readings would be skipped as no dates.
+                const std::optional<double> read = ReadDateTimeInAnyLanguage(fields[0]);
+                if (!read) continue;
+                const double date = *read;
                 newest = std::max(newest, date);
                 // Only readings more than a minute after the last conversion.
                 if (date - lastPost <= kOneMinute + 1e-9) continue;
