@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -132,7 +132,6 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
 void ChopCache::Begin(const Key& key, const CVCRData& store) {
     afterWrite_ = 0;
     nextDue_ = 0;
-    runStart_ = runEnd_ = 0;
     due_.clear();
     if (!(key == key_)) {
         key_ = key;
@@ -144,135 +143,57 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
         unsettled_.clear();
         all_ = fresh_ = true;
         wrote_ = false;
-        tailStart_ = 0;
         return;
     }
-    all_ = !store.ColumnsChangedSince(seen_, due_);
+    std::vector<long>& changed = journal_;
+    all_ = !store.ColumnsChangedSince(seen_, changed);
     if (all_) {
-        due_.clear();
         unsettled_.clear();
-        tailStart_ = 0;
         return;
     }
     // The journal's few columns sorted alone (a period's writes mostly come
-    // in rising order); the unsettled ones were found in rising order, so
-    // the two are merged.
-    if (!std::is_sorted(due_.begin(), due_.end())) std::sort(due_.begin(), due_.end());
-    changedAndNext_.clear();
-    // A changed column changes what the look at the one after it reads.
-    for (const long c : due_) {
-        if (changedAndNext_.empty() || changedAndNext_.back() < c) changedAndNext_.push_back(c);
-        if (changedAndNext_.back() < c + 1) changedAndNext_.push_back(c + 1);
-    }
-    if (unsettled_.empty()) {
-        due_.swap(changedAndNext_);
-        return;
-    }
+    // in rising order); the unsettled ones were found in rising order.
+    if (!std::is_sorted(changed.begin(), changed.end())) std::sort(changed.begin(), changed.end());
     if (!std::is_sorted(unsettled_.begin(), unsettled_.end())) std::sort(unsettled_.begin(), unsettled_.end());
-    due_.clear();
-    std::set_union(changedAndNext_.begin(), changedAndNext_.end(), unsettled_.begin(), unsettled_.end(),
-                   std::back_inserter(due_));
-    due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+    // One rising pass puts each column once: a changed column, the one
+    // after it (whose look reads it) and the unsettled ones between.
+    long put = std::numeric_limits<long>::min();
+    auto add = [this, &put](long c) {
+        if (c > put) due_.push_back(put = c);
+    };
+    std::size_t u = 0;
+    const std::size_t unsettled = unsettled_.size();
+    for (const long c : changed) {
+        for (; u < unsettled && unsettled_[u] < c; ++u) add(unsettled_[u]);
+        add(c);
+        add(c + 1);
+    }
+    for (; u < unsettled; ++u) add(unsettled_[u]);
     unsettled_.clear();
 }
 
-ChopCache::Column& ChopCache::Own(long c) {
-    if (tailStart_ > 0 && c >= tailStart_) {
-        for (long i = tailStart_; i <= c; ++i) {
-            Column& k = columns_[static_cast<std::size_t>(i)];
-            k.enter = k.leave = tailEnter_;
-        }
-        tailStart_ = c < key_.last ? c + 1 : 0;
-    }
-    return columns_[static_cast<std::size_t>(c)];
-}
-
-double ChopCache::Leave(long c) const {
-    return tailStart_ > 0 && c >= tailStart_ ? tailEnter_ : columns_[static_cast<std::size_t>(c)].leave;
-}
-
-bool ChopCache::Due(long c, double rz1Start) {
+bool ChopCache::Due(long c) {
     while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
     if (all_ || c == afterWrite_) return true;
     if (nextDue_ < due_.size() && due_[nextDue_] == c) return true;
-    if (c < 0 || c > lastKept_) return true;
-    return !(Own(c).enter == rz1Start);
+    return c < 0 || c > lastKept_;
 }
 
-long ChopCache::PassBy(long c, double& rz1Start) {
+long ChopCache::PassBy(long c) const {
     std::size_t i = nextDue_;
     while (i < due_.size() && due_[i] <= c) ++i;
-    const long next = i < due_.size() && due_[i] <= key_.last ? due_[i] : key_.last + 1;
-    rz1Start = Leave(next - 1);
-    // The columns passed by are not known to be a run.
-    runStart_ = 0;
-    return next;
-}
-
-void ChopCache::Track(long c) {
-    const Column& k = columns_[static_cast<std::size_t>(c)];
-    if (!k.known || k.wrote || (k.positive && k.rz1Ok) || k.enter != k.leave) {
-        runStart_ = 0;
-        return;
-    }
-    if (runStart_ == 0 || runEnd_ != c - 1) {
-        runStart_ = c;
-        runEnter_ = k.enter;
-    }
-    runEnd_ = c;
-}
-
-long ChopCache::PassTail(long c, double rz1Start) {
-    if (all_ || tailStart_ == 0 || c < tailStart_ || c == afterWrite_) return c;
-    while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
-    // The columns up to the next one due; a look there writes its own
-    // record and those passed before it.
-    const long next = nextDue_ < due_.size() && due_[nextDue_] <= key_.last ? due_[nextDue_] : key_.last + 1;
-    if (next == c) return c;
-    // No column of the tail tests its rain against the start it enters
-    // with. This walk's run, just before the tail, joins it.
-    if (runStart_ > 0 && runEnd_ == c - 1 && c == tailStart_ && runEnter_ == rz1Start) tailStart_ = runStart_;
-    tailEnter_ = rz1Start;
-    return next;
-}
-
-void ChopCache::GrowTail() {
-    if (tailStart_ == 0) return;
-    const long first = std::max(key_.start, 1L);
-    long from = tailStart_;
-    // A column whose look changed a gain is due in the next walk: it stays
-    // in the tail and is visited there.
-    while (from > first) {
-        const Column& k = columns_[static_cast<std::size_t>(from - 1)];
-        const bool inTail = !k.known || (!k.wrote && !(k.positive && k.rz1Ok));
-        if (!inTail || !(k.enter == tailEnter_ && k.leave == tailEnter_)) break;
-        --from;
-    }
-    tailStart_ = from;
-}
-
-void ChopCache::Skipped(long c, double carryIn, double rz1Start) {
-    Column& k = Own(c);
-    k.enter = carryIn;
-    k.leave = rz1Start;
-    Track(c);
+    return i < due_.size() && due_[i] <= key_.last ? due_[i] : key_.last + 1;
 }
 
 void ChopCache::End(const CVCRData& store) {
     seen_ = store.LatestStamp();
     fresh_ = false;
-    // A run that reached the last column is the next walk's tail.
-    if (tailStart_ == 0 && runStart_ > 0 && runEnd_ == key_.last) {
-        tailStart_ = runStart_;
-        tailEnter_ = runEnter_;
-    }
-    GrowTail();
 }
 
 bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::uint64_t previousStamp,
-                     double& rz1Start) {
+                     double& rz1Start) const {
     if (fresh_ || c < 0 || c > lastKept_) return false;
-    Column& k = Own(c);
+    const Column& k = columns_[static_cast<std::size_t>(c)];
     if (!k.known || k.stamp != stamp || k.previousStamp != previousStamp) return false;
     // A save of the value already there marked the column changed; that
     // mark must still stand for the save to be left out.
@@ -281,10 +202,9 @@ bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::ui
     return true;
 }
 
-void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& look, std::uint64_t stamp,
-                         std::uint64_t previousStamp) {
+void ChopCache::Remember(long c, double rz1Start, const Look& look, std::uint64_t stamp, std::uint64_t previousStamp) {
     if (c < 0 || c > lastKept_) return;
-    Column& k = Own(c);
+    Column& k = columns_[static_cast<std::size_t>(c)];
     // A column whose gains changed is looked at again: a drip site's chop
     // depends on the irrigation it cuts.
     k.known = !look.changed;
@@ -294,16 +214,13 @@ void ChopCache::Remember(long c, double carryIn, double rz1Start, const Look& lo
     k.stamp = stamp;
     k.previousStamp = previousStamp;
     k.rz1 = rz1Start;
-    k.enter = carryIn;
-    k.leave = rz1Start;
     if (!k.known) unsettled_.push_back(c);
     // The look at the next column reads this one.
     if (look.wrote) afterWrite_ = c + 1;
     wrote_ = wrote_ || look.wrote;
-    Track(c);
 }
 
-long ChopCache::Quiet(const CVCRData& store, long from, double rz1Start) {
+long ChopCache::Quiet(const CVCRData& store, long from) {
     const long last = key_.last;
     long lastPositive = 0;
     CVCRData::Place before = store.PlaceOf(from - 1);
@@ -319,20 +236,9 @@ long ChopCache::Quiet(const CVCRData& store, long from, double rz1Start) {
         k.rz1Ok = k.wrote = false;
         k.stamp = stamp;
         k.previousStamp = previousStamp;
-        k.rz1 = k.enter = k.leave = rz1Start;
         if (k.positive) lastPositive = c;
         previousStamp = stamp;
         previousDate = date;
-    }
-    // Each column as Track finds it: one run, or none.
-    if (!(rz1Start == rz1Start)) {
-        runStart_ = 0;
-    } else if (from <= last) {
-        if (runStart_ == 0 || runEnd_ != from - 1) {
-            runStart_ = from;
-            runEnter_ = rz1Start;
-        }
-        runEnd_ = last;
     }
     return lastPositive;
 }
@@ -499,8 +405,9 @@ private:
     // The column looked at.
     long c_;
     // Kept across columns: a column whose previous one has no RZ1 goes on
-    // with the start examined before, which only its irrigation's test
-    // reads (and stores nothing from).
+    // with the start examined before, which only the trace of its
+    // irrigation's test and the trail's mark read. A walk by the cache
+    // passes columns by without carrying it on.
     double rz1Start_ = 0;
     // The date of the column before, read at the last step when it was that
     // step's column (the chop writes no date).
@@ -556,7 +463,10 @@ inline void ChopWalk::ChopColumn(const CVCRData::Place& here, const CVCRData::Pl
             });
         }
     }
-    if (haveIrrigation) ChopIrrigation(start, end, lineEnd, irrigation, days, depletion, error, look);
+    // Without an RZ1 before it the look is in error and saves no irrigation:
+    // the test against the start carried on is made only for the trace.
+    if (haveIrrigation && (look.rz1Ok || traceDetail_))
+        ChopIrrigation(start, end, lineEnd, irrigation, days, depletion, error, look);
 }
 
 inline void ChopWalk::ChopIrrigation(double start, double end, double lineEnd, double irrigation, double days,
@@ -667,20 +577,12 @@ void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
         std::uint64_t stamp = 0, previousStamp = 0;
         if (c >= quietFrom) {
             looked = true;
-            if (const long read = cache->Quiet(store_, c, rz1Start_)) QuietReads(read);
+            if (const long read = cache->Quiet(store_, c)) QuietReads(read);
             break;
         }
-        if (useCache) {
-            const long next = cache->PassTail(c, rz1Start_);
-            if (next > last) break;
-            if (next > c) {
-                c_ = next;
-                continue;
-            }
-            if (!cache->Due(c, rz1Start_)) {
-                c_ = cache->PassBy(c, rz1Start_);
-                continue;
-            }
+        if (useCache && !cache->Due(c)) {
+            c_ = cache->PassBy(c);
+            continue;
         }
         const CVCRData::Place here = store_.PlaceOf(c);
         const CVCRData::Place before = p == c ? here : prior.column == p ? prior : store_.PlaceOf(p);
@@ -692,7 +594,6 @@ void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
             stampedColumn = c;
             stampedStamp = stamp;
             if (useCache && cache->Skip(store_, c, stamp, previousStamp, rz1Start_)) {
-                cache->Skipped(c, carryIn, rz1Start_);
                 ++c_;
                 continue;
             }
@@ -711,7 +612,7 @@ void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
                 previousStamp = store_.StampAt(before);
             }
         }
-        if (useCache) cache->Remember(c, carryIn, rz1Start_, look, stamp, previousStamp);
+        if (useCache) cache->Remember(c, rz1Start_, look, stamp, previousStamp);
         if (trail_ != nullptr && static_cast<std::size_t>(c) < trail_->marks.size()) Mark(look, carryIn);
         ++c_;
     }

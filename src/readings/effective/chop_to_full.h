@@ -26,9 +26,11 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
 // columns changed: a column the chop left as it was, whose cells and those
 // of the column before are unchanged since, would be left as it is again.
 // The walk visits only the columns that changed since the last one (with
-// the column after each), those whose last look changed a gain, and those
-// entered with another start than before; it passes by the rest, so a pass
-// over a long site stays linear. Any change of the Full record, the layout,
+// the column after each) and those whose last look changed a gain; it
+// passes by the rest, so a pass over a long site stays linear. The start a
+// column is entered with is not kept: a look without an RZ1 before it saves
+// nothing, whatever start it carries on, and one with it starts from that
+// RZ1. Any change of the Full record, the layout,
 // the pass, the first column, a taken-back changed mark or the chop's
 // settings forgets everything.
 // The calls a walk makes at every column are inline: the walk beside them
@@ -61,38 +63,27 @@ public:
     // Starts a walk over key.start to key.last: forgets everything unless
     // the key is the one of the last walk, and gathers what changed since.
     void Begin(const Key& key, const CVCRData& store);
-    // Whether column c, entered with rz1Start, must be visited (tested with
-    // Skip and looked at when that fails). Columns are asked in rising order.
-    [[gnu::always_inline]] inline bool Due(long c, double rz1Start);
-    // Passes by the columns from c (not due) up to the next one that is due
-    // whatever its start, or past the last: answers that column, with
-    // rz1Start the start the columns passed by leave in it.
-    long PassBy(long c, double& rz1Start);
+    // Whether column c must be visited (tested with Skip and looked at when
+    // that fails). Columns are asked in rising order.
+    [[gnu::always_inline]] inline bool Due(long c);
+    // Passes by the columns from c (not due) up to the next one that is
+    // due, or past the last: answers that column.
+    long PassBy(long c) const;
     // True when column c needs no look; rz1Start then becomes what the look
     // would have left in it (the RZ1 before the column, when there is one).
     // stamp and previousStamp: the column's and the one's before.
     [[gnu::always_inline]] inline bool Skip(const CVCRData& store, long c, std::uint64_t stamp,
-                                            std::uint64_t previousStamp, double& rz1Start);
-    // After a look at column c: what it found, entered with carryIn and
-    // leaving rz1Start; the column's stamp after the look and the one's
-    // before.
-    [[gnu::always_inline]] inline void Remember(long c, double carryIn, double rz1Start, const Look& look,
-                                                std::uint64_t stamp, std::uint64_t previousStamp);
-    // After Skip passed column c, entered with carryIn.
-    [[gnu::always_inline]] inline void Skipped(long c, double carryIn, double rz1Start);
-    // Where the walk goes on from column c, entered with rz1Start: c, or a
-    // column after it when the columns between are in the tail, each only
-    // passing the start on (none tests its rain against it); past the last
-    // when the whole rest is. The tail's columns due in this walk are not
-    // passed.
-    [[gnu::always_inline]] inline long PassTail(long c, double rz1Start);
+                                            std::uint64_t previousStamp, double& rz1Start) const;
+    // After a look at column c: what it found, leaving rz1Start; the
+    // column's stamp after the look and the one's before.
+    [[gnu::always_inline]] inline void Remember(long c, double rz1Start, const Look& look, std::uint64_t stamp,
+                                                std::uint64_t previousStamp);
     // Ends the walk: changes from here on are the next walk's.
     void End(const CVCRData& store);
     // A walk cut short by a failure leaves nothing to rely on.
     void Forget() {
         key_ = Key{};
         fresh_ = true;
-        tailStart_ = 0;
         rows_.reset();
         wrote_ = false;
     }
@@ -101,12 +92,11 @@ public:
     bool Wrote() const { return wrote_; }
     // The first walk under its key: it looks at every column.
     bool Fresh() const { return fresh_; }
-    // In the first walk, for the columns from `from` to the last, entered
-    // with rz1Start, none with an RZ1 before it: what a look at each would
-    // remember (it saves nothing and passes the start on). Answers the last
-    // of them whose period has days, the last one a look reads cells at, or
-    // 0.
-    long Quiet(const CVCRData& store, long from, double rz1Start);
+    // In the first walk, for the columns from `from` to the last, none with
+    // an RZ1 before it: what a look at each would remember (it saves
+    // nothing). Answers the last of them whose period has days, the last
+    // one a look reads cells at, or 0.
+    long Quiet(const CVCRData& store, long from);
     // Found at the first look of the walks under this walk's key.
     std::optional<Rows>& KeptRows() { return rows_; }
 
@@ -115,15 +105,9 @@ private:
         bool known = false;
         bool positive = false, rz1Ok = false, wrote = false;
         std::uint64_t stamp = 0, previousStamp = 0;
+        // The RZ1 before the column, where the look found it.
         double rz1 = 0;
-        // The start the last walk entered and left the column with.
-        double enter = 0, leave = 0;
     };
-    // The column's own record, with what the tail holds for it written in.
-    [[gnu::always_inline]] inline Column& Own(long c);
-    double Leave(long c) const;
-    // After Skip or a look at column c.
-    [[gnu::always_inline]] inline void Track(long c);
     Key key_;
     std::optional<Rows> rows_;
     std::vector<Column> columns_;
@@ -134,30 +118,17 @@ private:
     // The first walk under the key: no column's record is its yet.
     bool fresh_ = true;
     bool wrote_ = false;
-    // Columns due whatever their start, rising; the next one to reach.
+    // Columns due, rising; the next one to reach.
     std::vector<long> due_;
     std::size_t nextDue_ = 0;
-    // Room for Begin's sorted changed columns and those after them.
-    std::vector<long> changedAndNext_;
+    // Room for the journal's changed columns Begin reads.
+    std::vector<long> journal_;
     // A look wrote into this column's previous one.
     long afterWrite_ = 0;
     // Columns whose look changed a gain in this walk.
     std::vector<long> unsettled_;
     // The store's latest stamp at the end of the last walk.
     std::uint64_t seen_ = 0;
-    // The tail: the columns from tailStart_ (0: none) to the last, which only
-    // pass on the start they enter with, but for those due in the next walk
-    // (a gain changed), which it visits. They were all last entered with
-    // tailEnter_. Their own records are written in as the walk reaches
-    // them, so a walk that ends at the tail costs nothing per column.
-    long tailStart_ = 0;
-    double tailEnter_ = 0;
-    // This walk's run of such columns up to the column it last looked at.
-    long runStart_ = 0, runEnd_ = 0;
-    double runEnter_ = 0;
-    // At a walk's end: the columns just before the tail that the walk left
-    // as tail columns join it, so the next walk passes them in one step.
-    void GrowTail();
 };
 
 // What the chop after the last probe reading found at each column of each
