@@ -8,6 +8,7 @@
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -183,7 +184,7 @@ std::optional<std::string> IrrigationLine(const IrrigationRecord& record, int la
             break;
         case LayoutSite: line = PrintNumber(record.site) + d + record.dateTime + d + record.amount; break;
         default: {
-            const std::optional<double> when = ReadDateTime(record.dateTime);
+            const std::optional<double> when = ReadDateTimeInAnyLanguage(record.dateTime);
             if (!when) return std::nullopt;
             CivilDate date;
             ClockTime time;

@@ -9,6 +9,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/application.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
@@ -472,7 +473,7 @@ bool PostGainsFileRun::GetAccumulatedData(Record& out) {
         if (next && next->second) {
             Line& line = next->first;
             if (w_.choices_.postAfterDate) {
-                const double when = ReadDateTime(line.record.dateTime).value_or(0);
+                const double when = ReadDateTimeInAnyLanguage(line.record.dateTime).value_or(0);
                 if (when <= w_.boxes_[9].ValueD()) continue;
             }
             if (separate) {
@@ -579,7 +580,9 @@ void PostGainsLogic::PostGainsFromFile() {
                             }
                         }
                     }
-                    const std::optional<double> when = ReadDateTime(r.dateTime);
+                    // A file from a computer of another language names its
+                    // months in that one.
+                    const std::optional<double> when = ReadDateTimeInAnyLanguage(r.dateTime);
                     if (when) {
                         boxes_[4].SetValue(Variant(*when));
                     } else if (c_.txtEdit[4]) {

@@ -136,6 +136,13 @@ TEST_F(IrrigationFileTest, LinesAreWrittenInThePrintFormOfEachLayout) {
     EXPECT_EQ(*IrrigationLine(r, LayoutMotorola, "\t"), " 7 \t 2024 \t 3 \t 12 \t 6 \t 30 \t18.5\r\n");
     EXPECT_EQ(*IrrigationLine({1, -3, "x", "1"}, LayoutSite, ","), "-3 ,x,1\r\n");
     EXPECT_FALSE(IrrigationLine({1, 3, "not a date", "1"}, LayoutMotorola, ","));
+    // A date another language wrote is no date to drop the line for.
+    EXPECT_EQ(*IrrigationLine({1, 7,
+                               "12 d\xC3\xA9"
+                               "c. 2024 06:30",
+                               "2"},
+                              LayoutMotorola, ","),
+              " 7 , 2024 , 12 , 12 , 6 , 30 ,2\r\n");
     // Written and read back, a record is the same.
     IrrigationRecord back;
     ASSERT_EQ(Read(" 44 , 7 ,12/3/2024 06:30,18.5", LayoutSeasonSite, back).status, LineRead::Read);

@@ -418,6 +418,16 @@ TEST_F(PostGainsTest, FilePostingGroupsLinesOfOneSite) {
     EXPECT_DOUBLE_EQ(seasons.posted.back().date, 45383 + 7.0 / 24);
 }
 
+// A gains file (or its reject file) written on a computer of another
+// language names its months in that one; posted here its gains keep their dates.
+TEST_F(PostGainsTest, FileDatesWithAnotherLanguagesMonthsPostAtTheirDates) {
+    WriteIrr("FR.IRR", "8,5 f\xC3\xA9vr. 2026 10:00,12\r\n");
+    logic.Choices().fileFormat = LayoutSite;
+    PostFile();
+    ASSERT_EQ(seasons.posted.size(), 1u);
+    EXPECT_DOUBLE_EQ(seasons.posted[0].date, DateSerial(2026, 2, 5) + 10.0 / 24);
+}
+
 TEST_F(PostGainsTest, OnlyNewGainsAfterTheLastPostedDate) {
     logic.Choices().postAfterDate = true;
     logic.Box(9).SetValue(Variant(45392.25));  // 10 Apr 2024 06:00
