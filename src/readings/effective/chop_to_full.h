@@ -30,9 +30,9 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
 // passes by the rest, so a pass over a long site stays linear. The start a
 // column is entered with is not kept: a look without an RZ1 before it saves
 // nothing, whatever start it carries on, and one with it starts from that
-// RZ1. Any change of the Full record, the layout,
-// the pass, the first column, a taken-back changed mark or the chop's
-// settings forgets everything.
+// RZ1. Any change of the Full record, the layout, the pass, the first
+// column, a taken-back changed mark or the chop's settings forgets
+// everything.
 // The calls a walk makes at every column are inline: the walk beside them
 // in chop_to_full.cpp is their one caller.
 class ChopCache {
