@@ -67,7 +67,7 @@ bool CVQGraph::PlotDripBlock(double& x1, double x2, double amount, std::int16_t 
         if (f_HotSpots)
             f_HotSpots->AddInfoPoint(text, c.DeviceX(x1), c.DeviceY(height), c.DeviceX(x2), c.DeviceY(0), 5, 0);
         const double middle = (x1 + x2) / 2;
-        if (f_DataLabels) c.LabelXY(f_PointText, middle, height, 8, 100, 0, false);
+        if (f_DataLabels) c.LabelXYInsideGraph(f_PointText, middle, height, 8, 100, 0, false);
         if (f_DeltaTime) c.LabelXY(Format(days, "0.0") + (f_Units ? " days" : ""), middle, 0, 4, 100, 0, false);
     });
     TraceModule("/PlotDripBlock():x1=" + Format(x1, "") + ":x2=" + Format(x2, "") + ":amount=" + Format(amount, "") +
@@ -229,7 +229,7 @@ void CVQGraph::PlotAppliedBars(bool irrigation, double& lastX, double& lastY) {
             if (f_HotSpots)
                 f_HotSpots->AddInfoPoint(heading + "\r\n" + f_PointText + "\r\n" + dateText, c.DeviceX(x),
                                          c.DeviceY(top), c.DeviceX(x), c.DeviceY(foot), -1, 0);
-            if (f_DataLabels) c.LabelXY(f_PointText, x, top, orientation, 100, 0, false);
+            if (f_DataLabels) c.LabelXYInsideGraph(f_PointText, x, top, orientation, 100, 0, false);
             if (f_StartLabel) c.LabelXYInGraph(f_Label, x, top, -8, 100, 0, false);
             if (f_DeltaTime && f_LastBarDate > 0)
                 c.LabelXY(Format(x - f_LastBarDate, "0") + " days", (x + f_LastBarDate) / 2, foot, -8, 100, 0, false);

@@ -104,7 +104,7 @@ void CVQGraph::PlotExtraLine(std::int16_t extra) {
                     c.LineXyToXy(f_PreviousX, f_LastPointY, x, y, {}, -1);
                 if (x > right) break;
                 if (f_DataLabels && labelThis)
-                    c.LabelXY(f_ValueText, x, y, dataOrientation, 100, 0, false);
+                    c.LabelXYInsideGraph(f_ValueText, x, y, dataOrientation, 100, 0, false);
                 else if (!labelThis)
                     TraceModule("skip point=" + std::to_string(i), TraceDetail4);
                 if (f_PlotSymbols && labelThis) c.PlotSymbolXY(f_YStyle.Symbol, x, y, {}, 2);

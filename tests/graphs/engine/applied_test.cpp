@@ -17,10 +17,11 @@ protected:
     }
 
     // Readings of these types on days 45000, 45001, ...; the gain columns
-    // hold effective 20 (R1) and delivered 30 (R3).
-    void Columns(const std::vector<int>& types) {
+    // hold effective 20 (R1) and delivered 30 (R3), or the amounts given.
+    void Columns(const std::vector<int>& types, int effective = 20, int delivered = 30) {
         AddReadings(types);
-        Exec("UPDATE R10 SET R1 = 20, R3 = 30 WHERE TYPE IN (2, 3)");
+        Exec("UPDATE R10 SET R1 = " + std::to_string(effective) + ", R3 = " + std::to_string(delivered) +
+             " WHERE TYPE IN (2, 3)");
         Load();
         AllRowsStyle(22);
         Bind();
@@ -54,6 +55,22 @@ TEST_F(AppliedTest, IrrigationBeforeRainAndDeliveredBeforeEffective) {
     EXPECT_NE(hotSpots.points[0].text.find(Format(45001.0, "ddd, d mmm yyyy")), std::string::npos);
     EXPECT_NE(hotSpots.points[1].text.find(Format(45004.0, "ddd, d mmm yyyy")), std::string::npos);
     EXPECT_FALSE(C().ClipStatus());
+}
+
+// The amount over a bar that reaches the graph's top stays inside the
+// graph's height, where it is read, not over the title above it.
+TEST_F(AppliedTest, AnAmountOverABarAtTheTopStaysInsideTheGraph) {
+    for (int style : {10, 11, 12, 13}) PlotStyles().Style(style).DataLabels = 1;
+    Columns({1, 2, 1, 3, 2}, 300, 300);
+    Graph().PlotAllApplied();
+    const std::int32_t top = std::min(C().GraphLeftD(2), C().GraphRightD(2));
+    int labels = 0;
+    for (const draw::DeviceCall& call : picture.Recorder().Calls()) {
+        if (call.op != "TextOut") continue;
+        ++labels;
+        EXPECT_GE(std::stoi(call.args.substr(call.args.find(',') + 1)), top) << call.args;
+    }
+    EXPECT_GT(labels, 0) << Log();
 }
 
 TEST_F(AppliedTest, ASeriesSwitchedOffDrawsNothingAndHasNoLegend) {

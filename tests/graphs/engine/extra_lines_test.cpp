@@ -156,5 +156,22 @@ TEST_F(ExtraLinesTest, DataLabelsOnEveryTenthPointOfALongRow) {
     }
 }
 
+// A value label above a point at the graph's top, or below one at its foot,
+// stays inside the graph's height where it is read.
+TEST_F(ExtraLinesTest, DataLabelsAtTheTopOrFootStayInsideTheGraph) {
+    const std::int32_t top = Graph().C().GraphLeftD(2), foot = Graph().C().GraphRightD(2);
+    const std::int32_t h = Graph().C().TextHeightD();
+    PlotPoints({{45000, 100}, {45001, 300}, {45002, 0}}, [](PlotStyle& s) { s.DataLabels = 1; });
+    int labels = 0;
+    for (const draw::DeviceCall& call : picture.Recorder().Calls()) {
+        if (call.op != "TextOut") continue;
+        ++labels;
+        const int y = std::stoi(call.args.substr(call.args.find(',') + 1));
+        EXPECT_GE(y, top) << call.args;
+        EXPECT_LE(y + h, foot) << call.args;
+    }
+    EXPECT_EQ(labels, 3) << Log();
+}
+
 }  // namespace
 }  // namespace terva
