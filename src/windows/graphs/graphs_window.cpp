@@ -170,8 +170,10 @@ void Frm_GraphsLogic::LoadData() {
         if (!data_.RefreshSites()) {
             TraceFGraph("RefreshSites():fail", 11);
         } else if (data_.CurrentRID() <= 0) {
-            // No site (a season without one): no figures or dates of the site before.
+            // No site (a season without one): no figures or dates of the site
+            // before, and no reading to step to.
             if (IListControl* dates = view_.GoToDate()) dates->Clear();
+            EnableVCRControls(false);
             ClearStatus();
         } else if (!data_.RefreshReadings()) {
             TraceFGraph("RefreshReadings():fail", 11);

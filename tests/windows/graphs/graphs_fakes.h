@@ -51,7 +51,9 @@ public:
     }
     std::string RNameAndFarm() override { return "Riverbend North Block (Hollis)"; }
     long SeasonRID() override { return 7; }
-    long CurrentRID() override { return 31; }
+    // The current site; 0 in a season without one.
+    long currentRID = 31;
+    long CurrentRID() override { return currentRID; }
     std::string TGRAPH() override { return tgraph; }
     void SetTGRAPH(const std::string& text) override {
         calls.push_back("SetTGRAPH");

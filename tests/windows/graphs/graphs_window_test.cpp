@@ -359,6 +359,17 @@ TEST_F(GraphsWindowTest, FastForwardVisitsEachProbeReadingWithOnlyStopEnabled) {
     EXPECT_FALSE(logic.SettingUp());
 }
 
+// A season without a site: no reading to step to, so every step button and
+// Stop are greyed, as the window shows them once a site's dates are loaded
+// (they had stayed as made, all of them pressable, Stop too).
+TEST_F(GraphsWindowTest, WithNoSiteTheStepsAndStopAreGreyed) {
+    for (int i = 0; i <= 6; ++i) view.vcr[i] = true;
+    data.currentRID = 0;
+    Open();
+    for (int i = 0; i <= 6; ++i) EXPECT_FALSE(view.vcr[i]) << "Cmd_VCR(" << i << ")";
+    EXPECT_EQ(view.dates.ListCount(), 0);
+}
+
 TEST_F(GraphsWindowTest, StopEndsAFastRunAfterTheStepInProgress) {
     Open();
     data.user = 1;
