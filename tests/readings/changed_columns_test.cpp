@@ -262,5 +262,121 @@ TEST_F(ChangedColumnsTest, AColumnsWritesHeldTogetherLeaveItAsWritesOneAtATime) 
     }
 }
 
+TEST_F(ChangedColumnsTest, ARowsWritesAlongItsColumnsLeaveItAsWritesOneAtATime) {
+    // With the store's detail trace on, a pass writes each cell the long way.
+    Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+    AddReadings({1, 1, 1, 1, 1, 1});
+    const double kFull = 200;
+    struct Case {
+        const char* what;
+        // Of columns 1 to 6: the RZ1 cells, and the deficit cells before.
+        std::vector<Variant> rz1, deficits;
+        // The columns written, and whether the journal's latest entry is
+        // the first one's.
+        long first, last;
+        bool runOn;
+    } cases[] = {
+        {"every cell a change",
+         {Variant(150.0), Variant(), Variant(120.0), Variant::Null(), Variant(100.0), Variant(90.0)},
+         {Variant(), Variant(), Variant(), Variant(), Variant(), Variant()},
+         1,
+         6,
+         false},
+        {"some the same",
+         {Variant(150.0), Variant(), Variant(120.0), Variant(110.0), Variant(100.0), Variant(90.0)},
+         {Variant(50.0), Variant::Null(), Variant(), Variant(90.0), Variant(7.0), Variant(110.0)},
+         1,
+         6,
+         false},
+        {"nothing changed", {Variant(150.0), Variant(140.0)}, {Variant(50.0), Variant(60.0)}, 1, 2, false},
+        {"the first column the journal's latest", {Variant(150.0), Variant(140.0)}, {}, 1, 3, true},
+        {"an RZ1 text and a yes-no", {Variant(150.0), Variant("abc"), Variant(true), Variant(120.0)}, {}, 1, 6, false},
+        {"a deficit text, written the long way",
+         {Variant(150.0), Variant(140.0), Variant(130.0)},
+         {Variant(), Variant("abc"), Variant()},
+         1,
+         3,
+         false},
+        {"from a later column", {Variant(150.0), Variant(140.0), Variant(130.0), Variant(120.0)}, {}, 3, 4, false},
+        {"the fixed records and on", {Variant(150.0)}, {}, -1, 2, false},
+    };
+    struct After {
+        std::vector<std::string> cells;
+        std::vector<std::uint64_t> stamps;
+        std::vector<bool> dirty;
+        std::uint64_t latest = 0;
+        std::vector<long> listed, others;
+        bool readingsDirty = false;
+        long firstDirty = 0;
+        bool operator==(const After&) const = default;
+    };
+    const auto run = [&](const Case& c, bool along) {
+        // A store of its own: a run's text cells are changes a reload
+        // would ask about.
+        CVCRData store;
+        store.SetParentSites(&sites);
+        EXPECT_TRUE(store.RefreshReadings(0));
+        for (long col = -2; col <= 6; ++col) {
+            const auto i = static_cast<std::size_t>(col - 1);
+            store.SetCell(store.RZ1Row(), col, col >= 1 && i < c.rz1.size() ? c.rz1[i] : Variant());
+            store.SetCell(store.DeficitRow(), col, col >= 1 && i < c.deficits.size() ? c.deficits[i] : Variant());
+            store.SetColumnDirty(col, false);
+        }
+        // The journal's latest change another column's, or the first one's.
+        store.SetCell(store.PDwuRow(), c.runOn ? c.first : 6, Variant(static_cast<double>(store.LatestStamp())));
+        store.SetFirstDirty(CVCRData::kNoneDirty);
+        store.BeginPassColumns();
+        const std::uint64_t before = store.LatestStamp();
+        After a;
+        // What cannot be written in place is told the long way, as the pass
+        // tells it.
+        const auto other = [&](long column) {
+            a.others.push_back(column);
+            store.SetNull(store.DeficitRow(), column);
+        };
+        if (along) {
+            const CVCRData::RowWrites writes(store, store.DeficitRow());
+            writes.FullLess(store.RZ1Row(), kFull, c.first, c.last, other);
+        } else {
+            for (long col = c.first; col <= c.last; ++col) {
+                double stored = 0;
+                switch (store.StoredNumber(store.RZ1Row(), col, stored)) {
+                    case CVCRData::StoredKind::Number: store.SetNumber(store.DeficitRow(), col, kFull - stored); break;
+                    case CVCRData::StoredKind::Blank: store.SetNull(store.DeficitRow(), col); break;
+                    case CVCRData::StoredKind::Other: other(col); break;
+                }
+            }
+        }
+        store.EndPassColumns();
+        for (long col = -2; col <= 6; ++col) {
+            const Variant v = store.Cell(store.DeficitRow(), col);
+            a.cells.push_back(std::to_string(static_cast<int>(v.kind())) + ":" + v.ToText());
+            a.stamps.push_back(store.ColumnStamp(col) > before ? store.ColumnStamp(col) - before : 0);
+            a.dirty.push_back(store.ColumnDirty(col));
+        }
+        a.latest = store.LatestStamp() - before;
+        bool known = false;
+        std::vector<long> columns;
+        known = store.ColumnsChangedSince(before, columns);
+        a.listed = known ? columns : std::vector<long>{-99};
+        a.readingsDirty = store.ReadingsDirty();
+        a.firstDirty = store.FirstDirty();
+        return a;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const After along = run(c, true);
+        const After oneByOne = run(c, false);
+        EXPECT_EQ(along.cells, oneByOne.cells);
+        EXPECT_EQ(along.stamps, oneByOne.stamps);
+        EXPECT_EQ(along.dirty, oneByOne.dirty);
+        EXPECT_EQ(along.latest, oneByOne.latest);
+        EXPECT_EQ(along.listed, oneByOne.listed);
+        EXPECT_EQ(along.others, oneByOne.others);
+        EXPECT_EQ(along.readingsDirty, oneByOne.readingsDirty);
+        EXPECT_EQ(along.firstDirty, oneByOne.firstDirty);
+    }
+}
+
 }  // namespace
 }  // namespace terva
