@@ -233,6 +233,9 @@ void EditSiteLogic::Activate() {
             return;
         }
         FillTree();
+        // Boxes filled in another season show no site of this one: a new
+        // site copies the site current here, or nothing.
+        if (loadedSite_ > 0 && loadedFile_ != sites_.RDatabaseName().ToText()) loadedSite_ = 0;
         if (sites_.Count() > 0) {
             if (addMode_ != 0) {
                 // A first showing has nothing in its boxes to copy yet.
@@ -264,6 +267,7 @@ void EditSiteLogic::LoadRecord() {
             LoadControlsFromRecordset(sites_);
             loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kSiteBoxSite].Value()));
             loadedTable_ = editBoxes_[kSiteBoxTable].Value().ToText();
+            loadedFile_ = sites_.RDatabaseName().ToText();
             siteNumberChanged_ = false;
             tableChanged_ = false;
             if (c_.databaseName) c_.databaseName->SetText(sites_.RDatabaseName().ToText());
@@ -561,6 +565,7 @@ bool EditSiteLogic::SaveRecord() {
         }
         loadedTable_ = editBoxes_[kSiteBoxTable].Value().ToText();
         loadedSite_ = Whole(site_editor::ValueOf(editBoxes_[kSiteBoxSite].Value()));
+        loadedFile_ = sites_.RDatabaseName().ToText();
         EndEdit();
         if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) {
             store->SetLoaded(false);

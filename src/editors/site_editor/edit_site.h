@@ -217,6 +217,8 @@ private:
     long siteBeforeNew_ = 0;
     long loadedSite_ = 0;
     std::string loadedTable_;
+    // The season file the boxes were filled from.
+    std::string loadedFile_;
     bool siteListChanged_ = false;
     bool siteNumberChanged_ = false;
     bool tableChanged_ = false;

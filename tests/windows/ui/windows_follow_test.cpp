@@ -31,6 +31,7 @@
 #include "db/quillon.h"
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
+#include "editors/editor_keys.h"
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "graphs/ui/frm_summary.h"
@@ -774,6 +775,69 @@ TEST_F(FollowTest, AReportWindowOpenedAgainHasTheSiteMadeCurrentSinceChosen) {
         QApplication::processEvents();
         const std::string name = sites.GetFieldS("NAME") + " [" + std::to_string(other) + "]";
         EXPECT_EQ(chosenSite(r), name);
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The site editor shown over a season made current since its last showing:
+// a new site copied from "the site shown" copies the site of that season,
+// or nothing in a season without sites. Its boxes kept the site of the
+// season before, which a new site then copied.
+TEST_F(FollowTest, ANewSiteInASeasonMadeCurrentCopiesNothingOfTheSeasonBefore) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    const long demo = Seasons().RID();
+    // "Copy current site" chosen before.
+    SaveLocalSetting(keys::SiteCreate, 0);
+    // The editor's name box and status line as Sites > the item shows them,
+    // read once the editor shows: it lets events through while it loads.
+    const auto shown = [&](int item) {
+        std::pair<std::string, std::string> boxes{"<no window>", ""};
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* editor = qobject_cast<Frm_EditSite*>(QApplication::activeModalWidget());
+            if (editor == nullptr || !editor->isVisible()) return;
+            if (boxes.first == "<no window>") {
+                EXPECT_TRUE(editor->Opt_Create[0]->isChecked()) << "a new site is a copy of the site shown";
+                boxes = {editor->Txt_EditSite[kSiteBoxName]->text().toStdString(),
+                         editor->lbl_status->text().toStdString()};
+            }
+            editor->hide();
+        });
+        look.start(20);
+        messages_->agree = true;
+        EXPECT_TRUE(ChooseMenuItem(main, "mnu_Sites", item));
+        messages_->agree = false;
+        return boxes;
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> makeCurrent;
+        int item;
+        std::string copied;
+    };
+    const Case cases[] = {
+        {"a season without sites, Sites > Edit", [&] { NewSeason(main, *messages_); }, 3, ""},
+        {"a copy of the season with a site renamed, Sites > New",
+         [&] {
+             CopySeason(main, *messages_);
+             ASSERT_TRUE(Seasons().Sites().SaveField("NAME", Variant(std::string("Creek Flats"))));
+             ASSERT_EQ(Seasons().Sites().GetFieldS("NAME"), "Creek Flats");
+         },
+         2, "Creek Flats"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(Seasons().FindRidAndSynchronise(demo, "TEST"));
+        QApplication::processEvents();
+        const std::string before = Seasons().Sites().GetFieldS("NAME");
+        EXPECT_EQ(shown(3).first, before) << "the editor shows the current site";
+        c.makeCurrent();
+        ASSERT_NE(Seasons().RID(), demo);
+        QApplication::processEvents();
+        const auto [name, status] = shown(c.item);
+        EXPECT_EQ(name, c.copied) << status;
     }
     ExpectNoErrorReports();
     main.close();
