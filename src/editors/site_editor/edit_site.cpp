@@ -422,6 +422,74 @@ void EditSiteLogic::AddSaveField(FieldPairs& rows, const char* field, int box, i
     rows[row].value = editBoxes_[box].Value();
 }
 
+// Rows 2-49 of the record, from the tabs' boxes.
+void EditSiteLogic::FillSaveRows(FieldPairs& rows) {
+    AddSaveField(rows, "SELECTED", 0, 2);
+    rows[2].value = Variant(selected_ ? 1 : 0);
+    AddSaveField(rows, "Name", 1, 3);
+    AddSaveField(rows, "Crop", 2, 4);
+    AddSaveField(rows, "Area", 3, 5);
+    AddSaveField(rows, "Position", 4, 6);
+    AddSaveField(rows, "WaterTime", 5, 7);
+    AddSaveField(rows, "WaterVol", 6, 8);
+    std::array<Variant, 6> zones;
+    for (int k = 0; k < 6; ++k) zones[k] = zoneBoxes_[k + 1].Value();
+    rows[9] = {Variant("Zones"), Variant(site_editor::ZonesText(zones))};
+    std::array<Variant, 16> depths;
+    for (int k = 0; k < 16; ++k) depths[k] = depthBoxes_[k + 1].Value();
+    rows[10] = {Variant("Depths"), Variant(site_editor::DepthsText(depths))};
+    std::string horizons;
+    for (int k = 1; k <= 16; ++k) horizons += (k > 1 ? "~" : "") + (c_.horizon[k] ? c_.horizon[k]->Text() : "");
+    rows[11] = {Variant("Horizons"), Variant(horizons)};
+    std::array<site_editor::KeyRow, 16> keys;
+    for (int k = 1; k <= 16; ++k) {
+        keys[k - 1] = {c_.keyName[k] ? c_.keyName[k]->Text() : "", c_.format[k] ? c_.format[k]->Text() : "",
+                       c_.formula[k] ? c_.formula[k]->Text() : ""};
+    }
+    rows[12] = {Variant("KEYS"), Variant(site_editor::KeysText(keys))};
+    rows[13] = {Variant("DatabaseName"), Variant(Box(11))};
+    AddSaveField(rows, "FARM", 13, 15);
+    rows[16] = {Variant("Connect"), Variant(Box(14))};
+    rows[18] = {Variant("ImportFileName"), Variant(Box(18))};
+    rows[19] = {Variant("Pdate"), DateOrNull(editBoxes_[32].Value())};
+    {
+        const bool loadingBefore = loading_;
+        loading_ = true;
+        if (c_.gainsSavedIn) SetOptionValue(41, Option_Value(*c_.gainsSavedIn));
+        for (int k = 0; k < 4; ++k) {
+            const int index = c_.keyRow[k] ? c_.keyRow[k]->ListIndex() : -1;
+            SetOptionValue(42 + k, index >= 0 ? c_.keyRow[k]->ItemData(index) : -1);
+        }
+        loading_ = loadingBefore;
+    }
+    rows[20] = {Variant("Options"), Variant(Box(21))};
+    rows[21] = {Variant("Factor2"), Variant(Box(24))};
+    rows[22] = {Variant("RDIFactor"), Variant(Box(25))};
+    rows[23] = {Variant("Upper"), Variant(Box(22))};
+    rows[24] = {Variant("Lower"), Variant(Box(23))};
+    rows[25] = {Variant("DripDays"), Variant(Box(26))};
+    AddSaveField(rows, "RowSpace", 27, 26);
+    AddSaveField(rows, "EmitSpace", 28, 27);
+    for (int d = 1; d <= 6; ++d)
+        rows[27 + d] = {Variant("Date" + std::to_string(d)), DateOrNull(editBoxes_[32 + d].Value())};
+    AddSaveField(rows, "CropNum", 42, 34);
+    static constexpr const char* kAssociated[] = {"Weather", "LastYear", "AssocDep"};
+    for (int k = 0; k < 3; ++k)
+        rows[35 + k] = {Variant(kAssociated[k]), Variant(c_.associated[k] ? c_.associated[k]->Text() : "")};
+    rows[38] = {Variant("Yield"), Variant(Box(20))};
+    rows[39] = {Variant("SiteReport"), Variant(c_.graphReport ? c_.graphReport->Text() : "")};
+    rows[40] = {Variant("SeasonEnd"), DateOrNull(editBoxes_[39].Value())};
+    AddSaveField(rows, "AllocationVol", 40, 41);
+    AddSaveField(rows, "SITEGDWU", 41, 42);
+    rows[43] = {Variant("SeasonStart"), DateOrNull(editBoxes_[31].Value())};
+    AddSaveField(rows, "CropNum", 42, 44);
+    AddSaveField(rows, "Latitude", 43, 45);
+    AddSaveField(rows, "Longitude", 44, 46);
+    rows[47] = {Variant("MethodID"), Variant(c_.method ? static_cast<int>(Option_Value(*c_.method)) : 0)};
+    rows[48] = {Variant("LocationID"), Variant(Box(45))};
+    rows[49] = {Variant("KSoilFile"), Variant(Box(46))};
+}
+
 bool EditSiteLogic::SaveRecord() {
     return Guarded("FEditSiteSaveRecord", false, [&]() -> bool {
         // Cleared controls show no site: there is nothing to write.
@@ -461,70 +529,7 @@ bool EditSiteLogic::SaveRecord() {
             AddSaveField(rows, "Site", kSiteBoxSite, 1);
             AddSaveField(rows, "From", kSiteBoxTable, 17);
         }
-        AddSaveField(rows, "SELECTED", 0, 2);
-        rows[2].value = Variant(selected_ ? 1 : 0);
-        AddSaveField(rows, "Name", 1, 3);
-        AddSaveField(rows, "Crop", 2, 4);
-        AddSaveField(rows, "Area", 3, 5);
-        AddSaveField(rows, "Position", 4, 6);
-        AddSaveField(rows, "WaterTime", 5, 7);
-        AddSaveField(rows, "WaterVol", 6, 8);
-        std::array<Variant, 6> zones;
-        for (int k = 0; k < 6; ++k) zones[k] = zoneBoxes_[k + 1].Value();
-        rows[9] = {Variant("Zones"), Variant(site_editor::ZonesText(zones))};
-        std::array<Variant, 16> depths;
-        for (int k = 0; k < 16; ++k) depths[k] = depthBoxes_[k + 1].Value();
-        rows[10] = {Variant("Depths"), Variant(site_editor::DepthsText(depths))};
-        std::string horizons;
-        for (int k = 1; k <= 16; ++k) horizons += (k > 1 ? "~" : "") + (c_.horizon[k] ? c_.horizon[k]->Text() : "");
-        rows[11] = {Variant("Horizons"), Variant(horizons)};
-        std::array<site_editor::KeyRow, 16> keys;
-        for (int k = 1; k <= 16; ++k) {
-            keys[k - 1] = {c_.keyName[k] ? c_.keyName[k]->Text() : "", c_.format[k] ? c_.format[k]->Text() : "",
-                           c_.formula[k] ? c_.formula[k]->Text() : ""};
-        }
-        rows[12] = {Variant("KEYS"), Variant(site_editor::KeysText(keys))};
-        rows[13] = {Variant("DatabaseName"), Variant(Box(11))};
-        AddSaveField(rows, "FARM", 13, 15);
-        rows[16] = {Variant("Connect"), Variant(Box(14))};
-        rows[18] = {Variant("ImportFileName"), Variant(Box(18))};
-        rows[19] = {Variant("Pdate"), DateOrNull(editBoxes_[32].Value())};
-        {
-            const bool loadingBefore = loading_;
-            loading_ = true;
-            if (c_.gainsSavedIn) SetOptionValue(41, Option_Value(*c_.gainsSavedIn));
-            for (int k = 0; k < 4; ++k) {
-                const int index = c_.keyRow[k] ? c_.keyRow[k]->ListIndex() : -1;
-                SetOptionValue(42 + k, index >= 0 ? c_.keyRow[k]->ItemData(index) : -1);
-            }
-            loading_ = loadingBefore;
-        }
-        rows[20] = {Variant("Options"), Variant(Box(21))};
-        rows[21] = {Variant("Factor2"), Variant(Box(24))};
-        rows[22] = {Variant("RDIFactor"), Variant(Box(25))};
-        rows[23] = {Variant("Upper"), Variant(Box(22))};
-        rows[24] = {Variant("Lower"), Variant(Box(23))};
-        rows[25] = {Variant("DripDays"), Variant(Box(26))};
-        AddSaveField(rows, "RowSpace", 27, 26);
-        AddSaveField(rows, "EmitSpace", 28, 27);
-        for (int d = 1; d <= 6; ++d)
-            rows[27 + d] = {Variant("Date" + std::to_string(d)), DateOrNull(editBoxes_[32 + d].Value())};
-        AddSaveField(rows, "CropNum", 42, 34);
-        static constexpr const char* kAssociated[] = {"Weather", "LastYear", "AssocDep"};
-        for (int k = 0; k < 3; ++k)
-            rows[35 + k] = {Variant(kAssociated[k]), Variant(c_.associated[k] ? c_.associated[k]->Text() : "")};
-        rows[38] = {Variant("Yield"), Variant(Box(20))};
-        rows[39] = {Variant("SiteReport"), Variant(c_.graphReport ? c_.graphReport->Text() : "")};
-        rows[40] = {Variant("SeasonEnd"), DateOrNull(editBoxes_[39].Value())};
-        AddSaveField(rows, "AllocationVol", 40, 41);
-        AddSaveField(rows, "SITEGDWU", 41, 42);
-        rows[43] = {Variant("SeasonStart"), DateOrNull(editBoxes_[31].Value())};
-        AddSaveField(rows, "CropNum", 42, 44);
-        AddSaveField(rows, "Latitude", 43, 45);
-        AddSaveField(rows, "Longitude", 44, 46);
-        rows[47] = {Variant("MethodID"), Variant(c_.method ? static_cast<int>(Option_Value(*c_.method)) : 0)};
-        rows[48] = {Variant("LocationID"), Variant(Box(45))};
-        rows[49] = {Variant("KSoilFile"), Variant(Box(46))};
+        FillSaveRows(rows);
 
         const long n = Whole(editBoxes_[kSiteBoxSite].ValueD());
         bool refused = false;

@@ -195,6 +195,7 @@ private:
     // The first number from `from` on that no site of the season has.
     long FirstFreeSiteNumber(long from);
     void AddSaveField(FieldPairs& rows, const char* field, int box, int row);
+    void FillSaveRows(FieldPairs& rows);
     void ShowState();
     void Trace(const std::string& text, int level);
     // Why the table name cannot be dropped, made or renamed to here: not a
