@@ -1,5 +1,6 @@
 #include "windows/ui/qt_child_window.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,7 +11,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
@@ -131,19 +131,51 @@ void KeepLeastHeightForWidth(QWidget& content) {
     sub->setGeometry(g);
 }
 
+namespace {
+
+// Gives the work control the keyboard once, when the window is first both
+// active and showing it: a window that hid itself as it loaded (a graph
+// window with no site to draw) is shown only after its activation.
+class WorkFocus : public QObject {
+public:
+    WorkFocus(QMdiSubWindow& sub, QWidget& work) : QObject(&work), sub_(&sub), work_(&work) {
+        sub.installEventFilter(this);
+        if (QWidget* content = sub.widget()) content->installEventFilter(this);
+        // Heard after the window's own activation, which loads what the control shows.
+        connect(sub.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active == sub_) Try();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(
+                this, [this] { Try(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Try() {
+        if (done_ || !sub_ || !work_ || sub_->mdiArea() == nullptr || sub_->mdiArea()->activeSubWindow() != sub_)
+            return;
+        if (!work_->isVisible() || !work_->isEnabled()) return;
+        done_ = true;
+        work_->setFocus(Qt::OtherFocusReason);
+        sub_->removeEventFilter(this);
+        if (QWidget* content = sub_->widget()) content->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QWidget> work_;
+    bool done_ = false;
+};
+
+}  // namespace
+
 void OpensWorkingIn(QMdiSubWindow& sub, QWidget& work) {
-    QMdiArea* area = sub.mdiArea();
-    if (area == nullptr) return;
-    QPointer<QWidget> control(&work);
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    // Heard after the window's own activation, which loads what the control shows.
-    *connection = QObject::connect(area, &QMdiArea::subWindowActivated, &work,
-                                   [&sub, control, connection](QMdiSubWindow* active) {
-                                       if (active != &sub) return;
-                                       QObject::disconnect(*connection);
-                                       if (control && control->isVisible() && control->isEnabled())
-                                           control->setFocus(Qt::OtherFocusReason);
-                                   });
+    if (sub.mdiArea() != nullptr) new WorkFocus(sub, work);
 }
 
 void QtChildWindow::MoveNormal(const TwipRect& place) {

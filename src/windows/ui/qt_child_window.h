@@ -39,8 +39,9 @@ void KeepLeastHeightForWidth(QWidget& content);
 // The control a window opens for work in (its grid, its graph) takes the
 // keyboard when its sub-window is first made active: the main window's area
 // gives it to the first control of the tab order, a box or a button, where
-// the keys did nothing for the grid until it was clicked. Later activations
-// keep the control the user left the keyboard in.
+// the keys did nothing for the grid until it was clicked. A window hidden at
+// its first activation gives it once it shows. Later activations keep the
+// control the user left the keyboard in.
 void OpensWorkingIn(QMdiSubWindow& sub, QWidget& work);
 
 class QtChildWindow : public QObject, public IChildWindow {

@@ -10,17 +10,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "db/quillon.h"
 #include "schedule/ui/frm_schedule.h"
 #include "seasons/ui/frm_seasons.h"
 #include "support/ui/clicks.h"
@@ -212,6 +216,43 @@ TEST_F(WindowFocusTest, TheKeyboardComesBackToTheWorkControlAndTabGoesRoundToIt)
         ChildWindows().Unload(c.window);
         QApplication::processEvents();
     }
+    main.close();
+}
+
+// With no site to draw (a season without sites, as one made from
+// nothing), the graph window hides itself as it loads and is shown only
+// after its first activation: the keyboard still goes into the graph once
+// it shows, with every step greyed; it had stayed on the window's frame, and
+// Tab went on to the next window.
+TEST_F(WindowFocusTest, TheGraphWindowWithNoSiteStillOpensWithTheKeyboardInTheGraph) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    // A copy of the season with its sites gone, made current.
+    const std::string empty = program.Home() + "EMPTY.MDB";
+    std::filesystem::copy_file(SeasonFile(), empty);
+    ASSERT_TRUE(DoActionQuery("DELETE FROM SITES", empty));
+    const long id = Seasons().NextSeasonID();
+    ASSERT_TRUE(DoActionQuery("INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (" + std::to_string(id) +
+                                  ", '2027', 'Empty season', '" + empty + "')",
+                              Seasons().DatabaseName()));
+    Seasons().Sort();
+    auto* seasons = main.findChild<frm_Seasons*>();
+    ASSERT_NE(seasons, nullptr);
+    seasons->Logic().RefreshListBox();
+    for (int i = 0; i < seasons->lst_Seasons->count(); ++i)
+        if (seasons->lst_Seasons->item(i)->text().contains(QStringLiteral("Empty season")))
+            seasons->lst_Seasons->setCurrentRow(i);
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().RID(), id);
+    ASSERT_LE(Seasons().Sites().CurrentRID(), 0) << "the season has a site";
+    ChildWindows().Open(window_names::kGraphs);
+    QApplication::processEvents();
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    ASSERT_TRUE(graphs->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), graphs->pct_Graph) << Name(QApplication::focusWidget());
+    for (QPushButton* step : graphs->Cmd_VCR) EXPECT_FALSE(step->isEnabled()) << step->text().toStdString();
     main.close();
 }
 
