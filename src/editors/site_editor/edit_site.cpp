@@ -233,13 +233,18 @@ void EditSiteLogic::Activate() {
             return;
         }
         FillTree();
-        // Boxes filled in another season show no site of this one: a new
-        // site copies the site current here, or nothing.
-        if (loadedSite_ > 0 && loadedFile_ != sites_.RDatabaseName().ToText()) loadedSite_ = 0;
+        // Boxes filled in another season show no site of this one: they go,
+        // and a new site copies the site current here, or nothing.
+        const bool otherSeason = loadedSite_ > 0 && loadedFile_ != sites_.RDatabaseName().ToText();
+        if (otherSeason) {
+            ControlsClear();
+            loadedSite_ = 0;
+        }
         if (sites_.Count() > 0) {
             if (addMode_ != 0) {
-                // A first showing has nothing in its boxes to copy yet.
-                if (editMode_ == kSiteViewing && loadedSite_ == 0) LoadRecord();
+                // A first showing, or one in another season, has nothing in
+                // its boxes to copy yet.
+                if ((editMode_ == kSiteViewing || otherSeason) && loadedSite_ == 0) LoadRecord();
                 loading_ = true;
                 if (c_.tree) c_.tree->SelectNode(0);
                 CreateNewSite();

@@ -792,7 +792,7 @@ TEST_F(FollowTest, ANewSiteInASeasonMadeCurrentCopiesNothingOfTheSeasonBefore) {
     SaveLocalSetting(keys::SiteCreate, 0);
     // The editor's name box and status line as Sites > the item shows them,
     // read once the editor shows: it lets events through while it loads.
-    const auto shown = [&](int item) {
+    const auto shown = [&](int item, bool agree) {
         std::pair<std::string, std::string> boxes{"<no window>", ""};
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
@@ -806,7 +806,7 @@ TEST_F(FollowTest, ANewSiteInASeasonMadeCurrentCopiesNothingOfTheSeasonBefore) {
             editor->hide();
         });
         look.start(20);
-        messages_->agree = true;
+        messages_->agree = agree;
         EXPECT_TRUE(ChooseMenuItem(main, "mnu_Sites", item));
         messages_->agree = false;
         return boxes;
@@ -815,28 +815,38 @@ TEST_F(FollowTest, ANewSiteInASeasonMadeCurrentCopiesNothingOfTheSeasonBefore) {
         const char* how;
         std::function<void()> makeCurrent;
         int item;
+        // The answer to the question before a new site.
+        bool agree;
         std::string copied;
     };
+    long empty = 0;
     const Case cases[] = {
-        {"a season without sites, Sites > Edit", [&] { NewSeason(main, *messages_); }, 3, ""},
+        {"a season without sites, Sites > Edit",
+         [&] {
+             NewSeason(main, *messages_);
+             empty = Seasons().RID();
+         },
+         3, true, ""},
+        {"a season without sites, the new site cancelled",
+         [&] { ASSERT_TRUE(Seasons().FindRidAndSynchronise(empty, "TEST")); }, 3, false, ""},
         {"a copy of the season with a site renamed, Sites > New",
          [&] {
              CopySeason(main, *messages_);
              ASSERT_TRUE(Seasons().Sites().SaveField("NAME", Variant(std::string("Creek Flats"))));
              ASSERT_EQ(Seasons().Sites().GetFieldS("NAME"), "Creek Flats");
          },
-         2, "Creek Flats"},
+         2, true, "Creek Flats"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         ASSERT_TRUE(Seasons().FindRidAndSynchronise(demo, "TEST"));
         QApplication::processEvents();
         const std::string before = Seasons().Sites().GetFieldS("NAME");
-        EXPECT_EQ(shown(3).first, before) << "the editor shows the current site";
+        EXPECT_EQ(shown(3, true).first, before) << "the editor shows the current site";
         c.makeCurrent();
         ASSERT_NE(Seasons().RID(), demo);
         QApplication::processEvents();
-        const auto [name, status] = shown(c.item);
+        const auto [name, status] = shown(c.item, c.agree);
         EXPECT_EQ(name, c.copied) << status;
     }
     ExpectNoErrorReports();
