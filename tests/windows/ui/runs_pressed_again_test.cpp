@@ -637,6 +637,26 @@ private:
     std::function<bool(CVCRData&, bool)> pass_;
 };
 
+// An update over every site with the press made inside its run: the run
+// went over the twelve sites once each, no pass ran inside it, and the
+// program is back on the site it showed; then the window's own checks,
+// with the update window still open.
+void ExpectTheUpdateUntouchedBy(MDIForm_Terva& main, const std::function<void()>& press, long site,
+                                const std::function<void()>& windowChecks) {
+    frm_Update update(&main);
+    EverySiteToUpdate(update);
+    PassesSeen passes;
+    ASSERT_TRUE(PressDuringTheRun(update.Cmd_DoIt[1], press));
+    EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
+    EXPECT_EQ(passes.sites.size(), 12u) << "a pass ran inside the update";
+    EXPECT_EQ(std::set<long>(passes.sites.begin(), passes.sites.end()).size(), 12u)
+        << "the update passed a site twice and left one out";
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    QApplication::processEvents();
+    windowChecks();
+    update.close();
+}
+
 // A row of the sites grid that is not the current site's, in sight.
 int AnotherSitesRow(frm_Sites2& sites) {
     QTableView* grid = sites.MSHFlexGrid_Sites;
@@ -678,26 +698,17 @@ TEST_F(RunsPressedAgain, TheSitesWindowDuringAnotherRunStartsNothingAndStaysOnIt
              update->trigger();
          }},
         {"a click on another row", [&] { clickRow(Qt::LeftButton); }},
-        {"Refresh", [&] { sites->Cmd_DoIt[5]->click(); }},
+        {"Refresh", [&] { test::Press(*sites, "Refresh"); }},
         {"a farm chosen", [&] { sites->cmb_farm->setCurrentIndex(1); }},
     };
     for (const auto& [what, press] : presses) {
         SCOPED_TRACE(what);
-        frm_Update update(&main);
-        EverySiteToUpdate(update);
-        PassesSeen passes;
-        ASSERT_TRUE(PressDuringTheRun(update.Cmd_DoIt[1], press));
-        EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
-        EXPECT_EQ(passes.sites.size(), 12u) << "a pass ran inside the update";
-        EXPECT_EQ(std::set<long>(passes.sites.begin(), passes.sites.end()).size(), 12u)
-            << "the update passed a site twice and left one out";
-        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
-        EXPECT_EQ((std::pair{Seasons().WhichSites(), Seasons().WhereID()}), filter);
-        QApplication::processEvents();
-        EXPECT_EQ(grid->currentIndex().row(), row);
-        EXPECT_EQ(sites->lbl_status->text().toStdString(), status);
-        EXPECT_EQ(sites->cmb_farm->currentIndex(), 0);
-        update.close();
+        ExpectTheUpdateUntouchedBy(main, press, site, [&] {
+            EXPECT_EQ((std::pair{Seasons().WhichSites(), Seasons().WhereID()}), filter);
+            EXPECT_EQ(grid->currentIndex().row(), row);
+            EXPECT_EQ(sites->lbl_status->text().toStdString(), status);
+            EXPECT_EQ(sites->cmb_farm->currentIndex(), 0);
+        });
     }
     ExpectNoErrorReports();
     main.close();
@@ -734,18 +745,8 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringAnotherRunStartsNothing) {
     };
     for (const auto& [what, press] : presses) {
         SCOPED_TRACE(what);
-        frm_Update update(&main);
-        EverySiteToUpdate(update);
-        PassesSeen passes;
-        ASSERT_TRUE(PressDuringTheRun(update.Cmd_DoIt[1], press));
-        EXPECT_EQ(update.Logic().LastRun().sites, 12) << "the update did not go over every site";
-        EXPECT_EQ(passes.sites.size(), 12u) << "a pass ran inside the update";
-        EXPECT_EQ(std::set<long>(passes.sites.begin(), passes.sites.end()).size(), 12u)
-            << "the update passed a site twice and left one out";
-        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
-        QApplication::processEvents();
-        EXPECT_EQ(graphs->Cmb_ParentOD->currentText().toStdString(), graphsShown);
-        update.close();
+        ExpectTheUpdateUntouchedBy(main, press, site,
+                                   [&] { EXPECT_EQ(graphs->Cmb_ParentOD->currentText().toStdString(), graphsShown); });
     }
     // The editor said why it saved nothing, and no site took its name.
     EXPECT_TRUE(std::any_of(messages_->boxes.begin(), messages_->boxes.end(), [](const Box& b) {
