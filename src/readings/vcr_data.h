@@ -487,6 +487,7 @@ public:
     class RowNumbers;
     class GainCells;
     class ColumnWrites;
+    class PeriodWrites;
     class RowWrites;
     class RowCells;
     class StoredNumbers;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -11,6 +12,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "readings/update/pass_cells.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/units/code_tables.h"
@@ -265,6 +267,72 @@ void CVCRData::JournalColumn(std::uint64_t stamp, long column) {
     else
         ++changesHeld_;
     changes_[changesLast_] = {static_cast<std::uint32_t>(stamp - changesBase_), static_cast<std::int32_t>(column)};
+}
+
+void CVCRData::PeriodWrites::MarkHeld(CVCRData& s, const Held* marks, std::size_t count) {
+    // Column by column as MarkChangedWrites and ColumnWrites::Finish make
+    // them, in the order written; the first changed column last, as it only
+    // goes down. The journal's and the marks' places are held here, as a
+    // store through them would have every one read again.
+    char* const dirty = s.dirty_.data();
+    char* const populated = s.populated_.data();
+    std::uint64_t* const stamps = s.stamps_.data();
+    Change* changes = s.changes_.data();
+    std::size_t size = s.changes_.size();
+    std::uint64_t counter = s.stampCounter_, base = s.changesBase_, from = s.changesFrom_;
+    std::size_t held = s.changesHeld_, last = s.changesLast_;
+    // A change's stamps past it, or any with an empty journal, are marked
+    // one by one through the store's own routines.
+    std::uint64_t limit = held == 0 ? 0 : base + UINT32_MAX;
+    long lowest = marks[0].column;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Held& h = marks[i];
+        lowest = std::min(lowest, h.column);
+        const auto at = static_cast<std::size_t>(h.physical + 3);
+        const std::uint64_t end = counter + h.writes;
+        if (h.changed != 0 && end > limit) [[unlikely]] {
+            s.stampCounter_ = counter;
+            s.changesHeld_ = held;
+            s.changesLast_ = last;
+            s.changesFrom_ = from;
+            for (std::uint32_t w = 0; w < h.writes; ++w)
+                s.MarkDirtyAt(h.physical, h.column, ((h.changed >> w) & 1) != 0);
+            changes = s.changes_.data();
+            size = s.changes_.size();
+            counter = s.stampCounter_;
+            base = s.changesBase_;
+            from = s.changesFrom_;
+            held = s.changesHeld_;
+            last = s.changesLast_;
+            limit = held == 0 ? 0 : base + UINT32_MAX;
+            continue;
+        }
+        // MarkColumnDirty.
+        if (populated[at] != 0) populated[at] = 0;
+        if (dirty[at] != 1) dirty[at] = 1;
+        if (h.changed != 0) {
+            const std::uint64_t stamp = counter + static_cast<std::uint64_t>(std::bit_width(h.changed));
+            stamps[at] = stamp;
+            const auto entry = static_cast<std::uint32_t>(stamp - base);
+            if (changes[last].column == h.column) {
+                changes[last].stamp = entry;
+            } else {
+                // As JournalColumn.
+                last = last + 1 < size ? last + 1 : 0;
+                if (held == size)
+                    from = base + changes[last].stamp;
+                else
+                    ++held;
+                changes[last] = {entry, static_cast<std::int32_t>(h.column)};
+            }
+        }
+        counter = end;
+    }
+    s.stampCounter_ = counter;
+    s.changesHeld_ = held;
+    s.changesLast_ = last;
+    s.changesFrom_ = from;
+    s.MarkWritten(lowest);
 }
 
 // Out of line: the pass's journal writes take the short path above.

@@ -5,6 +5,7 @@
 // The pass and the store include it; everything else reads the store
 // through readings/vcr_data.h.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -120,6 +121,11 @@ public:
     ColumnWrites(CVCRData& store, long column) : store_(store), column_(column) { Find(store.Physical(column)); }
     // For a column whose place the caller found already.
     ColumnWrites(CVCRData& store, const Place& at) : store_(store), column_(at.column) { Find(at.physical); }
+    // Its marks held by the walk's, to be made with its other columns'.
+    ColumnWrites(CVCRData& store, const Place& at, PeriodWrites& period)
+        : store_(store), period_(&period), column_(at.column) {
+        Find(at.physical);
+    }
     // Told here whether anything is held: the writes mostly finish
     // before it.
     [[gnu::always_inline]] ~ColumnWrites() {
@@ -146,6 +152,7 @@ private:
     [[gnu::always_inline]] std::ptrdiff_t CellOf(int row) const;
     [[gnu::always_inline]] void Held(bool changed);
     CVCRData& store_;
+    PeriodWrites* period_ = nullptr;
     long column_;
     long physical_ = kNoColumn;
     bool inPlace_ = false;
@@ -159,6 +166,44 @@ private:
     std::size_t stride_ = 0;
     Variant::Kind* kinds_ = nullptr;
     double* numbers_ = nullptr;
+};
+// The marks, stamps and journal entries of the columns a walk over a
+// period writes in place (ColumnWrites), held and made together when it
+// finishes, or before a write that goes through the store (SetNumber,
+// SetCell), whose marks follow theirs: just as each column's writes leave
+// them. While marks are held nothing else writes to the store or asks for
+// its marks or stamps.
+class CVCRData::PeriodWrites {
+public:
+    explicit PeriodWrites(CVCRData& store) : store_(store) {}
+    ~PeriodWrites() { Flush(); }
+    PeriodWrites(const PeriodWrites&) = delete;
+    PeriodWrites& operator=(const PeriodWrites&) = delete;
+    // The marks held made now.
+    void Flush() {
+        if (count_ != 0) MarkHeld(store_, held_.data(), count_);
+        count_ = 0;
+    }
+
+private:
+    friend class CVCRData::ColumnWrites;
+    // A column's writes: how many, and bit i set when write i changed its
+    // cell.
+    struct Held {
+        long physical;
+        long column;
+        std::uint32_t writes;
+        std::uint32_t changed;
+    };
+    [[gnu::always_inline]] void Hold(long physical, long column, std::uint32_t writes, std::uint32_t changed) {
+        held_[count_++] = {physical, column, writes, changed};
+        if (count_ == held_.size()) Flush();
+    }
+    // Out of line: once a walk.
+    static void MarkHeld(CVCRData& store, const Held* held, std::size_t count);
+    CVCRData& store_;
+    std::size_t count_ = 0;
+    std::array<Held, 32> held_;
 };
 // SetNumber and SetNull along one row for a walk over its columns: the
 // row's place is found once. Each write's marks are made at once.
@@ -301,6 +346,7 @@ inline void CVCRData::ColumnWrites::Number(int row, double value) {
         // SetCell makes its own marks: the held ones go first, and what it
         // wrote may change where this column's next writes go.
         Finish();
+        if (period_) period_->Flush();
         store_.SetNumberAsCell(row, column_, value);
         return Find(physical_);
     }
@@ -311,6 +357,7 @@ inline void CVCRData::ColumnWrites::Null(int row) {
     const std::ptrdiff_t cell = CellOf(row);
     if (cell == kNoCell) {
         Finish();
+        if (period_) period_->Flush();
         store_.SetNullAsCell(row, column_);
         return Find(physical_);
     }
@@ -321,6 +368,7 @@ inline void CVCRData::ColumnWrites::Finish() {
     if (held_ == 0) return;
     const std::uint8_t held = held_, changed = changed_;
     held_ = changed_ = 0;
+    if (period_) return period_->Hold(physical_, column_, held, changed);
     // A pass's writes mostly leave their cells as they were: their marks
     // are made here; a change's stamp and journal entry out of line.
     if (changed != 0) return store_.MarkChangedWrites(physical_, column_, held, changed);

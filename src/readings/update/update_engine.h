@@ -261,7 +261,8 @@ private:
     // The walk's steps at water, gain, keydata and estimate columns: inlined
     // there, as the walk takes one at nearly every column.
     [[gnu::always_inline]] inline bool DoWaterType(const WalkColumn& at, double& dwu, double& rz1, bool floodSeen);
-    [[gnu::always_inline]] inline bool HandleOverFullPoint(double& rz1, double gain, long column, int irrigation);
+    [[gnu::always_inline]] inline bool HandleOverFullPoint(const WalkColumn& at, double& rz1, double gain,
+                                                           int irrigation);
     [[gnu::always_inline]] inline bool DoGainType(int type, const WalkColumn& at, double& dwu, double& rz1);
     [[gnu::always_inline]] inline void DoKeydataType(const WalkColumn& at, double dwu, double& rz1);
     [[gnu::always_inline]] inline void SaveDWUAndRZ1(const WalkColumn& at, double dwu, double rz1);

@@ -6,9 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
@@ -55,6 +53,8 @@ struct CUpdateEngine::WalkColumn {
     CVCRData::Place place;
     // PeriodAt(place.column).
     PeriodRead* read = nullptr;
+    // The marks of the walk's writes, held for the period.
+    CVCRData::PeriodWrites* writes = nullptr;
 };
 
 // The gain reads kept for one CalculateDWU; nothing kept after it, also when
@@ -665,7 +665,7 @@ inline bool CUpdateEngine::DoWaterType(const WalkColumn& at, double& dwu, double
                 }
             }
         }
-        CVCRData::ColumnWrites writes(store, at.place);
+        CVCRData::ColumnWrites writes(store, at.place, *at.writes);
         writes.Number(store.PDwuRow(), dwu);
         writes.Finish();
         return true;
@@ -701,7 +701,8 @@ bool CUpdateEngine::DoFloodType(long column, double dwu, double& rz1) {
     }
 }
 
-inline bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long column, int irrigation) {
+inline bool CUpdateEngine::HandleOverFullPoint(const WalkColumn& at, double& rz1, double gain, int irrigation) {
+    const long column = at.place.column;
     try {
         double newRZ1 = rz1 + gain;
         bool result = false;
@@ -713,6 +714,8 @@ inline bool CUpdateEngine::HandleOverFullPoint(double& rz1, double gain, long co
             const int row = GainRow(1, irrigation);
             const bool counted = gainsInKeyRow_ && fillCuts_.Covers(column);
             const Variant was = counted ? readings_->Cell(row, column) : Variant();
+            // Through the store: the walk's marks held go first.
+            at.writes->Flush();
             result = SaveGain(1, irrigation, column, fullRZ1_ - rz1);
             if (counted && !(readings_->Cell(row, column) == was)) fillCuts_.Cut(column);
         }
@@ -787,15 +790,18 @@ inline bool CUpdateEngine::DoGainType(int type, const WalkColumn& at, double& dw
             bool ok = false;
             ReadGainAt(at.read, column, ok, effective, recorded);
         }
-        const bool cut = HandleOverFullPoint(rz1, recorded, column, irrigation);
+        const bool cut = HandleOverFullPoint(at, rz1, recorded, irrigation);
         CVCRData& store = *readings_;
         const int recordedRow = store.RecordedGainRow();
         const bool keepsRecorded = !gainsInKeyRow_ && recordedRow > 0;
         // No cut this time (chop turned off, an earlier reading changed):
         // the effective amount is the recorded one again.
-        if (keepsRecorded && !cut && effective != recorded) SaveGain(1, irrigation, column, recorded);
+        if (keepsRecorded && !cut && effective != recorded) {
+            at.writes->Flush();
+            SaveGain(1, irrigation, column, recorded);
+        }
         // Placed again after a write through SetCell, as any column's writes.
-        CVCRData::ColumnWrites writes(store, at.place);
+        CVCRData::ColumnWrites writes(store, at.place, *at.writes);
         if (keepsRecorded) writes.Number(recordedRow, cut ? recorded : rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0);
         writes.Number(store.PDwuRow(), dwu);
         writes.Number(store.RZ1Row(), rz1);
@@ -811,8 +817,7 @@ inline void CUpdateEngine::DoKeydataType(const WalkColumn& at, double dwu, doubl
     const long column = at.place.column;
     try {
         CVCRData& store = *readings_;
-        CVCRData::ColumnWrites writes(store, at.place);
-        std::optional<std::pair<Variant, Variant>> cutWas;
+        CVCRData::ColumnWrites writes(store, at.place, *at.writes);
         if (gainsInKeyRow_) {
             double rain = 0, irrigation = 0;
             PeriodRead* kept = keyGainsKept_ ? at.read : nullptr;
@@ -822,8 +827,10 @@ inline void CUpdateEngine::DoKeydataType(const WalkColumn& at, double dwu, doubl
             rz1 = rz1 + rain + irrigation;
             if (ChopToFull() && IsOverFull(before + irrigation + rain)) {
                 // The cells as they were, to tell whether the cut changed
-                // them (read only at a cut: there are few).
-                if (fillCuts_.Covers(column)) cutWas.emplace(store.Cell(erRow_, column), store.Cell(eiRow_, column));
+                // them: read at a cut alone, as there are few.
+                const bool counted = fillCuts_.Covers(column);
+                const Variant rainWas = counted ? store.Cell(erRow_, column) : Variant();
+                const Variant irrigationWas = counted ? store.Cell(eiRow_, column) : Variant();
                 // Rain goes first: irrigation is what the grower controls.
                 double excess = before + irrigation + rain - fullRZ1_;
                 const double choppedRain = std::max(0.0, rain - excess);
@@ -835,13 +842,17 @@ inline void CUpdateEngine::DoKeydataType(const WalkColumn& at, double dwu, doubl
                     writes.Number(eiRow_, choppedIrrigation);
                 }
                 rz1 = before + choppedRain + choppedIrrigation;
+                writes.Number(store.PDwuRow(), dwu);
+                writes.Number(store.RZ1Row(), rz1);
+                writes.Finish();
+                if (counted && !(store.Cell(erRow_, column) == rainWas && store.Cell(eiRow_, column) == irrigationWas))
+                    fillCuts_.Cut(column);
+                return;
             }
         }
         writes.Number(store.PDwuRow(), dwu);
         writes.Number(store.RZ1Row(), rz1);
         writes.Finish();
-        if (cutWas && !(store.Cell(erRow_, column) == cutWas->first && store.Cell(eiRow_, column) == cutWas->second))
-            fillCuts_.Cut(column);
     } catch (...) {
         UpdateErrorReport("DoKeydataType()");
     }
@@ -849,7 +860,7 @@ inline void CUpdateEngine::DoKeydataType(const WalkColumn& at, double dwu, doubl
 
 inline void CUpdateEngine::SaveDWUAndRZ1(const WalkColumn& at, double dwu, double rz1) {
     try {
-        CVCRData::ColumnWrites writes(*readings_, at.place);
+        CVCRData::ColumnWrites writes(*readings_, at.place, *at.writes);
         writes.Number(readings_->PDwuRow(), dwu);
         writes.Number(readings_->RZ1Row(), rz1);
         writes.Finish();
@@ -1140,8 +1151,9 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
                 flood = false;
                 // The pass's trace answers hold for the walk.
                 const bool detail = Tracing(TraceDetail1);
+                CVCRData::PeriodWrites writes(store);
                 for (long c = startColumn + 1; c <= col_; ++c) {
-                    const WalkColumn at{store.PlaceOf(c), period.At(c)};
+                    const WalkColumn at{store.PlaceOf(c), period.At(c), &writes};
                     const int type = PeriodType(at.read, types, c);
                     const double date = store.DateAt(at.place);
                     deltaDate = date - previousDate;
@@ -1162,6 +1174,8 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
                         case 14: SaveDWUAndRZ1(at, dwu, rz1); break;
                         case 12: DoKeydataType(at, dwu, rz1); break;
                         case 26:
+                            // Its writes go through the store.
+                            writes.Flush();
                             DoFloodType(c, dwu, rz1);
                             flood = true;
                             break;
@@ -1171,6 +1185,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
                     }
                     previousDate = date;
                 }
+                writes.Flush();
                 KeepWalk(walkStart);
             }
         }

@@ -697,6 +697,76 @@ TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
     }
 }
 
+// A quiet pass writes a period's cells in place and makes their marks
+// together at its end; a traced one writes every cell through the store,
+// one by one. Both leave the same stamps, marks and change journal, also
+// where a write through the store falls among a period's columns: a gain
+// cut at Full, a cut undone, a flood filled.
+TEST_F(UpdatePassTest, AQuietPassLeavesTheStampsAndJournalOfWritesMadeOneByOne) {
+    UpdateSettings().SetIrrigDWU(1);
+    // Each column's stamp after the pass's start and its mark, the journal
+    // of the pass in order, the first changed column and the stamps taken.
+    const auto marks = [&](std::uint64_t since) {
+        std::vector<std::string> all;
+        for (long c = -3; c <= store.RecordCount(); ++c) {
+            const std::uint64_t stamp = store.ColumnStamp(c);
+            all.push_back(std::to_string(stamp > since ? stamp - since : 0) + "/" +
+                          std::to_string(store.ColumnDirty(c)));
+        }
+        // The pass's sort by date starts the journal again; its entries'
+        // stamps are told by how many come after each stamp since.
+        std::vector<long> journal;
+        std::string entries = store.ColumnsChangedSince(store.LayoutStamp(), journal) ? "journal" : "none";
+        for (const long c : journal) entries += " " + std::to_string(c);
+        for (std::uint64_t stamp = store.LayoutStamp(); stamp <= store.LatestStamp(); ++stamp) {
+            store.ColumnsChangedSince(stamp, journal);
+            entries += " " + std::to_string(journal.size());
+        }
+        all.push_back(entries);
+        all.push_back(std::to_string(store.FirstDirty()) + "/" + std::to_string(store.LatestStamp() - since));
+        return all;
+    };
+    const auto script = [&](bool traced) {
+        if (traced)
+            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
+        else
+            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        Fresh();
+        UpdateSettings().SetChopToFull(1);
+        // Full 200: the rain of 30 two days after the reading of 186 is
+        // cut, the flood fills the soil again before the last reading; each
+        // after another column of its period.
+        Columns({{1, 0, 18.6}, {3, 1}, {3, 2}, {2, 3}, {1, 5, 18.2}, {3, 6}, {26, 7}, {3, 8}, {1, 10, 17.9}});
+        store.SetCell(store.EffectiveRow(), 2, Variant(2.0));
+        store.SetCell(store.EffectiveRow(), 3, Variant(30.0));
+        store.SetCell(store.EffectiveRow(), 4, Variant(1.0));
+        store.SetCell(store.EffectiveRow(), 6, Variant(3.0));
+        store.SetCell(store.EffectiveRow(), 8, Variant(4.0));
+        store.SetCell(store.EDwuRow(), 1, Variant(2.0));
+        std::vector<std::vector<std::string>> after;
+        // The first pass cuts, the one without the chop undoes the cut.
+        for (const int chop : {1, 1, 0}) {
+            UpdateSettings().SetChopToFull(static_cast<std::int16_t>(chop));
+            const std::uint64_t since = store.LatestStamp();
+            EXPECT_TRUE(Run());
+            after.push_back(marks(since));
+            // The rain is cut, then its cut undone.
+            if (chop == 1)
+                EXPECT_LT(At(store.EffectiveRow(), 3), 30);
+            else
+                EXPECT_EQ(At(store.EffectiveRow(), 3), 30);
+        }
+        return after;
+    };
+    const auto quiet = script(false), traced = script(true);
+    ASSERT_EQ(quiet.size(), traced.size());
+    for (std::size_t pass = 0; pass < quiet.size(); ++pass) {
+        ASSERT_EQ(quiet[pass].size(), traced[pass].size()) << "pass " << pass + 1;
+        for (std::size_t i = 0; i < quiet[pass].size(); ++i)
+            EXPECT_EQ(quiet[pass][i], traced[pass][i]) << "pass " << pass + 1 << ", entry " << i;
+    }
+}
+
 // Counts under serial 4999 or 4997 (slope 0.002, intercept 1: 12000 is 25 %
 // soil water) or 4998 (slope 0.001) at every depth of two probe readings,
 // the soil type 1 at each.
