@@ -9,6 +9,7 @@
 #include "base/text/case_text.h"
 #include "base/vb/date_words.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
@@ -59,6 +60,10 @@ std::string NextFileName(std::string_view folder, std::string_view format, std::
         ErrorReport("FPostReadings:NextFileName:" + name);
         return {};
     }
+}
+
+std::string GeneratedFileName(std::string_view format, double today) {
+    return FormatDateTimeInEnglish(Int(today), format) + ".pst";
 }
 
 std::string SiblingFileName(std::string_view input, std::string_view extension) {

@@ -28,6 +28,10 @@ std::string OutputFileText(std::string_view path, std::string_view folder);
 std::string NextFileName(std::string_view folder, std::string_view format, std::string_view extension,
                          const std::function<double()>& now);
 
+// The name the window shows for the naming format while names are
+// generated: today's date (no time) in the format, then ".pst", as typed.
+std::string GeneratedFileName(std::string_view format, double today);
+
 // The path beside the input with the given three-letter extension; when that
 // is the input itself, the third letter moves on (Y to A, Z never used);
 // "TEMP.~~~" when it comes round.

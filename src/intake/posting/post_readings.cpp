@@ -230,6 +230,19 @@ void PostReadingsLogic::Status_Display() {
     Trace("Status_Display()");
 }
 
+void PostReadingsLogic::ShowGeneratedFileName() {
+    if (loading_) return;
+    if (options_.newFileName) {
+        // Only shown, never a file's name: a format that cannot be applied
+        // leaves the box as it was.
+        try {
+            options_.file = GeneratedFileName(options_.postFileFormat, now ? now() : Now());
+        } catch (...) {
+        }
+    }
+    Status_Display();
+}
+
 void PostReadingsLogic::PauseForCommand(std::string_view reason) {
     ShowPostStatus(reason);
     SetMode(ModePause);

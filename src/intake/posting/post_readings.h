@@ -115,6 +115,9 @@ public:
     int Mode() const override { return mode_; }
     void SetMode(int mode) override;
     void Status_Display();
+    // Ticking the naming box or touching the format: with names generated
+    // the fixed-name option shows today's name in the format.
+    void ShowGeneratedFileName();
     bool Running() const { return running_; }
     bool Completed() const { return completed_; }
     bool Activated() const override { return activated_; }

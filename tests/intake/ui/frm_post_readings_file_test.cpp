@@ -493,6 +493,51 @@ TEST_F(PostReadingsWindowTest, DateFormatShowsAtOnce) {
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} ").match(window->txt_Edit[7]->text()).hasMatch());
 }
 
+// The fixed-name box follows the naming controls as the user touches them:
+// today's name in the format while names are generated, the stored name at
+// the opening and while they are not.
+TEST_F(PostReadingsWindowTest, GeneratedNameShowsAsTheNamingControlsAreTouched) {
+    SaveLocalSetting("DRCommunications", "NewFileName", Variant("1"));
+    SaveLocalSetting("DRCommunications", "PostFileFormat", Variant("ddmmmyy"));
+    SaveLocalSetting("PostReadings", "File", Variant("FIXED.DAT"));
+    frm_PostReadingsFile w;
+    w.Logic().now = [] { return DateSerial(2026, 12, 15) + (14 * 60 + 5) / 1440.0; };
+    w.show();
+    QApplication::processEvents();
+    w.SSTab1->setCurrentIndex(1);
+    auto choose = [&w](const char* format) {
+        const int at = w.Cmb_PostFileFormat->findText(format);
+        ASSERT_GE(at, 0) << format;
+        w.Cmb_PostFileFormat->setCurrentIndex(at);
+        emit w.Cmb_PostFileFormat->activated(at);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* shown;
+        bool enabled;
+    } steps[] = {
+        {"opened", [] {}, "FIXED.DAT", false},
+        {"untick", [&w] { w.chk_NewFileName->click(); }, "FIXED.DAT", true},
+        {"format while unticked", [&] { choose("dd_mmm_yyyy"); }, "FIXED.DAT", true},
+        {"tick", [&w] { w.chk_NewFileName->click(); }, "15_Dec_2026.pst", false},
+        {"format from the list, date without time", [&] { choose("yymmmddHHNN"); }, "26Dec150000.pst", false},
+        {"format typed", [&w] { w.Cmb_PostFileFormat->setEditText("yyyy"); }, "2026.pst", false},
+        {"same format clicked again",
+         [&] {
+             w.Cmb_PostFileFormat->setEditText("ddmmmyy");
+             w.txt_PostFile->setText("OTHER.DAT");
+             emit w.Cmb_PostFileFormat->activated(0);
+         },
+         "15Dec26.pst", false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(w.txt_PostFile->text().toStdString(), s.shown) << s.name;
+        EXPECT_EQ(w.txt_PostFile->isEnabled(), s.enabled) << s.name;
+    }
+}
+
 TEST_F(PostReadingsWindowTest, SmallestSizeKeepsEveryControlWhole) {
     for (int tab = 0; tab < window->SSTab1->count(); ++tab) {
         window->SSTab1->setCurrentIndex(tab);

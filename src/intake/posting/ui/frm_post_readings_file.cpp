@@ -712,11 +712,15 @@ void frm_PostReadingsFile::Connect() {
         connect(txt_Edit[i], &QLineEdit::editingFinished, this,
                 [&logic, i] { logic.TxtEdit_LostFocus(static_cast<int>(i)); });
     }
-    connect(chk_NewFileName, &QCheckBox::toggled, this, [this] {
+    const auto showGeneratedName = [this] {
         if (showing_) return;
         ReadOptions();
-        logic_->Status_Display();
-    });
+        logic_->ShowGeneratedFileName();
+        txt_PostFile->setText(ToQt(logic_->Options().file));
+    };
+    connect(chk_NewFileName, &QCheckBox::toggled, this, showGeneratedName);
+    connect(Cmb_PostFileFormat, &QComboBox::currentTextChanged, this, showGeneratedName);
+    connect(Cmb_PostFileFormat, &QComboBox::activated, this, showGeneratedName);
     connect(Lst_Files2, &QListWidget::itemSelectionChanged, this, [this] {
         const int selected = static_cast<int>(Lst_Files2->selectedItems().size());
         cmd_EditFileList2->setEnabled(selected == 1);
