@@ -23,6 +23,7 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -530,6 +531,41 @@ TEST_F(FrmPredictionsTest, EditLevelNoneLeavesOnlyTheChartBoxesTreeAndCommands) 
     EXPECT_TRUE(w.TV_Sites->isEnabled());
     EXPECT_TRUE(w.Control("cmd_doit", 1)->isEnabled());
     EXPECT_FALSE(w.Group("Opt_AllowEdit")->button(2)->isEnabled());
+    w.reject();
+}
+
+// Outside a development run "Drag-and-drop" is not offered: kept yellow as
+// unfinished, its caption greys as a disabled control's does instead of
+// reading as a choice the user can make.
+TEST_F(FrmPredictionsTest, DragAndDropNotOfferedLooksDisabled) {
+    FirstStart();
+    Frm_Predictions w;
+    w.show();
+    QAbstractButton* drag = w.Group("Opt_AllowEdit")->button(2);
+    Grab(w, 7, "schedule-options");
+    ASSERT_FALSE(drag->isEnabled());
+    struct Look {
+        int darkest = 255;
+        bool yellow = false;
+    };
+    auto look = [drag] {
+        const QImage image = drag->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Look l;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                l.darkest = std::min(l.darkest, qGray(p));
+                l.yellow = l.yellow || (qRed(p) > 230 && qGreen(p) > 230 && qBlue(p) < 40);
+            }
+        }
+        return l;
+    };
+    const Look disabled = look();
+    drag->setEnabled(true);
+    const Look enabled = look();
+    EXPECT_TRUE(disabled.yellow);
+    EXPECT_TRUE(enabled.yellow);
+    EXPECT_GT(disabled.darkest, enabled.darkest + 40) << disabled.darkest << " " << enabled.darkest;
     w.reject();
 }
 

@@ -624,7 +624,11 @@ QWidget* Frm_Predictions::BuildScheduleOptionsTab() {
 
     auto* edit = Frame("Allow changing amount and date", "Frame_AllowEdit", 34185);
     MakeGroup(this, "Opt_AllowEdit", {{"None", 34186}, {"Keyboard", 34187}, {"Drag-and-drop", 34188}}, made);
-    made[2]->setStyleSheet("background-color: yellow; color: black");
+    // Marked as not finished; disabled outside a development run, its caption
+    // greys as any disabled control's would, so it does not look offered.
+    made[2]->setStyleSheet(
+        QString("QRadioButton { background-color: yellow; color: black } QRadioButton:disabled { color: %1 }")
+            .arg(made[2]->palette().color(QPalette::Disabled, QPalette::WindowText).name()));
     auto* eg = new QVBoxLayout(edit);
     for (QRadioButton* b : made) eg->addWidget(b);
 
