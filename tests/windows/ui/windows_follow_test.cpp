@@ -628,6 +628,17 @@ protected:
         ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", GetParam().item));
         EXPECT_TRUE(shown);
     }
+
+    // The demonstration season chosen in the window's season box, as a
+    // click on it does.
+    void ChooseTheDemonstrationSeason(QWidget& w) {
+        QComboBox& box = *GetParam().seasonBox(w);
+        const int at = box.findText("Demo season", Qt::MatchStartsWith);
+        ASSERT_GE(at, 0);
+        box.setCurrentIndex(at);
+        emit box.activated(at);
+        QApplication::processEvents();
+    }
 };
 
 // A season made current while the posting window was closed: opened again,
@@ -684,12 +695,7 @@ TEST_P(PostingFollows, ASeasonChosenInItsBoxIsTheSeasonOfEveryWindow) {
     ASSERT_TRUE(sites && readings && seasons);
     messages_->agree = true;
     WhileShown(main, [&](QWidget& w) {
-        QComboBox& box = *GetParam().seasonBox(w);
-        const int at = box.findText("Demo season", Qt::MatchStartsWith);
-        ASSERT_GE(at, 0);
-        box.setCurrentIndex(at);
-        emit box.activated(at);
-        QApplication::processEvents();
+        ChooseTheDemonstrationSeason(w);
         ASSERT_EQ(Seasons().RID(), demo);
     });
     messages_->agree = false;
@@ -714,12 +720,8 @@ TEST_P(PostingFollows, ASeasonDeclinedInItsBoxLeavesTheSeasonPostedTo) {
     CopySeason(main, *messages_);
     const long own = Seasons().RID();
     WhileShown(main, [&](QWidget& w) {
-        QComboBox& box = *GetParam().seasonBox(w);
-        const int at = box.findText("Demo season", Qt::MatchStartsWith);
-        ASSERT_GE(at, 0);
-        box.setCurrentIndex(at);
-        emit box.activated(at);
-        QApplication::processEvents();
+        ChooseTheDemonstrationSeason(w);
+        const QComboBox& box = *GetParam().seasonBox(w);
         EXPECT_EQ(box.currentText().toStdString().rfind("Own season 2026-27", 0), 0u)
             << box.currentText().toStdString();
         EXPECT_EQ(Seasons().RID(), own) << Seasons().RName();
