@@ -434,6 +434,9 @@ void PostReadingsLogic::Post() {
     setup.season = static_cast<std::int32_t>(postSeason_);
     setup.numberOfTubesKey = options_.postNumberOfTubesKey;
     setup.sqlMethod = sqlMethod;
+    setup.lookupKeyColumn = lookupKeyColumn;
+    setup.lookupResultColumn = lookupResultColumn;
+    setup.lookupHeaderLine = lookupFieldNames;
     auto sites = MakeSeasonPostingSites();
     running_ = true;
     completed_ = false;
@@ -491,7 +494,7 @@ void PostReadingsLogic::Cmd_Doit_Click(int index) {
                               lookup))
                     break;
                 CLookupText table;
-                if (!table.Create(lookup, 1, 2, 1, 0)) break;
+                if (!table.Create(lookup, lookupKeyColumn, lookupResultColumn, 1, lookupFieldNames ? 1 : 0)) break;
                 RewriteFiles files = RewriteOfPostFile("PAA");
                 if (AlterPostFile(files, table, options_.outer,
                                   [](std::string_view t) { TraceLine("FPostReadings:" + std::string(t)); }))

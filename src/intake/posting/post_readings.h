@@ -200,6 +200,11 @@ public:
     bool effectiveGain = false;  // "Calculate effective amount with..."
     bool estimate = false;       // "Post estimate column"
     bool sqlMethod = false;      // append straight into the readings table
+    // The ID lookup's columns and header line, for "&Alter" and a run that
+    // changes site numbers; not kept between runs.
+    int lookupKeyColumn = 1;
+    int lookupResultColumn = 2;
+    bool lookupFieldNames = false;
 
     // --- Trase page -------------------------------------------------------------------
     struct TraseChoice {

@@ -617,6 +617,21 @@ TEST_F(PostReadingsWindowTest, EveryOptionControlIsStoredAndShownAgain) {
     EXPECT_EQ(next->txt_Edit[10]->text().toStdString(), "00:20");
 }
 
+// "&Alter" reads the lookup file by the columns and header line set beside
+// it: their ID in field 2, ours in field 1, under a line of field names.
+TEST_F(PostReadingsWindowTest, AlterTakesTheLookupColumnsAndHeaderLineGiven) {
+    program.WriteFile("Shared/SAMPLE.LKP", "Ours,Theirs\r\n203,3\r\n205,5\r\n");
+    ShowPageOf(*window, window->txt_column[0]);
+    window->txt_column[0]->setText("2");
+    window->txt_column[1]->setText("1");
+    window->Chk_LookupFieldNames->click();
+    window->cmd_doit[3]->click();
+    const std::string written = test::ReadFile(program.Home() + "pf/27FEB26.PAA");
+    EXPECT_NE(written.find("\n203,46080.4375,1550,1320,1210"), std::string::npos) << written;
+    EXPECT_NE(written.find("\n205,46080.4375,1500,1300,1200"), std::string::npos) << written;
+    EXPECT_EQ(written.find("\n99,"), std::string::npos) << written;
+}
+
 TEST_F(PostReadingsWindowTest, GapsTypedMoveTheGainDatesAtOnce) {
     window->Logic().siteOption41 = [] { return false; };
     window->Logic().SetPostDate(DateSerial(2026, 2, 27) + 0.25);

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "base/paths/file_paths.h"
+#include "base/vb/vb_number.h"
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_check_np.h"
 #include "readings/ui/frm_update.h"
@@ -439,16 +440,28 @@ QWidget* frm_PostReadingsFile::BuildAlterTab() {
     AddFileBox(grid, 0, 6, "Alter/Sort output file", 38060);
     grid->addWidget(Caption("Lookup file:", "lbl_Lookup0", 38061, Cmb_LookupFile0), 1, 0);
     AddLookupRow(grid, 1, 0, Cmb_LookupFile0);
-    grid->addWidget(chk_Outer, 2, 1, 1, 3);
-    grid->addWidget(chk_Ascending, 3, 1, 1, 3);
+    txt_column[0] = Element(new QLineEdit("1"), "txt_column", 0);
+    txt_column[1] = Element(new QLineEdit("2"), "txt_column", 1);
+    Chk_LookupFieldNames = Named(new QCheckBox("Field names in first line"), "Chk_LookupFieldNames", 38066);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(Caption("Their ID in field: ", "lbl_Column0", 38054, txt_column[0]));
+    columns->addWidget(txt_column[0]);
+    columns->addWidget(Caption("Our ID in field: ", "lbl_Column1", 38055, txt_column[1]));
+    columns->addWidget(txt_column[1]);
+    columns->addWidget(Chk_LookupFieldNames);
+    columns->addStretch();
+    for (QLineEdit* box : txt_column) box->setMaximumWidth(box->fontMetrics().averageCharWidth() * 6 + 12);
+    grid->addLayout(columns, 2, 1, 1, 3);
+    grid->addWidget(chk_Outer, 3, 1, 1, 3);
+    grid->addWidget(chk_Ascending, 4, 1, 1, 3);
     auto* row = new QHBoxLayout;
     cmd_doit[3] = Element(new QPushButton("&Alter"), "cmd_doit", 3, 38062);
     cmd_doit[2] = Element(new QPushButton("Sort"), "cmd_doit", 2, 38063);
     cmd_doit[8] = Element(new QPushButton("Format IBIS"), "cmd_doit", 8, 38064);
     for (int i : {3, 2, 8}) row->addWidget(cmd_doit[static_cast<std::size_t>(i)]);
     row->addStretch();
-    grid->addLayout(row, 4, 1, 1, 3);
-    grid->setRowStretch(5, 1);
+    grid->addLayout(row, 5, 1, 1, 3);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
     checks_.push_back({chk_Outer, &PostingOptions::outer});
     return page;
@@ -884,6 +897,9 @@ void frm_PostReadingsFile::ReadOptions() {
     logic_->effectiveGain = Chk_AutoZ->isChecked();
     logic_->estimate = chk_Estimate->isChecked();
     logic_->sqlMethod = Chk_SQLMethod->isChecked();
+    logic_->lookupKeyColumn = static_cast<int>(Val(Text(txt_column[0])));
+    logic_->lookupResultColumn = static_cast<int>(Val(Text(txt_column[1])));
+    logic_->lookupFieldNames = Chk_LookupFieldNames->isChecked();
 }
 
 void frm_PostReadingsFile::SelectPostFile(const QString& name) {

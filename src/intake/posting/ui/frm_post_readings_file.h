@@ -83,6 +83,9 @@ public:
     QButtonGroup* opt_AuditFileName = nullptr;
     // Alter && Sort
     QComboBox* Cmb_LookupFile0 = nullptr;
+    // The lookup file's columns, "Their ID in field: " and "Our ID in field: ".
+    std::array<QLineEdit*, 2> txt_column{};
+    QCheckBox* Chk_LookupFieldNames = nullptr;
     QCheckBox* chk_Ascending = nullptr;
     QCheckBox* chk_Outer = nullptr;
     // Post Gain Options
