@@ -11,6 +11,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_number.h"
+#include "formulas/evaluate.h"
 #include "intake/convert/diviner.h"
 #include "intake/convert/trase.h"
 #include "intake/intake_keys.h"
@@ -121,7 +122,9 @@ void PostReadingsLogic::Load() {
         LoadPostingOptions(options_);
         postSeason_ = SystemOptions().PostSeason();
         ReadPostFolders();
-        Box(BoxDwu).SetValue(Variant(4.0));
+        // The global DWU when one is set; 4 rather than an unset 0, which
+        // would be posted as the water use of a site without an estimate.
+        Box(BoxDwu).SetValue(Variant(VQ().GDWU() > 0 ? VQ().GDWU() : 4.0));
         Box(BoxDefaultTime).SetValue(Variant(options_.defaultTime));
         Box(BoxRainAmount).SetValue(Variant(options_.rainAmount));
         Box(BoxRainGap).SetValue(Variant(options_.rainGap));
@@ -368,6 +371,7 @@ void PostReadingsLogic::TxtEdit_Change(int index) {
 void PostReadingsLogic::TxtEdit_LostFocus(int index) {
     Box(index).LostFocus();
     BoxesToOptions();
+    if (index == BoxDwu) VQ().SetGDWU(NumberOf(Box(BoxDwu)));
     if (index == BoxPostDate || index == BoxRainGap || index == BoxIrriGap) SetGainDates();
 }
 

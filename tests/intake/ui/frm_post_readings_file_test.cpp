@@ -23,6 +23,7 @@
 #include <ostream>
 
 #include "base/vb/vb_date.h"
+#include "formulas/evaluate.h"
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "intake/upload/upload_settings.h"
@@ -644,6 +645,20 @@ TEST_F(PostReadingsWindowTest, GapsTypedMoveTheGainDatesAtOnce) {
     }
     EXPECT_TRUE(window->txt_Edit[4]->text().startsWith("22 Feb 2026")) << window->txt_Edit[4]->text().toStdString();
     EXPECT_TRUE(window->txt_Edit[7]->text().startsWith("26 Feb 2026")) << window->txt_Edit[7]->text().toStdString();
+}
+
+// The estimated DWU typed is the global DWU from then on, and the next
+// opening shows it; unset, the box offers 4.
+TEST_F(PostReadingsWindowTest, TheDwuTypedIsTheGlobalDwu) {
+    EXPECT_EQ(window->txt_Edit[1]->text().toDouble(), 4.0);
+    QLineEdit* dwu = window->txt_Edit[1];
+    dwu->setText("3.5");
+    emit dwu->textEdited(dwu->text());
+    emit dwu->editingFinished();
+    EXPECT_EQ(VQ().GDWU(), 3.5);
+    frm_PostReadingsFile next;
+    EXPECT_EQ(next.txt_Edit[1]->text().toDouble(), 3.5);
+    VQ().SetGDWU(0);
 }
 
 // Opened on a season of another year (today after its end), the post date
