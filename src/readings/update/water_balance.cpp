@@ -522,7 +522,11 @@ void CUpdateEngine::CalculateDWUUntilSettled() {
     constexpr int kRounds = 8;
     const CVCRData& store = *readings_;
     long first = col_;
-    while (first > 1 && !IsReadingColumn(first - 1, store.ColType(first - 1))) --first;
+    const auto reading = [&](long column) {
+        const int type = store.ColType(column);
+        return IsProbeLike(type) && IsReadingColumn(column, type);
+    };
+    while (first > 1 && !reading(first - 1)) --first;
     fillCuts_.from = first;
     fillCuts_.to = col_;
     int round = 0;
@@ -1014,14 +1018,16 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
 
 bool CUpdateEngine::PeriodHasRZ1(long startColumn, bool atEnd, const PeriodEnds* known) {
     CVCRData& store = *readings_;
+    // Both ends as the search read them, nothing to read again.
+    if (known) return (!IsProbeLike(store.ColType(startColumn)) || known->startRead) && (!atEnd || known->endRead);
     const PassRows* held = PassRows::Current(passRows_, store);
     const auto has = [&](long column) {
         double amount = 0;
         return held ? held->rz1.Get(column, amount) : store.GetValueRC(store.RZ1Row(), column, amount);
     };
     // A period with no reading before it starts at column 1, as it always has.
-    const bool startRead = !IsProbeLike(store.ColType(startColumn)) || (known ? known->startRead : has(startColumn));
-    return startRead && (!atEnd || (known ? known->endRead : has(col_)));
+    const bool startRead = !IsProbeLike(store.ColType(startColumn)) || has(startColumn);
+    return startRead && (!atEnd || has(col_));
 }
 
 bool CUpdateEngine::IsReadingColumn(long column, int type) {
@@ -1073,7 +1079,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             store.GetRZ1(col_, endRZ1);
         }
         const double startDate = known ? known->startDate : store.ColumnDate(startColumn);
-        const double endDate = store.ColumnDate(col_);
+        const double endDate = store.DateAt(store.PlaceOf(col_));
         double deltaDate = endDate - startDate;
         UpdateProcedureTraceIf(TraceDetail1, [&] {
             return "PeriodStart=" + N(startDate) + " :RZ1=" + N(startRZ1) + " :PeriodEnd=" + N(endDate) +
@@ -1088,7 +1094,8 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             // Nothing the walk below calls changes the setting: read once.
             const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
             WalkStart walkStart;
-            if (!WalkLeftOut(startColumn, givenDWU, known != nullptr, walkStart)) {
+            // A store's first pass keeps no walks: none to look up.
+            if (!(passWalks_ && WalkLeftOut(startColumn, givenDWU, known != nullptr, walkStart))) {
                 double pointGain = 0, evenGain = 0;
                 bool flood = false;
                 const PassRows* held = PassRows::Current(passRows_, store);
@@ -1186,7 +1193,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
                     previousDate = date;
                 }
                 writes.Flush();
-                KeepWalk(walkStart);
+                if (walkStart.keep) KeepWalk(walkStart);
             }
         }
         if (gainsInKeyRow_ && Settings().ChopToFull() != 0 && fullOK_) UpdateStepHooks().ChopKeydataGainsToFull(*this);
