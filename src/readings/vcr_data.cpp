@@ -274,6 +274,12 @@ void CVCRData::AskForPassRows(bool typeRow) const {
     // for the one before.
     AskFor(this, sizeof(*this));
     for (const CGraphLine& line : rows_) __builtin_prefetch(&line.DataRow, 0, 2);
+    // The column places and marks too: every step reads or writes them.
+    AskFor(columnIndex_.data(), columnIndex_.size() * sizeof(std::int32_t));
+    AskFor(stamps_.data(), stamps_.size() * sizeof(std::uint64_t));
+    AskFor(dirty_.data(), dirty_.size());
+    AskFor(populated_.data(), populated_.size());
+    AskFor(keptColumns_.data(), keptColumns_.size() * sizeof(PassColumn));
     // A row of several roles is asked for once.
     std::uint64_t asked = 0;
     const auto ask = [&](int row) {
@@ -283,43 +289,28 @@ void CVCRData::AskForPassRows(bool typeRow) const {
         }
         AskForRow(row);
     };
-    // The rows the column table is made from first: it reads them at once,
-    // and the memory answers in the order asked. The site's summary reads
-    // the dates of the last columns and of the latest probe readings too.
-    if (typeRow) ask(typeRow_);
-    ask(dateRow_);
-    // The column places and marks: every step reads or writes them.
-    AskFor(columnIndex_.data(), columnIndex_.size() * sizeof(std::int32_t));
-    AskFor(stamps_.data(), stamps_.size() * sizeof(std::uint64_t));
-    AskFor(dirty_.data(), dirty_.size());
-    AskFor(populated_.data(), populated_.size());
-    AskFor(keptColumns_.data(), keptColumns_.size() * sizeof(PassColumn));
     for (const int row : {rz1Row_, deficitRow_, pdwuRow_, edwuRow_, effectiveRow_, deliveredRow_, recordedRow_, drRow_,
                           erRow_, diRow_, eiRow_})
         ask(row);
-    // Of the other zones and of the keydata rows that hold no gains, the
-    // site's summary reads only the last column.
-    const auto askLast = [&](int row) {
-        if (row < 1 || row > fieldCount_ || (row < 64 && (asked & (std::uint64_t{1} << row)))) return;
+    for (int i = 0; i < numKeys_; ++i) ask(keyRow_ + i);
+    // The site's summary reads the dates of the last columns and of the
+    // latest probe readings.
+    ask(dateRow_);
+    if (typeRow) ask(typeRow_);
+    // And the other zones of the last column.
+    for (int row = rz1Row_ + 1; rz1Row_ >= 1 && row <= rz1Row_ + 2 && row <= fieldCount_; ++row) {
         const int dataRow = rows_[static_cast<std::size_t>(row)].DataRow;
-        if (dataRow < 0 || dataRow >= gridRows_ || dataCountUsed_ < 1) return;
+        if (dataRow < 0 || dataRow >= gridRows_ || dataCountUsed_ < 1) continue;
         const std::size_t last = At(dataRow, dataCountUsed_);
         __builtin_prefetch(&numbers_[last], 0, 2);
         __builtin_prefetch(&kinds_[last], 0, 2);
-    };
-    for (int row = rz1Row_ + 1; rz1Row_ >= 1 && row <= rz1Row_ + 2; ++row) askLast(row);
-    for (int i = 0; keyRow_ >= 1 && i < numKeys_; ++i) askLast(keyRow_ + i);
+    }
 }
 
 void CVCRData::AskForDepthRows() const {
     if (!AsksForPassRows()) return;
     for (int row = firstProbeRow_; row >= 1 && row <= lastProbeRow_; ++row) AskForRow(row);
-    // Of the serials the probe columns read the kinds: a number is read
-    // only where a count has one.
-    if (snRow_ >= 1 && snRow_ <= fieldCount_ && static_cast<std::size_t>(snRow_) < rows_.size()) {
-        const int dataRow = rows_[static_cast<std::size_t>(snRow_)].DataRow;
-        if (dataRow >= 0 && dataRow < gridRows_) AskFor(&kinds_[At(dataRow, -3)], gridStride_);
-    }
+    AskForRow(snRow_);
     if (rz1Row_ >= 1) {
         AskForRow(rz1Row_ + 1);
         AskForRow(rz1Row_ + 2);

@@ -212,19 +212,8 @@ public:
     RowWrites(CVCRData& store, int row);
     void Number(const Place& at, double value) const;
     void Null(const Place& at) const;
-    // For each column from first to last, Number(full less the number) or
-    // Null as StoredNumber reads the source row there a number or a blank;
-    // a column it reads neither goes to other(column). The writes' marks,
-    // stamps and journal entries are those the writes one by one make,
-    // held meanwhile in the walk's own variables: a char mark written
-    // through the store has every member read again at the next write.
-    template <class Other>
-    void FullLess(int source, double full, long first, long last, Other&& other) const;
 
 private:
-    // FullLess's walk from first, column 1 or later, over the columns whose
-    // cells are plain; answers the first column it did not write.
-    long PlainFullLess(std::ptrdiff_t from, double full, long first, long last) const;
     std::ptrdiff_t CellAt(const Place& at) const;
     CVCRData* store_;
     int row_;
@@ -401,101 +390,6 @@ inline void CVCRData::RowWrites::Null(const Place& at) const {
     if (cell == kNoCell) return store_->SetNullAsCell(row_, at.column);
     store_->MarkDirtyAt(at.physical, at.column,
                         store_->PutCell(static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
-}
-
-template <class Other>
-void CVCRData::RowWrites::FullLess(int source, double full, long first, long last, Other&& other) const {
-    CVCRData& s = *store_;
-    std::ptrdiff_t from = -1;
-    if (source >= 1 && source <= s.fieldCount_) {
-        const int dataRow = s.rows_[static_cast<std::size_t>(source)].DataRow;
-        if (dataRow >= 0 && dataRow < s.gridRows_) from = static_cast<std::ptrdiff_t>(s.At(dataRow, -3) + 3);
-    }
-    const StoredNumbers numbers(s, source);
-    for (long c = first; c <= last; ++c) {
-        // From column 1 the columns both rows hold plainly, a number or a
-        // blank, are walked at once; the first other is written alone.
-        if (from >= 0 && start_ >= 0 && s.passWriteRows_ && c >= 1) c = PlainFullLess(from, full, c, last);
-        if (c > last) return;
-        const Place at = s.PlaceOf(c);
-        double stored = 0;
-        switch (numbers.At(at, stored)) {
-            case StoredKind::Number: Number(at, full - stored); break;
-            case StoredKind::Blank: Null(at); break;
-            case StoredKind::Other: other(c); break;
-        }
-    }
-}
-
-inline long CVCRData::RowWrites::PlainFullLess(std::ptrdiff_t from, double full, long first, long last) const {
-    CVCRData& s = *store_;
-    const long end = std::min<long>(last, static_cast<long>(s.columnBound_) - 4);
-    const std::int32_t* index = s.columnIndex_.data() + 3;
-    const Variant::Kind* sourceKinds = s.kinds_.data() + from;
-    const double* sourceNumbers = s.numbers_.data() + from;
-    Variant::Kind* kinds = s.kinds_.data() + start_;
-    double* numbers = s.numbers_.data() + start_;
-    // The column marks, from physical -3.
-    std::uint64_t* stamps = s.stamps_.data() + 3;
-    char* dirty = s.dirty_.data() + 3;
-    char* populated = s.populated_.data() + 3;
-    // A gain's type handled goes through SetCell.
-    const PassColumn* types = s.handleDeliveredGainSource_ != 1 && s.parent_ != nullptr ? s.passColumns_ + 3 : nullptr;
-    Change* changes = s.changes_.data();
-    const std::size_t size = s.changes_.size();
-    std::size_t held = s.changesHeld_, latest = s.changesLast_;
-    const std::uint64_t base = s.changesBase_;
-    std::uint64_t since = s.changesFrom_, counter = s.stampCounter_;
-    long c = first;
-    for (; c <= end; ++c) {
-        const long p = index[c];
-        if (p == kNoColumn || (types && types[p].type == kTypeInCell) || kinds[p] == Variant::Kind::Text) break;
-        const Variant::Kind kind = sourceKinds[p];
-        Variant::Kind write = Variant::Kind::Null;
-        double value = 0;
-        if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) {
-            write = Variant::Kind::Number;
-            value = full - sourceNumbers[p];
-        } else if (kind != Variant::Kind::Empty && kind != Variant::Kind::Null) {
-            break;
-        }
-        const bool changed =
-            kinds[p] != write || std::bit_cast<std::uint64_t>(numbers[p]) != std::bit_cast<std::uint64_t>(value);
-        const std::uint64_t stamp = counter + 1;
-        // Restamp's and JournalColumn's: runs of writes to one column take
-        // one entry; a journal started again is left to the store.
-        const bool run = held > 0 && changes[latest].column == c && stamp - base <= UINT32_MAX;
-        if (changed && !run && (held == 0 || stamp - base > UINT32_MAX)) break;
-        if (changed) {
-            numbers[p] = value;
-            kinds[p] = write;
-        }
-        if (populated[p] != 0) populated[p] = 0;
-        if (dirty[p] != 1) dirty[p] = 1;
-        counter = stamp;
-        if (!changed) continue;
-        stamps[p] = stamp;
-        if (run) {
-            changes[latest].stamp = static_cast<std::uint32_t>(stamp - base);
-            continue;
-        }
-        latest = latest + 1 < size ? latest + 1 : 0;
-        if (held == size)
-            since = base + changes[latest].stamp;
-        else
-            ++held;
-        changes[latest] = {static_cast<std::uint32_t>(stamp - base), static_cast<std::int32_t>(c)};
-    }
-    s.stampCounter_ = counter;
-    s.changesHeld_ = held;
-    s.changesLast_ = latest;
-    s.changesFrom_ = since;
-    // MarkWritten's, once for the columns walked, all past 0.
-    if (c > first) {
-        if (first < s.firstDirty_) s.firstDirty_ = first;
-        s.readingsDirty_ = true;
-    }
-    return c;
 }
 
 inline CVCRData::RowNumbers::RowNumbers(CVCRData& store, int row) : store_(&store), row_(row) {

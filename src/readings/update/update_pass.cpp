@@ -434,12 +434,17 @@ void CUpdateEngine::SetDeficits(long from, long to) {
     }
     // The rows found once for the walk: nothing in it moves them.
     CVCRData& store = *readings_;
+    const CVCRData::StoredNumbers rz1(store, store.RZ1Row());
     const CVCRData::RowWrites deficits(store, store.DeficitRow());
-    deficits.FullLess(store.RZ1Row(), fullRZ1_, col_, to, [&](long column) {
-        col_ = column;
-        SetDeficit();
-    });
-    if (col_ <= to) col_ = to + 1;
+    for (; col_ <= to; ++col_) {
+        const CVCRData::Place at = store.PlaceOf(col_);
+        double stored = 0;
+        switch (rz1.At(at, stored)) {
+            case CVCRData::StoredKind::Number: deficits.Number(at, fullRZ1_ - stored); break;
+            case CVCRData::StoredKind::Blank: deficits.Null(at); break;
+            case CVCRData::StoredKind::Other: SetDeficit(); break;
+        }
+    }
 }
 
 bool CUpdateEngine::StepToProbeColumn(long& column, int step) {
