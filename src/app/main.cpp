@@ -61,6 +61,7 @@ void CatchTerminateSignals(QApplication& qapp) {
         }
         notifier->setEnabled(false);
         g_terminating = true;
+        terva::SetProgramEnding(true);
         // A second signal while the run ends ends it at once.
         ::signal(SIGTERM, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);

@@ -105,4 +105,11 @@ int MsgBoxIDE(std::string_view) { return 0; }
 std::string IDEOnlyText(std::string_view) { return {}; }
 std::string AppendIDEText(std::string_view text, std::string_view) { return std::string(text); }
 
+namespace {
+bool g_programEnding = false;
+}  // namespace
+
+void SetProgramEnding(bool ending) { g_programEnding = ending; }
+bool ProgramEnding() { return g_programEnding; }
+
 }  // namespace terva

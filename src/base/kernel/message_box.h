@@ -90,6 +90,12 @@ private:
 // (when trace), in that order.
 void ShowAndTrace(std::string_view text, bool show, bool trace);
 
+// Set once the program is asked to end (a signal, a log-out): from then on a
+// box is answered by the ending, not by the user, so a command must not
+// write what that answer would have let it write.
+void SetProgramEnding(bool ending);
+bool ProgramEnding();
+
 }  // namespace terva
 
 namespace terva {

@@ -517,6 +517,12 @@ bool EditSiteLogic::SaveRecord() {
         // and its table are then written as one, so that a program killed
         // at a question, or after the save, leaves both or neither.
         const NewTable table = adding ? AskNewTable() : NewTable{};
+        // The program ending answered the question, not the user: the site
+        // is not saved without the table the user was asked about.
+        if (adding && ProgramEnding()) {
+            loading_ = false;
+            return false;
+        }
         FieldPairs rows(53);
         std::string renamedFrom;
         if (adding) {

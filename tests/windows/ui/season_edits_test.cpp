@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
 #include "base/vb/vb_date.h"
@@ -764,6 +765,47 @@ TEST_F(SeasonEdits, AnIrrigationPostedTwiceToBothSitesCountsOnceThroughUpdatesAn
         for (int row : {shown.RZ1Row(), shown.PDwuRow()})
             EXPECT_EQ(stored.Value(row, c).ToText(), shown.Value(row, c).ToText()) << "row " << row << " column " << c;
     }
+}
+
+// The program asked to end while the save of a new site asks whether to make
+// its readings table: the ending closes the question, and no site is written
+// without the table the user never answered for.
+TEST_F(SeasonEdits, ASiteWhoseTableQuestionTheProgramsEndingClosedIsNotSaved) {
+    {
+        frm_EditSeason w;
+        w.show();
+        QApplication::processEvents();
+        test::Press(w, "New");
+        w.txt_Seasons[kBoxName]->setText("Trial season");
+        w.Opt_Copy[1]->setChecked(true);
+        test::Press(w, "Save");
+        season = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
+        test::Press(w, "Close");
+    }
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(season, "test"));
+    ASSERT_TRUE(Sites().RefreshSites());
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.Opt_Create[0]->setChecked(true);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
+    test::TypeInto(w.Txt_EditSite[kSiteBoxName], "North paddock");
+    bool asked = false;
+    program.Messages().whileShown = [&] {
+        if (program.Messages().shown.back().text.rfind("Create new: 'SITE", 0) != 0) return;
+        asked = true;
+        SetProgramEnding(true);
+        program.Messages().answers.push_front(vbNo);
+    };
+    test::Press(w, "Save");
+    program.Messages().whileShown = nullptr;
+    SetProgramEnding(false);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(w.Logic().EditMode(), kSiteNew);
+    ASSERT_TRUE(Sites().RefreshSites());
+    EXPECT_EQ(Sites().Count(), 0);
+    NoErrorReports("ended at the question");
 }
 
 }  // namespace terva::season_edits
