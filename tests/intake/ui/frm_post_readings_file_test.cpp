@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <deque>
@@ -398,6 +399,37 @@ TEST_F(PostReadingsWindowTest, ComesBackWhereTheUserLeftIt) {
         EXPECT_EQ(window->frameGeometry().x(), left.x());
         EXPECT_EQ(window->frameGeometry().y(), left.y());
     }
+}
+
+// Opened from the menu, closed by Escape and opened again, the window comes
+// back at the size it opened at: the season box, the post file box and the
+// sites list are as wide as the first time.
+TEST_F(PostReadingsWindowTest, OpenedAgainAfterEscapeKeepsItsWidths) {
+    window.reset();
+    struct Widths {
+        int window, season, file, sites;
+        bool operator==(const Widths&) const = default;
+    };
+    std::vector<Widths> seen;
+    for (int opening = 0; opening < 2; ++opening) {
+        QTimer::singleShot(0, [&seen] {
+            frm_PostReadingsFile* w = PostReadingsFileWindow();
+            ASSERT_NE(w, nullptr);
+            w->SSTab1->setCurrentIndex(0);
+            QApplication::processEvents();
+            seen.push_back({w->width(), w->cmb_PostYear->width(), w->Cmb_PostFile->width(), w->Lst_Sites->width()});
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w, &escape);
+        });
+        ShowPostReadingsWindow(nullptr);
+    }
+    delete PostReadingsFileWindow();
+    ASSERT_EQ(seen.size(), 2u);
+    const auto text = [](const Widths& w) {
+        return std::to_string(w.window) + " season " + std::to_string(w.season) + " file " + std::to_string(w.file) +
+               " sites " + std::to_string(w.sites);
+    };
+    EXPECT_EQ(seen[1], seen[0]) << "first " << text(seen[0]) << ", again " << text(seen[1]);
 }
 
 // Closed by Escape or the close box, the window comes back as a new one

@@ -918,6 +918,13 @@ void frm_PostReadingsFile::showEvent(QShowEvent* event) {
     setAttribute(Qt::WA_Moved);
     hiding_ = false;
     Activate();
+    // The sites are listed anew. The page's inner layouts keep the list's
+    // width from before until the page is laid out once more: without that
+    // the first opening gave the list the room of an empty one.
+    if (QLayout* page = Lst_Sites->parentWidget()->layout()) {
+        page->invalidate();
+        page->activate();
+    }
 }
 
 void frm_PostReadingsFile::Activate() {
