@@ -68,6 +68,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "support/ui/typed_entries.h"
 #include "windows/child_windows.h"
@@ -188,20 +189,8 @@ TEST_F(OwnSeason, SavingANewSeasonSaysOnceWhatBecameOfItsDatafile) {
 // soil-water gauge stays inside its own row, on the screen as in the drawing,
 // and no row shows a next irrigation.
 TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeInItsRow) {
-    {
-        frm_EditSeason w;
-        w.show();
-        QApplication::processEvents();
-        test::Press(w, "New");
-        w.txt_Seasons[kBoxName]->setText("Bare 2026-27");
-        w.Opt_Copy[1]->setChecked(true);
-        test::Press(w, "Save");
-        ASSERT_EQ(w.Logic().Mode(), kEditViewing);
-        season_ = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
-        test::Press(w, "Close");
-    }
-    ASSERT_TRUE(Seasons().FindRidAndSynchronise(season_, "test"));
-    ASSERT_TRUE(Sites().RefreshSites());
+    season_ = test::MakeEmptySeasonCurrent("Bare 2026-27");
+    ASSERT_NE(season_, 0);
     {
         Frm_EditSite w;
         w.resize(1100, 640);

@@ -45,6 +45,7 @@
 #include "support/demo_season_open.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "support/ui/typed_entries.h"
 #include "windows/get_big_loop.h"
@@ -166,20 +167,8 @@ protected:
 
     // The season, its probe and one site with its readings typed and updated.
     void MakeSeason(bool keydata = false) {
-        {
-            frm_EditSeason w;
-            w.show();
-            QApplication::processEvents();
-            test::Press(w, "New");
-            w.txt_Seasons[kBoxName]->setText("Trial season");
-            w.Opt_Copy[1]->setChecked(true);
-            test::Press(w, "Save");
-            ASSERT_EQ(w.Logic().Mode(), kEditViewing);
-            season = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
-            test::Press(w, "Close");
-        }
-        ASSERT_TRUE(Seasons().FindRidAndSynchronise(season, "test"));
-        ASSERT_TRUE(Sites().RefreshSites());
+        season = test::MakeEmptySeasonCurrent("Trial season");
+        ASSERT_NE(season, 0);
         SetSlope(hand.slope, true);
         {
             Frm_EditSite w;
@@ -771,19 +760,8 @@ TEST_F(SeasonEdits, AnIrrigationPostedTwiceToBothSitesCountsOnceThroughUpdatesAn
 // its readings table: the ending closes the question, and no site is written
 // without the table the user never answered for.
 TEST_F(SeasonEdits, ASiteWhoseTableQuestionTheProgramsEndingClosedIsNotSaved) {
-    {
-        frm_EditSeason w;
-        w.show();
-        QApplication::processEvents();
-        test::Press(w, "New");
-        w.txt_Seasons[kBoxName]->setText("Trial season");
-        w.Opt_Copy[1]->setChecked(true);
-        test::Press(w, "Save");
-        season = static_cast<long>(NumberOrZero(Variant(w.txt_Seasons[kBoxID]->text().toStdString())));
-        test::Press(w, "Close");
-    }
-    ASSERT_TRUE(Seasons().FindRidAndSynchronise(season, "test"));
-    ASSERT_TRUE(Sites().RefreshSites());
+    season = test::MakeEmptySeasonCurrent("Trial season");
+    ASSERT_NE(season, 0);
     Frm_EditSite w;
     w.resize(1100, 640);
     w.Opt_Create[0]->setChecked(true);
