@@ -12,6 +12,7 @@ struct HeldRun {
     const void* owner = nullptr;
     std::string command;
     std::function<void()> stop;
+    bool keepsHourglass = true;
     // The pointer from before the run's first hourglass, put back at its end.
     bool hourglass = false;
     int pointerBefore = vbDefault;
@@ -48,7 +49,7 @@ bool RunHold::HeldBy(const void* owner, std::string_view command) {
 
 bool RunHold::KeepHourglass() {
     HeldRun& run = Held();
-    if (!run.held) return false;
+    if (!run.held || !run.keepsHourglass) return false;
     IMessageUi& ui = Program().Ui();
     if (!run.hourglass) {
         run.pointerBefore = ui.MousePointer();
@@ -59,13 +60,14 @@ bool RunHold::KeepHourglass() {
     return true;
 }
 
-RunHold::RunHold(const void* owner, std::string_view command, std::function<void()> stop) {
+RunHold::RunHold(const void* owner, std::string_view command, std::function<void()> stop, bool keepsHourglass) {
     if (!MayStart(owner, command)) return;
     HeldRun& run = Held();
     run.held = true;
     run.owner = owner;
     run.command = std::string(command);
     run.stop = std::move(stop);
+    run.keepsHourglass = keepsHourglass;
     held_ = true;
 }
 

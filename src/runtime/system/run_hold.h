@@ -19,8 +19,9 @@ class RunHold {
 public:
     // owner and command name the button: one window's Build Web is not
     // another's. stop asks the run to stop; it is called while the run
-    // holds, from inside its event pump.
-    RunHold(const void* owner, std::string_view command, std::function<void()> stop);
+    // holds, from inside its event pump. A run that shows its own pointer
+    // step by step (the graph window's play) keeps it without the hourglass.
+    RunHold(const void* owner, std::string_view command, std::function<void()> stop, bool keepsHourglass = true);
     ~RunHold();
     RunHold(const RunHold&) = delete;
     RunHold& operator=(const RunHold&) = delete;
@@ -41,7 +42,7 @@ public:
     static bool HeldBy(const void* owner, std::string_view command);
     // While a run holds: shows the hourglass, kept until the run lets go,
     // and answers true (the one asking has nothing to give back). False
-    // outside a run.
+    // outside a run and in a run that keeps no hourglass.
     static bool KeepHourglass();
 
 private:

@@ -2,6 +2,7 @@
 // keys, mouse and shade buttons.
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -11,6 +12,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/system/run_hold.h"
 #include "windows/graphs/graphs_window.h"
 
 namespace terva {
@@ -213,8 +215,16 @@ void Frm_GraphsLogic::EnableVCRControls(bool doingFastForward) {
 
 void Frm_GraphsLogic::VCRNavigate(int command) {
     if (!SettingUp_) {
+        // A play lets events through between its steps: it holds the run so
+        // another window's press starts no pass and moves no site under it,
+        // and inside another window's run it starts nothing. The pointer
+        // stays as each step shows it.
+        std::optional<RunHold> play;
+        const auto stop = [this] { stopRequested_ = true; };
+        if (command == 1 || command == 4) play.emplace(this, "Play", stop, false);
         inRun_ = true;
         Trap("VCRNavigate", [&] {
+            if (play && !*play) return;
             DoingVCR_ = true;
             SettingUp_ = true;
             stopRequested_ = false;

@@ -777,6 +777,120 @@ std::string PointerText(const std::vector<int>& changes) {
     return text;
 }
 
+// The graph window's fast forward lets events through between its steps:
+// meanwhile another window's press starts no pass and moves no site, and the
+// play goes on to the last reading; Stop still ends it. Pressed inside
+// another window's run, the play starts nothing.
+TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringThePlayStartsNothing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs, window_names::kSites, window_names::kReadings});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_TRUE(graphs && sites && readings);
+    QComboBox* dates = graphs->cmb_GoToDate;
+    const int last = dates->count() - 1;
+    ASSERT_GE(last, 4) << "too few readings to play through";
+    const long site = Seasons().Sites().CurrentRID();
+    const std::string name = Seasons().Sites().RName();
+    Frm_Predictions predictions;
+    predictions.show();
+    QApplication::processEvents();
+    Frm_EditSite editor;
+    editor.show();
+    QApplication::processEvents();
+    QTableView* grid = sites->MSHFlexGrid_Sites;
+    const auto play = [&](const std::function<void()>& press) {
+        graphs->Cmd_VCR[0]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(dates->currentIndex(), 1);
+        ASSERT_TRUE(PressDuringTheRun(graphs->Cmd_VCR[4], press));
+        EXPECT_FALSE(graphs->Cmd_VCR[6]->isEnabled()) << "Stop stays enabled after the play";
+    };
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"the predictions' Refresh", [&] { qobject_cast<QPushButton*>(predictions.Control("cmd_doit", 1))->click(); }},
+        {"the site editor's Save",
+         [&] {
+             test::TypeInto(editor.Txt_EditSite[kSiteBoxName], "Renamed during the play");
+             test::Press(editor, "Save");
+         }},
+        {"the readings window's Update", [&] { readings->cmd_doit[2]->click(); }},
+        {"the sites window's pop-up Update on another row",
+         [&] {
+             const int r = AnotherSitesRow(*sites);
+             ASSERT_GE(r, 1);
+             test::ClickAt(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center(), Qt::RightButton);
+             QAction* update = MenuItem(main, "mnu_SitesPopUp", 0);
+             ASSERT_NE(update, nullptr);
+             update->trigger();
+         }},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        PassesSeen passes;
+        play(press);
+        EXPECT_THAT(passes.sites, testing::IsEmpty()) << "a pass ran inside the play";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+        EXPECT_EQ(dates->currentIndex(), last) << "the play did not reach the last reading";
+    }
+    EXPECT_TRUE(Seasons().Sites().FindRID(site, false));
+    EXPECT_EQ(Seasons().Sites().RName(), name) << "the editor's save reached the site during the play";
+
+    // Stop ends the play after its step, and the play lets go: an Update
+    // pressed after it passes the site.
+    play([&] { graphs->Cmd_VCR[6]->click(); });
+    EXPECT_LT(dates->currentIndex(), last) << "Stop did not end the play";
+    {
+        PassesSeen passes;
+        readings->cmd_doit[2]->click();
+        QApplication::processEvents();
+        EXPECT_THAT(passes.sites, testing::Contains(site)) << "the play still holds after its end";
+    }
+
+    // A play pressed inside another window's run moves no reading.
+    graphs->Cmd_VCR[0]->click();
+    QApplication::processEvents();
+    ExpectTheUpdateUntouchedBy(
+        main,
+        [&] {
+            const int before = dates->currentIndex();
+            ASSERT_TRUE(graphs->Cmd_VCR[4]->isEnabled());
+            graphs->Cmd_VCR[4]->click();
+            EXPECT_EQ(dates->currentIndex(), before) << "the play ran inside the update";
+        },
+        site, [] {});
+    editor.close();
+    predictions.close();
+    main.close();
+}
+
+// The play shows the pointer as the same steps made one at a time do: it
+// keeps no hourglass from its first step to its end.
+TEST_F(RunsPressedAgain, ThePlayShowsThePointerAsItsStepsDo) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs, window_names::kReadings});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    const int last = graphs->cmb_GoToDate->count() - 1;
+    ASSERT_GE(last, 3);
+    const auto pointerFromTheFirst = [&](const std::function<void()>& go) {
+        graphs->Cmd_VCR[0]->click();
+        QApplication::processEvents();
+        messages_->pointerChanges.clear();
+        go();
+        QApplication::processEvents();
+        EXPECT_EQ(graphs->cmb_GoToDate->currentIndex(), last);
+        return PointerText(messages_->pointerChanges);
+    };
+    const std::string stepped = pointerFromTheFirst([&] {
+        while (graphs->Cmd_VCR[3]->isEnabled()) graphs->Cmd_VCR[3]->click();
+    });
+    ASSERT_FALSE(stepped.empty()) << "the steps show no pointer";
+    EXPECT_EQ(pointerFromTheFirst([&] { graphs->Cmd_VCR[4]->click(); }), stepped);
+    EXPECT_EQ(messages_->pointer, vbDefault);
+    main.close();
+}
+
 // Each site's steps ask for the hourglass and give it back; a run over every
 // site shows it once from its first site to its end, whether it finishes,
 // is stopped by a second press or fails, and leaves the pointer normal.
