@@ -657,6 +657,30 @@ void ExpectTheUpdateUntouchedBy(MDIForm_Terva& main, const std::function<void()>
     update.close();
 }
 
+// The predictions window and the site editor shown beside the main window,
+// with their presses that work on a site.
+struct SiteWorkWindows {
+    SiteWorkWindows() {
+        predictions.show();
+        QApplication::processEvents();
+        editor.show();
+        QApplication::processEvents();
+    }
+    ~SiteWorkWindows() {
+        editor.close();
+        predictions.close();
+    }
+    SiteWorkWindows(const SiteWorkWindows&) = delete;
+    SiteWorkWindows& operator=(const SiteWorkWindows&) = delete;
+    void Refresh() { qobject_cast<QPushButton*>(predictions.Control("cmd_doit", 1))->click(); }
+    void SaveRenamed(const char* name) {
+        test::TypeInto(editor.Txt_EditSite[kSiteBoxName], name);
+        test::Press(editor, "Save");
+    }
+    Frm_Predictions predictions;
+    Frm_EditSite editor;
+};
+
 // A row of the sites grid that is not the current site's, in sight.
 int AnotherSitesRow(frm_Sites2& sites) {
     QTableView* grid = sites.MSHFlexGrid_Sites;
@@ -727,21 +751,12 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringAnotherRunStartsNothing) {
     const long site = Seasons().Sites().CurrentRID();
     const std::string name = Seasons().Sites().RName();
     const std::string graphsShown = graphs->Cmb_ParentOD->currentText().toStdString();
-    Frm_Predictions predictions;
-    predictions.show();
-    QApplication::processEvents();
-    Frm_EditSite editor;
-    editor.show();
-    QApplication::processEvents();
+    SiteWorkWindows windows;
     const std::pair<const char*, std::function<void()>> presses[] = {
         {"the graph window's next site", [&] { graphs->cmd_GoToSite[3]->click(); }},
         {"the schedule's Refresh", [&] { schedule->cmd_doit[3]->click(); }},
-        {"the predictions' Refresh", [&] { qobject_cast<QPushButton*>(predictions.Control("cmd_doit", 1))->click(); }},
-        {"the site editor's Save",
-         [&] {
-             test::TypeInto(editor.Txt_EditSite[kSiteBoxName], "Renamed during a run");
-             test::Press(editor, "Save");
-         }},
+        {"the predictions' Refresh", [&] { windows.Refresh(); }},
+        {"the site editor's Save", [&] { windows.SaveRenamed("Renamed during a run"); }},
     };
     for (const auto& [what, press] : presses) {
         SCOPED_TRACE(what);
@@ -764,10 +779,8 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringAnotherRunStartsNothing) {
     EXPECT_THAT(named(), testing::IsEmpty());
     EXPECT_EQ(Seasons().Sites().RName(), name);
     // The edit waited in the window: saved after the run, it goes to its site.
-    test::Press(editor, "Save");
+    test::Press(windows.editor, "Save");
     EXPECT_THAT(named(), testing::ElementsAre(site));
-    editor.close();
-    predictions.close();
     main.close();
 }
 
@@ -793,12 +806,7 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringThePlayStartsNothing) {
     ASSERT_GE(last, 4) << "too few readings to play through";
     const long site = Seasons().Sites().CurrentRID();
     const std::string name = Seasons().Sites().RName();
-    Frm_Predictions predictions;
-    predictions.show();
-    QApplication::processEvents();
-    Frm_EditSite editor;
-    editor.show();
-    QApplication::processEvents();
+    SiteWorkWindows windows;
     QTableView* grid = sites->MSHFlexGrid_Sites;
     const auto play = [&](const std::function<void()>& press) {
         graphs->Cmd_VCR[0]->click();
@@ -808,12 +816,8 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringThePlayStartsNothing) {
         EXPECT_FALSE(graphs->Cmd_VCR[6]->isEnabled()) << "Stop stays enabled after the play";
     };
     const std::pair<const char*, std::function<void()>> presses[] = {
-        {"the predictions' Refresh", [&] { qobject_cast<QPushButton*>(predictions.Control("cmd_doit", 1))->click(); }},
-        {"the site editor's Save",
-         [&] {
-             test::TypeInto(editor.Txt_EditSite[kSiteBoxName], "Renamed during the play");
-             test::Press(editor, "Save");
-         }},
+        {"the predictions' Refresh", [&] { windows.Refresh(); }},
+        {"the site editor's Save", [&] { windows.SaveRenamed("Renamed during the play"); }},
         {"the readings window's Update", [&] { readings->cmd_doit[2]->click(); }},
         {"the sites window's pop-up Update on another row",
          [&] {
@@ -859,8 +863,6 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringThePlayStartsNothing) {
             EXPECT_EQ(dates->currentIndex(), before) << "the play ran inside the update";
         },
         site, [] {});
-    editor.close();
-    predictions.close();
     main.close();
 }
 
