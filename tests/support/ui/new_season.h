@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text/line_parsing.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
 #include "seasons/edit_season.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -38,6 +39,15 @@ inline long MakeEmptySeasonCurrent(const QString& name) {
     const bool current = Seasons().FindRidAndSynchronise(season, "test") && Seasons().Sites().RefreshSites();
     EXPECT_TRUE(current) << "the new season could not be made current";
     return current ? season : 0;
+}
+
+// The site editor shown at a size that holds its tabs, "Copy current site"
+// chosen, as a season's first site is made in it.
+inline void ShowTheSiteEditorCopyingTheCurrentSite(Frm_EditSite& w) {
+    w.resize(1100, 640);
+    w.Opt_Create[0]->setChecked(true);
+    w.show();
+    QApplication::processEvents();
 }
 
 }  // namespace terva::test

@@ -193,10 +193,7 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeIn
     ASSERT_NE(season_, 0);
     {
         Frm_EditSite w;
-        w.resize(1100, 640);
-        w.Opt_Create[0]->setChecked(true);
-        w.show();
-        QApplication::processEvents();
+        test::ShowTheSiteEditorCopyingTheCurrentSite(w);
         for (int s = 1; s <= 4; ++s) {
             if (s > 1) test::Press(w, "New");
             ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
@@ -321,10 +318,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     // --- The first site, then a drip site copied from it.
     {
         Frm_EditSite w;
-        w.resize(1100, 640);
-        w.Opt_Create[0]->setChecked(true);
-        w.show();
-        QApplication::processEvents();
+        test::ShowTheSiteEditorCopyingTheCurrentSite(w);
         ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
         EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), "1");
         test::TypeInto(w.Txt_EditSite[kSiteBoxName], "Block A");

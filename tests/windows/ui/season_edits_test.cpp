@@ -172,10 +172,7 @@ protected:
         SetSlope(hand.slope, true);
         {
             Frm_EditSite w;
-            w.resize(1100, 640);
-            w.Opt_Create[0]->setChecked(true);
-            w.show();
-            QApplication::processEvents();
+            test::ShowTheSiteEditorCopyingTheCurrentSite(w);
             test::TypeInto(w.Txt_EditSite[kSiteBoxName], "North paddock");
             for (std::size_t k = 0; k < kDepths.size(); ++k) {
                 test::TypeInto(w.txt_Depth[k + 1], QString::number(kDepths[k]));
@@ -763,10 +760,7 @@ TEST_F(SeasonEdits, ASiteWhoseTableQuestionTheProgramsEndingClosedIsNotSaved) {
     season = test::MakeEmptySeasonCurrent("Trial season");
     ASSERT_NE(season, 0);
     Frm_EditSite w;
-    w.resize(1100, 640);
-    w.Opt_Create[0]->setChecked(true);
-    w.show();
-    QApplication::processEvents();
+    test::ShowTheSiteEditorCopyingTheCurrentSite(w);
     ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
     test::TypeInto(w.Txt_EditSite[kSiteBoxName], "North paddock");
     bool asked = false;
