@@ -219,7 +219,7 @@ void Frm_GraphsLogic::FollowCurrentSite() {
     // A refresh asked by another window draws the current site, which that
     // window may have changed: the site box and dates go with it. A run
     // keeps the site it steps through; a synchronise has done this already.
-    if (fi_FormLoaded == 0 || synchronising_ || inRun_) return;
+    if (fi_FormLoaded == 0 || synchronising_ || inRun_ || keyRun_) return;
     const bool settingUp = SettingUp_;
     if (ConfigureNavigation("REFRESH") <= Changed_Season) LoadData();
     SettingUp_ = settingUp;
@@ -247,7 +247,7 @@ bool Frm_GraphsLogic::QueryUnload() {
     paintTrace_.reset();
     // A drawing or a fast run is still on the stack below this event.
     stopRequested_ = true;
-    return !fb_Plotting && !inRun_;
+    return !fb_Plotting && !inRun_ && !keyRun_;
 }
 
 void Frm_GraphsLogic::Unload() {

@@ -372,6 +372,9 @@ private:
     int doingSomething_ = 0;
     bool stopRequested_ = false;
     bool inRun_ = false;
+    // Ctrl+Left or Ctrl+Right steps up to 48 readings, letting events
+    // through between the steps.
+    bool keyRun_ = false;
     // The site the window was last brought to, kept through another
     // window's run, which walks the register's sites meanwhile.
     long siteShown_ = 0;

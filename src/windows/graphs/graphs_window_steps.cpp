@@ -332,11 +332,28 @@ int Frm_GraphsLogic::KeyDown(int keyCode, int shift) {
     const bool ok = Trap("KeyDown", [&] {
         data_.SetJustProbes(true);
         auto run = [&](int command) {
-            for (int i = 0; i < 48; ++i) {
-                VCRNavigate(command);
-                if (data_.AtEnd()) break;
-                view_.DoEvents();
+            // The key's steps let events through between them, as the play
+            // does: they hold the run too, so another window's press starts
+            // no pass and moves no site under them, a play pressed meanwhile
+            // starts nothing, and inside another window's run they move
+            // nothing. A close meanwhile ends them after the step.
+            RunHold steps(
+                this, "Key steps", [this] { stopRequested_ = true; }, false);
+            if (!steps) return;
+            keyRun_ = true;
+            stopRequested_ = false;
+            try {
+                for (int i = 0; i < 48; ++i) {
+                    VCRNavigate(command);
+                    if (data_.AtEnd() || stopRequested_) break;
+                    view_.DoEvents();
+                    if (stopRequested_) break;
+                }
+            } catch (...) {
+                keyRun_ = false;
+                throw;
             }
+            keyRun_ = false;
         };
         switch (keyCode) {
             case 27:

@@ -81,21 +81,26 @@ namespace {
 
 using RunsPressedAgain = FirstStartTest;
 
-// Clicks the first button, and from the first turn of the event loop
-// inside that run presses the second; answers whether the second press came
-// while the first one's run was still going.
-bool PressDuringTheRun(QAbstractButton* first, const std::function<void()>& press) {
+// Starts a run, and from the first turn of the event loop inside it makes
+// the press; answers whether the press came while the run was still going.
+bool PressDuringTheRunOf(QObject* context, const std::function<void()>& start, const std::function<void()>& press) {
     bool running = false;
     bool during = false;
-    QTimer::singleShot(0, first, [&] {
+    QTimer::singleShot(0, context, [&] {
         during = running;
         press();
     });
     running = true;
-    first->click();
+    start();
     running = false;
     QApplication::processEvents();
     return during;
+}
+
+// The same with the run started by a click of the first button.
+bool PressDuringTheRun(QAbstractButton* first, const std::function<void()>& press) {
+    return PressDuringTheRunOf(
+        first, [first] { first->click(); }, press);
 }
 
 bool PressAgainDuringTheRun(QAbstractButton* first, QAbstractButton* again) {
@@ -861,6 +866,94 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringThePlayStartsNothing) {
             ASSERT_TRUE(graphs->Cmd_VCR[4]->isEnabled());
             graphs->Cmd_VCR[4]->click();
             EXPECT_EQ(dates->currentIndex(), before) << "the play ran inside the update";
+        },
+        site, [] {});
+    main.close();
+}
+
+// Ctrl+Right steps up to 48 readings and lets events through between the
+// steps, as the fast play does: meanwhile another window's press starts no
+// pass and moves no site, a second Ctrl+Right and the fast back button move
+// nothing, and a close of the window ends the steps and leaves it open.
+// Pressed inside another window's run, the key moves nothing.
+TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringTheKeysStepsStartsNothing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs, window_names::kSites, window_names::kReadings});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_TRUE(graphs && sites && readings);
+    QComboBox* dates = graphs->cmb_GoToDate;
+    const int last = dates->count() - 1;
+    ASSERT_GE(last, 4) << "too few readings to step through";
+    const long site = Seasons().Sites().CurrentRID();
+    const std::string name = Seasons().Sites().RName();
+    SiteWorkWindows windows;
+    QTableView* grid = sites->MSHFlexGrid_Sites;
+    const auto ctrlRight = [&] { test::SendKey(*graphs->pct_Graph, Qt::Key_Right, Qt::ControlModifier); };
+    // The dates the box shows from the first reading on, as the steps go
+    // (the box passes through no selection as each is chosen).
+    std::vector<int> shown;
+    QObject::connect(dates, &QComboBox::currentIndexChanged, graphs, [&](int i) {
+        if (i >= 0) shown.push_back(i);
+    });
+    const auto steps = [&](const std::function<void()>& press) {
+        graphs->Cmd_VCR[0]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(dates->currentIndex(), 1);
+        shown.clear();
+        ASSERT_TRUE(PressDuringTheRunOf(graphs, ctrlRight, press));
+    };
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"the predictions' Refresh", [&] { windows.Refresh(); }},
+        {"the site editor's Save", [&] { windows.SaveRenamed("Renamed during the steps"); }},
+        {"the readings window's Update", [&] { readings->cmd_doit[2]->click(); }},
+        {"the sites window's pop-up Update on another row",
+         [&] {
+             const int r = AnotherSitesRow(*sites);
+             ASSERT_GE(r, 1);
+             test::ClickAt(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center(), Qt::RightButton);
+             QAction* update = MenuItem(main, "mnu_SitesPopUp", 0);
+             ASSERT_NE(update, nullptr);
+             update->trigger();
+         }},
+        {"a second Ctrl+Right", ctrlRight},
+        {"the fast back button", [&] { graphs->Cmd_VCR[1]->click(); }},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        PassesSeen passes;
+        steps(press);
+        EXPECT_THAT(passes.sites, testing::IsEmpty()) << "a pass ran inside the steps";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+        // The demonstration's sites have fewer than 48 probe readings: the
+        // steps reach the last, forward all the way.
+        EXPECT_EQ(dates->currentIndex(), last) << "the steps did not reach the last reading";
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the dates went back during the steps";
+    }
+    EXPECT_TRUE(Seasons().Sites().FindRID(site, false));
+    EXPECT_EQ(Seasons().Sites().RName(), name) << "the editor's save reached the site during the steps";
+
+    // A close ends the steps after the one in hand and leaves the window
+    // open; they let go, and an Update pressed after them passes the site.
+    steps([&] { EXPECT_FALSE(graphs->close()) << "the window closed under its steps"; });
+    EXPECT_LT(dates->currentIndex(), last) << "the close did not end the steps";
+    ASSERT_EQ(OpenChild<frm_Graphs>(main), graphs);
+    {
+        PassesSeen passes;
+        readings->cmd_doit[2]->click();
+        QApplication::processEvents();
+        EXPECT_THAT(passes.sites, testing::Contains(site)) << "the steps still hold after their end";
+    }
+
+    // The key pressed inside another window's run moves no reading.
+    graphs->Cmd_VCR[0]->click();
+    QApplication::processEvents();
+    ExpectTheUpdateUntouchedBy(
+        main,
+        [&] {
+            ctrlRight();
+            EXPECT_EQ(dates->currentIndex(), 1) << "the key's steps ran inside the update";
         },
         site, [] {});
     main.close();
