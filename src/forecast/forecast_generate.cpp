@@ -8,6 +8,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
+#include "base/vb/date_words.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -157,7 +158,9 @@ void CForecast::AdjustDate(int ai_Location, int ai_Scenario, std::string_view as
             const std::size_t comma = line.find(',');
             std::optional<double> when;
             if (lineNumber > headers && comma != std::string_view::npos && comma > 0) {
-                when = ReadDateTime(line.substr(0, comma));
+                // The download wrote the user's month names: another language
+                // sharing the folder may have written this file.
+                when = ReadDateTimeInAnyLanguage(line.substr(0, comma));
                 if (!when && !reported) {
                     // One report for the file; the other lines are traced.
                     reported = true;

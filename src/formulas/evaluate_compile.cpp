@@ -8,6 +8,7 @@
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -317,7 +318,9 @@ CEvaluate::Step CEvaluate::ReadLiteral(CRPNS& r, double& value) {
         const std::string_view text =
             std::string_view(r.expression)
                 .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(close - start - 1));
-        value = ReadDateTime(text).value_or(0.0);
+        // Formulas are kept in shared files: one typed under another
+        // language holds its month names.
+        value = ReadDateTimeInAnyLanguage(text).value_or(0.0);
         r.index = close + 1;
         return Step::Continue;
     }

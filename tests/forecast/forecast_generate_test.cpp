@@ -6,6 +6,7 @@
 #include "forecast/forecast_io.h"
 #include "forecast_data_fixture.h"
 #include "runtime/files/file_ops.h"
+#include "support/month_names.h"
 
 namespace terva::test {
 namespace {
@@ -66,6 +67,38 @@ TEST_F(ForecastDataTest, AdjustDateMovesEveryDatedLineToTheStart) {
               (std::vector<std::string>{"Date,Rain", "2024/06/01 06:30,1", "no comma here", ",leading comma",
                                         "2024/06/02 23:00,2"}));
     EXPECT_EQ(Lines(ReadFile(source)).size(), 5u);
+}
+
+// A downloaded file keeps the month names of the language it was made
+// under; moved under another, its lines keep their dates.
+TEST_F(ForecastDataTest, AdjustDateReadsTheMonthsOfAnotherLanguage) {
+    struct Case {
+        const char* reader;
+        LocaleProfile profile;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"English", LocaleProfile{},
+         "29 mai 2024 06:30,1\r\n30 d\xC3\xA9"
+         "c. 2024 23:00,2\r\n"},
+        {"French", French(), "29 Mai 2024 06:30,1\r\n30 Dez 2024 23:00,2\r\n"},
+        {"German", German(),
+         "29 mai 2024 06:30,1\r\n30 d\xC3\xA9"
+         "c. 2024 23:00,2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        SetLocale(c.profile);
+        program.Messages().shown.clear();
+        Data("rain.csv", c.lines);
+        auto f = Store({{.file = "rain.csv"}});
+        f->AdjustDate(1, 1, "2024-06-01");
+        EXPECT_EQ(Lines(ReadFile(SharedFullPath("rain_adjustdate.CSV"))),
+                  (std::vector<std::string>{"2024/06/01 06:30,1", "2025/01/02 23:00,2"}));
+        // The question alone, no date error.
+        EXPECT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_FALSE(program.Shown("Error"));
+    }
 }
 
 TEST_F(ForecastDataTest, AdjustDateKeepsLinesWhoseDateDoesNotRead) {

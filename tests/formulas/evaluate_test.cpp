@@ -7,6 +7,7 @@
 #include "base/vb/vb_date.h"
 #include "formula_fakes.h"
 #include "formulas/evaluate.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -190,6 +191,28 @@ TEST_F(FormulaTest, OperatorsFunctionsAndLiterals) {
     EXPECT_EQ(readings.lastExtraRow, "2");
     EXPECT_EQ(Boxes(), 0u);
     EXPECT_EQ(vq().CurrentRPN(), 0);
+}
+
+// A site's formula typed under one language gives its dates under another.
+TEST_F(FormulaTest, DateLiteralsTypedUnderAnotherLanguage) {
+    struct Case {
+        const char* reader;
+        LocaleProfile profile;
+        const char* formula;
+        double expected;
+    };
+    const Case cases[] = {
+        {"English", LocaleProfile{}, "#1 sept. 2024# + 1", DateSerial(2024, 9, 2)},
+        {"English", LocaleProfile{}, "#3 M\xC3\xA4rz 2024 12:00#", DateSerial(2024, 3, 3) + 0.5},
+        {"French", test::French(), "#24 Dez 2024#", DateSerial(2024, 12, 24)},
+        {"German", test::German(), "#1 f\xC3\xA9vr. 2024#", DateSerial(2024, 2, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reader) + ": " + c.formula);
+        SetLocale(c.profile);
+        EXPECT_DOUBLE_EQ(vq().Evaluate(c.formula), c.expected);
+        EXPECT_EQ(vq().ErrorCode(), 0) << vq().ErrorText();
+    }
 }
 
 TEST_F(FormulaTest, RPNShowsPrecedenceAndAssociation) {

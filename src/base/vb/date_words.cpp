@@ -1,6 +1,7 @@
 #include "base/vb/date_words.h"
 
 #include <array>
+#include <cstdint>
 
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
@@ -38,9 +39,17 @@ LocaleProfile WithNames(const MonthNames& names) {
     return profile;
 }
 
-// The profiles a stored date is tried in, the user's own first.
-std::array<LocaleProfile, 4> Profiles() {
-    return {Locale(), WithNames(kFrench), WithNames(kGerman), WithNames(kGermanWindows)};
+// The profiles a stored date is tried in, the user's own first. Kept until
+// the profile in force changes: a folder's dates are read one by one, and
+// most of them in the user's own language.
+const std::array<LocaleProfile, 4>& Profiles() {
+    thread_local std::array<LocaleProfile, 4> profiles;
+    thread_local std::uint64_t stamp = 0;
+    if (stamp == 0 || stamp != LocaleStamp()) {
+        profiles = {Locale(), WithNames(kFrench), WithNames(kGerman), WithNames(kGermanWindows)};
+        stamp = LocaleStamp();
+    }
+    return profiles;
 }
 
 bool IsWordByte(char c) {
@@ -50,7 +59,7 @@ bool IsWordByte(char c) {
 // Each month name of the text rewritten by shortName(month).
 template <class Name>
 std::string RewriteMonthNames(std::string_view text, Name shortName) {
-    const auto profiles = Profiles();
+    const auto& profiles = Profiles();
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -88,8 +97,10 @@ std::string EnglishDateText(double date) {
 }
 
 std::optional<double> ReadDateTimeInAnyLanguage(std::string_view text) {
-    for (const LocaleProfile& p : Profiles()) {
-        if (const auto date = ReadDateTime(text, p)) return date;
+    if (const auto date = ReadDateTime(text)) return date;
+    const auto& profiles = Profiles();
+    for (std::size_t p = 1; p < profiles.size(); ++p) {
+        if (const auto date = ReadDateTime(text, profiles[p])) return date;
     }
     return std::nullopt;
 }

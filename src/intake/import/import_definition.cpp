@@ -15,6 +15,7 @@
 #include "base/paths/program_folders.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_number.h"
 #include "intake/import/import_engine.h"
 #include "intake/import/import_text.h"
@@ -315,7 +316,10 @@ bool CImport::SaveImportDefinition() {
              d.AutomaticThresholdFormula + "~" + d.AutomaticEffectiveFormula + "~" +
              std::to_string(d.AutomaticWhichDWU));
         line("OPTIONS~" + d.DefinitionOptions);
-        line("DATELIMIT~" + std::to_string(d.DateLimit) + "~" + d.StartDate + "~" + d.EndDate);
+        // The limits as typed, with English month names: the file is shared
+        // by computers of other languages.
+        line("DATELIMIT~" + std::to_string(d.DateLimit) + "~" + MonthNamesInEnglish(d.StartDate) + "~" +
+             MonthNamesInEnglish(d.EndDate));
         line("'Inputs - Onn,Active,Source,Destination,Format,Scale,Options,MinimumValue,Process 'comment");
         for (int n = 1; n <= numItems_; ++n) {
             const ImportItem& it = items_[static_cast<std::size_t>(n)];

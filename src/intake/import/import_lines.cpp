@@ -42,6 +42,14 @@ double LineDatePart(const std::string& text) {
     return DateValueText(text);
 }
 
+// A date limit of the definition, saved under this language or another one
+// sharing the folder; one no language reads is told as DateTimeValue tells
+// it, and gives 0.
+double LimitDate(const std::string& text) {
+    if (const auto date = ReadDateTimeInAnyLanguage(text)) return *date;
+    return DateTimeValue(Variant(text));
+}
+
 int Rounded(double v) {
     v = RoundHalfEven(v);
     if (!(v <= 2147483647.0 && v >= -2147483648.0)) Raise(vberr::Overflow);
@@ -344,8 +352,8 @@ bool CImport::InitialiseDateStuff() {
         const auto add = [&problems](std::string_view text) {
             problems = AddToDelimitedList(problems, text, false, "\r\n");
         };
-        startValue_ = DateTimeValue(Variant(def_.StartDate));
-        endValue_ = DateTimeValue(Variant(def_.EndDate));
+        startValue_ = LimitDate(def_.StartDate);
+        endValue_ = LimitDate(def_.EndDate);
         if ((def_.DateLimit == 1 || def_.DateLimit == 2) && startValue_ == 0) add("Need a start date");
         if ((def_.DateLimit == 2 || def_.DateLimit == 3) && endValue_ == 0) add("Need an end date");
         nextLogDate_ = 0;

@@ -10,6 +10,7 @@
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
@@ -290,8 +291,8 @@ bool ImportWindowLogic::LoadImportDefinition() {
                     SetValue(*c_.Cmb_WhichDWU, Variant(static_cast<std::int32_t>(d.AutomaticWhichDWU)));
                 values_.txt_Where = d.Where;
                 if (c_.Opt_DateLimit) Set_Option(*c_.Opt_DateLimit, Variant(static_cast<std::int32_t>(d.DateLimit)));
-                values_.Txt_StartDate = d.StartDate;
-                values_.Txt_EndDate = d.EndDate;
+                values_.Txt_StartDate = MonthNamesInUserLanguage(d.StartDate);
+                values_.Txt_EndDate = MonthNamesInUserLanguage(d.EndDate);
                 if (c_.Lst_Items) {
                     c_.Lst_Items->Clear();
                     for (int k = 1; k <= f_Import->NumItems(); ++k) c_.Lst_Items->AddItem(f_Import->ListBoxText(k));

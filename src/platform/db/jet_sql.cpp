@@ -9,6 +9,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/case_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "platform/db/db_errors.h"
@@ -763,7 +764,9 @@ std::optional<double> JetDateLiteral(std::string_view text) {
             }
         }
     }
-    return ReadDateTime(s);
+    // A report's criterion is kept in its file, which an older run may have
+    // written with the month names of another language.
+    return ReadDateTimeInAnyLanguage(s);
 }
 
 bool JetNamesEqual(std::string_view a, std::string_view b) { return EqualNoCase(a, b); }

@@ -11,6 +11,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -324,7 +325,7 @@ double SeasonFilesEditor::GetDate(std::string_view dateText) {
         double date = 0;
         if (IsNumericText(text))
             date = Val(text) + startDate_ + yearStart_;
-        else if (auto read = ReadDateTime(text))
+        else if (auto read = ReadDateTimeInAnyLanguage(text))
             date = *read;
         else
             date = VQ().Evaluate(text, false);
@@ -342,7 +343,8 @@ double SeasonFilesEditor::GetDate(std::string_view dateText) {
 void SeasonFilesEditor::ConvertToBaseUnits() {
     try {
         std::optional<double> date;
-        if (options_.formatDates) date = ReadDateTime(Trim(startText_, blanks::kSpaceTab, blanks::kSpaceTabCr));
+        if (options_.formatDates)
+            date = ReadDateTimeInAnyLanguage(Trim(startText_, blanks::kSpaceTab, blanks::kSpaceTabCr));
         startDate_ = date ? *date : Val(Trim(startText_, blanks::kSpaceTab, blanks::kSpaceTabCr));
     } catch (...) {
         // A start number too large to hold counts from 0; said in the trace.

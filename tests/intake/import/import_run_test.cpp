@@ -9,6 +9,7 @@
 #include "base/vb/vb_date.h"
 #include "formulas/evaluate.h"
 #include "intake/import/import_fixture.h"
+#include "support/month_names.h"
 
 namespace terva {
 namespace {
@@ -154,6 +155,36 @@ TEST_F(RunTest, FiltersOfLines) {
             EXPECT_FALSE(site.Has(1, "R2"));
             EXPECT_TRUE(site.Has(0, "R2"));
         }
+    }
+}
+
+// A definition saved under another language, or by an older run that kept
+// the user's month names, limits the same lines.
+TEST_F(RunTest, DateLimitsWrittenInAnotherLanguageFilterTheSameLines) {
+    const std::string data =
+        Lines({"h", "2024-03-01 00:00,1", "2024-03-01 12:00,0", "2024-03-02 00:00,3", "2024-03-03 00:00,4"});
+    struct Case {
+        const char* reader;
+        LocaleProfile profile;
+        std::string settings;
+        std::vector<double> r1;
+    };
+    const Case cases[] = {
+        {"English", LocaleProfile{}, "DATELIMIT~2~1 mars 2024~1 mars 2024", {1}},
+        {"English", LocaleProfile{}, "DATELIMIT~1~2 M\xC3\xA4r 2024~", {1, 0, 3}},
+        {"German", test::German(), "DATELIMIT~3~~2 mars 2024", {3, 4}},
+        {"French", test::French(), "DATELIMIT~2~1 Mrz 2024 12:00~2 Mrz 2024", {0, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reader) + ": " + c.settings);
+        SetLocale(c.profile);
+        site.records.clear();
+        program.Messages().shown.clear();
+        ASSERT_TRUE(Run(Definition({"O5~1~Col2~R1"}, c.settings), data));
+        std::vector<double> r1;
+        for (std::size_t r = 0; r < site.records.size(); ++r) r1.push_back(site.Value(r, "R1"));
+        EXPECT_EQ(r1, c.r1);
+        EXPECT_TRUE(program.Messages().shown.empty());
     }
 }
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "base/kernel/message_box.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "intake/import/import_window_fixture.h"
 #include "runtime/controls/list_routines.h"
+#include "support/month_names.h"
 #include "support/scripted_dialogs.h"
 
 namespace terva {
@@ -361,6 +364,37 @@ TEST_F(WindowTest, GoingOnAfterACancelAsksOnceAndChecksTheRest) {
     // The sites after the answer ran as a run: the button stopped it again.
     EXPECT_EQ(modes, (std::vector<int>{2, 2, 2}));
     EXPECT_EQ(logic->fi_Mode, 0);
+}
+
+// The date limits typed under one language are saved with English months and
+// shown in the next user's own.
+TEST_F(WindowTest, DateLimitsTypedUnderOneLanguageShowUnderAnother) {
+    const double start = DateSerial(2024, 2, 1);
+    const double end = DateSerial(2024, 3, 3) + 10.0 / 24;
+    struct Case {
+        test::Language writer, reader;
+    };
+    const auto languages = test::Languages();
+    const Case cases[] = {{languages[1], languages[0]}, {languages[2], languages[1]}, {languages[0], languages[2]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.writer.name) + " then " + c.reader.name);
+        season.sites.clear();
+        ThreeSites();
+        SetLocale(c.writer.profile);
+        Open(logic);
+        logic->Values().Txt_StartDate = FormatDateTime(start, "d mmm yyyy");
+        logic->Values().Txt_EndDate = FormatDateTime(end, "d mmm yyyy HH:MM");
+        logic->DefinitionEdited();
+        ASSERT_TRUE(logic->SaveImportDefinition());
+        EXPECT_NE(test::ReadFile(SharedFullPath("one.ipt")).find("DATELIMIT~0~1 Feb 2024~3 Mar 2024 10:00\r\n"),
+                  std::string::npos);
+
+        SetLocale(c.reader.profile);
+        Open(logic);
+        EXPECT_EQ(logic->Values().Txt_StartDate, FormatDateTime(start, "d mmm yyyy"));
+        EXPECT_EQ(logic->Values().Txt_EndDate, FormatDateTime(end, "d mmm yyyy HH:MM"));
+        EXPECT_FALSE(logic->fb_IPTDirty);
+    }
 }
 
 TEST_F(WindowTest, SaveAsCancelledKeepsTheEditsMarked) {

@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/vb/vb_date.h"
 #include "platform/db/jet_functions.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 
 namespace terva::db {
@@ -191,6 +192,35 @@ TEST(JetSql, DateLiterals) {
     }
     for (const char* bad : {"", "abc", "13/13/2024", "1/2/3/4", "3/4/2024 abc"}) {
         EXPECT_FALSE(JetDateLiteral(bad).has_value()) << bad;
+    }
+}
+
+// A criterion a run under another language wrote into a report file reads
+// as the same day, and the condition is no problem.
+TEST(JetSql, DateLiteralsWithTheMonthsOfAnotherLanguage) {
+    test::TestProgram program;
+    struct D {
+        const char* reader;
+        LocaleProfile profile;
+        const char* text;
+        double serial;
+    };
+    const D cases[] = {
+        {"English", LocaleProfile{}, "11 f\xC3\xA9vr. 2024 00:00", DateSerial(2024, 2, 11)},
+        {"English", LocaleProfile{}, "3 M\xC3\xA4r 2024", DateSerial(2024, 3, 3)},
+        {"French", test::French(), "1 Okt 2024 12:00", DateSerial(2024, 10, 1) + 0.5},
+        {"German", test::German(),
+         "24 d\xC3\xA9"
+         "c. 2024",
+         DateSerial(2024, 12, 24)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reader) + ": " + c.text);
+        SetLocale(c.profile);
+        const auto got = JetDateLiteral(c.text);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_DOUBLE_EQ(*got, c.serial);
+        EXPECT_EQ(JetConditionProblem("EPIDATE < #" + std::string(c.text) + "#"), "");
     }
 }
 

@@ -16,6 +16,7 @@
 #include "draw/recording_device.h"
 #include "runtime/units/units.h"
 #include "runtime/units/units_fakes.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -318,6 +319,32 @@ TEST_F(SeasonFilesEditorTest, YmaxBelowYminDrawsTheCurveUpsideDown) {
     EXPECT_LT(upright[1], upright[0]);
     EXPECT_GT(flipped[1], flipped[0]);
     EXPECT_NEAR(flipped[0], 299 - upright[0], 2);
+}
+
+// A file shared by two languages holds rows typed under each: the editor
+// places them at the dates the season file gives them.
+TEST_F(SeasonFilesEditorTest, RowsTypedUnderAnotherLanguageKeepTheirDates) {
+    struct Case {
+        const char* reader;
+        LocaleProfile profile;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"English", LocaleProfile{}, "1 sept. 2023\r\n12 janv. 2024, 1\r\n3 M\xC3\xA4r 2024, 2\r\n"},
+        {"French", test::French(), "1 Sep 2023\r\n12 Jan 2024, 1\r\n3 M\xC3\xA4r 2024, 2\r\n"},
+        {"German", test::German(), "1 sept. 2023\r\n12 janv. 2024, 1\r\n3 Mar 2024, 2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        SetLocale(c.profile);
+        Write("L.DWU", c.file);
+        ASSERT_TRUE(Open("L.DWU"));
+        EXPECT_EQ(editor.GetDate(editor.Rows()[0].dateText), DateSerial(2024, 1, 12));
+        EXPECT_EQ(editor.GetDate(editor.Rows()[1].dateText), DateSerial(2024, 3, 3));
+        editor.Options().formatDates = true;
+        editor.ConvertToBaseUnits();
+        EXPECT_EQ(editor.StartDate(), DateSerial(2023, 9, 1));
+    }
 }
 
 TEST_F(SeasonFilesEditorTest, ADateOutsideTheCalendarCountsAsDayZeroAndTheCurveStillDraws) {
